@@ -99,6 +99,10 @@ CallService::CallService(Engine& engine, MediaCache* cache, media::AudioEngine* 
 
     engine_.setCallControl(this);
 
+    refusalTimer_.setSingleShot(true);
+    refusalTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refusalTimer_, &QTimer::timeout, this, &CallService::sendDueRefusals);
+
     diagnostics_.setInterval(kDiagnosticsMs);
     connect(&diagnostics_, &QTimer::timeout, this, &CallService::logDiagnostics);
     diagnostics_.start();

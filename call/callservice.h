@@ -231,10 +231,15 @@ public:
     bool forceRelayFlag() const { return forceRelay_; }
     bool started() const { return started_; }
     const QHash<QString, QUuid>& rooms() const { return rooms_; }
-    // The relay grace timer (3000 ms, single shot) and the statistics timer
-    // (5000 ms, repeating); tests fire them by hand.
+    // The relay grace timer (3000 ms, single shot), the statistics timer
+    // (5000 ms, repeating) and the timer of the wrong-password answers
+    // (single shot, until the next one is due on the engine's clock); tests
+    // fire them by hand.
     QTimer& relayGraceTimer() { return relayFallback_; }
     QTimer& statisticsTimer() { return diagnostics_; }
+    QTimer& refusalTimer() { return refusalTimer_; }
+    // The wrong-password answers not sent yet.
+    qsizetype pendingRefusals() const { return refusals_.size(); }
 
 public slots:
     void sync();
@@ -260,6 +265,10 @@ private:
     void onRelayStateChanged();
     void onRelayFallback();
     void logDiagnostics();
+    // Answers a wrong password kRefusalDelayMs after it came.
+    void refuseLater(int guest);
+    // Sends the answers due by the engine's clock and waits for the next.
+    void sendDueRefusals();
     const InputItem* inputOf(const QUuid& key) const;
     // A network choice that may go through the relay ("Auto", "External").
     static bool throughRelay(const QString& network);
@@ -282,6 +291,12 @@ private:
     QHash<int, QString> guestNames_;
     QHash<QString, int> failedJoins_;
     qint64 failureWindowStart_ = 0; // on the engine's clock
+    struct Refusal {
+        int guest = 0;
+        qint64 dueMs = 0; // on the engine's clock
+    };
+    QList<Refusal> refusals_; // in the order they fall due
+    QTimer refusalTimer_;
     QList<ChatLine> chat_;
     QString serverError_;
     QString iceServersText_;

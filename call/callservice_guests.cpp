@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonDocument>
-#include <QTimer>
 
 #include <cmath>
 
@@ -140,13 +139,32 @@ void CallService::join(int guest, const QJsonObject& message)
         return;
     }
     failedJoins_[address] += 1;
-    // The answer waits, so that passwords cannot be tried quickly; the
-    // connection stays open.
-    QTimer::singleShot(kRefusalDelayMs, this, [this, guest] {
+    refuseLater(guest);
+}
+
+// The answer waits, so that passwords cannot be tried quickly; the
+// connection stays open. Every attempt gets its own answer after its own
+// delay.
+void CallService::refuseLater(int guest)
+{
+    refusals_.append(Refusal{guest, engine_.clock()->now() + kRefusalDelayMs});
+    if (!refusalTimer_.isActive())
+        sendDueRefusals();
+}
+
+void CallService::sendDueRefusals()
+{
+    const qint64 now = engine_.clock()->now();
+    while (!refusals_.isEmpty() && refusals_.first().dueMs <= now) {
+        const int guest = refusals_.takeFirst().guest;
         sendGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                      {QStringLiteral("code"), QStringLiteral("password")},
                                      {QStringLiteral("message"), tr("비밀번호가 맞지 않습니다.")}});
-    });
+    }
+    if (refusals_.isEmpty())
+        refusalTimer_.stop();
+    else
+        refusalTimer_.start(int(qMax<qint64>(0, refusals_.first().dueMs - now)));
 }
 
 void CallService::onRelayGuest(const RelayGuest& guest)

@@ -38,17 +38,21 @@ struct Client {
 
     explicit Client(quint16 port) : to(port) { socket.bind(QHostAddress(QHostAddress::LocalHost), 0); }
     void send(const QByteArray& bytes) { socket.writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), to); }
-    // The replies that arrive within ms.
-    QList<QByteArray> replies(int ms)
+    // The replies come so far, once there are at least count of them (or
+    // after 5 s, so that a missing one fails the comparison). The camera
+    // answers its datagrams in order, so a reply that should not have come
+    // shows up in this or the next comparison.
+    QList<QByteArray> replies(int count)
     {
         QList<QByteArray> out;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QTest::qWait(10);
-            while (socket.hasPendingDatagrams())
-                out.append(socket.receiveDatagram().data());
-        }
+        // A missing reply shows in the caller's comparison.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                while (socket.hasPendingDatagrams())
+                    out.append(socket.receiveDatagram().data());
+                return out.size() >= count;
+            },
+            5000));
         return out;
     }
 };
@@ -318,25 +322,31 @@ void TestPtzSimulator::overIp()
 
     // A command: acknowledged and completed, each with its own header.
     client.send(datagram(0x0100, hex("81010604ff"), 0x01020304));
-    QList<QByteArray> replies = client.replies(200);
+    QList<QByteArray> replies = client.replies(2);
     QCOMPARE(replies, (QList<QByteArray>{hex("01110003010203049041ff"), hex("01110003010203049051ff")}));
     // A query: its answer.
     sim.pan = -10;
     client.send(datagram(0x0110, hex("81090612ff"), 7));
-    replies = client.replies(200);
+    replies = client.replies(1);
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies.at(0).left(8), hex("0111000b00000007"));
     QCOMPARE(replies.at(0).mid(8, 6), hex("90500f0f0700"));
-    // An unknown query: nothing. A control command, a short datagram: nothing.
+    // An unknown query: nothing. A control command, a short datagram:
+    // nothing. The query after them is the only one answered.
     client.send(datagram(0x0110, hex("81090400ff"), 8));
     client.send(datagram(0x0200, hex("01"), 9));
     client.send(hex("0100000100000009"));
-    QCOMPARE(client.replies(200), QList<QByteArray>());
+    client.send(datagram(0x0110, hex("81090612ff"), 12));
+    replies = client.replies(1);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).left(8), hex("0111000b0000000c"));
     // A command for another camera is still acknowledged and completed.
     client.send(datagram(0x0100, hex("8201060118140201ff"), 10));
-    QCOMPARE(client.replies(200).size(), 2);
+    replies = client.replies(2);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).left(8), hex("011100030000000a"));
     QCOMPARE(sim.commandPan, 0.0);
-    QCOMPARE(sim.datagrams, 6);
+    QCOMPARE(sim.datagrams, 7);
     // A drive moves the head as the clock goes.
     client.send(datagram(0x0100, hex("8101060118140203ff"), 11));
     QTRY_VERIFY(sim.pan > -9.0);
@@ -369,9 +379,9 @@ void TestPtzSimulator::tool()
     QVERIFY(port != 0);
     Client client(port);
     client.send(datagram(0x0100, hex("81010604ff"), 5));
-    QCOMPARE(client.replies(300).size(), 2);
+    QCOMPARE(client.replies(2).size(), 2);
     client.send(datagram(0x0110, hex("81090447ff"), 6));
-    const QList<QByteArray> replies = client.replies(300);
+    const QList<QByteArray> replies = client.replies(1);
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies.at(0), hex("0111000700000006") + hex("905000000000ff"));
     tool.kill();

@@ -7,11 +7,11 @@
 #include "ai/vision/tracker.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace tolv::vision;
 using namespace tolv::vision::test;
@@ -429,14 +429,13 @@ void TestVisionService::waitIdle()
     rig.script->setHold(true);
     QVERIFY(rig.service.submit(key, rig.pictures.value(key)));
     QVERIFY(rig.script->waitBegan());
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!rig.service.waitIdle(0));
     rig.script->setHold(false);
     rig.script->release();
     QVERIFY(rig.service.waitIdle(5000));
 
-    // While the analyser is being made the wait lasts up to its limit.
+    // While the analyser is being made the wait goes on: it ends at its
+    // limit, or as soon as the analyser is made and the picture analysed.
     QSemaphore made;
     Rig starting;
     const auto unblock = qScopeGuard([&made] { made.release(); });
@@ -447,11 +446,13 @@ void TestVisionService::waitIdle()
     const QUuid k = starting.add(5);
     QVERIFY(starting.service.submit(k, starting.pictures.value(k)));
     QTRY_COMPARE(starting.service.state(), VisionService::Starting);
-    timer.restart();
     QVERIFY(!starting.service.waitIdle(60));
-    QVERIFY(timer.elapsed() >= 60);
-    made.release();
-    QVERIFY(starting.service.waitIdle(5000));
+    QCOMPARE(starting.service.state(), VisionService::Starting);
+    // The analyser is made only once the wait has begun (the timer runs in
+    // its event loop): a wait that gave up on a starting service would end
+    // with the picture still pending.
+    QTimer::singleShot(0, [&made] { made.release(); });
+    QVERIFY(starting.service.waitIdle(60000));
     QCOMPARE(starting.service.state(), VisionService::Ready);
 }
 

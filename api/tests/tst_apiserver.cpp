@@ -10,7 +10,6 @@
 #include "engine/engine.h"
 #include "titles/titlespage.h"
 
-#include <QElapsedTimer>
 #include <QNetworkInterface>
 #include <QEventLoop>
 #include <QSignalSpy>

@@ -12,7 +12,6 @@
 #include "call/tests/testpagehost.h"
 #include "platform/web/webhost.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>

@@ -1,6 +1,7 @@
 // The call service on an engine of its own: sessions on fake web hosts, the
 // real guest server on loopback (free ports), a relay client played by the
-// test, and the engine's manual clock for the wrong-password window.
+// test, and the engine's manual clock for the wrong-password window and the
+// delay of its answers.
 #include "call/calllinks.h"
 #include "call/callservice.h"
 #include "call/callsession.h"
@@ -12,7 +13,6 @@
 #include "platform/tls.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -128,6 +128,14 @@ struct Rig {
         parts.lanListenAddress = QHostAddress::LocalHost;
         service = std::make_unique<CallService>(desk.engine, nullptr, nullptr, nullptr, nullptr, parts);
     }
+    ManualClock& clock() { return *static_cast<ManualClock*>(desk.engine.clock().get()); }
+    // Moves the engine's clock on and fires the timer of the wrong-password
+    // answers, as it would fire when the first of them falls due.
+    void advance(qint64 ms)
+    {
+        clock().advance(ms);
+        QMetaObject::invokeMethod(&service->refusalTimer(), "timeout");
+    }
     void change(const std::function<void(Settings::Call&)>& edit)
     {
         Settings s = desk.engine.settings();
@@ -151,6 +159,22 @@ struct Rig {
         if (!QTest::qWaitFor([&] { return guest->connected; }, 5000))
             return nullptr;
         guest->join(password, name);
+        if (!QTest::qWaitFor([&] { return !guest->received.isEmpty(); }, 5000))
+            return nullptr;
+        return guest;
+    }
+    // A guest that joined with a wrong password and got the answer, the
+    // delay passed on the engine's clock; null when there was none.
+    std::unique_ptr<Guest> refused(const QString& password)
+    {
+        auto guest = std::make_unique<Guest>(port());
+        if (!QTest::qWaitFor([&] { return guest->connected; }, 5000))
+            return nullptr;
+        const qsizetype before = service->pendingRefusals();
+        guest->join(password);
+        if (!QTest::qWaitFor([&] { return service->pendingRefusals() > before; }, 5000))
+            return nullptr;
+        advance(CallService::kRefusalDelayMs);
         if (!QTest::qWaitFor([&] { return !guest->received.isEmpty(); }, 5000))
             return nullptr;
         return guest;
@@ -346,11 +370,17 @@ void CallServiceTest::wrongPasswordAnsweredLater()
     QVERIFY(rig.service->start());
     Guest guest(rig.port());
     QTRY_VERIFY(guest.connected);
-    QElapsedTimer timer;
-    timer.start();
     guest.join(QStringLiteral("wrong123"));
-    QTRY_VERIFY_WITH_TIMEOUT(!guest.received.isEmpty(), 5000);
-    QVERIFY2(timer.elapsed() >= CallService::kRefusalDelayMs - 20, qPrintable(QString::number(timer.elapsed())));
+    QTRY_COMPARE(rig.service->pendingRefusals(), 1);
+    QVERIFY(rig.service->refusalTimer().isActive());
+    QCOMPARE(rig.service->refusalTimer().interval(), CallService::kRefusalDelayMs);
+    rig.advance(CallService::kRefusalDelayMs - 1);
+    QCOMPARE(rig.service->pendingRefusals(), 1);
+    QVERIFY(rig.service->refusalTimer().isActive());
+    rig.advance(1);
+    QCOMPARE(rig.service->pendingRefusals(), 0);
+    QVERIFY(!rig.service->refusalTimer().isActive());
+    QTRY_COMPARE(guest.received.size(), 1);
     const QJsonObject error = guest.last();
     QCOMPARE(error.value("t").toString(), QStringLiteral("error"));
     QCOMPARE(error.value("code").toString(), QStringLiteral("password"));
@@ -365,14 +395,16 @@ void CallServiceTest::wrongPasswordAnsweredLater()
 void CallServiceTest::blockedAfterTenWrongTries()
 {
     Rig rig;
-    auto* clock = static_cast<ManualClock*>(rig.desk.engine.clock().get());
+    ManualClock* clock = &rig.clock();
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
     Guest guest(rig.port());
     QTRY_VERIFY(guest.connected);
     for (int i = 0; i < CallService::kMaxFailedJoins; ++i)
         guest.join(QStringLiteral("wrong123"));
-    QTRY_COMPARE_WITH_TIMEOUT(guest.received.size(), 10, 5000);
+    QTRY_COMPARE(rig.service->pendingRefusals(), 10);
+    rig.advance(CallService::kRefusalDelayMs);
+    QTRY_COMPARE(guest.received.size(), 10);
     guest.join(QStringLiteral("abcd1234"));
     QTRY_VERIFY(guest.gone);
     QCOMPARE(guest.last().value("code").toString(), QStringLiteral("blocked"));
@@ -380,7 +412,7 @@ void CallServiceTest::blockedAfterTenWrongTries()
              QStringLiteral("비밀번호를 너무 많이 틀렸습니다. 1분 뒤에 다시 하세요."));
 
     // Still within the window: blocked again.
-    clock->advance(CallService::kFailureWindowMs);
+    clock->advance(CallService::kFailureWindowMs - CallService::kRefusalDelayMs);
     Guest again(rig.port());
     QTRY_VERIFY(again.connected);
     again.join(QStringLiteral("abcd1234"));
@@ -471,7 +503,7 @@ void CallServiceTest::refusedByNetworkAndRelayMode()
     QVERIFY(!remote.isNull());
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
-    auto guest = rig.admitted(QStringLiteral("tok12345"));
+    auto guest = rig.refused(QStringLiteral("tok12345"));
     QVERIFY(guest);
     QCOMPARE(guest->last().value("code").toString(), QStringLiteral("password"));
     QCOMPARE(rig.service->session(remote)->guestId(), 0);
@@ -504,7 +536,9 @@ void CallServiceTest::refusedByNetworkAndRelayMode()
     socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1/ws").arg(rig.port())));
     QVERIFY(connected.wait(5000));
     socket.sendTextMessage(QStringLiteral("{\"t\":\"join\",\"password\":\"abcd1234\",\"name\":\"x\"}"));
-    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 5000);
+    QTRY_COMPARE(rig.service->pendingRefusals(), 1);
+    rig.advance(CallService::kRefusalDelayMs);
+    QTRY_VERIFY(!received.isEmpty());
     QCOMPARE(received.last().value("code").toString(), QStringLiteral("password"));
     // The remote input's device on the LAN page is admitted.
     socket.sendTextMessage(QStringLiteral("{\"t\":\"join\",\"password\":\"tok12345\"}"));
@@ -1042,9 +1076,12 @@ void CallServiceTest::relayGuestSignals()
     rig.relay->sent.clear();
 
     // A join of an unknown relay guest with a wrong password would be
-    // answered after 800 ms if it reached the admission.
+    // answered after the refusal delay if it reached the admission.
     emit rig.relay->guestMessage(8, QJsonObject{{"t", "join"}, {"password", "wrong999"}, {"name", "X"}});
-    QVERIFY(!QTest::qWaitFor([&] { return !rig.relay->sent.isEmpty(); }, CallService::kRefusalDelayMs + 400));
+    QCOMPARE(rig.service->pendingRefusals(), 0);
+    rig.advance(CallService::kRefusalDelayMs);
+    QCoreApplication::processEvents();
+    QVERIFY(rig.relay->sent.isEmpty());
     QVERIFY(!rig.service->admittedGuests().contains(-8));
 
     emit rig.relay->guestMessage(7, QJsonObject{{"t", "chat"}, {"text", "hello"}});
@@ -1238,19 +1275,24 @@ void CallServiceTest::eachWrongPasswordAnswered()
     QVERIFY(rig.service->start());
     Guest guest(rig.port());
     QTRY_VERIFY(guest.connected);
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> answered;
-    QObject::connect(guest.socket.get(), &QWebSocket::textMessageReceived, [&] { answered << clock.elapsed(); });
     guest.join(QStringLiteral("wrong111"));
-    QVERIFY(QTest::qWaitFor([&] { return clock.elapsed() >= 300; }, 2000));
-    const qint64 second = clock.elapsed();
+    QTRY_COMPARE(rig.service->pendingRefusals(), 1);
+    rig.advance(300);
     guest.join(QStringLiteral("wrong222"));
-    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 5000);
-    QVERIFY2(answered.at(0) >= CallService::kRefusalDelayMs - 20, qPrintable(QString::number(answered.at(0))));
-    QVERIFY2(answered.at(0) < second + CallService::kRefusalDelayMs, qPrintable(QString::number(answered.at(0))));
-    QVERIFY2(answered.at(1) >= second + CallService::kRefusalDelayMs - 20,
-             qPrintable(QString::number(answered.at(1))));
+    QTRY_COMPARE(rig.service->pendingRefusals(), 2);
+    // The first answer at 800 ms, the second still waiting for its own time.
+    rig.advance(CallService::kRefusalDelayMs - 300 - 1);
+    QCOMPARE(rig.service->pendingRefusals(), 2);
+    rig.advance(1);
+    QCOMPARE(rig.service->pendingRefusals(), 1);
+    QVERIFY(rig.service->refusalTimer().isActive());
+    QTRY_COMPARE(guest.received.size(), 1);
+    rig.advance(300 - 1);
+    QCOMPARE(rig.service->pendingRefusals(), 1);
+    rig.advance(1);
+    QCOMPARE(rig.service->pendingRefusals(), 0);
+    QVERIFY(!rig.service->refusalTimer().isActive());
+    QTRY_COMPARE(guest.received.size(), 2);
     for (const QJsonObject& message : guest.received)
         QCOMPARE(message.value("code").toString(), QStringLiteral("password"));
     QVERIFY(!guest.gone);

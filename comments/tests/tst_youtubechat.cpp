@@ -8,7 +8,6 @@
 
 #include "comments/tests/chatrig.h"
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -612,33 +611,40 @@ void YouTubeChatTest::errorTextsWithoutKey()
 
 void YouTubeChatTest::pacedPolling()
 {
-    // Short waits; the chat asks for 1 ms between pages.
-    const PollTimings timings{40, 200, 40, 400};
+    // The chat asks for 1 ms between pages; the source waits its least
+    // interval (long, so that only the test runs the steps).
+    PollTimings timings;
+    timings.minPollMs = 600000;
     QVERIFY(test::useFake(*fake_, test::kApiKey));
     fake_->set("/videos", test::videoAnswer("chat1"));
     fake_->set(kMessages, test::page({}, 1));
     source_ = make({QString(), kVideo}, timings);
-    QElapsedTimer clock;
-    clock.start();
     source_->start();
-    QTest::qWait(600);
-    const qint64 ran = clock.elapsed();
-    const int polls = fake_->count(kMessages);
-    QVERIFY2(polls >= 3, qPrintable(QString::number(polls)));
-    // No more often than every 40 ms (timers may fire 5 % early).
-    QVERIFY2(polls <= ran / 38 + 1, qPrintable(QStringLiteral("%1 polls in %2 ms").arg(polls).arg(ran)));
+    QVERIFY(settled());
+    for (int polls = 1; polls <= 3; ++polls) {
+        QCOMPARE(fake_->count(kMessages), polls);
+        QCOMPARE(source_->scheduledStep(), Step::Poll);
+        QCOMPARE(source_->scheduledMs(), timings.minPollMs);
+        QVERIFY(step());
+    }
     QCOMPARE(fake_->count("/videos"), 1);
 
-    // While a page is not answered nothing else is sent, however long it takes.
+    // While a page is not answered nothing else is sent or scheduled,
+    // however long it takes.
     fake_->hold(kMessages);
-    QTest::qWait(200);
-    QVERIFY(source_->requestInFlight());
-    const int held = fake_->count(kMessages);
-    QTest::qWait(300);
-    QCOMPARE(fake_->count(kMessages), held);
+    const int sent = fake_->count(kMessages);
+    source_->run();
+    QTRY_VERIFY(source_->requestInFlight());
+    QCOMPARE(source_->scheduledStep(), Step::None);
+    QCOMPARE(source_->scheduledMs(), -1);
+    QTRY_COMPARE(fake_->count(kMessages), sent + 1);
+    QCOMPARE(source_->scheduledStep(), Step::None);
     QCOMPARE(fake_->count("/videos"), 1);
     fake_->release(kMessages);
-    QTRY_VERIFY(fake_->count(kMessages) > held);
+    QVERIFY(settled());
+    QCOMPARE(source_->scheduledStep(), Step::Poll);
+    QCOMPARE(source_->scheduledMs(), timings.minPollMs);
+    QCOMPARE(fake_->count(kMessages), sent + 1);
 }
 
 QTEST_GUILESS_MAIN(YouTubeChatTest)

@@ -9,7 +9,6 @@
 #include "control/scriptrunner.h"
 #include "control/tests/controlfixture.h"
 
-#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -357,11 +356,9 @@ void ScriptsTest::stopWhileGuiBusy()
     worker->start();
     while (!calling.load())
         QThread::yieldCurrentThread();
-    QElapsedTimer timer;
-    timer.start();
+    // Without the stop the call would wait for ever.
     shared->stop.store(true);
     QVERIFY(worker->wait(5000));
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     delete worker;
     QCOMPARE(answer.load(), 0);
     QCoreApplication::processEvents();

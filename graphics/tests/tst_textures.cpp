@@ -6,7 +6,6 @@
 #include "graphics/textures.h"
 #include "graphics/toolkit.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 
@@ -59,7 +58,7 @@ private slots:
     void contourLevels();
     void contourSaturatesAtTheInk();
     void sameArgumentsSamePicture();
-    void timesAtFullHd();
+    void madeAtFullHd();
 };
 
 void TexturesTest::worldOutline_data()
@@ -235,18 +234,14 @@ void TexturesTest::sameArgumentsSamePicture()
     QVERIFY(news::contourTexture(size, kBase, kInk, 0.6, 0.5) != news::contourTexture(size, kBase, kInk, 0.6, 0.25));
 }
 
-void TexturesTest::timesAtFullHd()
+// Their time at this size is measured by bench_newsbackdrops (the patterns
+// "paper", "contour" and "desk").
+void TexturesTest::madeAtFullHd()
 {
     const QSize size(1920, 1080);
-    QElapsedTimer timer;
-    timer.start();
     const QImage contour = news::contourTexture(size, kBase, kInk, 0.6, 1.0);
-    const qint64 contourMs = timer.restart();
     const QImage paper = news::paperTexture(size, kBase, kInk, 0.6, 1.0);
-    const qint64 paperMs = timer.restart();
     const QImage desk = news::deskTexture(size, kBase, kInk, 0.6);
-    const qint64 deskMs = timer.elapsed();
-    qInfo("textures at 1920x1080: contour %lld ms, paper %lld ms, desk %lld ms", contourMs, paperMs, deskMs);
     QCOMPARE(contour.size(), size);
     QCOMPARE(paper.size(), size);
     QCOMPARE(desk.size(), size);

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <mutex>
 
 using namespace tolv;
@@ -63,17 +64,30 @@ private:
     QTcpSocket fillers_[3];
 };
 
-// What a receiver reported, gathered on the test's thread.
+// What a receiver reported, gathered on the test's thread. A status's time
+// is taken on the network thread as it is emitted, so that a busy test
+// thread, which may take two statuses at once, does not move it.
 struct Watch {
     explicit Watch(OmtReceiver* receiver)
     {
+        // Shared with the connection, which may outlive the watch.
+        QObject::connect(
+            receiver, &OmtReceiver::statusChanged, receiver,
+            [stamps = stamps](const QString&) {
+                std::lock_guard lock(stamps->mutex);
+                stamps->times.append(stamps->clock.elapsed());
+            },
+            Qt::DirectConnection);
         QObject::connect(receiver, &OmtReceiver::statusChanged, receiver, [this](const QString& status) {
+            {
+                std::lock_guard lock(stamps->mutex);
+                times.append(stamps->times.at(statuses.size()));
+            }
             statuses.append(status);
-            times.append(clock.elapsed());
         });
         QObject::connect(receiver, &OmtReceiver::connectedChanged, receiver,
                          [this](bool connected) { links.append(connected); });
-        clock.start();
+        stamps->clock.start();
     }
     int countOf(const QString& status) const { return int(statuses.count(status)); }
     qint64 timeOf(const QString& status, int from = 0) const
@@ -82,10 +96,15 @@ struct Watch {
         return at < 0 ? -1 : times.at(at);
     }
 
+    struct Stamps {
+        std::mutex mutex;
+        QElapsedTimer clock;
+        QList<qint64> times; // as emitted, under the mutex
+    };
+    std::shared_ptr<Stamps> stamps = std::make_shared<Stamps>();
     QStringList statuses;
-    QList<qint64> times;
+    QList<qint64> times; // of each status, from the watch's start
     QList<bool> links;
-    QElapsedTimer clock;
 };
 
 // The frames' sinks record on the network thread.

@@ -7,7 +7,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -276,16 +275,32 @@ void SlideExportTest::failuresBecomeMessages()
 void SlideExportTest::aTimeOutEndsTheConversion()
 {
     test::FakeSlideTools fake;
-    // A helper in the background that would outlive a plain kill of the script.
-    fake.use(fake.soffice(QStringLiteral("sleep 30 & sleep 30")), fake.pdftoppm(1), 300);
+    // A helper in the background that would outlive a plain kill of the
+    // script; it notes its process id (well within the time-out, on a busy
+    // machine too).
+    const QString helper = fake.dir.filePath(QStringLiteral("helper.pid"));
+    fake.use(fake.soffice(QStringLiteral("sleep 30 & echo $! > '%1'; sleep 30").arg(helper)), fake.pdftoppm(1), 1000);
     QStringList list;
     QString error;
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!exportPowerPointSlides(deck_, 320, &list, &error));
     QCOMPARE(error, QStringLiteral("LibreOffice이(가) 응답하지 않습니다 (시간 초과)"));
-    QVERIFY(timer.elapsed() < 10000);
     QVERIFY(list.isEmpty());
+    // The helper went with the script: no process, or one ended that only
+    // waits to be reaped.
+    QFile pidFile(helper);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const QByteArray pid = pidFile.readAll().trimmed();
+    QVERIFY(pid.toLong() > 0);
+    const auto ended = [&pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        // "pid (name) state ...": the state follows the name's closing bracket.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.mid(close + 2, 1) == "Z";
+    };
+    QTRY_VERIFY(ended());
 }
 
 void SlideExportTest::aFolderOfSomeoneElseIsLeftAlone()

@@ -124,7 +124,12 @@ void TickerSources::setMsPerMinute(int ms)
 
 qint64 TickerSources::nowMs() const
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return wallClock_ ? wallClock_() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void TickerSources::setWallClock(std::function<qint64()> clock)
+{
+    wallClock_ = std::move(clock);
 }
 
 qint64 TickerSources::monoNow() const

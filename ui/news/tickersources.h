@@ -86,7 +86,10 @@ public:
     void refreshNow();
     // The length of a minute of every period (60000 by default; at least 1).
     void setMsPerMinute(int ms);
+    // Wall-clock ms since the epoch, from the wall clock set (tests set one
+    // by hand), else from the system.
     qint64 nowMs() const;
+    void setWallClock(std::function<qint64()> clock);
     // The ids of all sources, sorted.
     QStringList wanted() const;
     // The source of an id; null when none. Valid until the next rescan.
@@ -128,6 +131,7 @@ private:
     QUrl zevoBase_;
     std::function<QByteArray()> token_;
     int msPerMinute_ = 60000;
+    std::function<qint64()> wallClock_;
 };
 
 } // namespace ui

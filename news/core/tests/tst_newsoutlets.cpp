@@ -7,7 +7,6 @@
 #include "news/core/newssettings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -231,15 +230,14 @@ void NewsOutletsTest::specialFilesAnswerAtOnce()
     } else if (kind == QLatin1String("folder")) {
         path = dir.path();
     }
-    QElapsedTimer timer;
-    timer.start();
+    // A reader that opened the pipe or read the device would not come back
+    // (the test run's time-out ends it).
     QVERIFY(normalizeLogoFile(path).isEmpty());
     // Every failure reads the same, so the reader tells nothing about files.
     Outlet out;
     QString error;
     QVERIFY(!outletFromJson(QJsonObject{{"logoFile", path}}, &out, Outlet(), &error, NamedFiles::Read));
     QCOMPARE(error, QStringLiteral("logoFile cannot be read as a picture: %1").arg(path));
-    QVERIFY(timer.elapsed() < 5000);
 }
 
 void NewsOutletsTest::findsByIdAndName()

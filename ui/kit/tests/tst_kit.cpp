@@ -15,7 +15,6 @@
 #include "ui/kit/panels.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -274,10 +273,9 @@ void KitTest::picturesStopOnceTheRunEnds()
         ui::markRunEnding();
         QCoreApplication::exit(0);
     });
-    QElapsedTimer waited;
-    waited.start();
-    QVERIFY(!ui::grabToFile(&label, folder.path(), QStringLiteral("first.png"), 60000, [] { return false; }));
-    QVERIFY(waited.elapsed() < 30000);
+    // A limit beyond the test's own time-out: a wait that went on to it
+    // fails the test.
+    QVERIFY(!ui::grabToFile(&label, folder.path(), QStringLiteral("first.png"), 3600000, [] { return false; }));
     QVERIFY(ui::runEnding());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("first.png"))));
     QVERIFY(!ui::grabToFile(&label, folder.path(), QStringLiteral("second.png")));

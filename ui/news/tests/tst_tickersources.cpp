@@ -10,7 +10,6 @@
 #include "ui/news/tickersources.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -557,7 +556,7 @@ void TickerSourcesTest::kmaFallsBackToMetNo()
 void TickerSourcesTest::expires_data()
 {
     QTest::addColumn<int>("answer"); // 200 or 304
-    // Seconds from the moment the row runs; a text in place of a date when
+    // Seconds from the wall clock's time; a text in place of a date when
     // "text" is not empty.
     QTest::addColumn<qint64>("aheadS");
     QTest::addColumn<QByteArray>("text");
@@ -578,24 +577,20 @@ void TickerSourcesTest::expires()
     QFETCH(qint64, aheadS);
     QFETCH(QByteArray, text);
     QFETCH(qint64, delayMs);
-    // The date is made as the row runs, so time spent on earlier rows does
-    // not count against the second's slack below.
-    QElapsedTimer sinceDate;
-    sinceDate.start();
-    const QByteArray expires = text.isEmpty() ? httpDate(QDateTime::currentDateTimeUtc().addSecs(aheadS)) : text;
+    // The wall clock stands still, on a whole second as the date's are.
+    const QDateTime wall(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+    const QByteArray expires = text.isEmpty() ? httpDate(wall.addSecs(aheadS)) : text;
     Rig rig;
     HttpPeer::Answer reply = HttpPeer::Answer::ok(answer == 200 ? rss({"제목"}) : QByteArray(), answer);
     reply.headers = {"Expires: " + expires};
     rig.peer.set("/feed", reply);
     rig.start();
+    rig.sources->setWallClock([wall] { return wall.toMSecsSinceEpoch(); });
     const QString url = rig.url("/feed");
     rig.bar(tickerBar({feedItem(url, 15)}));
     QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
-    // Read against the wall clock when the answer came: a second's slack
-    // for the date's whole seconds, and the time the answer took.
-    const qint64 due = rig.source(QStringLiteral("feed:") + url)->nextDueMs - rig.now();
-    QVERIFY2(due <= delayMs + 1000 && due >= delayMs - 1000 - sinceDate.elapsed(), qPrintable(QString::number(due)));
+    QCOMPARE(rig.source(QStringLiteral("feed:") + url)->nextDueMs - rig.now(), delayMs);
 }
 
 void TickerSourcesTest::refreshNowAndErrorTexts()
