@@ -66,6 +66,13 @@ qint64 nearest(double x)
     return qint64(std::round(x)); // halves away from zero
 }
 
+// The names' base a test set; empty for the real names.
+QString& keyBase()
+{
+    static QString base;
+    return base;
+}
+
 } // namespace
 
 struct SharedMemoryExternal::Worker {
@@ -102,7 +109,12 @@ QList<QString> SharedMemoryExternal::devices() const
 
 QString SharedMemoryExternal::keyFor(int n)
 {
-    return QStringLiteral("ZEVO_External%1").arg(n);
+    return (keyBase().isEmpty() ? QStringLiteral("ZEVO_External") : keyBase()) + QString::number(n);
+}
+
+void SharedMemoryExternal::setKeyBase(const QString& base)
+{
+    keyBase() = base;
 }
 
 void SharedMemoryExternal::rateFraction(double fps, quint32* num, quint32* den)

@@ -87,8 +87,12 @@ public:
     // which removes its name. Closing a closed backend does nothing.
     void close() override;
 
-    // "ZEVO_External<n>".
+    // "ZEVO_External<n>", or the base set and n.
     static QString keyFor(int n);
+    // Tests: a base of the names in place of "ZEVO_External", so that test
+    // programs running at once on one machine do not share blocks; empty
+    // for the real names. Set before any block is opened or read.
+    static void setKeyBase(const QString& base);
     // The header's frame-rate fraction of a frame rate.
     static void rateFraction(double fps, quint32* num, quint32* den);
     // Audio channels of an external output's audio route text.

@@ -543,7 +543,9 @@ void CallServerTest::thirtyThreeGuests()
     Guest next(server.port());
     QTRY_COMPARE(connected.size(), 33);
     QCOMPARE(connected.last().first().toInt(), 33);
-    QVERIFY(next.connected);
+    // The server counts the guest once it has sent its answer; the guest
+    // is connected once it has read it.
+    QTRY_VERIFY(next.connected);
 }
 
 // Objects reach the owner; arrays and text that is not JSON are dropped; a

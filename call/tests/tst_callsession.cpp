@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <chrono>
 #include <thread>
 
 using namespace tolv;
@@ -1384,6 +1385,10 @@ void CallSessionTest::returnCyclesUnderTheTap()
             frames += 480;
             rig.clock.setFrames(frames);
             rig.driver->run([engine] { engine->process(); });
+            // A moment between blocks, as a sound device leaves: a thread
+            // that takes the tap lock again at once would keep it from the
+            // set-ups on a single core.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
     int withRing = 0;

@@ -14,7 +14,9 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -98,6 +100,7 @@ class GraphicInputsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void addInput_data();
     void addInput();
     void addInputFailures_data();
@@ -407,6 +410,15 @@ void GraphicInputsTest::everyStyleAsAnInput()
         QTRY_COMPARE(cache.frame(pair.first), picture);
         QTRY_COMPARE(cache.frame(pair.second), picture);
     }
+}
+
+void GraphicInputsTest::initTestCase()
+{
+    // The gated painter holds a thread of the pool while a later job goes
+    // on, as on a machine of several cores; one core (or a process kept to
+    // one) gives the pool a single thread, which the held job would take.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), 4));
 }
 
 void GraphicInputsTest::cacheDropsOlderJobs()

@@ -2,7 +2,8 @@
 // read it, the reader's sequence lock, the newest picture winning, the audio
 // ring wrapping around, pictures of another size scaled, and close marking
 // the block inactive and removing its name. The tests use external outputs
-// 2 to 4; the output manager's tests use output 1.
+// 2 to 4 (the output manager's tests use output 1), under names of the
+// run's own.
 #include "outputs/externaloutput.h"
 #include "platform/sharedblock.h"
 
@@ -34,6 +35,11 @@ QImage filled(QSize size, QColor colour, QImage::Format format = QImage::Format_
     return image;
 }
 
+QString testBase()
+{
+    return QStringLiteral("ZEVO_External_test%1_").arg(QCoreApplication::applicationPid());
+}
+
 bool shmExists(int n)
 {
     return QFileInfo::exists(QStringLiteral("/dev/shm/") + SharedMemoryExternal::keyFor(n));
@@ -45,13 +51,21 @@ class ExternalOutputTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The blocks get names of this run's own, as other runs may be under way.
+    void initTestCase() { SharedMemoryExternal::setKeyBase(testBase()); }
+    void cleanupTestCase() { SharedMemoryExternal::setKeyBase(QString()); }
+
     void identity()
     {
         const auto backends = media::externalBackends();
         QCOMPARE(backends.size(), 1);
         QCOMPARE(backends.front()->kind(), QStringLiteral("virtual"));
+        SharedMemoryExternal::setKeyBase(QString());
         QCOMPARE(backends.front()->devices(),
                  QList<QString>({"ZEVO_External1", "ZEVO_External2", "ZEVO_External3", "ZEVO_External4"}));
+        SharedMemoryExternal::setKeyBase(testBase());
+        QCOMPARE(backends.front()->devices(),
+                 QList<QString>({testBase() + "1", testBase() + "2", testBase() + "3", testBase() + "4"}));
     }
 
     void rateFraction_data()
@@ -111,7 +125,7 @@ private slots:
         for (int at = 56; at < 4096; at += 8)
             QCOMPARE(u64(*block, at), quint64(0));
         QCOMPARE(
-            QFileInfo(QStringLiteral("/dev/shm/ZEVO_External2")).permissions()
+            QFileInfo(QStringLiteral("/dev/shm/") + SharedMemoryExternal::keyFor(2)).permissions()
                 & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
             QFileDevice::Permissions());
     }

@@ -260,6 +260,8 @@ void OutputManagerTest::initTestCase()
     QVERIFY2(LibavOutput::available(), "FFmpeg is needed");
     // FFmpeg's complaints about the refused connections are expected here.
     QLoggingCategory::setFilterRules(QStringLiteral("tolv.libav.warning=false"));
+    // Shared memory names of this run's own, as other runs may be under way.
+    SharedMemoryExternal::setKeyBase(QStringLiteral("ZEVO_External_test%1_").arg(QCoreApplication::applicationPid()));
 }
 
 // ---- pure rules ----
@@ -755,7 +757,7 @@ void OutputManagerTest::externalOutputs()
     QVERIFY(s.engine.state().outputs.externalOn);
     QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
                 .contains(QStringLiteral("<external>True</external>")));
-    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("/dev/shm/") + SharedMemoryExternal::keyFor(1)));
     s.step();
     quint64 frames = 0;
     QImage picture;
@@ -782,7 +784,7 @@ void OutputManagerTest::externalOutputs()
     QVERIFY(!s.engine.state().outputs.externalOn);
     QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
                 .contains(QStringLiteral("<external>False</external>")));
-    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm/ZEVO_External1")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm/") + SharedMemoryExternal::keyFor(1)));
 }
 
 void OutputManagerTest::srtConfig_data()

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,11 +167,21 @@ void ProcessTableTest::theLiveTableHasThisProgram()
     const ProcessTable t = ProcessTable::snapshot();
     QCOMPARE(t.paths.value(self), QCoreApplication::applicationFilePath());
     QVERIFY(t.parents.contains(self));
-    // By name, case ignored: a running process of that name (this one, or
-    // another run of the same test).
-    const qint64 found = findProcessByExe(name.toUpper());
-    QVERIFY(found > 0);
-    QCOMPARE(processExe(found), name);
+    // By name, case ignored: a program under a name of this run's own (other
+    // runs of this test may come and go meanwhile).
+    QTemporaryDir dir;
+    const QString probeName = QStringLiteral("zprobe%1").arg(self);
+    const QString probe = dir.filePath(probeName);
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), probe));
+    QProcess sleeper;
+    sleeper.start(probe, {QStringLiteral("60")});
+    QVERIFY(sleeper.waitForStarted());
+    const auto end = qScopeGuard([&sleeper] {
+        sleeper.kill();
+        sleeper.waitForFinished();
+    });
+    QTRY_COMPARE(findProcessByExe(probeName.toUpper()), sleeper.processId());
+    QCOMPARE(processExe(sleeper.processId()), probeName);
     QCOMPARE(findProcessByExe(QString()), qint64(0));
     QCOMPARE(findProcessByExe(QStringLiteral("no-such-program-zevo")), qint64(0));
 }

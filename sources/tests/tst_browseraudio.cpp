@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 // The input kinds of sources/, as the application installs them.
@@ -64,9 +65,12 @@ struct Production : test::Production {
     // Mixes ms of the input's sound block by block as it arrives (with the
     // ring's start level buffered, as the audio thread would find it), a
     // frame step every 40 ms; false when the page's sound stopped coming for
-    // 2 s.
+    // 2 s. The loudest meter of its second half is what was heard: a page
+    // starved of processor time (or a media element looping) leaves short
+    // gaps in its own sound, and the last meter may fall into one.
     bool listen(const QUuid& key, int ms)
     {
+        heard = 0.0f;
         media::BrowserSource* source = browser(key);
         if (!source || !source->ring())
             return false;
@@ -80,11 +84,15 @@ struct Production : test::Production {
                 return false;
             }
             audio.mixer().mixAll(kBlock);
-            if (t % 40 == 0)
+            if (t % 40 == 0) {
                 render.frameStep();
+                if (t >= ms / 2)
+                    heard = std::max(heard, meter(key));
+            }
         }
         return true;
     }
+    float heard = 0.0f;
 };
 
 // One second of a 1 kHz sine of amplitude 0.5, 48 kHz stereo 16-bit WAV.
@@ -153,9 +161,9 @@ private slots:
         QVERIFY(p.engine.dispatch(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).ok);
 
         QVERIFY(p.listen(key, 1000));
-        QVERIFY2(std::abs(p.meter(key) - 0.5f) < 0.05f, qPrintable(QString::number(p.meter(key))));
+        QVERIFY2(std::abs(p.heard - 0.5f) < 0.05f, qPrintable(QString::number(p.heard)));
         QVERIFY(p.listen(key, 2000));
-        QVERIFY2(std::abs(p.meter(key) - 0.5f) < 0.05f, qPrintable(QString::number(p.meter(key))));
+        QVERIFY2(std::abs(p.heard - 0.5f) < 0.05f, qPrintable(QString::number(p.heard)));
         QCOMPARE(p.browser(key)->pageAudio()->captureMode(), QStringLiteral("worklet"));
         QVERIFY(!test::linesWith(QStringLiteral("Web Browser sound: mode:worklet")).isEmpty());
 
@@ -163,7 +171,7 @@ private slots:
         QVERIFY(p.engine.dispatch(QStringLiteral("SetVolume"), key.toString(QUuid::WithoutBraces), QStringLiteral("50"))
                     .ok);
         QVERIFY(p.listen(key, 2000));
-        QVERIFY2(std::abs(p.meter(key) - 0.5f / 16) < 0.005f, qPrintable(QString::number(p.meter(key))));
+        QVERIFY2(std::abs(p.heard - 0.5f / 16) < 0.005f, qPrintable(QString::number(p.heard)));
     }
 
     void processLoopbackSoundIsServedByTheTap()
@@ -182,7 +190,7 @@ private slots:
                  1);
         QVERIFY(p.engine.dispatch(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).ok);
         QVERIFY(p.listen(key, 1000));
-        QVERIFY2(std::abs(p.meter(key) - 0.5f) < 0.05f, qPrintable(QString::number(p.meter(key))));
+        QVERIFY2(std::abs(p.heard - 0.5f) < 0.05f, qPrintable(QString::number(p.heard)));
     }
 
     void mediaElementsAreHeardAndMutedOnesAreSilent_data()
@@ -209,7 +217,7 @@ private slots:
         QVERIFY(!key.isNull());
         QVERIFY(p.engine.dispatch(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).ok);
         QVERIFY(p.listen(key, 2000));
-        QVERIFY2(std::abs(p.meter(key) - level) < 0.05f, qPrintable(QString::number(p.meter(key))));
+        QVERIFY2(std::abs(p.heard - level) < 0.05f, qPrintable(QString::number(p.heard)));
         QVERIFY(test::linesWith(QStringLiteral("element not capturable")).isEmpty());
     }
 
@@ -241,7 +249,7 @@ private slots:
         QVERIFY(!key.isNull());
         QVERIFY(p.engine.dispatch(QStringLiteral("CutDirect"), key.toString(QUuid::WithoutBraces)).ok);
         QVERIFY(p.listen(key, 2000));
-        QVERIFY2(std::abs(p.meter(key) - 0.5f) < 0.05f, qPrintable(QString::number(p.meter(key))));
+        QVERIFY2(std::abs(p.heard - 0.5f) < 0.05f, qPrintable(QString::number(p.heard)));
 
         platform::WebHost* host = p.browser(key)->host();
         QSignalSpy results(host, &platform::WebHost::scriptResult);

@@ -49,6 +49,9 @@ struct Rig {
         delete buffer;
     }
 
+    // The programme's size the passes compose at.
+    QSize master = kMaster;
+
     // A raw picture of `size` for the key, with a new revision.
     QRhiTexture* setRaw(const QUuid& key, QSize size = kMaster)
     {
@@ -73,7 +76,7 @@ struct Rig {
         QCOMPARE(rhi->beginOffscreenFrame(&cb), QRhi::FrameOpSuccess);
         QRhiResourceUpdateBatch* batch = rhi->nextResourceUpdateBatch();
         const RhiVideo::RawPicture raw = [this](const QUuid& key) { return raws.value(key); };
-        video.prepare(batch, looks, mirrored, raw, kMaster);
+        video.prepare(batch, looks, mirrored, raw, master);
         if (inspect)
             inspect();
         cb->resourceUpdate(batch);
@@ -637,8 +640,10 @@ void TestGpuPictures::refusedEffectPassTriesAgain()
 void TestGpuPictures::refusedCompositionTriesAgain()
 {
     // 600 placed inputs, one draw each: 88 compositions lose their draw.
+    // (A small programme, so that 600 compositions do not take gigabytes.)
     Rig rig;
     QVERIFY(rig.started);
+    rig.master = QSize(64, 36);
     QHash<QUuid, InputLook> looks;
     InputLook placed;
     placed.position.zoomX = 0.5;
