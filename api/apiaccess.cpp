@@ -183,28 +183,27 @@ QByteArray basicCredentials(const QString& username, const QString& password)
     return QByteArrayLiteral("Basic ") + (username + u':' + password).toUtf8().toBase64();
 }
 
-AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
-                          AreaRule rule)
+AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area, AreaRule rule)
 {
     if (access.lanOnly && !isLanAddress(request.peer))
         return AccessVerdict::NotLocal;
     if (isCrossSiteRequest(request.host, request.origin, request.secFetchSite))
         return AccessVerdict::CrossSite;
     const bool open = access.password.isEmpty();
-    const bool loopback = isLoopback(request.peer);
-    const auto loggedIn = [&] {
-        return !open && constantTimeEquals(request.authorization, basicCredentials(access.username, access.password));
-    };
+    if (!open && !request.authorization.isEmpty()
+        && constantTimeEquals(request.authorization, basicCredentials(access.username, access.password)))
+        return AccessVerdict::Allowed;
+    // Without the login a request must call this computer by one of its own
+    // names: a page of another site whose name a hostile name server pointed
+    // at one of this computer's addresses (DNS rebinding) sends its own name,
+    // and a same-origin request of such a page carries no Origin to give it
+    // away.
+    if (!namesThisComputer(request.host))
+        return AccessVerdict::CrossSite;
     const bool exempt = rule == AreaRule::UseNoLoginList && access.noLoginPages.contains(area, Qt::CaseInsensitive);
-    if (exempt || open || (access.localWithoutLogin && loopback)) {
-        if (!loopback || namesThisComputer(request.host))
-            return AccessVerdict::Allowed;
-        // A loopback client that calls this computer by another name is a
-        // page of another site whose name was pointed at this computer; only
-        // the login lets it in.
-        return loggedIn() ? AccessVerdict::Allowed : AccessVerdict::CrossSite;
-    }
-    return loggedIn() ? AccessVerdict::Allowed : AccessVerdict::LoginRequired;
+    if (exempt || open || (access.localWithoutLogin && isLoopback(request.peer)))
+        return AccessVerdict::Allowed;
+    return AccessVerdict::LoginRequired;
 }
 
 AccessRefusal refusalOf(AccessVerdict verdict)

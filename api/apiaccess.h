@@ -59,14 +59,16 @@ enum class AreaRule { UseNoLoginList, IgnoreNoLoginList };
 //    (CrossSite): Sec-Fetch-Site "cross-site", Sec-Fetch-Site "same-site"
 //    without an Origin, or an Origin whose host and port differ from the Host
 //    header's;
-// 3. an area in the no-login list (any case), an empty password, or a
-//    loopback client while localWithoutLogin is set goes through without the
-//    login; but a loopback client that comes in so must name this computer in
-//    its Host header (namesThisComputer): a page of another site whose name
-//    was pointed at 127.0.0.1 (DNS rebinding) is refused (CrossSite) unless
-//    it presents the login;
-// 4. otherwise the Authorization header must equal "Basic " and the Base64
-//    of "user:password" byte for byte (compared in constant time).
+// 3. a request that presents the login (the Authorization header equals
+//    "Basic " and the Base64 of "user:password" byte for byte, compared in
+//    constant time) goes through;
+// 4. any other request must name this computer in its Host header
+//    (namesThisComputer), from whatever address it comes: a page of another
+//    site whose name was pointed at one of this computer's addresses (DNS
+//    rebinding) is refused (CrossSite);
+// 5. an area in the no-login list (any case), an empty password, or a
+//    loopback client while localWithoutLogin is set goes through; any other
+//    request needs the login (LoginRequired).
 AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
                           AreaRule rule = AreaRule::UseNoLoginList);
 

@@ -4,6 +4,7 @@
 #include "api/apiquery.h"
 #include "api/replayxml.h"
 #include "api/statexml.h"
+#include "api/websocketguard.h"
 #include "engine/engine.h"
 
 #include <QtHttpServer/QHttpServerRouterRule>
@@ -35,22 +36,25 @@ AccessRequest accessRequestOf(const QWebSocket& socket)
                          request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site"))};
 }
 
-std::optional<QHttpServerResponse> refusal(AccessVerdict verdict)
+QHttpServerResponse refusal(AccessVerdict verdict)
 {
     const AccessRefusal refused = refusalOf(verdict);
-    if (refused.status == 0)
-        return std::nullopt;
     QHttpServerResponse response(kPlainText, refused.text.toUtf8(), Status(refused.status));
     if (refused.challenge)
         response.addHeader(QByteArrayLiteral("WWW-Authenticate"), authenticateChallenge());
     return response;
 }
 
-// The answer written instead of a page to a connection that is being
-// dropped: nothing, cheaply.
-QHttpServerResponse dropped()
+// The login a request presents, when the API has a password: none, right or
+// wrong.
+enum class Login { None, Right, Wrong };
+
+Login loginOf(const ApiAccess& access, const QByteArray& authorization)
 {
-    return QHttpServerResponse(Status::ServiceUnavailable);
+    if (access.password.isEmpty() || authorization.isEmpty())
+        return Login::None;
+    return constantTimeEquals(authorization, basicCredentials(access.username, access.password)) ? Login::Right
+                                                                                                   : Login::Wrong;
 }
 
 // The one rule of the server: it takes the paths the route table holds, so
@@ -87,8 +91,9 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     : QObject(parent)
     , engine_(engine)
     , gate_(engine.clock())
+    , backoff_(engine.clock())
 {
-    gate_.setBodyCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return bodyVerdict(head, peer); });
+    gate_.setHeadCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return headVerdict(head, peer); });
 
     // One rule finds a request's route by its path, exactly and with case:
     // the server's router would try each route's pattern in turn, which cost
@@ -103,24 +108,15 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
                 (*handler)(request, std::move(responder));
         });
 
-    for (const char* path : {"/api", "/api/"}) {
-        addRoute(QLatin1String(path), kApiArea, AreaRule::UseNoLoginList,
-                 [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                     handle(request).write(std::move(responder));
-                 });
-    }
-    for (const char* path : {"/ReplayAPI", "/ReplayAPI/"}) {
-        addRoute(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList,
-                 [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                     handleReplay(request, false).write(std::move(responder));
-                 });
-    }
-    for (const char* path : {"/ReplayEventsAPI", "/ReplayEventsAPI/"}) {
-        addRoute(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList,
-                 [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                     handleReplay(request, true).write(std::move(responder));
-                 });
-    }
+    const PageHandler api = [this](const QHttpServerRequest& request) { return handle(request); };
+    const PageHandler replay = [this](const QHttpServerRequest& request) { return handleReplay(request, false); };
+    const PageHandler events = [this](const QHttpServerRequest& request) { return handleReplay(request, true); };
+    for (const char* path : {"/api", "/api/"})
+        routePage(QLatin1String(path), kApiArea, AreaRule::UseNoLoginList, api);
+    for (const char* path : {"/ReplayAPI", "/ReplayAPI/"})
+        routePage(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList, replay);
+    for (const char* path : {"/ReplayEventsAPI", "/ReplayEventsAPI/"})
+        routePage(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList, events);
 }
 
 ApiServer::~ApiServer() = default;
@@ -172,15 +168,28 @@ void ApiServer::addRoute(const QString& path, const QString& area, AreaRule rule
 
 void ApiServer::addPage(const QString& path, const QString& area, PageHandler handler)
 {
-    addRoute(path, area, AreaRule::UseNoLoginList,
-             [this, area, handler = std::move(handler)](const QHttpServerRequest& request,
+    routePage(path, area, AreaRule::UseNoLoginList, std::move(handler));
+}
+
+void ApiServer::routePage(const QString& path, const QString& area, AreaRule rule, PageHandler page)
+{
+    addRoute(path, area, rule,
+             [this, area, rule, page = std::move(page)](const QHttpServerRequest& request,
                                                         QHttpServerResponder&& responder) {
-                 if (!mayAnswer())
-                     dropped().write(std::move(responder));
-                 else if (auto refused = denied(request, area))
-                     refused->write(std::move(responder));
-                 else
-                     handler(request).write(std::move(responder));
+                 // A connection being dropped for its backlog of unsent
+                 // answers gets nothing, cheaply.
+                 if (!mayAnswer()) {
+                     responder.write(QHttpServerResponder::StatusCode::ServiceUnavailable);
+                     return;
+                 }
+                 const Checked checked = check(accessRequestOf(request), area, rule);
+                 const AccessVerdict verdict = checked.verdict;
+                 gate_.answer(
+                     request, std::move(responder),
+                     [verdict, &request, page] {
+                         return verdict == AccessVerdict::Allowed ? page(request) : refusal(verdict);
+                     },
+                     checked.deferMs);
              });
 }
 
@@ -209,8 +218,11 @@ void ApiServer::addWebSocket(const QString& path, const QString& area, SocketHan
                      responder.write(QHttpServerResponder::StatusCode::NotFound);
                      return;
                  }
-                 if (auto refused = denied(request, area))
-                     responder.write(refused->statusCode());
+                 // The gate refused a refused upgrade before the server saw
+                 // it; this is the second line.
+                 const AccessVerdict verdict = checkAccess(access_, accessRequestOf(request), area);
+                 if (verdict != AccessVerdict::Allowed)
+                     responder.write(QHttpServerResponder::StatusCode(refusalOf(verdict).status));
              });
 }
 
@@ -220,6 +232,8 @@ void ApiServer::drainWebSockets()
         std::unique_ptr<QWebSocket> socket = server_.nextPendingWebSocketConnection();
         if (!socket)
             continue;
+        if (listener_)
+            takeOverUpgraded(*listener_, *socket);
         const QString path = socket->requestUrl().path(QUrl::FullyDecoded);
         const auto handler = webSocketHandlers_.constFind(path);
         if (handler == webSocketHandlers_.constEnd()
@@ -231,28 +245,47 @@ void ApiServer::drainWebSockets()
     }
 }
 
-std::optional<QHttpServerResponse> ApiServer::denied(const QHttpServerRequest& request, const QString& area) const
+ApiServer::Checked ApiServer::check(const AccessRequest& request, const QString& area, AreaRule rule)
 {
-    return refusal(checkAccess(access_, accessRequestOf(request), area, AreaRule::UseNoLoginList));
+    const AccessVerdict verdict = checkAccess(access_, request, area, rule);
+    switch (loginOf(access_, request.authorization)) {
+    case Login::None:
+        return {verdict, 0};
+    case Login::Wrong:
+        // A wrong login that was not needed (the area or a loopback client
+        // goes without) guesses nothing.
+        return {verdict, verdict == AccessVerdict::LoginRequired ? backoff_.failed(request.peer) : 0};
+    case Login::Right:
+        return {verdict, backoff_.succeeded(request.peer)};
+    }
+    return {verdict, 0};
 }
 
-AccessVerdict ApiServer::bodyVerdict(const http::RequestHead& head, const QHostAddress& peer) const
+HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const QHostAddress& peer)
 {
+    if (!head.hasBody() && !head.upgrade)
+        return {};
     const AccessRequest request{peer, head.authorization, head.host, head.origin, head.secFetchSite};
     // A path no route takes gets the strictest check: the login, no exemption.
     const auto route = routes_.constFind(head.path());
-    if (route == routes_.constEnd())
-        return checkAccess(access_, request, QString(), AreaRule::IgnoreNoLoginList);
-    return checkAccess(access_, request, route->area, route->rule);
+    const AccessVerdict verdict = route == routes_.constEnd()
+                                      ? checkAccess(access_, request, QString(), AreaRule::IgnoreNoLoginList)
+                                      : checkAccess(access_, request, route->area, route->rule);
+    const Login login = loginOf(access_, head.authorization);
+    if (verdict == AccessVerdict::LoginRequired && login == Login::Wrong)
+        return {verdict, backoff_.failed(peer)};
+    if (verdict == AccessVerdict::Allowed && login == Login::Right && head.upgrade && backoff_.holdsBack(peer)) {
+        // An upgrade cannot wait for its turn: while the address is held
+        // back, its WebSockets wait for a page login to go through first.
+        return {AccessVerdict::LoginRequired, backoff_.wait(peer)};
+    }
+    // A right login with a body is judged (and its answer deferred) by its
+    // route, once the body is in.
+    return {verdict, 0};
 }
 
 QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
 {
-    if (!mayAnswer())
-        return dropped();
-    if (auto refused = denied(request, kApiArea))
-        return std::move(*refused);
-
     const QUrl url = request.url();
     bool hasFunction = false;
     FunctionCall call = functionCallFromQuery(url.query(QUrl::FullyEncoded), &hasFunction);
@@ -267,10 +300,6 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
 
 QHttpServerResponse ApiServer::handleReplay(const QHttpServerRequest& request, bool events)
 {
-    if (!mayAnswer())
-        return dropped();
-    if (auto refused = refusal(checkAccess(access_, accessRequestOf(request), QString(), AreaRule::IgnoreNoLoginList)))
-        return std::move(*refused);
     const QString document = events ? buildReplayEventsXml(engine_) : buildReplayXml(engine_);
     return QHttpServerResponse(kXmlText, document.toUtf8(), Status::Ok);
 }

@@ -6,21 +6,26 @@
 // WebSocket endpoints through addPage and addWebSocket.
 //
 // Every request that reaches a page, and every WebSocket before its handler
-// sees it, passes one access check (denied, built on tolv::checkAccess).
+// sees it, passes one access check (built on tolv::checkAccess). Wrong
+// logins are counted per client address (tolv::LoginBackoff): once an
+// address is held back, the answers to the logins it presents are made and
+// written later (deferred by the connection gate, never waited for).
 // Pages are found by their exact path (with case) in one table, so a page
 // added late costs a request no more than the first.
 //
 // Connections come through a tolv::ApiListener (caps per client address and
 // in all) and are watched by a tolv::HttpGate (request size limits, bodies
 // refused before the login, time-outs, Connection: close, the limit of
-// unsent answers); a request with a body is checked with the area of the
-// route its path names.
+// unsent answers, answers written in pieces as the client reads); a request
+// with a body, and an upgrade, is checked with the area of the route its
+// path names as soon as its head is in.
 //
 // Threads: lives on the GUI thread with the engine; every member is called
 // there, and every request runs synchronously there, one after the other.
 
 #include "api/apiaccess.h"
 #include "api/httpgate.h"
+#include "api/loginbackoff.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -29,7 +34,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QWebSocket;
 
@@ -68,6 +72,8 @@ public:
     int connectionCount() const;
     // The connection gate (time-outs run by expire, the write limit).
     HttpGate& gate() { return gate_; }
+    // The count of wrong logins by client address.
+    LoginBackoff& loginBackoff() { return backoff_; }
 
     // Adds a page on path (every method) whose requests first pass the access
     // check with the area. A path already routed is never reached again.
@@ -77,17 +83,27 @@ public:
     // path again replaces its handler; the area given first stays.
     void addWebSocket(const QString& path, const QString& area, SocketHandler handler);
 
-    // The answer of "/api": a function call, or the state document.
+    // The answer of "/api" once the request passed the check: a function
+    // call, or the state document.
     QHttpServerResponse handle(const QHttpServerRequest& request);
-    // The access check: the answer to send instead of the page, or none.
-    std::optional<QHttpServerResponse> denied(const QHttpServerRequest& request, const QString& area) const;
-    // The answer of the replay routes (their check ignores the no-login list).
+    // The answer of the replay routes once the request passed the check.
     QHttpServerResponse handleReplay(const QHttpServerRequest& request, bool events);
 
 private:
+    // What the access check decided for one request: the verdict and how
+    // long its answer waits (a held-back address's login).
+    struct Checked {
+        AccessVerdict verdict = AccessVerdict::Allowed;
+        qint64 deferMs = 0;
+    };
+    Checked check(const AccessRequest& request, const QString& area, AreaRule rule);
+    // Routes path to page: the check, then the page (or the refusal), written
+    // by the gate.
+    void routePage(const QString& path, const QString& area, AreaRule rule, PageHandler page);
     void drainWebSockets();
-    // The access check of a request with a body, by the route its path names.
-    AccessVerdict bodyVerdict(const http::RequestHead& head, const QHostAddress& peer) const;
+    // The gate's check of a request head: for a request with a body or an
+    // upgrade, the access check of the route its path names.
+    HttpGate::HeadAnswer headVerdict(const http::RequestHead& head, const QHostAddress& peer);
     // A handler's first question: false when the connection is being dropped
     // for its backlog of unsent answers (the answer is then an empty 503).
     bool mayAnswer() { return gate_.mayAnswer(); }
@@ -95,6 +111,7 @@ private:
     Engine& engine_;
     QHttpServer server_;
     HttpGate gate_;
+    LoginBackoff backoff_;
     ApiListener* listener_ = nullptr;
     quint16 port_ = 0;
     ApiAccess access_;

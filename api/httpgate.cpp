@@ -1,12 +1,17 @@
 #include "api/httpgate.h"
 
 #include "api/apilistener.h"
+#include "api/httpreply.h"
 #include "engine/clock.h"
 #include "platform/descriptors.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
-#include <QtNetwork/QTcpSocket>
+#include <QtHttpServer/QHttpServerResponder>
+#include <QtHttpServer/QHttpServerResponse>
+#include <QtNetwork/QSslSocket>
+
+#include <climits>
 
 namespace tolv {
 
@@ -65,13 +70,34 @@ QByteArray closingAnswer(int status, const QString& text, bool challenge)
     return bytes + "\r\n" + body;
 }
 
-HttpGate::HttpGate(std::shared_ptr<Clock> clock, QObject* parent)
-    : QObject(parent)
-    , clock_(std::move(clock))
+QString busyMessage()
 {
+    return QStringLiteral("The server is busy.");
 }
 
-HttpGate::~HttpGate() = default;
+qint64 bytesWaiting(const QTcpSocket& socket)
+{
+    qint64 bytes = socket.bytesToWrite();
+    if (const auto* tls = qobject_cast<const QSslSocket*>(&socket))
+        bytes += tls->encryptedBytesToWrite();
+    return bytes;
+}
+
+HttpGate::HttpGate(std::shared_ptr<Clock> clock, QObject* parent, std::shared_ptr<ReplyBudget> budget)
+    : QObject(parent)
+    , clock_(std::move(clock))
+    , budget_(budget ? std::move(budget) : ReplyBudget::shared())
+{
+    dueTimer_ = new QTimer(this);
+    dueTimer_->setSingleShot(true);
+    connect(dueTimer_, &QTimer::timeout, this, &HttpGate::sendDue);
+}
+
+HttpGate::~HttpGate()
+{
+    for (auto& [socket, connection] : connections_)
+        budget_->change(-connection->charge);
+}
 
 qint64 HttpGate::now() const
 {
@@ -83,7 +109,7 @@ void HttpGate::attach(ApiListener* listener)
     listener_ = listener;
     connect(listener, &ApiListener::admitted, this, &HttpGate::watch);
     connect(listener, &ApiListener::offered, this, &HttpGate::watchAnswers);
-    connect(listener, &ApiListener::released, this, [this](const QTcpSocket* socket) { connections_.erase(socket); });
+    connect(listener, &ApiListener::released, this, &HttpGate::forget);
     listener->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
     if (!sweep_) {
         sweep_ = new QTimer(this);
@@ -99,6 +125,21 @@ HttpGate::Connection* HttpGate::find(const QTcpSocket* socket)
     return it == connections_.end() ? nullptr : it->second.get();
 }
 
+void HttpGate::forget(const QTcpSocket* socket)
+{
+    const auto it = connections_.find(socket);
+    if (it == connections_.end())
+        return;
+    budget_->change(-it->second->charge);
+    connections_.erase(it);
+}
+
+bool HttpGate::answering(const QTcpSocket* socket) const
+{
+    const auto it = connections_.find(socket);
+    return it != connections_.end() && it->second->reply.has_value();
+}
+
 void HttpGate::watch(QTcpSocket* socket)
 {
     auto connection = std::make_unique<Connection>();
@@ -108,10 +149,33 @@ void HttpGate::watch(QTcpSocket* socket)
     // Connected before the HTTP server connects its own reader, so this runs
     // first on every read.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { beforeRead(socket); });
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-        if (Connection* c = find(socket); c && c->phase == Phase::Lingering)
-            finishRefusal(*c);
-    });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { written(socket); });
+    if (auto* tls = qobject_cast<QSslSocket*>(socket))
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, [this, socket] { written(socket); });
+}
+
+void HttpGate::written(QTcpSocket* socket)
+{
+    Connection* c = find(socket);
+    if (!c)
+        return;
+    if (c->phase == Phase::Lingering) {
+        finishRefusal(*c);
+        return;
+    }
+    // The client took some of an answer: the idle time-out starts again.
+    if (c->reply || c->charge > 0) {
+        if (!c->reply || c->reply->due <= now())
+            c->deadline = std::max(c->deadline, now() + kIdleTimeoutMs);
+    }
+    if (c->reply)
+        pump(*c);
+    else if (c->charge > 0)
+        lowerCharge(*c, bytesWaiting(*socket));
+    // Once everything is with the system, what the client still takes shows
+    // only there.
+    if (c->socket && bytesWaiting(*socket) == 0)
+        c->systemUnsent = platform::unsentBytes(socket->socketDescriptor());
 }
 
 void HttpGate::watchAnswers(QTcpSocket* socket)
@@ -141,6 +205,11 @@ void HttpGate::beforeRead(QTcpSocket* socket)
     case Phase::Open:
         break;
     }
+    if (c->reply) {
+        // An answer is still being written: what comes now waits for it.
+        hold(*c);
+        return;
+    }
 
     // The server takes whole requests and leaves the bytes after the last one
     // it finished in the socket, to be read again with the next read; those
@@ -159,14 +228,19 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         switch (step.event) {
         case http::RequestFramer::Event::NeedMore:
             return;
-        case http::RequestFramer::Event::Head: {
-            const http::RequestHead& head = c->framer.head();
-            if (head.hasBody() && bodyCheck_) {
-                const AccessRefusal refused = refusalOf(bodyCheck_(head, socket->peerAddress()));
+        case http::RequestFramer::Event::Head:
+        case http::RequestFramer::Event::Upgrade: {
+            if (headCheck_) {
+                const HeadAnswer decided = headCheck_(c->framer.head(), socket->peerAddress());
+                const AccessRefusal refused = refusalOf(decided.verdict);
                 if (refused.status != 0) {
-                    refuse(*c, refused.status, refused.text, refused.challenge, completed);
+                    refuse(*c, refused.status, refused.text, refused.challenge, completed, decided.deferMs);
                     return;
                 }
+            }
+            if (step.event == http::RequestFramer::Event::Upgrade) {
+                c->phase = Phase::Upgrading;
+                return;
             }
             break;
         }
@@ -181,9 +255,6 @@ void HttpGate::beforeRead(QTcpSocket* socket)
                 return;
             }
             break;
-        case http::RequestFramer::Event::Upgrade:
-            c->phase = Phase::Upgrading;
-            return;
         case http::RequestFramer::Event::Refused: {
             const int status = c->framer.refusalStatus();
             refuse(*c, status, framingText(status), false, completed);
@@ -198,7 +269,7 @@ void HttpGate::afterRead(QTcpSocket* socket)
     if (current_ == socket)
         current_ = nullptr;
     Connection* c = find(socket);
-    if (!c)
+    if (!c || c->holding)
         return;
     c->seenUnread = c->phase == Phase::Open ? socket->bytesAvailable() : 0;
     if (!withinWriteLimit(*c))
@@ -210,14 +281,15 @@ void HttpGate::afterRead(QTcpSocket* socket)
         closeGracefully(*c);
         return;
     }
-    if (c->phase == Phase::Open && c->closeAfter)
+    if (c->phase == Phase::Open && c->closeAfter && !c->reply)
         closeGracefully(*c);
 }
 
-void HttpGate::refuse(Connection& c, int status, const QString& text, bool challenge, int answeredEarlier)
+void HttpGate::refuse(Connection& c, int status, const QString& text, bool challenge, int answeredEarlier,
+                      qint64 deferMs)
 {
     QTcpSocket* socket = c.socket;
-    if (answeredEarlier > 0) {
+    if (answeredEarlier > 0 || c.reply) {
         qCInfo(lcGate).noquote() << QStringLiteral("dropped %1: answer %2 would overtake answers still to be written")
                                         .arg(socket->peerAddress().toString())
                                         .arg(status);
@@ -228,9 +300,18 @@ void HttpGate::refuse(Connection& c, int status, const QString& text, bool chall
     if (socket->isTransactionStarted())
         socket->commitTransaction();
     socket->skip(socket->bytesAvailable());
+    c.phase = Phase::Lingering;
+    if (deferMs > 0) {
+        // The answer waits; what comes meanwhile is dropped as after any
+        // refusal, and the linger time starts once the answer is out.
+        c.refusal = closingAnswer(status, text, challenge);
+        c.refusalDue = now() + deferMs;
+        c.deadline = c.refusalDue + kLingerTimeoutMs;
+        scheduleDue();
+        return;
+    }
     socket->write(closingAnswer(status, text, challenge));
     socket->flush();
-    c.phase = Phase::Lingering;
     c.deadline = now() + kLingerTimeoutMs;
     finishRefusal(c);
 }
@@ -240,7 +321,7 @@ void HttpGate::finishRefusal(Connection& c)
     // Once the answer is out, the sending side is shut: the client reads the
     // answer and its end, while what it still sends is dropped until it
     // closes or the linger time passes.
-    if (c.shutDown || !c.socket || c.socket->bytesToWrite() > 0)
+    if (c.shutDown || !c.socket || !c.refusal.isEmpty() || bytesWaiting(*c.socket) > 0)
         return;
     c.shutDown = true;
     platform::shutdownSending(c.socket->socketDescriptor());
@@ -262,6 +343,198 @@ void HttpGate::drop(Connection& c)
     // The HTTP server deletes its sockets when they report the disconnection;
     // one it has let go of (after a parse error) goes here.
     socket->deleteLater();
+}
+
+void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& responder,
+                      QHttpServerResponse&& response)
+{
+    auto made = std::make_shared<QHttpServerResponse>(std::move(response));
+    answer(request, std::move(responder), [made] { return std::move(*made); });
+}
+
+void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce,
+                      qint64 deferMs)
+{
+    Connection* c = find(responder.socket());
+    if (!c || !c->socket) {
+        // Not a connection the gate watches: as the server would write it.
+        produce().write(std::move(responder));
+        return;
+    }
+    // Neither happens: a connection's requests wait while an answer is
+    // written, and nothing of a refused connection reaches the server.
+    if (c->reply || c->phase == Phase::Lingering)
+        return;
+    Reply reply;
+    reply.request = &request;
+    reply.produce = std::move(produce);
+    reply.due = now() + std::max<qint64>(0, deferMs);
+    c->reply = std::move(reply);
+    c->deadline = std::max(c->deadline, c->reply->due + kIdleTimeoutMs);
+    if (deferMs > 0)
+        scheduleDue();
+    else
+        pump(*c);
+}
+
+void HttpGate::pump(Connection& c)
+{
+    if (!c.reply || !c.socket)
+        return;
+    Reply& r = *c.reply;
+    QTcpSocket& socket = *c.socket;
+    if (r.produce) {
+        if (r.due > now())
+            return;
+        QByteArray body;
+        {
+            // The body is kept without a copy; the response lets go of its
+            // own hold on it, so that a body no one else holds shows as such.
+            const QHttpServerResponse response = std::exchange(r.produce, Producer())();
+            r.head = responseHead(*r.request, response);
+            body = response.data();
+        }
+        r.body = std::move(body);
+        const qint64 size = r.body.size();
+        const bool alone = size > 0 && r.body.isDetached();
+        r.cost = r.head.size() + std::min(size, kReplyWindow) + (alone ? size : 0);
+        const qint64 charge = std::max(r.cost, bytesWaiting(socket));
+        if (!budget_->change(charge - c.charge)) {
+            if (!warnedBusy_)
+                qCWarning(lcGate).noquote()
+                    << QStringLiteral("answered %1 with 503: the answers of all connections hold %2 bytes, "
+                                      "%3 with this one (the most is %4)")
+                           .arg(socket.peerAddress().toString())
+                           .arg(budget_->used())
+                           .arg(budget_->used() - c.charge + charge)
+                           .arg(budget_->cap());
+            warnedBusy_ = true;
+            c.reply.reset();
+            socket.write(closingAnswer(503, busyMessage()));
+            closeGracefully(c);
+            return;
+        }
+        if (budget_->used() < budget_->cap() / 2)
+            warnedBusy_ = false;
+        c.charge = charge;
+        c.deadline = std::max(c.deadline, now() + kIdleTimeoutMs);
+    }
+    if (!r.headSent) {
+        socket.write(r.head);
+        r.headSent = true;
+    }
+    while (r.sent < r.body.size()) {
+        const qint64 piece = std::min(kReplyPiece, r.body.size() - r.sent);
+        const qint64 waiting = bytesWaiting(socket);
+        if (waiting > 0 && waiting + piece > kReplyWindow)
+            break;
+        socket.write(r.body.constData() + r.sent, piece);
+        r.sent += piece;
+    }
+    if (r.sent < r.body.size())
+        return;
+    replyWritten(c);
+}
+
+void HttpGate::replyWritten(Connection& c)
+{
+    c.reply.reset();
+    // What is left waits in the write buffer and is charged until it drains.
+    lowerCharge(c, c.socket ? bytesWaiting(*c.socket) : 0);
+    if (c.holding)
+        release(c);
+    else if (c.phase == Phase::Open && c.closeAfter)
+        closeGracefully(c);
+}
+
+void HttpGate::lowerCharge(Connection& c, qint64 charge)
+{
+    // An answer's charge is taken when it is made (pump); from then on it
+    // only shrinks, down to what still waits in the write buffer.
+    const qint64 lowered = std::min(charge, c.charge);
+    budget_->change(lowered - c.charge);
+    c.charge = lowered;
+}
+
+void HttpGate::hold(Connection& c)
+{
+    QTcpSocket* socket = c.socket;
+    if (!c.holding) {
+        // A transaction the server began would be undone by the release.
+        if (socket->isTransactionStarted())
+            return;
+        c.holding = true;
+        c.heldFramed = c.seenUnread;
+        c.heldBytes = 0;
+        socket->startTransaction();
+    }
+    // Read inside the transaction: the server finds nothing to parse, and
+    // the release gives every byte back.
+    c.heldBytes += socket->read(socket->bytesAvailable()).size();
+    if (c.heldBytes > kMaxHeldBytes) {
+        qCWarning(lcGate).noquote() << QStringLiteral(
+                                           "dropped %1: more than %2 bytes of requests sent ahead of an answer")
+                                           .arg(socket->peerAddress().toString())
+                                           .arg(kMaxHeldBytes);
+        drop(c);
+    }
+}
+
+void HttpGate::release(Connection& c)
+{
+    c.holding = false;
+    QTcpSocket* socket = c.socket;
+    if (!socket)
+        return;
+    if (socket->isTransactionStarted())
+        socket->rollbackTransaction();
+    c.seenUnread = c.heldFramed;
+    if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(socket, &QIODevice::readyRead, Qt::QueuedConnection);
+    else if (c.phase == Phase::Open && c.closeAfter)
+        closeGracefully(c);
+}
+
+void HttpGate::sendDue()
+{
+    const qint64 time = now();
+    QList<QPointer<QTcpSocket>> due;
+    for (const auto& [socket, connection] : connections_) {
+        const Connection& c = *connection;
+        if ((c.reply && c.reply->produce && c.reply->due <= time) || (!c.refusal.isEmpty() && c.refusalDue <= time))
+            due.append(c.socket);
+    }
+    for (const QPointer<QTcpSocket>& socket : std::as_const(due)) {
+        Connection* c = socket ? find(socket) : nullptr;
+        if (!c)
+            continue;
+        if (!c->refusal.isEmpty()) {
+            socket->write(std::exchange(c->refusal, QByteArray()));
+            socket->flush();
+            c->deadline = now() + kLingerTimeoutMs;
+            finishRefusal(*c);
+        } else {
+            pump(*c);
+        }
+    }
+    scheduleDue();
+}
+
+void HttpGate::scheduleDue()
+{
+    qint64 next = LLONG_MAX;
+    for (const auto& [socket, connection] : connections_) {
+        const Connection& c = *connection;
+        if (c.reply && c.reply->produce)
+            next = std::min(next, c.reply->due);
+        if (!c.refusal.isEmpty())
+            next = std::min(next, c.refusalDue);
+    }
+    if (next == LLONG_MAX) {
+        dueTimer_->stop();
+        return;
+    }
+    dueTimer_->start(int(std::clamp<qint64>(next - now(), 0, 60000)));
 }
 
 bool HttpGate::withinWriteLimit(Connection& c)
@@ -294,13 +567,29 @@ bool HttpGate::evict(QTcpSocket* socket)
     return true;
 }
 
+bool HttpGate::tookSome(Connection& c)
+{
+    // An answer handed to the system whole that the client is still
+    // taking: the time-out starts again for as long as it takes some.
+    if (c.phase != Phase::Open || c.systemUnsent <= 0 || bytesWaiting(*c.socket) > 0)
+        return false;
+    const qint64 unsent = platform::unsentBytes(c.socket->socketDescriptor());
+    if (unsent <= 0 || unsent >= c.systemUnsent)
+        return false;
+    c.systemUnsent = unsent;
+    c.deadline = now() + kIdleTimeoutMs;
+    return true;
+}
+
 void HttpGate::expire()
 {
     const qint64 time = now();
     QList<Connection*> late;
+    sendDue();
     for (auto it = connections_.begin(); it != connections_.end();) {
         Connection* c = it->second.get();
         if (!c->socket) {
+            budget_->change(-c->charge);
             it = connections_.erase(it);
             continue;
         }
@@ -309,7 +598,7 @@ void HttpGate::expire()
                 // Closed, but not deleted by the HTTP server (it lets go of a
                 // socket whose bytes it could not parse).
                 c->socket->deleteLater();
-            } else if (time >= c->deadline) {
+            } else if (time >= c->deadline && !tookSome(*c)) {
                 late.append(c);
             }
         }

@@ -8,9 +8,11 @@
 // (it peeks, the server reads) and frames it with tolv::http::RequestFramer:
 // - a head larger than the framer's limit is answered 431, a body larger
 //   than its limit 413, a request that cannot be read one way only 400;
-// - a request with a body is checked for access when its head is complete
-//   (the body check the owner gives): one that would be refused is answered
-//   with that refusal at once, before its body is read;
+// - every request head is put to the owner's head check when it is complete
+//   (the access check of a request with a body or an upgrade, say): one
+//   that would be refused is answered with that refusal at once (or, when
+//   the check says so, after a delay), before its body is read or the
+//   server upgrades it;
 // in each case the rest of what the client sends is read and dropped, not
 // handed on, the answer carries "Connection: close", and the connection ends
 // once the answer is out (or after a short linger). A refusal that would
@@ -18,6 +20,21 @@
 // ends the connection without an answer instead.
 // - A request that asks to close the connection (Connection: close, or
 //   HTTP/1.0 without keep-alive) closes it once its answer is written.
+// - Answers (answer()): route handlers hand their answer to the gate, which
+//   writes it in pieces as the client reads: at most kReplyWindow bytes wait
+//   in the connection's write buffer (plain and encrypted together), the
+//   next piece goes once they drain. While an answer is being written (or
+//   waits for its time), the connection's further requests are held back
+//   from the server (kept in the socket), so that answers keep their order;
+//   more than kMaxHeldBytes of them ends the connection. What the answers
+//   of all connections hold is capped by a ReplyBudget (api/httpreply.h):
+//   each connection is charged with its answer's head, the part of its body
+//   that may wait in the write buffer and, when no one else holds the body
+//   (a page made for this request, not a built-in file), the body itself;
+//   an answer that does not fit is answered 503 "The server is busy." and
+//   the connection closes. An answer may be deferred (its making and its
+//   writing wait on the owner's clock: a deferred login answer), and the
+//   time-outs do not cut it while it waits.
 // - A connection whose unsent answers pass the write limit (a client that
 //   sends requests without reading the answers) is dropped; route handlers
 //   ask mayAnswer first, so the requests of such a read that are still to
@@ -25,10 +42,15 @@
 // - Time-outs on the owner's clock: a request must arrive whole (head and
 //   body) within the header time-out of its first byte (also the first
 //   request after the connection opens); a connection without a request in
-//   work closes after the idle time-out; a closing or lingering connection
-//   is dropped after the idle or linger time-out. Connections that became
-//   WebSockets are no longer watched. expire() applies them; a timer calls
-//   it every second.
+//   work closes after the idle time-out, which starts again whenever the
+//   client takes some of an answer, so a client that takes nothing of an
+//   answer for the idle time-out is dropped; a closing or lingering
+//   connection is dropped after the idle or linger time-out. Connections
+//   that became WebSockets are no longer watched. expire() applies them and
+//   sends the deferred answers that are due; a timer calls it every second,
+//   and another when the next deferred answer is due.
+//
+// Dropping or closing a connection gives back what its answer held.
 //
 // Threads: lives on the GUI thread with the HTTP server; every member is
 // called there.
@@ -41,8 +63,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QHttpServerResponse;
 class QTcpSocket;
 class QTimer;
 
@@ -50,11 +76,19 @@ namespace tolv {
 
 class ApiListener;
 class Clock;
+class ReplyBudget;
 
 // An answer that ends the connection: the status line, "text/plain;
 // charset=utf-8", the text, "Connection: close" and, with challenge, the
 // login challenge.
 QByteArray closingAnswer(int status, const QString& text, bool challenge = false);
+
+// "The server is busy.": the text of a 503 for an answer the budget refused.
+QString busyMessage();
+
+// Bytes waiting to be sent on the connection: what the socket holds and, on
+// a TLS connection, what waits encrypted.
+qint64 bytesWaiting(const QTcpSocket& socket);
 
 class HttpGate : public QObject {
     Q_OBJECT
@@ -65,69 +99,135 @@ public:
     static constexpr qint64 kLingerTimeoutMs = 2000;
     // Unsent bytes a connection may have waiting before it is dropped.
     static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
+    // The most of an answer that waits in a connection's write buffer, and
+    // the pieces it is written in.
+    static constexpr qint64 kReplyWindow = 128 * 1024;
+    static constexpr qint64 kReplyPiece = 64 * 1024;
+    // Requests sent ahead of an answer that is still being written.
+    static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
-    // The access check of a request that carries a body, from its head and
-    // client address.
-    using BodyCheck = std::function<AccessVerdict(const http::RequestHead&, const QHostAddress&)>;
+    // The owner's decision on a complete request head from a client
+    // address: the verdict, and how long a refusal waits before it goes.
+    struct HeadAnswer {
+        AccessVerdict verdict = AccessVerdict::Allowed;
+        qint64 deferMs = 0;
+    };
+    using HeadCheck = std::function<HeadAnswer(const http::RequestHead&, const QHostAddress&)>;
+    // Makes the answer of a request when it is due.
+    using Producer = std::function<QHttpServerResponse()>;
 
-    HttpGate(std::shared_ptr<Clock> clock, QObject* parent = nullptr);
+    // The time-outs and deferred answers run on clock; the answers are
+    // charged to budget (the process's shared one when none is given).
+    HttpGate(std::shared_ptr<Clock> clock, QObject* parent = nullptr, std::shared_ptr<ReplyBudget> budget = {});
     ~HttpGate() override;
 
     // Watches the connections the listener admits from now on; the listener
     // asks the gate which connection it may close when its budget is full.
     void attach(ApiListener* listener);
-    void setBodyCheck(BodyCheck check) { bodyCheck_ = std::move(check); }
+    void setHeadCheck(HeadCheck check) { headCheck_ = std::move(check); }
+    // Charges the answers to budget from now on; before any connection.
+    void setBudget(std::shared_ptr<ReplyBudget> budget) { budget_ = std::move(budget); }
+    const std::shared_ptr<ReplyBudget>& budget() const { return budget_; }
     void setWriteLimit(qint64 bytes) { writeLimit_ = bytes; }
+
+    // Writes the answer of the request a route handler is handling (see
+    // above). With deferMs the answer is made and written that much later;
+    // the connection's further requests wait meanwhile. On a connection the
+    // gate does not watch, the answer is written at once, as the server
+    // would.
+    void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce,
+                qint64 deferMs = 0);
+    void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, QHttpServerResponse&& response);
 
     // For route handlers: false when the connection whose requests are being
     // answered has more than the write limit waiting to be sent; it is
     // dropped once the server is through with this read, and the handler
     // should answer without doing its work.
     bool mayAnswer();
-    // Closes the connections past their time-outs (see above).
+    // Closes the connections past their time-outs and sends the deferred
+    // answers that are due (see above).
     void expire();
     // Closes the connection to make room for another and answers true;
     // false for a WebSocket, which stays.
     bool evict(QTcpSocket* socket);
 
     int watchedCount() const { return int(connections_.size()); }
+    // An answer of the connection is being written or waits.
+    bool answering(const QTcpSocket* socket) const;
 
 private:
     enum class Phase {
-        Open,      // requests come and go
+        Open, // requests come and go
         Upgrading, // a head asked for another protocol; the server decides
-        Closing,   // a request asked to close: answers are written, then it closes
+        Closing, // a request asked to close: answers are written, then it closes
         Lingering, // refused: the answer goes out, what comes in is dropped
+    };
+    // The answer being written.
+    struct Reply {
+        const QHttpServerRequest* request = nullptr;
+        Producer produce; // set while the answer waits to be made
+        qint64 due = 0; // clock time from which it may be made and written
+        QByteArray head;
+        QByteArray body;
+        qint64 sent = 0; // body bytes handed to the socket
+        bool headSent = false;
+        qint64 cost = 0; // what it holds at most (see above)
     };
     struct Connection {
         QPointer<QTcpSocket> socket;
         http::RequestFramer framer;
         Phase phase = Phase::Open;
         qint64 deadline = 0;
-        bool inRequest = false;   // bytes of an unfinished request have arrived
-        qint64 seenUnread = 0;    // bytes framed already that the server left in the socket
-        bool closeAfter = false;  // a request of this read asked to close
-        bool overLimit = false;   // more than the write limit waits: drop after this read
-        bool shutDown = false;    // the sending side is shut after a refusal
+        bool inRequest = false; // bytes of an unfinished request have arrived
+        qint64 seenUnread = 0; // bytes framed already that the server left in the socket
+        bool closeAfter = false; // a request of this read asked to close
+        bool overLimit = false; // more than the write limit waits: drop after this read
+        bool shutDown = false; // the sending side is shut after a refusal
+        std::optional<Reply> reply;
+        bool holding = false; // requests are held back in a transaction of the socket
+        qint64 heldFramed = 0; // of the held bytes, those framed already
+        qint64 heldBytes = 0;
+        QByteArray refusal; // a deferred refusal still to be written
+        qint64 refusalDue = 0;
+        qint64 charge = 0; // what the connection holds of the budget
+        qint64 systemUnsent = -1; // what the system held still to send once the write buffer had drained
     };
 
     Connection* find(const QTcpSocket* socket);
     void watch(QTcpSocket* socket);
     void watchAnswers(QTcpSocket* socket);
+    void forget(const QTcpSocket* socket);
     void beforeRead(QTcpSocket* socket);
     void afterRead(QTcpSocket* socket);
-    void refuse(Connection& connection, int status, const QString& text, bool challenge, int answeredEarlier);
+    void written(QTcpSocket* socket);
+    void refuse(Connection& connection, int status, const QString& text, bool challenge, int answeredEarlier,
+                qint64 deferMs = 0);
     void finishRefusal(Connection& connection);
     void closeGracefully(Connection& connection);
     void drop(Connection& connection);
     bool withinWriteLimit(Connection& connection);
+    // Holds the connection's further requests back, and lets them go.
+    void hold(Connection& connection);
+    void release(Connection& connection);
+    // Makes a due answer, and writes what the write buffer takes of it.
+    void pump(Connection& connection);
+    void replyWritten(Connection& connection);
+    void lowerCharge(Connection& connection, qint64 charge);
+    // The client took some of what the system holds for it since the last
+    // look (and the idle time-out starts again).
+    bool tookSome(Connection& connection);
+    void sendDue();
+    void scheduleDue();
     qint64 now() const;
 
     std::shared_ptr<Clock> clock_;
+    std::shared_ptr<ReplyBudget> budget_;
     QPointer<ApiListener> listener_;
     QTimer* sweep_ = nullptr;
-    BodyCheck bodyCheck_;
+    QTimer* dueTimer_ = nullptr;
+    HeadCheck headCheck_;
     qint64 writeLimit_ = kDefaultWriteLimit;
+    bool warnedBusy_ = false;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     // The connection whose read the HTTP server is working through.
     QPointer<QTcpSocket> current_;

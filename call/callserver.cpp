@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -62,12 +63,16 @@ const char* const kPagePaths[] = {"/index.html",
                                   "/fonts/otf/NotoSansKR-Medium.otf",
                                   "/fonts/otf/NotoSansKR-Bold.otf"};
 
+// A built-in file. One stored uncompressed (the fonts) is served from where
+// it lies in the program, without a copy per request.
 QByteArray resource(const QString& name)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource file(name);
+    if (!file.isValid())
         return QByteArray();
-    return file.readAll();
+    if (file.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+    return file.uncompressedData();
 }
 
 // A request that asks to become a WebSocket: "Upgrade: websocket" with the
@@ -131,9 +136,10 @@ bool usablePair(const QString& certPath, const QString& keyPath)
 
 } // namespace
 
-CallServer::CallServer(QObject* parent, std::shared_ptr<Clock> clock)
+CallServer::CallServer(QObject* parent, std::shared_ptr<Clock> clock, std::shared_ptr<ReplyBudget> budget)
     : QObject(parent)
     , clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>())
+    , budget_(std::move(budget))
 {
 }
 
@@ -239,9 +245,25 @@ bool CallServer::listenAndServe(QString* error)
     listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
 
     http_ = std::make_unique<QHttpServer>();
-    gate_ = std::make_unique<HttpGate>(clock_);
+    gate_ = std::make_unique<HttpGate>(clock_, nullptr, budget_);
+    // Every request must call this computer by one of its own names (a page
+    // of another site pointed at this computer's address sends its own), and
+    // an upgrade must come from a page of this server's own site; both are
+    // refused before the server reads on.
+    gate_->setHeadCheck([](const http::RequestHead& head, const QHostAddress&) {
+        const bool refused = !namesThisComputer(head.host)
+                             || (head.upgrade && isCrossSiteRequest(head.host, head.origin, head.secFetchSite));
+        return HttpGate::HeadAnswer{refused ? AccessVerdict::CrossSite : AccessVerdict::Allowed, 0};
+    });
     const auto methods = QHttpServerRequest::Method::AnyKnown;
-    const auto answer = [this](const QHttpServerRequest& request) { return respond(request); };
+    const auto answer = [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        // A connection dropped for its backlog of unsent answers gets nothing.
+        if (!gate_->mayAnswer()) {
+            responder.write(QHttpServerResponder::StatusCode::ServiceUnavailable);
+            return;
+        }
+        gate_->answer(request, std::move(responder), respond(request));
+    };
     http_->route<GuestRule>(exactPath(QStringLiteral("/")), methods, false, answer);
     for (const char* path : kPagePaths)
         http_->route<GuestRule>(exactPath(QLatin1String(path)), methods, false, answer);
@@ -405,9 +427,6 @@ QByteArray CallServer::page(const QString& path, QString* type)
 
 QHttpServerResponse CallServer::respond(const QHttpServerRequest& request)
 {
-    // A connection dropped for its backlog of unsent answers gets nothing.
-    if (gate_ && !gate_->mayAnswer())
-        return QHttpServerResponse(QHttpServerResponse::StatusCode::ServiceUnavailable);
     const QString path = request.url().path(QUrl::FullyDecoded);
     QString type;
     const QByteArray body = page(path, &type);
@@ -445,9 +464,9 @@ void CallServer::acceptWebSockets()
         // The HTTP server upgrades whatever a route took: only "/ws" from
         // the server's own site becomes a guest.
         const QNetworkRequest& request = socket->request();
-        if (socket->requestUrl().path() != kSocketPath
-            || isCrossSiteRequest(request.rawHeader(QByteArrayLiteral("Host")), socket->origin().toUtf8(),
-                                  request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site")))) {
+        const QByteArray host = request.rawHeader(QByteArrayLiteral("Host"));
+        if (socket->requestUrl().path() != kSocketPath || !namesThisComputer(host)
+            || isCrossSiteRequest(host, socket->origin().toUtf8(), request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site")))) {
             socket->abort();
             socket->deleteLater();
             continue;

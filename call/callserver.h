@@ -11,12 +11,16 @@
 //
 // It listens beyond loopback, so it has the HTTP API's hardening: its
 // listener caps connections per client address and in all, its connection
-// gate refuses oversized or ambiguous requests and closes slow and idle
-// connections (api/apilistener.h, api/httpgate.h); a WebSocket upgrade is
-// taken only on "/ws" and only from a page of this server's own site (a
-// browser's Origin, when sent, must name the host the request was sent to),
-// every other upgrade is answered 404 and closed; at most 32 guests, 256 KiB
-// a message.
+// gate refuses oversized or ambiguous requests, closes slow and idle
+// connections and writes every answer in pieces as the client reads, within
+// the budget of what all answers may hold (api/apilistener.h,
+// api/httpgate.h); a request whose Host does not name this computer
+// (namesThisComputer: a page of another site pointed at this computer's
+// address) is answered 403 "Cross-site requests are not allowed.", and so
+// is a WebSocket upgrade from a page of another site (a browser's Origin,
+// when sent, must name the host the request was sent to); an upgrade is
+// taken only on "/ws", every other one is answered 404 and closed; at most
+// 32 guests, 256 KiB a message.
 //
 // Over TLS (https on the local network) it uses the operator's certificate
 // or its own self-signed one, kept as "selfsigned-cert.pem" and
@@ -49,6 +53,7 @@ namespace tolv {
 class ApiListener;
 class Clock;
 class HttpGate;
+class ReplyBudget;
 
 namespace call {
 
@@ -78,8 +83,11 @@ public:
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
 
     // A stopped server; the connection gate's time-outs run on `clock` (a
-    // steady clock when none is given).
-    explicit CallServer(QObject* parent = nullptr, std::shared_ptr<Clock> clock = {});
+    // steady clock when none is given), and its answers are charged to
+    // `budget` (the budget every HTTP server of the process shares when none
+    // is given).
+    explicit CallServer(QObject* parent = nullptr, std::shared_ptr<Clock> clock = {},
+                        std::shared_ptr<ReplyBudget> budget = {});
     ~CallServer() override;
 
     // Stops any running instance and starts with the configuration. On
@@ -142,6 +150,7 @@ private:
     void onPeerGone(int guest);
 
     std::shared_ptr<Clock> clock_;
+    std::shared_ptr<ReplyBudget> budget_;
     std::unique_ptr<QHttpServer> http_;
     std::unique_ptr<HttpGate> gate_;
     QPointer<ApiListener> listener_;

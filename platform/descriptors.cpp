@@ -4,8 +4,13 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/sockios.h>
+#endif
 
 namespace tolv::platform {
 
@@ -88,6 +93,24 @@ void shutdownSending(qintptr descriptor)
 {
     if (descriptor >= 0)
         ::shutdown(int(descriptor), SHUT_WR);
+}
+
+qint64 unsentBytes(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return -1;
+    int bytes = 0;
+#if defined(__linux__)
+    if (::ioctl(int(descriptor), SIOCOUTQ, &bytes) != 0)
+        return -1;
+#elif defined(SO_NWRITE)
+    socklen_t length = sizeof bytes;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_NWRITE, &bytes, &length) != 0)
+        return -1;
+#else
+    return -1;
+#endif
+    return bytes;
 }
 
 } // namespace tolv::platform

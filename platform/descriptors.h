@@ -46,4 +46,9 @@ void closeDescriptor(qintptr descriptor);
 // open.
 void shutdownSending(qintptr descriptor);
 
+// The bytes of a connected socket that the system holds still to be taken
+// by the peer (sent and not yet acknowledged, or not yet sent); -1 when the
+// system does not tell.
+qint64 unsentBytes(qintptr descriptor);
+
 } // namespace tolv::platform

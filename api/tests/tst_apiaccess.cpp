@@ -1,6 +1,6 @@
 // The one access check of the HTTP API port, on plain values: local network
-// only, the cross-site refusal, the Host a loopback client must name, the
-// login exemptions and the Basic login.
+// only, the cross-site refusal, the Host a request without the login must
+// name, the login exemptions and the Basic login.
 #include "api/apiaccess.h"
 #include "engine/settings/settings.h"
 
@@ -26,8 +26,8 @@ private slots:
     void check();
     void crossSite_data();
     void crossSite();
-    void loopbackTrustNeedsThisComputersName_data();
-    void loopbackTrustNeedsThisComputersName();
+    void requestsWithoutLoginNeedThisComputersName_data();
+    void requestsWithoutLoginNeedThisComputersName();
     void constantTimeEquals_data();
     void constantTimeEquals();
     void credentialsAreUtf8Base64();
@@ -169,7 +169,7 @@ void ApiAccessTest::crossSite()
              crossSite || !namesThisComputer(host) ? AccessVerdict::CrossSite : AccessVerdict::Allowed);
 }
 
-void ApiAccessTest::loopbackTrustNeedsThisComputersName_data()
+void ApiAccessTest::requestsWithoutLoginNeedThisComputersName_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("localWithoutLogin");
@@ -199,14 +199,26 @@ void ApiAccessTest::loopbackTrustNeedsThisComputersName_data()
                                                << QByteArray("evil.example:8088") << QByteArray() << V::CrossSite;
     QTest::newRow("rebound name with the login") << pw << true << none << loop << QByteArray("evil.example:8088")
                                                  << kGoodLogin << V::Allowed;
+    // Without the login a rebound name is refused before the login is asked.
     QTest::newRow("rebound name, login asked of loopback") << pw << false << none << loop
                                                            << QByteArray("evil.example:8088") << QByteArray()
-                                                           << V::LoginRequired;
+                                                           << V::CrossSite;
     QTest::newRow("port that is no number") << pw << true << none << loop << QByteArray("localhost:80x")
                                             << QByteArray() << V::CrossSite;
-    // LAN clients come in on the password rule alone, whatever name they use.
+    // A page whose name was pointed at this computer's LAN address reaches
+    // it from the LAN address of the browser (or from this very computer);
+    // only the login lets a request by another name in.
     QTest::newRow("LAN client by another name") << QString() << true << none << "192.168.1.20"
-                                                << QByteArray("studio.example:8088") << QByteArray() << V::Allowed;
+                                                << QByteArray("studio.example:8088") << QByteArray() << V::CrossSite;
+    QTest::newRow("LAN client by another name, exempt area") << pw << true << QStringList{"API"} << "192.168.1.20"
+                                                             << QByteArray("evil.example:8088") << QByteArray()
+                                                             << V::CrossSite;
+    QTest::newRow("LAN client by another name, wrong login") << pw << true << none << "192.168.1.20"
+                                                             << QByteArray("evil.example:8088")
+                                                             << QByteArray("Basic d3Jvbmc=") << V::CrossSite;
+    QTest::newRow("LAN client by another name with the login") << pw << true << none << "192.168.1.20"
+                                                               << QByteArray("studio.example:8088") << kGoodLogin
+                                                               << V::Allowed;
 
     QTest::newRow("localhost") << pw << true << none << loop << QByteArray("localhost:8088") << QByteArray()
                                << V::Allowed;
@@ -232,12 +244,15 @@ void ApiAccessTest::loopbackTrustNeedsThisComputersName_data()
             QTest::newRow("this computer's address") << pw << true << none << loop
                                                      << address.toString().toLatin1() + ":8088" << QByteArray()
                                                      << V::Allowed;
+            QTest::newRow("this computer's address, from the LAN")
+                << QString() << true << none << "192.168.1.20" << address.toString().toLatin1() + ":8088"
+                << QByteArray() << V::Allowed;
             break;
         }
     }
 }
 
-void ApiAccessTest::loopbackTrustNeedsThisComputersName()
+void ApiAccessTest::requestsWithoutLoginNeedThisComputersName()
 {
     QFETCH(QString, password);
     QFETCH(bool, localWithoutLogin);

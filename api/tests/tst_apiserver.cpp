@@ -7,6 +7,7 @@
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/rawclient.h"
+#include "api/tests/stalledclient.h"
 #include "engine/engine.h"
 #include "titles/titlespage.h"
 
@@ -662,19 +663,26 @@ void ApiServerTest::clientThatDoesNotReadIsDropped()
     QVERIFY(f.start());
     const quint16 port = f.server.port();
 
-    // 64 requests for a megabyte each, and nothing read: the unsent answers
-    // stop at the write limit and the connection is dropped, instead of the
-    // server queueing 64 MB.
-    RawClient stalled(port, false);
-    stalled.socket.setReadBufferSize(4096);
-    QTRY_COMPARE(f.server.connectionCount(), 1);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
+    // 64 requests for a megabyte each, and nothing read: an answer is made
+    // only once the one before it is written (the system takes a few
+    // megabytes on loopback), the requests after it wait unread, instead of
+    // the server queueing 64 MB; taking nothing for the idle time-out ends
+    // the connection.
+    StalledClient stalled(port);
     QByteArray requests;
     for (int i = 0; i < 64; ++i)
         requests += getRequest(port, "/big");
-    stalled.send(requests);
-    QTRY_COMPARE_WITH_TIMEOUT(f.server.connectionCount(), 0, 10000);
-    QVERIFY(served < 40);
+    QVERIFY(stalled.send(requests));
+    QTRY_VERIFY(served >= 1);
+    QTest::qWait(200);
+    const int made = served;
+    QVERIFY2(made <= 8, QByteArray::number(made));
+    QTest::qWait(200);
+    QCOMPARE(served, made);
+    QCOMPARE(f.server.connectionCount(), 1);
+    f.clock->advance(HttpGate::kIdleTimeoutMs);
+    f.server.gate().expire();
+    QTRY_COMPARE(f.server.connectionCount(), 0);
 
     // A client that reads gets every answer.
     RawClient reader(port);

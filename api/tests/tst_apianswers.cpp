@@ -1,0 +1,425 @@
+// How the HTTP API writes its answers to clients that do not read, and how
+// it answers wrong logins: answers go out in pieces as the client reads,
+// what all answers hold stays within the budget (a 503 beyond it), a client
+// that takes nothing for the idle time-out is dropped while one that reads
+// slowly stays, pipelined requests wait for the answer before them and keep
+// their order; after ten wrong logins an address's answers wait, longer for
+// each, one at a time, while the time-outs leave them be and another
+// address is answered at once. Time runs on a manual clock.
+#include "api/apiserver.h"
+#include "api/httpreply.h"
+#include "api/loginbackoff.h"
+#include "api/tests/httpclient.h"
+#include "api/tests/stalledclient.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tolv;
+using namespace tolv::test;
+
+namespace {
+
+constexpr qint64 kBig = 4 * 1024 * 1024;
+
+// An engine with a "Cut" that counts its calls, a server with a budget of
+// its own and a page of kBig bytes (a pattern, so that order shows) made
+// afresh for each request.
+struct Fixture {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
+    ApiServer server{engine};
+    std::shared_ptr<ReplyBudget> budget;
+    int calls = 0;
+    int pages = 0;
+
+    explicit Fixture(qint64 cap = ReplyBudget::kSharedCap)
+        : budget(std::make_shared<ReplyBudget>(cap))
+    {
+        server.gate().setBudget(budget);
+        engine.reg(
+            QStringLiteral("Cut"),
+            [this](const FunctionCall&) {
+                ++calls;
+                return FunctionResult::success();
+            },
+            false, FunctionTable::Replaces);
+        server.addPage(QStringLiteral("/big"), QStringLiteral("API"), [this](const QHttpServerRequest&) {
+            ++pages;
+            return QHttpServerResponse(QByteArrayLiteral("application/octet-stream"), bigBody());
+        });
+        server.addPage(QStringLiteral("/small"), QStringLiteral("API"), [](const QHttpServerRequest&) {
+            return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArray("small"));
+        });
+    }
+    bool start() { return server.start(QStringLiteral("127.0.0.1"), 0); }
+    QByteArray get(const QByteArray& target, const QByteArray& extra = {}) const
+    {
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n" + extra
+            + "\r\n";
+    }
+    void passTime(qint64 ms)
+    {
+        clock->advance(ms);
+        server.gate().expire();
+    }
+    static QByteArray bigBody()
+    {
+        QByteArray body(kBig, Qt::Uninitialized);
+        for (qint64 i = 0; i < kBig; ++i)
+            body[i] = char('a' + (i / 4096) % 26);
+        return body;
+    }
+    void requireLogin()
+    {
+        ApiAccess access;
+        access.password = QStringLiteral("s3cret");
+        access.localWithoutLogin = false;
+        server.setAccess(access);
+    }
+};
+
+QByteArray login(const QByteArray& userPassword)
+{
+    return "Authorization: Basic " + userPassword.toBase64() + "\r\n";
+}
+
+// What one answer of a page holds at most: its head, and the body's part
+// that may wait in the write buffer, the body itself when it was made for it.
+qint64 bigCharge()
+{
+    return HttpGate::kReplyWindow + kBig + 200;
+}
+
+} // namespace
+
+class ApiAnswersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answerWaitsInPiecesAndArrivesWhole();
+    void budgetRefusesAnswersBeyondItsCap();
+    void idleTimeOutFollowsWhatTheClientTakes();
+    void pipelinedRequestsWaitForTheAnswerBeforeThem();
+    void backoffWaitsLongerForEachWrongLogin();
+    void backoffAnswersLoginsOneAtATime();
+    void backoffStartsAfreshAfterARightLogin();
+    void wrongLoginsAnsweredLater();
+    void deferredAnswerOutlastsTheIdleTimeOut();
+    void rightLoginOfAHeldBackAddressWaitsItsTurn();
+    void wrongLoginWithABodyRefusedLater();
+};
+
+void ApiAnswersTest::answerWaitsInPiecesAndArrivesWhole()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    StalledClient client(f.server.port());
+    QVERIFY(client.send(f.get("/big")));
+    QTRY_COMPARE(f.pages, 1);
+    // The client reads nothing: what waits for it stays within the window
+    // (and its charge within what one answer may hold), not the 4 MB.
+    QTest::qWait(200);
+    QVERIFY(f.budget->used() > 0);
+    QVERIFY2(f.budget->used() <= bigCharge(), QByteArray::number(f.budget->used()));
+    const qint64 held = f.budget->used();
+    QTest::qWait(200);
+    QCOMPARE(f.budget->used(), held);
+
+    // Once it reads, the whole answer arrives, in order, and nothing is held.
+    const QByteArray expected = Fixture::bigBody();
+    QVERIFY(client.readUntilContains("\r\n\r\n"));
+    const qsizetype headEnd = client.received.indexOf("\r\n\r\n") + 4;
+    QVERIFY(client.readUntil(headEnd + kBig));
+    QVERIFY(client.received.startsWith("HTTP/1.1 200"));
+    QVERIFY(client.received.contains("Content-Length: " + QByteArray::number(kBig)));
+    QVERIFY(client.received.mid(headEnd) == expected);
+    QTRY_COMPARE(f.budget->used(), qint64(0));
+}
+
+void ApiAnswersTest::budgetRefusesAnswersBeyondItsCap()
+{
+    // Room for two answers of the big page.
+    Fixture f(2 * bigCharge());
+    QVERIFY(f.start());
+    std::vector<std::unique_ptr<StalledClient>> stalled;
+    for (int i = 0; i < 2; ++i) {
+        stalled.push_back(std::make_unique<StalledClient>(f.server.port()));
+        QVERIFY(stalled.back()->send(f.get("/big")));
+        QTRY_COMPARE(f.pages, i + 1);
+    }
+    QVERIFY(f.budget->used() <= f.budget->cap());
+
+    // A third answer does not fit: 503, and the connection closes.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered .* with 503")));
+    StalledClient third(f.server.port());
+    QVERIFY(third.send(f.get("/big")));
+    QVERIFY(third.waitClosed());
+    QVERIFY(third.received.startsWith("HTTP/1.1 503"));
+    QVERIFY(third.received.endsWith(busyMessage().toUtf8()));
+    QVERIFY(f.budget->used() <= f.budget->cap());
+
+    // Closing the stalled clients gives back what their answers held.
+    stalled.clear();
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+    QCOMPARE(f.budget->used(), qint64(0));
+    const Reply served = httpRequest(f.server.port(), "/big");
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.body.size(), kBig);
+}
+
+void ApiAnswersTest::idleTimeOutFollowsWhatTheClientTakes()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    StalledClient slow(f.server.port());
+    StalledClient stalled(f.server.port());
+    QVERIFY(slow.send(f.get("/big")));
+    QVERIFY(stalled.send(f.get("/big")));
+    QTRY_COMPARE(f.pages, 2);
+
+    // The slow client takes 64 KB every 20 s, for three times the idle
+    // time-out in all; the stalled one takes nothing.
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(50);
+        const qsizetype before = slow.received.size();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return slow.readNow(before + 65536 - slow.received.size()), slow.received.size() == before + 65536; },
+            5000));
+        QTest::qWait(50);
+        f.passTime(20000);
+    }
+    QVERIFY(stalled.waitClosed());
+    QVERIFY(!slow.closedByServer());
+    QVERIFY(slow.readUntil(kBig));
+    QVERIFY(!slow.closedByServer());
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+}
+
+void ApiAnswersTest::pipelinedRequestsWaitForTheAnswerBeforeThem()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    StalledClient client(f.server.port());
+    QVERIFY(client.send(f.get("/big") + f.get("/api?Function=Cut") + f.get("/nothing") + f.get("/small")));
+    QTRY_COMPARE(f.pages, 1);
+    // The requests after the big answer wait while it is written: the
+    // function has not run.
+    QTest::qWait(200);
+    QCOMPARE(f.calls, 0);
+
+    QVERIFY(client.readUntilContains("small"));
+    QCOMPARE(f.calls, 1);
+    const QByteArray& all = client.received;
+    const qsizetype big = all.indexOf("HTTP/1.1 200");
+    const qsizetype cut = all.indexOf("Function completed successfully.");
+    const qsizetype missing = all.indexOf("HTTP/1.1 404", cut);
+    const qsizetype small = all.lastIndexOf("HTTP/1.1 200");
+    QVERIFY(big == 0);
+    QVERIFY(cut > kBig);
+    QVERIFY(missing > cut);
+    QVERIFY(small > missing);
+    QCOMPARE(all.mid(all.indexOf("\r\n\r\n") + 4, kBig), Fixture::bigBody());
+}
+
+void ApiAnswersTest::backoffWaitsLongerForEachWrongLogin()
+{
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    const QHostAddress peer(QStringLiteral("10.0.0.5"));
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i)
+        QCOMPARE(backoff.failed(peer), qint64(0));
+    QVERIFY(!backoff.holdsBack(peer));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^11 wrong API logins from 10.0.0.5 .* wait 1 s")));
+    // Each answer waits for its turn after the one before, so the waits
+    // add up, each twice the one before, to 60 s at the most.
+    const qint64 expected[] = {1000, 3000, 7000, 15000, 31000, 63000, 123000, 183000};
+    for (qint64 wait : expected) {
+        QCOMPARE(backoff.failed(peer), wait);
+        QVERIFY(backoff.holdsBack(peer));
+    }
+    // Once the queue has gone by, a new wrong login waits 60 s. A minute
+    // has passed since the log line: another names the eight since.
+    clock->advance(183000);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^8 wrong API logins from 10.0.0.5")));
+    QCOMPARE(backoff.failed(peer), qint64(60000));
+    // Another address is not slowed.
+    QCOMPARE(backoff.failed(QHostAddress(QStringLiteral("10.0.0.6"))), qint64(0));
+    QCOMPARE(backoff.succeeded(QHostAddress(QStringLiteral("10.0.0.6"))), qint64(0));
+    // Within the minute no line; the next one counts them all.
+    for (int i = 0; i < 9; ++i)
+        backoff.failed(peer);
+    clock->advance(60000);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^10 wrong API logins from 10.0.0.5")));
+    backoff.failed(peer);
+}
+
+void ApiAnswersTest::backoffAnswersLoginsOneAtATime()
+{
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    const QHostAddress peer(QStringLiteral("::ffff:10.0.0.5"));
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i)
+        backoff.failed(peer);
+    // Failures spread over more than a minute start the count again.
+    clock->advance(LoginBackoff::kWindowMs + 1);
+    QCOMPARE(backoff.failed(QHostAddress(QStringLiteral("10.0.0.5"))), qint64(0));
+    for (int i = 0; i < LoginBackoff::kFreeFailures - 1; ++i)
+        backoff.failed(peer);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from 10.0.0.5")));
+    // 20 guesses at once: the last is answered after 1+2+4+...+60 s.
+    qint64 last = 0;
+    for (int i = 0; i < 20; ++i)
+        last = backoff.failed(peer);
+    QCOMPARE(last, qint64(1000 + 2000 + 4000 + 8000 + 16000 + 32000 + 14 * 60000));
+    // An answer without a judged login waits its turn too.
+    QCOMPARE(backoff.wait(peer), last + 60000);
+    // An address without a wrong login for ten minutes is forgotten.
+    clock->advance(last + 60000 + LoginBackoff::kForgetMs);
+    QVERIFY(!backoff.holdsBack(peer));
+    QCOMPARE(backoff.failed(peer), qint64(0));
+}
+
+void ApiAnswersTest::backoffStartsAfreshAfterARightLogin()
+{
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    const QHostAddress peer(QStringLiteral("10.0.0.5"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from 10.0.0.5")));
+    for (int i = 0; i < LoginBackoff::kFreeFailures + 2; ++i)
+        backoff.failed(peer);
+    // A right login waits like a wrong one; wrong ones sent meanwhile keep
+    // waiting behind it, so it is not told apart by being slow.
+    const qint64 right = backoff.succeeded(peer);
+    QCOMPARE(right, qint64(1000 + 2000 + 2000));
+    QCOMPARE(backoff.failed(peer), right + 4000);
+    // Once its answer is due the address starts afresh.
+    clock->advance(right);
+    QVERIFY(!backoff.holdsBack(peer));
+    QCOMPARE(backoff.failed(peer), qint64(0));
+}
+
+void ApiAnswersTest::wrongLoginsAnsweredLater()
+{
+    Fixture f;
+    f.requireLogin();
+    QVERIFY(f.start());
+    const quint16 port = f.server.port();
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i)
+        QCOMPARE(
+            httpRequest(port, "/api?Function=Cut", {{"Authorization", "Basic " + QByteArray("admin:guess").toBase64()}})
+                .status,
+            401);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from 127.0.0.1")));
+    // Two more guesses over two connections: the first is answered after
+    // 1 s, the second 2 s after that; nothing before its time.
+    StalledClient first(port);
+    StalledClient second(port);
+    QVERIFY(first.send(f.get("/api?Function=Cut", login("admin:guess1"))));
+    QTest::qWait(50);
+    QVERIFY(second.send(f.get("/api?Function=Cut", login("admin:guess2"))));
+    QTest::qWait(100);
+    first.readNow();
+    QVERIFY(first.received.isEmpty());
+    f.passTime(999);
+    QTest::qWait(50);
+    first.readNow();
+    QVERIFY(first.received.isEmpty());
+    f.passTime(1);
+    QVERIFY(first.readUntilContains("Login required."));
+    QVERIFY(first.received.startsWith("HTTP/1.1 401"));
+    f.passTime(1999);
+    QTest::qWait(50);
+    second.readNow();
+    QVERIFY(second.received.isEmpty());
+    f.passTime(1);
+    QVERIFY(second.readUntilContains("Login required."));
+
+    // The right login from another address is answered at once.
+    StalledClient other(port, "127.0.0.2");
+    QVERIFY(other.send(f.get("/api?Function=Cut", login("admin:s3cret"))));
+    QVERIFY(other.readUntilContains("Function completed successfully."));
+    QCOMPARE(f.calls, 1);
+}
+
+void ApiAnswersTest::deferredAnswerOutlastsTheIdleTimeOut()
+{
+    Fixture f;
+    f.requireLogin();
+    QVERIFY(f.start());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from 127.0.0.1")));
+    // Eleven failures and then five more, answered after 1+2+4+8+16 s and
+    // the last one 32 s after that: 63 s, twice the idle time-out.
+    std::vector<std::unique_ptr<StalledClient>> guesses;
+    for (int i = 0; i < LoginBackoff::kFreeFailures + 6; ++i) {
+        guesses.push_back(std::make_unique<StalledClient>(f.server.port()));
+        QVERIFY(guesses.back()->send(f.get("/api", login("admin:guess" + QByteArray::number(i)))));
+        QTest::qWait(20);
+    }
+    StalledClient& last = *guesses.back();
+    for (int second = 0; second < 62; ++second)
+        f.passTime(1000);
+    QTest::qWait(50);
+    last.readNow();
+    QVERIFY(last.received.isEmpty());
+    QVERIFY(!last.closedByServer());
+    f.passTime(1000);
+    QVERIFY(last.readUntilContains("Login required."));
+}
+
+void ApiAnswersTest::rightLoginOfAHeldBackAddressWaitsItsTurn()
+{
+    Fixture f;
+    f.requireLogin();
+    QVERIFY(f.start());
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i)
+        httpRequest(f.server.port(), "/small", {{"Authorization", "Basic " + QByteArray("admin:guess").toBase64()}});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from 127.0.0.1")));
+    StalledClient wrong(f.server.port());
+    QVERIFY(wrong.send(f.get("/small", login("admin:guess"))));
+    // The 11th wrong one waits 1 s; the right login waits its 1 s after it,
+    // and only then runs.
+    QTest::qWait(50);
+    StalledClient right(f.server.port());
+    QVERIFY(right.send(f.get("/api?Function=Cut", login("admin:s3cret"))));
+    QTest::qWait(100);
+    QCOMPARE(f.calls, 0);
+    f.passTime(2000);
+    QVERIFY(right.readUntilContains("Function completed successfully."));
+    QCOMPARE(f.calls, 1);
+    // The address starts afresh: a wrong login is answered at once.
+    QCOMPARE(
+        httpRequest(f.server.port(), "/small", {{"Authorization", "Basic " + QByteArray("admin:x").toBase64()}}).status,
+        401);
+}
+
+void ApiAnswersTest::wrongLoginWithABodyRefusedLater()
+{
+    Fixture f;
+    f.requireLogin();
+    QVERIFY(f.start());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from 127.0.0.1")));
+    const QByteArray post = "POST /api?Function=Cut HTTP/1.1\r\nHost: 127.0.0.1\r\n" + login("admin:guess")
+        + "Content-Length: 4\r\n\r\nbody";
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i) {
+        StalledClient client(f.server.port());
+        QVERIFY(client.send(post));
+        QVERIFY(client.readUntilContains("Login required."));
+    }
+    // The gate refuses the body before the login; the refusal waits too.
+    StalledClient late(f.server.port());
+    QVERIFY(late.send(post));
+    QTest::qWait(100);
+    late.readNow();
+    QVERIFY(late.received.isEmpty());
+    f.passTime(1000);
+    QVERIFY(late.readUntilContains("Login required."));
+    QVERIFY(late.waitClosed());
+    QCOMPARE(f.calls, 0);
+}
+
+QTEST_GUILESS_MAIN(ApiAnswersTest)
+#include "tst_apianswers.moc"
