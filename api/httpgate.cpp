@@ -339,6 +339,8 @@ void HttpGate::drop(Connection& c)
     QPointer<QTcpSocket> socket = c.socket;
     if (!socket)
         return;
+    // Whatever the system still holds for a dropped client goes with it.
+    platform::discardOnClose(socket->socketDescriptor());
     socket->abort();
     // The HTTP server deletes its sockets when they report the disconnection;
     // one it has let go of (after a parse error) goes here.

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
-#include <sys/resource.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,6 +93,14 @@ void shutdownSending(qintptr descriptor)
 {
     if (descriptor >= 0)
         ::shutdown(int(descriptor), SHUT_WR);
+}
+
+void discardOnClose(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return;
+    const linger now{1, 0};
+    ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &now, sizeof now);
 }
 
 qint64 unsentBytes(qintptr descriptor)

@@ -46,6 +46,10 @@ void closeDescriptor(qintptr descriptor);
 // open.
 void shutdownSending(qintptr descriptor);
 
+// Makes closing the socket drop what the system still holds to send and
+// reset the connection, instead of sending it on after the close.
+void discardOnClose(qintptr descriptor);
+
 // The bytes of a connected socket that the system holds still to be taken
 // by the peer (sent and not yet acknowledged, or not yet sent); -1 when the
 // system does not tell.

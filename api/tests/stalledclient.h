@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -74,13 +75,13 @@ public:
         received += out;
         return out;
     }
-    // Reads until `count` bytes have been received in all, or the server
-    // closed, or 10 s passed.
+    // Reads until `count` bytes have been received in all (and no more), or
+    // the server closed, or 10 s passed.
     bool readUntil(qsizetype count)
     {
         return QTest::qWaitFor(
                    [&] {
-                       readNow();
+                       readNow(count - received.size());
                        return received.size() >= count || closedByServer_;
                    },
                    10000)
@@ -107,6 +108,13 @@ public:
             10000);
     }
     bool closedByServer() const { return closedByServer_; }
+    // The server ended or reset the connection; learnt without reading, so
+    // that the client stays one that takes nothing.
+    bool hungUp() const
+    {
+        pollfd watched{fd_, POLLRDHUP, 0};
+        return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
     void close()
     {
         if (fd_ >= 0)

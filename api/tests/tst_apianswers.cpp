@@ -184,15 +184,12 @@ void ApiAnswersTest::idleTimeOutFollowsWhatTheClientTakes()
     // time-out in all; the stalled one takes nothing.
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(50);
-        const qsizetype before = slow.received.size();
-        QVERIFY(QTest::qWaitFor(
-            [&] { return slow.readNow(before + 65536 - slow.received.size()), slow.received.size() == before + 65536; },
-            5000));
+        QVERIFY(slow.readUntil(slow.received.size() + 65536));
         QTest::qWait(50);
         f.passTime(20000);
     }
-    QVERIFY(stalled.waitClosed());
-    QVERIFY(!slow.closedByServer());
+    QTRY_VERIFY(stalled.hungUp());
+    QVERIFY(!slow.hungUp());
     QVERIFY(slow.readUntil(kBig));
     QVERIFY(!slow.closedByServer());
     QTRY_COMPARE(f.server.connectionCount(), 1);

@@ -3,9 +3,14 @@
 // made anew when missing, mismatched, expired or unreadable) or the
 // operator's files, the start errors, WebSocket upgrades on "/ws" only and
 // from the server's own site, the 32 guests, guest messages, closing
-// guests, stopping, the connection gate's limits and the LAN address choice.
+// guests, stopping, the connection gate's limits, clients that ask for a
+// font and do not read, the Host a request must name, and the LAN address
+// choice.
 #include "api/httpgate.h"
+#include "api/httpreply.h"
 #include "api/tests/httpclient.h"
+#include "api/tests/rawclient.h"
+#include "api/tests/stalledclient.h"
 #include "call/calllinks.h"
 #include "call/callserver.h"
 #include "engine/clock.h"
@@ -30,6 +35,7 @@
 using namespace tolv;
 using namespace tolv::call;
 using tolv::test::httpRequest;
+using tolv::test::StalledClient;
 using tolv::test::Reply;
 
 namespace {
@@ -166,6 +172,9 @@ private slots:
     void sendAndClose();
     void stopEndsGuestsQuietly();
     void gateLimits();
+    void stalledFontReadersHoldLittle();
+    void hostMustNameThisComputer_data();
+    void hostMustNameThisComputer();
     void lanAddressChoice_data();
     void lanAddressChoice();
 
@@ -670,6 +679,104 @@ void CallServerTest::gateLimits()
     QVERIFY(!closed);
     clock->advance(HttpGate::kHeaderTimeoutMs + 1);
     QTRY_VERIFY(closed);
+}
+
+void CallServerTest::stalledFontReadersHoldLittle()
+{
+    const QByteArray font = CallServer::page(QStringLiteral("/fonts/otf/NotoSansKR-Regular.otf"));
+    QCOMPARE(font.size(), 4 * 1024 * 1024);
+    // Room for three answers of a font (which waits only in the write
+    // buffer's window: the font itself is not copied) and a page or two.
+    constexpr qint64 kOneFont = HttpGate::kReplyWindow + 1024;
+    auto clock = std::make_shared<ManualClock>();
+    auto budget = std::make_shared<ReplyBudget>(3 * kOneFont + 64 * 1024);
+    CallServer server(nullptr, clock, budget);
+    QVERIFY(server.start(loopback()));
+    const QByteArray request = "GET /fonts/otf/NotoSansKR-Regular.otf HTTP/1.1\r\nHost: 127.0.0.1:"
+                               + QByteArray::number(server.port()) + "\r\n\r\n";
+    std::vector<std::unique_ptr<StalledClient>> stalled;
+    for (int i = 0; i < 3; ++i) {
+        stalled.push_back(std::make_unique<StalledClient>(server.port()));
+        QVERIFY(stalled.back()->send(request));
+    }
+    QTRY_VERIFY(budget->used() > 2 * HttpGate::kReplyWindow);
+    QTest::qWait(200);
+    QVERIFY2(budget->used() <= 3 * kOneFont, QByteArray::number(budget->used()));
+
+    // A fourth font does not fit: 503 and closed; a page still does.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered .* with 503")));
+    StalledClient fourth(server.port());
+    QVERIFY(fourth.send(request));
+    QVERIFY(fourth.waitClosed());
+    QVERIFY(fourth.received.startsWith("HTTP/1.1 503"));
+    const Reply page = httpRequest(server.port(), "/");
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.body.contains("</html>"));
+
+    // A stalled reader that takes nothing for the idle time-out is dropped
+    // (once the system stops taking more of its answer) and gives back what
+    // it held; one that reads a little now and then gets the font whole.
+    for (int step = 0; step < 4; ++step) {
+        QVERIFY(stalled[0]->readUntil(stalled[0]->received.size() + 512 * 1024));
+        QTest::qWait(50);
+        clock->advance(HttpGate::kIdleTimeoutMs / 2);
+        QTest::qWait(1100); // a sweep of the gate
+    }
+    QTRY_VERIFY(stalled[1]->hungUp() && stalled[2]->hungUp());
+    QVERIFY(!stalled[0]->hungUp());
+    QVERIFY(stalled[0]->readUntil(stalled[0]->received.indexOf("\r\n\r\n") + 4 + font.size()));
+    QVERIFY(stalled[0]->received.endsWith(font));
+    QVERIFY(budget->used() <= kOneFont);
+    stalled.clear();
+    QTRY_COMPARE(budget->used(), qint64(0));
+}
+
+void CallServerTest::hostMustNameThisComputer_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<int>("status");
+    const QByteArray upgrade = "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    // A page of another site whose name points at this computer's address
+    // sends that name, whatever its Origin says.
+    QTest::newRow("page by another name") << QByteArray("/") << QByteArray("evil.example:%1") << QByteArray() << 403;
+    QTest::newRow("font by another name, its own origin")
+        << QByteArray("/fonts/otf/NotoSansKR-Bold.otf") << QByteArray("evil.example:%1")
+        << QByteArray("Origin: http://evil.example:%1\r\n") << 403;
+    QTest::newRow("no such page by another name") << QByteArray("/nothing") << QByteArray("evil.example") << QByteArray()
+                                                  << 403;
+    QTest::newRow("socket by another name") << QByteArray("/ws") << QByteArray("evil.example:%1") << upgrade << 403;
+    QTest::newRow("socket from another site") << QByteArray("/ws") << QByteArray("127.0.0.1:%1")
+                                              << upgrade + "Origin: http://evil.example\r\n" << 403;
+    // This computer's names pass, without an Origin too.
+    QTest::newRow("page by address") << QByteArray("/") << QByteArray("127.0.0.1:%1") << QByteArray() << 200;
+    QTest::newRow("page by localhost") << QByteArray("/cam") << QByteArray("localhost:%1") << QByteArray() << 200;
+    QTest::newRow("socket by address") << QByteArray("/ws") << QByteArray("127.0.0.1:%1") << upgrade << 101;
+}
+
+void CallServerTest::hostMustNameThisComputer()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, extra);
+    QFETCH(int, status);
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    const QByteArray port = QByteArray::number(server.port());
+    test::RawClient client(server.port());
+    client.send("GET " + path + " HTTP/1.1\r\nHost: " + QByteArray(host).replace("%1", port) + "\r\n"
+                + QByteArray(extra).replace("%1", port) + "\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return client.received.contains("\r\n\r\n"); }, 5000));
+    QCOMPARE(client.status(), status);
+    if (status == 403) {
+        QVERIFY(client.waitFor("Cross-site requests are not allowed."));
+        QVERIFY(client.waitClosed());
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(connected.size(), status == 101 ? 1 : 0);
 }
 
 void CallServerTest::lanAddressChoice_data()
