@@ -1,6 +1,7 @@
 #include "api/apilistener.h"
 
 #include "api/apiquery.h"
+#include "api/websocketguard.h"
 #include "platform/descriptors.h"
 
 #include <QtCore/QLoggingCategory>
@@ -144,7 +145,7 @@ void ApiListener::acceptWaiting()
 
 void ApiListener::incomingConnection(qintptr descriptor)
 {
-    QTcpSocket* socket = socketMaker_ ? socketMaker_() : new QTcpSocket;
+    QTcpSocket* socket = socketMaker_ ? socketMaker_() : new FrameCheckedSocket<QTcpSocket>;
     socket->setParent(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         platform::closeDescriptor(descriptor);

@@ -74,8 +74,9 @@ public:
     // WebSocket).
     using Evictor = std::function<bool(QTcpSocket*)>;
     void setEvictor(Evictor evictor) { evictor_ = std::move(evictor); }
-    // Makes the socket of each new connection (without a parent); a plain
-    // QTcpSocket when not set.
+    // Makes the socket of each new connection (without a parent): a
+    // FrameCheckedSocket (api/websocketguard.h) of a QTcpSocket when not set,
+    // of a QSslSocket for TLS.
     using SocketMaker = std::function<QTcpSocket*()>;
     void setSocketMaker(SocketMaker maker) { socketMaker_ = std::move(maker); }
     // Bytes written to a refused connection before it is closed.

@@ -3,6 +3,7 @@
 #include "api/apiaccess.h"
 #include "api/apilistener.h"
 #include "api/httpgate.h"
+#include "api/websocketguard.h"
 #include "call/calllinks.h"
 #include "engine/clock.h"
 #include "engine/model/callsettings.h"
@@ -231,7 +232,7 @@ bool CallServer::listenAndServe(QString* error)
     listener_ = listener;
     if (tls_) {
         listener->setSocketMaker([configuration = *tlsConfiguration_] {
-            auto* socket = new QSslSocket;
+            auto* socket = new FrameCheckedSocket<QSslSocket>;
             socket->setSslConfiguration(configuration);
             return socket;
         });
@@ -448,18 +449,11 @@ void CallServer::acceptWebSockets()
         QWebSocket* socket = http_->nextPendingWebSocketConnection().release();
         if (!socket)
             continue;
-        // The connection's socket stays a child of the listener that made
-        // it; it goes with the WebSocket, so that it lives as long as the
-        // WebSocket that uses it, also past a restart.
-        if (listener_) {
-            const auto held = listener_->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
-            for (QTcpSocket* connection : held) {
-                if (connection->peerPort() == socket->peerPort() && connection->peerAddress() == socket->peerAddress()) {
-                    connection->setParent(socket);
-                    break;
-                }
-            }
-        }
+        // The connection lives as long as the WebSocket that uses it (also
+        // past a restart), and its frames are checked before the WebSocket
+        // reads them.
+        if (listener_)
+            takeOverUpgraded(*listener_, *socket);
         socket->setParent(this);
         // The HTTP server upgrades whatever a route took: only "/ws" from
         // the server's own site becomes a guest.

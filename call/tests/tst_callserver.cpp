@@ -173,6 +173,7 @@ private slots:
     void stopEndsGuestsQuietly();
     void gateLimits();
     void stalledFontReadersHoldLittle();
+    void unmaskedGuestFrameCloses();
     void hostMustNameThisComputer_data();
     void hostMustNameThisComputer();
     void lanAddressChoice_data();
@@ -729,6 +730,36 @@ void CallServerTest::stalledFontReadersHoldLittle()
     QVERIFY(budget->used() <= kOneFont);
     stalled.clear();
     QTRY_COMPARE(budget->used(), qint64(0));
+}
+
+// A client frame without a mask closes the guest's WebSocket with 1002 and
+// is never answered; a masked one reaches the server.
+void CallServerTest::unmaskedGuestFrameCloses()
+{
+    CallServer server;
+    QVERIFY(server.start(loopback()));
+    QSignalSpy messages(&server, &CallServer::guestMessage);
+    QSignalSpy gone(&server, &CallServer::guestDisconnected);
+    test::RawClient client(server.port());
+    client.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port())
+                + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QVERIFY(client.waitFor("\r\n\r\n"));
+    QCOMPARE(client.status(), 101);
+    client.take();
+    // {"t":"x"}, masked with the key 1 2 3 4.
+    const QByteArray text = R"({"t":"x"})";
+    QByteArray masked = QByteArray("\x81", 1) + char(0x80 | text.size()) + QByteArray("\x01\x02\x03\x04", 4);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        masked += char(text[i] ^ char(1 + i % 4));
+    client.send(masked);
+    QTRY_COMPARE(messages.size(), 1);
+    client.send(QByteArray("\x89\x04ping", 6));
+    QVERIFY(client.waitFor(QByteArray("\x88\x10\x03\xea", 4) + "unmasked frame"));
+    QVERIFY(client.waitClosed());
+    QVERIFY(!client.received.contains("ping"));
+    QTRY_COMPARE(gone.size(), 1);
+    QCOMPARE(server.guestCount(), 0);
 }
 
 void CallServerTest::hostMustNameThisComputer_data()

@@ -1,0 +1,188 @@
+// The check of client WebSocket frames: the frame heads of a byte stream
+// however it is split, and on a live socket of the HTTP API: a frame
+// without a mask closes the connection with 1002 (also when it comes with
+// the upgrade request), a masked one is answered, and a closed WebSocket
+// gives its connection's place back.
+#include "api/apiserver.h"
+#include "api/tests/rawclient.h"
+#include "api/websocketguard.h"
+#include "engine/engine.h"
+
+#include <QTest>
+#include <QWebSocket>
+
+using namespace tolv;
+using namespace tolv::test;
+
+namespace {
+
+// A masked client frame (key 1 2 3 4) of the opcode with the payload.
+QByteArray maskedFrame(quint8 opcode, const QByteArray& payload)
+{
+    QByteArray frame;
+    frame += char(0x80 | opcode);
+    const qsizetype n = payload.size();
+    if (n < 126) {
+        frame += char(0x80 | n);
+    } else if (n < 65536) {
+        frame += char(0x80 | 126);
+        frame += char(n >> 8);
+        frame += char(n & 0xff);
+    } else {
+        frame += char(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += char((quint64(n) >> shift) & 0xff);
+    }
+    const char key[4] = {1, 2, 3, 4};
+    frame += QByteArray(key, 4);
+    for (qsizetype i = 0; i < n; ++i)
+        frame += char(payload[i] ^ key[i % 4]);
+    return frame;
+}
+
+QByteArray unmaskedFrame(quint8 opcode, const QByteArray& payload)
+{
+    return QByteArray(1, char(0x80 | opcode)) + char(payload.size()) + payload;
+}
+
+QByteArray upgradeRequest(quint16 port)
+{
+    return "GET /livepen/ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+           + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+}
+
+// The server's close frame with the protocol error code (server frames are
+// not masked).
+const QByteArray kProtocolErrorClose = QByteArray("\x88", 1) + char(2 + 14) + QByteArray("\x03\xea", 2)
+                                       + "unmasked frame";
+
+struct Fixture {
+    Engine engine{std::make_shared<ManualClock>()};
+    ApiServer server{engine};
+    int accepted = 0;
+
+    Fixture()
+    {
+        server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [this](QWebSocket* socket) {
+            ++accepted;
+            socket->setParent(&server);
+            QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                             [socket](const QString& text) { socket->sendTextMessage(text.toUpper()); });
+            QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        });
+    }
+};
+
+} // namespace
+
+class WebSocketGuardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frameHeads_data();
+    void frameHeads();
+    void unmaskedFrameCloses_data();
+    void unmaskedFrameCloses();
+    void closedSocketsGiveTheirPlaceBack();
+};
+
+void WebSocketGuardTest::frameHeads_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray longText(70000, 'x');
+    QTest::newRow("masked text") << maskedFrame(0x1, "hello") << true;
+    QTest::newRow("masked empty ping") << maskedFrame(0x9, QByteArray()) << true;
+    QTest::newRow("masked frames in a row")
+        << maskedFrame(0x1, QByteArray(300, 'y')) + maskedFrame(0x1, longText) + maskedFrame(0x8, "\x03\xe8") << true;
+    QTest::newRow("unmasked ping") << unmaskedFrame(0x9, "x") << false;
+    QTest::newRow("unmasked after masked ones")
+        << maskedFrame(0x1, "a") + maskedFrame(0x2, QByteArray(200, 'b')) + unmaskedFrame(0x1, "c") << false;
+    // A payload that spells an unmasked head is only payload.
+    QTest::newRow("payload like a head") << maskedFrame(0x1, unmaskedFrame(0x9, "x")) + maskedFrame(0x9, "p")
+                                         << true;
+    QTest::newRow("unmasked after a long payload") << maskedFrame(0x2, longText) + unmaskedFrame(0xA, "") << false;
+}
+
+void WebSocketGuardTest::frameHeads()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, accepted);
+    // Whole, byte by byte, and split in two at a few places: the same.
+    ws::ClientFrames whole;
+    QCOMPARE(whole.feed(stream), accepted);
+    ws::ClientFrames bytewise;
+    bool ok = true;
+    for (qsizetype i = 0; i < stream.size() && ok; ++i)
+        ok = bytewise.feed(QByteArrayView(stream).sliced(i, 1));
+    QCOMPARE(ok, accepted);
+    for (qsizetype split : {qsizetype(1), qsizetype(2), qsizetype(5), stream.size() / 2, stream.size() - 1}) {
+        ws::ClientFrames halves;
+        const bool first = halves.feed(QByteArrayView(stream).first(split));
+        QCOMPARE(first && halves.feed(QByteArrayView(stream).sliced(split)), accepted);
+        QCOMPARE(halves.refused(), !accepted);
+    }
+    if (accepted)
+        QCOMPARE(whole.payloadLeft(), quint64(0));
+}
+
+void WebSocketGuardTest::unmaskedFrameCloses_data()
+{
+    QTest::addColumn<bool>("withUpgrade");
+    QTest::newRow("after the upgrade") << false;
+    QTest::newRow("with the upgrade request") << true;
+}
+
+void WebSocketGuardTest::unmaskedFrameCloses()
+{
+    QFETCH(bool, withUpgrade);
+    Fixture f;
+    QVERIFY(f.server.start(QStringLiteral("127.0.0.1"), 0));
+    RawClient client(f.server.port());
+    const QByteArray ping = unmaskedFrame(0x9, "ping");
+    if (withUpgrade) {
+        client.send(upgradeRequest(f.server.port()) + maskedFrame(0x1, "a") + ping);
+    } else {
+        client.send(upgradeRequest(f.server.port()));
+        QVERIFY(client.waitFor("\r\n\r\n"));
+        QCOMPARE(client.status(), 101);
+        // A masked ping is answered with a pong, a masked text with its echo.
+        client.send(maskedFrame(0x9, "ping") + maskedFrame(0x1, "abc"));
+        QVERIFY(client.waitFor("ABC"));
+        QVERIFY(client.received.contains(QByteArray("\x8a\x04", 2) + "ping"));
+        client.take();
+        client.send(ping);
+    }
+    // Closed with 1002; with the request the WebSocket may have answered
+    // already, and the connection is reset with nothing more sent.
+    if (!withUpgrade) {
+        QCOMPARE(f.accepted, 1);
+        QVERIFY(client.waitFor(kProtocolErrorClose));
+    }
+    QVERIFY(client.waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+    // The unmasked ping was never answered.
+    QVERIFY(!client.received.contains(QByteArray("\x8a\x04", 2) + "ping"));
+    QVERIFY(!client.received.contains(QByteArray("\x8a\x84", 2)));
+}
+
+void WebSocketGuardTest::closedSocketsGiveTheirPlaceBack()
+{
+    Fixture f;
+    QVERIFY(f.server.start(QStringLiteral("127.0.0.1"), 0));
+    const QString url = QStringLiteral("ws://127.0.0.1:%1/livepen/ws").arg(f.server.port());
+    for (int i = 0; i < 3; ++i) {
+        QWebSocket client;
+        QSignalSpy connected(&client, &QWebSocket::connected);
+        client.open(QUrl(url));
+        QVERIFY(connected.wait(5000));
+        QTRY_COMPARE(f.server.connectionCount(), 1);
+        client.close();
+        QTRY_COMPARE(f.server.connectionCount(), 0);
+    }
+    QCOMPARE(f.accepted, 3);
+}
+
+QTEST_GUILESS_MAIN(WebSocketGuardTest)
+#include "tst_websocketguard.moc"
