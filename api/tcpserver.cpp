@@ -55,22 +55,46 @@ QByteArray Session::greeting() const
     return replyLine(QLatin1String("VERSION OK ") + versionText());
 }
 
+void Session::append(const QByteArray& data)
+{
+    // Lines taken are dropped once they are most of the buffer, so that a
+    // long run of lines costs no move of the rest per line.
+    if (taken_ > 0 && taken_ >= buffer_.size() / 2) {
+        buffer_.remove(0, taken_);
+        searched_ -= taken_;
+        taken_ = 0;
+    }
+    buffer_ += data;
+}
+
+bool Session::nextLine(QByteArray* line)
+{
+    const qsizetype lf = buffer_.indexOf('\n', std::max(taken_, searched_));
+    if (lf < 0) {
+        searched_ = buffer_.size();
+        return false;
+    }
+    qsizetype end = lf;
+    if (end > taken_ && buffer_[end - 1] == '\r')
+        --end;
+    *line = buffer_.mid(taken_, end - taken_);
+    taken_ = lf + 1;
+    searched_ = taken_;
+    if (taken_ == buffer_.size()) {
+        buffer_.clear();
+        taken_ = 0;
+        searched_ = 0;
+    }
+    return true;
+}
+
 QList<QByteArray> Session::takeLines(const QByteArray& data)
 {
-    buffer_ += data;
+    append(data);
     QList<QByteArray> lines;
-    qsizetype offset = 0;
-    while (offset < buffer_.size()) {
-        const qsizetype lf = buffer_.indexOf('\n', offset);
-        if (lf < 0)
-            break;
-        qsizetype end = lf;
-        if (end > offset && buffer_[end - 1] == '\r')
-            --end;
-        lines.append(buffer_.mid(offset, end - offset));
-        offset = lf + 1;
-    }
-    buffer_.remove(0, offset);
+    QByteArray line;
+    while (nextLine(&line))
+        lines.append(line);
     return lines;
 }
 
@@ -275,9 +299,10 @@ bool TcpApiServer::admits(const QHostAddress& peer) const
 {
     const QHostAddress address = plainAddress(peer);
     if (passwordSet_ && !address.isLoopback()) {
-        qCWarning(lcTcpApi).noquote() << QStringLiteral(
-            "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
-                                             .arg(address.toString());
+        qCWarning(lcTcpApi).noquote()
+            << QStringLiteral(
+                   "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
+                   .arg(address.toString());
         return false;
     }
     return !lanOnly_ || isLanAddress(address);
@@ -294,6 +319,7 @@ void TcpApiServer::onNewConnection()
         connection->session->setUntrustedPeer(!plainAddress(peer).isLoopback());
         const QByteArray greeting = connection->session->greeting();
         connections_[socket] = std::move(connection);
+        socket->setReadBufferSize(kReadBufferBytes);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         send(socket, greeting);
@@ -303,10 +329,29 @@ void TcpApiServer::onNewConnection()
 void TcpApiServer::onReadyRead(QTcpSocket* socket)
 {
     Connection* connection = find(socket);
+    // A batch still waits for its pass: it takes the new bytes in turn.
+    if (!connection || connection->passQueued)
+        return;
+    serve(socket);
+}
+
+void TcpApiServer::serve(QTcpSocket* socket)
+{
+    Connection* connection = find(socket);
     if (!connection)
         return;
-    const QList<QByteArray> lines = connection->session->takeLines(socket->readAll());
-    for (const QByteArray& line : lines) {
+    connection->passQueued = false;
+    int answered = 0;
+    QByteArray line;
+    while (answered < kLinesPerPass) {
+        if (!connection->session->nextLine(&line)) {
+            // The lines read are used up: read on, or wait for more.
+            if (socket->bytesAvailable() == 0 || connection->session->bufferedBytes() > kMaxLineBytes)
+                break;
+            connection->session->append(socket->read(kReadBytes));
+            continue;
+        }
+        ++answered;
         bool quit = false;
         const bool activators = connection->session->activatorsSubscribed();
         const bool tally = connection->session->tallySubscribed();
@@ -326,6 +371,12 @@ void TcpApiServer::onReadyRead(QTcpSocket* socket)
             socket->disconnectFromHost();
             return;
         }
+    }
+    if (answered == kLinesPerPass) {
+        // More may wait: the next batch after the event loop has run.
+        connection->passQueued = true;
+        QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
+        return;
     }
     if (connection->session->bufferedBytes() == 0)
         connection->lineBegun = -1;
@@ -366,7 +417,7 @@ bool TcpApiServer::evict(QTcpSocket* socket)
     if (!find(socket))
         return false;
     qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
-                                      .arg(socket->peerAddress().toString());
+                                       .arg(socket->peerAddress().toString());
     abortConnection(socket);
     return true;
 }

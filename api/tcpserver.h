@@ -14,6 +14,15 @@
 // logs every other peer it refuses; without a password, "LAN only" decides
 // as usual. A connection whose unsent replies and pushed lines pile up past
 // the write limit (a client that does not read) is logged and dropped.
+//
+// A connection's lines are answered in batches of at most kLinesPerPass,
+// one batch per pass of the event loop, so that a client that sends many
+// lines at once does not hold up other clients, the HTTP API or the frame
+// clock. A connection's bytes are read from the system only when its lines
+// read before are used up, at most kReadBytes at a time, and the socket
+// keeps at most kReadBufferBytes: the lines waiting per connection are
+// capped, and a client that sends faster than its lines are answered waits
+// in the system's flow control (nothing it sent is lost).
 // Connections come through a tolv::ApiListener, which caps them per client
 // address and in all (when the cap in all is reached, the oldest connection
 // of the address holding the most makes room). A
@@ -60,13 +69,19 @@ public:
 
     // "VERSION OK " and the version text, CR LF.
     QByteArray greeting() const;
-    // Appends data and answers every complete line, in order (without its LF
-    // and one CR before it); an unterminated rest waits for the next read.
+    // Appends received bytes.
+    void append(const QByteArray& data);
+    // Takes the next complete line, without its LF and one CR before it;
+    // false when no complete line waits (an unterminated rest waits for
+    // more bytes).
+    bool nextLine(QByteArray* line);
+    // Appends data and takes every complete line, in order.
     QList<QByteArray> takeLines(const QByteArray& data);
     // The reply bytes of one line (empty: no reply); *quit set for QUIT.
     QByteArray handle(const QByteArray& line, bool* quit = nullptr);
 
-    qsizetype bufferedBytes() const { return buffer_.size(); }
+    // Bytes received and not taken as lines yet.
+    qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
     bool tallySubscribed() const { return tally_; }
     // A peer off loopback (served only while the API has no password): its
     // function calls are marked FunctionCall::untrustedPeer.
@@ -79,6 +94,8 @@ private:
 
     Engine& engine_;
     QByteArray buffer_;
+    qsizetype taken_ = 0; // bytes of buffer_ taken as lines already
+    qsizetype searched_ = 0; // bytes of buffer_ known to hold no line feed after taken_
     bool tally_ = false;
     bool activators_ = false;
     bool untrustedPeer_ = false;
@@ -94,6 +111,7 @@ public:
         QTcpSocket* socket = nullptr;
         std::unique_ptr<tcp::Session> session;
         qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
+        bool passQueued = false; // a batch of this connection waits for the next pass
     };
 
     // The longest line a client may send without a line feed (1 MiB).
@@ -102,6 +120,12 @@ public:
     static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
     // How long a begun line may take to end.
     static constexpr qint64 kLineTimeoutMs = 10000;
+    // Lines of one connection answered in one pass of the event loop.
+    static constexpr int kLinesPerPass = 256;
+    // Bytes taken from a connection's socket at a time, and what its socket
+    // keeps before the system holds the rest.
+    static constexpr qint64 kReadBytes = 64 * 1024;
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
     explicit TcpApiServer(Engine& engine, QObject* parent = nullptr);
     ~TcpApiServer() override;
@@ -138,6 +162,8 @@ public:
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
+    // Answers one batch of the connection's lines.
+    void serve(QTcpSocket* socket);
     void onFunctionExecuted(const FunctionCall& call, const FunctionResult& result);
     Connection* find(QTcpSocket* socket);
     void drop(QTcpSocket* socket);

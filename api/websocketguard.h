@@ -53,7 +53,7 @@ private:
 
     Part part_ = Part::First;
     int lengthBytes_ = 0; // extended length bytes still to come
-    int maskBytes_ = 0;   // masking key bytes still to come
+    int maskBytes_ = 0; // masking key bytes still to come
     quint64 payload_ = 0;
     bool refused_ = false;
 };
@@ -65,8 +65,7 @@ private:
 // above). What FrameCheckedSocket calls.
 void checkFramesAfterUpgrade(QTcpSocket& socket, const QMetaMethod& connected, bool* armed);
 
-template <class Socket>
-class FrameCheckedSocket final : public Socket {
+template <class Socket> class FrameCheckedSocket final : public Socket {
 protected:
     void connectNotify(const QMetaMethod& signal) override
     {

@@ -298,7 +298,10 @@ public:
     // Replaces the production by the data; path becomes presetPath().
     void loadPresetData(const PresetData& data, const QString& path);
     // Opens a preset file; the production is untouched when it fails.
-    FunctionResult openPreset(const QString& file, Origin origin);
+    // untrustedPeer: a preset that is missing, unreadable or not a preset
+    // answers one message, so that the answer tells nothing of the files
+    // of this computer.
+    FunctionResult openPreset(const QString& file, Origin origin, bool untrustedPeer = false);
     // Replaces the production by two Blank placeholder inputs.
     void newProduction();
     // The preset bytes of the production without the fields that playing

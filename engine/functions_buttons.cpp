@@ -1,9 +1,9 @@
 // The transition button setters, the snapshot requests and the dynamic slots.
-#include "engine/model/effects.h"
 #include "engine/engine.h"
+#include "engine/model/effects.h"
 
-#include "platform/files.h"
 #include "engine/valuetext.h"
+#include "platform/files.h"
 
 namespace tolv {
 
@@ -40,20 +40,29 @@ void Engine::registerSnapshotFunctions()
         return !name.isEmpty() && platform::files::userFilePath(name, QStringLiteral("/")).isEmpty();
     };
     const auto refusal = [](const QString& value) {
-        return FunctionResult::failure(
-            QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(value.trimmed(), QStringLiteral("not a file name")));
+        return FunctionResult::failure(QStringLiteral("Snapshot file cannot be written: %1 (%2)")
+                                           .arg(value.trimmed(), QStringLiteral("not a file name")));
     };
-    reg(QStringLiteral("Snapshot"), [badName, refusal, this](const FunctionCall& call) {
+    // A caller on the network without the password names a file, never a
+    // path: it goes where a plain name goes.
+    const auto pathFromNetwork = [](const FunctionCall& call) {
+        return call.untrustedPeer && !call.value.trimmed().isEmpty() && !platform::files::isPlainFileName(call.value);
+    };
+    reg(QStringLiteral("Snapshot"), [badName, refusal, pathFromNetwork, this](const FunctionCall& call) {
+        if (pathFromNetwork(call))
+            return FunctionResult::failure(localFilesMessage());
         if (badName(call.value))
             return refusal(call.value);
         emit snapshotRequested(call.value.trimmed());
         return FunctionResult::success();
     });
-    reg(QStringLiteral("SnapshotInput"), [badName, refusal, this](const FunctionCall& call) {
+    reg(QStringLiteral("SnapshotInput"), [badName, refusal, pathFromNetwork, this](const FunctionCall& call) {
         QString error;
         const QUuid key = resolveOrPreview(call.input, &error);
         if (key.isNull())
             return FunctionResult::failure(error);
+        if (pathFromNetwork(call))
+            return FunctionResult::failure(localFilesMessage());
         if (badName(call.value))
             return refusal(call.value);
         emit inputSnapshotRequested(key, call.value.trimmed());

@@ -182,6 +182,10 @@ FunctionResult Engine::addInput(const FunctionCall& call)
             continue;
         if (!error.isEmpty())
             return FunctionResult::failure(error);
+        // A page of this computer (a file: address) would show its file to
+        // a caller on the network without the password.
+        if (call.untrustedPeer && item.type == InputType::Browser && !isOutsidePageAddress(item.sourceParams.url))
+            return FunctionResult::failure(localFilesMessage());
         return insertNewInput(std::move(item));
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));

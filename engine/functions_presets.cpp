@@ -11,8 +11,15 @@ namespace tolv {
 
 void Engine::registerPresetFunctions()
 {
-    reg(QStringLiteral("OpenPreset"), [this](const FunctionCall& call) { return openPreset(call.value, call.origin); });
-    reg(QStringLiteral("SavePreset"), [this](const FunctionCall& call) { return savePreset(call.value); });
+    reg(QStringLiteral("OpenPreset"),
+        [this](const FunctionCall& call) { return openPreset(call.value, call.origin, call.untrustedPeer); });
+    reg(QStringLiteral("SavePreset"), [this](const FunctionCall& call) {
+        // A caller on the network without the password names a file, never
+        // a path: it goes to the documents folder.
+        if (call.untrustedPeer && !call.value.trimmed().isEmpty() && !platform::files::isPlainFileName(call.value))
+            return FunctionResult::failure(localFilesMessage());
+        return savePreset(call.value);
+    });
     reg(QStringLiteral("LastPreset"), [this](const FunctionCall& call) { return lastPreset(call.origin); });
     reg(QStringLiteral("NewPreset"), [this](const FunctionCall&) { return newPreset(); });
 }

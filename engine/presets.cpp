@@ -190,7 +190,7 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
     emit presetChanged();
 }
 
-FunctionResult Engine::openPreset(const QString& file, Origin origin)
+FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untrustedPeer)
 {
     if (file.trimmed().isEmpty())
         return FunctionResult::failure(QStringLiteral("Value (preset file) is required."));
@@ -204,7 +204,8 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin)
     PresetData data;
     QString error;
     if (!preset::readFile(path, &data, &error, presetSections()))
-        return FunctionResult::failure(error);
+        return FunctionResult::failure(
+            untrustedPeer ? QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed()) : error);
 
     QList<preset::MissingFile> missing = preset::missingFiles(data);
     if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler_) {

@@ -37,6 +37,8 @@ FunctionResult navigate(const FunctionCall& call, InputItem& item)
     const QUrl url = text.isEmpty() ? QUrl() : QUrl::fromUserInput(text, QString());
     if (!url.isValid())
         return FunctionResult::failure(QStringLiteral("Value must be a URL."));
+    if (call.untrustedPeer && !isOutsidePageAddress(url.toString()))
+        return FunctionResult::failure(localFilesMessage());
     item.sourceParams.url = url.toString();
     return FunctionResult::success();
 }

@@ -167,6 +167,10 @@ FunctionResult exportList(const FunctionCall& call, const InputItem& item)
 {
     if (call.value.trimmed().isEmpty())
         return FunctionResult::failure(QStringLiteral("Value (M3U file) is required."));
+    // A caller on the network without the password names a file, never a
+    // path: it goes to the documents folder.
+    if (call.untrustedPeer && !platform::files::isPlainFileName(call.value))
+        return FunctionResult::failure(localFilesMessage());
     QString named;
     if (!exportM3u(call.value, item.listItems, &named))
         return FunctionResult::failure(QStringLiteral("Cannot write %1").arg(named));
@@ -218,7 +222,8 @@ FunctionResult setListProperty(const FunctionCall& call, InputItem& item)
 {
     const QStringList parts = call.value.split(QLatin1Char(','));
     const QString name = parts.first().trimmed();
-    const bool flag = parts.size() >= 2 && parts.at(1).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    const bool flag
+        = parts.size() >= 2 && parts.at(1).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     auto is = [&name](const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
     if (is("AutoNext"))
         item.autoNext = flag;
@@ -227,7 +232,8 @@ FunctionResult setListProperty(const FunctionCall& call, InputItem& item)
     else if (is("DisableThumbnails"))
         item.disableThumbnails = flag;
     else
-        return FunctionResult::failure(QStringLiteral("Value must be \"AutoNext|AutoFirst|DisableThumbnails,True|False\"."));
+        return FunctionResult::failure(
+            QStringLiteral("Value must be \"AutoNext|AutoFirst|DisableThumbnails,True|False\"."));
     return FunctionResult::success();
 }
 

@@ -57,6 +57,9 @@ bool readRegular(const QString& path, qint64 maxBytes, QByteArray* out, QString*
 // the text cannot name a file: it is empty after trimming, holds a control
 // character (a NUL would cut the name short), or ends in a folder separator.
 QString userFilePath(const QString& text, const QString& baseFolder);
+// True when the text (trimmed) is the name of a file without any folder: not
+// empty, no "/" or "\\", not "." or "..", no control character.
+bool isPlainFileName(const QString& text);
 // The user's documents folder, for files no other folder is given for.
 QString documentsFolder();
 

@@ -5,7 +5,9 @@
 #include "engine/model/replaystate.h"
 #include "engine/model/replaytext.h"
 #include "engine/services.h"
+#include "platform/files.h"
 #include "replay/replayarea.h"
+#include "replay/replayexporter.h"
 #include "replay/replayfunctions.h"
 #include "replay/replayproperty.h"
 #include "replay/replayvalues.h"
@@ -152,8 +154,14 @@ FunctionResult stop(ReplayArea& area, ReplayState& state, int channel)
     return FunctionResult::success();
 }
 
-FunctionResult exportEvents(ReplayArea& area, ReplayState& state, int channel, Kind kind, const QString& value)
+FunctionResult exportEvents(ReplayArea& area, ReplayState& state, int channel, Kind kind, const FunctionCall& call)
 {
+    const QString& value = call.value;
+    // A caller on the network without the password names a folder inside
+    // the export folder, never a path.
+    const QString folder = value.trimmed();
+    if (call.untrustedPeer && !folder.isEmpty() && !platform::files::isPlainFileName(folder))
+        return FunctionResult::failure(localFilesMessage());
     QString unused;
     QList<ReplayEvent> events = collect(state, channel, kind, value, &unused);
     events.removeIf([](const ReplayEvent& e) { return e.outMs < e.inMs; });
@@ -163,7 +171,9 @@ FunctionResult exportEvents(ReplayArea& area, ReplayState& state, int channel, K
     if (!control)
         return FunctionResult::failure(QStringLiteral("Replay export is not available."));
     ReplayExportOptions options = state.exportOptions;
-    options.folder = QDir::fromNativeSeparators(value.trimmed());
+    options.folder = call.untrustedPeer && !folder.isEmpty()
+        ? QDir(ReplayExporter::defaultFolder(state.config.folder)).filePath(folder)
+        : QDir::fromNativeSeparators(folder);
     QString error;
     if (!control->exportReplayEvents(events, options, &error))
         return FunctionResult::failure(error.isEmpty() ? QStringLiteral("The events could not be exported.") : error);
@@ -174,7 +184,8 @@ FunctionResult setAudioSource(ReplayArea& area, ReplayState& state, const QStrin
 {
     const QString source = canonicalAudioSource(value);
     if (source.isEmpty())
-        return FunctionResult::failure(QStringLiteral("Value must be Camera1-%1, Master or Follow.").arg(kReplayCameras));
+        return FunctionResult::failure(
+            QStringLiteral("Value must be Camera1-%1, Master or Follow.").arg(kReplayCameras));
     state.currentAudioSource = source;
     area.context().changed(true);
     emit area.context().engine().replayChanged();
@@ -193,8 +204,8 @@ FunctionResult deleteAll(ReplayArea& area, ReplayState& state)
     if (ReplayControl* control = area.context().engine().replayControl()) {
         QString error;
         if (!control->deleteReplayRecordings(&error)) {
-            return FunctionResult::failure(error.isEmpty() ? QStringLiteral("The replay recordings could not be deleted.")
-                                                           : error);
+            return FunctionResult::failure(
+                error.isEmpty() ? QStringLiteral("The replay recordings could not be deleted.") : error);
         }
     }
     for (ReplayEventList& list : state.lists) {
@@ -344,22 +355,21 @@ QList<std::pair<QString, FunctionHandler>> playFunctions(ReplayArea& area)
             return step(area, state, channel, by);
         });
     }
-    add(QStringLiteral("ReplayStopEvents"), [&area](ReplayState& state, int channel, const FunctionCall&) {
-        return stop(area, state, channel);
-    });
+    add(QStringLiteral("ReplayStopEvents"),
+        [&area](ReplayState& state, int channel, const FunctionCall&) { return stop(area, state, channel); });
     for (const auto& [name, kind] : {std::pair{"ReplayExportLastEvent", Kind::Last},
                                      {"ReplayExportSelectedEvents", Kind::Selected},
                                      {"ReplayExportAllEvents", Kind::All}}) {
         add(QString::fromLatin1(name), [&area, kind = kind](ReplayState& state, int channel, const FunctionCall& call) {
-            return exportEvents(area, state, channel, kind, call.value);
+            return exportEvents(area, state, channel, kind, call);
         });
     }
 
     // These check the session themselves and take no Channel.
     using Body = FunctionResult (*)(ReplayArea&, ReplayState&, const QString&);
     const auto direct = [&out, &area](const char* name, Body body) {
-        out.append({QString::fromLatin1(name), sessionFunction(area, [&area, body](ReplayState& state,
-                                                                                  const FunctionCall& call) {
+        out.append({QString::fromLatin1(name),
+                    sessionFunction(area, [&area, body](ReplayState& state, const FunctionCall& call) {
                         return body(area, state, call.value);
                     })});
     };

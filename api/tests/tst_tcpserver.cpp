@@ -1,6 +1,7 @@
 // The TCP API: line splitting and every command's answer of one session, then
 // real clients on loopback: greeting, several lines per packet, QUIT, pushed
-// tally and activator changes, the line and write limits, who is served, and
+// tally and activator changes, many lines at once answered in batches while
+// other clients are served, the line and write limits, who is served, and
 // restarts.
 #include "api/statexml.h"
 #include "api/tcpserver.h"
@@ -83,6 +84,7 @@ private slots:
     void quitClosesAndIgnoresTheRest();
     void pushedTally();
     void pushedActivatorsBeforeTally();
+    void manyLinesAnsweredInBatches();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
     void unfinishedLineTimesOut();
@@ -106,6 +108,41 @@ void TcpServerTest::takeLines_data()
     QTest::newRow("empty lines kept") << L{"\n\r\n"} << L{"", ""} << qsizetype(0);
     QTest::newRow("inner CR stays") << L{"A\rB\n"} << L{"A\rB"} << qsizetype(0);
     QTest::newRow("only one CR dropped") << L{"A\r\r\n"} << L{"A\r"} << qsizetype(0);
+}
+
+void TcpServerTest::manyLinesAnsweredInBatches()
+{
+    Served s;
+    QVERIFY(s.start());
+    auto flood = s.greeted();
+    auto other = s.greeted();
+    QVERIFY(flood && other);
+    constexpr int kLines = 20000;
+    QByteArray lines;
+    for (int i = 0; i < kLines; ++i)
+        lines += "FUNCTION Probe Value=" + QByteArray::number(i) + "\n";
+    flood->send(lines);
+    flood->socket.flush();
+    // No pass of the event loop answers more than one batch of a client's
+    // lines; another client's line comes in between.
+    int passes = 0;
+    int before = 0;
+    bool otherAnswered = false;
+    other->send("FUNCTION Probe Value=other\n");
+    while (s.desk.probes < kLines + 1 && passes < 100000) {
+        QCoreApplication::processEvents();
+        QVERIFY2(s.desk.probes - before <= 2 * TcpApiServer::kLinesPerPass, QByteArray::number(s.desk.probes - before));
+        before = s.desk.probes;
+        otherAnswered = otherAnswered || other->received.contains("FUNCTION OK");
+        if (!otherAnswered)
+            QVERIFY(s.desk.probes < kLines);
+        ++passes;
+    }
+    QCOMPARE(s.desk.probes, kLines + 1);
+    QVERIFY(passes > kLines / TcpApiServer::kLinesPerPass / 2);
+    // Every line answered, in order.
+    QVERIFY(QTest::qWaitFor([&] { return flood->received.count("FUNCTION OK Completed") == kLines; }, 10000));
+    QCOMPARE(s.desk.probed.value, QStringLiteral("19999"));
 }
 
 void TcpServerTest::takeLines()
@@ -155,7 +192,8 @@ void TcpServerTest::answers_data()
     QTest::newRow("REPLAYEVENTSXMLTEXT") << QByteArray("REPLAYEVENTSXMLTEXT /events")
                                          << line("REPLAYEVENTSXMLTEXT ER Unknown Command");
     QTest::newRow("replayxml") << QByteArray("replayxml") << line("replayxml ER Unknown Command");
-    QTest::newRow("invalid UTF-8") << QByteArray("X\xff") << line(QString::fromUtf8("X\xef\xbf\xbd").toUtf8() + " ER Unknown Command");
+    QTest::newRow("invalid UTF-8") << QByteArray("X\xff")
+                                   << line(QString::fromUtf8("X\xef\xbf\xbd").toUtf8() + " ER Unknown Command");
 }
 
 void TcpServerTest::answers()
@@ -256,8 +294,9 @@ void TcpServerTest::greetingAndPackets()
 
     client.send("TALLY\r\nVERSION\nFUNCTION Probe Value=1\n");
     QVERIFY(client.waitFor("FUNCTION"));
-    QCOMPARE(client.take(), line("TALLY OK 120") + line("VERSION OK " + Settings::appVersion().toUtf8())
-                                + line("FUNCTION OK Completed"));
+    QCOMPARE(client.take(),
+             line("TALLY OK 120") + line("VERSION OK " + Settings::appVersion().toUtf8())
+                 + line("FUNCTION OK Completed"));
     client.socket.disconnectFromHost();
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 0; }, 5000));
 }
@@ -293,7 +332,8 @@ void TcpServerTest::pushedTally()
     // A transition on the engine's clock: both inputs on programme while it
     // runs, then the new programme when it completes.
     s.desk.clock->set(10000);
-    QVERIFY(s.desk.engine.requestTransition(test::makeCall(), QStringLiteral("Fade"), 1000, QStringLiteral("Fade"), 0).ok);
+    QVERIFY(
+        s.desk.engine.requestTransition(test::makeCall(), QStringLiteral("Fade"), 1000, QStringLiteral("Fade"), 0).ok);
     QVERIFY(subscriber->waitFor("TALLY OK 110\r\n"));
     subscriber->take();
     s.desk.tickAt(10500);
@@ -333,9 +373,9 @@ void TcpServerTest::pushedActivatorsBeforeTally()
     // The reply of the FUNCTION line comes before the events it caused.
     client->send("FUNCTION Cut\n");
     QVERIFY(client->waitFor("TALLY OK 210\r\n"));
-    QCOMPARE(client->take(), line("FUNCTION OK Completed") + line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1")
-                                 + line("ACTS OK InputPreview 2 0") + line("ACTS OK InputPreview 1 1")
-                                 + line("TALLY OK 210"));
+    QCOMPARE(client->take(),
+             line("FUNCTION OK Completed") + line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1")
+                 + line("ACTS OK InputPreview 2 0") + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
     // Activator changes without a tally change push ACTS lines only.
     s.desk.state().masterMuted = true;
     s.desk.engine.changed(true);
@@ -370,8 +410,9 @@ void TcpServerTest::changesWhileNobodyListensAreNotPushedLater()
     const QByteArray version = line("VERSION OK " + Settings::appVersion().toUtf8());
     later->send("SUBSCRIBE ACTS\nSUBSCRIBE TALLY\nVERSION\n");
     QVERIFY(later->waitFor(version));
-    QCOMPARE(later->take(), line("SUBSCRIBE OK ACTS Subscribed") + line("SUBSCRIBE OK TALLY Subscribed")
-                                + line("TALLY OK 120") + version);
+    QCOMPARE(later->take(),
+             line("SUBSCRIBE OK ACTS Subscribed") + line("SUBSCRIBE OK TALLY Subscribed") + line("TALLY OK 120")
+                 + version);
     s.desk.state().masterMuted = false;
     s.desk.engine.changed(true);
     QVERIFY(later->waitFor("\r\n"));
@@ -388,8 +429,9 @@ void TcpServerTest::changesWhileNobodyListensAreNotPushedLater()
     QCOMPARE(later->take(), line("SUBSCRIBE OK ACTS Subscribed"));
     QVERIFY(s.desk.call(QStringLiteral("Cut")).ok);
     QVERIFY(later->waitFor("TALLY OK 210\r\n"));
-    QCOMPARE(later->take(), line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1") + line("ACTS OK InputPreview 2 0")
-                                + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
+    QCOMPARE(later->take(),
+             line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1") + line("ACTS OK InputPreview 2 0")
+                 + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
 }
 
 void TcpServerTest::lineLimit()
@@ -407,7 +449,8 @@ void TcpServerTest::lineLimit()
 
     auto dropped = s.greeted();
     QVERIFY(dropped);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
     dropped->send(QByteArray(TcpApiServer::kMaxLineBytes + 1, 'x'));
     QVERIFY(dropped->waitClosed());
     QCOMPARE(dropped->received, QByteArray());
@@ -470,7 +513,8 @@ void TcpServerTest::writeLimitDropsAClientThatDoesNotRead()
     Client stalled(s.server.port(), false);
     stalled.socket.setReadBufferSize(4096);
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 2; }, 5000));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
     QByteArray requests;
     for (int i = 0; i < 2000; ++i)
         requests += "XML\n";

@@ -48,14 +48,14 @@ QByteArray unmaskedFrame(quint8 opcode, const QByteArray& payload)
 QByteArray upgradeRequest(quint16 port)
 {
     return "GET /livepen/ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
-           + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+        + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
 }
 
 // The server's close frame with the protocol error code (server frames are
 // not masked).
-const QByteArray kProtocolErrorClose = QByteArray("\x88", 1) + char(2 + 14) + QByteArray("\x03\xea", 2)
-                                       + "unmasked frame";
+const QByteArray kProtocolErrorClose
+    = QByteArray("\x88", 1) + char(2 + 14) + QByteArray("\x03\xea", 2) + "unmasked frame";
 
 struct Fixture {
     Engine engine{std::make_shared<ManualClock>()};
@@ -100,8 +100,7 @@ void WebSocketGuardTest::frameHeads_data()
     QTest::newRow("unmasked after masked ones")
         << maskedFrame(0x1, "a") + maskedFrame(0x2, QByteArray(200, 'b')) + unmaskedFrame(0x1, "c") << false;
     // A payload that spells an unmasked head is only payload.
-    QTest::newRow("payload like a head") << maskedFrame(0x1, unmaskedFrame(0x9, "x")) + maskedFrame(0x9, "p")
-                                         << true;
+    QTest::newRow("payload like a head") << maskedFrame(0x1, unmaskedFrame(0x9, "x")) + maskedFrame(0x9, "p") << true;
     QTest::newRow("unmasked after a long payload") << maskedFrame(0x2, longText) + unmaskedFrame(0xA, "") << false;
 }
 

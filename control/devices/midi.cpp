@@ -191,7 +191,9 @@ bool parseKey(const QString& key, KeySpec* spec)
         if (part.startsWith(QLatin1String("v="), Qt::CaseInsensitive)) {
             if (!decimal(part.mid(2), &value) || value > 127)
                 return false;
-            s.value = value;
+            // Every negative value is "any value", as the key text writes it
+            // (without a value), so that the text reads back the same.
+            s.value = value < 0 ? -1 : value;
         } else if (part.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
             s.mode = QStringLiteral("Default");
         } else if (part.startsWith(QLatin1String("JogWheel"), Qt::CaseInsensitive)) {
@@ -278,8 +280,7 @@ int jogSteps(const QString& mode, int value)
     return multiplier * steps;
 }
 
-QList<Message> activatorMessages(const QString& control, int channel, int from, int to, const QString& type,
-                                 double x)
+QList<Message> activatorMessages(const QString& control, int channel, int from, int to, const QString& type, double x)
 {
     if (type == QLatin1String("Off"))
         return {};
@@ -291,8 +292,8 @@ QList<Message> activatorMessages(const QString& control, int channel, int from, 
         data = static_cast<int>(std::round(std::clamp(x, 0.0, 1.0) * 127));
     else
         data = x > 0 ? 127 : 0;
-    const qint32 kind = control.compare(QLatin1String("ControlChange"), Qt::CaseInsensitive) == 0 ? ControlChange
-                                                                                                   : NoteOn;
+    const qint32 kind
+        = control.compare(QLatin1String("ControlChange"), Qt::CaseInsensitive) == 0 ? ControlChange : NoteOn;
     const int ch = std::clamp(channel, 1, 16);
     QList<Message> out;
     for (int n = std::min(from, to); n <= std::max(from, to); ++n)

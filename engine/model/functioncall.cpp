@@ -1,10 +1,24 @@
 #include "engine/model/functioncall.h"
 
+#include <QUrl>
+
 namespace tolv {
 
 QString successMessage()
 {
     return QStringLiteral("Function completed successfully.");
+}
+
+QString localFilesMessage()
+{
+    return QStringLiteral("Local files can be opened over the network only with an API password.");
+}
+
+bool isOutsidePageAddress(const QString& address)
+{
+    const QString scheme = QUrl(address.trimmed()).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("about")
+        || scheme == QLatin1String("data");
 }
 
 FunctionResult FunctionResult::success(const QString& message)

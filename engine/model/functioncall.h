@@ -11,9 +11,9 @@ namespace tolv {
 // Who issued a call. Decides whether a transition request is queued while a
 // transition runs and whether placeholder adoption looks at the call.
 enum class Origin : int {
-    Operator = 0,   // the operator's own windows and input tile actions
-    External = 1,   // APIs, web pages, benchmarks, the building of a new production
-    Automatic = 2,  // input triggers, play lists, players that changed by themselves
+    Operator = 0, // the operator's own windows and input tile actions
+    External = 1, // APIs, web pages, benchmarks, the building of a new production
+    Automatic = 2, // input triggers, play lists, players that changed by themselves
 };
 
 struct FunctionCall {
@@ -34,6 +34,16 @@ struct FunctionCall {
 // "Function completed successfully.": the message of a success without one.
 QString successMessage();
 
+// "Local files can be opened over the network only with an API password.":
+// the answer to a call of an untrusted peer (FunctionCall::untrustedPeer)
+// that names a file of this computer by a path, or a page address that
+// opens one (file:).
+QString localFilesMessage();
+// True when a page address opens nothing of this computer's own: an http,
+// https, about or data address (file:, the web host's own scheme and any
+// other scheme may).
+bool isOutsidePageAddress(const QString& address);
+
 struct FunctionResult {
     bool ok = true;
     bool queued = false;
@@ -48,9 +58,9 @@ using FunctionHandler = std::function<FunctionResult(const FunctionCall&)>;
 
 // One row of the engine's function table, keyed by the lower-cased name.
 struct FunctionEntry {
-    QString name;             // the spelling used at registration
+    QString name; // the spelling used at registration
     FunctionHandler handler;
-    bool transition = false;  // the function puts an input on programme through a transition
+    bool transition = false; // the function puts an input on programme through a transition
 };
 
 } // namespace tolv

@@ -112,6 +112,7 @@ private slots:
     void saveFailureChangesNothing();
     void refusedOpens_data();
     void refusedOpens();
+    void networkCallersNameFilesOnly();
     void missingFiles();
     void lastPreset();
     void newPreset();
@@ -347,17 +348,25 @@ void PresetsTest::refusedOpens_data()
     QTest::addColumn<QByteArray>("content");  // empty: no file is made
     QTest::addColumn<bool>("recording");
     QTest::addColumn<QString>("message");  // %1: the path
+    // To a caller on the network without the password: a missing, foreign
+    // or broken file is one answer, which tells nothing of what is there.
+    QTest::addColumn<QString>("networkMessage");
 
     const QByteArray good = "<?xml version=\"1.0\"?><zevoPreset version=\"1\"></zevoPreset>";
-    QTest::newRow("spaces only") << "   " << QByteArray() << false << "Value (preset file) is required.";
-    QTest::newRow("recording") << "good.zevo" << good << true << "Cannot open a preset while recording.";
-    QTest::newRow("missing") << "none.zevo" << QByteArray() << false << "Preset file cannot be opened: %1";
+    const QString cannotOpen = QStringLiteral("Preset file cannot be opened: %1");
+    QTest::newRow("spaces only") << "   " << QByteArray() << false << "Value (preset file) is required."
+                                 << "Value (preset file) is required.";
+    QTest::newRow("recording") << "good.zevo" << good << true << "Cannot open a preset while recording."
+                               << "Cannot open a preset while recording.";
+    QTest::newRow("missing") << "none.zevo" << QByteArray() << false << cannotOpen << cannotOpen;
     QTest::newRow("foreign") << "other.xml" << QByteArray("<?xml version=\"1.0\"?><svg/>") << false
-                             << "Not an ZEVO preset file.";
+                             << "Not an ZEVO preset file." << cannotOpen;
     QTest::newRow("newer") << "newer.zevo" << QByteArray("<zevoPreset version=\"2\"/>") << false
-                           << "Unsupported preset version 2.";
+                           << "Unsupported preset version 2." << cannotOpen;
     QTest::newRow("damaged") << "cut.zevo" << QByteArray("<zevoPreset version=\"1\"><inputs><input ") << false
-                             << "Preset file is damaged: ";
+                             << "Preset file is damaged: " << cannotOpen;
+    // (empty: whatever the system says)
+    QTest::newRow("a folder") << "." << QByteArray() << false << QString() << cannotOpen;
 }
 
 void PresetsTest::refusedOpens()
@@ -366,6 +375,7 @@ void PresetsTest::refusedOpens()
     QFETCH(QByteArray, content);
     QFETCH(bool, recording);
     QFETCH(QString, message);
+    QFETCH(QString, networkMessage);
     Production p;
     const QString saved = p.dir.filePath(QStringLiteral("before.zevo"));
     QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), saved).ok);
@@ -381,15 +391,58 @@ void PresetsTest::refusedOpens()
     QSignalSpy inputs(&p.engine, &Engine::inputsChanged);
     const FunctionResult r = p.engine.dispatch(QStringLiteral("OpenPreset"), QString(), path);
     QVERIFY(!r.ok);
-    if (message.endsWith(QLatin1String(": ")))
+    if (message.isEmpty())
+        QVERIFY(!r.message.isEmpty());
+    else if (message.endsWith(QLatin1String(": ")))
         QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
     else
         QCOMPARE(r.message, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+    FunctionCall fromNetwork;
+    fromNetwork.function = QStringLiteral("OpenPreset");
+    fromNetwork.value = path;
+    fromNetwork.untrustedPeer = true;
+    const FunctionResult network = p.engine.dispatch(fromNetwork);
+    QVERIFY(!network.ok);
+    QCOMPARE(network.message, networkMessage.contains(QLatin1String("%1")) ? networkMessage.arg(path.trimmed()) : networkMessage);
     QCOMPARE(p.engine.state().inputs, before.inputs);
     QCOMPARE(p.engine.presetContent(), content0);
     QCOMPARE(p.engine.presetPath(), saved);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(inputs.count(), 0);
+}
+
+// A caller on the network without the password saves under a plain name,
+// in the documents folder, never at a path it names.
+void PresetsTest::networkCallersNameFilesOnly()
+{
+    QTemporaryDir dir;
+    Production p;
+    FunctionCall save;
+    save.function = QStringLiteral("SavePreset");
+    save.untrustedPeer = true;
+    for (const QString& path : {dir.filePath(QStringLiteral("show")), QStringLiteral("../show"), QStringLiteral("a\\b"),
+                                QStringLiteral("..")}) {
+        save.value = path;
+        const FunctionResult refused = p.engine.dispatch(save);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, localFilesMessage());
+    }
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(p.engine.presetPath().isEmpty());
+
+    save.value = QStringLiteral("network-show");
+    const FunctionResult saved = p.engine.dispatch(save);
+    QVERIFY2(saved.ok, qPrintable(saved.message));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(p.engine.presetPath(), QDir(documents).filePath(QStringLiteral("network-show.zevo")));
+    // Saved again without a name: where it was saved.
+    save.value.clear();
+    QVERIFY(p.engine.dispatch(save).ok);
+    QVERIFY(QFile::remove(p.engine.presetPath()));
+
+    // The same path from loopback goes where it names.
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("show"))).ok);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("show.zevo"))));
 }
 
 void PresetsTest::missingFiles()

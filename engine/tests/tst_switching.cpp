@@ -412,11 +412,31 @@ void SwitchingTest::snapshots()
     QCOMPARE(programme.size(), 2);
     QCOMPARE(inputs.size(), 2);
 
+    // A caller on the network without the password names a file, never a
+    // path; the plain name goes where a plain name goes.
+    FunctionCall network;
+    network.untrustedPeer = true;
+    for (const char* function : {"Snapshot", "SnapshotInput"}) {
+        network.function = QLatin1String(function);
+        for (const QString& path : {QStringLiteral("/tmp/x.png"), QStringLiteral("../x.png"), QStringLiteral("a\\x.png")}) {
+            network.value = path;
+            const FunctionResult refused = d.engine.dispatch(network);
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, localFilesMessage());
+        }
+        network.value = QStringLiteral("shot.png");
+        QVERIFY(d.engine.dispatch(network).ok);
+    }
+    QCOMPARE(programme.size(), 3);
+    QCOMPARE(programme[2][0].toString(), QStringLiteral("shot.png"));
+    QCOMPARE(inputs.size(), 3);
+    QCOMPARE(inputs[2][1].toString(), QStringLiteral("shot.png"));
+
     d.state().preview = QUuid();
     const FunctionResult r = d.call(QStringLiteral("SnapshotInput"));
     QVERIFY(!r.ok);
     QCOMPARE(r.message, QStringLiteral("No input in Preview."));
-    QCOMPARE(inputs.size(), 2);
+    QCOMPARE(inputs.size(), 3);
 }
 
 void SwitchingTest::dynamicSlots()

@@ -54,6 +54,7 @@ private slots:
     void videoDelayRecording();
     void browserNavigate_data();
     void browserNavigate();
+    void browserPagesOfThisComputerFromTheNetwork();
     void browserRequestsAndAccess();
     void switchWords_data();
     void switchWords();
@@ -157,20 +158,42 @@ void InputFunctionsTest::browserNavigate_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("url");  // empty: refused
-    QTest::newRow("an address") << "10.0.0.9" << "http://10.0.0.9";
-    QTest::newRow("a host and path between blanks") << "  example.org/news?x=1 " << "http://example.org/news?x=1";
-    QTest::newRow("a full address") << "https://example.org:8443/a" << "https://example.org:8443/a";
-    QTest::newRow("blanks") << "   " << "";
-    QTest::newRow("nothing") << "" << "";
+    // A caller on the network without the password may open it too.
+    QTest::addColumn<bool>("fromNetwork");
+    QTest::newRow("an address") << "10.0.0.9" << "http://10.0.0.9" << true;
+    QTest::newRow("a host and path between blanks") << "  example.org/news?x=1 " << "http://example.org/news?x=1"
+                                                    << true;
+    QTest::newRow("a full address") << "https://example.org:8443/a" << "https://example.org:8443/a" << true;
+    QTest::newRow("a blank page") << "about:blank" << "about:blank" << true;
+    QTest::newRow("a local file") << "file:///etc/hostname" << "file:///etc/hostname" << false;
+    QTest::newRow("a path") << "/etc/hostname" << "file:///etc/hostname" << false;
+    QTest::newRow("the web host's own scheme") << "zevo-host://page/x" << "zevo-host://page/x" << false;
+    QTest::newRow("blanks") << "   " << "" << false;
+    QTest::newRow("nothing") << "" << "" << false;
 }
 
 void InputFunctionsTest::browserNavigate()
 {
     QFETCH(QString, value);
     QFETCH(QString, url);
+    QFETCH(bool, fromNetwork);
     Desk desk;
     const QUuid browser = desk.add(QStringLiteral("Web"), InputType::Browser);
     desk.item(browser).sourceParams.url = QStringLiteral("https://old.example/");
+    if (!url.isEmpty()) {
+        FunctionCall network;
+        network.function = QStringLiteral("BrowserNavigate");
+        network.input = QStringLiteral("1");
+        network.value = value;
+        network.untrustedPeer = true;
+        const FunctionResult answer = desk.engine.dispatch(network);
+        QCOMPARE(answer.ok, fromNetwork);
+        if (!fromNetwork) {
+            QCOMPARE(answer.message, localFilesMessage());
+            QCOMPARE(desk.item(browser).sourceParams.url, QStringLiteral("https://old.example/"));
+        }
+        desk.item(browser).sourceParams.url = QStringLiteral("https://old.example/");
+    }
     QSignalSpy stateChanged(&desk.engine, &Engine::stateChanged);
     const FunctionResult r = desk.call(QStringLiteral("BrowserNavigate"), QStringLiteral("1"), value);
     if (url.isEmpty()) {
@@ -181,6 +204,39 @@ void InputFunctionsTest::browserNavigate()
     }
     QVERIFY(r.ok);
     QCOMPARE(desk.item(browser).sourceParams.url, url);
+}
+
+// A browser input added or given a new source by a caller on the network
+// without the password shows no page of this computer.
+void InputFunctionsTest::browserPagesOfThisComputerFromTheNetwork()
+{
+    Desk desk;
+    const int before = int(desk.state().inputs.size());
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.untrustedPeer = true;
+    for (const char* source : {"Browser|file:///etc/hostname", "Browser|/etc/hostname|640x360"}) {
+        add.value = QLatin1String(source);
+        const FunctionResult refused = desk.engine.dispatch(add);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, localFilesMessage());
+    }
+    QCOMPARE(int(desk.state().inputs.size()), before);
+    add.value = QStringLiteral("Browser|https://example.org/");
+    QVERIFY(desk.engine.dispatch(add).ok);
+    QCOMPARE(int(desk.state().inputs.size()), before + 1);
+
+    FunctionCall change;
+    change.function = QStringLiteral("ChangeInputSource");
+    change.input = QString::number(before + 1);
+    change.value = QStringLiteral("Browser|file:///etc/hostname");
+    change.untrustedPeer = true;
+    QCOMPARE(desk.engine.dispatch(change).message, localFilesMessage());
+    QCOMPARE(desk.state().inputs.last().sourceParams.url, QStringLiteral("https://example.org/"));
+
+    // From this computer, as before.
+    QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Browser|file:///etc/hostname")).ok);
+    QCOMPARE(desk.state().inputs.last().sourceParams.url, QStringLiteral("file:///etc/hostname"));
 }
 
 void InputFunctionsTest::browserRequestsAndAccess()

@@ -495,6 +495,18 @@ void ListFunctionsTest::exportReadsBackThroughListAdd()
     QCOMPARE(rig.engine.dispatch(QStringLiteral("ListExport"), QString(), control).message,
              QStringLiteral("Cannot write %1.m3u").arg(control));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bad"))));
+
+    // A caller on the network without the password names a file, never a
+    // path.
+    FunctionCall network;
+    network.function = QStringLiteral("ListExport");
+    network.input = source.toString();
+    network.untrustedPeer = true;
+    for (const QString& path : {dir.filePath(QStringLiteral("net")), QStringLiteral("../net"), QStringLiteral("..")}) {
+        network.value = path;
+        QCOMPARE(rig.engine.dispatch(network).message, localFilesMessage());
+    }
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("net.m3u"))));
 }
 
 void ListFunctionsTest::listAddOfAPlaylist()

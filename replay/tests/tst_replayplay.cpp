@@ -254,6 +254,25 @@ void ReplayPlayTest::exportEvents()
     QVERIFY(rig.call(QStringLiteral("ReplayExportAllEvents"), QString(), QStringLiteral("B")).ok);
     QCOMPARE(rig.control.exports.at(2).size(), 3);
 
+    // A caller on the network without the password names a folder inside
+    // the export folder, never a path.
+    FunctionCall network;
+    network.function = QStringLiteral("ReplayExportAllEvents");
+    network.untrustedPeer = true;
+    for (const QString& path : {QStringLiteral("/clips/out"), QStringLiteral("../out"), QStringLiteral("..")}) {
+        network.value = path;
+        QCOMPARE(rig.engine.dispatch(network).message, localFilesMessage());
+    }
+    QCOMPARE(rig.control.exports.size(), 3);
+    network.value = QStringLiteral(" match ");
+    QVERIFY(rig.engine.dispatch(network).ok);
+    QCOMPARE(rig.control.exportOptions.at(3).folder, rig.replay().config.folder + QStringLiteral("/export/match"));
+    network.value.clear();
+    QVERIFY(rig.engine.dispatch(network).ok);
+    QCOMPARE(rig.control.exportOptions.at(4).folder, QString());
+    rig.control.exports.remove(3, 2);
+    rig.control.exportOptions.remove(3, 2);
+
     // The last event without out point exports nothing.
     rig.list(0).events[3].inMs = 90000;
     QCOMPARE(rig.call(QStringLiteral("ReplayExportLastEvent")).message,

@@ -119,6 +119,8 @@ void DeviceKeysTest::keys_data()
     QTest::newRow("lower case") << "midi/cc/16/127/V=5/jogwheel10x" << true << "MIDI/CC/16/127/v=5/JogWheel10X";
     QTest::newRow("later part replaces") << "MIDI/Note/2/3/v=1/v=9/JogWheel/default" << true << "MIDI/Note/2/3/v=9";
     QTest::newRow("negative value is any") << "MIDI/Note/2/3/v=-1" << true << "MIDI/Note/2/3";
+    QTest::newRow("any negative value is any") << "MIDI/Note/1/60/v=-2/Default" << true << "MIDI/Note/1/60";
+    QTest::newRow("a large negative value") << "MIDI/CC/3/7/v=-999999999/JogWheel" << true << "MIDI/CC/3/7/JogWheel";
     QTest::newRow("channel 0") << "MIDI/Note/0/60" << false << "";
     QTest::newRow("channel 17") << "MIDI/Note/17/60" << false << "";
     QTest::newRow("number 128") << "MIDI/CC/1/128" << false << "";
