@@ -183,7 +183,8 @@ QByteArray basicCredentials(const QString& username, const QString& password)
     return QByteArrayLiteral("Basic ") + (username + u':' + password).toUtf8().toBase64();
 }
 
-AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area, AreaRule rule)
+AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
+                          AreaRule rule)
 {
     if (access.lanOnly && !isLanAddress(request.peer))
         return AccessVerdict::NotLocal;

@@ -157,9 +157,9 @@ public:
 
 private:
     enum class Phase {
-        Open, // requests come and go
+        Open,      // requests come and go
         Upgrading, // a head asked for another protocol; the server decides
-        Closing, // a request asked to close: answers are written, then it closes
+        Closing,   // a request asked to close: answers are written, then it closes
         Lingering, // refused: the answer goes out, what comes in is dropped
     };
     // The answer being written.
@@ -178,18 +178,18 @@ private:
         http::RequestFramer framer;
         Phase phase = Phase::Open;
         qint64 deadline = 0;
-        bool inRequest = false; // bytes of an unfinished request have arrived
-        qint64 seenUnread = 0; // bytes framed already that the server left in the socket
-        bool closeAfter = false; // a request of this read asked to close
-        bool overLimit = false; // more than the write limit waits: drop after this read
-        bool shutDown = false; // the sending side is shut after a refusal
+        bool inRequest = false;   // bytes of an unfinished request have arrived
+        qint64 seenUnread = 0;    // bytes framed already that the server left in the socket
+        bool closeAfter = false;  // a request of this read asked to close
+        bool overLimit = false;   // more than the write limit waits: drop after this read
+        bool shutDown = false;    // the sending side is shut after a refusal
         std::optional<Reply> reply;
-        bool holding = false; // requests are held back in a transaction of the socket
-        qint64 heldFramed = 0; // of the held bytes, those framed already
+        bool holding = false;     // requests are held back in a transaction of the socket
+        qint64 heldFramed = 0;    // of the held bytes, those framed already
         qint64 heldBytes = 0;
-        QByteArray refusal; // a deferred refusal still to be written
+        QByteArray refusal;       // a deferred refusal still to be written
         qint64 refusalDue = 0;
-        qint64 charge = 0; // what the connection holds of the budget
+        qint64 charge = 0;        // what the connection holds of the budget
         qint64 systemUnsent = -1; // what the system held still to send once the write buffer had drained
     };
 

@@ -299,10 +299,9 @@ bool TcpApiServer::admits(const QHostAddress& peer) const
 {
     const QHostAddress address = plainAddress(peer);
     if (passwordSet_ && !address.isLoopback()) {
-        qCWarning(lcTcpApi).noquote()
-            << QStringLiteral(
-                   "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
-                   .arg(address.toString());
+        qCWarning(lcTcpApi).noquote() << QStringLiteral(
+            "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
+                                             .arg(address.toString());
         return false;
     }
     return !lanOnly_ || isLanAddress(address);
@@ -417,7 +416,7 @@ bool TcpApiServer::evict(QTcpSocket* socket)
     if (!find(socket))
         return false;
     qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
-                                       .arg(socket->peerAddress().toString());
+                                      .arg(socket->peerAddress().toString());
     abortConnection(socket);
     return true;
 }

@@ -1,9 +1,9 @@
 // The transition button setters, the snapshot requests and the dynamic slots.
-#include "engine/engine.h"
 #include "engine/model/effects.h"
+#include "engine/engine.h"
 
-#include "engine/valuetext.h"
 #include "platform/files.h"
+#include "engine/valuetext.h"
 
 namespace tolv {
 
@@ -40,8 +40,8 @@ void Engine::registerSnapshotFunctions()
         return !name.isEmpty() && platform::files::userFilePath(name, QStringLiteral("/")).isEmpty();
     };
     const auto refusal = [](const QString& value) {
-        return FunctionResult::failure(QStringLiteral("Snapshot file cannot be written: %1 (%2)")
-                                           .arg(value.trimmed(), QStringLiteral("not a file name")));
+        return FunctionResult::failure(
+            QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(value.trimmed(), QStringLiteral("not a file name")));
     };
     // A caller on the network without the password names a file, never a
     // path: it goes where a plain name goes.

@@ -222,8 +222,7 @@ FunctionResult setListProperty(const FunctionCall& call, InputItem& item)
 {
     const QStringList parts = call.value.split(QLatin1Char(','));
     const QString name = parts.first().trimmed();
-    const bool flag
-        = parts.size() >= 2 && parts.at(1).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    const bool flag = parts.size() >= 2 && parts.at(1).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     auto is = [&name](const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
     if (is("AutoNext"))
         item.autoNext = flag;
@@ -232,8 +231,7 @@ FunctionResult setListProperty(const FunctionCall& call, InputItem& item)
     else if (is("DisableThumbnails"))
         item.disableThumbnails = flag;
     else
-        return FunctionResult::failure(
-            QStringLiteral("Value must be \"AutoNext|AutoFirst|DisableThumbnails,True|False\"."));
+        return FunctionResult::failure(QStringLiteral("Value must be \"AutoNext|AutoFirst|DisableThumbnails,True|False\"."));
     return FunctionResult::success();
 }
 

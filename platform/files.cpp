@@ -39,7 +39,7 @@ int openChecked(const QString& path, qint64 maxBytes, qint64* size, QString* err
         fail(error, QString::fromLocal8Bit(std::strerror(errno)));
         return -1;
     }
-    struct stat st { };
+    struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         fail(error, QStringLiteral("not a regular file"));
@@ -110,8 +110,8 @@ bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, i
     static std::atomic<quint64> serial{0};
     const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     // Process id and a serial keep concurrent writers off one temporary file.
-    const QByteArray temporary
-        = target + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(serial.fetch_add(1));
+    const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(serial.fetch_add(1));
     int number = 0;
     if (!writeThenRename(temporary, target, bytes, mode, nullptr, &number))
         return fail(error, QString::fromLocal8Bit(std::strerror(number)));

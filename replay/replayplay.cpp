@@ -184,8 +184,7 @@ FunctionResult setAudioSource(ReplayArea& area, ReplayState& state, const QStrin
 {
     const QString source = canonicalAudioSource(value);
     if (source.isEmpty())
-        return FunctionResult::failure(
-            QStringLiteral("Value must be Camera1-%1, Master or Follow.").arg(kReplayCameras));
+        return FunctionResult::failure(QStringLiteral("Value must be Camera1-%1, Master or Follow.").arg(kReplayCameras));
     state.currentAudioSource = source;
     area.context().changed(true);
     emit area.context().engine().replayChanged();
@@ -204,8 +203,8 @@ FunctionResult deleteAll(ReplayArea& area, ReplayState& state)
     if (ReplayControl* control = area.context().engine().replayControl()) {
         QString error;
         if (!control->deleteReplayRecordings(&error)) {
-            return FunctionResult::failure(
-                error.isEmpty() ? QStringLiteral("The replay recordings could not be deleted.") : error);
+            return FunctionResult::failure(error.isEmpty() ? QStringLiteral("The replay recordings could not be deleted.")
+                                                           : error);
         }
     }
     for (ReplayEventList& list : state.lists) {
@@ -355,8 +354,9 @@ QList<std::pair<QString, FunctionHandler>> playFunctions(ReplayArea& area)
             return step(area, state, channel, by);
         });
     }
-    add(QStringLiteral("ReplayStopEvents"),
-        [&area](ReplayState& state, int channel, const FunctionCall&) { return stop(area, state, channel); });
+    add(QStringLiteral("ReplayStopEvents"), [&area](ReplayState& state, int channel, const FunctionCall&) {
+        return stop(area, state, channel);
+    });
     for (const auto& [name, kind] : {std::pair{"ReplayExportLastEvent", Kind::Last},
                                      {"ReplayExportSelectedEvents", Kind::Selected},
                                      {"ReplayExportAllEvents", Kind::All}}) {
@@ -368,8 +368,8 @@ QList<std::pair<QString, FunctionHandler>> playFunctions(ReplayArea& area)
     // These check the session themselves and take no Channel.
     using Body = FunctionResult (*)(ReplayArea&, ReplayState&, const QString&);
     const auto direct = [&out, &area](const char* name, Body body) {
-        out.append({QString::fromLatin1(name),
-                    sessionFunction(area, [&area, body](ReplayState& state, const FunctionCall& call) {
+        out.append({QString::fromLatin1(name), sessionFunction(area, [&area, body](ReplayState& state,
+                                                                                  const FunctionCall& call) {
                         return body(area, state, call.value);
                     })});
     };

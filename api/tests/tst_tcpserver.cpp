@@ -192,8 +192,7 @@ void TcpServerTest::answers_data()
     QTest::newRow("REPLAYEVENTSXMLTEXT") << QByteArray("REPLAYEVENTSXMLTEXT /events")
                                          << line("REPLAYEVENTSXMLTEXT ER Unknown Command");
     QTest::newRow("replayxml") << QByteArray("replayxml") << line("replayxml ER Unknown Command");
-    QTest::newRow("invalid UTF-8") << QByteArray("X\xff")
-                                   << line(QString::fromUtf8("X\xef\xbf\xbd").toUtf8() + " ER Unknown Command");
+    QTest::newRow("invalid UTF-8") << QByteArray("X\xff") << line(QString::fromUtf8("X\xef\xbf\xbd").toUtf8() + " ER Unknown Command");
 }
 
 void TcpServerTest::answers()
@@ -294,9 +293,8 @@ void TcpServerTest::greetingAndPackets()
 
     client.send("TALLY\r\nVERSION\nFUNCTION Probe Value=1\n");
     QVERIFY(client.waitFor("FUNCTION"));
-    QCOMPARE(client.take(),
-             line("TALLY OK 120") + line("VERSION OK " + Settings::appVersion().toUtf8())
-                 + line("FUNCTION OK Completed"));
+    QCOMPARE(client.take(), line("TALLY OK 120") + line("VERSION OK " + Settings::appVersion().toUtf8())
+                                + line("FUNCTION OK Completed"));
     client.socket.disconnectFromHost();
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 0; }, 5000));
 }
@@ -332,8 +330,7 @@ void TcpServerTest::pushedTally()
     // A transition on the engine's clock: both inputs on programme while it
     // runs, then the new programme when it completes.
     s.desk.clock->set(10000);
-    QVERIFY(
-        s.desk.engine.requestTransition(test::makeCall(), QStringLiteral("Fade"), 1000, QStringLiteral("Fade"), 0).ok);
+    QVERIFY(s.desk.engine.requestTransition(test::makeCall(), QStringLiteral("Fade"), 1000, QStringLiteral("Fade"), 0).ok);
     QVERIFY(subscriber->waitFor("TALLY OK 110\r\n"));
     subscriber->take();
     s.desk.tickAt(10500);
@@ -373,9 +370,9 @@ void TcpServerTest::pushedActivatorsBeforeTally()
     // The reply of the FUNCTION line comes before the events it caused.
     client->send("FUNCTION Cut\n");
     QVERIFY(client->waitFor("TALLY OK 210\r\n"));
-    QCOMPARE(client->take(),
-             line("FUNCTION OK Completed") + line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1")
-                 + line("ACTS OK InputPreview 2 0") + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
+    QCOMPARE(client->take(), line("FUNCTION OK Completed") + line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1")
+                                 + line("ACTS OK InputPreview 2 0") + line("ACTS OK InputPreview 1 1")
+                                 + line("TALLY OK 210"));
     // Activator changes without a tally change push ACTS lines only.
     s.desk.state().masterMuted = true;
     s.desk.engine.changed(true);
@@ -410,9 +407,8 @@ void TcpServerTest::changesWhileNobodyListensAreNotPushedLater()
     const QByteArray version = line("VERSION OK " + Settings::appVersion().toUtf8());
     later->send("SUBSCRIBE ACTS\nSUBSCRIBE TALLY\nVERSION\n");
     QVERIFY(later->waitFor(version));
-    QCOMPARE(later->take(),
-             line("SUBSCRIBE OK ACTS Subscribed") + line("SUBSCRIBE OK TALLY Subscribed") + line("TALLY OK 120")
-                 + version);
+    QCOMPARE(later->take(), line("SUBSCRIBE OK ACTS Subscribed") + line("SUBSCRIBE OK TALLY Subscribed")
+                                + line("TALLY OK 120") + version);
     s.desk.state().masterMuted = false;
     s.desk.engine.changed(true);
     QVERIFY(later->waitFor("\r\n"));
@@ -429,9 +425,8 @@ void TcpServerTest::changesWhileNobodyListensAreNotPushedLater()
     QCOMPARE(later->take(), line("SUBSCRIBE OK ACTS Subscribed"));
     QVERIFY(s.desk.call(QStringLiteral("Cut")).ok);
     QVERIFY(later->waitFor("TALLY OK 210\r\n"));
-    QCOMPARE(later->take(),
-             line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1") + line("ACTS OK InputPreview 2 0")
-                 + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
+    QCOMPARE(later->take(), line("ACTS OK Input 1 0") + line("ACTS OK Input 2 1") + line("ACTS OK InputPreview 2 0")
+                                + line("ACTS OK InputPreview 1 1") + line("TALLY OK 210"));
 }
 
 void TcpServerTest::lineLimit()
@@ -449,8 +444,7 @@ void TcpServerTest::lineLimit()
 
     auto dropped = s.greeted();
     QVERIFY(dropped);
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
     dropped->send(QByteArray(TcpApiServer::kMaxLineBytes + 1, 'x'));
     QVERIFY(dropped->waitClosed());
     QCOMPARE(dropped->received, QByteArray());
@@ -513,8 +507,7 @@ void TcpServerTest::writeLimitDropsAClientThatDoesNotRead()
     Client stalled(s.server.port(), false);
     stalled.socket.setReadBufferSize(4096);
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 2; }, 5000));
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
     QByteArray requests;
     for (int i = 0; i < 2000; ++i)
         requests += "XML\n";

@@ -280,7 +280,8 @@ int jogSteps(const QString& mode, int value)
     return multiplier * steps;
 }
 
-QList<Message> activatorMessages(const QString& control, int channel, int from, int to, const QString& type, double x)
+QList<Message> activatorMessages(const QString& control, int channel, int from, int to, const QString& type,
+                                 double x)
 {
     if (type == QLatin1String("Off"))
         return {};
@@ -292,8 +293,8 @@ QList<Message> activatorMessages(const QString& control, int channel, int from, 
         data = static_cast<int>(std::round(std::clamp(x, 0.0, 1.0) * 127));
     else
         data = x > 0 ? 127 : 0;
-    const qint32 kind
-        = control.compare(QLatin1String("ControlChange"), Qt::CaseInsensitive) == 0 ? ControlChange : NoteOn;
+    const qint32 kind = control.compare(QLatin1String("ControlChange"), Qt::CaseInsensitive) == 0 ? ControlChange
+                                                                                                   : NoteOn;
     const int ch = std::clamp(channel, 1, 16);
     QList<Message> out;
     for (int n = std::min(from, to); n <= std::max(from, to); ++n)

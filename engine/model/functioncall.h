@@ -11,9 +11,9 @@ namespace tolv {
 // Who issued a call. Decides whether a transition request is queued while a
 // transition runs and whether placeholder adoption looks at the call.
 enum class Origin : int {
-    Operator = 0, // the operator's own windows and input tile actions
-    External = 1, // APIs, web pages, benchmarks, the building of a new production
-    Automatic = 2, // input triggers, play lists, players that changed by themselves
+    Operator = 0,   // the operator's own windows and input tile actions
+    External = 1,   // APIs, web pages, benchmarks, the building of a new production
+    Automatic = 2,  // input triggers, play lists, players that changed by themselves
 };
 
 struct FunctionCall {
@@ -58,9 +58,9 @@ using FunctionHandler = std::function<FunctionResult(const FunctionCall&)>;
 
 // One row of the engine's function table, keyed by the lower-cased name.
 struct FunctionEntry {
-    QString name; // the spelling used at registration
+    QString name;             // the spelling used at registration
     FunctionHandler handler;
-    bool transition = false; // the function puts an input on programme through a transition
+    bool transition = false;  // the function puts an input on programme through a transition
 };
 
 } // namespace tolv
