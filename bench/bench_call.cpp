@@ -18,6 +18,15 @@
 //                                        programme frames at 59.94 a second
 //                                        for 5 s to two feeds (1280x720 and
 //                                        640x360) of two sessions each
+//   guest server 300 stalled readers: +<MB> MB
+//                                        the program's resident memory
+//                                        while 300 clients on loopback ask
+//                                        the guest server for its largest
+//                                        built-in file (the Regular font)
+//                                        and read nothing, over what it was
+//                                        before they came; the next line
+//                                        gives it once they have closed and
+//                                        the time a page took meanwhile
 //   call page snapshots 1280x720: <fps> fps, <percent> % of one core
 //                                        one call session on the web host,
 //                                        its host page showing a moving test
@@ -53,6 +62,7 @@
 // them.
 #include "bench/benchcore.h"
 #include "call/callreturn.h"
+#include "call/callserver.h"
 #include "call/callsession.h"
 #include "call/relayclient.h"
 #include "call/returnvideohub.h"
@@ -86,6 +96,12 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -466,6 +482,104 @@ void relayGuestMessages()
 
 // One 480-frame block of the mix-minus tap into a call's return-audio ring
 // (384,064 bytes), as the audio thread writes it.
+// The resident memory of this process in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Spins the event loop for ms, so that the server in this thread works.
+void runFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A client socket on loopback with a small receive buffer, its request sent.
+int stalledReader(quint16 port, const QByteArray& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0
+        || ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    return fd;
+}
+
+void guestServerStalledReaders()
+{
+    const QString fontPath = QStringLiteral("/fonts/otf/NotoSansKR-Regular.otf");
+    if (call::CallServer::page(fontPath).isEmpty()) {
+        std::fprintf(stderr, "guest server: the Regular face is not built in\n");
+        return;
+    }
+    call::CallServer server;
+    call::ServerConfig config;
+    config.lanEnabled = false;
+    config.https = false;
+    config.port = 0;
+    QString error;
+    if (!server.start(config, &error)) {
+        std::fprintf(stderr, "guest server: %s\n", qPrintable(error));
+        return;
+    }
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n";
+    runFor(500);
+    const double before = residentMb();
+    std::vector<int> readers;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = stalledReader(server.port(), "GET " + fontPath.toLatin1() + " HTTP/1.1\r\n" + host + "\r\n");
+        if (fd >= 0)
+            readers.push_back(fd);
+        QCoreApplication::processEvents();
+    }
+    runFor(3000);
+    const double held = residentMb();
+
+    // A page meanwhile, from a client that reads.
+    QElapsedTimer page;
+    page.start();
+    const int client = stalledReader(server.port(), "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
+    QByteArray answer;
+    while (client >= 0 && page.elapsed() < 5000 && !answer.contains("</html>")) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        char buffer[65536];
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n > 0)
+            answer.append(buffer, n);
+    }
+    const double pageMs = double(page.nsecsElapsed()) / 1e6;
+    if (client >= 0)
+        ::close(client);
+
+    for (const int fd : readers)
+        ::close(fd);
+    runFor(5000);
+    const double after = residentMb();
+    std::printf("guest server 300 stalled readers: +%.1f MB\n", held - before);
+    std::printf("guest server after they closed: %+.1f MB; a page meanwhile: %.1f ms (%s)\n", after - before, pageMs,
+                answer.startsWith("HTTP/1.1 200") ? "200" : "no answer");
+    if (int(readers.size()) != 300)
+        std::fprintf(stderr, "guest server: %zu of 300 readers connected\n", readers.size());
+}
+
 void returnAudioWrites()
 {
     std::vector<uchar> ring(std::size_t(tolv::call::kReturnAudioBytes), 0);
@@ -528,6 +642,7 @@ int main(int argc, char** argv)
     std::printf("makeSelfSignedCertificate: %.1f ms\n", bench::median(ms));
     relayGuestMessages();
     returnAudioWrites();
+    guestServerStalledReaders();
 
     if (!dir.isEmpty()) {
         QString error;
