@@ -3,6 +3,7 @@
 #include "api/apiquery.h"
 #include "api/websocketguard.h"
 #include "platform/descriptors.h"
+#include "platform/sysinfo.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
@@ -117,6 +118,16 @@ void ApiListener::release(const QTcpSocket* socket)
     // Warned again only once the connections have fallen well below the budget.
     if (places_.size() < connectionBudget() * 9 / 10)
         warnedBudget_ = false;
+    if (crowd_ >= kCrowd && places_.size() <= crowd_ / 4) {
+        crowd_ = places_.size();
+        if (!giveBack_) {
+            giveBack_ = new QTimer(this);
+            giveBack_->setSingleShot(true);
+            giveBack_->setInterval(1000);
+            connect(giveBack_, &QTimer::timeout, this, [] { platform::releaseFreeMemory(); });
+        }
+        giveBack_->start();
+    }
     emit released(socket);
 }
 
@@ -169,6 +180,7 @@ void ApiListener::incomingConnection(qintptr descriptor)
     }
     places_.insert(socket, Place{socket, peer, nextOrder_++});
     ++perPeer_[peer];
+    crowd_ = std::max(crowd_, places_.size());
     new PlaceKeeper(this, socket);
     emit admitted(socket);
     addPendingConnection(socket);

@@ -22,7 +22,10 @@
 // handshake once it has been offered.
 //
 // A connection's place is held until its socket is destroyed or release is
-// called, whoever owns the socket by then (a WebSocket takes it over).
+// called, whoever owns the socket by then (a WebSocket takes it over). Once
+// a crowd of connections (kCrowd or more at once) has mostly gone, what they
+// held is given back to the system a moment later, instead of staying in
+// the process's heap.
 //
 // Threads: lives on the thread of its owner (the GUI thread); every member is
 // called there.
@@ -52,6 +55,8 @@ public:
     static constexpr int kListenBacklog = 1024;
     // How long accepting pauses after the process ran out of descriptors.
     static constexpr int kOutOfDescriptorsPauseMs = 250;
+    // Connections at once that make a crowd (see above).
+    static constexpr int kCrowd = 64;
 
     explicit ApiListener(QObject* parent = nullptr);
     ~ApiListener() override;
@@ -121,6 +126,8 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     qintptr watched_ = -1; // the listening socket's descriptor that notifier_ watches
     QTimer* pause_ = nullptr;
+    QTimer* giveBack_ = nullptr;
+    qsizetype crowd_ = 0; // the most connections held since memory was last given back
     PeerAddressSource peerAddressSource_;
     Admission admission_;
     Evictor evictor_;

@@ -33,7 +33,8 @@ public:
         : QObject(connection)
         , connection_(connection)
     {
-        const QByteArray request = connection->peek(connection->bytesAvailable());
+        const QByteArray request
+            = connection->isReadable() ? connection->peek(connection->bytesAvailable()) : QByteArray();
         const qsizetype end = request.indexOf("\r\n\r\n");
         requestBytes_ = end < 0 ? request.size() : end + 4;
         requestStart_ = request.left(std::min<qsizetype>(requestBytes_, 32));
@@ -58,7 +59,8 @@ public:
 private:
     void arrived()
     {
-        if (frames_.refused())
+        // A WebSocket closed by its owner reads nothing more.
+        if (frames_.refused() || !connection_->isReadable())
             return;
         const qint64 available = connection_->bytesAvailable();
         if (!following_) {
