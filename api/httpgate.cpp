@@ -363,10 +363,17 @@ void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& 
         produce().write(std::move(responder));
         return;
     }
-    // Neither happens: a connection's requests wait while an answer is
-    // written, and nothing of a refused connection reaches the server.
-    if (c->reply || c->phase == Phase::Lingering)
+    // Nothing of a refused connection reaches the server.
+    if (c->phase == Phase::Lingering)
         return;
+    if (c->reply) {
+        // A connection's requests wait while an answer is written; one that
+        // got through anyway would overtake it.
+        qCInfo(lcGate).noquote() << QStringLiteral("dropped %1: an answer would overtake the one being written")
+                                        .arg(c->socket->peerAddress().toString());
+        drop(*c);
+        return;
+    }
     Reply reply;
     reply.request = &request;
     reply.produce = std::move(produce);

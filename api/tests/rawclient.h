@@ -10,6 +10,20 @@
 
 namespace tolv::test {
 
+// The header lines of a WebSocket upgrade request (after the request line
+// and Host, before the blank line).
+inline QByteArray upgradeHeaders()
+{
+    return QByteArrayLiteral("Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n");
+}
+
+// A whole WebSocket upgrade request for path with the Host given.
+inline QByteArray upgradeRequest(const QByteArray& path, const QByteArray& host)
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\n" + upgradeHeaders() + "\r\n";
+}
+
 struct RawClient {
     QTcpSocket socket;
     QByteArray received;

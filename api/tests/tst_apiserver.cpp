@@ -457,9 +457,7 @@ void ApiServerTest::rebindingHostRefusedForWebSockets()
     QVERIFY(f.start());
     const auto upgrade = [&](const QByteArray& host) {
         RawClient client(f.server.port());
-        client.send("GET /livepen/ws HTTP/1.1\r\nHost: " + host
-                    + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        client.send(upgradeRequest("/livepen/ws", host));
         if (!QTest::qWaitFor([&] { return client.closed || client.received.contains("\r\n\r\n"); }, 5000))
             return 0;
         return client.status();

@@ -47,9 +47,7 @@ QByteArray unmaskedFrame(quint8 opcode, const QByteArray& payload)
 
 QByteArray upgradeRequest(quint16 port)
 {
-    return "GET /livepen/ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
-        + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    return test::upgradeRequest("/livepen/ws", "127.0.0.1:" + QByteArray::number(port));
 }
 
 // The server's close frame with the protocol error code (server frames are

@@ -741,9 +741,7 @@ void CallServerTest::unmaskedGuestFrameCloses()
     QSignalSpy messages(&server, &CallServer::guestMessage);
     QSignalSpy gone(&server, &CallServer::guestDisconnected);
     test::RawClient client(server.port());
-    client.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port())
-                + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    client.send(test::upgradeRequest("/ws", "127.0.0.1:" + QByteArray::number(server.port())));
     QVERIFY(client.waitFor("\r\n\r\n"));
     QCOMPARE(client.status(), 101);
     client.take();
@@ -768,8 +766,7 @@ void CallServerTest::hostMustNameThisComputer_data()
     QTest::addColumn<QByteArray>("host");
     QTest::addColumn<QByteArray>("extra");
     QTest::addColumn<int>("status");
-    const QByteArray upgrade = "Upgrade: websocket\r\nConnection: Upgrade\r\n"
-                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    const QByteArray upgrade = test::upgradeHeaders();
     // A page of another site whose name points at this computer's address
     // sends that name, whatever its Origin says.
     QTest::newRow("page by another name") << QByteArray("/") << QByteArray("evil.example:%1") << QByteArray() << 403;
