@@ -495,15 +495,6 @@ double residentMb()
     return 0;
 }
 
-// Spins the event loop for ms, so that the server in this thread works.
-void runFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // A client socket on loopback with a small receive buffer, its request sent.
 int stalledReader(quint16 port, const QByteArray& request)
 {
@@ -541,7 +532,7 @@ void guestServerStalledReaders()
         return;
     }
     const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n";
-    runFor(500);
+    runUntil([] { return false; }, 500, 500);
     const double before = residentMb();
     std::vector<int> readers;
     for (int i = 0; i < 300; ++i) {
@@ -550,7 +541,7 @@ void guestServerStalledReaders()
             readers.push_back(fd);
         QCoreApplication::processEvents();
     }
-    runFor(3000);
+    runUntil([] { return false; }, 3000, 1000);
     const double held = residentMb();
 
     // A page meanwhile, from a client that reads.
@@ -558,20 +549,22 @@ void guestServerStalledReaders()
     page.start();
     const int client = stalledReader(server.port(), "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
     QByteArray answer;
-    while (client >= 0 && page.elapsed() < 5000 && !answer.contains("</html>")) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        char buffer[65536];
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n > 0)
-            answer.append(buffer, n);
-    }
+    runUntil(
+        [&] {
+            char buffer[65536];
+            const ssize_t n = client >= 0 ? ::recv(client, buffer, sizeof buffer, 0) : -1;
+            if (n > 0)
+                answer.append(buffer, n);
+            return client < 0 || answer.contains("</html>");
+        },
+        5000, 1);
     const double pageMs = double(page.nsecsElapsed()) / 1e6;
     if (client >= 0)
         ::close(client);
 
     for (const int fd : readers)
         ::close(fd);
-    runFor(5000);
+    runUntil([] { return false; }, 5000, 1000);
     const double after = residentMb();
     std::printf("guest server 300 stalled readers: +%.1f MB\n", held - before);
     std::printf("guest server after they closed: %+.1f MB; a page meanwhile: %.1f ms (%s)\n", after - before, pageMs,
