@@ -1,13 +1,10 @@
 #include "outputs/mp3filerecorder.h"
 
-#include "audio/audioengine.h"
 #include "audio/outputaudiochoices.h"
-#include "media/routetap.h"
 #include "outputs/freefile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QMetaObject>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,14 +20,30 @@ constexpr int kFlushBytes = 8224;
 constexpr int kTagBytes = 2880;
 const QString kSuffix = QStringLiteral("mp3");
 
+// The recording's stereo pair, or their mean for mono; a mono block is
+// taken for both sides. Of more channels the first pair is taken.
+std::vector<float> pairOrMono(const float* samples, int channels, int frames, int out)
+{
+    std::vector<float> block(size_t(frames) * size_t(out));
+    for (int f = 0; f < frames; ++f) {
+        const float* in = samples + size_t(f) * size_t(channels);
+        const float left = in[0];
+        const float right = channels > 1 ? in[1] : in[0];
+        if (out == 2) {
+            block[size_t(f) * 2] = left;
+            block[size_t(f) * 2 + 1] = right;
+        } else {
+            block[size_t(f)] = channels > 1 ? (left + right) * 0.5f : left;
+        }
+    }
+    return block;
+}
+
 } // namespace
 
 Mp3FileRecorder::Mp3FileRecorder(AudioEngine& audio, QObject* parent)
-    : QObject(parent)
-    , audio_(audio)
+    : RouteFileRecorder(audio, parent)
 {
-    timer_.setInterval(100);
-    connect(&timer_, &QTimer::timeout, this, &Mp3FileRecorder::drain);
 }
 
 Mp3FileRecorder::~Mp3FileRecorder()
@@ -59,12 +72,10 @@ bool Mp3FileRecorder::start(const QString& path, const audio::AudioRoute& route,
         return false;
     }
     // An input route and a mix route both record a stereo pair; of several
-    // mixer outputs the first pair is taken (see push).
+    // mixer outputs the first pair is taken (see pairOrMono).
     if (!open(path, 2, kbps, route.delayMs, error))
         return false;
-    tapId_ = addRouteTap(audio_, route, [this](const float* samples, int channels, int frames, qint64) {
-        push(samples, channels, frames);
-    });
+    startTap(route, channels_, pairOrMono);
     return true;
 }
 
@@ -90,11 +101,7 @@ bool Mp3FileRecorder::open(const QString& path, int channels, int kbps, int dela
     channels_ = channels < 2 ? 1 : 2;
     kbps_ = clampKbps(kbps);
     skipFrames_ = 0;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.clear();
-        dropped_ = 0;
-    }
+    clearQueue();
     QDir().mkpath(QFileInfo(path_).absolutePath());
     if (!openPart(error))
         return false;
@@ -105,7 +112,6 @@ bool Mp3FileRecorder::open(const QString& path, int channels, int kbps, int dela
         const std::vector<float> silence(size_t(delay) * 48 * size_t(channels_), 0.0f);
         encode(silence.data(), qint64(delay) * 48);
     }
-    timer_.start();
     return true;
 }
 
@@ -149,43 +155,9 @@ bool Mp3FileRecorder::openPart(QString* error)
     return true;
 }
 
-void Mp3FileRecorder::push(const float* samples, int channels, int frames)
-{
-    if (!samples || channels < 1 || frames < 1)
-        return;
-    std::vector<float> block(size_t(frames) * size_t(channels_));
-    for (int f = 0; f < frames; ++f) {
-        const float* in = samples + size_t(f) * size_t(channels);
-        const float left = in[0];
-        const float right = channels > 1 ? in[1] : in[0];
-        if (channels_ == 2) {
-            block[size_t(f) * 2] = left;
-            block[size_t(f) * 2 + 1] = right;
-        } else {
-            block[size_t(f)] = channels > 1 ? (left + right) * 0.5f : left;
-        }
-    }
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(block));
-    while (queue_.size() > kMaxBlocks) {
-        dropped_ += qint64(queue_.front().size()) / channels_;
-        queue_.pop_front();
-    }
-}
-
-qint64 Mp3FileRecorder::framesDropped() const
-{
-    std::lock_guard lock(mutex_);
-    return dropped_;
-}
-
 void Mp3FileRecorder::drain()
 {
-    std::deque<std::vector<float>> blocks;
-    {
-        std::lock_guard lock(mutex_);
-        blocks.swap(queue_);
-    }
+    const std::deque<std::vector<float>> blocks = takeQueue();
     for (const std::vector<float>& block : blocks) {
         if (!handle_ || !error_.isEmpty())
             break;
@@ -277,22 +249,13 @@ void Mp3FileRecorder::fail(const QString& error)
         return;
     error_ = error;
     qWarning("MP3 recording: %s", qPrintable(error));
-    if (tapId_) {
-        audio_.removeTap(tapId_);
-        tapId_ = 0;
-    }
-    timer_.stop();
-    QMetaObject::invokeMethod(
-        this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+    stopTap();
+    announceFailure(error);
 }
 
 void Mp3FileRecorder::stop()
 {
-    if (tapId_) {
-        audio_.removeTap(tapId_);
-        tapId_ = 0;
-    }
-    timer_.stop();
+    stopTap();
     if (!handle_)
         return;
     drain();

@@ -17,33 +17,25 @@
 // Threads: construct, start, stop and destroy on one thread (the GUI
 // thread), where the 100 ms timer encodes and writes. Only the tap runs on
 // the audio thread: it converts its block to the recording's channels and
-// queues it under the mutex. framesDropped() may be called from any thread.
+// queues it (RouteFileRecorder). framesDropped() may be called from any
+// thread.
 
-#include "audio/audioroutes.h"
 #include "outputs/lameruntime.h"
+#include "outputs/routefilerecorder.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QObject>
-#include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QTimer>
 
-#include <deque>
-#include <mutex>
 #include <vector>
 
 namespace tolv::media {
 
-class AudioEngine;
-
-class Mp3FileRecorder : public QObject {
+class Mp3FileRecorder : public RouteFileRecorder {
     Q_OBJECT
 
 public:
     // The most bytes one part file holds (1 MiB and 1 byte below 4 GiB).
     static constexpr qint64 kPartLimit = 4293918719;
-    // Blocks that wait at most (30 s of 480-frame blocks).
-    static constexpr std::size_t kMaxBlocks = 3000;
 
     Mp3FileRecorder(AudioEngine& audio, QObject* parent = nullptr);
     // Stops.
@@ -70,19 +62,13 @@ public:
     int kbps() const { return kbps_; }
     qint64 framesEncoded() const { return framesEncoded_; }
     qint64 bytesWritten() const { return totalBytes_; }
-    // Frames lost because the queue was full.
-    qint64 framesDropped() const;
     // The first error; empty while all is well.
     QString error() const { return error_; }
     // Tests: a smaller part size than kPartLimit.
     void setPartLimit(qint64 bytes) { partLimit_ = bytes; }
 
     // The timer's work: encodes and writes every queued block.
-    void drain();
-
-signals:
-    // Encoding stopped by itself; sent through the event loop, once.
-    void failed(const QString& error);
+    void drain() override;
 
 private:
     bool open(const QString& path, int channels, int kbps, int delayMs, QString* error);
@@ -90,11 +76,8 @@ private:
     bool finishPart();
     void encode(const float* samples, qint64 frames);
     bool writeMp3(const unsigned char* data, int size);
-    // The tap's body, on the audio thread.
-    void push(const float* samples, int channels, int frames);
     void fail(const QString& error);
 
-    AudioEngine& audio_;
     const lame::Api* api_ = nullptr;
     lame::Handle handle_ = nullptr;
     QString path_; // folder and name without ".mp3" of part 1
@@ -104,7 +87,6 @@ private:
     QFile file_;
     int channels_ = 2;
     int kbps_ = 192;
-    int tapId_ = 0;
     qint64 skipFrames_ = 0;
     qint64 framesEncoded_ = 0;
     qint64 partBytes_ = 0;
@@ -112,10 +94,6 @@ private:
     qint64 partLimit_ = kPartLimit;
     QString error_;
     std::vector<unsigned char> buffer_;
-    QTimer timer_;
-    mutable std::mutex mutex_;
-    std::deque<std::vector<float>> queue_;
-    qint64 dropped_ = 0;
 };
 
 } // namespace tolv::media

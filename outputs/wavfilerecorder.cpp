@@ -1,12 +1,9 @@
 #include "outputs/wavfilerecorder.h"
 
-#include "audio/audioengine.h"
-#include "media/routetap.h"
 #include "outputs/freefile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QMetaObject>
 #include <QtCore/QtEndian>
 
 #include <algorithm>
@@ -33,6 +30,19 @@ void put32(QByteArray& out, quint32 v)
     out.append(b, 4);
 }
 
+// The file's frame is fixed at the start: a block of another width keeps
+// its first channels, or is padded with silence.
+std::vector<float> fitChannels(const float* samples, int channels, int frames, int out)
+{
+    if (channels == out)
+        return std::vector<float>(samples, samples + size_t(channels) * size_t(frames));
+    std::vector<float> block(size_t(out) * size_t(frames), 0.0f);
+    const int kept = std::min(channels, out);
+    for (int f = 0; f < frames; ++f)
+        std::copy_n(samples + size_t(f) * size_t(channels), kept, block.begin() + ptrdiff_t(f) * out);
+    return block;
+}
+
 } // namespace
 
 qint16 WavFileRecorder::sample(float x)
@@ -47,11 +57,8 @@ qint16 WavFileRecorder::sample(float x)
 }
 
 WavFileRecorder::WavFileRecorder(AudioEngine& audio, QObject* parent)
-    : QObject(parent)
-    , audio_(audio)
+    : RouteFileRecorder(audio, parent)
 {
-    drainTimer_.setInterval(100);
-    connect(&drainTimer_, &QTimer::timeout, this, &WavFileRecorder::drain);
 }
 
 WavFileRecorder::~WavFileRecorder()
@@ -109,32 +116,8 @@ bool WavFileRecorder::start(const QString& path, const audio::AudioRoute& route,
     QDir().mkpath(QFileInfo(base_).absolutePath());
     if (!openPart(error))
         return false;
-    tapId_ = addRouteTap(audio_, route, [this](const float* samples, int channels, int frames, qint64) {
-        push(samples, channels, frames);
-    });
-    drainTimer_.start();
+    startTap(route, channels_, fitChannels);
     return true;
-}
-
-void WavFileRecorder::push(const float* samples, int channels, int frames)
-{
-    if (!samples || channels < 1 || frames < 1)
-        return;
-    // The file's frame is fixed at the start: a block of another width keeps
-    // its first channels, or is padded with silence.
-    std::vector<float> block;
-    if (channels == channels_) {
-        block.assign(samples, samples + size_t(channels) * size_t(frames));
-    } else {
-        block.assign(size_t(channels_) * size_t(frames), 0.0f);
-        const int kept = std::min(channels, channels_);
-        for (int f = 0; f < frames; ++f)
-            std::copy_n(samples + size_t(f) * size_t(channels), kept, block.begin() + ptrdiff_t(f) * channels_);
-    }
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(block));
-    while (pending_.size() > kMaxBlocks)
-        pending_.pop_front();
 }
 
 bool WavFileRecorder::openPart(QString* error)
@@ -171,11 +154,7 @@ bool WavFileRecorder::finishPart()
 
 void WavFileRecorder::drain()
 {
-    std::deque<std::vector<float>> blocks;
-    {
-        std::lock_guard lock(mutex_);
-        blocks.swap(pending_);
-    }
+    const std::deque<std::vector<float>> blocks = takeQueue();
     if (blocks.empty() || !file_.isOpen())
         return;
     QByteArray bytes;
@@ -216,32 +195,19 @@ void WavFileRecorder::fail(const QString& error)
     if (failed_)
         return;
     failed_ = true;
-    if (tapId_) {
-        audio_.removeTap(tapId_);
-        tapId_ = 0;
-    }
-    drainTimer_.stop();
+    stopTap();
     finishPart();
-    {
-        std::lock_guard lock(mutex_);
-        pending_.clear();
-    }
+    clearQueue();
     qWarning("WAV recording: %s", qPrintable(error));
-    QMetaObject::invokeMethod(
-        this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+    announceFailure(error);
 }
 
 void WavFileRecorder::stop()
 {
-    if (tapId_) {
-        audio_.removeTap(tapId_);
-        tapId_ = 0;
-    }
-    drainTimer_.stop();
+    stopTap();
     drain();
     finishPart();
-    std::lock_guard lock(mutex_);
-    pending_.clear();
+    clearQueue();
 }
 
 QString WavFileRecorder::file() const

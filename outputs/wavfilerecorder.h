@@ -16,32 +16,22 @@
 //
 // Threads: construct, start, stop and destroy on one thread (the owner's,
 // the GUI thread); the timer and the file run there. The tap runs on the
-// audio thread and only copies its block into the queue under the mutex.
+// audio thread and only copies its block into the queue
+// (RouteFileRecorder).
 
-#include "audio/audioroutes.h"
+#include "outputs/routefilerecorder.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
-#include <QtCore/QObject>
-#include <QtCore/QString>
-#include <QtCore/QTimer>
-
-#include <deque>
-#include <mutex>
-#include <vector>
 
 namespace tolv::media {
 
-class AudioEngine;
-
-class WavFileRecorder : public QObject {
+class WavFileRecorder : public RouteFileRecorder {
     Q_OBJECT
 
 public:
     // The most sample bytes one part file holds (1 MiB below 4 GiB).
     static constexpr qint64 kPartLimit = 0xFFEFFFFF;
-    // Blocks that wait at most; older ones are discarded.
-    static constexpr std::size_t kMaxBlocks = 3000;
 
     WavFileRecorder(AudioEngine& audio, QObject* parent = nullptr);
     // Stops.
@@ -73,34 +63,24 @@ public:
     void setPartLimit(qint64 bytes) { partLimit_ = bytes; }
 
     // The timer's work: writes every queued block and updates the header.
-    void drain();
-
-signals:
-    // The recording ended by itself (a write failed, a part file could not
-    // be made); sent through the event loop, once.
-    void failed(const QString& error);
+    // A write that fails or a part file that cannot be made ends the
+    // recording (failed()).
+    void drain() override;
 
 private:
     bool openPart(QString* error);
     bool finishPart();
     void fail(const QString& error);
-    // The tap's body, on the audio thread.
-    void push(const float* samples, int channels, int frames);
 
-    AudioEngine& audio_;
     QString base_; // folder and name without ".wav" of part 1
     int part_ = 1;
     QFile file_;
     QString lastFile_;
     int channels_ = 2;
-    int tapId_ = 0;
     qint64 partBytes_ = 0;
     quint64 framesWritten_ = 0;
     qint64 partLimit_ = kPartLimit;
     bool failed_ = false;
-    QTimer drainTimer_;
-    std::mutex mutex_;
-    std::deque<std::vector<float>> pending_;
 };
 
 } // namespace tolv::media
