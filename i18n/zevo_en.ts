@@ -2484,6 +2484,10 @@
         <source>녹화 2를 시작할 수 없습니다: %1</source>
         <translation>Cannot start recording 2: %1</translation>
     </message>
+    <message>
+        <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PowerPoint</name>
@@ -4924,6 +4928,10 @@
         <source>새 녹화 파일로 이어서 녹화합니다: %1</source>
         <translation>Recording goes on in a new file: %1</translation>
     </message>
+    <message>
+        <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tolv::media::StreamSource</name>
@@ -5354,6 +5362,22 @@
     <message>
         <source>리플레이 내보내기 실패: %1</source>
         <translation>Replay export failed: %1</translation>
+    </message>
+    <message>
+        <source>There is no replay session folder.</source>
+        <translation>There is no replay session folder.</translation>
+    </message>
+    <message>
+        <source>Stop the replay recording before Delete All.</source>
+        <translation>Stop the replay recording before Delete All.</translation>
+    </message>
+    <message>
+        <source>Wait for the export to finish before Delete All.</source>
+        <translation>Wait for the export to finish before Delete All.</translation>
+    </message>
+    <message>
+        <source>%1 recording file(s) could not be deleted.</source>
+        <translation>%1 recording file(s) could not be deleted.</translation>
     </message>
 </context>
 <context>
@@ -17193,6 +17217,10 @@ Audio: master  samples %12, dropped samples %13</translation>
         <source>AI 일시정지</source>
         <translation>AI Paused</translation>
     </message>
+    <message>
+        <source>%1 (렌더 리드백 %2 · 렌더 타이밍 %3 · 인코더 대기열 %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::StatusBarView</name>
@@ -17433,70 +17461,6 @@ Last error: %3</translation>
 <context>
     <name>tolv::ui::StreamForm</name>
     <message>
-        <source>스트림 유형</source>
-        <translation>Stream Type</translation>
-    </message>
-    <message>
-        <source>밀리초</source>
-        <translation>ms</translation>
-    </message>
-    <message>
-        <source>저지연 모드</source>
-        <translation>Low Latency Mode</translation>
-    </message>
-    <message>
-        <source>버퍼</source>
-        <translation>Buffer</translation>
-    </message>
-    <message>
-        <source>전체</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>하드웨어 디코더 사용</source>
-        <translation>Use Hardware Decoder</translation>
-    </message>
-    <message>
-        <source>모든 어댑터</source>
-        <translation>All Adapters</translation>
-    </message>
-    <message>
-        <source>호스트</source>
-        <translation>Host</translation>
-    </message>
-    <message>
-        <source>포트</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>지연 시간 (ms)</source>
-        <translation>Latency (ms)</translation>
-    </message>
-    <message>
-        <source>디코더 지연 (ms)</source>
-        <translation>Decoder Delay (ms)</translation>
-    </message>
-    <message>
-        <source>스트림 ID</source>
-        <translation>Stream ID</translation>
-    </message>
-    <message>
-        <source>암호</source>
-        <translation>Passphrase</translation>
-    </message>
-    <message>
-        <source>키 길이</source>
-        <translation>Key Length</translation>
-    </message>
-    <message>
-        <source>오디오 트랙</source>
-        <translation>Audio Track</translation>
-    </message>
-    <message>
-        <source>수신 주소</source>
-        <translation>Listen Address</translation>
-    </message>
-    <message>
         <source>FFmpeg(LGPL) 라이브러리로 RTSP·Transport Stream(UDP·TCP)·HTTP·HLS·RTMP·SRT 스트림을 엽니다.
 스트림 유형(전송 방식)·버퍼·저지연 모드·SRT 지연 시간·디코더 지연·암호·하드웨어 디코더를 적용합니다.
 FFmpeg 라이브러리를 불러올 수 없으면 SRT 외의 스트림은 내장 플레이어로 엽니다.</source>
@@ -17696,22 +17660,18 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
 </context>
 <context>
-    <name>tolv::ui::StreamSettingsDialog</name>
+    <name>tolv::ui::StreamRows</name>
     <message>
-        <source>스트림 설정 - %1</source>
-        <translation>Stream Settings - %1</translation>
+        <source>전체</source>
+        <translation>All</translation>
     </message>
     <message>
-        <source> 밀리초</source>
+        <source>밀리초</source>
         <translation>ms</translation>
     </message>
     <message>
         <source>저지연 모드</source>
         <translation>Low Latency Mode</translation>
-    </message>
-    <message>
-        <source>전체</source>
-        <translation>All</translation>
     </message>
     <message>
         <source>하드웨어 디코더 사용</source>
@@ -17768,6 +17728,13 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <message>
         <source>수신 주소</source>
         <translation>Listen Address</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::StreamSettingsDialog</name>
+    <message>
+        <source>스트림 설정 - %1</source>
+        <translation>Stream Settings - %1</translation>
     </message>
     <message>
         <source>확인</source>

@@ -1,11 +1,9 @@
 #pragma once
 // tolv::ui::StreamSettingsDialog ("스트림 설정"): the modal dialog in which
-// the operator edits the receiving settings of one stream input: its type,
-// address, buffer and low latency, the SRT host, port, latencies, stream
-// id, passphrase (masked) and key length, the audio track, the hardware
-// decoder and the listen address. The rows follow the stream type (SRT
-// types show the SRT rows, the others the URL rows; the listen address
-// only for the listening types); hidden rows keep their values.
+// the operator edits the receiving settings of one stream input on the
+// kit's stream rows (streamrows.h: type, address, buffer, low latency, the
+// SRT rows, audio track, hardware decoder, listen address; the rows follow
+// the type and hidden rows keep their values).
 //
 // It shows a snapshot taken when it is built. OK compares every field with
 // the input's settings at that moment and sends one SetStreamProperty per
@@ -19,12 +17,6 @@
 #include <QDialog>
 #include <QUuid>
 
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QLineEdit;
-class QSpinBox;
-
 namespace tolv {
 
 class Engine;
@@ -32,6 +24,7 @@ class Engine;
 namespace ui {
 
 class DeskInputWindows;
+class StreamRows;
 
 class StreamSettingsDialog : public QDialog {
     Q_OBJECT
@@ -47,25 +40,9 @@ public:
     void apply();
 
 private:
-    void showRows();
-
     Engine& engine_;
     QUuid key_;
-    QFormLayout* form_ = nullptr;
-    QComboBox* type_ = nullptr;
-    QLineEdit* url_ = nullptr;
-    QSpinBox* buffer_ = nullptr;
-    QCheckBox* lowLatency_ = nullptr;
-    QLineEdit* host_ = nullptr;
-    QSpinBox* port_ = nullptr;
-    QSpinBox* latency_ = nullptr;
-    QSpinBox* decoderDelay_ = nullptr;
-    QLineEdit* streamId_ = nullptr;
-    QLineEdit* passphrase_ = nullptr;
-    QComboBox* keyLength_ = nullptr;
-    QComboBox* audioTrack_ = nullptr;
-    QCheckBox* hardwareDecoder_ = nullptr;
-    QLineEdit* bindAddress_ = nullptr;
+    StreamRows* rows_ = nullptr;
 };
 
 } // namespace ui

@@ -1,11 +1,13 @@
 #include "ui/inputs/sourceforms.h"
 
+#include "engine/model/sourceparams.h"
 #include "engine/settings/settings.h"
 #include "ndi/ndibackend.h"
 #include "platform/web/webhost.h"
 #include "sources/desktopcapturesource.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourcepages.h"
+#include "ui/kit/streamrows.h"
 #include "ui/theme/theme.h"
 
 #include <QButtonGroup>
@@ -260,74 +262,10 @@ StreamForm::StreamForm(QWidget* parent)
     : InputForm(parent)
 {
     QVBoxLayout* layout = column(this, 40, 6, 10, 10);
-    form_ = new QFormLayout;
-    layout->addLayout(form_);
-
-    type_ = new QComboBox(this);
-    type_->setFixedWidth(500);
-    type_->addItems({QStringLiteral("RTSP over UDP"), QStringLiteral("RTSP over TCP"),
-                     QStringLiteral("Transport Stream over UDP"), QStringLiteral("Transport Stream over TCP"),
-                     QStringLiteral("Transport Stream over TCP Pull"), QStringLiteral("URL (HTTP / HLS / RTMP)"),
-                     QStringLiteral("SRT (Caller)"), QStringLiteral("SRT (Listener)"),
-                     QStringLiteral("SRT (Rendezvous)")});
-    form_->addRow(tr("스트림 유형"), type_);
-
-    url_ = new QLineEdit(this);
-    url_->setPlaceholderText(QStringLiteral("rtsp://0.0.0.0/stream1"));
-    form_->addRow(QStringLiteral("URL"), url_);
-
-    auto* bufferRow = new QHBoxLayout;
-    bufferSlider_ = new QSlider(Qt::Horizontal, this);
-    bufferSlider_->setFixedWidth(150);
-    buffer_ = new QSpinBox(this);
-    bufferSlider_->setRange(0, 5000);
-    bufferSlider_->setValue(300);
-    buffer_->setRange(0, 5000);
-    buffer_->setValue(300);
-    bufferLabel_ = new QLabel(tr("밀리초"), this);
-    lowLatency_ = new QCheckBox(tr("저지연 모드"), this);
-    bufferRow->addWidget(bufferSlider_);
-    bufferRow->addWidget(buffer_);
-    bufferRow->addWidget(bufferLabel_);
-    bufferRow->addSpacing(60);
-    bufferRow->addWidget(lowLatency_);
-    bufferRow->addStretch();
-    form_->addRow(tr("버퍼"), bufferRow);
-
-    auto spin = [this](int low, int high, int value) {
-        auto* box = new QSpinBox(this);
-        box->setRange(low, high);
-        box->setValue(value);
-        return box;
-    };
-    host_ = new QLineEdit(this);
-    port_ = spin(1, 65535, 5000);
-    latency_ = spin(0, 10000, 200);
-    decoderDelay_ = spin(0, 10000, 0);
-    streamId_ = new QLineEdit(this);
-    passphrase_ = new QLineEdit(this);
-    passphrase_->setEchoMode(QLineEdit::Password);
-    keyLength_ = new QComboBox(this);
-    keyLength_->addItems({QStringLiteral("16"), QStringLiteral("24"), QStringLiteral("32")});
-    keyLength_->setCurrentIndex(2);
-    audioTrack_ = new QComboBox(this);
-    audioTrack_->addItems({tr("전체"), QStringLiteral("1"), QStringLiteral("2")});
-    hardwareDecoder_ = new QCheckBox(tr("하드웨어 디코더 사용"), this);
-    hardwareDecoder_->setChecked(true);
-    listenAddress_ = new QLineEdit(this);
-    listenAddress_->setPlaceholderText(tr("모든 어댑터"));
-    form_->addRow(tr("호스트"), host_);
-    form_->addRow(tr("포트"), port_);
-    form_->addRow(tr("지연 시간 (ms)"), latency_);
-    form_->addRow(tr("디코더 지연 (ms)"), decoderDelay_);
-    form_->addRow(tr("스트림 ID"), streamId_);
-    form_->addRow(tr("암호"), passphrase_);
-    form_->addRow(tr("키 길이"), keyLength_);
-    form_->addRow(tr("오디오 트랙"), audioTrack_);
-    form_->addRow(hardwareDecoder_);
-    form_->addRow(tr("수신 주소"), listenAddress_);
-    srtOnly_ = {host_,     port_,     latency_,    decoderDelay_,   streamId_,
-                passphrase_, keyLength_, audioTrack_, hardwareDecoder_};
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    rows_ = new StreamRows(form, SourceParams(), this);
+    rows_->typeBox->setFixedWidth(500);
 
     auto* about = new QPlainTextEdit(this);
     about->setReadOnly(true);
@@ -338,88 +276,66 @@ StreamForm::StreamForm(QWidget* parent)
     layout->addWidget(about, 1);
     QPushButton* clear = addButtonRow(layout, tr("지우기"), this);
 
-    connect(type_, &QComboBox::currentIndexChanged, this, [this] {
-        updateRows();
-        emit changed();
-    });
-    connect(url_, &QLineEdit::textChanged, this, &InputForm::changed);
-    connect(host_, &QLineEdit::textChanged, this, &InputForm::changed);
-    connect(bufferSlider_, &QSlider::valueChanged, buffer_, &QSpinBox::setValue);
-    connect(buffer_, &QSpinBox::valueChanged, bufferSlider_, &QSlider::setValue);
+    connect(rows_, &StreamRows::typeChanged, this, &InputForm::changed);
+    connect(rows_->url, &QLineEdit::textChanged, this, &InputForm::changed);
+    connect(rows_->host, &QLineEdit::textChanged, this, &InputForm::changed);
     connect(clear, &QPushButton::clicked, this, [this] {
-        for (QLineEdit* field : {url_, host_, streamId_, passphrase_})
+        for (QLineEdit* field : {rows_->url, rows_->host, rows_->streamId, rows_->passphrase})
             field->clear();
     });
-    updateRows();
-}
-
-void StreamForm::updateRows()
-{
-    const QString type = type_->currentText();
-    const bool srt = type.startsWith(QLatin1String("SRT"));
-    for (QWidget* widget : srtOnly_)
-        form_->setRowVisible(widget, srt);
-    form_->setRowVisible(url_, !srt);
-    form_->setRowVisible(listenAddress_, type == QLatin1String("Transport Stream over UDP")
-                                             || type == QLatin1String("Transport Stream over TCP")
-                                             || type == QLatin1String("SRT (Listener)"));
-}
-
-QString StreamForm::listenSuffix() const
-{
-    const QString address = listenAddress_->text().trimmed();
-    if (address.isEmpty() || !form_->isRowVisible(listenAddress_))
-        return QString();
-    return QLatin1Char('|') + address;
 }
 
 QString StreamForm::addInputValue() const
 {
-    const QString type = type_->currentText();
-    if (type.startsWith(QLatin1String("SRT"))) {
-        const QString host = host_->text().trimmed();
+    const StreamRows& r = *rows_;
+    const QString type = r.type();
+    const QString listen = r.listening() ? r.listenAddress->text().trimmed() : QString();
+    const QString listenSuffix = listen.isEmpty() ? QString() : QLatin1Char('|') + listen;
+    if (r.srt()) {
+        const QString host = r.host->text().trimmed();
         const bool listener = type.contains(QLatin1String("Listener"));
         if (host.isEmpty() && !listener)
             return QString();
         QUrl address;
         address.setScheme(QStringLiteral("srt"));
         address.setHost(host.isEmpty() ? QStringLiteral("0.0.0.0") : host);
-        address.setPort(port_->value());
+        address.setPort(r.port->value());
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("mode"), listener ? QStringLiteral("listener")
                                                    : type.contains(QLatin1String("Rendezvous"))
                                                        ? QStringLiteral("rendezvous")
                                                        : QStringLiteral("caller"));
-        query.addQueryItem(QStringLiteral("latency"), QString::number(qint64(latency_->value()) * 1000));
-        if (!passphrase_->text().isEmpty()) {
-            query.addQueryItem(QStringLiteral("passphrase"), passphrase_->text());
-            query.addQueryItem(QStringLiteral("pbkeylen"), keyLength_->currentText());
+        query.addQueryItem(QStringLiteral("latency"), QString::number(qint64(r.latency->value()) * 1000));
+        if (!r.passphrase->text().isEmpty()) {
+            query.addQueryItem(QStringLiteral("passphrase"), r.passphrase->text());
+            query.addQueryItem(QStringLiteral("pbkeylen"), r.keyLength->currentText());
         }
-        if (!streamId_->text().isEmpty())
-            query.addQueryItem(QStringLiteral("streamid"), streamId_->text());
+        if (!r.streamId->text().isEmpty())
+            query.addQueryItem(QStringLiteral("streamid"), r.streamId->text());
         address.setQuery(query);
         return QStringLiteral("Stream|%1|%2|%3|%4|%5|%6|%7")
-                   .arg(address.toString(), type, QString::number(buffer_->value()),
-                        trueFalse(lowLatency_->isChecked()), QString::number(decoderDelay_->value()),
-                        trueFalse(hardwareDecoder_->isChecked()), QString::number(audioTrack_->currentIndex()))
-               + listenSuffix();
+                   .arg(address.toString(), type, QString::number(r.buffer->value()),
+                        trueFalse(r.lowLatency->isChecked()), QString::number(r.decoderDelay->value()),
+                        trueFalse(r.hardwareDecoder->isChecked()), QString::number(r.audioTrack()))
+               + listenSuffix;
     }
-    const QString text = url_->text().trimmed();
+    const QString text = r.url->text().trimmed();
     const QUrl url(text, QUrl::TolerantMode);
     if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
         return QString();
-    const QString word = type.startsWith(QLatin1String("URL")) ? QStringLiteral("URL") : type;
     QString value = QStringLiteral("Stream|%1|%2|%3|%4")
-                        .arg(text, word, QString::number(buffer_->value()), trueFalse(lowLatency_->isChecked()));
-    const QString suffix = listenSuffix();
-    if (!suffix.isEmpty())
-        value += QStringLiteral("|0|True|0") + suffix;
+                        .arg(text, type, QString::number(r.buffer->value()), trueFalse(r.lowLatency->isChecked()));
+    // The decoder, the audio track and the listen address follow only
+    // where one of them is not the default.
+    if (!listenSuffix.isEmpty() || !r.hardwareDecoder->isChecked() || r.audioTrack() != 0)
+        value += QStringLiteral("|0|%1|%2").arg(trueFalse(r.hardwareDecoder->isChecked())).arg(r.audioTrack())
+            + listenSuffix;
     return value;
 }
 
 void StreamForm::setValue(const QString& value)
 {
-    url_->setText(value);
+    rows_->url->setText(value);
 }
 
 // --- video delay ---

@@ -30,6 +30,7 @@ class QStackedWidget;
 namespace tolv::ui {
 
 class NdiSourcePage;
+class StreamRows;
 class OmtSourcePage;
 
 // "OMT|..." or, with NDI support, "NDI|..." from the page shown.
@@ -76,7 +77,7 @@ private:
 };
 
 // "Stream|..." of a network stream or an SRT caller, listener or
-// rendezvous.
+// rendezvous, on the kit's stream rows (streamrows.h).
 class StreamForm : public InputForm {
     Q_OBJECT
 
@@ -87,28 +88,7 @@ public:
     void setValue(const QString& value) override;
 
 private:
-    void updateRows();
-    QString listenSuffix() const;
-    void showRow(QWidget* field, bool shown);
-
-    QFormLayout* form_ = nullptr;
-    QComboBox* type_ = nullptr;
-    QLineEdit* url_ = nullptr;
-    QSlider* bufferSlider_ = nullptr;
-    QSpinBox* buffer_ = nullptr;
-    QLabel* bufferLabel_ = nullptr;
-    QCheckBox* lowLatency_ = nullptr;
-    QLineEdit* host_ = nullptr;
-    QSpinBox* port_ = nullptr;
-    QSpinBox* latency_ = nullptr;
-    QSpinBox* decoderDelay_ = nullptr;
-    QLineEdit* streamId_ = nullptr;
-    QLineEdit* passphrase_ = nullptr;
-    QComboBox* keyLength_ = nullptr;
-    QComboBox* audioTrack_ = nullptr;
-    QCheckBox* hardwareDecoder_ = nullptr;
-    QLineEdit* listenAddress_ = nullptr;
-    QList<QWidget*> srtOnly_;
+    StreamRows* rows_ = nullptr;
 };
 
 // "VideoDelay|<seconds>" of the programme, 1 to 120 s.

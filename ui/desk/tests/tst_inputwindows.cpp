@@ -124,7 +124,8 @@ QPushButton* buttonOf(QWidget* parent, const QString& text)
     return nullptr;
 }
 
-// The field of a form row by its label text.
+// The field of a form row by its label text; in a row of several fields
+// the first of type T.
 template <class T>
 T* formField(QWidget* dialog, const QString& label)
 {
@@ -133,6 +134,12 @@ T* formField(QWidget* dialog, const QString& label)
         QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
         auto* text = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
         QLayoutItem* fieldItem = form->itemAt(row, text ? QFormLayout::FieldRole : QFormLayout::SpanningRole);
+        if (text && text->text() == label && fieldItem->layout()) {
+            for (int i = 0; i < fieldItem->layout()->count(); ++i) {
+                if (auto* field = qobject_cast<T*>(fieldItem->layout()->itemAt(i)->widget()))
+                    return field;
+            }
+        }
         if (text && text->text() == label)
             return qobject_cast<T*>(fieldItem->widget());
         if (!text && fieldItem) {
@@ -541,10 +548,12 @@ private slots:
         auto* form = dialog.findChild<QFormLayout*>();
         QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "수신 주소")), listen);
         QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "URL")), !srt);
-        QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "저지연 모드")), !srt);
+        QCOMPARE(formField<QSpinBox>(&dialog, "버퍼")->isVisibleTo(&dialog), !srt);
+        QVERIFY(form->isRowVisible(formField<QWidget>(&dialog, "저지연 모드")));
         QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "포트")), srt);
         QCOMPARE(form->isRowVisible(formField<QWidget>(&dialog, "키 길이")), srt);
         QVERIFY(form->isRowVisible(formField<QWidget>(&dialog, "오디오 트랙")));
+        QVERIFY(form->isRowVisible(formField<QWidget>(&dialog, "하드웨어 디코더 사용")));
     }
 
     // --- change source ----------------------------------------------------------

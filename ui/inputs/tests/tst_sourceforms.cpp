@@ -206,7 +206,8 @@ private slots:
         QCOMPARE(engine.state().inputs.size(), 1);
     }
 
-    // The rows each stream type shows; the type and buffer rows always.
+    // The rows each stream type shows; the type, low latency, audio track
+    // and decoder rows always.
     void streamRows_data()
     {
         QTest::addColumn<QString>("kind");
@@ -235,12 +236,19 @@ private slots:
         QSignalSpy changed(&form, &ui::InputForm::changed);
         f.choose(kind);
         QCOMPARE(changed.count(), kind == QLatin1String("SRT (Listener)") ? 0 : 1);
-        QVERIFY(f.shown(f.kind) && f.shown(nth<QSlider>(&form, 0)));
+        // Low latency, the audio track and the decoder apply to every type;
+        // SRT takes its decoder delay in place of the buffer.
+        for (QWidget* field : {static_cast<QWidget*>(f.kind), static_cast<QWidget*>(nth<QCheckBox>(&form, 0)),
+                               static_cast<QWidget*>(nth<QComboBox>(&form, 2)),
+                               static_cast<QWidget*>(nth<QCheckBox>(&form, 1))})
+            QVERIFY(f.shown(field));
+        QCOMPARE(f.shown(nth<QSlider>(&form, 0)), !srt);
+        QCOMPARE(f.shown(nth<QSpinBox>(&form, 0)), !srt);
         QCOMPARE(f.shown(f.url), !srt);
         QCOMPARE(f.layout->labelForField(f.url)->isVisibleTo(&form), !srt);
         const QList<QWidget*> srtOnly{f.host,     nth<QSpinBox>(&form, 1), nth<QSpinBox>(&form, 2),
                                       nth<QSpinBox>(&form, 3), f.streamId, f.passphrase,
-                                      f.keyLength, nth<QComboBox>(&form, 2), nth<QCheckBox>(&form, 1)};
+                                      f.keyLength};
         for (QWidget* field : srtOnly)
             QCOMPARE(f.shown(field), srt);
         QCOMPARE(f.layout->labelForField(f.host)->isVisibleTo(&form), srt);
@@ -248,7 +256,8 @@ private slots:
     }
 
     // The buffer slider and box follow each other; Clear empties the text
-    // fields; setValue writes the URL as given.
+    // fields; setValue writes the URL as given; the decoder and the audio
+    // track reach the value.
     void streamParts()
     {
         ui::StreamForm form(nullptr);
@@ -266,7 +275,26 @@ private slots:
 
         form.setValue(QStringLiteral(" rtsp://127.0.0.1/x "));
         QCOMPARE(f.url->text(), QStringLiteral(" rtsp://127.0.0.1/x "));
-        QTest::mouseClick(nth<QCheckBox>(&form, 0), Qt::LeftButton); // low latency
+        // A check box of its own row is as wide as the row: a click on its box.
+        const auto clickBox = [](QCheckBox* box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        };
+        clickBox(nth<QCheckBox>(&form, 0)); // low latency
+        QCOMPARE(form.addInputValue(), QStringLiteral("Stream|rtsp://127.0.0.1/x|RTSP over UDP|50|True"));
+        // A decoder or audio track other than the default travels with the
+        // value, and the input takes it.
+        QComboBox* track = nth<QComboBox>(&form, 2);
+        track->setCurrentIndex(2);
+        clickBox(nth<QCheckBox>(&form, 1)); // hardware decoder off
+        QCOMPARE(form.addInputValue(), QStringLiteral("Stream|rtsp://127.0.0.1/x|RTSP over UDP|50|True|0|False|2"));
+        {
+            Engine engine;
+            QVERIFY(add(engine, form.addInputValue()).ok);
+            QCOMPARE(engine.state().inputs.value(0).sourceParams.audioTrack, 2);
+            QCOMPARE(engine.state().inputs.value(0).sourceParams.hardwareDecoder, false);
+        }
+        track->setCurrentIndex(0);
+        clickBox(nth<QCheckBox>(&form, 1));
         QCOMPARE(form.addInputValue(), QStringLiteral("Stream|rtsp://127.0.0.1/x|RTSP over UDP|50|True"));
         f.choose(QStringLiteral("SRT (Caller)"));
         type(f.host, QStringLiteral("h"));
