@@ -109,4 +109,22 @@ bool isPlayableType(InputType type)
     return type == InputType::YouTube || isFileMediaType(type);
 }
 
+bool isLiveType(InputType type)
+{
+    switch (type) {
+    case InputType::Camera:
+    case InputType::AudioInput:
+    case InputType::DesktopCapture:
+    case InputType::Stream:
+    case InputType::VideoDelay:
+    case InputType::Browser:
+    case InputType::VideoCall:
+    case InputType::OMT:
+    case InputType::NDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace tolv

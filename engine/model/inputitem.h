@@ -94,6 +94,10 @@ bool inputTypeFromPresetName(const QString& word, InputType* type);
 bool isPlayableType(InputType type);
 // The playable kinds without YouTube: media the system plays from files.
 bool isFileMediaType(InputType type);
+// Live kinds: sources that run by themselves as long as they exist (Camera,
+// AudioInput, DesktopCapture, Stream, VideoDelay, Browser, VideoCall, OMT,
+// NDI). Their state word is always "Running"; the multi-recorder lists them.
+bool isLiveType(InputType type);
 
 struct InputItem {
     // --- identity and source ---------------------------------------------

@@ -14,17 +14,9 @@ QLatin1StringView inputStateWord(const InputItem& item)
             return running;
         return item.completed ? completed : paused;
     }
-    switch (item.type) {
-    case InputType::Camera:
-    case InputType::AudioInput:
-    case InputType::DesktopCapture:
-    case InputType::Stream:
-    case InputType::VideoDelay:
-    case InputType::Browser:
-    case InputType::VideoCall:
-    case InputType::OMT:
-    case InputType::NDI:
+    if (isLiveType(item.type))
         return running;
+    switch (item.type) {
     case InputType::Title:
         return item.titleData.running ? running : paused;
     case InputType::Comments:

@@ -58,24 +58,6 @@ void showValue(QComboBox* list, const QString& value)
         list->setCurrentIndex(at);
 }
 
-bool listedKind(InputType type)
-{
-    switch (type) {
-    case InputType::Camera:
-    case InputType::AudioInput:
-    case InputType::DesktopCapture:
-    case InputType::Stream:
-    case InputType::VideoDelay:
-    case InputType::Browser:
-    case InputType::VideoCall:
-    case InputType::OMT:
-    case InputType::NDI:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 RazuzOvurovDialog::RazuzOvurovDialog(Engine& engine, media::OutputManager* manager, QWidget* parent)
@@ -293,7 +275,7 @@ void RazuzOvurovDialog::rebuildRows()
         rows.append({QStringLiteral("Output%1").arg(n), QStringLiteral("Output %1").arg(n)});
     const bool all = unsupported_->isChecked();
     for (const InputItem& input : engine_.state().inputs)
-        if (all || listedKind(input.type))
+        if (all || isLiveType(input.type))
             rows.append({input.key.toString(QUuid::WithoutBraces), input.title});
 
     loading_ = true;

@@ -1,4 +1,5 @@
 #include "engine/model/inputitem.h"
+#include "engine/model/inputstate.h"
 
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
     void typeWords();
     void typeWordsOutOfRange_data();
     void typeWordsOutOfRange();
+    void liveKindsAlwaysRun();
     void presetWordRoundTrip_data();
     void presetWordRoundTrip();
     void presetWordParse_data();
@@ -335,6 +337,27 @@ void TestInputItem::typeWordsOutOfRange()
     const auto type = static_cast<InputType>(number);
     QCOMPARE(tolv::inputTypeXmlName(type), QStringLiteral("Blank"));
     QVERIFY(tolv::inputTypePresetName(type).isEmpty());
+}
+
+// The live kinds, and only they, run whatever their playback says; the other
+// kinds without media of their own are paused.
+void TestInputItem::liveKindsAlwaysRun()
+{
+    const QList<InputType> live{InputType::Camera,   InputType::AudioInput, InputType::DesktopCapture,
+                                InputType::Stream,   InputType::VideoDelay, InputType::Browser,
+                                InputType::VideoCall, InputType::OMT,       InputType::NDI};
+    for (int number = 0; number < tolv::kInputTypeCount; ++number) {
+        const auto type = static_cast<InputType>(number);
+        QCOMPARE(tolv::isLiveType(type), live.contains(type));
+        InputItem item;
+        item.type = type;
+        item.playing = false;
+        item.completed = true;
+        if (live.contains(type))
+            QCOMPARE(tolv::inputStateWord(item), QLatin1StringView("Running"));
+        else if (type == InputType::Colour || type == InputType::Virtual || type == InputType::Mix)
+            QCOMPARE(tolv::inputStateWord(item), QLatin1StringView("Paused"));
+    }
 }
 
 // Writing a kind's preset word and reading it back: the core kinds come back
