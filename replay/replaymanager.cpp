@@ -258,7 +258,7 @@ bool ReplayManager::startReplayRecording(QString* error)
 {
     if (folder_.isEmpty()) {
         if (error)
-            *error = QStringLiteral("There is no replay session folder.");
+            *error = tr("There is no replay session folder.");
         return false;
     }
     ReplaySession* session = replaySession(engine_);
@@ -304,12 +304,12 @@ bool ReplayManager::deleteReplayRecordings(QString* error)
 {
     if (recorder_->isRecording()) {
         if (error)
-            *error = QStringLiteral("Stop the replay recording before Delete All.");
+            *error = tr("Stop the replay recording before Delete All.");
         return false;
     }
     if (exporter_->isRunning()) {
         if (error)
-            *error = QStringLiteral("Wait for the export to finish before Delete All.");
+            *error = tr("Wait for the export to finish before Delete All.");
         return false;
     }
     const bool ok = deleteRecordingsIn(folder_, engine_.state().replay.config.storage, error);
@@ -353,7 +353,7 @@ bool ReplayManager::deleteRecordingsIn(const QString& folder, const std::array<Q
     }
     if (failed > 0) {
         if (error)
-            *error = QStringLiteral("%1 recording file(s) could not be deleted.").arg(failed);
+            *error = tr("%1 recording file(s) could not be deleted.").arg(failed);
         return false;
     }
     return true;
