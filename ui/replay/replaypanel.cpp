@@ -6,10 +6,12 @@
 #include "replay/replaymanager.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/panels.h"
+#include "ui/replay/flowrow.h"
 #include "ui/replay/replayconfiguredialog.h"
 #include "ui/replay/replayexportdialog.h"
 #include "ui/replay/replayplaybyiddialog.h"
 #include "ui/replay/replayscrubbar.h"
+#include "ui/theme/panelbutton.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QSlider>
@@ -58,15 +59,40 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
+// The event table's columns: In, Out, length and speed, one per camera
+// angle (angles counted from 1), then the tags and the text.
+enum Column { InColumn, OutColumn, LengthColumn, SpeedColumn, FirstAngleColumn };
+
+int angleColumn(int angle)
+{
+    return FirstAngleColumn + angle - 1;
+}
+
+int tagsColumn(int cameras)
+{
+    return angleColumn(cameras + 1);
+}
+
+int textColumn(int cameras)
+{
+    return tagsColumn(cameras) + 1;
+}
+
+// The angle a column shows, or 0 for the other columns.
+int columnAngle(int column, int cameras)
+{
+    return column >= FirstAngleColumn && column < tagsColumn(cameras) ? column - FirstAngleColumn + 1 : 0;
+}
+
 int clampedList(int list)
 {
     return std::clamp(list, 0, kReplayLists - 1);
 }
 
 // An event list tab: a button that takes dropped events of the table.
-class ListTabButton : public QPushButton {
+class ListTabButton : public ui::PanelButton {
 public:
-    using QPushButton::QPushButton;
+    using ui::PanelButton::PanelButton;
 
     std::function<void()> onDrop;
 
@@ -82,6 +108,16 @@ protected:
         if (onDrop)
             onDrop();
     }
+};
+
+// The event table prefers its minimum height: the rows around it take what
+// they need at the panel's width, the table takes the rest, and the panel
+// scrolls only once the table is at its minimum.
+class EventTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    QSize sizeHint() const override { return {QTableWidget::sizeHint().width(), minimumHeight()}; }
 };
 
 void setTextIfChanged(QLabel* label, const QString& text)
@@ -109,52 +145,74 @@ ReplayPanel::ReplayPanel(ui::PanelContext& context, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(scroll);
+    // The rows wrap within the panel's width: the content is as narrow as
+    // its widest group and scrolls only below that.
     auto* content = new QWidget(scroll);
-    content->setMinimumWidth(980);
     scroll->setWidget(content);
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(4, 2, 4, 2);
     rows->setSpacing(3);
+    rows->addLayout(filterRow());
+    rows->addLayout(listTabRow());
+    rows->addWidget(eventTable(), 1);
+    rows->addLayout(markRow());
+    rows->addLayout(transportRow());
+    rows->addLayout(timeRow());
+    rows->addWidget(scrubBar());
+    connectRefresh();
+    rebuildCameraButtons();
+    rebuildTable();
+    updateControls();
+    hide();
+}
 
-    // 1. Filter row.
-    auto* filterRow = new QHBoxLayout;
+// The rows -------------------------------------------------------------------
+
+FlowRow* ReplayPanel::filterRow()
+{
+    auto* row = new FlowRow;
     filter_ = new QComboBox(this);
     filter_->setObjectName(QStringLiteral("replayFilter"));
     filter_->setEditable(true);
     filter_->setMinimumWidth(260);
     filter_->setToolTip(tr("이벤트 텍스트·태그로 목록 거르기"));
-    filterRow->addWidget(filter_);
-    QPushButton* search = button(QStringLiteral("🔍"), tr("검색"), 28);
-    connect(search, &QPushButton::clicked, this, &ReplayPanel::rebuildTable);
-    filterRow->addWidget(search);
-    QPushButton* clearSearch = button(QStringLiteral("✖"), tr("검색 지우기"), 28);
-    connect(clearSearch, &QPushButton::clicked, this, [this] { filter_->setEditText(QString()); });
-    filterRow->addWidget(clearSearch);
-    filterRow->addStretch();
-    live_ = functionButton(tr("라이브"), QStringLiteral("ReplayLiveToggle"), QString(),
-                           tr("라이브(빨강): 새 이벤트가 지금 시각 기준 / 꺼짐: 컨트롤러에 보이는 시각 기준"), 70);
-    filterRow->addWidget(live_);
-    rows->addLayout(filterRow);
+    connect(filter_, &QComboBox::currentTextChanged, this, &ReplayPanel::rebuildTable);
+    row->addWidget(filter_);
+    QHBoxLayout* searching = row->addGroup();
+    ui::PanelButton* search = button(QStringLiteral("🔍"), tr("검색"), 28);
+    connect(search, &QAbstractButton::clicked, this, &ReplayPanel::rebuildTable);
+    searching->addWidget(search);
+    ui::PanelButton* clearSearch = button(QStringLiteral("✖"), tr("검색 지우기"), 28);
+    connect(clearSearch, &QAbstractButton::clicked, this, [this] { filter_->setEditText(QString()); });
+    searching->addWidget(clearSearch);
+    row->addStretch();
+    live_ = sends(wordButton(tr("라이브"),
+                             tr("라이브(빨강): 새 이벤트가 지금 시각 기준 / 꺼짐: 컨트롤러에 보이는 시각 기준"), 70),
+                  QStringLiteral("ReplayLiveToggle"));
+    row->addWidget(live_);
+    return row;
+}
 
-    // 2. The 20 list tabs.
-    auto* tabRow = new QHBoxLayout;
-    tabRow->setSpacing(1);
+FlowRow* ReplayPanel::listTabRow()
+{
+    auto* row = new FlowRow(1);
     for (int i = 1; i <= kReplayLists; ++i) {
         auto* tab = new ListTabButton(QString::number(i), this);
         tab->setFixedSize(30, 20);
-        tab->setFocusPolicy(Qt::NoFocus);
-        tab->setStyleSheet(buttonStyle(theme::palette().button));
         tab->setAcceptDrops(true);
-        connect(tab, &QPushButton::clicked, this, [this, i] { call(QStringLiteral("ReplaySelectEvents%1").arg(i)); });
+        connect(tab, &QAbstractButton::clicked, this,
+                [this, i] { call(QStringLiteral("ReplaySelectEvents%1").arg(i)); });
         tab->onDrop = [this, i] { call(QStringLiteral("ReplayMoveSelectedEvent"), QString::number(i - 1)); };
         listTabs_.append(tab);
-        tabRow->addWidget(tab);
+        row->addWidget(tab);
     }
-    tabRow->addStretch();
-    rows->addLayout(tabRow);
+    row->addStretch();
+    return row;
+}
 
-    // 3. The event table.
-    table_ = new QTableWidget(this);
+QTableWidget* ReplayPanel::eventTable()
+{
+    table_ = new EventTable(this);
     table_->setObjectName(QStringLiteral("replayTable"));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -168,96 +226,115 @@ ReplayPanel::ReplayPanel(ui::PanelContext& context, QWidget* parent)
     // rebuild stays short for long lists.
     table_->horizontalHeader()->setResizeContentsPrecision(100);
     table_->setMinimumHeight(120);
-    rows->addWidget(table_, 1);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &ReplayPanel::selectionChanged);
+    connect(table_, &QWidget::customContextMenuRequested, this, &ReplayPanel::tableMenu);
+    table_->viewport()->installEventFilter(this);
+    connect(table_, &QTableWidget::cellChanged, this, &ReplayPanel::itemChanged);
+    return table_;
+}
 
-    // 4. Mark row.
-    auto* markRow = new QHBoxLayout;
-    markRow->setSpacing(3);
-    markRow->addWidget(new QLabel(tr("마크"), this));
-    markRow->addWidget(functionButton(QStringLiteral("In"), QStringLiteral("ReplayMarkIn"), QString(),
-                                      tr("현재 모드의 시각을 In으로 새 이벤트 시작"), 36));
-    markRow->addWidget(functionButton(QStringLiteral("Out"), QStringLiteral("ReplayMarkOut"), QString(),
-                                      tr("In으로 시작한 이벤트를 끝냄"), 40));
+FlowRow* ReplayPanel::markRow()
+{
+    auto* row = new FlowRow(3);
+    QHBoxLayout* marks = row->addGroup(3);
+    marks->addWidget(new QLabel(tr("마크"), this));
+    marks->addWidget(sends(button(QStringLiteral("In"), tr("현재 모드의 시각을 In으로 새 이벤트 시작"), 36),
+                           QStringLiteral("ReplayMarkIn")));
+    marks->addWidget(
+        sends(button(QStringLiteral("Out"), tr("In으로 시작한 이벤트를 끝냄"), 40), QStringLiteral("ReplayMarkOut")));
     for (int seconds : {5, 10, 20}) {
-        markRow->addWidget(functionButton(QStringLiteral("-%1").arg(seconds), QStringLiteral("ReplayMarkInOut"),
-                                          QString::number(seconds), tr("지난 %1초를 바로 이벤트로").arg(seconds), 36));
+        marks->addWidget(
+            sends(button(QStringLiteral("-%1").arg(seconds), tr("지난 %1초를 바로 이벤트로").arg(seconds), 36),
+                  QStringLiteral("ReplayMarkInOut"), QString::number(seconds)));
     }
-    markRow->addSpacing(8);
-    const QList<QPair<QString, QString>> channels = {{QStringLiteral("A|B"), QStringLiteral("ReplaySelectChannelAB")},
-                                                     {QStringLiteral("A"), QStringLiteral("ReplaySelectChannelA")},
-                                                     {QStringLiteral("B"), QStringLiteral("ReplaySelectChannelB")}};
-    for (const auto& [text, function] : channels) {
-        QPushButton* b = functionButton(text, function, QString(), QString(), text.size() == 1 ? 26 : 38);
+    row->addSpacing(8);
+    QHBoxLayout* channels = row->addGroup(3);
+    const QList<QPair<QString, QString>> modes = {{QStringLiteral("A|B"), QStringLiteral("ReplaySelectChannelAB")},
+                                                  {QStringLiteral("A"), QStringLiteral("ReplaySelectChannelA")},
+                                                  {QStringLiteral("B"), QStringLiteral("ReplaySelectChannelB")}};
+    for (const auto& [text, function] : modes) {
+        ui::PanelButton* b = sends(button(text, QString(), text.size() == 1 ? 26 : 38), function);
         channelButtons_.append(b);
-        markRow->addWidget(b);
+        channels->addWidget(b);
     }
-    markRow->addSpacing(8);
-    cameraRow_ = new QHBoxLayout;
-    cameraRow_->setSpacing(2);
-    markRow->addLayout(cameraRow_);
-    markRow->addSpacing(8);
-    markRow->addWidget(
-        functionButton(QStringLiteral("⇆"), QStringLiteral("ReplaySwapChannels"), QString(), tr("A와 B 맞바꾸기"), 30));
-    quad_ = functionButton(tr("쿼드 뷰"), QStringLiteral("ReplayToggleQuadMode"), QString(),
-                           tr("채널 C·D를 더해 4채널을 리플레이 멀티뷰에 2x2로"), 70);
-    markRow->addWidget(quad_);
-    QPushButton* exportButton = button(tr("클립 내보내기"), tr("이벤트를 영상 파일로 내보내기"), 96);
-    connect(exportButton, &QPushButton::clicked, this, &ReplayPanel::openExport);
-    markRow->addWidget(exportButton);
-    markRow->addStretch();
-    rows->addLayout(markRow);
+    row->addSpacing(8);
+    // The channels' camera buttons: rebuildCameraButtons fills it.
+    cameraRow_ = new FlowRow(2);
+    row->addRow(cameraRow_);
+    row->addSpacing(8);
+    QHBoxLayout* views = row->addGroup(3);
+    views->addWidget(
+        sends(button(QStringLiteral("⇆"), tr("A와 B 맞바꾸기"), 30), QStringLiteral("ReplaySwapChannels")));
+    quad_ = sends(wordButton(tr("쿼드 뷰"), tr("채널 C·D를 더해 4채널을 리플레이 멀티뷰에 2x2로"), 70),
+                  QStringLiteral("ReplayToggleQuadMode"));
+    views->addWidget(quad_);
+    ui::PanelButton* exportButton = wordButton(tr("클립 내보내기"), tr("이벤트를 영상 파일로 내보내기"), 96);
+    connect(exportButton, &QAbstractButton::clicked, this, &ReplayPanel::openExport);
+    views->addWidget(exportButton);
+    row->addStretch();
+    return row;
+}
 
-    // 5. Transport row.
-    auto* transport = new QHBoxLayout;
-    transport->setSpacing(3);
-    QPushButton* configure = button(QStringLiteral("⚙"), tr("인스턴트 리플레이 구성"), 30);
-    connect(configure, &QPushButton::clicked, this, &ReplayPanel::openConfigure);
-    transport->addWidget(configure);
-    record_ = functionButton(QStringLiteral("●"), QStringLiteral("ReplayStartStopRecording"), QString(),
-                             tr("리플레이 녹화 시작 / 정지"), 30);
-    transport->addWidget(record_);
+FlowRow* ReplayPanel::transportRow()
+{
+    auto* row = new FlowRow(3);
+    QHBoxLayout* recording = row->addGroup(3);
+    ui::PanelButton* configure = button(QStringLiteral("⚙"), tr("인스턴트 리플레이 구성"), 30);
+    connect(configure, &QAbstractButton::clicked, this, &ReplayPanel::openConfigure);
+    recording->addWidget(configure);
+    record_ = sends(button(QStringLiteral("●"), tr("리플레이 녹화 시작 / 정지"), 30),
+                    QStringLiteral("ReplayStartStopRecording"));
+    recording->addWidget(record_);
     recordLabel_ = new QLabel(this);
     recordLabel_->setObjectName(QStringLiteral("replayRecordLabel"));
     recordLabel_->setMinimumWidth(10);
-    transport->addWidget(recordLabel_);
-    playPause_ = functionButton(QStringLiteral("▶"), QStringLiteral("ReplayPlayPause"), QString(),
-                                tr("현재 위치부터 재생 / 일시 정지"), 30);
-    transport->addWidget(playPause_);
-    transport->addWidget(
-        functionButton(QStringLiteral("◀"), QStringLiteral("ReplayPlayBackward"), QString(), tr("거꾸로 재생"), 30));
-    transport->addWidget(functionButton(QStringLiteral("⟳"), QStringLiteral("ReplayPlayLastEventToOutput"), QString(),
-                                        tr("마지막 이벤트를 출력으로 재생 (끝나면 이전 입력으로 돌아감)"), 30));
-    QPushButton* playEvents = button(tr("이벤트 재생"), tr("선택한 이벤트를 차례로 재생"), 80);
-    connect(playEvents, &QPushButton::clicked, this, [this] {
+    row->addWidget(recordLabel_);
+
+    QHBoxLayout* playing = row->addGroup(3);
+    playPause_ = sends(button(QStringLiteral("▶"), tr("현재 위치부터 재생 / 일시 정지"), 30),
+                       QStringLiteral("ReplayPlayPause"));
+    playing->addWidget(playPause_);
+    playing->addWidget(sends(button(QStringLiteral("◀"), tr("거꾸로 재생"), 30), QStringLiteral("ReplayPlayBackward")));
+    playing->addWidget(
+        sends(button(QStringLiteral("⟳"), tr("마지막 이벤트를 출력으로 재생 (끝나면 이전 입력으로 돌아감)"), 30),
+              QStringLiteral("ReplayPlayLastEventToOutput")));
+
+    QHBoxLayout* events = row->addGroup(3);
+    ui::PanelButton* playEvents = wordButton(tr("이벤트 재생"), tr("선택한 이벤트를 차례로 재생"), 80);
+    connect(playEvents, &QAbstractButton::clicked, this, [this] {
         call(state().playEventsToOutput ? QStringLiteral("ReplayPlaySelectedEventToOutput")
                                         : QStringLiteral("ReplayPlaySelectedEvent"));
     });
-    transport->addWidget(playEvents);
+    events->addWidget(playEvents);
     playMenu_ = button(QStringLiteral("▾"), QString(), 20);
-    connect(playMenu_, &QPushButton::clicked, this, &ReplayPanel::openPlayMenu);
-    transport->addWidget(playMenu_);
-    transport->addWidget(functionButton(QStringLiteral("|◀◀"), QStringLiteral("ReplayPlayPrevious"), QString(),
-                                        tr("이전 이벤트·앵글"), 34));
-    transport->addWidget(functionButton(QStringLiteral("▶▶|"), QStringLiteral("ReplayPlayNext"), QString(),
-                                        tr("다음 이벤트·앵글"), 34));
-    loop_ = button(tr("반복"), tr("이벤트 재생 반복"), 44);
-    connect(loop_, &QPushButton::clicked, this, [this] {
+    connect(playMenu_, &QAbstractButton::clicked, this, &ReplayPanel::openPlayMenu);
+    events->addWidget(playMenu_);
+    events->addWidget(
+        sends(button(QStringLiteral("|◀◀"), tr("이전 이벤트·앵글"), 34), QStringLiteral("ReplayPlayPrevious")));
+    events->addWidget(
+        sends(button(QStringLiteral("▶▶|"), tr("다음 이벤트·앵글"), 34), QStringLiteral("ReplayPlayNext")));
+
+    QHBoxLayout* options = row->addGroup(3);
+    loop_ = wordButton(tr("반복"), tr("이벤트 재생 반복"), 44);
+    connect(loop_, &QAbstractButton::clicked, this, [this] {
         call(QStringLiteral("SetReplayProperty"),
              QStringLiteral("Loop,%1").arg(state().loop ? QStringLiteral("False") : QStringLiteral("True")));
     });
-    transport->addWidget(loop_);
+    options->addWidget(loop_);
     music_ = button(QStringLiteral("♫"), tr("이벤트 재생 중 배경 음악"), 30);
-    connect(music_, &QPushButton::clicked, this, [this] {
+    connect(music_, &QAbstractButton::clicked, this, [this] {
         call(QStringLiteral("SetReplayProperty"),
              QStringLiteral("Music,%1").arg(state().music ? QStringLiteral("False") : QStringLiteral("True")));
     });
-    transport->addWidget(music_);
+    options->addWidget(music_);
+
+    QHBoxLayout* speeds = row->addGroup(3);
     for (int percent : {25, 33, 50, 75, 100}) {
-        QPushButton* b = functionButton(QStringLiteral("%1%").arg(percent), QStringLiteral("ReplaySetSpeed"),
-                                        number(percent / 100.0), QString(), 42);
+        ui::PanelButton* b = sends(button(QStringLiteral("%1%").arg(percent), QString(), 42),
+                                   QStringLiteral("ReplaySetSpeed"), number(percent / 100.0));
         b->setProperty("speed", percent);
         speedButtons_.append(b);
-        transport->addWidget(b);
+        speeds->addWidget(b);
     }
     speedSlider_ = new QSlider(Qt::Horizontal, this);
     speedSlider_->setObjectName(QStringLiteral("replaySpeedSlider"));
@@ -268,45 +345,46 @@ ReplayPanel::ReplayPanel(ui::PanelContext& context, QWidget* parent)
         if (!refreshing_)
             call(QStringLiteral("ReplaySetSpeed"), number(value / 100.0));
     });
-    transport->addWidget(speedSlider_);
-    transport->addStretch();
-    rows->addLayout(transport);
+    row->addWidget(speedSlider_);
+    row->addStretch();
+    return row;
+}
 
-    // 6. Time row.
-    auto* timeRow = new QHBoxLayout;
+FlowRow* ReplayPanel::timeRow()
+{
+    auto* row = new FlowRow;
+    QHBoxLayout* readOuts = row->addGroup();
     zoom_ = button(QStringLiteral("🔍"), tr("위치 막대 확대 (최근 2분)"), 28);
-    timeRow->addWidget(zoom_);
-    timeLabel_ = new QLabel(QStringLiteral("00:00:00.00"), this);
-    timeLabel_->setObjectName(QStringLiteral("replayTimeLabel"));
-    timeLabel_->setFont(theme::uiFont(15, true));
-    timeRow->addWidget(timeLabel_);
-    timeRow->addSpacing(12);
-    speedLabel_ = new QLabel(QStringLiteral("100%"), this);
-    speedLabel_->setObjectName(QStringLiteral("replaySpeedLabel"));
-    speedLabel_->setFont(theme::uiFont(13, true));
-    timeRow->addWidget(speedLabel_);
-    timeRow->addStretch();
-    timeRow->addWidget(
-        functionButton(QStringLiteral("▶▶|"), QStringLiteral("ReplayLive"), QString(), tr("라이브로 (가장 최근 프레임)"), 34));
-    rows->addLayout(timeRow);
-
-    // 7. The scrub bar.
-    scrubBar_ = new ReplayScrubBar(this);
-    scrubBar_->setObjectName(QStringLiteral("replayScrubBar"));
-    scrubBar_->onSeek = [this](qint64 ms) { call(QStringLiteral("ReplaySetTimecode"), formatTimecode(ms)); };
-    rows->addWidget(scrubBar_);
-    connect(zoom_, &QPushButton::clicked, this, [this] {
+    connect(zoom_, &QAbstractButton::clicked, this, [this] {
         scrubBar_->setZoom(!scrubBar_->isZoomed());
         setButtonFace(zoom_, scrubBar_->isZoomed(), green());
     });
+    readOuts->addWidget(zoom_);
+    timeLabel_ = new QLabel(QStringLiteral("00:00:00.00"), this);
+    timeLabel_->setObjectName(QStringLiteral("replayTimeLabel"));
+    timeLabel_->setFont(theme::uiFont(15, true));
+    readOuts->addWidget(timeLabel_);
+    row->addSpacing(12);
+    speedLabel_ = new QLabel(QStringLiteral("100%"), this);
+    speedLabel_->setObjectName(QStringLiteral("replaySpeedLabel"));
+    speedLabel_->setFont(theme::uiFont(13, true));
+    row->addWidget(speedLabel_);
+    row->addStretch();
+    row->addWidget(
+        sends(button(QStringLiteral("▶▶|"), tr("라이브로 (가장 최근 프레임)"), 34), QStringLiteral("ReplayLive")));
+    return row;
+}
 
-    // The table's handlers and the filter.
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &ReplayPanel::selectionChanged);
-    connect(table_, &QWidget::customContextMenuRequested, this, &ReplayPanel::tableMenu);
-    table_->viewport()->installEventFilter(this);
-    connect(table_, &QTableWidget::cellChanged, this, &ReplayPanel::itemChanged);
-    connect(filter_, &QComboBox::currentTextChanged, this, &ReplayPanel::rebuildTable);
+ReplayScrubBar* ReplayPanel::scrubBar()
+{
+    scrubBar_ = new ReplayScrubBar(this);
+    scrubBar_->setObjectName(QStringLiteral("replayScrubBar"));
+    scrubBar_->onSeek = [this](qint64 ms) { call(QStringLiteral("ReplaySetTimecode"), formatTimecode(ms)); };
+    return scrubBar_;
+}
 
+void ReplayPanel::connectRefresh()
+{
     connect(&engine_, &Engine::replayChanged, this, &ReplayPanel::rebuildCameraButtons);
     connect(&engine_, &Engine::replayChanged, this, &ReplayPanel::rebuildTable);
     connect(&engine_, &Engine::replayChanged, this, &ReplayPanel::updateControls);
@@ -315,10 +393,6 @@ ReplayPanel::ReplayPanel(ui::PanelContext& context, QWidget* parent)
     refreshTimer_->setInterval(100);
     connect(refreshTimer_, &QTimer::timeout, this, &ReplayPanel::updateTime);
     refreshTimer_->start();
-    rebuildCameraButtons();
-    rebuildTable();
-    updateControls();
-    hide();
 }
 
 const ReplayState& ReplayPanel::state() const
@@ -331,42 +405,31 @@ bool ReplayPanel::sessionOpen() const
     return state().active;
 }
 
-QPushButton* ReplayPanel::button(const QString& text, const QString& tooltip, int width)
+ui::PanelButton* ReplayPanel::button(const QString& text, const QString& tooltip, int width)
 {
-    auto* b = new QPushButton(text, this);
-    b->setFixedHeight(24);
-    if (width > 0)
-        b->setFixedWidth(width);
+    auto* b = new ui::PanelButton(text, this);
+    b->setFixedSize(width, 24);
     if (!tooltip.isEmpty())
         b->setToolTip(tooltip);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(buttonStyle(theme::palette().button));
     return b;
 }
 
-QPushButton* ReplayPanel::functionButton(const QString& text, const QString& function, const QString& value,
-                                         const QString& tooltip, int width)
+ui::PanelButton* ReplayPanel::wordButton(const QString& word, const QString& tooltip, int width)
 {
-    QPushButton* b = button(text, tooltip, width);
-    connect(b, &QPushButton::clicked, this, [this, function, value] { call(function, value); });
+    ui::PanelButton* b = button(word, tooltip, width);
+    b->setFixedWidth(std::max(width, b->fullTextWidth()));
     return b;
 }
 
-QString ReplayPanel::buttonStyle(const QColor& face) const
+ui::PanelButton* ReplayPanel::sends(ui::PanelButton* button, const QString& function, const QString& value)
 {
-    const theme::Palette& colours = theme::palette();
-    return QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %2; padding: 0 4px; }"
-                          "QPushButton:hover { border-color: %3; }")
-        .arg(face.name(), colours.border.name(), colours.text.name());
+    connect(button, &QAbstractButton::clicked, this, [this, function, value] { call(function, value); });
+    return button;
 }
 
-void ReplayPanel::setButtonFace(QPushButton* button, bool on, const QColor& lit)
+void ReplayPanel::setButtonFace(ui::PanelButton* button, bool on, const QColor& lit)
 {
-    const QString name = (on ? lit : theme::palette().button).name();
-    if (button->property("face").toString() == name)
-        return;
-    button->setProperty("face", name);
-    button->setStyleSheet(buttonStyle(QColor(name)));
+    button->setLitColor(on ? lit : QColor());
 }
 
 void ReplayPanel::call(const QString& function, const QString& value)
@@ -408,26 +471,24 @@ void ReplayPanel::rebuildCameraButtons()
     builtCameraCount_ = count;
     builtQuad_ = quad;
     cameraButtons_.clear();
-    while (QLayoutItem* item = cameraRow_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    cameraRow_->clear();
     const int channels = quad ? 4 : 2;
     for (int c = 0; c < channels; ++c) {
         const QString letter(QChar(u'A' + c));
-        cameraRow_->addWidget(new QLabel(letter + QLatin1Char(':'), this));
+        QHBoxLayout* group = cameraRow_->addGroup(2);
+        group->addWidget(new QLabel(letter + QLatin1Char(':'), this));
         if (c < 2) {
-            QPushButton* p = button(QStringLiteral("P"), tr("P 버튼 동작은 아직 확인하지 못해 비활성입니다"), 22);
+            ui::PanelButton* p = button(QStringLiteral("P"), tr("P 버튼 동작은 아직 확인하지 못해 비활성입니다"), 22);
             p->setEnabled(false);
-            cameraRow_->addWidget(p);
+            group->addWidget(p);
         }
         for (int n = 1; n <= count; ++n) {
-            QPushButton* b = functionButton(QString::number(n), QStringLiteral("Replay%1Camera%2").arg(letter).arg(n),
-                                            QString(), tr("채널 %1 앵글 %2").arg(letter).arg(n), 22);
+            ui::PanelButton* b = sends(button(QString::number(n), tr("채널 %1 앵글 %2").arg(letter).arg(n), 22),
+                                       QStringLiteral("Replay%1Camera%2").arg(letter).arg(n));
             b->setProperty("channel", c);
             b->setProperty("camera", n);
             cameraButtons_.append(b);
-            cameraRow_->addWidget(b);
+            group->addWidget(b);
         }
         cameraRow_->addSpacing(6);
     }
@@ -448,7 +509,7 @@ void ReplayPanel::updateControls()
     setButtonFace(live_, s.live, kRed);
     const int list = clampedList(s.channels[size_t(channel)].list);
     for (int i = 0; i < listTabs_.size(); ++i) {
-        QPushButton* tab = listTabs_.at(i);
+        ui::PanelButton* tab = listTabs_.at(i);
         setButtonFace(tab, i == list, green());
         const QString name = s.listNames[size_t(i)];
         const QString tip = name.isEmpty() ? tr("이벤트 목록 %1").arg(i + 1) : name;
@@ -458,7 +519,7 @@ void ReplayPanel::updateControls()
     setButtonFace(channelButtons_.at(0), s.channelMode == QLatin1String("AB"), green());
     setButtonFace(channelButtons_.at(1), s.channelMode == QLatin1String("A"), green());
     setButtonFace(channelButtons_.at(2), s.channelMode == QLatin1String("B"), green());
-    for (QPushButton* b : std::as_const(cameraButtons_)) {
+    for (ui::PanelButton* b : std::as_const(cameraButtons_)) {
         const int c = b->property("channel").toInt();
         setButtonFace(b, s.channels[size_t(c)].camera == b->property("camera").toInt(), green());
     }
@@ -471,7 +532,7 @@ void ReplayPanel::updateControls()
     setButtonFace(loop_, s.loop, green());
     setButtonFace(music_, s.music, green());
     const int percent = int(std::lround(ch.speed * 100));
-    for (QPushButton* b : std::as_const(speedButtons_))
+    for (ui::PanelButton* b : std::as_const(speedButtons_))
         setButtonFace(b, b->property("speed").toInt() == percent, green());
     if (speedSlider_->value() != percent)
         speedSlider_->setValue(percent);
@@ -492,9 +553,9 @@ void ReplayPanel::updateTime()
     double speed = ch.speed;
     if (ch.queueIndex >= 0 && ch.queueIndex < ch.queue.size())
         speed = ch.queue.at(ch.queueIndex).speed;
-    setTextIfChanged(speedLabel_, QStringLiteral("%1%2%")
-                                      .arg(ch.reverse ? QStringLiteral("-") : QString())
-                                      .arg(std::lround(speed * 100)));
+    setTextIfChanged(
+        speedLabel_,
+        QStringLiteral("%1%2%").arg(ch.reverse ? QStringLiteral("-") : QString()).arg(std::lround(speed * 100)));
     scrubBar_->setRange(first, last);
     scrubBar_->setPosition(shown);
     QList<ReplayScrubBar::Span> spans;
@@ -512,8 +573,8 @@ void ReplayPanel::updateTime()
                                       .arg(left / 3600, 2, 10, QLatin1Char('0'))
                                       .arg(left / 60 % 60, 2, 10, QLatin1Char('0'))
                                       .arg(left % 60, 2, 10, QLatin1Char('0'));
-        record = QStringLiteral("%1  %2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                              tr("%1 남음").arg(remaining));
+        record = QStringLiteral("%1  %2").arg(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), tr("%1 남음").arg(remaining));
     }
     setTextIfChanged(recordLabel_, record);
 }
@@ -565,7 +626,7 @@ void ReplayPanel::rebuildTable()
     table_->clear();
     table_->setRowCount(0);
     const int cameras = cameraCount();
-    table_->setColumnCount(6 + cameras);
+    table_->setColumnCount(textColumn(cameras) + 1);
     QStringList headers = {QStringLiteral("In"), QStringLiteral("Out"), tr("길이"), tr("속도")};
     for (int n = 1; n <= cameras; ++n) {
         const ReplayCameraSource& source = s.config.cameras[size_t(n - 1)];
@@ -581,7 +642,7 @@ void ReplayPanel::rebuildTable()
     headers << tr("태그") << tr("텍스트");
     table_->setHorizontalHeaderLabels(headers);
     const int greenCamera = std::clamp(s.channels[0].camera, 1, cameras);
-    table_->horizontalHeaderItem(3 + greenCamera)->setForeground(kHeaderGreen);
+    table_->horizontalHeaderItem(angleColumn(greenCamera))->setForeground(kHeaderGreen);
 
     const int channel = currentChannel(s);
     const int listIndex = clampedList(s.channels[size_t(channel)].list);
@@ -617,10 +678,10 @@ void ReplayPanel::rebuildTable()
         const bool red = e.id == s.markInEventId;
         for (int column = 0; column < texts.size(); ++column) {
             auto* item = new QTableWidgetItem(texts.at(column));
-            const bool angle = column >= 4 && column < 4 + cameras;
+            const int angle = columnAngle(column, cameras);
             item->setFlags(angle ? flags | Qt::ItemIsUserCheckable : flags);
             if (angle)
-                item->setCheckState(e.cameras & (1u << (column - 4)) ? Qt::Checked : Qt::Unchecked);
+                item->setCheckState(e.cameras & (1u << (angle - 1)) ? Qt::Checked : Qt::Unchecked);
             if (red)
                 item->setForeground(kRed);
             table_->setItem(row, column, item);
@@ -717,7 +778,7 @@ void ReplayPanel::itemChanged(int row, int column)
     const int cameras = cameraCount();
     QStringList angles;
     for (int n = 1; n <= cameras; ++n) {
-        const QTableWidgetItem* cell = table_->item(row, 3 + n);
+        const QTableWidgetItem* cell = table_->item(row, angleColumn(n));
         if (cell && cell->checkState() == Qt::Checked)
             angles << QString::number(n);
     }
@@ -745,20 +806,19 @@ void ReplayPanel::tableMenu(const QPoint& pos)
         connect(action, &QAction::triggered, this, [this, function, value] { call(function, value); });
         return action;
     };
-    if (onCell && column >= 4 && column < 4 + cameras) {
-        const int angle = column - 3;
+    if (const int angle = onCell ? columnAngle(column, cameras) : 0) {
         const QString current = table_->item(row, column) ? table_->item(row, column)->text() : QString();
         connect(menu.addAction(tr("앵글 %1 텍스트...").arg(angle)), &QAction::triggered, this,
                 [this, angle, current, eventId] {
                     bool ok = false;
-                    const QString text =
-                        QInputDialog::getText(this, tr("앵글 텍스트"), tr("텍스트:"), QLineEdit::Normal, current, &ok);
+                    const QString text = QInputDialog::getText(this, tr("앵글 텍스트"), tr("텍스트:"),
+                                                               QLineEdit::Normal, current, &ok);
                     if (ok)
                         call(QStringLiteral("ReplaySetEventTextCameraByID"),
                              QStringLiteral("%1,%2,%3").arg(eventId).arg(angle).arg(text));
                 });
     }
-    if (onCell && column == 4 + cameras && !s.tags.isEmpty()) {
+    if (onCell && column == tagsColumn(cameras) && !s.tags.isEmpty()) {
         QStringList eventTags;
         for (const ReplayEventList& l : s.lists) {
             const auto it = std::find_if(l.events.cbegin(), l.events.cend(),
@@ -787,8 +847,8 @@ void ReplayPanel::tableMenu(const QPoint& pos)
     if (onCell) {
         connect(menu.addAction(tr("텍스트...")), &QAction::triggered, this, [this] {
             bool ok = false;
-            const QString text = QInputDialog::getText(this, tr("이벤트 텍스트"), tr("텍스트:"), QLineEdit::Normal,
-                                                       QString(), &ok);
+            const QString text
+                = QInputDialog::getText(this, tr("이벤트 텍스트"), tr("텍스트:"), QLineEdit::Normal, QString(), &ok);
             if (ok)
                 call(QStringLiteral("ReplaySetSelectedEventText"), text);
         });

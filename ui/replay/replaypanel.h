@@ -18,6 +18,15 @@
 // was built); a 100 ms timer runs updateTime while the panel is visible.
 // While the panel writes its own widgets (refreshing) no handler sends.
 //
+// Layout: seven rows top to bottom (filter, list tabs, event table, marks,
+// transport, time read-outs, scrub bar), each built by its own function.
+// The rows are FlowRows: one line each where the panel is wide enough (as
+// in the main window's full width), carried onto further lines group by
+// group in a narrow side panel, so that the panel scrolls sideways only
+// below its widest group. Buttons are the kit's PanelButtons, lit in red
+// or green while their state is on; word buttons keep their given width
+// and widen where the word (a translation) needs more.
+//
 // The main window makes it through the kit's panel registry
 // (replayPanelKind, id "replayPanel"). grabReplayWindows (replaygrabs.cpp)
 // saves the pictures of the panel and its dialogs.
@@ -28,9 +37,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
-class QPushButton;
 class QSlider;
 class QTableWidget;
 class QTimer;
@@ -41,12 +48,14 @@ class Engine;
 struct ReplayState;
 
 namespace ui {
+class PanelButton;
 class PanelContext;
 struct PanelKind;
 } // namespace ui
 
 namespace replay {
 
+class FlowRow;
 class ReplayManager;
 class ReplayScrubBar;
 
@@ -87,11 +96,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* button(const QString& text, const QString& tooltip, int width);
-    QPushButton* functionButton(const QString& text, const QString& function, const QString& value,
-                                const QString& tooltip, int width);
-    QString buttonStyle(const QColor& face) const;
-    void setButtonFace(QPushButton* button, bool on, const QColor& lit);
+    // The rows, top to bottom, and the engine's and timer's connections.
+    FlowRow* filterRow();
+    FlowRow* listTabRow();
+    QTableWidget* eventTable();
+    FlowRow* markRow();
+    FlowRow* transportRow();
+    FlowRow* timeRow();
+    ReplayScrubBar* scrubBar();
+    void connectRefresh();
+
+    // A button of a glyph, number or name: 24 high and width wide.
+    ui::PanelButton* button(const QString& text, const QString& tooltip, int width);
+    // A button of a translated word: at least width wide, wider where the
+    // word needs more.
+    ui::PanelButton* wordButton(const QString& word, const QString& tooltip, int width);
+    // Makes button's every click run function with value; returns button.
+    ui::PanelButton* sends(ui::PanelButton* button, const QString& function, const QString& value = QString());
+    // Lights button in lit while on; unlit it shows the theme's button face.
+    void setButtonFace(ui::PanelButton* button, bool on, const QColor& lit);
     const ReplayState& state() const;
     bool sessionOpen() const;
     void openPlayMenu();
@@ -105,21 +128,22 @@ private:
     ui::PanelContext& context_;
     Engine& engine_;
     QComboBox* filter_ = nullptr;
-    QList<QPushButton*> listTabs_;
+    QList<ui::PanelButton*> listTabs_;
     QTableWidget* table_ = nullptr;
-    QPushButton* live_ = nullptr;
-    QList<QPushButton*> cameraButtons_;
-    QList<QPushButton*> channelButtons_;
-    QHBoxLayout* cameraRow_ = nullptr;
-    QPushButton* quad_ = nullptr;
-    QPushButton* record_ = nullptr;
-    QPushButton* playPause_ = nullptr;
-    QPushButton* playMenu_ = nullptr;
-    QPushButton* loop_ = nullptr;
-    QPushButton* music_ = nullptr;
-    QPushButton* zoom_ = nullptr;
+    ui::PanelButton* live_ = nullptr;
+    QList<ui::PanelButton*> cameraButtons_;
+    QList<ui::PanelButton*> channelButtons_;
+    // One group a channel: its letter, the P button, its angles.
+    FlowRow* cameraRow_ = nullptr;
+    ui::PanelButton* quad_ = nullptr;
+    ui::PanelButton* record_ = nullptr;
+    ui::PanelButton* playPause_ = nullptr;
+    ui::PanelButton* playMenu_ = nullptr;
+    ui::PanelButton* loop_ = nullptr;
+    ui::PanelButton* music_ = nullptr;
+    ui::PanelButton* zoom_ = nullptr;
     QLabel* recordLabel_ = nullptr;
-    QList<QPushButton*> speedButtons_;
+    QList<ui::PanelButton*> speedButtons_;
     QSlider* speedSlider_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QLabel* speedLabel_ = nullptr;

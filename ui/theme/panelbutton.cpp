@@ -73,6 +73,14 @@ int PanelButton::fullTextWidth() const
     return width;
 }
 
+int PanelButton::textRoom() const
+{
+    int room = arrow != 0 ? width() - kArrowWidth : width();
+    if (icon != icons::Icon::None)
+        room -= height() + 2;
+    return room - 4;
+}
+
 QRect PanelButton::arrowRect() const
 {
     if (arrow == 0)
@@ -203,7 +211,7 @@ void PanelButton::paintEvent(QPaintEvent*)
     const QFont font = theme::uiFont(fontPixelSize, bold);
     painter.setFont(font);
     painter.setPen(ink);
-    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, textArea.width() - 4);
+    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRoom());
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

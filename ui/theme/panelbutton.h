@@ -50,6 +50,9 @@ public:
     // The width the whole text needs: 0 without text; else its advance + 12,
     // + 15 with an arrow area, + height + 2 with an icon.
     int fullTextWidth() const;
+    // The width the text is drawn in: the face less the arrow area and the
+    // icon; a longer text is elided.
+    int textRoom() const;
     // The rightmost 14 pixels over the full height; null without an arrow.
     QRect arrowRect() const;
 

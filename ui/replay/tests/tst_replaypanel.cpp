@@ -11,6 +11,8 @@
 #include "ui/kit/panelcontext.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replayscrubbar.h"
+#include "ui/theme/panelbutton.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,13 +22,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -43,8 +47,7 @@ const QString kGreen = QColor(60, 210, 110).darker(160).name();
 constexpr qint64 kFirst = 1'700'000'000'000;
 constexpr qint64 kLast = kFirst + 600'000;
 
-ReplayEvent ev(int id, int second, const QString& text = QString(), const QStringList& tags = {},
-                  quint32 cameras = 1)
+ReplayEvent ev(int id, int second, const QString& text = QString(), const QStringList& tags = {}, quint32 cameras = 1)
 {
     ReplayEvent e;
     e.id = id;
@@ -84,10 +87,12 @@ struct PanelRig : test::Rig {
             qFatal("no session file");
         panel = std::make_unique<ReplayPanel>(context);
         QObject::connect(&engine, &Engine::functionExecuted, panel.get(),
-                         [this](const FunctionCall& call, const FunctionResult&) { sent.append({call.function, call.value}); });
+                         [this](const FunctionCall& call, const FunctionResult&) {
+                             sent.append({call.function, call.value});
+                         });
         QObject::connect(panel.get(), &ReplayPanel::message, panel.get(), [this](const QString& m) { messages << m; });
-        const FunctionResult r = engine.dispatch(QStringLiteral("AddInput"), QString(),
-                                                 QStringLiteral("Replay|") + folder + settings);
+        const FunctionResult r
+            = engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|") + folder + settings);
         if (!r.ok)
             qFatal("no replay session: %s", qPrintable(r.message));
         replaySession(engine)->reportReplayRange(kFirst, kLast);
@@ -101,27 +106,27 @@ struct PanelRig : test::Rig {
     ReplayScrubBar* bar() const { return panel->findChild<ReplayScrubBar*>(); }
     QLabel* label(const char* name) const { return panel->findChild<QLabel*>(QLatin1String(name)); }
 
-    QList<QPushButton*> buttons(const QString& text) const
+    QList<ui::PanelButton*> buttons(const QString& text) const
     {
-        QList<QPushButton*> out;
-        for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+        QList<ui::PanelButton*> out;
+        for (ui::PanelButton* b : panel->findChildren<ui::PanelButton*>()) {
             if (b->text() == text)
                 out << b;
         }
         return out;
     }
-    QPushButton* button(const QString& text) const
+    ui::PanelButton* button(const QString& text) const
     {
-        const QList<QPushButton*> all = buttons(text);
+        const QList<ui::PanelButton*> all = buttons(text);
         if (all.isEmpty())
             qFatal("no button %s", qPrintable(text));
         return all.first();
     }
     void click(const QString& text) { QTest::mouseClick(button(text), Qt::LeftButton); }
     // The camera button of a channel (0 to 3) and angle.
-    QPushButton* camera(int channel, int n) const
+    ui::PanelButton* camera(int channel, int n) const
     {
-        for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+        for (ui::PanelButton* b : panel->findChildren<ui::PanelButton*>()) {
             if (b->property("channel").isValid() && b->property("channel").toInt() == channel
                 && b->property("camera").toInt() == n)
                 return b;
@@ -183,6 +188,33 @@ struct PanelRig : test::Rig {
     }
 };
 
+// Hands out English words for some of the panel's texts, as the English
+// catalogue does.
+class EnglishWords : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        static const QHash<QString, QString> words{{QStringLiteral("라이브"), QStringLiteral("Live")},
+                                                   {QStringLiteral("쿼드 뷰"), QStringLiteral("Quad View")},
+                                                   {QStringLiteral("클립 내보내기"), QStringLiteral("Export Clip")},
+                                                   {QStringLiteral("이벤트 재생"), QStringLiteral("Event Playback")},
+                                                   {QStringLiteral("반복"), QStringLiteral("Loop")},
+                                                   {QStringLiteral("마크"), QStringLiteral("Mark")}};
+        return words.value(QString::fromUtf8(source));
+    }
+};
+
+// The panel's visible buttons, in the content's coordinates.
+QList<QRect> buttonRects(const ReplayPanel& panel, const QWidget* content)
+{
+    QList<QRect> out;
+    for (const ui::PanelButton* b : panel.findChildren<ui::PanelButton*>()) {
+        if (b->isVisible())
+            out << QRect(b->mapTo(content, QPoint(0, 0)), b->size());
+    }
+    return out;
+}
+
 QAction* entry(QMenu* menu, const QString& text)
 {
     for (QAction* a : menu->actions()) {
@@ -218,6 +250,9 @@ private slots:
     void tagsMenu();
     void dropOnTab();
     void channelSwitchRebuildsTable();
+    void rowsWrapWithinTheWidth_data();
+    void rowsWrapWithinTheWidth();
+    void wordButtonsFitTheirWords();
 };
 
 void ReplayPanelTest::cameraButtons_data()
@@ -236,9 +271,9 @@ void ReplayPanelTest::cameraButtons()
     PanelRig rig(settings);
     QCOMPARE(rig.panel->cameraCount(), count);
     QCOMPARE(rig.cameraLabels(), (QStringList{QStringLiteral("A:"), QStringLiteral("B:")}));
-    const QList<QPushButton*> p = rig.buttons(QStringLiteral("P"));
+    const QList<ui::PanelButton*> p = rig.buttons(QStringLiteral("P"));
     QCOMPARE(p.size(), 2);
-    for (QPushButton* b : p)
+    for (ui::PanelButton* b : p)
         QVERIFY(!b->isEnabled());
     for (int c = 0; c < 2; ++c) {
         for (int n = 1; n <= count; ++n)
@@ -257,19 +292,19 @@ void ReplayPanelTest::quadAndCameraClicks()
     QCOMPARE(rig.cameraLabels(),
              (QStringList{QStringLiteral("A:"), QStringLiteral("B:"), QStringLiteral("C:"), QStringLiteral("D:")}));
     QCOMPARE(rig.buttons(QStringLiteral("P")).size(), 2); // C and D have none
-    QCOMPARE(rig.button(QStringLiteral("쿼드 뷰"))->property("face").toString(), kGreen);
+    QCOMPARE(rig.button(QStringLiteral("쿼드 뷰"))->litColor.name(), kGreen);
     QTest::mouseClick(rig.camera(3, 1), Qt::LeftButton);
     QCOMPARE(rig.sentOf(QStringLiteral("ReplayDCamera1")).size(), 1);
     QCOMPARE(rig.replay().channels[3].camera, 1);
     QTest::mouseClick(rig.camera(1, 1), Qt::LeftButton);
     QCOMPARE(rig.replay().channels[1].camera, 1);
-    QCOMPARE(rig.camera(1, 1)->property("face").toString(), kGreen);
-    QVERIFY(rig.camera(1, 2)->property("face").toString() != kGreen);
+    QCOMPARE(rig.camera(1, 1)->litColor.name(), kGreen);
+    QVERIFY(rig.camera(1, 2)->litColor.name() != kGreen);
     rig.click(QStringLiteral("쿼드 뷰"));
     QVERIFY(!rig.replay().quad);
     QCOMPARE(rig.cameraLabels(), (QStringList{QStringLiteral("A:"), QStringLiteral("B:")}));
     QVERIFY(!rig.camera(2, 1));
-    for (QPushButton* b : rig.buttons(QStringLiteral("P")))
+    for (ui::PanelButton* b : rig.buttons(QStringLiteral("P")))
         QVERIFY(!b->isEnabled());
 }
 
@@ -292,7 +327,8 @@ void ReplayPanelTest::selectedChannel()
     // Channel A: 25 %, 60 s in; channel B: 75 %, 200 s in, on list 2.
     rig.click(QStringLiteral("A"));
     rig.click(QStringLiteral("25%"));
-    QCOMPARE(rig.engine.dispatch(QStringLiteral("ReplaySetTimecode"), QString(), formatTimecode(kFirst + 60'000)).ok, true);
+    QCOMPARE(rig.engine.dispatch(QStringLiteral("ReplaySetTimecode"), QString(), formatTimecode(kFirst + 60'000)).ok,
+             true);
     rig.click(QStringLiteral("B"));
     rig.click(QStringLiteral("75%"));
     QVERIFY(rig.engine.dispatch(QStringLiteral("ReplaySetTimecode"), QString(), formatTimecode(kFirst + 200'000)).ok);
@@ -303,23 +339,23 @@ void ReplayPanelTest::selectedChannel()
     rig.click(button);
     QCOMPARE(rig.replay().channelMode, mode);
     for (const QString& b : {QStringLiteral("A|B"), QStringLiteral("A"), QStringLiteral("B")})
-        QCOMPARE(rig.button(b)->property("face").toString() == kGreen, b == button);
+        QCOMPARE(rig.button(b)->litColor.name() == kGreen, b == button);
     const qint64 position = follows ? kFirst + 200'000 : kFirst + 60'000;
     const int percent = follows ? 75 : 25;
     QCOMPARE(rig.panel->findChild<QSlider*>()->value(), percent);
-    QCOMPARE(rig.button(QStringLiteral("%1%").arg(percent))->property("face").toString(), kGreen);
-    QVERIFY(rig.button(QStringLiteral("%1%").arg(follows ? 25 : 75))->property("face").toString() != kGreen);
+    QCOMPARE(rig.button(QStringLiteral("%1%").arg(percent))->litColor.name(), kGreen);
+    QVERIFY(rig.button(QStringLiteral("%1%").arg(follows ? 25 : 75))->litColor.name() != kGreen);
     rig.panel->updateTime();
     QCOMPARE(rig.label("replayTimeLabel")->text(), displayTime(position));
     QCOMPARE(rig.label("replaySpeedLabel")->text(), QStringLiteral("%1%").arg(percent));
     QCOMPARE(rig.bar()->position(), position);
-    const QList<ReplayScrubBar::Span> spans =
-        follows ? QList<ReplayScrubBar::Span>{{kFirst + 300'000, kFirst + 302'000}}
-                : QList<ReplayScrubBar::Span>{{kFirst + 10'000, kFirst + 12'000}, {kFirst + 100'000, kFirst + 102'000}};
+    const QList<ReplayScrubBar::Span> spans = follows
+        ? QList<ReplayScrubBar::Span>{{kFirst + 300'000, kFirst + 302'000}}
+        : QList<ReplayScrubBar::Span>{{kFirst + 10'000, kFirst + 12'000}, {kFirst + 100'000, kFirst + 102'000}};
     QCOMPARE(rig.bar()->events(), spans);
     // The list tab of the followed channel is lit.
-    QCOMPARE(rig.button(QStringLiteral("2"))->property("face").toString() == kGreen, follows == 1);
-    QCOMPARE(rig.button(QStringLiteral("1"))->property("face").toString() == kGreen, follows == 0);
+    QCOMPARE(rig.button(QStringLiteral("2"))->litColor.name() == kGreen, follows == 1);
+    QCOMPARE(rig.button(QStringLiteral("1"))->litColor.name() == kGreen, follows == 0);
     // Playing shows the pause glyph on the followed channel only.
     QVERIFY(rig.engine.dispatch(QStringLiteral("ReplayPlayPause")).ok);
     QCOMPARE(rig.buttons(QStringLiteral("⏸")).size(), 1);
@@ -350,7 +386,8 @@ void ReplayPanelTest::sliderAndWheel()
         QVERIFY(e.isAccepted());
     };
     wheel(-120);
-    QCOMPARE(rig.sentOf(QStringLiteral("ReplayChangeSpeed")), (QList<Sent>{{QStringLiteral("ReplayChangeSpeed"), QStringLiteral("-0.05")}}));
+    QCOMPARE(rig.sentOf(QStringLiteral("ReplayChangeSpeed")),
+             (QList<Sent>{{QStringLiteral("ReplayChangeSpeed"), QStringLiteral("-0.05")}}));
     QCOMPARE(qRound(rig.replay().channels[0].speed * 100), 46);
     QCOMPARE(slider->value(), 46);
     wheel(60);
@@ -384,9 +421,9 @@ void ReplayPanelTest::headersAndOpenEvent()
     QStringList headers;
     for (int c = 0; c < table->columnCount(); ++c)
         headers << table->horizontalHeaderItem(c)->text();
-    QCOMPARE(headers, (QStringList{QStringLiteral("In"), QStringLiteral("Out"), QStringLiteral("길이"),
-                                   QStringLiteral("속도"), QStringLiteral("1"), QStringLiteral("2"),
-                                   QStringLiteral("태그"), QStringLiteral("텍스트")}));
+    QCOMPARE(headers,
+             (QStringList{QStringLiteral("In"), QStringLiteral("Out"), QStringLiteral("길이"), QStringLiteral("속도"),
+                          QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("태그"), QStringLiteral("텍스트")}));
     QCOMPARE(table->rowCount(), 0);
     // Channel A's camera 1 is the green header.
     QCOMPARE(table->horizontalHeaderItem(4)->foreground().color(), QColor(60, 210, 110));
@@ -427,12 +464,13 @@ void ReplayPanelTest::filter()
 {
     QFETCH(QString, typed);
     QFETCH(Ids, shown);
-    PanelRig rig(QString(),
-                 {QList<ReplayEvent>{ev(1, 10, QStringLiteral("Great Goal")), ev(2, 20, QString(), {QStringLiteral("GOAL")}),
-                                     ev(3, 30, QStringLiteral("save"), {QStringLiteral("goals")}),
-                                     ev(12, 40, QStringLiteral("corner"))},
-                  {}},
-                 {QStringLiteral("GOAL"), QStringLiteral("goals")});
+    PanelRig rig(
+        QString(),
+        {QList<ReplayEvent>{ev(1, 10, QStringLiteral("Great Goal")), ev(2, 20, QString(), {QStringLiteral("GOAL")}),
+                            ev(3, 30, QStringLiteral("save"), {QStringLiteral("goals")}),
+                            ev(12, 40, QStringLiteral("corner"))},
+         {}},
+        {QStringLiteral("GOAL"), QStringLiteral("goals")});
     auto* box = rig.panel->findChild<QComboBox*>(QStringLiteral("replayFilter"));
     QCOMPARE(box->count(), 3); // the empty item and the two tags
     QCOMPARE(box->itemText(1), QStringLiteral("GOAL"));
@@ -573,7 +611,7 @@ void ReplayPanelTest::dropOnTab()
 {
     PanelRig rig(QString(), {QList<ReplayEvent>{ev(1, 10), ev(2, 20)}, {}});
     rig.clickCell(1, 0);
-    QPushButton* tab = rig.button(QStringLiteral("3"));
+    ui::PanelButton* tab = rig.button(QStringLiteral("3"));
     QVERIFY(tab->acceptDrops());
     QMimeData data;
     data.setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), QByteArray("rows"));
@@ -606,17 +644,92 @@ void ReplayPanelTest::channelSwitchRebuildsTable()
     rig.click(QStringLiteral("A"));
     QCOMPARE(rig.replay().channelMode, QStringLiteral("A"));
     QCOMPARE(rig.rowIds(), (Ids{1, 2}));
-    QCOMPARE(rig.button(QStringLiteral("1"))->property("face").toString(), kGreen);
+    QCOMPARE(rig.button(QStringLiteral("1"))->litColor.name(), kGreen);
     // A swap puts B's list on A.
     rig.click(QStringLiteral("⇆"));
     const int list = rig.replay().channels[0].list;
     QCOMPARE(rig.rowIds().size(), rig.replay().lists[size_t(list)].events.size());
-    QCOMPARE(rig.button(QString::number(list + 1))->property("face").toString(), kGreen);
+    QCOMPARE(rig.button(QString::number(list + 1))->litColor.name(), kGreen);
     // Delete now acts on the list on show.
     rig.clickCell(0, 0);
     const int shownId = rig.rowIds().first();
     rig.tableMenu(rig.cell(0, 0), [](QMenu* m) { entry(m, QStringLiteral("삭제"))->trigger(); });
     QVERIFY(!rig.rowIds().contains(shownId));
+}
+
+void ReplayPanelTest::rowsWrapWithinTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("quad");
+    QTest::addColumn<int>("lines"); // button lines, or 0 for more than one a row
+    QTest::newRow("wide: a line a row") << 1000 << false << 5;
+    QTest::newRow("side panel") << 300 << false << 0;
+    QTest::newRow("side panel, quad with 8 angles") << 300 << true << 0;
+    QTest::newRow("widest side panel") << 480 << false << 0;
+}
+
+// Wide, each row is one line with the texts' own widths; in a side panel
+// the rows wrap so that nothing needs the sideways scroll bar, every button
+// lies within the visible width and none covers another.
+void ReplayPanelTest::rowsWrapWithinTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, quad);
+    QFETCH(int, lines);
+    PanelRig rig(quad ? QStringLiteral("|Camera8=Output2") : QString());
+    if (quad)
+        rig.click(QStringLiteral("쿼드 뷰"));
+    rig.panel->resize(width, 340);
+    // Buttons a rebuild adds show one event-loop pass after they join their
+    // row, and the rows follow them on the next.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* scroll = rig.panel->findChild<QScrollArea*>();
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    const QList<QRect> rects = buttonRects(*rig.panel, scroll->widget());
+    QVERIFY(rects.size() > 40);
+    QSet<int> tops;
+    for (int i = 0; i < rects.size(); ++i) {
+        QVERIFY2(
+            rects.at(i).left() >= 0 && rects.at(i).right() < scroll->viewport()->width(),
+            qPrintable(QStringLiteral("button %1 at %2..%3").arg(i).arg(rects.at(i).left()).arg(rects.at(i).right())));
+        for (int j = i + 1; j < rects.size(); ++j)
+            QVERIFY(!rects.at(i).intersects(rects.at(j)));
+        tops.insert(rects.at(i).center().y());
+    }
+    if (lines)
+        QCOMPARE(tops.size(), lines);
+    else
+        QVERIFY(tops.size() > 5);
+    // The Korean words keep their given widths.
+    const QList<QPair<QString, int>> words{{QStringLiteral("라이브"), 70},
+                                           {QStringLiteral("쿼드 뷰"), 70},
+                                           {QStringLiteral("클립 내보내기"), 96},
+                                           {QStringLiteral("이벤트 재생"), 80},
+                                           {QStringLiteral("반복"), 44}};
+    for (const auto& [word, given] : words)
+        QCOMPARE(rig.button(word)->width(), given);
+}
+
+// A translated word wider than its button's given width widens the button
+// to the word and the face's padding; the others keep theirs.
+void ReplayPanelTest::wordButtonsFitTheirWords()
+{
+    EnglishWords english;
+    QCoreApplication::installTranslator(&english);
+    PanelRig rig;
+    QCoreApplication::removeTranslator(&english);
+    ui::PanelButton* playEvents = rig.button(QStringLiteral("Event Playback"));
+    QVERIFY(playEvents->width() > 80);
+    QCOMPARE(playEvents->width(), playEvents->fullTextWidth());
+    QVERIFY(playEvents->textRoom() >= QFontMetrics(theme::uiFont(12, false)).horizontalAdvance(playEvents->text()));
+    QCOMPARE(rig.button(QStringLiteral("Export Clip"))->width(), 96);
+    QCOMPARE(rig.button(QStringLiteral("Live"))->width(), 70);
+    // Its clicks still play the selected events (to the output, as the
+    // session's option says).
+    QTest::mouseClick(playEvents, Qt::LeftButton);
+    QCOMPARE(rig.sent.size(), 1);
+    QVERIFY(rig.sent.first().first.startsWith(QLatin1String("ReplayPlaySelectedEvent")));
 }
 
 QTEST_MAIN(ReplayPanelTest)
