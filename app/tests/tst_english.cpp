@@ -3,8 +3,9 @@
 // the input settings window on each tab for inputs of several kinds, the
 // settings window on each page, the tool windows and the dialogs and
 // editors the screen grabs open. Afterwards no Korean text may have gone
-// without an English translation, and no button or label of a window open
-// at a close-up showed its object name as its English text.
+// without an English translation, no button or label of a window open at a
+// close-up showed its object name as its English text, and no button, label
+// or tab of a window on show was narrower than its text.
 #include "app/tests/startuprig.h"
 #include "i18n/languages.h"
 #include "platform/web/webhost.h"
@@ -15,13 +16,25 @@
 #include "ui/inputtabs/inputsettingsdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/toolsmenu.h"
+#include "ui/theme/panelbutton.h"
+#include "ui/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -30,11 +43,161 @@
 
 using namespace tolv;
 
+namespace {
+
+// The width a single-line text needs in a font: its widest line.
+int textWidth(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// A button's text without its mnemonic marks ("&Save" shows "Save").
+QString shownButtonText(const QAbstractButton* button)
+{
+    QString text = button->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// Watches every window the run shows and reports each button, label and
+// tab whose text is wider than the room its widget draws it in (a tab
+// partly behind its bar's scroll buttons has only the part on show). A
+// window is measured at its first paint after it, or a widget in it, was
+// shown. Word-wrapped labels are left out; a text elided on purpose comes
+// to its widget already shortened, so it fits.
+class CutTextWatch : public QObject {
+public:
+    QStringList found;
+
+    // Measures every visible widget of window now.
+    void check(QWidget* window)
+    {
+        const QString where = QString::fromLatin1(window->metaObject()->className());
+        const auto note = [&](const QWidget* widget, const QString& text, int need, int room) {
+            if (need <= room)
+                return;
+            found << QStringLiteral("%1: %2#%3 \"%4\" needs %5, has %6")
+                         .arg(where, QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                              QString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n")))
+                         .arg(need)
+                         .arg(room);
+        };
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            const QString text = shownButtonText(button);
+            if (auto* panel = qobject_cast<ui::PanelButton*>(button)) {
+                note(button, text, textWidth(theme::uiFont(panel->fontPixelSize, panel->bold), text),
+                     panel->textRoom());
+                continue;
+            }
+            // A push or tool button draws its text centred on its face, over
+            // the style's padding if need be: the face is its room. A check
+            // box or radio button has the part beside its indicator.
+            int room = button->contentsRect().width();
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            option.rect = button->rect();
+            if (qobject_cast<QCheckBox*>(button)) {
+                room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button).width();
+            } else if (qobject_cast<QRadioButton*>(button)) {
+                room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width();
+            } else if (auto* tool = qobject_cast<QToolButton*>(button);
+                       tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
+                continue;
+            }
+            // An icon beside the text takes its share of the face (one
+            // above it, as a tool button may show it, takes none).
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            if (!button->icon().isNull() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon))
+                room -= button->iconSize().width() + 4;
+            if (auto* push = qobject_cast<QPushButton*>(button); push && push->menu())
+                room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+            note(button, text, textWidth(button->font(), text), room);
+        }
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                continue;
+            int room = label->contentsRect().width() - 2 * label->margin();
+            if (label->indent() > 0)
+                room -= label->indent();
+            const bool rich = label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            int need = 0;
+            if (rich) {
+                QTextDocument document;
+                document.setDefaultFont(label->font());
+                document.setDocumentMargin(0);
+                document.setHtml(label->text());
+                need = int(std::ceil(document.idealWidth()));
+            } else {
+                need = textWidth(label->font(), label->text());
+            }
+            note(label, label->text(), need, room);
+        }
+        for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            for (int i = 0; i < bar->count(); ++i) {
+                const QRect rect = bar->tabRect(i);
+                if (!bar->isTabVisible(i) || rect.isEmpty() || bar->tabText(i).isEmpty())
+                    continue;
+                QStyleOptionTab option;
+                option.initFrom(bar);
+                option.rect = rect;
+                option.text = bar->tabText(i);
+                option.icon = bar->tabIcon(i);
+                option.iconSize = bar->iconSize();
+                option.shape = bar->shape();
+                option.documentMode = bar->documentMode();
+                const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+                const bool vertical = bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast
+                    || bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast;
+                QString shown = bar->tabText(i);
+                shown.remove(QLatin1Char('&'));
+                const QRect onShow = text.intersected(bar->rect());
+                note(bar, shown, textWidth(bar->font(), shown), vertical ? onShow.height() : onShow.width());
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) {
+            dirty_.insert(widget->window());
+        } else if (event->type() == QEvent::Paint) {
+            QWidget* window = widget->window();
+            if (dirty_.remove(window) && window->isVisible())
+                check(window);
+        }
+        return false;
+    }
+
+private:
+    QSet<QWidget*> dirty_;
+};
+
+} // namespace
+
 class TestEnglish : public QObject {
     Q_OBJECT
 
 private:
     test::StartupRig rig_;
+    CutTextWatch cutTexts_;
 
     // Buttons and labels whose English text is their own object name (a
     // translation taken from a name, not a wording), as "Class#name".
@@ -54,12 +217,41 @@ private:
             note(label, label->text());
     }
 
+    // Shows each page of the window's tab widgets in turn and measures it
+    // (a window may close itself on the way).
+    void checkEveryPage(QWidget* window)
+    {
+        const QPointer<QWidget> guard(window);
+        const QList<QTabWidget*> all = window->findChildren<QTabWidget*>();
+        const QList<QPointer<QTabWidget>> tabWidgets(all.cbegin(), all.cend());
+        for (const QPointer<QTabWidget>& tabs : tabWidgets) {
+            if (!tabs || !tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int i = 0; tabs && guard && i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i) || i == shown)
+                    continue;
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                if (guard && guard->isVisible())
+                    cutTexts_.check(guard);
+            }
+            if (tabs)
+                tabs->setCurrentIndex(shown);
+        }
+    }
+
     void closeTopLevels(QWidget* keep)
     {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
+        const QWidgetList all = QApplication::topLevelWidgets();
+        const QList<QPointer<QWidget>> windows(all.cbegin(), all.cend());
+        for (const QPointer<QWidget>& window : windows) {
+            if (window && window->isVisible()) {
                 noteNamedTexts(window);
-            if (window != keep && window->isVisible())
+                cutTexts_.check(window);
+                checkEveryPage(window);
+            }
+            if (window && window != keep && window->isVisible())
                 window->close();
         }
         QCoreApplication::processEvents();
@@ -71,6 +263,7 @@ private slots:
         QVERIFY(rig_.prepareHome());
         QVERIFY(rig_.start({QStringLiteral("--language"), QStringLiteral("en")}));
         QCOMPARE(i18n::current(), QStringLiteral("en"));
+        qApp->installEventFilter(&cutTexts_);
     }
 
     void cleanupTestCase() { rig_.stop(); }
@@ -181,6 +374,11 @@ private slots:
         namedTexts_.removeDuplicates();
         QVERIFY2(namedTexts_.isEmpty(),
                  qPrintable(QStringLiteral("texts that are object names: ") + namedTexts_.join(QStringLiteral(", "))));
+        QStringList cut = cutTexts_.found;
+        cut.removeDuplicates();
+        for (const QString& line : std::as_const(cut))
+            qWarning("cut text: %s", qPrintable(line));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts wider than their widgets").arg(cut.size())));
     }
 };
 

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,6 +54,21 @@ const ColourCorrection::Channels& channelsOf(const ColourCorrection& cc, int gro
 }
 
 const char* const kWords[3] = {"Lift", "Gamma", "Gain"};
+
+// A channel box: 40 pixels with no side padding, where its widest value
+// (a sign and three decimals, "-0.125") fits whole in its font and style;
+// wider where a font needs more.
+int boxWidth(QLineEdit* box)
+{
+    // The style sheets' padding and border count from the box's polish.
+    box->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    // The line edit keeps 2 pixels either side of its text.
+    const QSize text(box->fontMetrics().horizontalAdvance(QStringLiteral("-0.000")) + 4, box->fontMetrics().height());
+    return std::max(40, box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width());
+}
 
 } // namespace
 
@@ -307,7 +324,8 @@ ColourCorrectionTab::ColourCorrectionTab(Engine& engine, const QUuid& input, QWi
         for (int c = 0; c < 3; ++c) {
             g.boxes[c] = new QLineEdit(this);
             g.boxes[c]->setObjectName(QStringLiteral("ccBox%1%2").arg(g.word, QLatin1String(kSuffixes[c])));
-            g.boxes[c]->setFixedWidth(40);
+            g.boxes[c]->setStyleSheet(QStringLiteral("QLineEdit { padding-left: 0px; padding-right: 0px; }"));
+            g.boxes[c]->setFixedWidth(boxWidth(g.boxes[c]));
             g.boxes[c]->setAlignment(Qt::AlignCenter);
             g.boxes[c]->setToolTip(QLatin1String(kSuffixes[c]));
             connect(g.boxes[c], &QLineEdit::editingFinished, this, [this, i, c] { boxEdited(i, c); });

@@ -47,6 +47,26 @@ QHash<QUuid, QPointer<DrawingWindow>>& openWindows()
 
 constexpr quint64 kFrozenBit = quint64(1) << 62;
 
+// The key hints: the row gives way to them first (so the window fits a
+// 1280-pixel display); they keep one line where it has room and take a
+// second beside the toolbar where it has not, never losing their end.
+class KeyHints : public QLabel {
+public:
+    KeyHints(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setWordWrap(true);
+        setMinimumWidth(1);
+    }
+
+    // The single line a label without wrapping asks for.
+    QSize sizeHint() const override
+    {
+        const QRect line = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(alignment()), text());
+        return line.size().grownBy(contentsMargins());
+    }
+};
+
 class CanvasView : public QWidget {
 public:
     CanvasView(Engine& engine, MediaCache* cache, const QUuid& key, QWidget* parent)
@@ -343,10 +363,8 @@ DrawingWindow::DrawingWindow(PanelContext& context, const QUuid& key, QWidget* p
     toolbar_->setPen(key);
     row->addWidget(toolbar_);
     row->addStretch();
-    auto* keys = new QLabel(livePenText("1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로"), top);
+    auto* keys = new KeyHints(livePenText("1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로"), top);
     keys->setStyleSheet(QStringLiteral("color: #8c9099;"));
-    // The key hints give way first, so the window fits a 1280-pixel display.
-    keys->setMinimumWidth(1);
     row->addWidget(keys);
     column->addWidget(top);
     canvas_ = new CanvasView(engine, context.service<MediaCache>(), key, this);

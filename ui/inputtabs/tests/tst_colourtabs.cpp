@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -466,6 +468,23 @@ private slots:
         QCOMPARE(child<QLineEdit>(&tab, QStringLiteral("ccBoxLiftG"))->text(), QStringLiteral("0"));
         QCOMPARE(child<QLineEdit>(&tab, QStringLiteral("ccBoxLiftR"))->text(), QStringLiteral("0.25"));
         QCOMPARE(r.item(0).video.colourCorrection.lift[0], 0.25);
+        // A box shows its widest values whole: three decimals and a sign.
+        {
+            auto* box = child<QLineEdit>(&tab, QStringLiteral("ccBoxLiftB"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("-0.125"));
+            QTest::keyClick(box, Qt::Key_Return);
+            box->clearFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(box->text(), QStringLiteral("-0.125"));
+            QStyleOptionFrame option;
+            option.initFrom(box);
+            option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+            const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+            QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("-0.000")) + 4 <= contents.width());
+            QVERIFY(box->width() >= 40);
+        }
 
         // The view button switches all three groups.
         auto* view = child<QPushButton>(&tab, QStringLiteral("ccView"));

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -28,6 +29,8 @@ namespace {
 
 constexpr int IdRole = Qt::UserRole;
 const QSize IconSize(96, 54);
+// A gallery cell: the sample's picture over one line of its name.
+const QSize GridSize(112, 92);
 const char* const Amber = "color: #ffb74d;";
 const char* const Grey = "color: #8b949e;";
 
@@ -126,6 +129,9 @@ BackdropPicker::BackdropPicker(QWidget* parent, GraphicPickers* graphics)
     groups_->setObjectName(QStringLiteral("backdropGroups"));
     groups_->setDrawBase(false);
     groups_->setExpanding(false);
+    // Every group's tab on show: where a translation makes them wider than
+    // the column, the column widens rather than hiding tabs behind arrows.
+    groups_->setUsesScrollButtons(false);
     groups_->addTab(tr("전체"));
     for (int group = 0; group < 5; ++group)
         groups_->addTab(news::backdropGroupName(static_cast<news::BackdropGroup>(group)));
@@ -136,7 +142,7 @@ BackdropPicker::BackdropPicker(QWidget* parent, GraphicPickers* graphics)
     gallery_->setObjectName(QStringLiteral("backdropGallery"));
     gallery_->setViewMode(QListView::IconMode);
     gallery_->setIconSize(IconSize);
-    gallery_->setGridSize(QSize(112, 92));
+    gallery_->setGridSize(GridSize);
     gallery_->setResizeMode(QListView::Adjust);
     gallery_->setMovement(QListView::Static);
     gallery_->setWordWrap(true);
@@ -297,6 +303,24 @@ void BackdropPicker::rebuildGallery()
     photo.kind = news::BackdropKind::Photo;
     addEntry(gallery_, tr("사진"), QStringLiteral("photo"), QString())
         ->setIcon(QPixmap::fromImage(news::backdropThumbnail(photo, theme_, IconSize)));
+    fitGrid();
+}
+
+void BackdropPicker::fitGrid()
+{
+    // The cells keep their size where every name takes one line and grow
+    // by what the further lines of the longest wrapped name take, so that
+    // no name loses its end.
+    const QFontMetrics metrics(gallery_->font());
+    const int margin = gallery_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gallery_) + 1;
+    const QRect room(0, 0, GridSize.width() - 2 * margin, 1000);
+    int extra = 0;
+    for (int row = 0; row < gallery_->count(); ++row) {
+        const QString name = gallery_->item(row)->text();
+        const int wrapped = metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, name).height();
+        extra = std::max(extra, wrapped - metrics.boundingRect(name).height());
+    }
+    gallery_->setGridSize(GridSize + QSize(0, extra));
 }
 
 void BackdropPicker::setBackdrop(const news::Backdrop& backdrop, bool on, const news::Theme& theme)

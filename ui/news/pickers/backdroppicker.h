@@ -96,6 +96,8 @@ signals:
 
 private:
     void rebuildGallery();
+    // Sets the gallery's grid for the names it lists.
+    void fitGrid();
     void chooseColour(int which);
     void chooseTone(int index);
     void choosePhotoFile();

@@ -181,6 +181,7 @@ private slots:
     void patchesOfTheControls();
     void showingABackdrop();
     void groupsAndRedraws();
+    void galleryNamesReadWhole();
     void slidersSendOnRelease();
     void graphicControls();
     void underlayEntries();
@@ -337,6 +338,28 @@ void TestNewsEditorParts::groupsAndRedraws()
     p.show(sampleBackdrop(QStringLiteral("solid.white")));
     QVERIFY(p.entry(QStringLiteral("solid.navy")) != before);
     QVERIFY(p.patches.isEmpty());
+}
+
+// A gallery cell is 112 x 92: the picture over one line of its name. Where
+// names wrap (some Korean ones, more translated ones), every cell grows by
+// the further lines of the longest; every group's tab shows whole.
+void TestNewsEditorParts::galleryNamesReadWhole()
+{
+    Picker p;
+    QListWidget* gallery = p.gallery();
+    const QFontMetrics metrics(gallery->font());
+    const int margin = gallery->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gallery) + 1;
+    int longest = 0;
+    for (int row = 0; row < gallery->count(); ++row) {
+        const QString name = gallery->item(row)->text();
+        const QRect wrapped =
+            metrics.boundingRect(QRect(0, 0, 112 - 2 * margin, 1000), Qt::AlignHCenter | Qt::TextWordWrap, name);
+        longest = std::max(longest, wrapped.height() - metrics.boundingRect(name).height());
+    }
+    QVERIFY(longest > 0);
+    QCOMPARE(gallery->gridSize(), QSize(112, 92 + longest));
+    auto* groups = p.find<QTabBar>("backdropGroups");
+    QVERIFY(groups->minimumSizeHint().width() > groups->tabRect(groups->count() - 1).right());
 }
 
 void TestNewsEditorParts::slidersSendOnRelease()
