@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTabletEvent>
 #include <QTimer>
@@ -64,6 +65,18 @@ public:
     {
         const QRect line = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), int(alignment()), text());
         return line.size().grownBy(contentsMargins());
+    }
+
+protected:
+    // A window does not size itself by its contents' height for a width, so
+    // the lines the hints take at their width become their minimum height:
+    // the window then grows to hold them and the canvas below keeps its room.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const int lines = heightForWidth(event->size().width());
+        if (lines > 0 && lines != minimumHeight())
+            setMinimumHeight(lines);
     }
 };
 
