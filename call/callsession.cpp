@@ -39,6 +39,7 @@ struct PageFile {
 const PageFile kPageFiles[] = {
     {"/host.html", ":/call/host.html", "text/html; charset=utf-8", true},
     {"/host.js", ":/call/host.js", "text/javascript; charset=utf-8", true},
+    {"/common.js", ":/call/common.js", "text/javascript; charset=utf-8", false},
     {"/icon.svg", ":/call/icon.svg", "image/svg+xml", true},
     {"/fonts/NotoSansKR-Regular.otf", ":/fonts/NotoSansKR-Regular.otf", "font/otf", false},
     {"/fonts/NotoSansKR-Bold.otf", ":/fonts/NotoSansKR-Bold.otf", "font/otf", false},

@@ -97,8 +97,9 @@ struct SessionContext {
 // The host page's files for the web host: "/host.html", "/host.js" and
 // "/icon.svg" from ":/call/" with "{{APP}}" replaced by the HTML-escaped
 // application name and the translation markers filled in the context
-// "CallHost"; the two Korean faces from ":/fonts/" unchanged. Empty for
-// every other path and for a file that cannot be opened.
+// "CallHost"; the pages' shared "/common.js" and the two Korean faces from
+// ":/fonts/" unchanged. Empty for every other path and for a file that
+// cannot be opened.
 QByteArray hostPageResource(const QString& path, QString* mimeType);
 // The filling of a page file (the first three above).
 QByteArray fillHostPage(QByteArray page);

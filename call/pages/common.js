@@ -1,6 +1,9 @@
-// What the guest page and the remote camera and screen page share:
-// choosing the page's language, reading a link's parameters and the
-// time-stamped test picture. Loaded before each page's own script.
+// What the call pages share: the guest page and the remote camera and
+// screen page (choosing the page's language, reading a link's parameters,
+// the time-stamped test picture) and, with the host page, the peer
+// connection's plumbing (its events, its closing, the restart after a
+// failure, the tracks it brings, the messages it reads and the Opus
+// settings of its descriptions). Loaded before each page's own script.
 (function () {
   'use strict';
 
@@ -66,5 +69,118 @@
     return { track: canvas.captureStream(fps).getVideoTracks()[0], timer: timer };
   }
 
-  window.zevoPages = { chooseLanguage: chooseLanguage, readParams: readParams, stampTrack: stampTrack };
+  // --- peer connections -------------------------------------------------------
+
+  // Hands a peer connection's events on while it is the page's current one
+  // (`current()` says so): each local candidate as JSON to on.candidate,
+  // each track event to on.track, each connection state to on.state.
+  function watchPeer(c, current, on) {
+    c.onicecandidate = function (e) {
+      if (e.candidate && current()) on.candidate(e.candidate.toJSON());
+    };
+    c.ontrack = function (e) {
+      if (current()) on.track(e);
+    };
+    c.onconnectionstatechange = function () {
+      if (current()) on.state(c.connectionState);
+    };
+  }
+
+  // Closes a peer connection after dropping its handlers, so that none of
+  // its late events reaches the page.
+  function closePeer(c) {
+    c.onicecandidate = null;
+    c.ontrack = null;
+    c.onconnectionstatechange = null;
+    try {
+      c.close();
+    } catch (e) {
+    }
+  }
+
+  // Asks for a new connection (`ask()`) delayMs after schedule(); a second
+  // schedule() starts the wait again and cancel() drops it.
+  function restarter(ask, delayMs) {
+    var timer = 0;
+    var cancel = function () {
+      if (timer) clearTimeout(timer);
+      timer = 0;
+    };
+    return {
+      cancel: cancel,
+      schedule: function () {
+        cancel();
+        timer = setTimeout(function () {
+          timer = 0;
+          ask();
+        }, delayMs);
+      }
+    };
+  }
+
+  // Puts a track into a stream in place of the stream's other one of its kind.
+  function replaceTrack(stream, track) {
+    stream.getTracks().forEach(function (t) {
+      if (t.kind === track.kind && t !== track) stream.removeTrack(t);
+    });
+    if (stream.getTracks().indexOf(track) < 0) stream.addTrack(track);
+  }
+
+  // A received text as a message object; null for anything else.
+  function parseMessage(text) {
+    var m;
+    try {
+      m = JSON.parse(text);
+    } catch (e) {
+      return null;
+    }
+    return m && typeof m === 'object' && !Array.isArray(m) ? m : null;
+  }
+
+  // --- session descriptions ---------------------------------------------------
+
+  // Whether an "a=fmtp:" line names a parameter (in any letter case).
+  function fmtpHas(line, name) {
+    var at = line.indexOf(' ');
+    if (at < 0) return false;
+    return line.slice(at + 1).split(';').some(function (p) {
+      return p.trim().split('=')[0].trim().toLowerCase() === name;
+    });
+  }
+  // An "a=fmtp:" line with one more parameter.
+  function fmtpAdd(line, text) {
+    return /^a=fmtp:\d+\s*$/.test(line) ? line.replace(/\s*$/, ' ') + text : line + ';' + text;
+  }
+
+  // The lines of a description with stereo Opus at 64 kbit/s on its first
+  // Opus 48000/2 payload; parameters the line already has stay as they are.
+  function opusStereo(lines) {
+    var opus = null;
+    lines.forEach(function (l) {
+      var m = /^a=rtpmap:(\d+) opus\/48000\/2$/i.exec(l);
+      if (m && opus === null) opus = m[1];
+    });
+    if (opus === null) return lines;
+    return lines.map(function (l) {
+      if (l.indexOf('a=fmtp:' + opus + ' ') !== 0) return l;
+      [['stereo', '1'], ['sprop-stereo', '1'], ['maxaveragebitrate', '64000']].forEach(function (p) {
+        if (!fmtpHas(l, p[0])) l = fmtpAdd(l, p[0] + '=' + p[1]);
+      });
+      return l;
+    });
+  }
+
+  window.zevoPages = {
+    chooseLanguage: chooseLanguage,
+    readParams: readParams,
+    stampTrack: stampTrack,
+    watchPeer: watchPeer,
+    closePeer: closePeer,
+    restarter: restarter,
+    replaceTrack: replaceTrack,
+    parseMessage: parseMessage,
+    fmtpHas: fmtpHas,
+    fmtpAdd: fmtpAdd,
+    opusStereo: opusStereo
+  };
 })();

@@ -164,8 +164,9 @@
     }
   };
 
-  var chooseLanguage = window.zevoPages.chooseLanguage;
-  var readParams = window.zevoPages.readParams;
+  var pages = window.zevoPages;
+  var chooseLanguage = pages.chooseLanguage;
+  var readParams = pages.readParams;
 
   function textIn(lang, key) {
     var chosen = TEXTS[lang] || {};
@@ -192,23 +193,7 @@
 
   // Stereo Opus at 64 kbit/s on the answer's Opus 48000/2 payload.
   function opusAnswer(sdp) {
-    var lines = String(sdp).split('\r\n');
-    var opus = null;
-    lines.forEach(function (l) {
-      var m = /^a=rtpmap:(\d+) opus\/48000\/2$/i.exec(l);
-      if (m && opus === null) opus = m[1];
-    });
-    if (opus === null) return sdp;
-    return lines.map(function (l) {
-      if (l.indexOf('a=fmtp:' + opus + ' ') !== 0) return l;
-      var names = l.slice(l.indexOf(' ') + 1).split(';').map(function (p) {
-        return p.trim().split('=')[0].trim().toLowerCase();
-      });
-      [['stereo', '1'], ['sprop-stereo', '1'], ['maxaveragebitrate', '64000']].forEach(function (p) {
-        if (names.indexOf(p[0]) < 0) l += ';' + p[0] + '=' + p[1];
-      });
-      return l;
-    }).join('\r\n');
+    return pages.opusStereo(String(sdp).split('\r\n')).join('\r\n');
   }
 
   function meterWidth(peak) {
@@ -246,7 +231,9 @@
   var iceServers = [];
   var maxKbps = 0;
   var lowLatency = false;
-  var restartTimer = 0;
+  var restart = pages.restarter(function () {
+    sendWs({ t: 'restart' });
+  }, 3000);
   var statsTimer = 0;
   var lastDecoded = null;
   var meterTimer = 0;
@@ -320,7 +307,7 @@
 
   // The time-stamped test picture in place of the camera.
   function stampTrack() {
-    var stamp = window.zevoPages.stampTrack(1280, 720, 30);
+    var stamp = pages.stampTrack(1280, 720, 30);
     stampTimer = stamp.timer;
     return stamp.track;
   }
@@ -482,13 +469,8 @@
   }
 
   function onMessage(text) {
-    var m;
-    try {
-      m = JSON.parse(text);
-    } catch (e) {
-      return;
-    }
-    if (!m || typeof m !== 'object' || Array.isArray(m)) return;
+    var m = pages.parseMessage(text);
+    if (!m) return;
     switch (m.t) {
       case 'joined':
         iceServers = Array.isArray(m.iceServers) ? m.iceServers : [];
@@ -529,18 +511,11 @@
     if (!pc) return;
     var c = pc;
     pc = null;
-    c.onicecandidate = null;
-    c.ontrack = null;
-    c.onconnectionstatechange = null;
-    try {
-      c.close();
-    } catch (e) {
-    }
+    pages.closePeer(c);
   }
 
   function onConnectionState(state) {
-    if (restartTimer) clearTimeout(restartTimer);
-    restartTimer = 0;
+    restart.cancel();
     if (state === 'connected') {
       $('waiting').hidden = true;
       setPill(t('connected'), 'ok');
@@ -549,10 +524,7 @@
       setPill(t('reconnecting'), 'warn');
     } else if (state === 'failed') {
       setPill(t('failedRetry'), 'bad');
-      restartTimer = setTimeout(function () {
-        restartTimer = 0;
-        sendWs({ t: 'restart' });
-      }, 3000);
+      restart.schedule();
     }
   }
 
@@ -562,29 +534,27 @@
       bundlePolicy: 'max-bundle',
       iceTransportPolicy: relayOnly ? 'relay' : 'all'
     });
-    c.onicecandidate = function (e) {
-      if (e.candidate && pc === c) sendWs({ t: 'ice', sid: number, candidate: e.candidate.toJSON() });
-    };
-    c.ontrack = function (e) {
-      if (pc !== c) return;
-      var video = $('program');
-      var stream = video.srcObject instanceof MediaStream ? video.srcObject : new MediaStream();
-      stream.getTracks().forEach(function (track) {
-        if (track.kind === e.track.kind && track !== e.track) stream.removeTrack(track);
-      });
-      if (stream.getTracks().indexOf(e.track) < 0) stream.addTrack(e.track);
-      if (video.srcObject !== stream) video.srcObject = stream;
-      video.play().catch(function () {});
-      if (lowLatency && e.receiver) {
-        try {
-          e.receiver.jitterBufferTarget = 0;
-        } catch (x) {
+    pages.watchPeer(c, function () {
+      return pc === c;
+    }, {
+      candidate: function (candidate) {
+        sendWs({ t: 'ice', sid: number, candidate: candidate });
+      },
+      track: function (e) {
+        var video = $('program');
+        var stream = video.srcObject instanceof MediaStream ? video.srcObject : new MediaStream();
+        pages.replaceTrack(stream, e.track);
+        if (video.srcObject !== stream) video.srcObject = stream;
+        video.play().catch(function () {});
+        if (lowLatency && e.receiver) {
+          try {
+            e.receiver.jitterBufferTarget = 0;
+          } catch (x) {
+          }
         }
-      }
-    };
-    c.onconnectionstatechange = function () {
-      if (pc === c) onConnectionState(c.connectionState);
-    };
+      },
+      state: onConnectionState
+    });
     return c;
   }
 
@@ -691,8 +661,7 @@
   function endCall(titleKey, textKey) {
     leaving = true;
     joined = false;
-    if (restartTimer) clearTimeout(restartTimer);
-    restartTimer = 0;
+    restart.cancel();
     if (statsTimer) clearInterval(statsTimer);
     statsTimer = 0;
     lastDecoded = null;

@@ -8,6 +8,7 @@
   'use strict';
   var bridge = (window.chrome && window.chrome.webview) || window.__zevoWebView;
   if (!bridge) return;
+  var pages = window.zevoPages;
 
   var T_REMOTE = '{{trjs:상대에게 연결하는 중}}';
   var T_LINK = '{{trjs:링크(QR 코드)로 연결하기를 기다리는 중}}';
@@ -373,32 +374,9 @@
 
   // --- SDP ---------------------------------------------------------------------
 
-  function fmtpHas(line, name) {
-    var at = line.indexOf(' ');
-    if (at < 0) return false;
-    return line.slice(at + 1).split(';').some(function (p) {
-      return p.trim().split('=')[0].trim().toLowerCase() === name;
-    });
-  }
-  function fmtpAdd(line, text) {
-    return /^a=fmtp:\d+\s*$/.test(line) ? line.replace(/\s*$/, ' ') + text : line + ';' + text;
-  }
-
-  function opusStereo(lines) {
-    var opus = null;
-    lines.forEach(function (l) {
-      var m = /^a=rtpmap:(\d+) opus\/48000\/2$/i.exec(l);
-      if (m && opus === null) opus = m[1];
-    });
-    if (opus === null) return lines;
-    return lines.map(function (l) {
-      if (l.indexOf('a=fmtp:' + opus + ' ') !== 0) return l;
-      [['stereo', '1'], ['sprop-stereo', '1'], ['maxaveragebitrate', '64000']].forEach(function (p) {
-        if (!fmtpHas(l, p[0])) l = fmtpAdd(l, p[0] + '=' + p[1]);
-      });
-      return l;
-    });
-  }
+  var fmtpHas = pages.fmtpHas;
+  var fmtpAdd = pages.fmtpAdd;
+  var opusStereo = pages.opusStereo;
 
   function startBitrate(lines, kbps, withMin) {
     var out = [];
@@ -470,22 +448,13 @@
     if (!pc) return;
     var c = pc;
     pc = null;
-    c.onicecandidate = null;
-    c.ontrack = null;
-    c.onconnectionstatechange = null;
-    try {
-      c.close();
-    } catch (e) {
-    }
+    pages.closePeer(c);
   }
 
   function onTrack(e) {
     var track = e.track;
     if (!remoteStream) remoteStream = new MediaStream();
-    remoteStream.getTracks().forEach(function (t) {
-      if (t.kind === track.kind && t !== track) remoteStream.removeTrack(t);
-    });
-    if (remoteStream.getTracks().indexOf(track) < 0) remoteStream.addTrack(track);
+    pages.replaceTrack(remoteStream, track);
     var video = el('remote');
     if (video.srcObject !== remoteStream) video.srcObject = remoteStream;
     video.play().catch(function () {});
@@ -518,16 +487,15 @@
 
   function createPc(callNumber) {
     var c = new RTCPeerConnection(rtcConfig());
-    c.onicecandidate = function (e) {
-      if (e.candidate && pc === c)
-        send({ t: 'signal', data: { t: 'ice', sid: callNumber, candidate: e.candidate.toJSON() } });
-    };
-    c.ontrack = function (e) {
-      if (pc === c) onTrack(e);
-    };
-    c.onconnectionstatechange = function () {
-      if (pc === c) onConnectionState(c.connectionState);
-    };
+    pages.watchPeer(c, function () {
+      return pc === c;
+    }, {
+      candidate: function (candidate) {
+        send({ t: 'signal', data: { t: 'ice', sid: callNumber, candidate: candidate } });
+      },
+      track: onTrack,
+      state: onConnectionState
+    });
     pending = [];
     outStream = new MediaStream();
     return c;
@@ -784,13 +752,8 @@
   // --- messages ------------------------------------------------------------------
 
   bridge.addEventListener('message', function (e) {
-    var m;
-    try {
-      m = JSON.parse(e.data);
-    } catch (x) {
-      return;
-    }
-    if (!m || typeof m !== 'object' || Array.isArray(m)) return;
+    var m = pages.parseMessage(e.data);
+    if (!m) return;
     switch (m.t) {
       case 'config':
         applyConfig(m);

@@ -162,8 +162,9 @@
     }
   };
 
-  var chooseLanguage = window.zevoPages.chooseLanguage;
-  var readParams = window.zevoPages.readParams;
+  var pages = window.zevoPages;
+  var chooseLanguage = pages.chooseLanguage;
+  var readParams = pages.readParams;
 
   // A text in the language, else English, else the key; "%1" is the
   // application's name unless `arg` is given.
@@ -400,7 +401,9 @@
   var pendingIce = [];
   var iceServers = [];
   var icePolicy = params.relay === '1' ? 'relay' : 'all';
-  var restartTimer = 0;
+  var restart = pages.restarter(function () {
+    sendWs({ t: 'restart' });
+  }, 2000);
   var statsTimer = 0;
   var statsCount = 0;
   var lastFrames = null;
@@ -544,7 +547,7 @@
   // A 16:9 time-stamped test picture at the media size and rate in place
   // of the camera or screen.
   function stampTrack() {
-    var stamp = window.zevoPages.stampTrack(media.w, Math.round(media.w * 9 / 16), media.fps);
+    var stamp = pages.stampTrack(media.w, Math.round(media.w * 9 / 16), media.fps);
     stampTimer = stamp.timer;
     return stamp.track;
   }
@@ -857,13 +860,8 @@
   }
 
   function onMessage(text) {
-    var m;
-    try {
-      m = JSON.parse(text);
-    } catch (e) {
-      return;
-    }
-    if (!m || typeof m !== 'object' || Array.isArray(m)) return;
+    var m = pages.parseMessage(text);
+    if (!m) return;
     switch (m.t) {
       case 'joined':
         iceServers = Array.isArray(m.iceServers) ? m.iceServers : [];
@@ -934,8 +932,7 @@
   }
 
   function closePc() {
-    if (restartTimer) clearTimeout(restartTimer);
-    restartTimer = 0;
+    restart.cancel();
     if (statsTimer) clearInterval(statsTimer);
     statsTimer = 0;
     lastFrames = null;
@@ -945,20 +942,13 @@
     if (!pc) return;
     var c = pc;
     pc = null;
-    c.onicecandidate = null;
-    c.ontrack = null;
-    c.onconnectionstatechange = null;
-    try {
-      c.close();
-    } catch (e) {
-    }
+    pages.closePeer(c);
     pipFrames = false;
     updatePip();
   }
 
   function onConnectionState(state) {
-    if (restartTimer) clearTimeout(restartTimer);
-    restartTimer = 0;
+    restart.cancel();
     if (state === 'connected') {
       setPill(t('connected'), 'ok');
       showStatus('');
@@ -969,31 +959,30 @@
       setPill(t('reconnecting'), 'warn');
     } else if (state === 'failed') {
       setPill(t('reconnecting'), 'bad');
-      restartTimer = setTimeout(function () {
-        restartTimer = 0;
-        sendWs({ t: 'restart' });
-      }, 2000);
+      restart.schedule();
     }
   }
 
   function makePc(number) {
     var c = new RTCPeerConnection({ iceServers: iceServers, bundlePolicy: 'max-bundle', iceTransportPolicy: icePolicy });
-    c.onicecandidate = function (e) {
-      if (e.candidate && pc === c) sendWs({ t: 'ice', sid: number, candidate: e.candidate.toJSON() });
-    };
-    c.ontrack = function (e) {
-      if (pc !== c || e.track.kind !== 'video') return;
-      var video = $('pipVideo');
-      video.srcObject = new MediaStream([e.track]);
-      video.onloadeddata = function () {
-        pipFrames = true;
-        updatePip();
-      };
-      if (video.play) video.play().catch(function () {});
-    };
-    c.onconnectionstatechange = function () {
-      if (pc === c) onConnectionState(c.connectionState);
-    };
+    pages.watchPeer(c, function () {
+      return pc === c;
+    }, {
+      candidate: function (candidate) {
+        sendWs({ t: 'ice', sid: number, candidate: candidate });
+      },
+      track: function (e) {
+        if (e.track.kind !== 'video') return;
+        var video = $('pipVideo');
+        video.srcObject = new MediaStream([e.track]);
+        video.onloadeddata = function () {
+          pipFrames = true;
+          updatePip();
+        };
+        if (video.play) video.play().catch(function () {});
+      },
+      state: onConnectionState
+    });
     return c;
   }
 

@@ -846,6 +846,11 @@ void CallSessionTest::hostPageResources()
     QCOMPARE(hostPageResource(QStringLiteral("/fonts/NotoSansKR-Regular.otf"), &mime), font.readAll());
     QCOMPARE(mime, QStringLiteral("font/otf"));
     QVERIFY(!hostPageResource(QStringLiteral("/fonts/NotoSansKR-Bold.otf"), &mime).isEmpty());
+    // The pages' shared script, as it is.
+    QFile common(QStringLiteral(":/call/common.js"));
+    QVERIFY(common.open(QIODevice::ReadOnly));
+    QCOMPARE(hostPageResource(QStringLiteral("/common.js"), &mime), common.readAll());
+    QCOMPARE(mime, QStringLiteral("text/javascript; charset=utf-8"));
     // Nothing else, and no file outside the table.
     mime = QStringLiteral("text/plain");
     for (const char* path : {"/fonts/NotoSansKR-Medium.otf", "/guest.html", "/", "/host.html/", "/../host.html",
