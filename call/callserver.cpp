@@ -33,12 +33,6 @@ namespace tolv::call {
 
 namespace {
 
-const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
-const QByteArray kJavaScript = QByteArrayLiteral("text/javascript; charset=utf-8");
-const QByteArray kCss = QByteArrayLiteral("text/css; charset=utf-8");
-const QString kFontSheet = QStringLiteral("/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css");
-const QString kFontFolder = QStringLiteral("/fonts/otf/");
-const char* const kFontNames[] = {"NotoSansKR-Regular.otf", "NotoSansKR-Medium.otf", "NotoSansKR-Bold.otf"};
 const QString kSocketPath = QStringLiteral("/ws");
 const QString kSelfSignedCertificate = QStringLiteral("selfsigned-cert.pem");
 const QString kSelfSignedKey = QStringLiteral("selfsigned-key.pem");
@@ -49,20 +43,83 @@ const char kContentSecurityPolicy[] =
     "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data: blob:; media-src 'self' blob: "
     "mediastream:; style-src 'self' 'unsafe-inline'; script-src 'self'; frame-ancestors 'none'";
 
-// The paths routed besides "/".
-const char* const kPagePaths[] = {"/index.html",
-                                  "/common.js",
-                                  "/guest.js",
-                                  "/guest.css",
-                                  "/icon.svg",
-                                  "/cam",
-                                  "/screen",
-                                  "/remote.js",
-                                  "/remote.css",
-                                  "/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css",
-                                  "/fonts/otf/NotoSansKR-Regular.otf",
-                                  "/fonts/otf/NotoSansKR-Medium.otf",
-                                  "/fonts/otf/NotoSansKR-Bold.otf"};
+constexpr char kHtml[] = "text/html; charset=utf-8";
+constexpr char kJavaScript[] = "text/javascript; charset=utf-8";
+constexpr char kCss[] = "text/css; charset=utf-8";
+constexpr char kFontType[] = "font/otf";
+
+// The Korean faces of the pages: the built-in file of each weight, its
+// served path, named in the font sheet. A face the program was built
+// without is not found.
+struct Face {
+    const char* weight;
+    const char* path;
+    const char* resource;
+};
+const Face kFaces[] = {
+    {"400", "/fonts/otf/NotoSansKR-Regular.otf", ":/fonts/NotoSansKR-Regular.otf"},
+    {"500", "/fonts/otf/NotoSansKR-Medium.otf", ":/fonts/NotoSansKR-Medium.otf"},
+    {"700", "/fonts/otf/NotoSansKR-Bold.otf", ":/fonts/NotoSansKR-Bold.otf"},
+};
+
+// How a served file comes about: a built-in file as it is, a built-in page
+// with the application's name filled in, or the font sheet made from the
+// faces.
+enum class Making { AsBuiltIn, FilledPage, FontSheet };
+
+// Every path the guest server serves, with its body and content type.
+// Fonts may be kept a week; everything else is asked for again each time.
+struct Served {
+    const char* path;
+    const char* resource;
+    const char* type;
+    Making making;
+    bool cached;
+};
+const Served kServed[] = {
+    {"/", ":/call/guest.html", kHtml, Making::FilledPage, false},
+    {"/index.html", ":/call/guest.html", kHtml, Making::FilledPage, false},
+    {"/common.js", ":/call/common.js", kJavaScript, Making::AsBuiltIn, false},
+    {"/guest.js", ":/call/guest.js", kJavaScript, Making::AsBuiltIn, false},
+    {"/guest.css", ":/call/guest.css", kCss, Making::AsBuiltIn, false},
+    {"/icon.svg", ":/call/icon.svg", "image/svg+xml", Making::AsBuiltIn, false},
+    {"/cam", ":/call/remote.html", kHtml, Making::FilledPage, false},
+    {"/screen", ":/call/remote.html", kHtml, Making::FilledPage, false},
+    {"/remote.js", ":/call/remote.js", kJavaScript, Making::AsBuiltIn, false},
+    {"/remote.css", ":/call/remote.css", kCss, Making::AsBuiltIn, false},
+    // The sheet is there while the regular face is.
+    {"/fonts/noto-sans-kr-5.3.1/noto-sans-kr.css", ":/fonts/NotoSansKR-Regular.otf", kCss, Making::FontSheet, true},
+};
+
+// The served file of a path, the faces included; false for any other path.
+bool findServed(const QString& path, Served* found)
+{
+    for (const Served& file : kServed) {
+        if (path == QLatin1String(file.path)) {
+            *found = file;
+            return true;
+        }
+    }
+    for (const Face& face : kFaces) {
+        if (path == QLatin1String(face.path)) {
+            *found = Served{face.path, face.resource, kFontType, Making::AsBuiltIn, true};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The font sheet: one face rule of each weight.
+QByteArray fontSheet()
+{
+    QByteArray sheet;
+    for (const Face& face : kFaces) {
+        sheet += QByteArrayLiteral("@font-face{font-family:\"Noto Sans KR\";font-style:normal;font-weight:")
+                 + face.weight + QByteArrayLiteral(";font-display:swap;src:url(") + face.path
+                 + QByteArrayLiteral(") format(\"opentype\")}\n");
+    }
+    return sheet;
+}
 
 // A built-in file. One stored uncompressed (the fonts) is served from where
 // it lies in the program, without a copy per request.
@@ -265,9 +322,10 @@ bool CallServer::listenAndServe(QString* error)
         }
         gate_->answer(request, std::move(responder), respond(request));
     };
-    http_->route<GuestRule>(exactPath(QStringLiteral("/")), methods, false, answer);
-    for (const char* path : kPagePaths)
-        http_->route<GuestRule>(exactPath(QLatin1String(path)), methods, false, answer);
+    for (const Served& file : kServed)
+        http_->route<GuestRule>(exactPath(QLatin1String(file.path)), methods, false, answer);
+    for (const Face& face : kFaces)
+        http_->route<GuestRule>(exactPath(QLatin1String(face.path)), methods, false, answer);
     // The upgrade goes ahead when the route writes nothing.
     http_->route<GuestRule>(exactPath(kSocketPath), methods, true,
                             [](const QHttpServerRequest&, QHttpServerResponder&&) {});
@@ -364,65 +422,26 @@ QString CallServer::lanAddress()
     return lanAddressOf(interfaces);
 }
 
-QByteArray CallServer::page(const QString& path, QString* type)
+QByteArray CallServer::page(const QString& path, QString* type, bool* cached)
 {
-    QString name;
-    QByteArray contentType;
-    if (path == QLatin1String("/") || path == QLatin1String("/index.html")) {
-        name = QStringLiteral(":/call/guest.html");
-        contentType = kHtml;
-    } else if (path == QLatin1String("/common.js")) {
-        name = QStringLiteral(":/call/common.js");
-        contentType = kJavaScript;
-    } else if (path == QLatin1String("/guest.js")) {
-        name = QStringLiteral(":/call/guest.js");
-        contentType = kJavaScript;
-    } else if (path == QLatin1String("/guest.css")) {
-        name = QStringLiteral(":/call/guest.css");
-        contentType = kCss;
-    } else if (path == QLatin1String("/icon.svg")) {
-        name = QStringLiteral(":/call/icon.svg");
-        contentType = QByteArrayLiteral("image/svg+xml");
-    } else if (path == QLatin1String("/cam") || path == QLatin1String("/screen")) {
-        name = QStringLiteral(":/call/remote.html");
-        contentType = kHtml;
-    } else if (path == QLatin1String("/remote.js")) {
-        name = QStringLiteral(":/call/remote.js");
-        contentType = kJavaScript;
-    } else if (path == QLatin1String("/remote.css")) {
-        name = QStringLiteral(":/call/remote.css");
-        contentType = kCss;
-    } else if (path == kFontSheet) {
-        if (!QFile::exists(QStringLiteral(":/fonts/NotoSansKR-Regular.otf")))
-            return QByteArray();
-        QByteArray sheet;
-        const std::pair<const char*, const char*> weights[] = {{"400", "Regular"}, {"500", "Medium"}, {"700", "Bold"}};
-        for (const auto& [weight, face] : weights) {
-            sheet += QByteArrayLiteral("@font-face{font-family:\"Noto Sans KR\";font-style:normal;font-weight:") + weight
-                     + QByteArrayLiteral(";font-display:swap;src:url(/fonts/otf/NotoSansKR-") + face
-                     + QByteArrayLiteral(".otf) format(\"opentype\")}\n");
-        }
-        if (type)
-            *type = QString::fromLatin1(kCss);
-        return sheet;
-    } else if (path.startsWith(kFontFolder)) {
-        const QString file = path.mid(kFontFolder.size());
-        if (std::none_of(std::begin(kFontNames), std::end(kFontNames),
-                         [&file](const char* font) { return file == QLatin1String(font); }))
-            return QByteArray();
-        name = QStringLiteral(":/fonts/") + file;
-        contentType = QByteArrayLiteral("font/otf");
-    } else {
+    Served file{};
+    if (!findServed(path, &file))
         return QByteArray();
+    QByteArray body;
+    if (file.making == Making::FontSheet) {
+        if (QFile::exists(QLatin1String(file.resource)))
+            body = fontSheet();
+    } else {
+        body = resource(QLatin1String(file.resource));
+        if (file.making == Making::FilledPage)
+            body.replace("{{APP}}", QCoreApplication::applicationName().toHtmlEscaped().toUtf8());
     }
-
-    QByteArray body = resource(name);
     if (body.isEmpty())
         return QByteArray();
-    if (contentType.startsWith("text/html"))
-        body.replace("{{APP}}", QCoreApplication::applicationName().toHtmlEscaped().toUtf8());
     if (type)
-        *type = QString::fromLatin1(contentType);
+        *type = QLatin1String(file.type);
+    if (cached)
+        *cached = file.cached;
     return body;
 }
 
@@ -430,13 +449,13 @@ QHttpServerResponse CallServer::respond(const QHttpServerRequest& request)
 {
     const QString path = request.url().path(QUrl::FullyDecoded);
     QString type;
-    const QByteArray body = page(path, &type);
+    bool cached = false;
+    const QByteArray body = page(path, &type, &cached);
     if (body.isEmpty())
         return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
     QHttpServerResponse response(type.toLatin1(), body, QHttpServerResponse::StatusCode::Ok);
-    response.addHeader(QByteArrayLiteral("Cache-Control"), path.startsWith(QLatin1String("/fonts/"))
-                                                               ? QByteArrayLiteral("max-age=604800")
-                                                               : QByteArrayLiteral("no-store"));
+    response.addHeader(QByteArrayLiteral("Cache-Control"),
+                       cached ? QByteArrayLiteral("max-age=604800") : QByteArrayLiteral("no-store"));
     response.addHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
     response.addHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
     response.addHeader(QByteArrayLiteral("Content-Security-Policy"), QByteArray(kContentSecurityPolicy));

@@ -121,9 +121,10 @@ public:
     // The choice of lanAddress over a list of interfaces.
     static QString lanAddressOf(const QList<LanInterface>& interfaces);
 
-    // The body of a built-in page for a URL path and its content type;
-    // empty when there is no such page.
-    static QByteArray page(const QString& path, QString* type = nullptr);
+    // The body of a built-in page for a URL path, its content type and
+    // whether browsers may keep it (the fonts and their sheet); empty when
+    // there is no such page.
+    static QByteArray page(const QString& path, QString* type = nullptr, bool* cached = nullptr);
     // The answer to one HTTP request of a page route.
     QHttpServerResponse respond(const QHttpServerRequest& request);
     // Takes every WebSocket the HTTP server has upgraded.
