@@ -2486,7 +2486,7 @@
     </message>
     <message>
         <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording saved: %1 (dropped frames %2)</translation>
     </message>
 </context>
 <context>
@@ -4930,7 +4930,7 @@
     </message>
     <message>
         <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording saved: %1 (dropped frames %2)</translation>
     </message>
 </context>
 <context>
@@ -17219,7 +17219,7 @@ Audio: master  samples %12, dropped samples %13</translation>
     </message>
     <message>
         <source>%1 (렌더 리드백 %2 · 렌더 타이밍 %3 · 인코더 대기열 %4)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (render read-back %2 · render timing %3 · encoder queue %4)</translation>
     </message>
 </context>
 <context>
