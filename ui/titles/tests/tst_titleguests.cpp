@@ -215,6 +215,13 @@ private slots:
         Open open(rig, key);
         open.editor->guestCall(QStringLiteral("TitleGuestNext"), QString());
         QCOMPARE(open.note(), QStringLiteral("This production has no people yet (the people list, PersonAdd)."));
+        // The message reads whole: the row, and the window with it, widen
+        // for a note longer than the one the editor opened with.
+        auto* note = open.child<QLabel>("titleGuestNote");
+        const int need = note->fontMetrics().horizontalAdvance(note->text());
+        QTRY_VERIFY2(note->contentsRect().width() >= need,
+                     qPrintable(QStringLiteral("note needs %1, has %2").arg(need).arg(note->contentsRect().width())));
+        QVERIFY(open.editor->width() > 900);
     }
 
     // --- the screenshot run ----------------------------------------------
