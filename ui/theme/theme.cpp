@@ -166,6 +166,9 @@ QString styleSheetFor(const Palette& p)
         "QMenu::separator { height: 1px; background: %5; margin: 3px 6px; }"
         "QMenu::indicator { width: 12px; height: 12px; left: 4px; }"
         "QToolTip { background: %6; color: %2; border: 1px solid %3; padding: 3px; }"
+        // A tool button whose menu opens on a click draws its menu arrow in
+        // the bottom right corner of its padding: room for it beside the text.
+        "QToolButton[popupMode=\"2\"] { padding-right: 12px; }"
         "QSpinBox, QDoubleSpinBox { background: %7; color: %2; border: 1px solid %3; padding: 1px 4px; }"
         "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 16px; "
         "border-left: 1px solid %3; }"
