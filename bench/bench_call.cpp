@@ -54,6 +54,40 @@
 //                                        host page does (a page of the
 //                                        benchmark's own on the host's
 //                                        scheme, answering "drawn")
+//   return picture in the page 1280x720: read <ms> ms, frame <ms> ms; messages there and back <ms> ms; <ms> ms CPU a picture
+//                                        the same pictures in the page (the
+//                                        medians from asking the bridge for
+//                                        the slot to having its bytes, and
+//                                        of making the frame and handing it
+//                                        over), the median of 100 messages
+//                                        answered at once, and the CPU of
+//                                        the process tree a picture
+//   return picture, bare Qt scheme: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply, <n> reads of at most <bytes> bytes
+//                                        Qt WebEngine's scheme alone, on
+//                                        the same core: a profile of its
+//                                        own whose handler of the host's
+//                                        scheme answers 3,686,400 bytes from
+//                                        memory (a QBuffer) to an
+//                                        XMLHttpRequest of a bare page, 30 a
+//                                        second; the median of 200 from the
+//                                        request to its load event (and to
+//                                        its headers), the CPU a reply, and
+//                                        the engine's reads of the device
+//   bare Qt scheme reply 16 bytes: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply
+//                                        the same for 16 bytes: the cost of
+//                                        a request whatever its size
+//   bare Qt scheme reply 1280x720 RGBA in 4 ranges at once: <ms> ms, <ms> ms CPU a reply
+//                                        the picture asked for as 4 ranges
+//                                        at once, each a reply of its own
+//   Chromium blob reply 1280x720 RGBA: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply
+//                                        the same bytes from a blob the page
+//                                        made once: Chromium's loader alone,
+//                                        nothing of Qt's scheme
+//   page fresh 1280x720 RGBA array: <ms> ms
+//                                        the page making an array of
+//                                        3,686,400 bytes and touching each
+//                                        of its pages, as every reply needs
+//                                        at least one fresh array
 // Run it offscreen (QT_QPA_PLATFORM=offscreen).
 // With "--certificate DIR" it also writes one certificate there, as the
 // server does ("selfsigned-cert.pem", and "selfsigned-key.pem" owner-only),
@@ -80,18 +114,27 @@
 #include "platform/web/webhost.h"
 #include "render/renderengine.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
+#include <QUrlQuery>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineUrlRequestJob>
+#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <cstdio>
 #include <cstring>
@@ -348,25 +391,43 @@ bool guestPictureToInput(test::TestPageHost* host)
 
 // The host page's return-picture path in a page of the benchmark's own on
 // the host's scheme: a "vf" reads the slot, checks its sequence number and
-// writes the pixels to a track generator (played by a video element, as the
-// peer connection's encoder takes them), then answers "drawn <seq>".
+// writes the pixels to a track generator (as the peer connection's encoder
+// takes them), then answers "drawn <seq>". It keeps the time of each read
+// (from asking the bridge to having the bytes) and of each frame's making
+// and hand-over; a "ping" is answered at once.
 const char* const kReturnPage = R"(<!doctype html><html><body><script>
-var bridge = window.__zevoWebView, buffer = null, desc = null;
+var bridge = window.__zevoWebView, buffer = null, desc = null, reads = [], frames = [];
 var generator = new MediaStreamTrackGenerator({ kind: 'video' }), writer = generator.writable.getWriter();
 bridge.addEventListener('sharedbufferreceived', function (e) { buffer = e.getBuffer(); desc = e.additionalData; });
 bridge.addEventListener('message', function (e) {
   var m = JSON.parse(e.data);
-  var at = 64 + m.s * (16 + 4 * desc.w * desc.h);
+  if (m.t === 'ping') { bridge.postMessage('pong ' + m.seq); return; }
+  var at = 64 + m.s * (16 + 4 * desc.w * desc.h), asked = performance.now();
   bridge.readSharedBuffer(buffer, at, 16 + 4 * m.w * m.h).then(function (bytes) {
+    var read = performance.now();
+    reads.push(read - asked);
     if (new DataView(bytes).getUint32(0, true) !== m.seq >>> 0) { bridge.postMessage('skipped ' + m.seq); return; }
     var frame = new VideoFrame(new Uint8ClampedArray(bytes, 16, 4 * m.w * m.h), { format: 'RGBX',
       codedWidth: m.w, codedHeight: m.h, timestamp: Math.round(performance.now() * 1000) });
     if (writer.desiredSize > 0) writer.write(frame); else frame.close();
+    frames.push(performance.now() - read);
     bridge.postMessage('drawn ' + m.seq);
   }, function (e) { bridge.postMessage('failed ' + e.message); });
 });
 bridge.postMessage('ready');
 </script></body></html>)";
+
+// The median of the last n numbers of a JSON array's text (0 when it has
+// fewer).
+double medianOfLast(const QJsonArray& values, int n)
+{
+    if (values.size() < n || n < 1)
+        return 0;
+    std::vector<double> last;
+    for (qsizetype i = values.size() - n; i < values.size(); ++i)
+        last.push_back(values.at(i).toDouble());
+    return bench::median(last);
+}
 
 bool returnPictureToPage()
 {
@@ -419,6 +480,7 @@ bool returnPictureToPage()
     target.slotHeight = size.height();
     const QImage picture = programmeFrame().scaled(size).convertToFormat(QImage::Format_RGBA8888);
     std::vector<double> ms;
+    bench::TreeTicks cpuStart;
     QElapsedTimer paced;
     paced.start();
     for (int i = 0; i < 220; ++i) {
@@ -444,9 +506,232 @@ bool returnPictureToPage()
         }
         if (i >= 20) // the first ones warm the page up
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        else if (i == 19)
+            cpuStart = bench::treeTicks();
     }
+    const double cpu = bench::treeCpuSecondsSince(cpuStart) * 1000 / 200;
     host->releaseSharedBuffers();
     std::printf("return picture to page 1280x720: %.2f ms\n", bench::median(ms));
+
+    // The page's own part of the same pictures, and the two messages alone
+    // (a "ping" there and its answer back), paced as the pictures.
+    QJsonObject inPage;
+    bool answered = false;
+    QObject::connect(host.get(), &platform::WebHost::scriptResult, host.get(), [&](int, const QString& result, bool ok) {
+        inPage = ok ? QJsonDocument::fromJson(result.toUtf8()).object() : QJsonObject();
+        answered = true;
+    });
+    host->runScript(QStringLiteral("({reads: reads, frames: frames})"), 1);
+    runUntil([&answered] { return answered; }, 10000);
+    std::vector<double> pings;
+    for (int i = 0; i < 100; ++i) {
+        runUntil([] { return false; }, 33, 1000);
+        QElapsedTimer timer;
+        timer.start();
+        host->postMessage(QStringLiteral(R"({"t":"ping","seq":%1})").arg(i));
+        if (!waitFor(QStringLiteral("pong %1").arg(i), 10000)) {
+            std::fprintf(stderr, "return picture: no \"pong %d\"\n", i);
+            return false;
+        }
+        pings.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("return picture in the page 1280x720: read %.2f ms, frame %.2f ms; messages there and back %.2f ms; "
+                "%.2f ms CPU a picture\n",
+                medianOfLast(inPage.value(QLatin1String("reads")).toArray(), 200),
+                medianOfLast(inPage.value(QLatin1String("frames")).toArray(), 200), bench::median(pings), cpu);
+    return true;
+}
+
+
+// --- Qt's part alone -----------------------------------------------------------
+// The same 3,686,400 bytes through Qt WebEngine's scheme with nothing of the
+// web host's: a profile of its own whose handler for the host's scheme
+// answers from memory. Pages ask 30 times a second, as the host page reads
+// the return pictures, on the same core.
+
+constexpr qint64 kPictureBytes = 1280 * 720 * 4;
+
+// The bare page as "/bare.html"; for "/picture?size=<bytes>&p=<i>&of=<n>"
+// the i-th of n equal ranges of the first `size` bytes of a picture made
+// once, each through a QBuffer over those bytes that counts the engine's
+// reads of it (on the engine's I/O thread) and the largest one.
+class BareScheme final : public QWebEngineUrlSchemeHandler {
+public:
+    QByteArray page;
+    const QByteArray picture = QByteArray(kPictureBytes, '\x40');
+    std::atomic<qint64> reads{0};
+    std::atomic<qint64> largest{0};
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl url = job->requestUrl();
+        if (url.path() == QLatin1String("/bare.html")) {
+            auto* device = new QBuffer(job);
+            device->setData(page);
+            job->reply(QByteArrayLiteral("text/html; charset=utf-8"), device);
+            return;
+        }
+        const QUrlQuery query(url);
+        const qint64 size = qBound<qint64>(0, query.queryItemValue(QStringLiteral("size")).toLongLong(), picture.size());
+        const int parts = qMax(1, query.queryItemValue(QStringLiteral("of")).toInt());
+        const int part = qBound(0, query.queryItemValue(QStringLiteral("p")).toInt(), parts - 1);
+        const qint64 from = size * part / parts;
+        const qint64 to = size * (part + 1) / parts;
+        auto* device = new CountingBuffer(this, job);
+        device->setData(from == 0 && to == picture.size() ? picture
+                                                          : QByteArray::fromRawData(picture.constData() + from, to - from));
+        job->reply(QByteArrayLiteral("application/octet-stream"), device);
+    }
+
+private:
+    class CountingBuffer final : public QBuffer {
+    public:
+        CountingBuffer(BareScheme* scheme, QObject* parent) : QBuffer(parent), scheme_(scheme) {}
+
+    protected:
+        qint64 readData(char* data, qint64 maxSize) override
+        {
+            scheme_->reads.fetch_add(1);
+            qint64 seen = scheme_->largest.load();
+            while (maxSize > seen && !scheme_->largest.compare_exchange_weak(seen, maxSize)) {
+            }
+            return QBuffer::readData(data, maxSize);
+        }
+
+    private:
+        BareScheme* scheme_;
+    };
+};
+
+// What the bare page does 220 times, 30 a second (the first 20 warm up):
+// ask for the picture as the host page does (an XMLHttpRequest for an array
+// buffer), in `parts` ranges at once; or ask for it from a blob of the
+// page's own (Chromium's loader alone, the bytes in the browser process);
+// or make a fresh array of its size and touch each of its pages, as a reply
+// needs at least one. Each time from the asking to the load event (and to
+// the headers); the title says "measuring" after the warm-up, then "done".
+enum class BareAsk { Scheme, Blob, Array };
+
+const char* const kBarePage = R"(<!doctype html><html><body><script>
+var ask = '%ASK%', size = %SIZE%, parts = %PARTS%, runs = 220, n = 0, t0 = performance.now();
+var delays = [], headers = [];
+var blob = ask === 'blob' ? URL.createObjectURL(new Blob([new Uint8Array(size)])) : null;
+function next() {
+  if (++n === runs) { document.title = 'done'; return; }
+  if (n === 20) document.title = 'measuring';
+  setTimeout(one, Math.max(0, t0 + n * 33 - performance.now()));
+}
+function one() {
+  var start = performance.now(), left = parts, bytes = 0;
+  if (ask === 'array') {
+    var a = new Uint8Array(size);
+    for (var i = 0; i < size; i += 4096) a[i] = 1;
+    if (n >= 20) delays.push(performance.now() - start);
+    return next();
+  }
+  for (var p = 0; p < parts; ++p) {
+    var r = new XMLHttpRequest();
+    r.open('GET', blob || location.origin + '/picture?size=' + size + '&p=' + p + '&of=' + parts);
+    r.responseType = 'arraybuffer';
+    r.onreadystatechange = function () {
+      if (this.readyState === 2 && left === parts && n >= 20) headers.push(performance.now() - start);
+    };
+    r.onload = function () {
+      bytes += this.response.byteLength;
+      if (--left) return;
+      if (bytes !== size) { document.title = 'failed: ' + bytes + ' bytes'; return; }
+      if (n >= 20) delays.push(performance.now() - start);
+      next();
+    };
+    r.onerror = function () { document.title = 'failed'; };
+    r.send();
+  }
+}
+one();
+</script></body></html>)";
+
+struct BareFigures {
+    double ms = 0;        // the median time to the load event
+    double headersMs = 0; // the median time to the headers
+    double cpuMs = 0;     // the CPU of the process tree a reply
+    double reads = 0;     // the engine's reads of a reply's device
+    qint64 largestRead = 0;
+};
+
+// The bare page's figures in a view of its own, drawn as the web host's
+// views are; false when the page did not get its bytes.
+bool bareReplies(BareAsk ask, qint64 size, int parts, BareFigures* figures)
+{
+    BareScheme scheme;
+    scheme.page = QByteArray(kBarePage)
+                      .replace("%ASK%", ask == BareAsk::Scheme ? "scheme" : ask == BareAsk::Blob ? "blob" : "array")
+                      .replace("%SIZE%", QByteArray::number(size))
+                      .replace("%PARTS%", QByteArray::number(parts));
+    QWebEngineProfile profile;
+    profile.installUrlSchemeHandler("zevo-host", &scheme);
+    auto* page = new QWebEnginePage(&profile);
+    QWebEngineView view;
+    view.setPage(page);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(320, 180);
+    view.show();
+    QString title;
+    bench::TreeTicks cpuStart;
+    double cpu = 0;
+    qint64 readsStart = 0;
+    QObject::connect(page, &QWebEnginePage::titleChanged, page, [&](const QString& text) {
+        title = text;
+        if (text == QLatin1String("measuring")) {
+            cpuStart = bench::treeTicks();
+            readsStart = scheme.reads.load();
+        } else if (text == QLatin1String("done")) {
+            cpu = bench::treeCpuSecondsSince(cpuStart);
+        }
+    });
+    page->load(QUrl(QStringLiteral("zevo-host://bench.example/bare.html")));
+    runUntil([&title] { return title == QLatin1String("done") || title.startsWith(QLatin1String("failed")); }, 60000, 50);
+    bool ok = title == QLatin1String("done");
+    if (ok) {
+        QJsonObject times;
+        bool answered = false;
+        page->runJavaScript(QStringLiteral("JSON.stringify({delays: delays, headers: headers})"), [&](const QVariant& value) {
+            times = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+            answered = true;
+        });
+        runUntil([&answered] { return answered; }, 10000);
+        figures->ms = medianOfLast(times.value(QLatin1String("delays")).toArray(), 200);
+        figures->headersMs = medianOfLast(times.value(QLatin1String("headers")).toArray(), 200);
+        figures->cpuMs = cpu * 1000 / 200;
+        figures->reads = double(scheme.reads.load() - readsStart) / 200;
+        figures->largestRead = scheme.largest.load();
+        ok = figures->ms > 0;
+    }
+    if (!ok)
+        std::fprintf(stderr, "bare replies: %s\n", qPrintable(title.isEmpty() ? QStringLiteral("no answer") : title));
+    view.setPage(nullptr);
+    delete page;
+    return ok;
+}
+
+// Qt's part of a return picture and Chromium's, each alone, to set beside
+// "return picture to page".
+bool bareSchemeReplies()
+{
+    BareFigures whole, small, ranges, blob, array;
+    if (!bareReplies(BareAsk::Scheme, kPictureBytes, 1, &whole) || !bareReplies(BareAsk::Scheme, 16, 1, &small)
+        || !bareReplies(BareAsk::Scheme, kPictureBytes, 4, &ranges) || !bareReplies(BareAsk::Blob, kPictureBytes, 1, &blob)
+        || !bareReplies(BareAsk::Array, kPictureBytes, 1, &array))
+        return false;
+    std::printf("return picture, bare Qt scheme: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply, "
+                "%.1f reads of at most %lld bytes\n",
+                whole.ms, whole.headersMs, whole.cpuMs, whole.reads, qlonglong(whole.largestRead));
+    std::printf("bare Qt scheme reply 16 bytes: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply\n", small.ms,
+                small.headersMs, small.cpuMs);
+    std::printf("bare Qt scheme reply 1280x720 RGBA in 4 ranges at once: %.2f ms, %.2f ms CPU a reply\n", ranges.ms,
+                ranges.cpuMs);
+    std::printf("Chromium blob reply 1280x720 RGBA: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply\n", blob.ms,
+                blob.headersMs, blob.cpuMs);
+    std::printf("page fresh 1280x720 RGBA array: %.2f ms\n", array.ms);
     return true;
 }
 
@@ -658,5 +943,6 @@ int main(int argc, char** argv)
     // the transfers then run with all of them on one.
     const bool page = callPageSnapshots(studio, pageSeconds);
     bench::pinTreeToCores(1);
-    return returnPictureToPage() && page ? 0 : 1;
+    const bool returned = returnPictureToPage();
+    return bareSchemeReplies() && returned && page ? 0 : 1;
 }

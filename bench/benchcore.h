@@ -162,4 +162,37 @@ inline double treeCpuSeconds()
 #endif
 }
 
+// The CPU ticks so far of each process of the tree, for treeCpuSecondsSince
+// (none where /proc cannot tell).
+using TreeTicks = QHash<qint64, qint64>;
+inline TreeTicks treeTicks()
+{
+#ifdef __linux__
+    return processTree();
+#else
+    return TreeTicks();
+#endif
+}
+
+// CPU seconds used since `then` by the processes of the tree that were
+// there then and still are: a process that ends takes its ticks with it, so
+// a plain difference of treeCpuSeconds comes out short while another one
+// ends.
+inline double treeCpuSecondsSince(const TreeTicks& then)
+{
+#ifdef __linux__
+    qint64 total = 0;
+    const TreeTicks now = processTree();
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto before = then.constFind(it.key());
+        if (before != then.cend())
+            total += it.value() - before.value();
+    }
+    return double(total) / double(::sysconf(_SC_CLK_TCK));
+#else
+    (void)then;
+    return 0.0;
+#endif
+}
+
 } // namespace tolv::bench
