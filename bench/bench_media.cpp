@@ -4,7 +4,7 @@
 // file sources; and the video delay on the programme of that frame clock.
 //
 //   bench_media files FILE COUNT SECONDS [RATE]
-//   bench_media stream FILE SECONDS [alone]
+//   bench_media stream FILE SECONDS [alone|underload]
 //   bench_media reconnect COUNT
 //   bench_media failing SECONDS
 //
@@ -58,6 +58,15 @@
 //                                           warm-up and at the end
 //   heap MB: A -> B                         the allocator's bytes in use then
 //   clock fps: F                            frame ticks a second
+//   stream lost: L counted (...), M missing at the receiver
+//                                           the pictures the stream lacks
+//                                           as the stream windows show them
+//                                           (and their causes), beside the
+//                                           gaps in the received time stamps
+//
+// "underload" runs the stream beside the recording while busy loops keep
+// every core but 4 busy, as "underload" does for a recording alone; L and M
+// should agree within 2.
 //
 // Target with 8 cores and a 1920x1080 59.94 file over 60 s: D = 0, R = 0,
 // receiver fps within 1 % of 59.94, B - A below 20, and C at most 1.2 times
@@ -240,7 +249,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: bench_media files FILE COUNT SECONDS [RATE]\n"
                          "       bench_media delay SECONDS\n"
-                         "       bench_media stream FILE SECONDS [alone]\n"
+                         "       bench_media stream FILE SECONDS [alone|underload]\n"
                          "       bench_media external SECONDS\n"
                          "       bench_media reconnect COUNT\n"
                          "       bench_media failing SECONDS\n"
@@ -686,7 +695,7 @@ double processCpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-int runStream(TimedApplication& app, const QString& path, int seconds, bool alone)
+int runStream(TimedApplication& app, const QString& path, int seconds, bool alone, bool underLoad)
 {
     QTemporaryDir folder;
     Production p;
@@ -736,6 +745,9 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
     double startCpu = 0.0;
     quint64 startFrame = 0;
     QElapsedTimer window;
+    std::optional<BusyLoops> loops;
+    if (underLoad)
+        loops.emplace(4);
     render.start();
     QTimer::singleShot(1000, [&] {
         startMb = residentMb();
@@ -753,6 +765,8 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
     const double endMb = residentMb();
     const double endHeapMb = heapMb();
     const StreamStatus status = engine.state().outputs.streams[0].status;
+    const media::OutputManager::StreamInfo lost = streams.streamInfo(0);
+    loops.reset();
     engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
     if (!alone)
         engine.dispatch(QStringLiteral("StopRecording"));
@@ -776,6 +790,11 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
     std::printf("heap MB: %.1f -> %.1f\n", startHeapMb, endHeapMb);
     std::printf("clock fps: %.2f\n", double(ticks) / elapsed);
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
+    std::printf("stream lost: %lld counted (render read-back %lld, render timing %lld, queue %lld), "
+                "%lld missing at the receiver\n",
+                qlonglong(lost.dropped), qlonglong(lost.droppedReadback), qlonglong(lost.droppedTiming),
+                qlonglong(lost.dropped - lost.droppedReadback - lost.droppedTiming),
+                qlonglong(receiver.missingPictures(render.fps())));
     return status == StreamStatus::Live ? 0 : 1;
 }
 
@@ -1372,11 +1391,13 @@ int main(int argc, char** argv)
         const int seconds = args.at(2).toInt(&ok);
         return ok && seconds >= 1 ? runDelay(app, seconds) : usage();
     }
-    if ((args.size() == 4 || (args.size() == 5 && args.at(4) == QLatin1String("alone")))
+    if ((args.size() == 4
+         || (args.size() == 5 && (args.at(4) == QLatin1String("alone") || args.at(4) == QLatin1String("underload"))))
         && args.at(1) == QLatin1String("stream")) {
         bool ok = false;
         const int seconds = args.at(3).toInt(&ok);
-        return ok && seconds >= 1 ? runStream(app, args.at(2), seconds, args.size() == 5) : usage();
+        return ok && seconds >= 1 ? runStream(app, args.at(2), seconds, args.size() == 5 && args.at(4) == QLatin1String("alone"),
+                                                args.size() == 5 && args.at(4) == QLatin1String("underload")) : usage();
     }
     if (args.size() == 3 && args.at(1) == QLatin1String("external")) {
         bool ok = false;

@@ -283,6 +283,7 @@ bool OutputManager::startStream(int n, QString& error)
     StreamSlot& slot = streams_[size_t(n)];
     slot.active = true;
     slot.attempts = 0;
+    slot.lostBefore = 0;
     slot.logLines.clear();
 
     const QString folder = streamLogFolder();
@@ -374,6 +375,8 @@ void OutputManager::dropSession(int n)
     if (!session)
         return;
     slot.session = nullptr;
+    // Its losses stay in the slot's total until the next start.
+    slot.lostBefore += session->lost().total();
     // Aborting joins the output's worker, which frees its FFmpeg objects
     // before anything else is launched; the session object follows as soon
     // as the event loop runs.
@@ -501,6 +504,7 @@ OutputManager::StreamInfo OutputManager::streamInfo(int n) const
     info.retryInMs = slot.retryAt < 0 ? -1 : std::max<qint64>(0, slot.retryAt - now());
     if (isStreamRunning(state.status))
         info.liveMs = engine_.state().outputs.streamSeconds(n, now()) * 1000;
+    info.droppedRun = slot.lostBefore;
     if (slot.session) {
         const LibavOutput::Stats stats = slot.session->output.stats();
         info.encoder = stats.encoder;
@@ -510,6 +514,7 @@ OutputManager::StreamInfo OutputManager::streamInfo(int n) const
         info.dropped = lost.total();
         info.droppedReadback = lost.renderReadback;
         info.droppedTiming = lost.renderTiming;
+        info.droppedRun += info.dropped;
         info.bytes = stats.bytes;
         info.queued = stats.queued;
     }

@@ -119,6 +119,11 @@ public:
         qint64 dropped = 0;
         qint64 droppedReadback = 0;
         qint64 droppedTiming = 0;
+        // Every picture the stream lacked since the operator started the
+        // slot, over all its connections (the one running and those that
+        // failed); kept after the stop until the next start. The figure the
+        // stream windows show as the stream's total.
+        qint64 droppedRun = 0;
         qint64 bytes = 0;
         qint64 liveMs = 0; // running time while Connecting, Live or Reconnecting
         int queued = 0;
@@ -287,6 +292,7 @@ private:
         QString lastError;
         AddressMask secrets; // the last launch's address and secrets
         std::deque<QString> logLines;
+        qint64 lostBefore = 0; // pictures lacked by the ended connections since the start
     };
 
     struct SrtSlot {

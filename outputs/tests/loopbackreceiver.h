@@ -19,9 +19,12 @@ extern "C" {
 #include <QString>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tolv::test {
 
@@ -87,6 +90,22 @@ public:
     qint64 videoPackets() const { return videoPackets_; }
     // Seconds between the first and the last video packet received.
     double videoSeconds() const { return videoSeconds_; }
+    // The pictures missing between the first and the last video packet by
+    // their time stamps, at `fps` pictures a second: every gap of more than
+    // one picture's length counts the pictures that fit in it.
+    qint64 missingPictures(double fps) const
+    {
+        std::vector<double> stamps;
+        {
+            std::lock_guard lock(mutex_);
+            stamps = videoStamps_;
+        }
+        std::sort(stamps.begin(), stamps.end());
+        qint64 missing = 0;
+        for (std::size_t i = 1; i < stamps.size(); ++i)
+            missing += std::max<qint64>(0, std::llround((stamps[i] - stamps[i - 1]) * fps) - 1);
+        return missing;
+    }
 
 private:
     static int interrupted(void* self) { return static_cast<Receiver*>(self)->stop_.load() ? 1 : 0; }
@@ -128,6 +147,8 @@ private:
                 if (videoPackets_++ == 0)
                     firstPts = packet->pts;
                 videoSeconds_ = double(packet->pts - firstPts) * av_q2d(stream->time_base);
+                std::lock_guard lock(mutex_);
+                videoStamps_.push_back(double(packet->pts) * av_q2d(stream->time_base));
             }
             av_packet_unref(packet);
         }
@@ -144,6 +165,7 @@ private:
     std::atomic<double> videoSeconds_{0};
     mutable std::mutex mutex_;
     QList<Receiver::Track> tracks_;
+    std::vector<double> videoStamps_; // seconds
 };
 
 } // namespace tolv::test

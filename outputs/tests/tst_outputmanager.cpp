@@ -249,6 +249,7 @@ private slots:
     void externalRefusals();
 
     void streamsOverRtmp();
+    void streamDropsAreTheReceiversGaps();
     void streamsOverSrt();
     void srtOutputToListener();
     void rtmpsChecksTheServer();
@@ -1021,6 +1022,70 @@ void OutputManagerTest::streamsOverRtmp()
     QVERIFY(file.endsWith(after.last() + QLatin1Char('\n')));
     QVERIFY(!file.contains(key));
     QVERIFY(QTest::qWaitFor([&] { return receiver->ended(); }, 10000));
+}
+
+void OutputManagerTest::streamDropsAreTheReceiversGaps()
+{
+    Studio s;
+    QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
+    OutputConfig config = s.engine.settings().outputs.config;
+    StreamQuality& q = s.destination(config, 0).quality;
+    s.destination(config, 0).useStream1Quality = false;
+    q.hardwareEncoder = false;
+    q.preset = QStringLiteral("ultrafast");
+    s.engine.setOutputConfig(config);
+
+    const quint16 port = freePort();
+    const QString receiverUrl = QStringLiteral("rtmp://127.0.0.1:%1/live/gaps").arg(port);
+    Receiver receiver;
+    receiver.listen(receiverUrl, {{QStringLiteral("listen"), QStringLiteral("1")}}, "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+    QCOMPARE(s.call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,rtmp://127.0.0.1:%1/live").arg(port)).status,
+             200);
+    QCOMPARE(s.call(QStringLiteral("StreamingSetKey"), QStringLiteral("0,gaps")).status, 200);
+    QCOMPARE(s.call(QStringLiteral("StartStreaming"), QStringLiteral("0")).status, 200);
+    QVERIFY(s.pumpUntil([&] { return receiver.opened() && receiver.videoPackets() > 30; }));
+
+    // An encoder that stops taking pictures for a while: the live queue
+    // fills and refuses pictures, which the receiver never gets.
+    std::atomic<bool> hold{true};
+    struct Ungate {
+        std::atomic<bool>& hold;
+        ~Ungate()
+        {
+            hold = false;
+            LibavOutput::setEncodeGate({});
+        }
+    } ungate{hold};
+    LibavOutput::setEncodeGate([&hold](qint64) {
+        while (hold.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QVERIFY(s.pumpUntil([&] { return s.manager.streamInfo(0).dropped >= 20; }));
+    hold = false;
+    LibavOutput::setEncodeGate({});
+    const qint64 packets = receiver.videoPackets();
+    QVERIFY(s.pumpUntil([&] { return receiver.videoPackets() > packets + 60; }));
+
+    const OutputManager::StreamInfo live = s.manager.streamInfo(0);
+    QVERIFY(live.dropped >= 20);
+    QCOMPARE(live.droppedRun, live.dropped);
+    QCOMPARE(s.call(QStringLiteral("StopStreaming"), QStringLiteral("0")).status, 200);
+    // The stopped slot keeps its total, the log's figure.
+    const OutputManager::StreamInfo stopped = s.manager.streamInfo(0);
+    QVERIFY(stopped.droppedRun >= live.dropped);
+    QVERIFY2(s.manager.streamLog(0).last().contains(QStringLiteral(" frames, %1 dropped, ").arg(stopped.droppedRun)),
+             qPrintable(s.manager.streamLog(0).last()));
+    QVERIFY(QTest::qWaitFor([&] { return receiver.ended(); }, 10000));
+    receiver.stop();
+    // What the receiver lacks by the time stamps is what was counted; the
+    // pictures lost after the last one it got leave no gap.
+    const qint64 missing = receiver.missingPictures(s.render.fps());
+    QVERIFY2(missing <= stopped.droppedRun && missing >= live.dropped - 2,
+             qPrintable(QStringLiteral("missing %1, counted %2 live, %3 in all")
+                            .arg(missing)
+                            .arg(live.dropped)
+                            .arg(stopped.droppedRun)));
 }
 
 void OutputManagerTest::streamsOverSrt()

@@ -148,6 +148,18 @@ QString StreamMonitor::durationText(qint64 ms)
     return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
 }
 
+qint64 StreamMonitor::takeDropped(Slot& slot, const Info& info)
+{
+    qint64 delta = 0;
+    if (info.droppedRun >= 0)
+        delta = std::max<qint64>(0, info.droppedRun - slot.droppedTotal);
+    else
+        delta = info.droppedFrames < slot.lastDropped ? info.droppedFrames : info.droppedFrames - slot.lastDropped;
+    slot.droppedTotal += delta;
+    slot.lastDropped = info.droppedFrames;
+    return delta;
+}
+
 void StreamMonitor::refreshNow(qint64 now)
 {
     if (now < 0)
@@ -194,6 +206,13 @@ void StreamMonitor::refreshNow(qint64 now)
 
         if (slot.status == StreamStatus::Off) {
             if (previousStatus != StreamStatus::Off) {
+                // The frames dropped since the last refresh count too.
+                if (const qint64 delta = takeDropped(slot, info); delta > 0) {
+                    if (slot.samples.empty())
+                        slot.samples.push_back(Sample{now, -1.0, delta, false});
+                    else
+                        slot.samples.back().droppedDelta += delta;
+                }
                 addEvent(slot, now, EventKind::Stopped);
                 slot.lastChangeAt = now;
             }
@@ -215,10 +234,7 @@ void StreamMonitor::refreshNow(qint64 now)
         }
         slot.info = info;
 
-        const qint64 delta =
-            info.droppedFrames < slot.lastDropped ? info.droppedFrames : info.droppedFrames - slot.lastDropped;
-        slot.droppedTotal += delta;
-        slot.lastDropped = info.droppedFrames;
+        const qint64 delta = takeDropped(slot, info);
 
         const bool wasDown = previousStatus != StreamStatus::Off && previous.health == Health::Bad;
         const bool isDown = verdict.health == Health::Bad;

@@ -44,6 +44,10 @@ public:
         StreamStatus status = StreamStatus::Off;
         double kbps = -1.0;         // sending rate; -1: not measured (only Live has one)
         qint64 droppedFrames = 0;   // of the current connection; may start again at 0
+        // Every frame dropped since the slot left Off, over all its
+        // connections, the last one's included after the stop; -1 when the
+        // source does not know it (the monitor then adds up droppedFrames).
+        qint64 droppedRun = -1;
         int queuedFrames = 0;       // video frames in the send queue
         qint64 elapsedMs = 0;       // whole seconds x 1000 while running, else 0
         int reconnects = 0;
@@ -95,7 +99,7 @@ public:
         qint64 downSince = -1;      // monitor time it went down; -1: not down
         qint64 lastChangeAt = 0;    // of status, health or issue
         int reconnectBase = 0;      // reconnects at the last refresh not down
-        qint64 droppedTotal = 0;    // since the slot last left Off
+        qint64 droppedTotal = 0;    // since the slot last left Off, the stop's last frames included
         qint64 lastDropped = 0;     // droppedFrames at the previous refresh
         std::deque<Sample> samples; // at most 61 s old
         QList<Event> events;        // at most 200, oldest first
@@ -142,6 +146,10 @@ signals:
     void recovered(int slot, qint64 downMs);
 
 private:
+    // Takes the frames `info` dropped since the previous refresh into the
+    // slot's total and answers them.
+    static qint64 takeDropped(Slot& slot, const Info& info);
+
     Engine& engine_;
     InfoSource source_;
     ClockFunction clock_;

@@ -149,7 +149,7 @@ void StreamStatusPanel::rebuildRows()
             row.label = slot.label;
             row.elapsedMs = slot.info.elapsedMs;
             row.kbps = slot.info.kbps;
-            row.droppedFrames = slot.info.droppedFrames;
+            row.droppedFrames = slot.droppedTotal;
             row.tooltip = tooltipFor(n, slot.info, slot.verdict, streaming.streamSlots[size_t(n)]);
             rows.append(row);
         }

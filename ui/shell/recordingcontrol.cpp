@@ -191,6 +191,7 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
         info.status = stream.status;
         info.kbps = stream.status == StreamStatus::Live ? stream.kbps : -1.0;
         info.droppedFrames = stream.dropped;
+        info.droppedRun = stream.droppedRun;
         info.queuedFrames = stream.queued;
         info.elapsedMs = stream.liveMs;
         info.reconnects = stream.attempts;

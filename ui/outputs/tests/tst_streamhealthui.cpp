@@ -83,6 +83,7 @@ private slots:
     void eventLogKeepsTheLast200();
     void droppedCounterRestarting();
     void droppedWithinIsStrict();
+    void droppedRunIsTheTotal();
     void attemptIsAtLeastOne();
     void withoutSourceReadsTheEngine();
 
@@ -257,6 +258,40 @@ void StreamHealthUiTest::droppedCounterRestarting()
     r.status(0, StreamStatus::Live, 65000);
     QCOMPARE(r.monitor.slot(0).droppedTotal, 0);
     QCOMPARE(r.monitor.slot(0).samples.size(), size_t(1));
+}
+
+void StreamHealthUiTest::droppedRunIsTheTotal()
+{
+    // The source's figure for the whole run is the total, whatever the
+    // connections' own counters do between two refreshes.
+    Rig r;
+    r.infos[0] = live(2500);
+    r.infos[0].droppedRun = 0;
+    r.status(0, StreamStatus::Live, 1000);
+    r.infos[0].droppedFrames = 5;
+    r.infos[0].droppedRun = 5;
+    r.refresh(2000);
+    QCOMPARE(r.monitor.slot(0).droppedTotal, 5);
+    // A new connection that dropped more than the old one before the next
+    // refresh: all of its drops count.
+    r.infos[0].droppedFrames = 8;
+    r.infos[0].droppedRun = 13;
+    r.refresh(3000);
+    QCOMPARE(r.monitor.slot(0).droppedTotal, 13);
+    QCOMPARE(r.monitor.slot(0).samples.back().droppedDelta, 8);
+    const QList<StreamChips::Chip> chips = StreamChips::chipsFor(r.monitor, nullptr);
+    QCOMPARE(chips.size(), 1);
+    QCOMPARE(chips.first().droppedTotal, 13);
+
+    // The frames dropped after the last refresh, up to the stop, count as
+    // well: the stopped slot shows the stream's final total.
+    r.infos[0].status = StreamStatus::Off;
+    r.infos[0].droppedRun = 16;
+    r.status(0, StreamStatus::Off, 3500);
+    QCOMPARE(r.monitor.slot(0).droppedTotal, 16);
+    QCOMPARE(r.monitor.slot(0).droppedWithin(3500, 60000), 16);
+    r.refresh(4500);
+    QCOMPARE(r.monitor.slot(0).droppedTotal, 16);
 }
 
 void StreamHealthUiTest::droppedWithinIsStrict()
