@@ -135,11 +135,16 @@ void LayerDesigner::mouseMoveEvent(QMouseEvent* event)
                                                                  .arg(std::round(h)));
 }
 
-void LayerDesigner::paintEvent(QPaintEvent*)
+void LayerDesigner::paintEvent(QPaintEvent* event)
 {
     if (!tab_->engine().input(tab_->key()))
         return;
     QPainter painter(this);
+    // Under a rectangular clip the raster engine writes the dashed hairlines
+    // straight into the picture; with none it blends them in batches of
+    // spans, handing each batch to Qt's painting thread pool and waiting for
+    // it, several times the cost for the same pixels.
+    painter.setClipRect(event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(theme::uiFont(11, true));
     const QColor orange(0xF0, 0x8A, 0x24);

@@ -3,8 +3,8 @@
 // the engine received and what it then holds: user templates (add, apply,
 // remove, unparsable entries), export and import, number label drags, the
 // pickers, drops of files and inputs (news boxes included), the template
-// grid's rebuild, the page height; the overlay's picking, moves and resizes;
-// the dialog's groups, sources and buttons.
+// grid's rebuild, the page height; the overlay's picking, moves, resizes and
+// picture; the dialog's groups, sources and buttons.
 #include "engine/engine.h"
 #include "news/core/layoutpresets.h"
 #include "ui/inputtabs/copyfromdialog.h"
@@ -16,6 +16,7 @@
 #include "ui/kit/inputsettingsparts.h"
 #include "ui/kit/layoutgrid.h"
 #include "ui/kit/tests/loadinputs.h"
+#include "ui/theme/theme.h"
 #include "video/layerpositions.h"
 #include "video/positionmath.h"
 
@@ -33,15 +34,20 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStaticText>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace tolv;
@@ -181,6 +187,56 @@ QMimeData* keyData(const QUuid& key)
 QPoint px(double x, double y)
 {
     return QPoint(int(std::lround(4 + x * 480)), int(std::lround(4 + y * 270)));
+}
+
+// A busy picture for the overlay to paint over, opaque or partly
+// transparent, so that every blend of its outlines shows.
+QImage busyPicture(QSize size, bool opaque)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int alpha = opaque ? 255 : (x * 5 + y * 3) % 256;
+            picture.setPixel(x, y, qPremultiply(qRgba((x * 37 + y * 11) % 256, (x * x + y * 7) % 256, (x ^ y) & 255,
+                                                      alpha)));
+        }
+    }
+    return picture;
+}
+
+// The overlay's look drawn straight onto a picture by a painter with no
+// clip: a white dashed hairline (aliased when upright) round each layer, a
+// solid orange 2-pixel outline round the selected one, and each number in
+// its box at the outline's top left.
+QImage drawnOutlines(const LayerDesigner* overlay, QImage picture, int selected)
+{
+    QPainter painter(&picture);
+    painter.setFont(theme::uiFont(11, true));
+    const QColor orange(0xF0, 0x8A, 0x24);
+    for (int n = 1; n <= 10; ++n) {
+        const QPolygonF quad = overlay->layerQuad(n);
+        if (quad.isEmpty())
+            continue;
+        const QRectF bound = quad.boundingRect();
+        const bool upright = std::all_of(quad.begin(), quad.end(), [&bound](const QPointF& c) {
+            return (std::abs(c.x() - bound.left()) < 0.01 || std::abs(c.x() - bound.right()) < 0.01)
+                && (std::abs(c.y() - bound.top()) < 0.01 || std::abs(c.y() - bound.bottom()) < 0.01);
+        });
+        QPen dashes(QColor(255, 255, 255, 170), 1, Qt::DashLine);
+        dashes.setCosmetic(true);
+        painter.setPen(n == selected ? QPen(orange, 2) : dashes);
+        painter.setRenderHint(QPainter::Antialiasing, !upright);
+        painter.drawPolygon(quad);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF box(bound.topLeft(), QSizeF(18, 16));
+        painter.fillRect(box, n == selected ? orange : QColor(0, 0, 0, 160));
+        painter.setPen(Qt::white);
+        QStaticText number(QString::number(n));
+        number.setTextFormat(Qt::PlainText);
+        number.prepare(QTransform(), painter.font());
+        painter.drawStaticText(box.center() - QPointF(number.size().width() / 2, number.size().height() / 2), number);
+    }
+    return picture;
 }
 
 void moveWith(QWidget* widget, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
@@ -610,6 +666,72 @@ private slots:
         moveWith(overlay, QPoint(-300, -200), Qt::LeftButton);
         QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(-300, -200));
         QCOMPARE(r.sent(), (QStringList{"SetLayer2Rectangle 40,20,980,560", "SetLayer2Rectangle 40,20,8,8"}));
+    }
+
+    // The overlay paints with a clip, which lets the raster engine write its
+    // dashed hairlines straight into the picture; the pixels stay those of
+    // the same drawing with no clip, at every size and over any picture.
+    void overlayPicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("calls"); // "function value" on A
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("opaque");
+        QStringList ten;
+        for (int n = 1; n <= 10; ++n)
+            ten << QStringLiteral("SetLayer %1,B").arg(n);
+        QTest::newRow("ten full-frame layers") << QSize(808, 458) << ten << 4 << true;
+        QTest::newRow("ten, none selected, odd size") << QSize(487, 277) << ten << 0 << true;
+        QTest::newRow("scattered") << QSize(641, 359)
+                                   << QStringList{"SetLayer 1,B", "SetLayer1Rectangle 100,60,700,400",
+                                                  "SetLayer 2,Cam", "SetLayer2Rectangle 333,111,901,557",
+                                                  "SetLayer 3,B", "SetLayer3Rectangle 1,1,1917,1077",
+                                                  "SetLayer 7,B", "SetLayer7Rectangle 1500,900,17,9"}
+                                   << 2 << true;
+        QTest::newRow("rotated, zoomed, tilted") << QSize(500, 300)
+                                                 << QStringList{"SetLayer 2,B", "SetInputPosition 2,RotateZ,17",
+                                                                "SetLayer 3,B", "SetLayer3Zoom 0.37",
+                                                                "SetLayer3PanX 0.3", "SetLayer 5,Cam",
+                                                                "SetInputPosition 5,RotateY,30", "SetLayer 9,B",
+                                                                "SetLayer9Rectangle 40,40,600,300"}
+                                                 << 3 << true;
+        QTest::newRow("past the frame, see-through picture")
+            << QSize(333, 201)
+            << QStringList{"SetLayer 1,B", "SetLayer1PanX 1.7", "SetLayer 6,Cam", "SetLayer6Rectangle -100,-50,2200,1300",
+                           "SetLayer 8,B", "SetInputPosition 8,RotateZ,-45"}
+            << 0 << false;
+    }
+    void overlayPicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QStringList, calls);
+        QFETCH(int, selected);
+        QFETCH(bool, opaque);
+        Rig r;
+        r.host.resize(size);
+        for (const QString& call : calls) {
+            QString value = call.section(QLatin1Char(' '), 1);
+            value.replace(QLatin1String(",B"), QLatin1Char(',') + keyText(r.keys[1]));
+            value.replace(QLatin1String(",Cam"), QLatin1Char(',') + keyText(r.keys[2]));
+            r.run(call.section(QLatin1Char(' '), 0, 0), value);
+        }
+        r.tab->selectLayer(selected);
+        LayerDesigner* overlay = r.tab->designer();
+        QCOMPARE(overlay->size(), size);
+        int shown = 0;
+        for (int n = 1; n <= 10; ++n)
+            shown += overlay->layerQuad(n).isEmpty() ? 0 : 1;
+        QCOMPARE(shown, int(calls.filter(QRegularExpression(QStringLiteral("^SetLayer "))).size()));
+
+        const QImage under = busyPicture(size, opaque);
+        QImage painted = under;
+        {
+            QPainter painter(&painted);
+            overlay->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+        }
+        const QImage expected = drawnOutlines(overlay, under, selected);
+        QVERIFY(painted != under);
+        QCOMPARE(painted, expected);
     }
 
     // --- copy settings dialog --------------------------------------------------
