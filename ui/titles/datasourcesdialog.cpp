@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "platform/files.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/theme/celltextdelegate.h"
 #include "ui/theme/theme.h"
 #include "ui/titles/datasourcelist.h"
 
@@ -133,6 +134,9 @@ DataSourcesDialog::DataSourcesDialog(PanelContext& context, QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->horizontalHeader()->setStretchLastSection(true);
+    // An automatic advance repaints two rows; their cells' texts are laid
+    // out once, not at every repaint.
+    view_->setItemDelegate(new CellTextDelegate(view_));
     layout->addWidget(view_, 1);
 
     error_ = new QLabel(this);

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -450,6 +451,17 @@ void DataSourcesDialogTest::aRowStepOnlyMovesTheSelection()
     rig.call(QStringLiteral("DataSourceNextRow"), QStringLiteral("S"));
     QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 1);
     QCOMPARE(view->item(0, 0), first); // the same cells, not made again
+    // The view keeps its cells' laid-out texts, and paints what the standard
+    // delegate paints, before and after a step.
+    QAbstractItemDelegate* own = view->itemDelegate();
+    QStyledItemDelegate standard;
+    for (int step = 0; step < 2; ++step) {
+        const QImage kept = view->viewport()->grab().toImage();
+        view->setItemDelegate(&standard);
+        QCOMPARE(view->viewport()->grab().toImage(), kept);
+        view->setItemDelegate(own);
+        rig.call(QStringLiteral("DataSourceNextRow"), QStringLiteral("S"));
+    }
 
     // New content refills the view.
     rig.area().provideDataSourceContent(QStringLiteral("S"), "H0\nnew\n", QString());
