@@ -3,8 +3,9 @@
 // on. Expensive pieces of a frame (a card, a line of text, a bar, a shadow)
 // are baked once into a Layer at device resolution and composed every frame
 // with cheap moves, fades and scales; FramePool hands out the output frames
-// from a ring of four; drawSoftShadow, mix and withAlpha are the shared
-// colour and shadow steps, and drawBackdrop the default two-plane backdrop.
+// from a ring of four; crossFade blends two whole frames; drawSoftShadow, mix
+// and withAlpha are the shared colour and shadow steps, and drawBackdrop the
+// default two-plane backdrop.
 // Coordinates are the caller's reference units (the 1920x1080 frame of the
 // news renderers), mapped to device pixels by a transform the caller gives.
 //
@@ -73,6 +74,17 @@ void drawLayer(QPainter& painter, const Layer& layer, QPointF offset, double opa
 // The part of the layer inside clip (device pixels, the space of its
 // origin), unscaled at offset. Leaves the painter's opacity at 1.
 void drawLayerPart(QPainter& painter, const Layer& layer, const QRect& clip, QPointF offset, double opacity);
+
+// The cross-fade of from into to at progress t (0..1) into into: the same
+// pixels as QPainter's raster engine gives for from drawn at opacity 1 - t
+// onto a transparent frame and to drawn over it at opacity t with
+// CompositionMode_Plus, made in one pass with no thread hand-over instead
+// of a clear and two blends, when the three images are premultiplied ARGB32
+// of one size (painted that way otherwise).
+void crossFade(QImage& into, const QImage& from, const QImage& to, double t);
+// One row of count pixels of it; wide uses the 256-bit vector unit where the
+// processor has one (tests compare both ways).
+void crossFadeRow(quint32* into, const quint32* from, const quint32* to, int count, double t, bool wide);
 
 // A blurred black rounded rectangle below rect (moved down by offset,
 // spread 1.6 x blur), drawn through a quarter-resolution mask.

@@ -11,8 +11,6 @@
 #include "news/quotes/quoterenderer.h"
 #include "render/mediacache.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <optional>
 
@@ -221,8 +219,15 @@ private:
         input.nowMs = time;
         input.onAirSinceMs = onAirSince_;
         input.photoKey = photoKey_;
+        // A card that neither changed nor moves since its last picture is
+        // that picture again (a cross-fade asks for a frame every tick).
+        // Whatever the card is drawn from sets dirty_ when it changes; what
+        // changes with time (a reveal, a graphic backdrop still painting)
+        // the renderer answers as moving.
+        const QSize size = context().outputSize;
+        const bool still = !dirty_ && !cardMoving_ && !lastFrame_.isNull() && lastFrame_.size() == size;
         bool animating = false;
-        const QImage picture = renderer_.render(input, context().outputSize, &animating);
+        const QImage picture = still ? lastFrame_ : renderer_.render(input, size, &animating);
         QImage delivered = picture;
         bool fading = false;
         if (fadeStart_ >= 0) {
@@ -230,14 +235,7 @@ private:
             const double e = news::ease(news::Ease::InOut, p);
             if (p < 1.0 && fadeFrom_.size() == picture.size()) {
                 QImage& frame = fadePool_.next(picture.size());
-                frame.fill(Qt::transparent);
-                QPainter painter(&frame);
-                painter.setOpacity(1.0 - e);
-                painter.drawImage(0, 0, fadeFrom_);
-                painter.setCompositionMode(QPainter::CompositionMode_Plus);
-                painter.setOpacity(e);
-                painter.drawImage(0, 0, picture);
-                painter.end();
+                news::gfx::crossFade(frame, fadeFrom_, picture, e);
                 delivered = frame;
                 fading = true;
             } else {
@@ -247,6 +245,7 @@ private:
         }
         setLive(delivered);
         lastFrame_ = picture;
+        cardMoving_ = animating;
         animating_ = fading || animating;
         dirty_ = false;
     }
@@ -257,6 +256,7 @@ private:
     std::shared_ptr<const news::QuoteLayout> stagedLayout_;
     bool stagedDirty_ = false;
     QImage lastFrame_;
+    bool cardMoving_ = false; // the last picture's card still moves
     QImage fadeFrom_;
     qint64 fadeStart_ = -1;
     quint64 lastApplyCount_ = 0;

@@ -1,9 +1,11 @@
 // The news layer toolkit: baking layers, drawing them whole, scaled and in
-// part, the soft shadow, the frame pool's reuse and allocations, the colour
-// functions and the default backdrop.
+// part, the soft shadow, the frame pool's reuse and allocations, the
+// cross-fade against QPainter's pixels, the colour functions and the default
+// backdrop.
 #include "news/backdrops/gfx.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tolv::news;
@@ -23,6 +25,38 @@ gfx::Layer solid(QSize size, QPoint origin, QColor colour = Qt::red)
     gfx::Layer layer{QImage(size, QImage::Format_ARGB32_Premultiplied), origin};
     layer.image.fill(colour);
     return layer;
+}
+
+// Noise of every colour and alpha, with opaque, transparent and white runs.
+QImage noise(QSize size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int kind = (x / 5 + y) % 4;
+            const int alpha = kind == 0 ? 255 : kind == 1 ? 0 : int(random.bounded(256));
+            const QRgb colour = kind == 3 && x % 2 ? qRgba(255, 255, 255, 255)
+                                                   : qRgba(int(random.bounded(256)), int(random.bounded(256)),
+                                                           int(random.bounded(256)), alpha);
+            image.setPixel(x, y, qPremultiply(colour));
+        }
+    }
+    return image;
+}
+
+// The cross-fade as QPainter paints it.
+QImage paintedFade(const QImage& from, const QImage& to, double t)
+{
+    QImage frame = blank(from.width(), from.height());
+    QPainter painter(&frame);
+    painter.setOpacity(1.0 - t);
+    painter.drawImage(0, 0, from);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.setOpacity(t);
+    painter.drawImage(0, 0, to);
+    painter.end();
+    return frame;
 }
 
 int alphaAt(const QImage& image, int x, int y)
@@ -50,6 +84,8 @@ private slots:
     void framePoolHeldFrames();
     void framePoolFreeFrames();
     void framePoolSizeChange();
+    void crossFade_data();
+    void crossFade();
     void mixAndAlpha_data();
     void mixAndAlpha();
     void defaultBackdrop_data();
@@ -340,6 +376,47 @@ void NewsGfxTest::defaultBackdrop()
     QCOMPARE(qAlpha(pixel), 255);
     QVERIFY2(std::abs(qRed(pixel) - grey) <= 3, qPrintable(QString::number(qRed(pixel))));
     QCOMPARE(qRed(pixel), qBlue(pixel));
+}
+
+void NewsGfxTest::crossFade_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wide");
+    // Widths around the 4 and 8 pixel steps, and a whole frame.
+    for (const int width : {1, 3, 4, 7, 8, 9, 17, 61}) {
+        QTest::addRow("%d wide", width) << QSize(width, 12) << true;
+        QTest::addRow("%d portable", width) << QSize(width, 12) << false;
+    }
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << true;
+    // Not premultiplied: painted as QPainter paints it.
+    QTest::newRow("straight alpha") << QSize(33, 12) << true;
+}
+
+// Every weight the engine can give (t in steps of 1/1000, both ends
+// included), as whole frames and row by row both ways.
+void NewsGfxTest::crossFade()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, wide);
+    const bool straight = QByteArray(QTest::currentDataTag()) == "straight alpha";
+    const QImage from = straight ? noise(size, 7).convertToFormat(QImage::Format_ARGB32) : noise(size, 7);
+    const QImage to = noise(size, 11);
+    const bool frame = size.width() > 100 || straight;
+    const int steps = frame ? 20 : 1000;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        const QImage expected = paintedFade(from, to, t);
+        QImage faded(size, QImage::Format_ARGB32_Premultiplied);
+        if (frame) {
+            gfx::crossFade(faded, from, to, t);
+        } else {
+            for (int y = 0; y < size.height(); ++y)
+                gfx::crossFadeRow(reinterpret_cast<quint32*>(faded.scanLine(y)),
+                                  reinterpret_cast<const quint32*>(from.constScanLine(y)),
+                                  reinterpret_cast<const quint32*>(to.constScanLine(y)), size.width(), t, wide);
+        }
+        QVERIFY2(faded == expected, qPrintable(QStringLiteral("t = %1").arg(t)));
+    }
 }
 
 QTEST_GUILESS_MAIN(NewsGfxTest)

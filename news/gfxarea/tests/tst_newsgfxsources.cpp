@@ -223,6 +223,7 @@ private slots:
     void aQuoteTakeDissolvesOver360Ms_data();
     void aQuoteTakeDissolvesOver360Ms();
     void aQuoteComingOnAirAnimates();
+    void aTakeDuringTheRevealKeepsTheRevealMoving();
     void stagedQuoteFramesComeAndGo();
     void stagedBarFramesComeAndGo();
     void theBarClockRendersAsItsFormatsSay_data();
@@ -342,6 +343,38 @@ void NewsGfxSourcesTest::aQuoteComingOnAirAnimates()
     desk.tick(4000);
     QCOMPARE(desk.renders(), settled);
     QCOMPARE(desk.cache.frame(desk.key), desk.still(QColor(255, 0, 0)));
+}
+
+// A take while the card comes on air cross-fades into the moving card,
+// not into the picture of the take's moment: once the fade is over the
+// card shows as one that had the new content all along.
+void NewsGfxSourcesTest::aTakeDuringTheRevealKeepsTheRevealMoving()
+{
+    Desk taken(InputType::Quote, quoteOnAir);
+    Desk blue(InputType::Quote, [](Desk& d) {
+        quoteOnAir(d);
+        d.setAccent(QColor(0, 0, 255));
+    });
+    for (Desk* desk : {&taken, &blue}) {
+        desk->tick(50);
+        desk->rig.state().program = desk->key;
+        desk->change();
+        desk->tick(100);
+        desk->tick(200);
+    }
+    taken.item().quote.applyCount += 1;
+    taken.setAccent(QColor(0, 0, 255));
+    taken.change();
+    const QImage atTake = blue.cache.frame(blue.key);
+    for (qint64 ms = 200; ms <= 1000; ms += 40) {
+        taken.tick(ms);
+        blue.tick(ms);
+        if (ms >= 200 + 360)
+            QCOMPARE(taken.cache.frame(taken.key), blue.cache.frame(blue.key));
+    }
+    // The reveal moved on since the take, so the comparison above saw it.
+    QVERIFY(blue.cache.frame(blue.key) != atTake);
+    QVERIFY(taken.cache.frame(taken.key) != atTake);
 }
 
 void NewsGfxSourcesTest::stagedQuoteFramesComeAndGo()
