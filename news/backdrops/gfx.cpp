@@ -267,19 +267,23 @@ void crossFadeRow(quint32* into, const quint32* from, const quint32* to, int cou
     fadeTail(into + done, from + done, to + done, count - done, w);
 }
 
+void paintCrossFade(QImage& into, const QImage& from, const QImage& to, double t)
+{
+    into.fill(Qt::transparent);
+    QPainter painter(&into);
+    painter.setOpacity(1.0 - t);
+    painter.drawImage(0, 0, from);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.setOpacity(t);
+    painter.drawImage(0, 0, to);
+}
+
 void crossFade(QImage& into, const QImage& from, const QImage& to, double t)
 {
     const QImage::Format argb = QImage::Format_ARGB32_Premultiplied;
     if (into.format() != argb || from.format() != argb || to.format() != argb || from.size() != into.size()
         || to.size() != into.size()) {
-        // Anything else the way the one pass stands for.
-        into.fill(Qt::transparent);
-        QPainter painter(&into);
-        painter.setOpacity(1.0 - t);
-        painter.drawImage(0, 0, from);
-        painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        painter.setOpacity(t);
-        painter.drawImage(0, 0, to);
+        paintCrossFade(into, from, to, t);
         return;
     }
     for (int y = 0; y < into.height(); ++y) {

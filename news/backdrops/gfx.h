@@ -82,6 +82,8 @@ void drawLayerPart(QPainter& painter, const Layer& layer, const QRect& clip, QPo
 // of a clear and two blends, when the three images are premultiplied ARGB32
 // of one size (painted that way otherwise).
 void crossFade(QImage& into, const QImage& from, const QImage& to, double t);
+// The same cross-fade painted by QPainter as said above, for any formats.
+void paintCrossFade(QImage& into, const QImage& from, const QImage& to, double t);
 // One row of count pixels of it; wide uses the 256-bit vector unit where the
 // processor has one (tests compare both ways).
 void crossFadeRow(quint32* into, const quint32* from, const quint32* to, int count, double t, bool wide);
