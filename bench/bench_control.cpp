@@ -26,6 +26,11 @@
 //   thumbnail 1920x1080: <ms> ms
 // one "/thumbnail" picture scaled and encoded, the median of 15. Goals: p99
 // under 20 ms with no late tick, a thumbnail under 10 ms (exit 1 otherwise).
+// Beside the tally line,
+//   tallyupdate bare Qt server: <n> requests/s, p99 <ms> ms
+// the same pollers against a QTcpServer of the GUI thread that answers
+// every request at once with a fixed answer, and nothing else running: the
+// most the pollers' rhythm gives with Qt's sockets and timers alone.
 #include "api/apiserver.h"
 #include "bench/benchcore.h"
 #include "control/controlarea.h"
@@ -40,6 +45,7 @@
 #include <QEventLoop>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -313,6 +319,43 @@ TallyFigures tallyUpdates()
     return out;
 }
 
+TallyFigures bareTallyUpdates()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress(QHostAddress::LocalHost), 0))
+        return {};
+    const QByteArray body = "{\"tally\":\"preview\",\"colour\":\"#1a3c75\"}";
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, answer] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            auto received = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, answer] {
+                *received += socket->readAll();
+                for (qsizetype end = received->indexOf("\r\n\r\n"); end >= 0; end = received->indexOf("\r\n\r\n")) {
+                    received->remove(0, end + 4);
+                    socket->write(answer);
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    const quint16 port = server.serverPort();
+    constexpr qint64 kRunMs = 5000;
+    PollFigures figures;
+    std::unique_ptr<QThread> pollers(QThread::create([&] { figures = poll(port, "/tallyupdate/", 20, kRunMs); }));
+    pollers->start();
+    while (!pollers->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    pollers->wait();
+    std::sort(figures.latenciesMs.begin(), figures.latenciesMs.end());
+    TallyFigures out;
+    out.requestsPerSecond = figures.answers * 1000.0 / double(kRunMs);
+    out.p99Ms = figures.latenciesMs.empty() ? 1e9 : figures.latenciesMs[figures.latenciesMs.size() * 99 / 100];
+    out.failures = figures.failures;
+    return out;
+}
+
 double thumbnailMs()
 {
     QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -358,6 +401,8 @@ int main(int argc, char** argv)
     const TallyFigures tally = tallyUpdates();
     std::printf("tallyupdate: %.0f requests/s, p99 %.1f ms (%d failed, %d late frame ticks)\n",
                 tally.requestsPerSecond, tally.p99Ms, tally.failures, tally.lateTicks);
+    const TallyFigures bare = bareTallyUpdates();
+    std::printf("tallyupdate bare Qt server: %.0f requests/s, p99 %.1f ms\n", bare.requestsPerSecond, bare.p99Ms);
     const double thumbnail = thumbnailMs();
     std::printf("thumbnail 1920x1080: %.1f ms\n", thumbnail);
     const bool web = tally.p99Ms < 20 && tally.failures == 0 && tally.lateTicks == 0 && thumbnail < 10;

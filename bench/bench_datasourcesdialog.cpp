@@ -3,7 +3,9 @@
 // rows: X ms" (new cells announced with dataSourcesChanged until the table
 // is painted) and "data sources dialog row step: Y us" (an automatic advance
 // that only moves the selected row, until painted). Goals on one core: at
-// most 30 ms and at most 1000 us.
+// most 30 ms and at most 1000 us. Beside them "bare table row step: Z us":
+// the same step on a QTableWidget of the same cells, size and headers with
+// Qt's own delegate and nothing else, what Qt alone takes for it.
 #include "bench/benchcore.h"
 #include "datasources/datasourcesarea.h"
 #include "engine/area.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <cstdio>
@@ -35,6 +38,42 @@ QList<QStringList> rowsOf(int run)
         rows.append(cells);
     }
     return rows;
+}
+
+// The median us of a row step on a bare table like view, of the same rows.
+double bareTableStepUs(const QTableWidget& like, const QList<QStringList>& rows, int runs)
+{
+    QTableWidget table(int(rows.size()), int(rows.first().size()));
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.horizontalHeader()->setStretchLastSection(true);
+    table.verticalHeader()->setVisible(like.verticalHeader()->isVisible());
+    for (int c = 0; c < table.columnCount(); ++c)
+        table.setHorizontalHeaderItem(c, new QTableWidgetItem(like.horizontalHeaderItem(c)
+                                                                  ? like.horizontalHeaderItem(c)->text()
+                                                                  : QString()));
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.columnCount(); ++c)
+            table.setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    }
+    table.resize(like.size());
+    table.show();
+    const auto painted = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    table.selectRow(0);
+    painted();
+    std::vector<double> step;
+    QElapsedTimer timer;
+    for (int run = 1; run <= runs; ++run) {
+        timer.start();
+        table.selectRow(run);
+        painted();
+        step.push_back(timer.nsecsElapsed() / 1e3);
+    }
+    return bench::median(step);
 }
 
 } // namespace
@@ -107,5 +146,7 @@ int main(int argc, char** argv)
     }
     std::printf("data sources dialog rebuild 1000 rows: %.1f ms\n", bench::median(rebuild));
     std::printf("data sources dialog row step: %.0f us\n", bench::median(step));
+    std::printf("bare table row step: %.0f us\n",
+                bareTableStepUs(*view, area->sources().sources.first().tables.first().rows, kRuns));
     return 0;
 }

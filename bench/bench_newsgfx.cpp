@@ -23,6 +23,14 @@
 //   render ms p95: P             its 95th percentile (target: at most 8)
 //   render ms max: M             the slowest, the first take's rebuild
 //                                (target: at most 40)
+//   cross-fade one pass ms: F    one cross-fade frame as the source makes
+//                                it, the median of 50
+//   cross-fade QPainter ms: Q    the same frame as Qt's raster engine
+//                                paints it (a clear, two images at an
+//                                opacity, the second with Plus), the floor
+//                                of the fade when Qt draws it
+//   card copy QPainter ms: C     one opaque frame drawn over another by
+//                                Qt, the least a card's compose costs
 //
 // --png DIR writes the card's pictures: still.png and still-again.png (two
 // stills of step 0), still-warn.png and still-warn-720.png (with the fit
@@ -50,6 +58,7 @@
 #include "engine/engine.h"
 #include "graphics/catalogue.h"
 #include "i18n/fonts.h"
+#include "news/backdrops/gfx.h"
 #include "news/core/newsarea.h"
 #include "news/core/newsgrid.h"
 #include "news/core/textmeasure.h"
@@ -66,10 +75,12 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace tolv;
 
@@ -316,6 +327,51 @@ int layoutBench()
 
 } // namespace
 
+// The median ms of 50 runs of work.
+template <class Work>
+double medianMs(Work work)
+{
+    std::vector<double> runs;
+    QElapsedTimer timer;
+    for (int run = 0; run < 50; ++run) {
+        timer.start();
+        work(run);
+        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// A frame of a flat colour with a soft edge, premultiplied.
+QImage benchFrame(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 3, size.height()), QColor(0, 0, 0, 90));
+    return image;
+}
+
+// The bare operations the quote take path ends in, side by side: the
+// cross-fade as the source makes it and as QPainter paints it, and the
+// plainest picture a compose draws.
+void printQtFloors(QSize size)
+{
+    const QImage from = benchFrame(size, QColor(200, 30, 30));
+    const QImage to = benchFrame(size, QColor(20, 40, 200));
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    const double pass = medianMs([&](int run) { news::gfx::crossFade(frame, from, to, (run % 49 + 1) / 50.0); });
+    const double painted
+        = medianMs([&](int run) { news::gfx::paintCrossFade(frame, from, to, (run % 49 + 1) / 50.0); });
+    const double copy = medianMs([&](int) {
+        QPainter painter(&frame);
+        painter.drawImage(0, 0, to);
+    });
+    std::printf("cross-fade one pass ms: %.2f\n", pass);
+    std::printf("cross-fade QPainter ms: %.2f\n", painted);
+    std::printf("card copy QPainter ms: %.2f\n", copy);
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -407,5 +463,6 @@ int main(int argc, char** argv)
     std::printf("render ms avg: %.2f\n", renderMs.isEmpty() ? 0.0 : sum / renderMs.size());
     std::printf("render ms p95: %.2f\n", at(0.95));
     std::printf("render ms max: %.2f\n", renderMs.isEmpty() ? 0.0 : renderMs.last());
+    printQtFloors(size);
     return media::newsGfxFrameAllocations(source.get()) <= 4 ? 0 : 1;
 }
