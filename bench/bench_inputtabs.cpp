@@ -7,7 +7,10 @@
 //   a published status with video, sound and reconnections;
 // - "position designer drag step: Z us": one mouse move of a corner drag
 //   with snapping on the Position page's designer, with the calls it sends,
-//   the page's queued refresh and the designer's repaint;
+//   the page's queued refresh and the designer's repaint; beside it
+//   "position designer outlines QPainter alone: Z2 us", the designer's
+//   outline and handles for a rectangle of the drag's size drawn by
+//   QPainter alone (antialiased, as the designer draws them);
 // - "position tab refresh: W us": the Position page reloading an input
 //   whose ten layers all show inputs;
 // - "layers template list rebuild: V ms": the Layers page building its
@@ -194,6 +197,47 @@ double designerDragUs()
     });
     sendMouse(designer, QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
     return us;
+}
+
+// The designer's pens and brushes over a rectangle of the drag's size, on a
+// picture of the designer's size, nothing else.
+double designerOutlinesQtUs()
+{
+    PositionRig rig;
+    const QSize size = rig.tab->designer()->size();
+    const QSize fitted = QSize(1920, 1080).scaled(size - QSize(8, 8), Qt::KeepAspectRatio);
+    const QRectF frame((size.width() - fitted.width()) / 2.0, (size.height() - fitted.height()) / 2.0,
+                       fitted.width(), fitted.height());
+    const QRectF placed(frame.topLeft() + QPointF(frame.width() / 4, frame.height() / 4), QPointF(730, 390));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    const QColor orange(0xf0, 0x8a, 0x24);
+    const auto handle = [](QPointF at, double w, double h) { return QRectF(at.x() - w / 2, at.y() - h / 2, w, h); };
+    constexpr int kRounds = 400;
+    return medianOf5([&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < kRounds; ++round) {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(0, 0, 0, 140), 4));
+            painter.drawRect(placed);
+            painter.setPen(QPen(orange, 2));
+            painter.drawRect(placed);
+            painter.setPen(QPen(QColor(0x1d, 0x21, 0x26), 1));
+            painter.setBrush(Qt::white);
+            for (const QPointF& at : {placed.topLeft(), placed.topRight(), placed.bottomRight(), placed.bottomLeft()})
+                painter.drawRect(handle(at, 10, 10));
+            painter.setBrush(orange);
+            const QPointF centre = placed.center();
+            painter.drawRect(handle(QPointF(placed.left(), centre.y()), 6, 18));
+            painter.drawRect(handle(QPointF(placed.right(), centre.y()), 6, 18));
+            painter.drawRect(handle(QPointF(centre.x(), placed.top()), 18, 6));
+            painter.drawRect(handle(QPointF(centre.x(), placed.bottom()), 18, 6));
+        }
+        return timer.nsecsElapsed() / 1e3 / kRounds;
+    });
 }
 
 double positionRefreshUs()
@@ -424,6 +468,7 @@ int main(int argc, char** argv)
     std::printf("omt page refill 200 sources: %.3f ms\n", omtRefillMs());
     std::printf("ndi dialog refresh: %.1f us\n", ndiRefreshUs());
     std::printf("position designer drag step: %.1f us\n", designerDragUs());
+    std::printf("position designer outlines QPainter alone: %.1f us\n", designerOutlinesQtUs());
     std::printf("position tab refresh: %.1f us\n", positionRefreshUs());
     QStandardPaths::setTestModeEnabled(true);
     std::printf("layers template list rebuild: %.3f ms\n", templateRebuildMs());
