@@ -48,7 +48,8 @@
 // (1920x1080 H.264 at 8 Mbit/s in a temporary folder; "alone": no recording);
 // after a second of warm-up it measures for SECONDS, then stops both:
 //
-//   Stopped: N frames, D dropped, B bytes   the stream log's last line
+//   Stopped: N frames, D dropped, B bytes, drained   the stream log's
+//                                           last line
 //   receiver fps: F                         video packets a second of
 //                                           stream time at the receiver
 //   recording DroppedFrames: R (...)        the recording log's footer
@@ -770,6 +771,10 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
     engine.dispatch(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0"));
     if (!alone)
         engine.dispatch(QStringLiteral("StopRecording"));
+    // The stopped stream sends what it still holds (bounded by kDrainMs).
+    while (streams.streamDraining(0))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const qint64 counted = streams.streamInfo(0).droppedRun;
     const QList<QString> log = streams.streamLog(0);
     const QString drops = alone ? QString() : recordingDrops(recording);
     engine.setRecordingControl(nullptr);
@@ -792,7 +797,7 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
     std::printf("gui stall max ms: %.1f\n", app.longestMs());
     std::printf("stream lost: %lld counted (render read-back %lld, render timing %lld, queue %lld), "
                 "%lld missing at the receiver\n",
-                qlonglong(lost.dropped), qlonglong(lost.droppedReadback), qlonglong(lost.droppedTiming),
+                qlonglong(counted), qlonglong(lost.droppedReadback), qlonglong(lost.droppedTiming),
                 qlonglong(lost.dropped - lost.droppedReadback - lost.droppedTiming),
                 qlonglong(receiver.missingPictures(render.fps())));
     return status == StreamStatus::Live ? 0 : 1;

@@ -156,16 +156,32 @@ std::size_t EncodeSession::queuedAudioBlocks() const
 
 void EncodeSession::stop(bool finish)
 {
-    if (stopping_)
+    if (stopping_) {
+        if (finish || !finishing_)
+            return;
+        // The finish takes too long: it is given up, and its own report,
+        // should it be on its way, is not passed on.
+        finishing_ = false;
+        output.abort();
+        emit finished(false, QStringLiteral("Cancelled."));
         return;
+    }
     stopping_ = true;
     if (opened_ && config_.audioOn)
         drainAudio();
     detach();
     if (finish && opened_) {
+        finishing_ = true;
         output.finish([this](bool ok, const QString& error) {
             QMetaObject::invokeMethod(
-                this, [this, ok, error] { emit finished(ok, error); }, Qt::QueuedConnection);
+                this,
+                [this, ok, error] {
+                    if (!finishing_)
+                        return;
+                    finishing_ = false;
+                    emit finished(ok, error);
+                },
+                Qt::QueuedConnection);
         });
         return;
     }

@@ -12,7 +12,9 @@
 //   and the owner stops or destroys the session;
 // - finished(ok, error) once after stop: later, when the trailer is written,
 //   for stop(true) on an opened session; at once, inside the call, for
-//   stop(false) and for stop(true) before the session opened.
+//   stop(false) and for stop(true) before the session opened. A stop(false)
+//   while a stop(true) still finishes cuts the finish short: the output is
+//   aborted and finished(false, "Cancelled.") comes at once instead.
 //
 // Time line: a picture's index follows from its time on the render engine's
 // clock since the first picture, at the render engine's frame rate, so that
@@ -86,8 +88,11 @@ public:
     // do nothing.
     void start(const EncodeConfig& config, int outputNumber, const QUuid& input);
     // Ends the session; with `finish` the file or stream is closed properly,
-    // else aborted. Only the first call acts.
+    // else aborted. Only the first call acts, but for a stop(false) while a
+    // finish is under way, which aborts it.
     void stop(bool finish);
+    // True from stop(true) on an opened session until its finish reports.
+    bool finishing() const { return finishing_; }
     // Removes the picture sink and the audio tap; the output is left alone.
     void detach();
     // Milliseconds since start while opened, else 0.
@@ -142,6 +147,7 @@ private:
     bool started_ = false;
     bool opened_ = false;
     bool stopping_ = false;
+    bool finishing_ = false; // a finish is under way and has not reported
     FeedTimeline feed_; // from the open on
     qint64 renderReadback_ = 0;
     qint64 renderTiming_ = 0;

@@ -72,6 +72,10 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, this, [this, n] { retryIfDue(n); });
+        QTimer& drain = streams_[size_t(n)].drainTimer;
+        drain.setSingleShot(true);
+        drain.setTimerType(Qt::PreciseTimer);
+        connect(&drain, &QTimer::timeout, this, [this, n] { cutDrainIfDue(n); });
     }
     for (int n = 0; n < kSrtOutputs; ++n) {
         QTimer& timer = srts_[size_t(n)].retryTimer;
@@ -92,6 +96,8 @@ OutputManager::~OutputManager()
         const StreamSlot& slot = streams_[size_t(n)];
         if (slot.session || slot.active)
             stopStream(n);
+        // The program closes: it does not wait for the network.
+        cutDrain(n, QStringLiteral("draining cut off: the program closes"));
     }
     for (int n = 0; n < kSrtOutputs; ++n)
         if (srts_[size_t(n)].session || srts_[size_t(n)].active)
@@ -281,6 +287,9 @@ bool OutputManager::startStream(int n, QString& error)
     }
 
     StreamSlot& slot = streams_[size_t(n)];
+    // The connection of the last stop is not kept waiting beside the new
+    // one: a server may take only one stream of a key at a time.
+    cutDrain(n, QStringLiteral("draining cut off: the stream was started again"));
     slot.active = true;
     slot.attempts = 0;
     slot.lostBefore = 0;
@@ -359,12 +368,12 @@ void OutputManager::launchStream(int n)
     session->start(config, std::clamp(q.source, 1, 4), QUuid());
 }
 
-void OutputManager::drainSessionLog(int n)
+void OutputManager::drainSessionLog(int n, EncodeSession* session)
 {
-    StreamSlot& slot = streams_[size_t(n)];
-    if (!slot.session)
+    if (!session)
         return;
-    for (const QString& line : slot.session->output.takeLog())
+    const StreamSlot& slot = streams_[size_t(n)];
+    for (const QString& line : session->output.takeLog())
         writeStreamLog(n, QStringLiteral("ffmpeg: ") + slot.secrets.apply(line));
 }
 
@@ -388,7 +397,7 @@ void OutputManager::streamDown(int n, const QString& error, bool retry)
 {
     StreamSlot& slot = streams_[size_t(n)];
     const QString text = slot.secrets.apply(error);
-    drainSessionLog(n);
+    drainSessionLog(n, slot.session);
     dropSession(n);
     slot.lastError = text;
     writeStreamLog(n, QStringLiteral("Error: %1").arg(text));
@@ -425,6 +434,50 @@ void OutputManager::retryIfDue(int n)
         launchStream(n);
 }
 
+void OutputManager::cutDrainIfDue(int n)
+{
+    StreamSlot& slot = streams_[size_t(n)];
+    if (slot.finishing && relaunchDue(slot.drainTimer, slot.drainUntil))
+        cutDrain(n, QStringLiteral("draining cut off after %1 ms").arg(kDrainMs));
+}
+
+void OutputManager::cutDrain(int n, const QString& how)
+{
+    EncodeSession* session = streams_[size_t(n)].finishing;
+    if (!session)
+        return;
+    // Its "Cancelled." is this line's to tell.
+    disconnect(session, &EncodeSession::finished, this, nullptr);
+    // Aborting interrupts a write the network holds up and joins the
+    // output's worker.
+    session->stop(false);
+    endDrain(n, how);
+}
+
+void OutputManager::endDrain(int n, const QString& how)
+{
+    StreamSlot& slot = streams_[size_t(n)];
+    EncodeSession* session = slot.finishing;
+    slot.finishing = nullptr;
+    slot.drainUntil = -1;
+    slot.drainTimer.stop();
+    if (!session)
+        return;
+    drainSessionLog(n, session);
+    const LibavOutput::Stats stats = session->output.stats();
+    writeStreamLog(n,
+                   QStringLiteral("Stopped: %1 frames, %2 dropped, %3 bytes, %4")
+                       .arg(QString::number(stats.framesWritten), QString::number(session->lost().total()),
+                            QString::number(stats.bytes), how));
+    session->deleteLater();
+    slot.logFile.close();
+}
+
+bool OutputManager::streamDraining(int n) const
+{
+    return isSlot(n) && streams_[size_t(n)].finishing;
+}
+
 void OutputManager::retrySrtIfDue(int n)
 {
     SrtSlot& slot = srts_[size_t(n)];
@@ -434,8 +487,10 @@ void OutputManager::retrySrtIfDue(int n)
 
 void OutputManager::runDueRetries()
 {
-    for (int n = 0; n < kStreamSlots; ++n)
+    for (int n = 0; n < kStreamSlots; ++n) {
         retryIfDue(n);
+        cutDrainIfDue(n);
+    }
     for (int n = 0; n < kSrtOutputs; ++n)
         retrySrtIfDue(n);
 }
@@ -448,22 +503,33 @@ void OutputManager::stopStream(int n)
     slot.active = false;
     slot.retryTimer.stop();
     slot.retryAt = -1;
-    if (slot.session) {
-        const LibavOutput::Stats stats = slot.session->output.stats();
-        const EncodeSession::Lost lost = slot.session->lost();
-        drainSessionLog(n);
+    if (EncodeSession* session = slot.session) {
+        // Nothing more is fed from here on: the losses are final.
+        const EncodeSession::Lost lost = session->lost();
+        drainSessionLog(n, session);
         // Every picture the stream lacked, and by cause.
         writeStreamLog(n, QStringLiteral("Dropped by cause: render read-back %1, render timing %2, encoder queue %3")
                               .arg(lost.renderReadback)
                               .arg(lost.renderTiming)
                               .arg(lost.queue));
-        writeStreamLog(n,
-                       QStringLiteral("Stopped: %1 frames, %2 dropped, %3 bytes")
-                           .arg(QString::number(stats.framesWritten), QString::number(lost.total()),
-                                QString::number(stats.bytes)));
-        dropSession(n);
+        slot.session = nullptr;
+        slot.lostBefore += lost.total();
+        slot.finishing = session;
+        slot.drainUntil = now() + kDrainMs;
+        slot.drainTimer.start(int(kDrainMs));
+        connect(session, &EncodeSession::finished, this, [this, n, session](bool ok, const QString& error) {
+            if (streams_[size_t(n)].finishing != session)
+                return;
+            endDrain(n,
+                     ok ? QStringLiteral("drained")
+                        : QStringLiteral("draining failed: %1").arg(streams_[size_t(n)].secrets.apply(error)));
+        });
+        // The queued pictures, the encoder's delayed ones and the trailer
+        // go out; a session that has not connected yet ends at once.
+        session->stop(true);
     }
-    slot.logFile.close();
+    if (!slot.finishing)
+        slot.logFile.close();
     engine_.setStreamStatus(n, StreamStatus::Off, QString());
 }
 
@@ -483,8 +549,10 @@ void OutputManager::writeStreamLog(int n, const QString& text)
 
 void OutputManager::flushLogs()
 {
-    for (int n = 0; n < kStreamSlots; ++n)
-        drainSessionLog(n);
+    for (int n = 0; n < kStreamSlots; ++n) {
+        drainSessionLog(n, streams_[size_t(n)].session);
+        drainSessionLog(n, streams_[size_t(n)].finishing);
+    }
 }
 
 OutputManager::StreamInfo OutputManager::streamInfo(int n) const

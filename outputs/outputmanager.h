@@ -15,6 +15,13 @@
 // ("stream<n> - <date time>.log" in streamLogFolder()), of which the newest
 // 300 lines are also kept in memory.
 //
+// A stream the operator stops is Off at once, and its connection drains:
+// the pictures still queued and those the encoder holds back are sent and
+// the stream is closed properly, so that the viewers get its last second.
+// A drain that has not ended kDrainMs later (a stalled or dead network) is
+// cut off; a start of the slot meanwhile, and the destructor, cut it off at
+// once. The log's "Stopped:" line, written when the drain ends, says which.
+//
 // Secrets: stream keys, passwords and SRT passphrases reach the encoder only
 // inside the final address. Every address that is logged or shown is masked
 // (maskUrl), and every text passed on from the encoder (failure texts,
@@ -104,6 +111,8 @@ public:
     static constexpr qint64 kRetryMs = 5000;
     // Lines of each slot's stream log kept in memory.
     static constexpr int kLogLines = 300;
+    // The longest a stopped stream drains before it is cut off.
+    static constexpr qint64 kDrainMs = 3000;
 
     // What the stream windows read of one slot.
     struct StreamInfo {
@@ -168,8 +177,9 @@ public:
     // Checks the slot's destination and starts it: the slot goes Connecting
     // and answers true, or nothing changes and *error says why.
     bool startStream(int n, QString& error) override;
-    // Stops the slot, cancels a pending relaunch, closes its log and sets it
-    // Off; a slot that does not run is only set Off.
+    // Stops the slot, cancels a pending relaunch and sets it Off; its
+    // connection drains (at most kDrainMs), then its log is closed. A slot
+    // that does not run is only set Off.
     void stopStream(int n) override;
     bool startRazuzOvurov(QString& error) override;
     void stopRazuzOvurov() override;
@@ -231,9 +241,12 @@ public:
     // The slot's newest log lines, oldest first.
     QList<QString> streamLog(int n) const;
     // Launches again every active slot whose relaunch is due on the engine
-    // clock. The retry timers call it when they fire; a caller that moves a
+    // clock, and cuts off every stopped stream's drain that is overdue. The
+    // retry and drain timers call it when they fire; a caller that moves a
     // manual engine clock calls it itself.
     void runDueRetries();
+    // True while slot n's stopped connection drains.
+    bool streamDraining(int n) const;
 
     // ---- pure ----
     // The application-local data folder followed by "/logs/streaming".
@@ -282,6 +295,11 @@ signals:
 private:
     struct StreamSlot {
         QPointer<EncodeSession> session;
+        // The stopped connection while it drains, and the engine clock ms
+        // at which its drain is cut off.
+        QPointer<EncodeSession> finishing;
+        QTimer drainTimer; // single shot; fires at the cut-off
+        qint64 drainUntil = -1;
         bool active = false;
         QTimer retryTimer; // single shot; fires at the relaunch
         qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
@@ -358,7 +376,15 @@ private:
     void writeStreamLog(int n, const QString& text);
     void flushLogs();
     // Moves the session's remaining FFmpeg lines into the slot's log.
-    void drainSessionLog(int n);
+    void drainSessionLog(int n, EncodeSession* session);
+    // Ends slot n's drain: its "Stopped:" line with how it ended (`how`),
+    // then the session goes and the log is closed.
+    void endDrain(int n, const QString& how);
+    // Cuts off slot n's drain at once, if one is under way; `how` for the
+    // log line.
+    void cutDrain(int n, const QString& how);
+    // Cuts off slot n's drain when its time is up, else waits for it.
+    void cutDrainIfDue(int n);
     // Ends the slot's session at once (no finishing), if one runs.
     void dropSession(int n);
     // Relaunches stream slot n when its relaunch is due, else waits for it.

@@ -22,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,7 +76,11 @@ public:
     }
     void stop()
     {
-        stop_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
         if (thread_.joinable())
             thread_.join();
     }
@@ -85,6 +90,10 @@ public:
         std::lock_guard lock(mutex_);
         return tracks_;
     }
+    // The receiver stops reading, as a stalled peer does, until it is
+    // stopped: what the sender writes piles up in the sockets' buffers
+    // (small ones for a listener given "recv_buffer_size").
+    void stall() { stalled_ = true; }
     bool opened() const { return opened_; }
     bool ended() const { return ended_; }
     qint64 videoPackets() const { return videoPackets_; }
@@ -142,6 +151,11 @@ private:
         AVPacket* packet = av_packet_alloc();
         qint64 firstPts = 0;
         while (!stop_ && av_read_frame(context, packet) >= 0) {
+            if (stalled_) {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_.load(); });
+                break;
+            }
             const AVStream* stream = context->streams[packet->stream_index];
             if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && packet->pts != AV_NOPTS_VALUE) {
                 if (videoPackets_++ == 0)
@@ -159,6 +173,8 @@ private:
 
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> stalled_{false};
+    std::condition_variable wake_;
     std::atomic<bool> opened_{false};
     std::atomic<bool> ended_{false};
     std::atomic<qint64> videoPackets_{0};

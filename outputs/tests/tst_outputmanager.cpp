@@ -250,6 +250,8 @@ private slots:
 
     void streamsOverRtmp();
     void streamDropsAreTheReceiversGaps();
+    void stalledStopIsCutOff();
+    void startAfterStopIsFresh();
     void streamsOverSrt();
     void srtOutputToListener();
     void rtmpsChecksTheServer();
@@ -1014,10 +1016,13 @@ void OutputManagerTest::streamsOverRtmp()
 
     QCOMPARE(s.call(QStringLiteral("StopStreaming"), QStringLiteral("0")).status, 200);
     QCOMPARE(s.streamingElement(), QStringLiteral("<streaming>False</streaming>"));
+    // Off at once; the connection sends what it holds, then the log says so.
+    QVERIFY(QTest::qWaitFor([&] { return !s.manager.streamDraining(0); }, 10000));
     const QList<QString> after = s.manager.streamLog(0);
-    QVERIFY(QRegularExpression(QStringLiteral(", Stopped: [1-9]\\d* frames, \\d+ dropped, [1-9]\\d* bytes$"))
-                .match(after.last())
-                .hasMatch());
+    QVERIFY2(QRegularExpression(QStringLiteral(", Stopped: [1-9]\\d* frames, \\d+ dropped, [1-9]\\d* bytes, drained$"))
+                 .match(after.last())
+                 .hasMatch(),
+             qPrintable(after.last()));
     const QString file = readAll(OutputManager::streamLogFolder() + QLatin1Char('/') + live.logFile);
     QVERIFY(file.endsWith(after.last() + QLatin1Char('\n')));
     QVERIFY(!file.contains(key));
@@ -1063,29 +1068,155 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
     });
     QVERIFY(s.pumpUntil([&] { return s.manager.streamInfo(0).dropped >= 20; }));
     hold = false;
-    LibavOutput::setEncodeGate({});
     const qint64 packets = receiver.videoPackets();
     QVERIFY(s.pumpUntil([&] { return receiver.videoPackets() > packets + 60; }));
 
+    // The encoder holds pictures again, and the operator stops the stream:
+    // what it holds still reaches the receiver, up to the last picture.
+    hold = true;
+    QVERIFY(s.pumpUntil([&] { return s.manager.streamInfo(0).queued >= 3; }));
+    for (int i = 0; i < 4; ++i)
+        s.step();
     const OutputManager::StreamInfo live = s.manager.streamInfo(0);
     QVERIFY(live.dropped >= 20);
     QCOMPARE(live.droppedRun, live.dropped);
+    QVERIFY2(live.queued >= 5 && live.queued < 10, qPrintable(QString::number(live.queued)));
+    const QList<EncodeSession*> sessions = s.manager.findChildren<EncodeSession*>();
+    QCOMPARE(sessions.size(), 1);
+    const LibavOutput::Stats accepted = sessions[0]->output.stats();
+    // The slots from the first picture to the last one offered; every one
+    // of them is a picture received or one counted as lost.
+    const qint64 offered = accepted.framesIn + live.droppedReadback + live.droppedTiming;
     QCOMPARE(s.call(QStringLiteral("StopStreaming"), QStringLiteral("0")).status, 200);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QVERIFY(s.manager.streamDraining(0));
+    hold = false;
+    QVERIFY(QTest::qWaitFor([&] { return !s.manager.streamDraining(0); }, 10000));
     // The stopped slot keeps its total, the log's figure.
     const OutputManager::StreamInfo stopped = s.manager.streamInfo(0);
-    QVERIFY(stopped.droppedRun >= live.dropped);
-    QVERIFY2(s.manager.streamLog(0).last().contains(QStringLiteral(" frames, %1 dropped, ").arg(stopped.droppedRun)),
+    QCOMPARE(stopped.droppedRun, live.dropped);
+    QVERIFY2(QRegularExpression(QStringLiteral(", Stopped: [1-9]\\d* frames, %1 dropped, [1-9]\\d* bytes, drained$")
+                                    .arg(stopped.droppedRun))
+                 .match(s.manager.streamLog(0).last())
+                 .hasMatch(),
              qPrintable(s.manager.streamLog(0).last()));
     QVERIFY(QTest::qWaitFor([&] { return receiver.ended(); }, 10000));
     receiver.stop();
-    // What the receiver lacks by the time stamps is what was counted; the
-    // pictures lost after the last one it got leave no gap.
+    // Every picture accepted arrived, the last one too; what the receiver
+    // lacks by the time stamps is what was counted.
+    QCOMPARE(receiver.videoPackets(), accepted.framesIn - accepted.framesDropped);
+    const qint64 span = std::llround(receiver.videoSeconds() * s.render.fps()) + 1;
+    QVERIFY2(std::abs(span - offered) <= 2,
+             qPrintable(QStringLiteral("%1 slots received, %2 offered").arg(span).arg(offered)));
     const qint64 missing = receiver.missingPictures(s.render.fps());
-    QVERIFY2(missing <= stopped.droppedRun && missing >= live.dropped - 2,
-             qPrintable(QStringLiteral("missing %1, counted %2 live, %3 in all")
-                            .arg(missing)
-                            .arg(live.dropped)
-                            .arg(stopped.droppedRun)));
+    QVERIFY2(std::abs(missing - stopped.droppedRun) <= 2,
+             qPrintable(QStringLiteral("missing %1, counted %2").arg(missing).arg(stopped.droppedRun)));
+}
+
+void OutputManagerTest::stalledStopIsCutOff()
+{
+    Studio s;
+    OutputConfig config = s.engine.settings().outputs.config;
+    StreamQuality& q = s.destination(config, 0).quality;
+    s.destination(config, 0).useStream1Quality = false;
+    q.hardwareEncoder = false;
+    q.preset = QStringLiteral("ultrafast");
+    // Filler up to a high constant rate fills the sockets' buffers soon.
+    config.streaming.strictCbr = true;
+    q.videoKbps = 20000;
+    s.engine.setOutputConfig(config);
+
+    const quint16 port = freePort();
+    Receiver receiver;
+    receiver.listen(
+        QStringLiteral("rtmp://127.0.0.1:%1/live/stall").arg(port),
+        {{QStringLiteral("listen"), QStringLiteral("1")}, {QStringLiteral("recv_buffer_size"), QStringLiteral("4096")}},
+        "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+    s.setDestination(0, QStringLiteral("Custom RTMP Server"), QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port),
+                     QStringLiteral("stall"), QSize(1280, 720));
+    QString error;
+    QVERIFY2(s.manager.startStream(0, error), qPrintable(error));
+    QVERIFY(s.pumpUntil([&] { return receiver.opened() && receiver.videoPackets() > 10; }));
+
+    // The receiver stops reading: once the buffers are full the encoder's
+    // queue is too, and it refuses pictures.
+    receiver.stall();
+    QElapsedTimer waited;
+    waited.start();
+    while (s.manager.streamInfo(0).dropped < 5 && waited.elapsed() < 60000) {
+        s.step();
+        QTest::qWait(2);
+    }
+    QVERIFY(s.manager.streamInfo(0).dropped >= 5);
+
+    s.manager.stopStream(0);
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QVERIFY(s.manager.streamDraining(0));
+    // Nothing moves while the peer reads nothing: the drain waits for its
+    // time to be up, and no longer.
+    s.clock->advance(OutputManager::kDrainMs - 1);
+    s.manager.runDueRetries();
+    QCoreApplication::processEvents();
+    QVERIFY(s.manager.streamDraining(0));
+    s.clock->advance(1);
+    s.manager.runDueRetries();
+    QVERIFY(!s.manager.streamDraining(0));
+    QCOMPARE(s.status(0), StreamStatus::Off);
+    QVERIFY2(s.manager.streamLog(0).last().endsWith(QStringLiteral(" bytes, draining cut off after 3000 ms")),
+             qPrintable(s.manager.streamLog(0).last()));
+    s.collect();
+    QCOMPARE(s.sessions(), 0);
+    receiver.stop();
+}
+
+void OutputManagerTest::startAfterStopIsFresh()
+{
+    Studio s;
+    const quint16 port = freePort();
+    const QString url = QStringLiteral("rtmp://127.0.0.1:%1/live/again").arg(port);
+    const QHash<QString, QString> listen{{QStringLiteral("listen"), QStringLiteral("1")}};
+    auto receiver = std::make_unique<Receiver>();
+    receiver->listen(url, listen, "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+    s.setDestination(0, QStringLiteral("Custom RTMP Server"), QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port),
+                     QStringLiteral("again"));
+    QString error;
+    QVERIFY2(s.manager.startStream(0, error), qPrintable(error));
+    QVERIFY(s.pumpUntil([&] { return receiver->opened() && receiver->videoPackets() > 10; }));
+    const QPointer<EncodeSession> first = s.manager.findChildren<EncodeSession*>().value(0);
+    QVERIFY(first);
+
+    // Stopped and started again before the drain ends: the stopped
+    // connection is cut off and the start makes a new one.
+    s.manager.stopStream(0);
+    QVERIFY(s.manager.streamDraining(0));
+    QVERIFY2(s.manager.startStream(0, error), qPrintable(error));
+    QVERIFY(!s.manager.streamDraining(0));
+    QCOMPARE(s.status(0), StreamStatus::Connecting);
+    s.collect();
+    QVERIFY(first.isNull());
+    const QList<EncodeSession*> sessions = s.manager.findChildren<EncodeSession*>();
+    QCOMPARE(sessions.size(), 1);
+    const OutputManager::StreamInfo fresh = s.manager.streamInfo(0);
+    QCOMPARE(fresh.frames, qint64(0));
+    QCOMPARE(fresh.droppedRun, qint64(0));
+    QCOMPARE(fresh.attempts, 0);
+    QVERIFY(QTest::qWaitFor([&] { return receiver->ended(); }, 10000));
+
+    // The first receiver took its one connection; the new session reaches
+    // the next one.
+    QVERIFY(s.waitForRetry(0));
+    receiver = std::make_unique<Receiver>();
+    receiver->listen(url, listen, "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+    s.clock->advance(OutputManager::kRetryMs);
+    s.manager.runDueRetries();
+    QVERIFY(s.pumpUntil([&] { return receiver->opened() && receiver->videoPackets() > 10; }));
+    QCOMPARE(s.status(0), StreamStatus::Live);
+    s.manager.stopStream(0);
+    QVERIFY(QTest::qWaitFor([&] { return !s.manager.streamDraining(0); }, 10000));
+    QVERIFY(s.manager.streamLog(0).last().endsWith(QStringLiteral(", drained")));
 }
 
 void OutputManagerTest::streamsOverSrt()
