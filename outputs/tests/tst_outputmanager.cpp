@@ -1073,14 +1073,18 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
 
     // The encoder holds pictures again, and the operator stops the stream:
     // what it holds still reaches the receiver, up to the last picture.
+    // A tick whose picture the compositor has not finished yet brings none,
+    // so the pictures are offered one tick at a time until six wait, short
+    // of the ten that fill the queue.
     hold = true;
-    QVERIFY(s.pumpUntil([&] { return s.manager.streamInfo(0).queued >= 3; }));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 200 && s.manager.streamInfo(0).queued < 6; ++i) {
         s.step();
+        QTest::qWait(2);
+    }
     const OutputManager::StreamInfo live = s.manager.streamInfo(0);
     QVERIFY(live.dropped >= 20);
     QCOMPARE(live.droppedRun, live.dropped);
-    QVERIFY2(live.queued >= 5 && live.queued < 10, qPrintable(QString::number(live.queued)));
+    QVERIFY2(live.queued >= 6 && live.queued < 10, qPrintable(QString::number(live.queued)));
     const QList<EncodeSession*> sessions = s.manager.findChildren<EncodeSession*>();
     QCOMPARE(sessions.size(), 1);
     const LibavOutput::Stats accepted = sessions[0]->output.stats();
