@@ -620,6 +620,10 @@ QString LibavOutput::Private::openAll()
         }
     }
     av_dict_free(&openOptions);
+    // A live FLV stream cannot be rewritten at its start: the trailer does
+    // not try to put the duration and size there, which only warns.
+    if (muxer == QLatin1String("flv") && format->pb && !(format->pb->seekable & AVIO_SEEKABLE_NORMAL))
+        av_dict_set(&headerOptions, "flvflags", "no_duration_filesize", AV_DICT_DONT_OVERWRITE);
     // The muxer's options wait for the header; freed on every way out.
     struct FreeOnReturn {
         AVDictionary*& options;

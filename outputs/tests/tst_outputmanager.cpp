@@ -1023,6 +1023,8 @@ void OutputManagerTest::streamsOverRtmp()
                  .match(after.last())
                  .hasMatch(),
              qPrintable(after.last()));
+    // A live stream's trailer does not try to rewrite the stream's start.
+    QVERIFY(!QStringList(after).join(QLatin1Char('\n')).contains(QStringLiteral("Failed to update header")));
     const QString file = readAll(OutputManager::streamLogFolder() + QLatin1Char('/') + live.logFile);
     QVERIFY(file.endsWith(after.last() + QLatin1Char('\n')));
     QVERIFY(!file.contains(key));
