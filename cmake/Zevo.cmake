@@ -2,7 +2,19 @@
 
 # zevo_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder; the folder's parent is on the include path
-# so headers are included as "engine/engine.h".
+# so headers are included as "engine/engine.h". With ZEVO_UNITY (on unless
+# turned off) the library compiles its source files in batches of
+# ZEVO_UNITY_BATCH, each batch one translation unit that includes them in
+# turn (CMake's unity build): the Qt and project headers are parsed once a
+# batch instead of once a file, which roughly halves the libraries' compile
+# time. The files of a library therefore keep their file-local names
+# (anonymous namespaces, statics, macros) apart; a file that cannot is marked
+# with the SKIP_UNITY_BUILD_INCLUSION source property in its folder's
+# CMakeLists and compiles alone. -DZEVO_UNITY=OFF compiles every file alone,
+# for rebuilding one file at a time while working on it.
+option(ZEVO_UNITY "Compile each library in batches of source files (unity build)" ON)
+set(ZEVO_UNITY_BATCH 8 CACHE STRING "Source files a unity batch holds")
+
 function(zevo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -12,6 +24,24 @@ function(zevo_library name)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM zevo_pch)
   zevo_warnings(${name})
+  if(ZEVO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEVO_UNITY_BATCH})
+    # A file's own classes may hold its anonymous namespace's types; GCC
+    # allows that only in the file it compiles, and a batch's files are
+    # included ones.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  zevo_moc_without_pch(${name})
+endfunction()
+
+# AUTOMOC compiles a file of its own for each target (mocs_compilation.cpp),
+# empty where every moc output is included by the source it belongs to, as
+# here: loading the shared precompiled header would be nearly all of its
+# cost, so it compiles without.
+function(zevo_moc_without_pch name)
+  get_target_property(dir ${name} BINARY_DIR)
+  set_source_files_properties(${dir}/${name}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${name}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # zevo_test(<name> [WIDGETS] [DISPLAY] [WEBENGINE] SOURCES ... LIBS ...)
