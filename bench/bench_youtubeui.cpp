@@ -42,6 +42,7 @@ double microseconds(const std::function<void()>& call)
 
 int main(int argc, char** argv)
 {
+    tolv::test::installYouTubeRigAreas();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::pinToOneCore();

@@ -44,23 +44,57 @@ function(zevo_moc_without_pch name)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# zevo_test(<name> [WIDGETS] [DISPLAY] [WEBENGINE] SOURCES ... LIBS ...)
-# One Qt Test executable per area, registered with CTest, run offscreen.
-# WIDGETS marks a test that links Qt Widgets (through the application): Qt
-# Test's headers read differently there, so it keeps the libraries' shared
-# header and their options. DISPLAY runs it under a display instead, and
-# WEBENGINE marks a test that loads pages in Qt WebEngine (see
-# zevo_test_run).
+# zevo_test(<name> [WIDGETS] [DISPLAY] [WEBENGINE] [OWN_MAIN | ALONE] SOURCES ... LIBS ...)
+# A Qt Test class (its file's QTEST_MAIN, QTEST_GUILESS_MAIN or
+# QTEST_APPLESS_MAIN line), registered with CTest as <name>, run offscreen.
+# The test files of one folder link into one program, zevo_<folder>_tests
+# (zevo_call_tests for call/tests): linking a program for each file was
+# costlier than compiling them. <name> is the file's compiled code (an object
+# library, so target_compile_definitions and the like still apply to it),
+# and the CTest entry runs the folder's program with the name of the file
+# that holds the class (its first source) as the first argument, which
+# selects the class (cmake/testmain/testmain.h). OWN_MAIN marks a file with a
+# main function of its own (one that prepares the web engine, say, or runs
+# the program again as a child): it is a program of its own, named <name>.
+# ALONE makes a program of its own, named <name>, with the shared main, for
+# a test whose resources (stand-ins under the real resource names) the
+# folder's other tests must not see.
+# WIDGETS marks a test that links Qt Widgets (through the windows): Qt Test's
+# headers read differently there, so it has a precompiled header of its own.
+# DISPLAY runs it under a display instead, and WEBENGINE marks a test that
+# loads pages in Qt WebEngine (see zevo_test_run).
 function(zevo_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;WEBENGINE;OWN_MAIN;ALONE" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_OWN_MAIN)
+    add_executable(${name} ${ARG_SOURCES})
+  elseif(ARG_ALONE)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE zevo_testmain)
+    set(ARG_OWN_MAIN ON)
+  else()
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Network Qt6::Test ${ARG_LIBS})
   zevo_warnings(${name})
   if(ARG_WIDGETS)
-    target_precompile_headers(${name} REUSE_FROM zevo_pch)
+    target_precompile_headers(${name} REUSE_FROM zevo_pch_widgets_test)
   else()
     target_precompile_headers(${name} REUSE_FROM zevo_pch_test)
-    zevo_test_options(${name})
+  endif()
+  zevo_test_options(${name})
+  zevo_moc_without_pch(${name})
+  if(NOT ARG_OWN_MAIN)
+    zevo_test_program(program)
+    if(NOT TARGET ${program})
+      add_executable(${program})
+      target_link_libraries(${program} PRIVATE zevo_testmain)
+      zevo_warnings(${program})
+    endif()
+    target_link_libraries(${program} PRIVATE ${name})
+    list(FILTER ARG_SOURCES INCLUDE REGEX "\\.cpp$")
+    list(GET ARG_SOURCES 0 main_source)
+    get_filename_component(class_name ${main_source} NAME_WE)
+    set_target_properties(${name} PROPERTIES ZEVO_TEST_PROGRAM ${program} ZEVO_TEST_CLASS ${class_name})
   endif()
   set(kinds)
   if(ARG_DISPLAY)
@@ -72,8 +106,18 @@ function(zevo_test name)
   zevo_test_run(${name} ${name} ${kinds})
 endfunction()
 
+# zevo_test_program(<variable>)
+# The name of the current folder's test program (zevo_call_tests in
+# call/tests), for setting its properties.
+function(zevo_test_program variable)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/?tests$" "" folder "${folder}")
+  string(REPLACE "/" "_" folder "${folder}")
+  set(${variable} zevo_${folder}_tests PARENT_SCOPE)
+endfunction()
+
 # zevo_test_run(<test> <executable> [DISPLAY] [WEBENGINE] [SCREENS <xvfb screens>] [ARGS ...] [ENV ...])
-# Registers one CTest run of a test executable, with arguments (test
+# Registers one CTest run of a test (a zevo_test name), with arguments (test
 # functions, say) and environment variables of its own. Each run gets a home
 # with data and config folders of its own in the build tree, so no test
 # reads or writes the user's settings, logs, secret store or documents.
@@ -84,7 +128,13 @@ endfunction()
 # than one of 1280x1024 ("-screen 0 1920x1080x24 -screen 1 1280x800x24").
 function(zevo_test_run name executable)
   cmake_parse_arguments(ARG "DISPLAY;WEBENGINE" "SCREENS" "ARGS;ENV" ${ARGN})
-  set(command $<TARGET_FILE:${executable}> ${ARG_ARGS})
+  get_target_property(program ${executable} ZEVO_TEST_PROGRAM)
+  if(program)
+    get_target_property(class_name ${executable} ZEVO_TEST_CLASS)
+    set(command $<TARGET_FILE:${program}> ${class_name} ${ARG_ARGS})
+  else()
+    set(command $<TARGET_FILE:${executable}> ${ARG_ARGS})
+  endif()
   set(platform QT_QPA_PLATFORM=offscreen DISPLAY=)
   if(ARG_DISPLAY)
     set(screens "-screen 0 1280x1024x24")
@@ -149,6 +199,7 @@ endif()
 # and without debug information (a failing test names its file and line
 # itself), which nearly halves its compile time and still runs the tests
 # quickly. The libraries the tests link keep the build type's options.
+# The widget tests too: they have a precompiled header of their own.
 # Qt Test defines the test's own source and build folders for QFINDTESTDATA,
 # which no test here uses; they differ from target to target and would make
 # the shared test header unusable, so they are taken back.

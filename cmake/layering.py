@@ -39,7 +39,9 @@ class Target:
 
     @property
     def library(self):
-        return self.kind in LIBRARY_TYPES
+        # A test file's object library is a part of its folder's test
+        # program (zevo_test), not a library.
+        return self.kind in LIBRARY_TYPES and not (self.kind == "OBJECT_LIBRARY" and "tests" in self.folder.split("/"))
 
 
 def read_layers(path):
@@ -207,7 +209,9 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell):
             if mine_window and their_window and mine_window != their_window:
                 faults.append("  %s (%s) links %s (%s): window folders meet only through %s"
                               % (target.name, target.folder, link, linked.folder, " and ".join(kits)))
-        if target.library and "Qt6::Widgets" in target.links:
+        # (The build's own helpers outside the listed folders, such as the
+        # widget tests' precompiled header in cmake/pch, are no layer.)
+        if target.library and own is not None and "Qt6::Widgets" in target.links:
             allowed = target.folder == "app" or target.folder.startswith(windows + "/") or target.folder == windows
             allowed = allowed or any(target.folder == a or target.folder.startswith(a + "/") for a in widgets_allowed)
             if not allowed:

@@ -24,6 +24,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    tolv::test::installCallsArea();
     tolv::fuzz::quiet();
     new QCoreApplication(*argc, *argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));

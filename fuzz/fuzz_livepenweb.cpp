@@ -64,6 +64,7 @@ QString typeOf(const QByteArray& json)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    tolv::livepen::test::installStudioAreas();
     fuzz::quiet();
     fuzz::privateUserFolders();
     new QCoreApplication(*argc, *argv);

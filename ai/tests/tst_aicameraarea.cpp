@@ -37,12 +37,14 @@ struct PtzProbe final : Area {
     static inline QList<bool> pausedWhenRun;
 };
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<PtzProbe>(c); },
-                                  [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<PtzProbe>(c); },
+        [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
+    });
+}
 
 // Inputs 1 "Cam" (an image), 2 "Layout" (blank), 3 "Pic" (an image) and
 // 4 "PTZ" (a camera with a VISCA head); Layout on programme, Pic in preview.
@@ -87,6 +89,9 @@ VideoPosition framedAt(double zoom, double panX, double panY)
 
 class TestAiCameraArea : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void messages_data();

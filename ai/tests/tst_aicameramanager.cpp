@@ -19,10 +19,12 @@ using namespace tolv::vision::test;
 
 namespace {
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
+    });
+}
 
 // Records every command, with the vision clock's time.
 struct Driver final : PtzDriver {
@@ -122,6 +124,9 @@ Detections twoFaces(bool small, bool large)
 
 class TestAiCameraManager : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -145,7 +150,6 @@ private:
 
 void TestAiCameraManager::initTestCase()
 {
-    QVERIFY(kAreasInstalled);
     // The application's settings store, as start-up points it at a folder.
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));

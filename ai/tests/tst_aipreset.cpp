@@ -22,11 +22,13 @@ Q_DECLARE_METATYPE(Change)
 
 namespace {
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
+    });
+}
 
 QString written(const InputItem& item)
 {
@@ -70,6 +72,9 @@ InputItem readBack(const QString& attributes, bool* handled = nullptr)
 
 class TestAiPreset : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void untouchedWritesNothing();

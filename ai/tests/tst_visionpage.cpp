@@ -19,10 +19,12 @@ using namespace tolv::vision::test;
 
 namespace {
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<ai::AiCameraArea>(c); },
+    });
+}
 
 QByteArray compact(const QJsonObject& o)
 {
@@ -98,9 +100,12 @@ QJsonObject inputNamed(const QJsonObject& doc, const QString& title)
 
 class TestVisionPage : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
-    void initTestCase() { QVERIFY(kAreasInstalled); }
+    void initTestCase() { }
     void emptyDocument();
     void keysValuesAndRounding();
     void states();

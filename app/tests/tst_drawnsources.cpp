@@ -22,10 +22,10 @@ namespace {
 
 const QSize kOutput(160, 90);
 
-const bool kLivePenArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<livepen::LivePenArea>(context); }});
-    return true;
-}();
+}
 
 struct Desk {
     test::Rig rig;
@@ -65,6 +65,9 @@ bool drawsSomething(const QImage& picture)
 
 class DrawnSourcesTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void anUnknownVirtualSetIsReported();

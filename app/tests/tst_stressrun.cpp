@@ -19,7 +19,10 @@ extern "C" {
 }
 
 // The input kinds of the application.
-static const bool kSourceKinds = (tolv::app::installStandardSourceKinds(), true);
+static void installTestSourceKinds()
+{
+    tolv::app::installStandardSourceKinds();
+}
 
 using namespace tolv;
 using media::StageFigures;
@@ -57,6 +60,9 @@ Q_DECLARE_METATYPE(StageFigures)
 
 class StressRunTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestSourceKinds(); }
 
 private slots:
     void initTestCase();

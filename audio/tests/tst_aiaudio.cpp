@@ -28,10 +28,10 @@ using ConfigChange = std::function<void(AiAudioConfig&)>;
 using ItemChange = std::function<void(InputItem&)>;
 
 // Engines made here get the audio area, as the application makes them.
-const bool kAudioArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
-    return true;
-}();
+}
 
 BgmPreset& type(AiAudioConfig& config, const char* id)
 {
@@ -92,6 +92,9 @@ struct Desk {
 
 class AiAudioTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void configReading_data();

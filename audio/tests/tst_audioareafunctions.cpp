@@ -19,10 +19,10 @@ using namespace tolv::test;
 namespace {
 
 // Engines made here get the audio area, as the application makes them.
-const bool kAudioArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
-    return true;
-}();
+}
 
 // The part of the switcher state the audio functions may change.
 struct AudioView {
@@ -89,6 +89,9 @@ Q_DECLARE_METATYPE(Change)
 
 class AudioAreaFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void functions_data();

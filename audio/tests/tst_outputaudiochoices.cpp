@@ -33,10 +33,10 @@ namespace {
 using ConfigChange = std::function<void(OutputConfig&)>;
 
 // Engines made here get the audio area, as the application makes them.
-const bool kAudioArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
-    return true;
-}();
+}
 
 const QString kThreeParts = QStringLiteral("Value must be <target>,<property>,<value> (e.g. Recording,Channels,MAB).");
 const QString kDone = QStringLiteral("Function completed successfully.");
@@ -110,6 +110,9 @@ QJsonObject presetOutputsJson(const QString& path)
 
 class TestOutputAudioChoices : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void listsInOrder();

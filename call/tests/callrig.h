@@ -14,10 +14,11 @@
 
 namespace tolv::test {
 
-inline const bool kCallsArea = [] {
+// Installs the areas the rig needs; its tests call it in their initMain.
+inline void installCallsArea()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<call::CallsArea>(context); }});
-    return true;
-}();
+}
 
 inline Settings busSettings()
 {

@@ -50,6 +50,9 @@ QList<std::pair<CallSettings, bool>> callsOf(const Engine& engine)
 
 class CallFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void functions_data();

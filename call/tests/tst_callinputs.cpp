@@ -15,6 +15,9 @@ using namespace tolv::test;
 
 class CallInputsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void addInput_data();

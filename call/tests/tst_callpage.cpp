@@ -202,6 +202,7 @@ void CallPageTest::pageOnTheWebHost()
 
 int main(int argc, char** argv)
 {
+    tolv::test::installCallsArea();
     platform::prepareWebHosts();
     QApplication app(argc, argv);
     CallPageTest test;

@@ -699,6 +699,7 @@ void CallPagesTest::guestWithoutCamera()
 
 int main(int argc, char** argv)
 {
+    tolv::test::installCallsArea();
     platform::prepareWebHosts();
     QApplication app(argc, argv);
     CallPagesTest test;

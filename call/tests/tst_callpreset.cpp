@@ -73,6 +73,9 @@ const QStringList kCallNames{"password",       "mode",        "videoSource",  "a
 
 class CallPresetTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("ZEVO")); }

@@ -195,6 +195,9 @@ struct ProbeListener {
 
 class CallRemoteTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void initTestCase() { call::DeviceProbe::allowLoopbackForTests(true); }

@@ -193,6 +193,9 @@ QString chatTexts(const CallService& service)
 
 class CallServiceTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void initTestCase() { qRegisterMetaType<tolv::call::ChatLine>(); }

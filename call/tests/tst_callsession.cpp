@@ -216,6 +216,9 @@ QStringList* recordStates(CallSession* session)
 
 class CallSessionTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("ZEVO")); }

@@ -21,10 +21,10 @@ using namespace tolv;
 
 namespace {
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
-    return true;
-}();
+}
 
 const QString kVideo = QStringLiteral("dQw4w9WgXcQ");
 
@@ -98,6 +98,9 @@ QString card(const CommentSettings& c)
 
 class CommentsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void addInput_data();

@@ -30,10 +30,10 @@ using test::FakeHttp;
 
 namespace {
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
-    return true;
-}();
+}
 
 constexpr qint64 kDay = 86400000;
 const QString kVideo = QStringLiteral("dQw4w9WgXcQ");
@@ -68,6 +68,9 @@ QJsonObject readJson(const QString& path)
 
 class CommentServiceTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

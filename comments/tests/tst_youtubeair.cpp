@@ -17,7 +17,10 @@ using namespace tolv::test;
 
 namespace {
 
-const bool kAreas = (installYouTubeAreas(), true);
+void installTestAreas()
+{
+    installYouTubeAreas();
+}
 
 // How the root input shows the player in showsVisibly's table.
 enum class Link { Layer, HiddenLayer, Virtual, QuoteUnderlay, QuoteTheme, MixActive, LivePen, Studio, Blurred, Chain };
@@ -40,6 +43,9 @@ Q_DECLARE_METATYPE(Link)
 
 class YouTubeAirTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void showsVisibly_data();

@@ -29,10 +29,10 @@ public:
     static inline QStringList events;
 };
 
-const bool kAreas = (installYouTubeAreas({[](AreaContext& c) -> std::unique_ptr<Area> {
-                         return std::make_unique<EventProbe>(c);
-                     }}),
-                     true);
+void installTestAreas()
+{
+    installYouTubeAreas({[](AreaContext& c) -> std::unique_ptr<Area> { return std::make_unique<EventProbe>(c); }});
+}
 
 const QString kSound = QStringLiteral(
     "A YouTube input's sound plays only while its picture is on air (YouTube API policy). With AudioAuto on it comes "
@@ -50,6 +50,9 @@ QStringList videoIds(const youtube::Params& p)
 
 class YouTubeFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void propertyFailures_data();

@@ -26,7 +26,8 @@ namespace {
 const QString kId = QStringLiteral("dQw4w9WgXcQ");
 const QString kList = QStringLiteral("PLabcdefgh12");
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     // The comments area adds YouTube inputs; the YouTube area's AddInput
     // gives them their own flags.
     installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
@@ -35,8 +36,7 @@ const bool kCommentsArea = [] {
                   [](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<youtube::YouTubeArea>(context);
                   }});
-    return true;
-}();
+}
 
 QUuid addInput(Engine& engine, const QString& value, QString* message = nullptr)
 {
@@ -50,6 +50,9 @@ QUuid addInput(Engine& engine, const QString& value, QString* message = nullptr)
 
 class YouTubeLinkTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void parseLink_data();

@@ -28,7 +28,8 @@ const QString kC = QStringLiteral("kJQP7kiw5Fk");
 const QString kList = QStringLiteral("PLabcdefgh12");
 const QString kListMessage = QStringLiteral("A YouTube list needs at least one video link.");
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     // The comments area adds YouTube inputs; the YouTube area's AddInput
     // gives them their own flags.
     installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
@@ -37,8 +38,7 @@ const bool kCommentsArea = [] {
                   [](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<youtube::YouTubeArea>(context);
                   }});
-    return true;
-}();
+}
 
 QString watch(const QString& id)
 {
@@ -81,6 +81,9 @@ FunctionResult addInput(Engine& engine, const QString& value)
 
 class YouTubeListTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void formatTime_data();

@@ -32,10 +32,10 @@ namespace {
 
 const QString kId = QStringLiteral("dQw4w9WgXcQ");
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
-    return true;
-}();
+}
 
 QJsonObject json(const QString& text)
 {
@@ -151,6 +151,9 @@ QByteArray askServer(const QByteArray& request)
 
 class YouTubePlayerTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

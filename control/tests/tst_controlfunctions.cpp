@@ -16,10 +16,10 @@ using namespace tolv;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 using test::ControlDesk;
 
@@ -61,6 +61,9 @@ ScriptDef script(const QString& name, const QString& code, bool fromPreset)
 
 class ControlFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void refusals_data();

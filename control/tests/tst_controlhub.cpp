@@ -22,10 +22,10 @@ using midi::Message;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<ControlArea>(context); }});
-    return true;
-}();
+}
 
 // A MIDI backend that notes what the hub asks of it.
 struct FakeMidi : midi::Backend {
@@ -136,6 +136,9 @@ struct HubDesk : test::ControlDesk {
 
 class ControlHubTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void construction();

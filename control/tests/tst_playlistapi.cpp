@@ -12,10 +12,10 @@ using namespace tolv::test;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 struct Served : Rig {
     ApiServer server{engine};
@@ -35,6 +35,9 @@ struct Served : Rig {
 
 class PlayListApiTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void overHttp()

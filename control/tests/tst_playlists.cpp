@@ -12,10 +12,10 @@ using namespace tolv;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 // Three Colour inputs, the programme on the third, and the play list's calls.
 struct Show : test::Rig {
@@ -57,6 +57,9 @@ struct PlayListFields {
 
 class PlayListTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void refusals_data();

@@ -16,10 +16,10 @@ using namespace tolv;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 const control::PresetSection kSection;
 
@@ -60,6 +60,9 @@ QByteArray presetWith(const QString& inputElements, const QString& production = 
 
 class PresetControlTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void newProductionWritesEmptySections();

@@ -19,10 +19,10 @@ using namespace tolv::control;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<ControlArea>(context); }});
-    return true;
-}();
+}
 
 ScriptApi realApi()
 {
@@ -86,6 +86,9 @@ struct ScriptDesk : test::Desk {
 
 class ScriptsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void check_data();

@@ -13,10 +13,10 @@ using namespace tolv;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 using test::ControlDesk;
 
@@ -24,6 +24,9 @@ using test::ControlDesk;
 
 class TriggerRuntimeTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void delaysOrderTheCalls_data();

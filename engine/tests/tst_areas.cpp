@@ -166,13 +166,13 @@ private:
 };
 
 // Two fake areas, "one" then "two".
-const bool kFakeAreas = [] {
+void installTestAreas()
+{
     installAreas({
         [](AreaContext& context) { return std::make_unique<FakeArea>(context, QStringLiteral("one")); },
         [](AreaContext& context) { return std::make_unique<FakeArea>(context, QStringLiteral("two")); },
     });
-    return true;
-}();
+}
 
 FakeArea& areaOf(Engine& engine, int index)
 {
@@ -183,6 +183,9 @@ FakeArea& areaOf(Engine& engine, int index)
 
 class AreasTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void init() { journal.clear(); }

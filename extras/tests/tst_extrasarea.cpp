@@ -34,10 +34,10 @@ AreaFactory extrasFactory()
     return [](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); };
 }
 
-const bool kExtrasArea = [] {
+void installTestAreas()
+{
     installAreas({extrasFactory()});
-    return true;
-}();
+}
 
 // AddInput with value: refused with message when message is not empty (and
 // nothing added), accepted otherwise. Answers the added input; null when it
@@ -60,6 +60,9 @@ const InputItem* addInput(Rig& rig, const QString& value, const QString& message
 
 class ExtrasAreaTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void titles_data();

@@ -50,12 +50,12 @@ private:
     AreaContext& context_;
 };
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
                   [](AreaContext& c) { return std::make_unique<extras::ExtrasArea>(c); },
                   [](AreaContext& c) { return std::make_unique<OddArea>(c); }});
-    return true;
-}();
+}
 
 // A template look-up that knows a stinger title (600 ms in, 400 ms out).
 std::optional<extras::TitleTemplateInfo> stingerTemplate(const QString& reference, QString*)
@@ -149,6 +149,9 @@ QString member(const SourceParams& p, const QString& property)
 
 class ExtrasFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void streamProperties_data();

@@ -17,11 +17,11 @@ using test::Rig;
 
 namespace {
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
                   [](AreaContext& c) { return std::make_unique<extras::ExtrasArea>(c); }});
-    return true;
-}();
+}
 
 const VirtualSetDef& set(const char* id)
 {
@@ -73,6 +73,9 @@ struct Desk : Rig {
 
 class VirtualSetsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void table();

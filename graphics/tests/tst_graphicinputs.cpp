@@ -27,10 +27,10 @@ using test::Rig;
 
 namespace {
 
-const bool kGraphicsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<GraphicsArea>(context); }});
-    return true;
-}();
+}
 
 FunctionResult run(Rig& rig, const QString& function, const QString& input, const QString& value,
                    const QString& selectedName = QString())
@@ -98,6 +98,9 @@ struct GatedPainter {
 
 class GraphicInputsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

@@ -8,10 +8,11 @@
 
 namespace tolv::livepen::test {
 
-inline const bool kAreaInstalled = [] {
+// Installs the areas the rig needs; its tests call it in their initMain.
+inline void installStudioAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
-    return true;
-}();
+}
 
 struct Studio : tolv::test::Rig {
     QUuid camera = add(QStringLiteral("Camera"), InputType::Camera);

@@ -43,6 +43,9 @@ struct Studio : livepen::test::Studio {
 
 class LivePenFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::livepen::test::installStudioAreas(); }
 
 private slots:
     void registeredWithoutTransitionFlag();

@@ -110,15 +110,18 @@ QString writeElement(const InputItem& item)
     return out;
 }
 
-const bool kAreaInstalled = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
-    return true;
-}();
+}
 
 } // namespace
 
 class LivePenRuntimeTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void drawingsOnFirstUse();

@@ -51,6 +51,9 @@ void checkLayers(const InputLook& look, const QUuid& background, const QUuid& dr
 
 class LivePenSceneTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::livepen::test::installStudioAreas(); }
 
 private slots:
     void keysAreFixed();

@@ -18,6 +18,7 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QUdpSocket>
 #include <QtEndian>

@@ -24,10 +24,10 @@ using namespace tolv::media;
 
 namespace {
 
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<OutputsArea>(context); }});
-    return true;
-}();
+}
 
 const QSize kMaster = test::OutputStudio::kMaster;
 
@@ -137,6 +137,9 @@ QStringList filesIn(const QString& folder, const QString& pattern)
 
 class MultiRecorderTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void timelineXml_data();

@@ -13,10 +13,10 @@ using namespace tolv;
 namespace {
 
 // Engines made here get the outputs area, as the application makes them.
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<media::OutputsArea>(context); }});
-    return true;
-}();
+}
 
 // An output manager that logs every call and reports its outputs as the real
 // one does; refused starts answer the error text set for them.
@@ -145,6 +145,9 @@ const QString kSourceMessage =
 
 class OutputFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void answers_data();

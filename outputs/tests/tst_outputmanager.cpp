@@ -68,10 +68,10 @@ using tolv::test::Receiver;
 namespace {
 
 // The engines of this test have the output functions.
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<OutputsArea>(context); }});
-    return true;
-}();
+}
 
 constexpr int kBlock = 480;
 const QSize kMaster(64, 36);
@@ -224,6 +224,9 @@ QString readAll(const QString& path)
 
 class OutputManagerTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -259,7 +262,6 @@ private slots:
 
 void OutputManagerTest::initTestCase()
 {
-    QVERIFY(kOutputsArea);
     QVERIFY2(LibavOutput::available(), "FFmpeg is needed");
     // FFmpeg's complaints about the refused connections are expected here.
     QLoggingCategory::setFilterRules(QStringLiteral("tolv.libav.warning=false"));

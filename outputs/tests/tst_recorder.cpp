@@ -53,10 +53,10 @@ using tolv::test::readBack;
 
 namespace {
 
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<media::OutputsArea>(context); }});
-    return true;
-}();
+}
 
 constexpr int kBlock = 480;
 const QSize kSize(320, 180);
@@ -280,6 +280,9 @@ QString entry(const QStringList& log, const QString& name)
 
 class RecorderTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void recordsThroughTheApi();

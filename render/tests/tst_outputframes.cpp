@@ -17,11 +17,10 @@ namespace {
 
 // Engines made here get the video area (looks and Mix inputs), as the
 // application makes them.
-const bool kVideoArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
-
+}
 
 const QSize kSize(160, 90);
 const QColor kRed(255, 0, 0);
@@ -126,6 +125,9 @@ struct Received {
 
 class TestOutputFrames : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void sinkNumbersAndRoutes_data();

@@ -35,7 +35,10 @@
 #include <unistd.h>
 
 // The input kinds of sources/, as the application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()), true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds());
+}
 
 using namespace tolv;
 
@@ -44,10 +47,10 @@ namespace {
 constexpr int kBlock = 480;
 const QSize kOutput(320, 180);
 
-const bool kAudioArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
-    return true;
-}();
+}
 
 // One second of a 1 kHz tone peaking at 0.5, interleaved stereo float at
 // 48 kHz (a whole number of periods, so it loops without a seam).
@@ -164,6 +167,13 @@ private:
 
 class AudioInputsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain()
+    {
+        installTestAreas();
+        installTestSourceKinds();
+    }
 
 private slots:
     void initTestCase();

@@ -11,7 +11,10 @@
 #include <QTest>
 
 // The input kinds of sources/, as the application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()), true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds());
+}
 
 using namespace tolv;
 
@@ -37,6 +40,9 @@ const FakeDevice kDefault{"alsa_input.pci-2", QStringLiteral("Built-in Audio")};
 
 class DevicesTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestSourceKinds(); }
 
 private slots:
     void devicesAreFoundByIdOrDescription_data();

@@ -42,10 +42,11 @@ extern "C" {
 
 // The input kinds of sources/ with those of OMT and NDI inputs, as the
 // application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()
-                                                                  << tolv::omt::omtSourceKind()
-                                                                  << tolv::ndi::ndiSourceKind()),
-                                  true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds()
+                                    << tolv::omt::omtSourceKind() << tolv::ndi::ndiSourceKind());
+}
 
 using namespace tolv;
 
@@ -54,10 +55,10 @@ namespace {
 const QSize kOutput(160, 90);
 constexpr qint64 kFrameMs = 40;
 
-const bool kExtrasArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
-    return true;
-}();
+}
 
 bool isRed(QRgb p)
 {
@@ -119,6 +120,13 @@ struct Production : test::Production {
 
 class ExtraInputsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain()
+    {
+        installTestAreas();
+        installTestSourceKinds();
+    }
 
 private slots:
     void initTestCase();

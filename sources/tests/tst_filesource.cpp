@@ -56,10 +56,10 @@ public:
     int ends = 0;
 };
 
-const bool kEndCounter = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext&) { return std::make_unique<EndCounter>(); }});
-    return true;
-}();
+}
 
 qint64 frames48(qint64 ms)
 {
@@ -105,6 +105,9 @@ struct Desk {
 
 class FileSourceTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

@@ -31,10 +31,11 @@
 
 // The input kinds of sources/ with those of title and comment inputs, as the
 // application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()
-                                                                  << tolv::titles::titleSourceKind()
-                                                                  << tolv::comments::commentSourceKind()),
-                                  true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds()
+                                    << tolv::titles::titleSourceKind() << tolv::comments::commentSourceKind());
+}
 
 using namespace tolv;
 using namespace tolv::media;
@@ -96,6 +97,9 @@ struct Desk {
 
 class InputSourceManagerTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestSourceKinds(); }
 
 private slots:
     void initTestCase();

@@ -33,7 +33,10 @@ extern "C" {
 #include <vector>
 
 // The input kinds of sources/, as the application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()), true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds());
+}
 
 using namespace tolv;
 
@@ -111,6 +114,9 @@ QImage snapshot(const QString& path)
 
 class MediaInputsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestSourceKinds(); }
 
 private slots:
     void initTestCase();

@@ -23,7 +23,10 @@
 #include <QTest>
 
 // The input kinds of sources/, as the application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()), true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds());
+}
 
 using namespace tolv;
 using namespace tolv::media;
@@ -33,10 +36,10 @@ namespace {
 
 const QSize kOutput(64, 36);
 
-const bool kExtrasArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<extras::ExtrasArea>(context); }});
-    return true;
-}();
+}
 
 Settings outputSettings()
 {
@@ -78,6 +81,13 @@ bool exportsDone()
 
 class PresentationInputsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain()
+    {
+        installTestAreas();
+        installTestSourceKinds();
+    }
 
 private slots:
     void initTestCase();

@@ -15,6 +15,7 @@
 #include "sources/streamdecoder.h"
 #include "sources/tests/testmedia.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -22,7 +23,10 @@
 #include <QUdpSocket>
 
 // The input kinds of sources/, as the application installs them.
-static const bool kSourceKinds = (tolv::media::installSourceKinds(tolv::media::standardSourceKinds()), true);
+static void installTestSourceKinds()
+{
+    tolv::media::installSourceKinds(tolv::media::standardSourceKinds());
+}
 
 using namespace tolv;
 using namespace tolv::media;
@@ -118,6 +122,9 @@ struct Desk {
 
 class StreamDecoderTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestSourceKinds(); }
 
 private slots:
     void initTestCase();

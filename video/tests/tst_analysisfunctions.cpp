@@ -19,10 +19,10 @@ using test::Desk;
 
 namespace {
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
+}
 
 QImage solid(QSize size, QRgb argb)
 {
@@ -130,6 +130,9 @@ struct PictureDesk : Desk {
 
 class AnalysisFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void levelsOfSpreadBlackAndSingleLevels();

@@ -31,10 +31,10 @@ using test::videoOf;
 
 namespace {
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
+}
 
 // B is the preview input, the target of calls with an empty Input.
 QList<InputEffect>& effects(Desk& d)
@@ -101,6 +101,9 @@ QString fileAt(const char* name)
 
 class EffectFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

@@ -27,10 +27,10 @@ using test::videoOf;
 
 namespace {
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
+}
 
 // B is the preview input, the target of calls with an empty Input.
 VideoPosition& own(Desk& d)
@@ -73,6 +73,9 @@ const Setup kPasteSources = [](Desk& d) {
 
 class LayerFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void fourReals();

@@ -21,10 +21,10 @@ const QRectF kUnit(0.0, 0.0, 1.0, 1.0);
 
 // Two inputs A and B and a production change made by a test row.
 // Engines made here get the video area, as the application makes them.
-const bool kVideoArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
+}
 
 struct Production : Rig {
     QUuid a = add(QStringLiteral("A"));
@@ -68,6 +68,9 @@ Q_DECLARE_METATYPE(tolv::VideoPosition)
 
 class TestSceneVideo : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void looks_data();

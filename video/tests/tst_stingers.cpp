@@ -25,10 +25,10 @@ using test::videoOf;
 
 namespace {
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
+}
 
 InputEffect blur(double strength)
 {
@@ -54,6 +54,9 @@ const Setup kLookOnC = [](Desk& d) {
 
 class StingersTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     // Virtual inputs.

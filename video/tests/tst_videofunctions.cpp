@@ -42,11 +42,11 @@ public:
 
 // Engines made here get the video area, as the application makes them, and
 // an area after it.
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); },
                   [](AreaContext&) { return std::make_unique<MixSeven>(); }});
-    return true;
-}();
+}
 
 ColourCorrection& cc(Desk& d, const QUuid& key) { return d.item(key).video.colourCorrection; }
 ColourKey& keyOf(Desk& d, const QUuid& key) { return d.item(key).video.key; }
@@ -58,6 +58,9 @@ using Ch = ColourCorrection::Channels;
 
 class VideoFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void realText_data();

@@ -14,10 +14,10 @@ using namespace tolv;
 namespace {
 
 // Engines made here get the video area, as the application makes them.
-const bool kVideoArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
-    return true;
-}();
+}
 
 bool wellFormed(const QString& xml)
 {
@@ -31,6 +31,9 @@ bool wellFormed(const QString& xml)
 
 class VideoXmlTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void neutralInputIsEmpty();

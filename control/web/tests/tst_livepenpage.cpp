@@ -200,6 +200,9 @@ struct Served : livepen::test::Studio {
 
 class LivePenPageTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::livepen::test::installStudioAreas(); }
 
 private slots:
     void initTestCase()

@@ -137,6 +137,9 @@ void verifyHeaders(const Reply& reply)
 
 class LivePenWebTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::livepen::test::installStudioAreas(); }
 
 private slots:
     void listAndDrawingPages();

@@ -21,12 +21,13 @@ namespace tolv::test {
 
 // The application's order: the video area (looks), the news graphics area,
 // the news area.
-inline const bool kQuoteAreasInstalled = [] {
+// Installs the areas the rig needs; its tests call it in their initMain.
+inline void installQuoteAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); },
                   [](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
                   [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
-    return true;
-}();
+}
 
 inline const QString kLongQuoteText = QString(QStringLiteral("긴 기사의 본문이 여러 쪽에 걸쳐 이어진다. ")).repeated(60);
 

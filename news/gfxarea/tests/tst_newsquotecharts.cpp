@@ -73,6 +73,9 @@ int countIf(const QuoteLayout& layout, const std::function<bool(const QuoteShape
 
 class NewsQuoteChartsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installQuoteAreas(); }
 
 private slots:
     void barValues_data();

@@ -66,6 +66,9 @@ const QString kShortComment = QStringLiteral("좋은 소식입니다");
 
 class NewsQuoteDataCardsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installQuoteAreas(); }
 
 private slots:
     void samples_data();

@@ -65,6 +65,9 @@ const QString kHello = QStringLiteral("Hello world and more");
 
 class NewsQuoteFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installQuoteAreas(); }
 
 private slots:
     void overHttp();

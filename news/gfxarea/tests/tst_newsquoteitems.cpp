@@ -76,6 +76,9 @@ QString rowLines(const news::QuoteSettings& quote)
 
 class NewsQuoteItemsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installQuoteAreas(); }
 
 private slots:
     void overHttp();

@@ -22,6 +22,9 @@ using namespace tolv::test;
 
 class NewsQuoteStagingTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installQuoteAreas(); }
 
 private slots:
     void overHttp();

@@ -33,7 +33,10 @@ void installLayoutAreas()
     });
 }
 
-const bool kAreasInstalled = (installLayoutAreas(), true);
+void installTestAreas()
+{
+    installLayoutAreas();
+}
 
 const QString kDone = QStringLiteral("Function completed successfully.");
 
@@ -76,6 +79,9 @@ bool near(double a, double b)
 
 class NewsLayoutAreaTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void runtimeRecords();

@@ -25,12 +25,14 @@ using namespace tolv::news;
 
 namespace {
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<NewsArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<LayoutArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<NewsArea>(c); },
+        [](AreaContext& c) { return std::make_unique<LayoutArea>(c); },
+    });
+}
 
 const QStringList kColours{"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff"};
 
@@ -201,6 +203,9 @@ const QStringList kListWithDeleted{"AddInput||Colour|white", "LayoutMaterialAdd|
 
 class NewsLayoutFunctionsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -229,7 +234,6 @@ private slots:
 
 void NewsLayoutFunctionsTest::initTestCase()
 {
-    QVERIFY(kAreasInstalled);
     QVERIFY(fonts::ensureBundled());
 }
 

@@ -22,12 +22,14 @@ using namespace tolv::news;
 
 namespace {
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<NewsArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<LayoutArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<NewsArea>(c); },
+        [](AreaContext& c) { return std::make_unique<LayoutArea>(c); },
+    });
+}
 
 QString bare(const QUuid& key)
 {
@@ -72,6 +74,9 @@ struct Desk : test::Desk {
 
 class NewsLayoutLayersTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase() { QVERIFY(ensureFonts()); }

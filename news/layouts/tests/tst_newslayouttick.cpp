@@ -42,13 +42,15 @@ public:
     }
 };
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<MatchRecorder>(c); },
-                                  [](AreaContext& c) { return std::make_unique<NewsArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<LayoutArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<MatchRecorder>(c); },
+        [](AreaContext& c) { return std::make_unique<NewsArea>(c); },
+        [](AreaContext& c) { return std::make_unique<LayoutArea>(c); },
+    });
+}
 
 const QUuid kNamespace(QStringLiteral("{7c2d4e61-9b3a-4f50-8e17-2a6b5d9c3f21}"));
 
@@ -134,6 +136,9 @@ QColor at(const QImage& image, QPointF p)
 
 class NewsLayoutTickTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -161,7 +166,6 @@ private slots:
 
 void NewsLayoutTickTest::initTestCase()
 {
-    QVERIFY(kAreasInstalled);
     QVERIFY(fonts::ensureBundled());
 }
 

@@ -37,10 +37,10 @@ namespace {
 const QString kMinus = QString(QChar(0x2212));
 
 // The AI audio functions belong to the audio area.
-const bool kAudioArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<audio::AudioArea>(context); }});
-    return true;
-}();
+}
 
 // Picks item index of a drop-down list as the operator does: opens the
 // popup and clicks the item.
@@ -134,6 +134,9 @@ struct FakeTile : QWidget {
 
 class AiAudioUiTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

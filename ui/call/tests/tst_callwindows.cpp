@@ -194,6 +194,9 @@ const QString kHostDefaults = QStringLiteral(
 
 class TestCallWindows : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void formHostValue();

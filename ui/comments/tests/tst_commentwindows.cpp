@@ -43,10 +43,10 @@ using ui::CommentWindow;
 
 namespace {
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
-    return true;
-}();
+}
 
 const QString kVideo = QStringLiteral("dQw4w9WgXcQ");
 
@@ -170,6 +170,9 @@ struct Rig {
 
 class CommentWindowsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

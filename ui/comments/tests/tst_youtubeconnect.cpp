@@ -40,10 +40,10 @@ using ui::YouTubeConnectDialog;
 
 namespace {
 
-const bool kCommentsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<comments::CommentsArea>(context); }});
-    return true;
-}();
+}
 
 const QString kChannelA = QStringLiteral("UCaaaaaaaaaaaaaaaaaaaaaa");
 const QString kChannelB = QStringLiteral("UCbbbbbbbbbbbbbbbbbbbbbb");
@@ -88,6 +88,9 @@ QStringList filesHolding(const QString& folder, const QByteArray& needle)
 
 class YouTubeConnectTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

@@ -42,10 +42,10 @@ using ui::ControlSettingsPages;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 struct FakeMidi : control::midi::Backend {
     QStringList inputs;
@@ -215,6 +215,9 @@ ScriptDef script(const QString& name, const QString& code = QString(), bool loca
 
 class ControlPagesTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     // --- pages object -------------------------------------------------------

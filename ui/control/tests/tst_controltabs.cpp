@@ -41,10 +41,10 @@ using ui::TriggersTab;
 
 namespace {
 
-const bool kControlArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<control::ControlArea>(context); }});
-    return true;
-}();
+}
 
 const QString kDefaultQuery =
     QStringLiteral("Trigger=OnCompletion&Function=Fade&Input=&Duration=500&Delay=0&Value=&Mix=1&Enabled=True");
@@ -187,6 +187,9 @@ QString query(const std::function<void(InputTrigger&)>& change = {})
 
 class ControlTabsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void triggerInputLabels();

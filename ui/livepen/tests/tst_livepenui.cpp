@@ -248,6 +248,9 @@ void whenMenuShows(std::function<void(QMenu*)> check)
 
 class LivePenUiTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::livepen::test::installStudioAreas(); }
 
 private slots:
     void initTestCase()

@@ -21,12 +21,14 @@ using namespace tolv;
 
 namespace {
 
-const bool kAreasInstalled = (installAreas({
-                                  [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<news::NewsArea>(c); },
-                                  [](AreaContext& c) { return std::make_unique<news::LayoutArea>(c); },
-                              }),
-                              true);
+void installTestAreas()
+{
+    installAreas({
+        [](AreaContext& c) { return std::make_unique<video::VideoArea>(c); },
+        [](AreaContext& c) { return std::make_unique<news::NewsArea>(c); },
+        [](AreaContext& c) { return std::make_unique<news::LayoutArea>(c); },
+    });
+}
 
 const QStringList kColours{"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff"};
 

@@ -100,6 +100,9 @@ bool near(const QColor& a, const QColor& b, int tolerance = 24)
 
 class NewsLayoutsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -148,7 +151,6 @@ private:
 
 void NewsLayoutsTest::initTestCase()
 {
-    QVERIFY(kAreasInstalled);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO-test"));

@@ -184,6 +184,9 @@ QPointF onMonitor(const QRectF& reference)
 
 class NewsMaterialTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -225,7 +228,6 @@ private:
 
 void NewsMaterialTest::initTestCase()
 {
-    QVERIFY(kAreasInstalled);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO-test"));

@@ -40,10 +40,10 @@ using namespace tolv;
 
 namespace {
 
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<media::OutputsArea>(context); }});
-    return true;
-}();
+}
 
 // The calls of the engine, as "function input value".
 QStringList callLines(const QSignalSpy& spy)
@@ -206,6 +206,9 @@ void useSlots(Rig& rig, int count)
 
 class OutputButtonsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase()

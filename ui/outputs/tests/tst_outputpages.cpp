@@ -55,10 +55,10 @@ using ui::probes::onNextModal;
 
 namespace {
 
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<media::OutputsArea>(context); }});
-    return true;
-}();
+}
 
 // Row indexes of the routing page, in page order.
 enum Row { Fullscreen1, Fullscreen2, Output1, Output2, Output3, Output4 };
@@ -179,6 +179,9 @@ struct Rig {
 
 class OutputPagesTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

@@ -66,10 +66,10 @@ using ui::StreamingStatusDialog;
 namespace {
 
 // Engines made here get the outputs area, as the application makes them.
-const bool kOutputsArea = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) { return std::make_unique<media::OutputsArea>(context); }});
-    return true;
-}();
+}
 
 using ui::probes::onNextModal;
 
@@ -187,6 +187,9 @@ struct FakeStatus {
 
 class OutputsUiTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();

@@ -204,6 +204,9 @@ QList<ui::RemoteQrDialog*> qrWindows()
 
 class TestDeviceWindows : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void init() { QCoreApplication::setApplicationName(QStringLiteral("ZEVO")); }

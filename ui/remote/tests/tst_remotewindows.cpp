@@ -81,6 +81,9 @@ QStringList checked(const QMenu* menu)
 
 class TestRemoteWindows : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
     void cleanup();

@@ -57,15 +57,15 @@ const QString kGrey = QStringLiteral("color: #5f6870;");
 const QString kConsentWait = QStringLiteral("아래 YouTube 약관에 동의하면 제목을 확인합니다.");
 const QString kProperty = QStringLiteral("SetYouTubeProperty");
 
-const bool kAreas = [] {
+void installTestAreas()
+{
     installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<comments::CommentsArea>(context);
                   },
                   [](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<youtube::YouTubeArea>(context);
                   }});
-    return true;
-}();
+}
 
 QString shortLink(const QString& id, const QString& tail = QString())
 {
@@ -168,6 +168,9 @@ youtube::Entry entry(const QString& id, const QString& title = QString(), const 
 
 class YouTubeFormsTest : public QObject {
     Q_OBJECT
+public:
+    // The areas go in as this test starts: the folder's tests share one program.
+    static void initMain() { installTestAreas(); }
 
 private slots:
     void initTestCase();
@@ -222,7 +225,6 @@ private:
 void YouTubeFormsTest::initTestCase()
 {
     QVERIFY(home_.isValid());
-    QVERIFY(kAreas);
     test::keepToHome(home_);
     // Answers by the id of the asked link: the reply set for it, else a
     // title and author named after it.

@@ -52,6 +52,9 @@ void rejectNextModal()
 
 class YouTubeNoticesTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installYouTubeRigAreas(); }
 
 private slots:
     void initTestCase();

@@ -105,6 +105,9 @@ QAction* actionNamed(QMenu* menu, const QString& text)
 
 class YouTubeWindowsTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application, and only for this test: the folder's tests share one program.
+    static void initMain() { tolv::test::installYouTubeRigAreas(); }
 
 private slots:
     void initTestCase();

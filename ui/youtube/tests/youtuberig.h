@@ -16,7 +16,9 @@
 
 namespace tolv::test {
 
-inline const bool kYouTubeAreas = [] {
+// Installs the areas the rig needs; its tests call it in their initMain.
+inline void installYouTubeRigAreas()
+{
     installAreas({[](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<comments::CommentsArea>(context);
                   },
@@ -26,8 +28,7 @@ inline const bool kYouTubeAreas = [] {
                   [](AreaContext& context) -> std::unique_ptr<Area> {
                       return std::make_unique<youtube::OverlayStatusArea>(context);
                   }});
-    return true;
-}();
+}
 
 struct YouTubeRig {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
