@@ -18,7 +18,6 @@ namespace tolv::ai {
 
 namespace {
 
-constexpr int kLocalTimeoutMs = 1500;
 constexpr qint64 kLocalBodyCap = 4194304;
 
 void registerTypes()
@@ -85,7 +84,7 @@ void LoopbackRuntimes::detect()
         url.setPort(port);
         url.setPath(QLatin1String(path));
         QNetworkRequest r(url);
-        r.setTransferTimeout(kLocalTimeoutMs);
+        r.setTransferTimeout(timeoutMs_);
         r.setRawHeader("Accept", "application/json");
         QNetworkReply* reply = network_->get(r);
         connect(reply, &QNetworkReply::finished, this, [this, reply, search, isOllama] {

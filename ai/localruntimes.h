@@ -54,9 +54,12 @@ public:
     void detect() override;
     QStringList runtimeIds() const override;
     void setPortsForTest(quint16 ollamaPort, quint16 lmStudioPort);
+    // How long a runtime may take to answer before it counts as not there.
+    void setTimeoutForTest(int ms) { timeoutMs_ = ms; }
 
 private:
     QNetworkAccessManager* network_;
+    int timeoutMs_ = 1500;
     quint16 ollamaPort_ = 11434;
     quint16 lmStudioPort_ = 1234;
     int generation_ = 0;

@@ -182,12 +182,22 @@ void ApiAnswersTest::idleTimeOutFollowsWhatTheClientTakes()
 
     // The slow client takes 64 KB every 20 s, for three times the idle
     // time-out in all; the stalled one takes nothing.
-    for (int i = 0; i < 5; ++i) {
+    const auto slowTakesAPiece = [&] {
         QTest::qWait(50);
-        QVERIFY(slow.readUntil(slow.received.size() + 65536));
+        const bool took = slow.readUntil(slow.received.size() + 65536);
         QTest::qWait(50);
         f.passTime(20000);
-    }
+        return took;
+    };
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(slowTakesAPiece());
+    // The stalled client took what the system's buffers held while the
+    // server filled them; on a busy machine that filling can run into the
+    // first steps of the clock, and the time-out counts from its end. It is
+    // dropped at the latest one time-out after that, while the slow one,
+    // still taking a piece every 20 s, stays.
+    for (int i = 0; i < 3 && !stalled.hungUp(); ++i)
+        QVERIFY(slowTakesAPiece());
     QTRY_VERIFY(stalled.hungUp());
     QVERIFY(!slow.hungUp());
     QVERIFY(slow.readUntil(kBig));

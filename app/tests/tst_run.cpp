@@ -7,6 +7,7 @@
 // Runs are offscreen without a display, where the GPU compositor cannot
 // start; gpuBenchmark runs zevo on the display the test was given (CTest runs
 // it under xvfb-run) and is skipped without one.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,11 @@ class TestRun : public QObject {
     Q_OBJECT
 
 private:
+    // How long a zevo run may take to start, answer or end. Ten runs at once
+    // on one core, a software Vulkan rasterizer among them, take
+    // many times as long as one alone.
+    static constexpr int kProcessWaitMs = 120000;
+
     std::unique_ptr<QTemporaryDir> home_;
 
     QProcessEnvironment environment(bool display = false) const
@@ -53,7 +59,7 @@ private:
         QProcess process;
         process.setProcessEnvironment(environment(display));
         process.start(QStringLiteral(ZEVO_BINARY), arguments);
-        if (!process.waitForFinished(60000))
+        if (!process.waitForFinished(kProcessWaitMs))
             return -1;
         if (out)
             *out = process.readAllStandardOutput();
@@ -62,14 +68,19 @@ private:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     }
 
-    // Reads the process's standard error until a line matches; the text read.
+    // Reads the process's standard error until a line matches or the process
+    // ends; the text read. The bound is generous: a start on a busy machine
+    // can be slow, and the bound only matters when something is broken.
     static QByteArray waitForError(QProcess& process, const QRegularExpression& pattern)
     {
         process.setReadChannel(QProcess::StandardError);
         QByteArray text;
-        while (!pattern.match(QString::fromUtf8(text)).hasMatch()) {
-            if (!process.waitForReadyRead(30000))
+        QDeadlineTimer deadline(kProcessWaitMs);
+        while (!pattern.match(QString::fromUtf8(text)).hasMatch() && !deadline.hasExpired()) {
+            if (!process.waitForReadyRead(int(deadline.remainingTime()))) {
+                text += process.readAllStandardError();
                 break;
+            }
             text += process.readAllStandardError();
         }
         return text;
@@ -124,19 +135,19 @@ private slots:
         QProcess help;
         help.setProcessEnvironment(env);
         help.start(QStringLiteral(ZEVO_BINARY), {"--help"});
-        QVERIFY(help.waitForFinished(60000));
+        QVERIFY(help.waitForFinished(kProcessWaitMs));
         QCOMPARE(help.exitCode(), 0);
         QVERIFY(help.readAllStandardOutput().contains("ZEVO live video switcher"));
 
         QProcess served;
         served.setProcessEnvironment(env);
         served.start(QStringLiteral(ZEVO_BINARY), {"--renderer", "cpu", "--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0",
-                                                   "--new-instance", "--quit-after", "20"});
+                                                   "--call-port", "0", "--new-instance", "--quit-after", "20"});
         const QByteArray ready = waitForError(served, QRegularExpression("Status: API: http://127.0.0.1:\\d+/api"));
         QVERIFY2(ready.contains("Status: API: http://127.0.0.1:"), ready.constData());
         QVERIFY2(!ready.contains("could not connect to display"), ready.constData());
         served.terminate();
-        QVERIFY(served.waitForFinished(30000));
+        QVERIFY(served.waitForFinished(kProcessWaitMs));
         QCOMPARE(served.exitStatus(), QProcess::NormalExit);
         QCOMPARE(served.exitCode(), 0);
     }
@@ -277,7 +288,7 @@ private slots:
         env.insert("PULSE_SERVER", "unix:" + home_->path() + "/no-sound-server");
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ZEVO_BINARY), arguments + QStringList{"--no-api", "--quit-after", "3"});
-        QVERIFY(process.waitForFinished(60000));
+        QVERIFY(process.waitForFinished(kProcessWaitMs));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         const QByteArray err = process.readAllStandardError();
@@ -359,9 +370,9 @@ private slots:
                                                     "0", "--tcp-port", "0", "--quit-after", "120"});
         QVERIFY(process.waitForStarted());
         // The pictures before the QR window's are taken: it waits now.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/settings_devices_page.png"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/settings_devices_page.png"), kProcessWaitMs);
         process.terminate();
-        QVERIFY(process.waitForFinished(15000));
+        QVERIFY(process.waitForFinished(kProcessWaitMs));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
     }
@@ -369,7 +380,7 @@ private slots:
     void handOverAndTerminate()
     {
         QProcess first;
-        start(first, {"--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0"});
+        start(first, {"--api-bind", "127.0.0.1", "--api-port", "0", "--tcp-port", "0", "--call-port", "0"});
         const QByteArray ready = waitForError(first, QRegularExpression("Status: "));
         QVERIFY2(ready.contains("Status: "), ready.constData());
 
@@ -381,7 +392,7 @@ private slots:
         QVERIFY2(handed.contains(("Handed over by a second ZEVO: " + preset).toUtf8()), handed.constData());
 
         first.terminate(); // SIGTERM
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(kProcessWaitMs));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
     }

@@ -8,6 +8,7 @@
 #include "control/web/livepenweb.h"
 #include "livepen/tests/studio.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -28,6 +29,11 @@
 using namespace tolv;
 
 namespace {
+
+// How long chromium may take to start, load the page and answer. Ten
+// browsers at once on one core take many times as long as one alone; the
+// bound only matters when something is broken.
+constexpr int kBrowserWaitMs = 120000;
 
 // One headless chromium and the DevTools connection to its first page.
 class Browser {
@@ -52,11 +58,11 @@ public:
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
-        if (!process_.waitForStarted(10000))
+        if (!process_.waitForStarted(kBrowserWaitMs))
             return false;
         // Chromium writes its port into the profile once it listens.
         QFile file(profile_.filePath(QStringLiteral("DevToolsActivePort")));
-        if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 30000))
+        if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, kBrowserWaitMs))
             return false;
         if (!file.open(QIODevice::ReadOnly))
             return false;
@@ -64,9 +70,10 @@ public:
         // The page target's socket.
         QNetworkAccessManager network;
         QString socketUrl;
-        for (int attempt = 0; attempt < 50 && socketUrl.isEmpty(); ++attempt) {
+        const QDeadlineTimer deadline(kBrowserWaitMs);
+        while (socketUrl.isEmpty() && !deadline.hasExpired()) {
             QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json/list").arg(port))));
-            if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+            if (!QTest::qWaitFor([&] { return reply->isFinished(); }, kBrowserWaitMs))
                 return false;
             for (const QJsonValue& target : QJsonDocument::fromJson(reply->readAll()).array()) {
                 if (target[QLatin1String("type")].toString() == QLatin1String("page"))
@@ -84,7 +91,7 @@ public:
                 replies_.insert(message[QLatin1String("id")].toInt(), message);
         });
         socket_.open(QUrl(socketUrl));
-        return QTest::qWaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, 10000);
+        return QTest::qWaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, kBrowserWaitMs);
     }
 
     ~Browser()
@@ -101,7 +108,7 @@ public:
         const int id = nextId_++;
         socket_.sendTextMessage(QString::fromUtf8(
             QJsonDocument(QJsonObject{{"id", id}, {"method", method}, {"params", params}}).toJson(QJsonDocument::Compact)));
-        if (!QTest::qWaitFor([&] { return replies_.contains(id); }, 10000))
+        if (!QTest::qWaitFor([&] { return replies_.contains(id); }, kBrowserWaitMs))
             return {};
         return replies_.take(id);
     }
@@ -225,7 +232,7 @@ void LivePenPageTest::connectsAndDraws()
     QVERIFY(browser.start());
     browser.open(s.pageUrl());
     // The light turns on once connected.
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
     QCOMPARE(s.web.clients().size(), 1);
     QCOMPARE(browser.eval(QStringLiteral("document.getElementById('title').textContent")).toString(),
              QStringLiteral("3 Board"));
@@ -233,14 +240,14 @@ void LivePenPageTest::connectsAndDraws()
     QTRY_COMPARE_WITH_TIMEOUT(
         browser.eval(QStringLiteral("document.querySelector('button.tool[data-tool=Pen]').getAttribute('aria-pressed')"))
             .toString(),
-        QStringLiteral("true"), 5000);
+        QStringLiteral("true"), kBrowserWaitMs);
 
     // A mouse drag makes one stroke on the server, from this page.
     const QRectF stage = browser.stage();
     QVERIFY(stage.width() > 100);
     browser.drag(stage.topLeft() + QPointF(stage.width() * 0.2, stage.height() * 0.3),
                  stage.topLeft() + QPointF(stage.width() * 0.7, stage.height() * 0.6));
-    QTRY_COMPARE_WITH_TIMEOUT(s.finishedStrokes(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.finishedStrokes(), 1, kBrowserWaitMs);
     const livepen::Stroke& stroke = s.doc()->strokes.first();
     QVERIFY(stroke.points.size() >= 3);
     QVERIFY(stroke.source.startsWith(QStringLiteral("web1:s")));
@@ -248,7 +255,7 @@ void LivePenPageTest::connectsAndDraws()
     QVERIFY(qAbs(stroke.points.last().y - 0.6f) < 0.02f);
     // The server's copy comes back and the page's own prediction ends.
     QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("Object.keys(window.__livePen.local()).length")).toInt(), 0,
-                              5000);
+                              kBrowserWaitMs);
     QCOMPARE(browser.eval(QStringLiteral("window.__livePen.order().length")).toInt(), 1);
 
     // A tool button runs its function on this input.
@@ -262,14 +269,14 @@ void LivePenPageTest::tapPinchAndPen()
     Browser browser;
     QVERIFY(browser.start());
     browser.open(s.pageUrl());
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
     const QRectF stage = browser.stage();
     const QPointF centre = stage.center();
 
     // A one-finger tap makes a dot.
     browser.touch(QStringLiteral("touchStart"), {centre});
     browser.touch(QStringLiteral("touchEnd"), {});
-    QTRY_COMPARE_WITH_TIMEOUT(s.finishedStrokes(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.finishedStrokes(), 1, kBrowserWaitMs);
     QCOMPARE(s.doc()->strokes.first().points.size(), 1);
 
     // Two fingers pinch: the zoom stays between 1 and 6.
@@ -277,10 +284,10 @@ void LivePenPageTest::tapPinchAndPen()
     browser.touch(QStringLiteral("touchStart"), {centre - QPointF(20, 0), centre + QPointF(20, 0)});
     for (int i = 1; i <= 10; ++i)
         browser.touch(QStringLiteral("touchMove"), {centre - QPointF(20 + 30 * i, 0), centre + QPointF(20 + 30 * i, 0)});
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["view"].toObject()["scale"].toDouble(), 6.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["view"].toObject()["scale"].toDouble(), 6.0, kBrowserWaitMs);
     for (int i = 1; i <= 10; ++i)
         browser.touch(QStringLiteral("touchMove"), {centre - QPointF(5, 0), centre + QPointF(5, 0)});
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["view"].toObject()["scale"].toDouble(), 1.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["view"].toObject()["scale"].toDouble(), 1.0, kBrowserWaitMs);
     QCOMPARE(browser.pageState()["view"].toObject()["x"].toDouble(), 0.0);
     browser.touch(QStringLiteral("touchEnd"), {});
     QCOMPARE(s.finishedStrokes(), 1); // two fingers never draw
@@ -289,7 +296,7 @@ void LivePenPageTest::tapPinchAndPen()
     QCOMPARE(browser.pageState()["penSeen"].toBool(), false);
     browser.drag(stage.topLeft() + QPointF(30, 30), stage.topLeft() + QPointF(120, 90), QStringLiteral("left"),
                  QStringLiteral("pen"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.finishedStrokes(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.finishedStrokes(), 2, kBrowserWaitMs);
     QVERIFY(browser.pageState()["penSeen"].toBool());
     QCOMPARE(browser.eval(QStringLiteral("document.getElementById('fingerText').textContent")).toString(),
              QStringLiteral("손가락: 이동·확대"));
@@ -313,14 +320,14 @@ void LivePenPageTest::rightButtonErases()
     Browser browser;
     QVERIFY(browser.start());
     browser.open(s.pageUrl());
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("window.__livePen.order().length")).toInt(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("window.__livePen.order().length")).toInt(), 1, kBrowserWaitMs);
     const QRectF stage = browser.stage();
     browser.drag(stage.topLeft() + QPointF(stage.width() * 0.2, stage.height() * 0.5),
                  stage.topLeft() + QPointF(stage.width() * 0.8, stage.height() * 0.5), QStringLiteral("right"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.doc()->strokeCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.doc()->strokeCount(), 0, kBrowserWaitMs);
     QCOMPARE(s.pen().tool, livepen::Tool::Pen); // the input's tool is left alone
-    QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("window.__livePen.order().length")).toInt(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("window.__livePen.order().length")).toInt(), 0, kBrowserWaitMs);
 }
 
 void LivePenPageTest::noReconnectAfterBye()
@@ -329,12 +336,12 @@ void LivePenPageTest::noReconnectAfterBye()
     Browser browser;
     QVERIFY(browser.start());
     browser.open(s.pageUrl());
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
     // Removed, then the same input back: the page stays closed.
     const InputItem board = *s.engine.input(s.board);
     s.state().inputs.removeIf([&](const InputItem& item) { return item.key == s.board; });
     emit s.engine.inputsChanged();
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot off"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot off"), kBrowserWaitMs);
     QCOMPARE(browser.pageState()["retry"].toInt(), 0);
     QCOMPARE(browser.eval(QStringLiteral("document.getElementById('toast').textContent")).toString(),
              QStringLiteral("이 입력이 ZEVO에서 닫혔습니다."));
@@ -346,10 +353,10 @@ void LivePenPageTest::noReconnectAfterBye()
     // A plain loss of the connection does reconnect.
     Served other;
     browser.open(other.pageUrl());
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
     other.web.drop(other.web.clients().firstKey(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(other.web.clients().size(), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(other.web.clients().size(), 1, kBrowserWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
 }
 
 void LivePenPageTest::frameWidthFromStageAndRatio_data()
@@ -369,15 +376,15 @@ void LivePenPageTest::frameWidthFromStageAndRatio()
     QVERIFY(browser.start());
     // 800 CSS pixels wide and tall enough that the stage takes the whole width.
     browser.open(s.pageUrl(), 800, 1400, ratio);
-    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
     QCOMPARE(browser.stage().width(), 800.0);
     QCOMPARE(browser.pageState()["frameWidth"].toInt(), width);
     QTRY_VERIFY_WITH_TIMEOUT(browser.eval(QStringLiteral("document.getElementById('bg').src"))
                                  .toString()
                                  .contains(QStringLiteral("&w=%1&").arg(width)),
-                             5000);
+                             kBrowserWaitMs);
     // The page asked for frames at that width.
-    QTRY_COMPARE_WITH_TIMEOUT(s.web.store->frames.value(s.board).width, width, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.web.store->frames.value(s.board).width, width, kBrowserWaitMs);
 }
 
 QTEST_GUILESS_MAIN(LivePenPageTest)

@@ -65,9 +65,17 @@ void typeInto(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
+// The loopback stand-ins answer at once when the machine is idle; on a busy
+// one a check or search may take long, and the bound only matters when
+// something is broken.
+constexpr int kAnswerWaitMs = 60000;
+
 bool waitForStatus(AiSettingsPage& page, const char* row, const QString& wanted)
 {
-    return QTest::qWaitFor([&] { return text(page, row, "status") == wanted; }, 10000);
+    if (QTest::qWaitFor([&] { return text(page, row, "status") == wanted; }, kAnswerWaitMs))
+        return true;
+    qWarning("%s status: \"%s\", not \"%s\"", row, qPrintable(text(page, row, "status")), qPrintable(wanted));
+    return false;
 }
 
 } // namespace
@@ -100,6 +108,8 @@ private:
         auto p = std::make_unique<AiSettingsPage>(secrets_->path());
         auto* loopback = static_cast<ai::LoopbackRuntimes*>(p->detectorForTest(ai::Section::Text));
         loopback->setPortsForTest(ollama ? ollama : closedPort(), lmStudio ? lmStudio : closedPort());
+        loopback->setTimeoutForTest(kAnswerWaitMs);
+        p->clientForTest().setTimeoutForTest(kAnswerWaitMs);
         p->resize(900, 700);
         return p;
     }
@@ -292,7 +302,7 @@ void TestAiSettingsPage::sharedKeyAndLink()
     emit shared->linkActivated(QStringLiteral("#key"));
     QVERIFY(owner->isChecked());
     QVERIFY(in<QLineEdit>(*p, "text/gemini", "key")->isEnabled());
-    QVERIFY(QTest::qWaitFor([&] { return in<QLineEdit>(*p, "text/gemini", "key")->hasFocus(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return in<QLineEdit>(*p, "text/gemini", "key")->hasFocus(); }, kAnswerWaitMs));
 }
 
 void TestAiSettingsPage::checksAndLists()
