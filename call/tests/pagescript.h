@@ -14,7 +14,10 @@
 
 namespace tolv::test {
 
-constexpr int kPageWait = 30000;
+// How long a page may take to load or answer a script. Ten web engines at
+// once on one core take many times as long as one alone; the bound only
+// matters when something is broken.
+constexpr int kPageWait = 120000;
 
 // A document script that stands in for a page's clock and its WebSocket:
 // window.__clock.advance(ms) runs the timers that fall due; window.__ws

@@ -74,12 +74,14 @@ struct Desk {
         QTest::mouseClick(find<QPushButton>(headline ? QStringLiteral("headlineFetch") : QStringLiteral("articleFetch")),
                           Qt::LeftButton);
     }
-    // Waits until no page fetch is due.
+    // Waits until no page fetch is due. The loopback pages answer at once;
+    // the bound is for a busy machine, and only matters when something is
+    // broken.
     bool settled()
     {
         return QTest::qWaitFor([&] { return find<QPushButton>(QStringLiteral("articleFetch"))->isEnabled()
                                             && editor->queuedUrls().isEmpty(); },
-                               20000);
+                               60000);
     }
     // A list of count empty quotes of the template, the first current.
     void list(int count, news::QuoteTemplate t)
