@@ -140,6 +140,16 @@ struct Studio {
         engine.setOutputConfig(config);
     }
     StreamDestination& destination(OutputConfig& config, int n) { return config.streaming.streamSlots[size_t(n)]; }
+    // Stream 1 with a quality of its own, encoded in software as fast as
+    // x264 goes (the loopback receiver tests), for the caller to adjust.
+    StreamQuality& softwareStream1(OutputConfig& config)
+    {
+        destination(config, 0).useStream1Quality = false;
+        StreamQuality& q = destination(config, 0).quality;
+        q.hardwareEncoder = false;
+        q.preset = QStringLiteral("ultrafast");
+        return q;
+    }
 
     StreamStatus status(int n) const { return engine.state().outputs.streams[size_t(n)].status; }
     QString statusText(int n) const { return engine.state().outputs.streams[size_t(n)].message; }
@@ -936,10 +946,7 @@ void OutputManagerTest::streamsOverRtmp()
     // Stream 1's own quality: 720p H.264 in software with AAC, the master
     // in stereo.
     OutputConfig config = s.engine.settings().outputs.config;
-    StreamQuality& q = s.destination(config, 0).quality;
-    s.destination(config, 0).useStream1Quality = false;
-    q.hardwareEncoder = false;
-    q.preset = QStringLiteral("ultrafast");
+    s.softwareStream1(config);
     s.engine.setOutputConfig(config);
 
     const quint16 port = freePort();
@@ -1038,10 +1045,7 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
     Studio s;
     QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
     OutputConfig config = s.engine.settings().outputs.config;
-    StreamQuality& q = s.destination(config, 0).quality;
-    s.destination(config, 0).useStream1Quality = false;
-    q.hardwareEncoder = false;
-    q.preset = QStringLiteral("ultrafast");
+    s.softwareStream1(config);
     s.engine.setOutputConfig(config);
 
     const quint16 port = freePort();
@@ -1125,10 +1129,7 @@ void OutputManagerTest::stalledStopIsCutOff()
 {
     Studio s;
     OutputConfig config = s.engine.settings().outputs.config;
-    StreamQuality& q = s.destination(config, 0).quality;
-    s.destination(config, 0).useStream1Quality = false;
-    q.hardwareEncoder = false;
-    q.preset = QStringLiteral("ultrafast");
+    StreamQuality& q = s.softwareStream1(config);
     // Filler up to a high constant rate fills the sockets' buffers soon.
     config.streaming.strictCbr = true;
     q.videoKbps = 20000;
