@@ -5,13 +5,21 @@
 # so headers are included as "engine/engine.h". With ZEVO_UNITY (on unless
 # turned off) the library compiles its source files in batches of
 # ZEVO_UNITY_BATCH, each batch one translation unit that includes them in
-# turn (CMake's unity build): the Qt and project headers are parsed once a
-# batch instead of once a file, which roughly halves the libraries' compile
-# time. The files of a library therefore keep their file-local names
-# (anonymous namespaces, statics, macros) apart; a file that cannot is marked
-# with the SKIP_UNITY_BUILD_INCLUSION source property in its folder's
-# CMakeLists and compiles alone. -DZEVO_UNITY=OFF compiles every file alone,
-# for rebuilding one file at a time while working on it.
+# turn (a unity build): the Qt and project headers are parsed once a batch
+# instead of once a file, which roughly halves the libraries' compile time.
+# The files of a library therefore keep their file-local names (anonymous
+# namespaces, statics, macros) apart; a file that cannot is marked with the
+# SKIP_UNITY_BUILD_INCLUSION source property in its folder's CMakeLists and
+# compiles alone, as does a file with compile options of its own.
+# -DZEVO_UNITY=OFF compiles every file alone, for rebuilding one file at a
+# time while working on it.
+#
+# The batches are written by zevo_unity_sources rather than by CMake's own
+# UNITY_BUILD, whose batch files include each source by its absolute path:
+# those would differ from one clone to the next, so a fresh clone elsewhere
+# could not reuse a single batch from the shared compiler cache. These
+# include each source by its path below the source root, which is on the
+# include path.
 option(ZEVO_UNITY "Compile each library in batches of source files (unity build)" ON)
 set(ZEVO_UNITY_BATCH 8 CACHE STRING "Source files a unity batch holds")
 
@@ -25,13 +33,74 @@ function(zevo_library name)
   target_precompile_headers(${name} REUSE_FROM zevo_pch)
   zevo_warnings(${name})
   if(ZEVO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEVO_UNITY_BATCH})
     # A file's own classes may hold its anonymous namespace's types; GCC
     # allows that only in the file it compiles, and a batch's files are
     # included ones.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    # The folder's CMakeLists marks the files that compile alone after this
+    # call, so the batches are made once the folder has been read (a
+    # deferred call reads its arguments when it runs, hence the EVAL).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zevo_unity_sources [[${name}]])")
   endif()
   zevo_moc_without_pch(${name})
+endfunction()
+
+# zevo_unity_sources(<name>)
+# Groups the library's source files, in the order they were listed, into
+# batches of ZEVO_UNITY_BATCH and compiles each batch as one file under the
+# build folder that includes them; the files themselves stay in the target
+# (marked HEADER_FILE_ONLY, so that AUTOMOC still reads them and IDEs still
+# list them) but are not compiled on their own. Files outside the source
+# tree (generated ones), files marked SKIP_UNITY_BUILD_INCLUSION and files
+# with compile options, definitions or include folders of their own compile
+# alone. A batch file is rewritten only when its list changes.
+function(zevo_unity_sources name)
+  get_target_property(sources ${name} SOURCES)
+  set(batch)
+  set(batches 0)
+  set(eligible)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    if(relative MATCHES "^\\.\\./" OR path MATCHES "^${PROJECT_BINARY_DIR}/")
+      continue()
+    endif()
+    set(alone OFF)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED COMPILE_OPTIONS
+                     COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(alone ON)
+      endif()
+    endforeach()
+    if(NOT alone)
+      list(APPEND eligible ${source})
+      list(APPEND batch "#include \"${relative}\"")
+      list(LENGTH batch size)
+      if(size EQUAL ZEVO_UNITY_BATCH)
+        _zevo_unity_batch(${name} ${batches} "${batch}")
+        math(EXPR batches "${batches} + 1")
+        set(batch)
+      endif()
+    endif()
+  endforeach()
+  if(batch)
+    _zevo_unity_batch(${name} ${batches} "${batch}")
+  endif()
+  if(eligible)
+    set_source_files_properties(${eligible} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
+endfunction()
+
+function(_zevo_unity_batch name index lines)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/zevo_unity/${name}_${index}.cpp)
+  list(JOIN lines "\n" content)
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Made by zevo_unity_sources: one batch of ${name}.\n${content}\n" @ONLY)
+  target_sources(${name} PRIVATE ${file})
+  set_source_files_properties(${file} PROPERTIES SKIP_AUTOGEN ON)
 endfunction()
 
 # AUTOMOC compiles a file of its own for each target (mocs_compilation.cpp),
@@ -195,18 +264,21 @@ if(ZEVO_FUZZ)
   list(APPEND ZEVO_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
-# Test code is most of what is compiled; it builds with light optimisation
-# and without debug information (a failing test names its file and line
-# itself), which nearly halves its compile time and still runs the tests
-# quickly. The libraries the tests link keep the build type's options.
-# The widget tests too: they have a precompiled header of their own.
+# Test code is most of what is compiled; it builds with the debugging
+# optimisation level (-Og, a fifth quicker to compile than -O1 and quicker
+# than -O0, which leaves more code to emit) and without debug information (a
+# failing test names its file and line itself), which more than halves its
+# compile time and still runs the tests quickly. The libraries the tests
+# link keep the build type's options. The widget tests too: they have a
+# precompiled header of their own. The fuzz targets' plain replay programs
+# build the same way: the parsers they call are in the libraries.
 # Qt Test defines the test's own source and build folders for QFINDTESTDATA,
 # which no test here uses; they differ from target to target and would make
 # the shared test header unusable, so they are taken back.
 function(zevo_test_options name)
   target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   if(NOT ZEVO_SANITIZE)
-    target_compile_options(${name} PRIVATE -O1 -g0)
+    target_compile_options(${name} PRIVATE -Og -g0)
   endif()
 endfunction()
 

@@ -4,7 +4,7 @@
 # asking apt only when something is missing.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache lld
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-serialport-dev qt6-declarative-dev
