@@ -1177,8 +1177,15 @@ void LivePenUiTest::strokeRepaintKeepsThePictureBeneath()
     window.canvas()->setFixedSize(640, 360);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A new background repaints the whole picture on every second tick, and
+    // the window's own timer may have ticked while it was shown: after two
+    // ticks the repaint for the first picture has been asked for, whatever
+    // the timer did, and it is painted before the picture changes.
+    window.tick();
     window.tick();
     const QImage before = backgroundFor(r.engine, cache, r.board, nullptr);
+    QString problem = differences(shownCanvas(window), freshCanvas(r.engine, before, QSize(640, 360), *r.doc()));
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("the picture before: ") + problem));
     QImage blue(1280, 720, QImage::Format_ARGB32_Premultiplied);
     blue.fill(QColor(20, 40, 200));
     cache.setLiveFrame(r.camera, blue);
@@ -1188,7 +1195,7 @@ void LivePenUiTest::strokeRepaintKeepsThePictureBeneath()
     for (int x = 120; x <= 400; x += 20)
         QTest::mouseMove(window.canvas(), QPoint(x, 100 + x / 4));
     QTest::mouseRelease(window.canvas(), Qt::LeftButton, {}, QPoint(400, 200));
-    QString problem = differences(shownCanvas(window), freshCanvas(r.engine, before, QSize(640, 360), *r.doc()));
+    problem = differences(shownCanvas(window), freshCanvas(r.engine, before, QSize(640, 360), *r.doc()));
     QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("the stroke over the picture before: ") + problem));
 
     QVERIFY(window.tick() || window.tick());
