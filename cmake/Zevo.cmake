@@ -35,8 +35,10 @@ function(zevo_library name)
   if(ZEVO_UNITY)
     # A file's own classes may hold its anonymous namespace's types; GCC
     # allows that only in the file it compiles, and a batch's files are
-    # included ones.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    # included ones (clang has no such warning).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     # The folder's CMakeLists marks the files that compile alone after this
     # call, so the batches are made once the folder has been read (a
     # deferred call reads its arguments when it runs, hence the EVAL).
