@@ -354,12 +354,22 @@ void OmtReceiverTest::discoveredSourceOnThisMachine()
 {
     QFETCH(QString, machine);
     QFETCH(QStringList, tried);
-    ScriptedSender sender(QHostAddress(QStringLiteral("127.0.0.2")));
-    QVERIFY(sender.listening());
+    // The sender listens on 127.0.0.2 alone; a socket bound at its port on
+    // 127.0.0.1, neither listening nor sharing the address, keeps every
+    // other program's server off that port, so 127.0.0.1 is refused even
+    // while other tests listen beside this one.
+    std::unique_ptr<ScriptedSender> sender;
+    QTcpSocket holder;
+    for (int attempt = 0; attempt < 20 && holder.state() != QAbstractSocket::BoundState; ++attempt) {
+        sender = std::make_unique<ScriptedSender>(QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(sender->listening());
+        holder.bind(QHostAddress::LocalHost, sender->port(), QAbstractSocket::DontShareAddress);
+    }
+    QCOMPARE(holder.state(), QAbstractSocket::BoundState);
     const QString name = fullName(machine, QStringLiteral("Near %1").arg(QTest::currentDataTag()));
     // Discovery's addresses in its order, one twice and loopback among them.
     OmtDiscovery::instance()->onResolved(
-        name, QStringLiteral("near.local"), sender.port(),
+        name, QStringLiteral("near.local"), sender->port(),
         {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QStringLiteral("127.0.0.2"))}, {});
     OmtReceiver receiver;
     Watch watch(&receiver);
@@ -371,7 +381,7 @@ void OmtReceiverTest::discoveredSourceOnThisMachine()
             connecting.append(status.mid(14).section(QLatin1Char(':'), 0, 0));
     }
     QCOMPARE(connecting, tried);
-    QCOMPARE(receiver.peer(), QStringLiteral("127.0.0.2:%1").arg(sender.port()));
+    QCOMPARE(receiver.peer(), QStringLiteral("127.0.0.2:%1").arg(sender->port()));
 }
 
 void OmtReceiverTest::waitingForANameThenFindingIt()
