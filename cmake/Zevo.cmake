@@ -274,11 +274,7 @@ endif()
 # link keep the build type's options. The widget tests too: they have a
 # precompiled header of their own. The fuzz targets' plain replay programs
 # build the same way: the parsers they call are in the libraries.
-# Qt Test defines the test's own source and build folders for QFINDTESTDATA,
-# which no test here uses; they differ from target to target and would make
-# the shared test header unusable, so they are taken back.
 function(zevo_test_options name)
-  target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   if(NOT ZEVO_SANITIZE)
     target_compile_options(${name} PRIVATE -Og -g0)
   endif()
