@@ -40,21 +40,6 @@
     </message>
 </context>
 <context>
-    <name>CameraSource</name>
-    <message>
-        <source>카메라를 찾을 수 없습니다</source>
-        <translation>No camera found</translation>
-    </message>
-    <message>
-        <source>카메라 사용 권한이 없습니다 (시스템 설정 &gt; 개인정보 보호 및 보안 &gt; 카메라에서 허용)</source>
-        <translation>No permission to use the camera (allow it in System Settings &gt; Privacy &amp; Security &gt; Camera)</translation>
-    </message>
-    <message>
-        <source>카메라 오류</source>
-        <translation>Camera error</translation>
-    </message>
-</context>
-<context>
     <name>CommentCards</name>
     <message>
         <source>말풍선</source>
@@ -2353,140 +2338,8 @@
 <context>
     <name>OutputManager</name>
     <message>
-        <source>녹화 폴더를 만들 수 없습니다: %1</source>
-        <translation>Cannot create the recording folder: %1</translation>
-    </message>
-    <message>
-        <source>이 녹화 형식에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation>The FFmpeg (LGPL) libraries this recording format needs cannot be loaded: %1</translation>
-    </message>
-    <message>
-        <source>녹화 %1을(를) 시작할 수 없습니다: %2</source>
-        <translation>Cannot start recording %1: %2</translation>
-    </message>
-    <message>
-        <source>녹화 %1 오류: %2</source>
-        <translation>Recording %1 error: %2</translation>
-    </message>
-    <message>
-        <source>녹화 마무리 오류: %1</source>
-        <translation>Error finishing the recording: %1</translation>
-    </message>
-    <message>
-        <source>녹화 파일을 저장했습니다: %1</source>
-        <translation>Recording saved: %1</translation>
-    </message>
-    <message>
-        <source>WAV 파일 녹음을 시작할 수 없습니다: %1</source>
-        <translation>Cannot start WAV recording: %1</translation>
-    </message>
-    <message>
-        <source>멀티코더에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation>The FFmpeg (LGPL) libraries the multi-recorder needs cannot be loaded: %1</translation>
-    </message>
-    <message>
-        <source>멀티코더에서 녹화할 소스를 고르세요</source>
-        <translation>Choose the sources for the multi-recorder to record</translation>
-    </message>
-    <message>
-        <source>멀티코더 %1을(를) 시작할 수 없습니다: %2</source>
-        <translation>Cannot start multi-recorder %1: %2</translation>
-    </message>
-    <message>
-        <source>파일을 만들 수 없습니다</source>
-        <translation>Cannot create the file</translation>
-    </message>
-    <message>
-        <source>멀티코더 %1 오류: %2</source>
-        <translation>Multi-recorder %1 error: %2</translation>
-    </message>
-    <message>
-        <source>멀티코더에서 녹화할 소스가 없습니다</source>
-        <translation>The multi-recorder has no source to record</translation>
-    </message>
-    <message>
-        <source>멀티코더 %1 마무리 오류: %2</source>
-        <translation>Multi-recorder %1 error while finishing: %2</translation>
-    </message>
-    <message>
-        <source>멀티코더 파일 %1개를 저장했습니다</source>
-        <translation>%1 multi-recorder files saved</translation>
-    </message>
-    <message>
-        <source>목적지가 없습니다 (None)</source>
-        <translation>There is no destination (None)</translation>
-    </message>
-    <message>
-        <source>%1은(는) 서비스 로그인이 필요해 아직 지원하지 않습니다. 서비스의 RTMP 주소와 스트림 키로 Custom RTMP Server를 쓰세요.</source>
-        <translation>%1 needs a service sign-in and is not supported yet. Use Custom RTMP Server with the service&apos;s RTMP address and stream key.</translation>
-    </message>
-    <message>
-        <source>URL이 비어 있습니다</source>
-        <translation>The URL is empty</translation>
-    </message>
-    <message>
-        <source>SRT URL은 srt://로 시작해야 합니다</source>
-        <translation>An SRT URL must start with srt://</translation>
-    </message>
-    <message>
-        <source>URL은 rtmp:// 또는 rtmps://로 시작해야 합니다</source>
-        <translation>The URL must start with rtmp:// or rtmps://</translation>
-    </message>
-    <message>
-        <source>스트림 번호가 잘못되었습니다</source>
-        <translation>The stream number is not valid</translation>
-    </message>
-    <message>
-        <source>송출에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation>The FFmpeg (LGPL) libraries streaming needs cannot be loaded: %1</translation>
-    </message>
-    <message>
-        <source>%1 (5초 뒤 다시 연결)</source>
-        <translation>%1 (reconnecting in 5 s)</translation>
-    </message>
-    <message>
-        <source>송출 %1 오류: %2</source>
-        <translation>Stream %1 error: %2</translation>
-    </message>
-    <message>
-        <source>SRT 호스트 이름이 비어 있습니다</source>
-        <translation>The SRT host name is empty</translation>
-    </message>
-    <message>
-        <source>출력 번호가 잘못되었습니다</source>
-        <translation>The output number is not valid</translation>
-    </message>
-    <message>
-        <source>SRT 출력에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
-        <translation>The FFmpeg (LGPL) libraries SRT output needs cannot be loaded: %1</translation>
-    </message>
-    <message>
-        <source>연결 중: %1</source>
-        <translation>Connecting: %1</translation>
-    </message>
-    <message>
-        <source>송출 중</source>
-        <translation>Sending</translation>
-    </message>
-    <message>
-        <source>외부 %1: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)</source>
-        <translation>External %1: no external renderer device (no capture card backend installed)</translation>
-    </message>
-    <message>
-        <source>외부 %1: %2</source>
-        <translation>External %1: %2</translation>
-    </message>
-    <message>
-        <source>외부 출력 장치가 설정되지 않았습니다 (설정 &gt; 외부 출력)</source>
-        <translation>No external output device is set (Settings &gt; External Output)</translation>
-    </message>
-    <message>
         <source>녹화 2를 시작할 수 없습니다: %1</source>
         <translation>Cannot start recording 2: %1</translation>
-    </message>
-    <message>
-        <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
-        <translation>Recording saved: %1 (dropped frames %2)</translation>
     </message>
 </context>
 <context>
@@ -4791,6 +4644,18 @@
         <source>다시 연결하는 중…</source>
         <translation>Reconnecting…</translation>
     </message>
+    <message>
+        <source>카메라를 찾을 수 없습니다</source>
+        <translation>No camera found</translation>
+    </message>
+    <message>
+        <source>카메라 사용 권한이 없습니다 (시스템 설정 &gt; 개인정보 보호 및 보안 &gt; 카메라에서 허용)</source>
+        <translation>No permission to use the camera (allow it in System Settings &gt; Privacy &amp; Security &gt; Camera)</translation>
+    </message>
+    <message>
+        <source>카메라 오류</source>
+        <translation>Camera error</translation>
+    </message>
 </context>
 <context>
     <name>tolv::media::DesktopCaptureSource</name>
@@ -4884,6 +4749,141 @@
     <message>
         <source>OMT 소스에 연결하는 중: %1</source>
         <translation>Connecting to the OMT source: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::media::OutputManager</name>
+    <message>
+        <source>녹화 폴더를 만들 수 없습니다: %1</source>
+        <translation>Cannot create the recording folder: %1</translation>
+    </message>
+    <message>
+        <source>이 녹화 형식에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
+        <translation>The FFmpeg (LGPL) libraries this recording format needs cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>녹화 %1을(를) 시작할 수 없습니다: %2</source>
+        <translation>Cannot start recording %1: %2</translation>
+    </message>
+    <message>
+        <source>녹화 %1 오류: %2</source>
+        <translation>Recording %1 error: %2</translation>
+    </message>
+    <message>
+        <source>녹화 마무리 오류: %1</source>
+        <translation>Error finishing the recording: %1</translation>
+    </message>
+    <message>
+        <source>녹화 파일을 저장했습니다: %1</source>
+        <translation>Recording saved: %1</translation>
+    </message>
+    <message>
+        <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
+        <translation>Recording saved: %1 (dropped frames %2)</translation>
+    </message>
+    <message>
+        <source>WAV 파일 녹음을 시작할 수 없습니다: %1</source>
+        <translation>Cannot start WAV recording: %1</translation>
+    </message>
+    <message>
+        <source>멀티코더에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
+        <translation>The FFmpeg (LGPL) libraries the multi-recorder needs cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>멀티코더에서 녹화할 소스를 고르세요</source>
+        <translation>Choose the sources for the multi-recorder to record</translation>
+    </message>
+    <message>
+        <source>멀티코더 %1을(를) 시작할 수 없습니다: %2</source>
+        <translation>Cannot start multi-recorder %1: %2</translation>
+    </message>
+    <message>
+        <source>파일을 만들 수 없습니다</source>
+        <translation>Cannot create the file</translation>
+    </message>
+    <message>
+        <source>멀티코더 %1 오류: %2</source>
+        <translation>Multi-recorder %1 error: %2</translation>
+    </message>
+    <message>
+        <source>멀티코더에서 녹화할 소스가 없습니다</source>
+        <translation>The multi-recorder has no source to record</translation>
+    </message>
+    <message>
+        <source>멀티코더 %1 마무리 오류: %2</source>
+        <translation>Multi-recorder %1 error while finishing: %2</translation>
+    </message>
+    <message>
+        <source>멀티코더 파일 %1개를 저장했습니다</source>
+        <translation>%1 multi-recorder files saved</translation>
+    </message>
+    <message>
+        <source>목적지가 없습니다 (None)</source>
+        <translation>There is no destination (None)</translation>
+    </message>
+    <message>
+        <source>%1은(는) 서비스 로그인이 필요해 아직 지원하지 않습니다. 서비스의 RTMP 주소와 스트림 키로 Custom RTMP Server를 쓰세요.</source>
+        <translation>%1 needs a service sign-in and is not supported yet. Use Custom RTMP Server with the service&apos;s RTMP address and stream key.</translation>
+    </message>
+    <message>
+        <source>URL이 비어 있습니다</source>
+        <translation>The URL is empty</translation>
+    </message>
+    <message>
+        <source>SRT URL은 srt://로 시작해야 합니다</source>
+        <translation>An SRT URL must start with srt://</translation>
+    </message>
+    <message>
+        <source>URL은 rtmp:// 또는 rtmps://로 시작해야 합니다</source>
+        <translation>The URL must start with rtmp:// or rtmps://</translation>
+    </message>
+    <message>
+        <source>스트림 번호가 잘못되었습니다</source>
+        <translation>The stream number is not valid</translation>
+    </message>
+    <message>
+        <source>송출에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
+        <translation>The FFmpeg (LGPL) libraries streaming needs cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>%1 (5초 뒤 다시 연결)</source>
+        <translation>%1 (reconnecting in 5 s)</translation>
+    </message>
+    <message>
+        <source>송출 %1 오류: %2</source>
+        <translation>Stream %1 error: %2</translation>
+    </message>
+    <message>
+        <source>SRT 호스트 이름이 비어 있습니다</source>
+        <translation>The SRT host name is empty</translation>
+    </message>
+    <message>
+        <source>출력 번호가 잘못되었습니다</source>
+        <translation>The output number is not valid</translation>
+    </message>
+    <message>
+        <source>SRT 출력에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
+        <translation>The FFmpeg (LGPL) libraries SRT output needs cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>연결 중: %1</source>
+        <translation>Connecting: %1</translation>
+    </message>
+    <message>
+        <source>송출 중</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>외부 %1: 외부 렌더러 장치가 없습니다 (캡처 카드 백엔드 미설치)</source>
+        <translation>External %1: no external renderer device (no capture card backend installed)</translation>
+    </message>
+    <message>
+        <source>외부 %1: %2</source>
+        <translation>External %1: %2</translation>
+    </message>
+    <message>
+        <source>외부 출력 장치가 설정되지 않았습니다 (설정 &gt; 외부 출력)</source>
+        <translation>No external output device is set (Settings &gt; External Output)</translation>
     </message>
 </context>
 <context>
@@ -5081,25 +5081,6 @@
     <message>
         <source>인물 목록 파일을 읽지 못해 덮어쓰지 않습니다: %1</source>
         <translation>The people list file cannot be read, so it is not overwritten: %1</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::platform::PulseLoopbackCapture</name>
-    <message>
-        <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
-        <translation>Cannot connect to the PulseAudio server (%1)</translation>
-    </message>
-    <message>
-        <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
-        <translation>Cannot create the PulseAudio capture output (null sink) (%1)</translation>
-    </message>
-    <message>
-        <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
-        <translation>Cannot create the PulseAudio loopback (%1)</translation>
-    </message>
-    <message>
-        <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
-        <translation>Cannot start the PulseAudio recording stream (%1)</translation>
     </message>
 </context>
 <context>
@@ -19602,65 +19583,6 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
 </context>
 <context>
-    <name>tolv::ui::livepenui::LivePenForm</name>
-    <message>
-        <source>%1: 출력 해상도의 투명한 그림판입니다. 오버레이로 다른 입력 위에 올리거나, 배경 입력을 정해 그 위에 그립니다.</source>
-        <translation>%1: a transparent canvas at the output resolution. Put it over other inputs as an overlay, or pick a background input and draw over it.</translation>
-    </message>
-    <message>
-        <source>배경:</source>
-        <translation>Background:</translation>
-    </message>
-    <message>
-        <source>투명 (오버레이로 다른 입력 위에)</source>
-        <translation>Transparent (as an overlay over other inputs)</translation>
-    </message>
-    <message>
-        <source>이 입력 위에 그리기:</source>
-        <translation>Draw over this input:</translation>
-    </message>
-    <message>
-        <source>입력 </source>
-        <translation>Input </translation>
-    </message>
-    <message>
-        <source>색:</source>
-        <translation>Colour:</translation>
-    </message>
-    <message>
-        <source>굵기:</source>
-        <translation>Width:</translation>
-    </message>
-    <message>
-        <source>1080줄 화면의 픽셀. 출력 해상도에 맞춰 커집니다.</source>
-        <translation>Pixels of a 1080-line picture. Grows with the output resolution.</translation>
-    </message>
-    <message>
-        <source>자동 지움:</source>
-        <translation>Auto clear:</translation>
-    </message>
-    <message>
-        <source>끔 (지울 때까지 남음)</source>
-        <translation>Off (stays until cleared)</translation>
-    </message>
-    <message>
-        <source>%1초 뒤 지움</source>
-        <translation>Clear after %1 s</translation>
-    </message>
-    <message>
-        <source>그림을 프리셋에 저장</source>
-        <translation>Save the drawing in the preset</translation>
-    </message>
-    <message>
-        <source>끄면(기본) 프리셋에는 이 입력의 설정만 저장되고 그림은 저장되지 않습니다.</source>
-        <translation>When off (the default) the preset keeps only this input&apos;s settings, not the drawing.</translation>
-    </message>
-    <message>
-        <source>그리는 곳: Preview·Output 모니터(모니터 위 막대의 그리기 단추), 그리기 창(입력 메뉴, 다른 화면에서 전체 화면), 태블릿 브라우저(웹 컨트롤러의 %1 페이지: 펜으로 그리고 손가락으로 이동·확대).</source>
-        <translation>Where to draw: the Preview and Output monitors (the draw button on the bar above the monitor), the drawing window (input menu, full screen on another display), a tablet browser (the web controller&apos;s %1 page: draw with the pen, move and zoom with fingers).</translation>
-    </message>
-</context>
-<context>
     <name>tolv::ui::netui::NetworkWindow</name>
     <message>
         <source>네트워크 상태</source>
@@ -20036,25 +19958,6 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     <message>
         <source>입력 %1: AI 카메라 다시 시작</source>
         <translation>Input %1: AI camera restarted</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::platform::LoopbackCapture</name>
-    <message>
-        <source>PulseAudio 서버에 연결할 수 없습니다 (%1)</source>
-        <translation>Cannot connect to the PulseAudio server (%1)</translation>
-    </message>
-    <message>
-        <source>PulseAudio 캡처용 출력(null sink)을 만들 수 없습니다 (%1)</source>
-        <translation>Cannot create the PulseAudio capture output (null sink) (%1)</translation>
-    </message>
-    <message>
-        <source>PulseAudio 루프백을 만들 수 없습니다 (%1)</source>
-        <translation>Cannot create the PulseAudio loopback (%1)</translation>
-    </message>
-    <message>
-        <source>PulseAudio 녹음 스트림을 시작할 수 없습니다 (%1)</source>
-        <translation>Cannot start the PulseAudio recording stream (%1)</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,15 @@
 // opened once: the main window, the add-input picker on each of its pages,
 // the input settings window on each tab for inputs of several kinds, the
 // settings window on each page, the tool windows and the dialogs and
-// editors the screen grabs open. Afterwards no Korean text may have gone
-// without an English translation, no button or label of a window open at a
-// close-up showed its object name as its English text, and no button, label
-// or tab of a window on show was narrower than its text.
+// editors the screen grabs open, with a stream whose server drops every
+// connection, so that the outputs' run-time texts (made with arguments)
+// come up as well. Afterwards no Korean text may have gone without an
+// English translation, the stream's status may hold no Korean, no button or
+// label of a window open at a close-up showed its object name as its
+// English text, and no button, label or tab of a window on show was
+// narrower than its text.
 #include "app/tests/startuprig.h"
+#include "engine/settings/outputchoices.h"
 #include "i18n/languages.h"
 #include "platform/web/webhost.h"
 #include "ui/inputs/inputbar.h"
@@ -32,6 +36,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -63,6 +69,17 @@ QString shownButtonText(const QAbstractButton* button)
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return text;
+}
+
+// Hangul syllables and letters.
+bool hasKorean(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0xAC00 && u <= 0xD7A3) || (u >= 0x1100 && u <= 0x11FF) || (u >= 0x3130 && u <= 0x318F))
+            return true;
+    }
+    return false;
 }
 
 // Watches every window the run shows and reports each button, label and
@@ -329,6 +346,30 @@ private slots:
             closeTopLevels(main);
         }
 
+        // A stream whose server drops every connection: it fails and waits
+        // to reconnect, and its window shows its status and event log.
+        QTcpServer dropping;
+        QVERIFY(dropping.listen(QHostAddress::LocalHost, 0));
+        connect(&dropping, &QTcpServer::newConnection, &dropping, [&dropping] {
+            while (QTcpSocket* socket = dropping.nextPendingConnection()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        {
+            Settings settings = rig_.engine().settings();
+            StreamDestination& slot = settings.outputs.config.streaming.streamSlots[0];
+            slot.destination = QStringLiteral("Custom RTMP Server");
+            slot.url = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(dropping.serverPort());
+            slot.key = QStringLiteral("english");
+            rig_.engine().setSettings(settings);
+        }
+        QVERIFY(rig_.call(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0")).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(rig_.engine().state().outputs.streams[0].status == StreamStatus::Reconnecting,
+                                 60000);
+        const QString streamText = rig_.engine().state().outputs.streams[0].message;
+        QVERIFY2(!hasKorean(streamText), qPrintable(streamText));
+
         // The tool windows of the footer and the top bar.
         main->openStatistics();
         main->openShortcutPad();
@@ -337,8 +378,10 @@ private slots:
         main->openDiagnostics();
         main->openNetworkWindow();
         main->openStreamWindow(-1);
+        main->openStreamWindow(0);
         QCoreApplication::processEvents();
         closeTopLevels(main);
+        QVERIFY(rig_.call(QStringLiteral("StopStreaming"), QString(), QStringLiteral("0")).ok);
 
         // The editors of the inputs (title, quote and news bar editors, the
         // drawing window) from each tile's input menu, and its cog menu.

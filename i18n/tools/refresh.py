@@ -17,7 +17,15 @@
    accelerator.
 4. Lists what is still unfinished.
 
-Usage: i18n/tools/refresh.py [--docs FOLDER] [--lupdate PATH]
+With --check it writes nothing and checks that every translation context
+is the one the code looks its texts up in: lupdate placed every tr() in a
+class it could see (a class it cannot see gets its bare name as context,
+while the class's tr() asks under its full name), every context of the
+catalogues and of the table is one the refreshed sources still use, and
+every context names a class with Q_OBJECT (by its full name) or a context
+the code writes out itself. It exits with 1 and lists each mismatch.
+
+Usage: i18n/tools/refresh.py [--docs FOLDER] [--lupdate PATH] [--check] [--root TREE]
 The folder of text documents defaults to $ZEVO_TEXT_DOCS; without one
 step 3 uses the table only.
 """
@@ -285,11 +293,12 @@ def declared_name(cls):
     return None
 
 
-def split_flagged(flagged, contexts):
+def split_flagged(flagged, contexts, qobjects):
     """The contexts lupdate made for tr() outside a Q_OBJECT class, split
-    into namespaces (a tr() wrapper in a free function) and classes; a class
-    maps to the context tr() has at run time, its nearest base with a
-    meta-object (a Qt class, or a class of ours beside it)."""
+    into namespaces (a tr() wrapper in a free function, or in the file of a
+    class without any meta-object, whose tr() is that wrapper) and classes;
+    a class maps to the context tr() has at run time, its nearest base with
+    a meta-object (a Qt class, or a class of ours beside it)."""
     code = "\n".join(open(p, encoding="utf-8", errors="replace").read() for p in sources())
     namespaces, classes = set(), {}
     for name in flagged:
@@ -319,15 +328,18 @@ def split_flagged(flagged, contexts):
             base = next((c for c in candidates if c in contexts), declared or candidates[0])
             if re.search(r"\bclass\s+" + re.escape(parent.split("::")[-1]) + r"\b[^;{]*\{\s*Q_OBJECT", code):
                 break
-        if base != name:
+        if not (re.fullmatch(r"Q[A-Z]\w*", base) or base in qobjects):
+            namespaces.add(name)
+        elif base != name:
             classes[name] = base
     return namespaces, classes
 
 
-def rename_contexts(text, classes):
+def rename_contexts(text, classes, written):
     """Copies the messages of each class context into the context its tr()
-    has at run time. The class context stays: a file-local tr() wrapper of
-    the same name may translate in it from free functions of that file."""
+    has at run time. The class context stays only when the code writes its
+    name out (a file-local tr() wrapper of the same name may translate in it
+    from free functions of that file)."""
     blocks = {}
     for m in re.finditer(r"<context>\s*<name>([^<]*)</name>(.*?)</context>\n", text, re.S):
         blocks.setdefault(html.unescape(m.group(1)), []).append(m.group(2))
@@ -343,7 +355,21 @@ def rename_contexts(text, classes):
         if messages:
             added.append("<context>\n    <name>%s</name>\n    %s\n</context>\n"
                          % (html.escape(base, quote=False), "\n    ".join(messages)))
-    return text.replace("</TS>", "".join(added) + "</TS>")
+    text = text.replace("</TS>", "".join(added) + "</TS>")
+    unused = {name for name in classes if name not in written}
+    return re.sub(r"<context>\s*<name>([^<]*)</name>.*?</context>\n",
+                  lambda m: "" if html.unescape(m.group(1)) in unused else m.group(0), text, flags=re.S)
+
+
+def written_contexts():
+    """Every text the sources and the built-in pages write out that could be
+    a context name (letters, digits, "_" and "::")."""
+    pages = [p for folder, _ in PAGES for p in glob.glob(os.path.join(ROOT, folder)) if os.path.isfile(p)]
+    found = set(DATA_CONTEXTS) | {context for _, context in PAGES}
+    for path in list(sources()) + pages:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            found.update(re.findall(r'"([\w:]+)"', f.read()))
+    return found
 
 
 def unescape(body):
@@ -367,12 +393,133 @@ def drop_namespace_texts(text, namespaces, wrapped):
     return re.sub(r"<context>\s*<name>([^<]*)</name>.*?</context>\n", context_block, text, flags=re.S)
 
 
+# An enumeration's underlying type ("enum class Status : qint32;", "enum
+# Problem : qint32 {") reads to lupdate as the start of a class, which then
+# swallows what follows: the classes declared after it lose their scope,
+# and their texts land under a bare class name that no tr() asks for.
+# lupdate reads copies of the sources without it (lines stay in place).
+ENUM_BASE = re.compile(r"\b(enum\s+(?:class\s+|struct\s+)?\w+)\s*:\s*[\w:]+(?=\s*[{;])")
+UNKNOWN_CLASS = re.compile(r"^(.*?):(\d+): Qualifying with unknown namespace/class ::(\S+)", re.M)
+
+
+def lupdate_copies(work):
+    """Copies of the sources under work/tree as lupdate is to read them, in
+    the order of sources()."""
+    tree = os.path.join(work, "tree")
+    copies = []
+    for path in sources():
+        copy = os.path.join(tree, os.path.relpath(path, ROOT))
+        os.makedirs(os.path.dirname(copy), exist_ok=True)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        with open(copy, "w", encoding="utf-8") as f:
+            f.write(ENUM_BASE.sub(r"\1", text))
+        copies.append(copy)
+    return tree, copies
+
+
+CODE_NOISE = re.compile(r'R"(\w*)\((?:.|\n)*?\)\1"|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'|//[^\n]*|/\*(?:.|\n)*?\*/'
+                        r'|^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.M)
+SCOPE = re.compile(r"(?P<enum>\benum\b[^;{}]*\{)"
+                   r"|(?P<ns>\bnamespace\s+(?P<nsname>[\w:]*)\s*\{)"
+                   r"|(?P<cls>\b(?:class|struct)\s+(?P<clsname>\w+)(?:\s+final)?\s*(?::[^;{}()]*)?\{)"
+                   r"|(?P<open>\{)|(?P<close>\})|(?P<qobject>\bQ_OBJECT\b)")
+
+
+def qobject_classes():
+    """The full names of the classes with Q_OBJECT, the names their tr()
+    looks texts up under at run time, from the scopes around each."""
+    found = set()
+    for path in sources():
+        with open(path, encoding="utf-8", errors="replace") as f:
+            code = CODE_NOISE.sub(" ", f.read())
+        stack = []  # (kind, names) per open brace
+        for m in SCOPE.finditer(code):
+            if m.group("ns") is not None:
+                stack.append(("namespace", [n for n in m.group("nsname").split("::") if n]))
+            elif m.group("cls") is not None:
+                stack.append(("class", [m.group("clsname")]))
+            elif m.group("enum") is not None or m.group("open") is not None:
+                stack.append(("block", []))
+            elif m.group("close") is not None:
+                if stack:
+                    stack.pop()
+            elif stack and stack[-1][0] == "class":
+                found.add("::".join(n for _, names in stack for n in names))
+    return found
+
+
+def check_contexts(text, run_stderr, tree, classes, literals):
+    """The mismatches between the refreshed catalogue text, the committed
+    catalogues, the table and the classes; empty when every context is the
+    one the code looks its texts up in."""
+    problems = []
+    for m in UNKNOWN_CLASS.finditer(run_stderr):
+        where = os.path.relpath(m.group(1), tree)
+        problems.append("%s:%s: lupdate cannot see the class %s here, so its texts go under \"%s\" instead of "
+                        "its full name" % (where, m.group(2), m.group(3), m.group(3)))
+    fresh = {html.unescape(n) for n in re.findall(r"<context>\s*<name>([^<]*)</name>", text)}
+    by_short = collections.defaultdict(set)
+    for name in classes:
+        by_short[name.split("::")[-1]].add(name)
+
+    def hint(context):
+        others = sorted(by_short.get(context.split("::")[-1], set()) - {context})
+        return " (the class with Q_OBJECT is %s)" % " or ".join(others) if others else ""
+
+    for context in sorted(fresh):
+        if context in classes or context in literals or re.fullmatch(r"Q[A-Z]\w*", context):
+            continue
+        problems.append("context \"%s\": no class with Q_OBJECT has this full name and no source writes it "
+                        "out%s" % (context, hint(context)))
+    def texts_by_context(catalogue):
+        found = collections.defaultdict(set)
+        for m in re.finditer(r"<context>\s*<name>([^<]*)</name>(.*?)</context>", catalogue, re.S):
+            found[html.unescape(m.group(1))].update(
+                html.unescape(t) for t in re.findall(r"<source>(.*?)</source>", m.group(2), re.S))
+        return found
+
+    looked_up = texts_by_context(text)
+    for path in sorted(glob.glob(os.path.join(ROOT, "i18n", "zevo_*.ts"))):
+        with open(path, encoding="utf-8") as f:
+            committed = texts_by_context(f.read())
+        where = os.path.relpath(path, ROOT)
+        for context, texts in sorted(committed.items()):
+            if context not in fresh:
+                problems.append("%s: context \"%s\" (%d texts) is not one the sources look texts up in%s"
+                                % (where, context, len(texts), hint(context)))
+                continue
+            # Texts of one class catalogued under another spelling of its
+            # name: the code asks for them under the other one.
+            short = context.split("::")[-1]
+            for other in sorted(fresh - {context}):
+                if other.split("::")[-1] != short:
+                    continue
+                moved = (texts - looked_up[context]) & looked_up[other]
+                if moved:
+                    problems.append("%s: %d texts of context \"%s\" are looked up under \"%s\""
+                                    % (where, len(moved), context, other))
+    for context, _ in table():
+        if context != "*" and context not in fresh:
+            problems.append("%s: context \"%s\" is not one the sources look texts up in%s"
+                            % (os.path.relpath(TABLE, ROOT), context, hint(context)))
+    return list(dict.fromkeys(problems))
+
+
 def main():
+    global ROOT, CATALOGUE, TABLE
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--docs", default=os.environ.get("ZEVO_TEXT_DOCS", ""))
     parser.add_argument("--lupdate", default=os.environ.get("ZEVO_LUPDATE", "/usr/lib/qt6/bin/lupdate"))
     parser.add_argument("--left", help="write the unfinished texts to this file")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; check every translation context against the code")
+    parser.add_argument("--root", help="the source tree (default: the one holding this script)")
     args = parser.parse_args()
+    if args.root:
+        ROOT = os.path.abspath(args.root)
+        CATALOGUE = os.path.join(ROOT, "i18n", "zevo_en.ts")
+        TABLE = os.path.join(ROOT, "i18n", "tools", "english.tsv")
 
     with open(CATALOGUE, encoding="utf-8") as f:
         before = f.read()
@@ -380,42 +527,58 @@ def main():
             if html.unescape(m.group(1)) in DATA_CONTEXTS]
 
     with tempfile.TemporaryDirectory() as work:
+        # The check refreshes a copy and leaves the catalogue as it is.
+        target = os.path.join(work, "zevo_en.ts") if args.check else CATALOGUE
+        if args.check:
+            with open(target, "w", encoding="utf-8") as f:
+                f.write(before)
         hidden = os.path.join(work, "hidden_texts.cpp")
         hidden_pairs = hidden_texts()
         with open(hidden, "w", encoding="utf-8") as f:
             for context, source in hidden_pairs:
                 f.write('QT_TRANSLATE_NOOP("%s", "%s");\n' % (context, source))
+        tree, copies = lupdate_copies(work)
         files = os.path.join(work, "files.lst")
         with open(files, "w", encoding="utf-8") as f:
-            for path in sources():
+            for path in copies:
                 f.write(path + "\n")
             f.write(hidden + "\n")
-        run = subprocess.run([args.lupdate, "-I", ROOT, "-locations", "none", "-no-obsolete", "-no-ui-lines",
-                              "-source-language", "ko", "-target-language", "en", "@" + files, "-ts", CATALOGUE],
+        run = subprocess.run([args.lupdate, "-I", tree, "-locations", "none", "-no-obsolete", "-no-ui-lines",
+                              "-source-language", "ko", "-target-language", "en", "@" + files, "-ts", target],
                              capture_output=True, text=True)
         if run.returncode != 0:
             sys.stderr.write(run.stdout + run.stderr)
             return run.returncode
         summary = [line.strip() for line in run.stdout.splitlines() if "source text" in line or "obsolete" in line]
 
-    # A tr() in a free function gets its namespace as context from lupdate;
-    # the wrapper it stands for is translated in its own context above, so
-    # such namespace contexts are left out.
-    flagged = set(re.findall(r"Class '([^']+)' lacks Q_OBJECT macro", run.stderr))
-    with open(CATALOGUE, encoding="utf-8") as f:
-        contexts = {html.unescape(n) for n in re.findall(r"<name>([^<]*)</name>", f.read())}
-    namespaces, classes = split_flagged(flagged, contexts)
+        # A tr() in a free function gets its namespace as context from lupdate;
+        # the wrapper it stands for is translated in its own context above, so
+        # such namespace contexts are left out.
+        flagged = set(re.findall(r"Class '([^']+)' lacks Q_OBJECT macro", run.stderr))
+        with open(target, encoding="utf-8") as f:
+            text = f.read()
+    contexts = {html.unescape(n) for n in re.findall(r"<name>([^<]*)</name>", text)}
+    qobjects = qobject_classes()
+    written = written_contexts()
+    namespaces, classes = split_flagged(flagged, contexts, qobjects)
     wrapped = {(c, unescape(s)) for c, s in hidden_pairs}
-    with open(CATALOGUE, encoding="utf-8") as f:
-        text = f.read()
     text = drop_namespace_texts(text, namespaces, wrapped)
-    text = rename_contexts(text, classes)
+    text = rename_contexts(text, classes, written)
     text = text.replace("</TS>", "".join(kept) + "</TS>")
 
     gloss = glosses(args.docs) if args.docs and os.path.isdir(args.docs) else {}
-    if not gloss:
+    if not gloss and not args.check:
         print("no text documents (--docs or ZEVO_TEXT_DOCS): filling from the table only")
     text, filled, left = fill(text, gloss, table())
+    if args.check:
+        problems = check_contexts(text, run.stderr, tree, qobjects, written)
+        for problem in problems:
+            print(problem)
+        if problems:
+            print("%d translation contexts do not match the code" % len(problems))
+            return 1
+        print("every translation context matches the code")
+        return 0
     with open(CATALOGUE, "w", encoding="utf-8") as f:
         f.write(text)
     for line in summary:

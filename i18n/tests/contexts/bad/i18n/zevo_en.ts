@@ -1,0 +1,22 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ko">
+<context>
+    <name>Keeper</name>
+    <message>
+        <source>켜짐</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>메모</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::media::Plain</name>
+    <message>
+        <source>꺼짐</source>
+        <translation>Off</translation>
+    </message>
+</context>
+</TS>
