@@ -157,9 +157,11 @@ QFont newsFont(int pixelSize, int weight, double tracking)
     font.setKerning(true);
     if (tracking != 0.0)
         font.setLetterSpacing(QFont::PercentageSpacing, 100.0 + tracking);
-    // Tabular figures ("tnum") would keep every digit one width, but Qt 6.4
-    // cannot ask a font for an OpenType feature (QFont::setFeature came with
-    // Qt 6.7): digits keep the face's own widths.
+    // Tabular figures come with the face: the built-in faces (the Korean
+    // faces of Noto Sans CJK) give the ten digits one advance and kern no
+    // pair of them, and have no proportional figures to switch away from, so
+    // no OpenType feature is asked for (Qt 6.4 could not: QFont::setFeature
+    // came with Qt 6.7). The news text tests hold every weight to it.
     return font;
 }
 

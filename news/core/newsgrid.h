@@ -87,7 +87,9 @@ struct TypographyOptions {
 QString normalizeTypography(const QString& text, const TypographyOptions& options);
 
 // "Noto Sans KR" at the pixel size (at least 1), weight (clamped to
-// 100..900) and tracking, unhinted and kerned.
+// 100..900) and tracking, unhinted and kerned, with tabular figures: every
+// digit has the same advance, so a clock, a countdown or a right-aligned
+// number keeps its width as its digits change.
 QFont newsFont(int pixelSize, int weight, double tracking);
 // Makes the built-in "Noto Sans KR" faces available; false without a
 // graphical application (the font system is not touched then).

@@ -1,8 +1,9 @@
 // News text: both measurers (the model's em table; the font measurer with the
-// built-in faces, its caches and their flush), the Korean-aware break units,
-// and text fitting (the size search by tiers and steps, the greedy and the
-// balanced breakers with the tail minimum, the squeeze, overflow, the height
-// limit, breakLines per paragraph, the fit cache's key and flush).
+// built-in faces, its tabular figures, its caches and their flush), the
+// Korean-aware break units, and text fitting (the size search by tiers and
+// steps, the greedy and the balanced breakers with the tail minimum, the
+// squeeze, overflow, the height limit, breakLines per paragraph, the fit
+// cache's key and flush).
 #include "news/core/breakunits.h"
 #include "news/core/newsgrid.h"
 #include "news/core/tests/emmeasurer.h"
@@ -59,6 +60,8 @@ private slots:
     void modelEmTable();
     void fontMeasurerMeasuresAndCaches();
     void fontMeasurerCacheKeepsStylesApart();
+    void figuresAreTabular_data();
+    void figuresAreTabular();
     void syllableCount();
     void breakUnits_data();
     void breakUnits();
@@ -172,6 +175,39 @@ void NewsTextTest::fontMeasurerCacheKeepsStylesApart()
     QCOMPARE(font.advance(u"Some", 40, 400, 0.0), part);
     QCOMPARE(font.advance(u"Some Wide words", 40, 400, 0.0) > part, true);
     QCOMPARE(font.cachedAdvances(), 6);
+}
+
+void NewsTextTest::figuresAreTabular_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<double>("tracking");
+    for (int size : {18, 22, 30, 36, 48, 72})
+        for (int weight : {400, 500, 700, 800, 900})
+            QTest::addRow("%d px, weight %d", size, weight) << size << weight << 0.0;
+    QTest::newRow("tracked") << 36 << 900 << 3.0;
+    QTest::newRow("tightened") << 30 << 800 << -2.0;
+}
+
+void NewsTextTest::figuresAreTabular()
+{
+    // Every digit one advance, no pair of them kerned: a clock, a countdown
+    // or a right-aligned number keeps its width as its digits change.
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(double, tracking);
+    QVERIFY(ensureFonts());
+    FontMeasurer font;
+    QVERIFY(font.usesFont());
+    const double zero = font.advance(u"0", pixelSize, weight, tracking);
+    QVERIFY(zero > 0.0);
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        QCOMPARE(font.advance(QStringView(&digit, 1), pixelSize, weight, tracking), zero);
+    const double ones = font.advance(u"11:11", pixelSize, weight, tracking);
+    QCOMPARE(font.advance(u"00:00", pixelSize, weight, tracking), ones);
+    QCOMPARE(font.advance(u"23:59", pixelSize, weight, tracking), ones);
+    QCOMPARE(font.advance(u"-1,118.17%", pixelSize, weight, tracking),
+             font.advance(u"-8,000.00%", pixelSize, weight, tracking));
 }
 
 void NewsTextTest::syllableCount()

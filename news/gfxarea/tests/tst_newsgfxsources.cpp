@@ -5,8 +5,9 @@
 // or at once without animations; staged cards and bars come, stay and go in
 // the media cache, also when their source is destroyed; a bar renders once a
 // minute or once a second as its clock formats say, keeps a fixed time,
-// pages its ticker, sliding for 300 ms a page, and draws its ticker band in
-// the region the engine shows it in; the pools
+// keeps its clock's width through every minute of an hour, pages its
+// ticker, sliding for 300 ms a page, and draws its ticker band in the
+// region the engine shows it in; the pools
 // allocate a bounded number of pictures across many takes. A bar added by
 // AddInput in a production wired as the start-up wires it (the input source
 // manager, the render engine's frame steps, the compositor) fades its top
@@ -20,6 +21,7 @@
 #include "media/inputsourcemanager.h"
 #include "media/sourcekinds.h"
 #include "news/core/newsarea.h"
+#include "news/core/newsgrid.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/newsgfxsource.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
@@ -44,17 +46,18 @@ const QSize kOutput(192, 108);
 struct Desk {
     test::Rig rig;
     QUuid key;
-    MediaCache cache{rig.engine, kOutput};
+    MediaCache cache;
     std::unique_ptr<media::ExtraSource> source;
     QTime wallClock{10, 0, 0};
 
-    explicit Desk(InputType type, const std::function<void(Desk&)>& prepare = {})
+    explicit Desk(InputType type, const std::function<void(Desk&)>& prepare = {}, QSize output = kOutput)
+        : cache(rig.engine, output)
     {
         key = rig.add(QStringLiteral("News"), type);
         cache.sync();
         if (prepare)
             prepare(*this);
-        source.reset(media::createNewsGfxSource(item(), {&rig.engine, &cache, nullptr, kOutput}, nullptr));
+        source.reset(media::createNewsGfxSource(item(), {&rig.engine, &cache, nullptr, output}, nullptr));
         media::setNewsGfxWallClock(source.get(), [this] { return wallClock; });
     }
     news::NewsArea& area() { return *news::newsAreaOf(rig.engine); }
@@ -229,6 +232,7 @@ private slots:
     void theBarClockRendersAsItsFormatsSay_data();
     void theBarClockRendersAsItsFormatsSay();
     void aFixedClockKeepsItsTime();
+    void theBarClockKeepsItsWidthEveryMinute();
     void theTickerPages();
     void aBarDrawsItsTickerWhereTheEngineShowsIt();
     void poolsStayBoundedAcrossTakes();
@@ -496,6 +500,45 @@ void NewsGfxSourcesTest::aFixedClockKeepsItsTime()
     desk.item().newsBar.revision += 1;
     desk.tick(600);
     QCOMPARE(desk.renders(), start + 3);
+}
+
+void NewsGfxSourcesTest::theBarClockKeepsItsWidthEveryMinute()
+{
+    // The clock stands centred in its cell, so its left edge moves by half
+    // of any change of its width: over a whole hour the hour digits and
+    // the colon stay on the same pixels while the minutes change.
+    QVERIFY(news::ensureFonts());
+    Desk desk(InputType::NewsBar, [](Desk& d) { d.wallClock = QTime(20, 0); }, QSize(1920, 1080));
+    qint64 now = 0;
+    for (; now < 2000; now += 100)
+        desk.tick(now);
+    const QImage first = desk.cache.frame(desk.key).copy();
+    QCOMPARE(first.size(), QSize(1920, 1080));
+    // The clock cell along the bottom left; its ink is what differs from
+    // the cell's fill at its left end.
+    const QRect cell(0, 1000, 216, 80);
+    const auto inkLeft = [&](const QImage& picture) {
+        for (int x = cell.left() + 4; x <= cell.right(); ++x) {
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                if (picture.pixel(x, y) != picture.pixel(cell.left() + 2, y))
+                    return x;
+            }
+        }
+        return -1;
+    };
+    const int left = inkLeft(first);
+    QVERIFY2(left > cell.left() + 20 && left < 150, qPrintable(QString::number(left)));
+    // The hour digits and the colon, as at 20:00.
+    const QRect steady(cell.left(), cell.top(), left + 40 - cell.left(), cell.height());
+    const QImage hours = first.copy(steady);
+    for (int minute = 1; minute < 60; ++minute) {
+        desk.wallClock = QTime(20, minute);
+        desk.tick(now += 100);
+        const QImage picture = desk.cache.frame(desk.key);
+        QVERIFY2(picture.copy(cell) != first.copy(cell), qPrintable(QStringLiteral("20:%1").arg(minute)));
+        QCOMPARE(inkLeft(picture), left);
+        QVERIFY2(picture.copy(steady) == hours, qPrintable(QStringLiteral("20:%1").arg(minute)));
+    }
 }
 
 void NewsGfxSourcesTest::theTickerPages()
