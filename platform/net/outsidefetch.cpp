@@ -168,19 +168,22 @@ private:
     }
 
     // Follows a redirect of the hop in progress to target, under the rules.
+    // A redirect the rules refuse was the server's last answer: the failure
+    // carries its status.
     void redirect(QNetworkReply* reply, const QUrl& target)
     {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (++redirects_ > limits_.maxRedirects) {
-            finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects")));
+            finish(fail(OutsideFailure::Refused, QStringLiteral("too many redirects"), status));
             return;
         }
         if (limits_.noLessSafeRedirects && current_.scheme() == QLatin1String("https")
             && target.scheme() != QLatin1String("https")) {
-            finish(fail(OutsideFailure::Refused, QStringLiteral("redirect from https to http")));
+            finish(fail(OutsideFailure::Refused, QStringLiteral("redirect from https to http"), status));
             return;
         }
         if (limits_.sameOriginRedirects && !sameOrigin(get_.url, target)) {
-            finish(fail(OutsideFailure::Refused, QStringLiteral("redirect to another origin")));
+            finish(fail(OutsideFailure::Refused, QStringLiteral("redirect to another origin"), status));
             return;
         }
         reply->disconnect(this);

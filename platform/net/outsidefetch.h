@@ -73,8 +73,9 @@ using OutsideHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // What a fetch gives: the body (empty on failure, but for a status failure
 // the server's answer, capped like any body), the response's
 // Content-Type header as sent, an error text (empty on success), why it
-// failed, the HTTP status of the last answer (0 when none arrived; a refused
-// redirect leaves 0) and the headers of that answer.
+// failed, the HTTP status of the last answer (0 when none arrived; a
+// redirect the rules refuse leaves its 3xx status, a redirect to an address
+// refused leaves 0) and the headers of that answer.
 struct OutsideResult {
     QByteArray body;
     QByteArray contentType;

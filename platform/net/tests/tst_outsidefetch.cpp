@@ -4,7 +4,8 @@
 // loopback, bodies over the cap (refused, or cut where asked), time-outs
 // and a context that goes away; requests with their own headers, the
 // status and headers of the answer, redirects kept to their origin or
-// refused from https to http, and an abandoned fetch.
+// refused from https to http (with the redirect's status), and an
+// abandoned fetch.
 #include "platform/net/outsidefetch.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
@@ -319,7 +320,22 @@ void OutsideFetchTest::redirectRules()
     const auto away = get({QUrl(peer.url(lan, "/away")), {{"Authorization", "Bearer x"}}}, kept);
     QVERIFY(away);
     QCOMPARE(away->error, QStringLiteral("redirect to another origin"));
+    QCOMPARE(away->status, 302); // the redirect not followed was the last answer
     QCOMPARE(other.requests(), 0);
+    // So is the one past the most allowed; a redirect to an address refused
+    // asked nothing of it.
+    OutsideLimits once;
+    once.maxRedirects = 1;
+    peer.set("/twice", test::HttpPeer::Answer::redirect(peer.url(lan, "/here"), 307));
+    const auto tooMany = get({QUrl(peer.url(lan, "/twice")), {}}, once);
+    QVERIFY(tooMany);
+    QCOMPARE(tooMany->error, QStringLiteral("too many redirects"));
+    QCOMPARE(tooMany->status, 302);
+    peer.set("/inside", test::HttpPeer::Answer::redirect(peer.url(QHostAddress::LocalHost, "/x")));
+    const auto inside = get({QUrl(peer.url(lan, "/inside")), {}});
+    QVERIFY(inside);
+    QCOMPARE(inside->failure, OutsideFailure::Refused);
+    QCOMPARE(inside->status, 0);
     // Without the rule the redirect is followed.
     const auto followed = get({QUrl(peer.url(lan, "/away")), {}});
     QVERIFY(followed);
@@ -336,6 +352,8 @@ void OutsideFetchTest::redirectRules()
     QVERIFY(downgrade);
     QCOMPARE(secure.requests(), 1);
     QCOMPARE(downgrade->error, QStringLiteral("redirect from https to http"));
+    QCOMPARE(downgrade->failure, OutsideFailure::Refused);
+    QCOMPARE(downgrade->status, 302);
     QCOMPARE(other.requests(), 1); // only the unchecked fetch above
 }
 

@@ -58,18 +58,17 @@ void OpenGraphFetcher::arrived(const platform::net::OutsideResult& result)
     case OutsideFailure::TimedOut:
         done(tr("시간이 초과되었습니다."));
         return;
-    case OutsideFailure::Status:
-        // The toolkit can end a redirect it gave up on with an interim
-        // status: no answer of the page's.
-        if (result.status >= 200) {
+    default:
+        // An error status, or a redirect not followed (one more than
+        // kRedirects, or from https to http), was the page's answer: its
+        // status. Without one the page could not be reached, and so with a
+        // success status (a connection that broke after the answer began)
+        // or an interim one (the toolkit can end a redirect it gave up on
+        // with one).
+        if (result.status >= 300) {
             done(tr("페이지가 응답하지 않았습니다 (HTTP %1).").arg(result.status));
             return;
         }
-        done(tr("페이지에 연결하지 못했습니다."));
-        return;
-    default:
-        // Refused addresses and redirects, unknown hosts and broken
-        // connections alike: nothing was read from the page.
         done(tr("페이지에 연결하지 못했습니다."));
         return;
     }

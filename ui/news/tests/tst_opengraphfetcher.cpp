@@ -67,6 +67,7 @@ private slots:
     void aLongPageIsCut();
     void redirects();
     void httpsToHttpIsNotFollowed();
+    void aConnectionBrokenAfterItsAnswerBegan();
     void theTimeOutComesOnce();
     void aSecondFetchAbortsTheFirst();
     void droppedAndDestroyedFetchesReportNothing();
@@ -281,10 +282,12 @@ void OpenGraphFetcherTest::redirects()
     QCOMPARE(outcome.data.title, QStringLiteral("Arrived"));
     spy.clear();
     const int asked = peer.requestsFor("/article");
+    // The sixth redirect is not followed: it was the page's answer.
     QVERIFY(fetcher.fetch(QUrl(peer.url(lan_, "/r6"))));
     outcome = await(spy);
     QCOMPARE(outcome.count, 1);
-    QCOMPARE(outcome.error, kNoConnection);
+    QCOMPARE(outcome.error, QStringLiteral("페이지가 응답하지 않았습니다 (HTTP 302)."));
+    QCOMPARE(outcome.data, news::OpenGraph());
     QCOMPARE(peer.requestsFor("/article"), asked);
 }
 
@@ -304,8 +307,27 @@ void OpenGraphFetcherTest::httpsToHttpIsNotFollowed()
     const Outcome outcome = await(spy);
     QCOMPARE(outcome.count, 1);
     QCOMPARE(origin.requests(), 1);
-    QCOMPARE(outcome.error, kNoConnection);
+    QCOMPARE(outcome.error, QStringLiteral("페이지가 응답하지 않았습니다 (HTTP 302)."));
     QCOMPARE(target.requests(), 0);
+}
+
+void OpenGraphFetcherTest::aConnectionBrokenAfterItsAnswerBegan()
+{
+    // A 200 whose body ends long before its announced length: no page
+    // answer to report, a connection that failed.
+    if (lan_.isNull())
+        QSKIP("this machine has no address besides loopback");
+    HttpPeer peer;
+    HttpPeer::Answer cut = HttpPeer::Answer::unsized(R"(<html><head><meta property="og:title" content="Cut)");
+    cut.headers = {"Content-Length: 5000"};
+    peer.set("/article", cut);
+    ui::OpenGraphFetcher fetcher;
+    QSignalSpy spy(&fetcher, &ui::OpenGraphFetcher::finished);
+    QVERIFY(fetcher.fetch(QUrl(peer.url(lan_, "/article"))));
+    const Outcome outcome = await(spy);
+    QCOMPARE(outcome.count, 1);
+    QCOMPARE(outcome.error, kNoConnection);
+    QCOMPARE(outcome.data, news::OpenGraph());
 }
 
 void OpenGraphFetcherTest::theTimeOutComesOnce()
