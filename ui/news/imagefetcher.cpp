@@ -54,7 +54,10 @@ void ImageFetcher::arrived(const platform::net::OutsideResult& result)
         done(QByteArray(), tr("시간이 초과되었습니다."));
         return;
     default:
-        if (result.status >= 1)
+        // An error status, or a redirect not followed, was the server's
+        // answer; a connection that broke after a success status reached
+        // no answer to report.
+        if (result.status >= 300)
             done(QByteArray(), tr("사진을 받지 못했습니다 (HTTP %1).").arg(result.status));
         else
             done(QByteArray(), tr("사진 주소에 연결하지 못했습니다."));

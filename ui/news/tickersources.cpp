@@ -190,7 +190,7 @@ QString TickerSources::failureText(const platform::net::OutsideResult& result, b
         if (!code.isEmpty())
             return code;
     }
-    if (result.status > 0 && result.failure != platform::net::OutsideFailure::TooLarge)
+    if (result.status >= 300 && result.failure != platform::net::OutsideFailure::TooLarge)
         return QStringLiteral("HTTP %1").arg(result.status);
     return result.error;
 }

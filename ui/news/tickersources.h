@@ -102,9 +102,10 @@ public:
     // The operator's text of an article service error code; other texts unchanged.
     static QString newsErrorText(const QString& code);
     // What a failed fetch is called: the article service's error code when
-    // its answer names one (withCode), else "HTTP %1" with the status of
-    // the answer, else the fetch's own text (an oversized answer says so,
-    // rather than "HTTP 200").
+    // its answer names one (withCode), else "HTTP %1" with the status of an
+    // answer that was an error or a redirect not followed, else the fetch's
+    // own text (an oversized answer, or a connection that broke after a
+    // success, says so rather than "HTTP 200").
     static QString failureText(const platform::net::OutsideResult& result, bool withCode);
 
 signals:

@@ -61,6 +61,7 @@ private slots:
     void answers();
     void aHostThatDoesNotResolve();
     void httpsToHttpIsNotFollowed();
+    void aConnectionBrokenAfterItsAnswerBegan();
     void theTimeOutComesOnce();
     void aSecondFetchReplacesTheFirst();
     void destroyingSendsNothing();
@@ -160,8 +161,27 @@ void ImageFetcherTest::httpsToHttpIsNotFollowed()
     QCOMPARE(outcome.count, 1);
     QCOMPARE(origin.requests(), 1);
     QVERIFY(outcome.image.isEmpty());
-    QCOMPARE(outcome.error, QStringLiteral("사진 주소에 연결하지 못했습니다."));
+    QCOMPARE(outcome.error, QStringLiteral("사진을 받지 못했습니다 (HTTP 302)."));
     QCOMPARE(target.requests(), 0);
+}
+
+void ImageFetcherTest::aConnectionBrokenAfterItsAnswerBegan()
+{
+    // A 200 whose body ends long before its announced length.
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    HttpPeer peer;
+    HttpPeer::Answer cut = HttpPeer::Answer::unsized(png().left(20));
+    cut.headers = {"Content-Length: 5000"};
+    peer.set("/photo", cut);
+    ui::ImageFetcher fetcher;
+    QSignalSpy spy(&fetcher, &ui::ImageFetcher::finished);
+    QVERIFY(fetcher.fetch(QUrl(peer.url(lan, "/photo"))));
+    const Outcome outcome = await(fetcher, spy);
+    QCOMPARE(outcome.count, 1);
+    QCOMPARE(outcome.error, QStringLiteral("사진 주소에 연결하지 못했습니다."));
+    QVERIFY(outcome.image.isEmpty());
 }
 
 void ImageFetcherTest::theTimeOutComesOnce()

@@ -617,6 +617,28 @@ void TickerSourcesTest::refreshNowAndErrorTexts()
     QCOMPARE(ui::TickerSources::newsErrorText(QStringLiteral("not_configured")),
              QStringLiteral("기사 서비스가 아직 준비되지 않았습니다"));
     QCOMPARE(ui::TickerSources::newsErrorText(QStringLiteral("HTTP 503")), QStringLiteral("HTTP 503"));
+
+    // A failed fetch by its answer: an error status or a redirect not
+    // followed by that status, else by what went wrong.
+    using platform::net::OutsideFailure;
+    const auto failure = [](OutsideFailure why, int status, const QByteArray& body = {}) {
+        platform::net::OutsideResult result;
+        result.failure = why;
+        result.status = status;
+        result.body = body;
+        result.error = QStringLiteral("what went wrong");
+        return result;
+    };
+    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Status, 503), false), QStringLiteral("HTTP 503"));
+    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Status, 429, R"({"error":"rate_limited"})"), true),
+             QStringLiteral("rate_limited"));
+    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Refused, 302), false), QStringLiteral("HTTP 302"));
+    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Network, 200), false),
+             QStringLiteral("what went wrong"));
+    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::TooLarge, 200), false),
+             QStringLiteral("what went wrong"));
+    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::HostNotFound, 0), false),
+             QStringLiteral("what went wrong"));
 }
 
 QTEST_GUILESS_MAIN(TickerSourcesTest)
