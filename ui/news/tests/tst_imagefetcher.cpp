@@ -61,7 +61,6 @@ private slots:
     void answers();
     void aHostThatDoesNotResolve();
     void httpsToHttpIsNotFollowed();
-    void aConnectionBrokenAfterItsAnswerBegan();
     void theTimeOutComesOnce();
     void aSecondFetchReplacesTheFirst();
     void destroyingSendsNothing();
@@ -92,33 +91,40 @@ void ImageFetcherTest::refused()
 
 void ImageFetcherTest::answers_data()
 {
+    // The Content-Length sent: the body's own, none, or a number.
+    constexpr int own = -1;
+    constexpr int none = -2;
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("sized");
+    QTest::addColumn<int>("length");
     QTest::addColumn<QString>("error");
     QByteArray exact = png();
     exact += QByteArray(int(ui::ImageFetcher::kMaxBytes) - exact.size(), '\0');
     const QString tooLarge = QStringLiteral("사진이 너무 큽니다 (15 MB까지).");
-    QTest::newRow("a picture") << png() << 200 << true << QString();
-    QTest::newRow("exactly 15 MiB") << exact << 200 << true << QString();
-    QTest::newRow("a byte more") << exact + "x" << 200 << true << tooLarge;
-    QTest::newRow("a byte more, unannounced") << exact + "x" << 200 << false << tooLarge;
-    QTest::newRow("html") << QByteArray("<html><body>article</body></html>") << 200 << true
+    QTest::newRow("a picture") << png() << 200 << own << QString();
+    QTest::newRow("exactly 15 MiB") << exact << 200 << own << QString();
+    QTest::newRow("a byte more") << exact + "x" << 200 << own << tooLarge;
+    QTest::newRow("a byte more, unannounced") << exact + "x" << 200 << none << tooLarge;
+    QTest::newRow("html") << QByteArray("<html><body>article</body></html>") << 200 << own
                           << QStringLiteral("받은 파일이 그림이 아닙니다.");
-    QTest::newRow("404") << QByteArray("missing") << 404 << true << QStringLiteral("사진을 받지 못했습니다 (HTTP 404).");
+    QTest::newRow("404") << QByteArray("missing") << 404 << own << QStringLiteral("사진을 받지 못했습니다 (HTTP 404).");
+    // A 200 whose body ends long before its announced length.
+    QTest::newRow("cut short") << png().left(20) << 200 << 5000 << QStringLiteral("사진 주소에 연결하지 못했습니다.");
 }
 
 void ImageFetcherTest::answers()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
-    QFETCH(bool, sized);
+    QFETCH(int, length);
     QFETCH(QString, error);
     const QHostAddress lan = test::lanAddress();
     if (lan.isNull())
         QSKIP("this machine has no address besides loopback");
     HttpPeer peer;
-    HttpPeer::Answer answer = sized ? HttpPeer::Answer::ok(body, status) : HttpPeer::Answer::unsized(body);
+    HttpPeer::Answer answer = length == -1 ? HttpPeer::Answer::ok(body, status) : HttpPeer::Answer::unsized(body);
+    if (length >= 0)
+        answer.headers = {"Content-Length: " + QByteArray::number(length)};
     peer.set("/photo", answer);
     ui::ImageFetcher fetcher;
     QSignalSpy spy(&fetcher, &ui::ImageFetcher::finished);
@@ -163,25 +169,6 @@ void ImageFetcherTest::httpsToHttpIsNotFollowed()
     QVERIFY(outcome.image.isEmpty());
     QCOMPARE(outcome.error, QStringLiteral("사진을 받지 못했습니다 (HTTP 302)."));
     QCOMPARE(target.requests(), 0);
-}
-
-void ImageFetcherTest::aConnectionBrokenAfterItsAnswerBegan()
-{
-    // A 200 whose body ends long before its announced length.
-    const QHostAddress lan = test::lanAddress();
-    if (lan.isNull())
-        QSKIP("this machine has no address besides loopback");
-    HttpPeer peer;
-    HttpPeer::Answer cut = HttpPeer::Answer::unsized(png().left(20));
-    cut.headers = {"Content-Length: 5000"};
-    peer.set("/photo", cut);
-    ui::ImageFetcher fetcher;
-    QSignalSpy spy(&fetcher, &ui::ImageFetcher::finished);
-    QVERIFY(fetcher.fetch(QUrl(peer.url(lan, "/photo"))));
-    const Outcome outcome = await(fetcher, spy);
-    QCOMPARE(outcome.count, 1);
-    QCOMPARE(outcome.error, QStringLiteral("사진 주소에 연결하지 못했습니다."));
-    QVERIFY(outcome.image.isEmpty());
 }
 
 void ImageFetcherTest::theTimeOutComesOnce()
