@@ -4,7 +4,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
@@ -529,7 +528,10 @@ void WebEngineHost::navigate(const QString& address)
             }
         }
     }
-    QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
+    // An address without a scheme is read as typed: a bare host (with a
+    // port and a path, say) is an http address, an absolute local path a
+    // file.
+    QUrl url = QUrl::fromUserInput(address.trimmed());
     if (address.trimmed().isEmpty() || !url.isValid()) {
         fail(address);
         return;
@@ -1058,8 +1060,14 @@ void WebEngineHost::sendMouse(int kind, const QPoint& point, Qt::MouseButtons bu
         event.setTimestamp(stamp);
         QCoreApplication::sendEvent(target, &event);
     } else if (kind == 7) {
-        QWheelEvent event(local, global, QPoint(), QPoint(0, wheelDelta), buttons, modifiers,
-                          Qt::NoScrollPhase, false);
+        // A wheel step (120) scrolls the page 100 pixels. The engine turns
+        // a step into its wheel lines (the style hint, read once when it
+        // starts) of 20 pixels each and ignores the pixel delta, so the
+        // step is scaled to those lines; the pixel delta says the same.
+        const int lines = qMax(1, QGuiApplication::styleHints()->wheelScrollLines());
+        const QPoint pixels(0, int(std::lround(wheelDelta * 100.0 / 120.0)));
+        const QPoint angle(0, int(std::lround(wheelDelta * 100.0 / (20.0 * lines))));
+        QWheelEvent event(local, global, pixels, angle, buttons, modifiers, Qt::NoScrollPhase, false);
         event.setTimestamp(stamp);
         QCoreApplication::sendEvent(target, &event);
     } else if (kind == 8) {

@@ -29,11 +29,14 @@ void prepareWebHosts()
     QWebEngineUrlScheme::registerScheme(scheme);
 
     // Pages keep running at full speed although never shown, and local
-    // network addresses appear in real-time connection candidates (the call
-    // page needs them). Pages are muted and heard only through the page
-    // audio tap, so the engine plays into a fake audio output: page audio
-    // runs in real time whether or not the machine has a sound device. The
-    // engine reads these switches when it starts.
+    // network addresses appear in real-time connection candidates: the call
+    // page needs them for guests on the local network, and the engine's
+    // features hold for the whole program (no profile, page setting or
+    // permission given ahead of a request switches the hiding per page), so
+    // every page sees them (platform/README.md). Pages are muted and heard
+    // only through the page audio tap, so the engine plays into a fake audio
+    // output: page audio runs in real time whether or not the machine has a
+    // sound device. The engine reads these switches when it starts.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     const QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
                             "--disable-backgrounding-occluded-windows --disable-audio-output "

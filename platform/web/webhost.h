@@ -36,7 +36,10 @@ struct WebHostOptions {
     // server certificate without verification. Others are ignored.
     QStringList browserArguments;
     // Engine features to switch off; "WebRtcHideLocalIpsWithMdns" lets local
-    // network addresses appear in real-time connection candidates.
+    // network addresses appear in real-time connection candidates. Qt
+    // WebEngine switches features for the whole program only, and that one
+    // is off for every page (platform/README.md says what pages see), so on
+    // this engine the list changes nothing.
     QStringList disabledFeatures;
     // The page may use camera and microphone.
     bool mediaDevices = false;
@@ -109,7 +112,8 @@ public:
     // thread took them (only the newest is delivered), since start.
     virtual qint64 framesReplaced() const { return 0; }
     // kind: 0 move, 1/2 left press/release, 3/4 right, 5/6 middle, 7 wheel
-    // (delta in 1/8 degree), 8 leave. point in page pixels.
+    // (delta in 1/8 degree; a step of 120 scrolls 100 pixels), 8 leave.
+    // point in page pixels.
     virtual void sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons,
                            Qt::KeyboardModifiers modifiers, int wheelDelta)
     {

@@ -1,12 +1,15 @@
 // Real pages through the web host on Qt WebEngine, offscreen: pictures and
 // transparency, sizes, navigation, the bridge's messages, buffers and rings,
-// script results, local file access, new windows and clicks.
+// script results, local file access, addresses without a scheme, new
+// windows, clicks, wheel steps and the local addresses pages see.
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QWaitCondition>
+#include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -640,6 +643,110 @@ private slots:
         host.navigate(QStringLiteral("https://player.local/other"));
         QVERIFY(loaded.wait(kWait));
         QCOMPARE(loaded.first().at(0).toBool(), false);
+    }
+
+    void addressesWithoutAScheme()
+    {
+        // A bare host name is an http address (here a page server on
+        // loopback, which the test proxy lets through); an absolute path is
+        // a file, and must name a regular one.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QByteArray asked;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [&asked, socket] {
+                const QByteArray head = socket->readAll();
+                if (asked.isEmpty())
+                    asked = head.left(head.indexOf("\r\n"));
+                const QByteArray body = "<p>bare</p>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+        const QString file = page(QStringLiteral("typed.html"), QStringLiteral("<p>typed</p>"));
+        auto host = started(file);
+        QVERIFY(host);
+        QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+        QSignalSpy failed(host.get(), &WebHost::failed);
+        host->navigate(QStringLiteral("localhost:%1/bare.html").arg(server.serverPort()));
+        QVERIFY(loaded.wait(kWait));
+        QCOMPARE(loaded.first(),
+                 (QVariantList{true, QStringLiteral("http://localhost:%1/bare.html").arg(server.serverPort())}));
+        QCOMPARE(asked, QByteArray("GET /bare.html HTTP/1.1"));
+        // Without a port too (refused by the test proxy, as an http address).
+        loaded.clear();
+        host->navigate(QStringLiteral("example.invalid/news.html"));
+        QVERIFY(loaded.wait(kWait));
+        QCOMPARE(loaded.first(), (QVariantList{false, QStringLiteral("http://example.invalid/news.html")}));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWait);
+        QCOMPARE(failed.takeFirst().at(0).toString(),
+                 QStringLiteral("페이지를 열 수 없습니다: http://example.invalid/news.html"));
+        loaded.clear();
+        host->navigate(QUrl(file).toLocalFile());
+        QVERIFY(loaded.wait(kWait));
+        QCOMPARE(loaded.first(), (QVariantList{true, file}));
+        const QString missing = dir_.path() + QStringLiteral("/absent.html");
+        host->navigate(missing);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), QStringLiteral("페이지를 열 수 없습니다: %1").arg(missing));
+    }
+
+    void wheelStepsScrollAHundredPixels()
+    {
+        const QString url = page(QStringLiteral("tall.html"),
+                                 QStringLiteral("<body style='margin:0;height:5000px'><script>"
+                                                "addEventListener('mousemove',function(){window.moved=true;});"
+                                                "</script></body>"));
+        auto host = started(url, QSize(300, 200));
+        QVERIFY(host);
+        // Wheel events reach the page once its input does: a move first.
+        host->sendMouse(0, QPoint(150, 100), Qt::NoButton, Qt::NoModifier, 0);
+        QVERIFY(until(host.get(), QStringLiteral("window.moved===true")));
+        // Down a step, down half a step, up a step: the page's own position
+        // after each.
+        const QList<std::pair<int, int>> steps = {{-120, 100}, {-60, 150}, {120, 50}};
+        for (const auto& [delta, scrolled] : steps) {
+            host->sendMouse(7, QPoint(150, 100), Qt::NoButton, Qt::NoModifier, delta);
+            QVERIFY2(until(host.get(), QStringLiteral("window.scrollY===%1").arg(scrolled)),
+                     qPrintable(eval(host.get(), QStringLiteral("window.scrollY"))));
+        }
+    }
+
+    void localAddressesInCandidates_data()
+    {
+        QTest::addColumn<QStringList>("disabledFeatures");
+        QTest::newRow("a browser input's page") << QStringList();
+        QTest::newRow("the call page's") << QStringList{QStringLiteral("WebRtcHideLocalIpsWithMdns")};
+    }
+
+    void localAddressesInCandidates()
+    {
+        // The engine's hiding of local addresses behind mDNS names is off
+        // for the whole program: every page's host candidate carries the
+        // machine's address, whatever the page's options list.
+        QFETCH(QStringList, disabledFeatures);
+        tolv::platform::WebHostOptions options;
+        options.disabledFeatures = disabledFeatures;
+        auto host = started(page(QStringLiteral("rtc.html"), QStringLiteral("<p>rtc</p>")), QSize(100, 100), options);
+        QVERIFY(host);
+        eval(host.get(), QStringLiteral(
+            "window.found=[];var pc=new RTCPeerConnection({iceServers:[]});pc.createDataChannel('x');"
+            "pc.onicecandidate=function(e){if(e.candidate)window.found.push(e.candidate.address);else window.done=true;};"
+            "pc.createOffer().then(function(o){return pc.setLocalDescription(o);});0"));
+        QVERIFY(until(host.get(), QStringLiteral("window.done===true")));
+        const QJsonArray found =
+            QJsonDocument::fromJson(eval(host.get(), QStringLiteral("window.found")).toUtf8()).array();
+        bool lan = false;
+        for (const QHostAddress& address : QNetworkInterface::allAddresses())
+            lan = lan || !(address.isLoopback() || address.isLinkLocal());
+        if (found.isEmpty() && !lan)
+            QSKIP("this machine has no address besides loopback");
+        QVERIFY(!found.isEmpty());
+        for (const QJsonValue& address : found) // an address, not a name "<uuid>.local"
+            QVERIFY2(!QHostAddress(address.toString()).isNull(), qPrintable(address.toString()));
     }
 
     void newWindowOpensInPlace()
