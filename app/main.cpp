@@ -8,6 +8,7 @@
 #include "platform/sysinfo.h"
 #include "platform/web/webhost.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/guiwatchdog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
     tolv::platform::prepareWebHosts();
     tolv::platform::preferPlainEventLoop();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QApplication app(argc, argv);
+    // The application object times the GUI thread's jobs (guiwatchdog.h).
+    tolv::ui::WatchedApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
     QCoreApplication::setOrganizationDomain(QStringLiteral(ZEVO_ORG_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));

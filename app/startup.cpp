@@ -61,6 +61,7 @@
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/guiwatchdog.h"
 #include "ui/kit/display.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/livepen/drawingwindow.h"
@@ -624,6 +625,11 @@ void Startup::launch()
 
     step(QStringLiteral("frame clock"));
     render_->start();
+    // From here on a GUI-thread job that runs long holds the frame clock.
+    if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance()) {
+        RenderEngine* render = render_.get();
+        watchdog->setWatching([render] { return render->isRunning(); });
+    }
 
     if (settings_.options.startFullscreen && !options_.benchmark())
         engine_->dispatch(QStringLiteral("FullscreenOn"), QString(), QString(), QString(), QString(), QString(),
@@ -701,6 +707,8 @@ int Startup::shutdown(int exitCode)
         stress_.reset();
     }
 
+    if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance())
+        watchdog->setWatching({});
     step(QStringLiteral("destroy main window"));
     window_.reset();
     panels_.reset();

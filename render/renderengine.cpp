@@ -15,6 +15,8 @@ RenderEngine::RenderEngine(Engine& engine, MediaCache& cache, Compositor& compos
     intervalMs_ = 1000.0 / fps_;
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
+    // The name the GUI-thread watchdog gives a frame step that ran long.
+    timer_.setObjectName(QStringLiteral("frameClock"));
     connect(&timer_, &QTimer::timeout, this, &RenderEngine::frameStep);
     connect(&engine_, &Engine::snapshotRequested, this, &RenderEngine::saveSnapshot);
     connect(&engine_, &Engine::inputSnapshotRequested, this, &RenderEngine::saveInputSnapshot);

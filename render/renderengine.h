@@ -110,6 +110,8 @@ public:
     // The delay the timer was last armed with, in ms, and whether it runs.
     int armedIntervalMs() const { return timer_.interval(); }
     bool isArmed() const { return timer_.isActive(); }
+    // The clock was started (and runs until the render engine is gone).
+    bool isRunning() const { return clock_.isValid(); }
 
 public slots:
     // Snapshots (snapshots.cpp), connected to the engine's requests at

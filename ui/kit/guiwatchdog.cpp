@@ -1,0 +1,204 @@
+#include "ui/kit/guiwatchdog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QThread>
+#include <QWidget>
+
+namespace tolv::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWatchdog, "zevo.watchdog")
+
+GuiWatchdog* g_watchdog = nullptr;
+
+QString describeReceiver(const QObject* object, const char* className)
+{
+    QString text = QString::fromLatin1(className ? className : "QObject");
+    if (object && !object->objectName().isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(object->objectName());
+    return text;
+}
+
+// The window of the nearest widget among the object and its parents.
+QString receiverWindow(const QObject* object)
+{
+    for (; object; object = object->parent()) {
+        if (!object->isWidgetType())
+            continue;
+        const QWidget* window = static_cast<const QWidget*>(object)->window();
+        const QString title = window->windowTitle();
+        return title.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : title;
+    }
+    return QStringLiteral("-");
+}
+
+} // namespace
+
+QString HeldJob::text() const
+{
+    QString line = QStringLiteral("GUI thread held %1 ms: %2 to %3 in window \"%4\"")
+                       .arg(ms, 0, 'f', 1)
+                       .arg(event, receiver, window);
+    if (beforeLoop)
+        line += QStringLiteral(" (before an event loop of its own)");
+    return line;
+}
+
+GuiWatchdog::GuiWatchdog()
+{
+    stack_.reserve(64);
+}
+
+GuiWatchdog* GuiWatchdog::instance()
+{
+    return g_watchdog;
+}
+
+GuiWatchdog::Reporter GuiWatchdog::logReporter()
+{
+    struct Rate {
+        QElapsedTimer second;
+        int lines = 0;
+        int skipped = 0;
+    };
+    auto rate = std::make_shared<Rate>();
+    return [rate](const HeldJob& job) {
+        if (!rate->second.isValid() || rate->second.elapsed() >= 1000) {
+            rate->second.start();
+            rate->lines = 0;
+        }
+        if (rate->lines >= 10) {
+            ++rate->skipped;
+            return;
+        }
+        ++rate->lines;
+        if (rate->skipped > 0) {
+            qCWarning(lcWatchdog, "%s (%d more not logged)", qPrintable(job.text()), rate->skipped);
+            rate->skipped = 0;
+        } else {
+            qCWarning(lcWatchdog, "%s", qPrintable(job.text()));
+        }
+    };
+}
+
+qint64 GuiWatchdog::now() const
+{
+    if (clock_)
+        return clock_();
+    static QElapsedTimer steady = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return steady.nsecsElapsed();
+}
+
+void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
+{
+    Delivery delivery;
+    delivery.startNs = now();
+    delivery.receiver = receiver;
+    delivery.className = receiver ? receiver->metaObject()->className() : nullptr;
+    delivery.type = type;
+    stack_.push_back(std::move(delivery));
+}
+
+void GuiWatchdog::leave()
+{
+    if (stack_.empty())
+        return;
+    const qint64 end = now();
+    const Delivery delivery = std::move(stack_.back());
+    stack_.pop_back();
+    // A delivery sent by a job that is still running is that job's work;
+    // one that an event loop of the job below delivered is a job of its own.
+    const bool ownJob = stack_.empty() || !stack_.back().running;
+    if (delivery.running && ownJob)
+        finish(delivery, end, false);
+    if (!stack_.empty() && !stack_.back().running) {
+        // Back in the job that runs the loop: its stretch starts again.
+        stack_.back().running = true;
+        stack_.back().startNs = end;
+    }
+}
+
+void GuiWatchdog::loopTurned()
+{
+    if (stack_.empty())
+        return;
+    const qint64 end = now();
+    bool first = true;
+    for (Delivery& delivery : stack_) {
+        if (!delivery.running)
+            continue;
+        // The outermost running delivery is the job; those above it are
+        // its synchronous work.
+        if (first)
+            finish(delivery, end, true);
+        first = false;
+        delivery.running = false;
+    }
+}
+
+void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, bool beforeLoop)
+{
+    const qint64 held = endNs - delivery.startNs;
+    if (!watching_ || !watching_())
+        return;
+    const double ms = double(held) / 1e6;
+    if (ms > longestMs_)
+        longestMs_ = ms;
+    if (held <= limitNs_)
+        return;
+    ++reports_;
+    if (!reporter_)
+        return;
+    HeldJob job;
+    job.ms = ms;
+    job.beforeLoop = beforeLoop;
+    const QObject* receiver = delivery.receiver.data();
+    job.receiver = describeReceiver(receiver, delivery.className);
+    job.window = receiver ? receiverWindow(receiver) : QStringLiteral("-");
+    const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(delivery.type);
+    job.event = name ? QString::fromLatin1(name) : QString::number(int(delivery.type));
+    reporter_(job);
+}
+
+WatchedApplication::WatchedApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    g_watchdog = &watchdog_;
+#ifdef ZEVO_WATCHDOG
+    watchdog_.setReporter(GuiWatchdog::logReporter());
+#endif
+    if (QAbstractEventDispatcher* dispatcher = eventDispatcher()) {
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { watchdog_.loopTurned(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { watchdog_.loopTurned(); });
+    }
+}
+
+WatchedApplication::~WatchedApplication()
+{
+    g_watchdog = nullptr;
+}
+
+bool WatchedApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
+    struct Leave {
+        GuiWatchdog& watchdog;
+        ~Leave() { watchdog.leave(); }
+    };
+    watchdog_.enter(receiver, event->type());
+    const Leave leave{watchdog_};
+    return QApplication::notify(receiver, event);
+}
+
+} // namespace tolv::ui
+
+#include "moc_guiwatchdog.cpp"

@@ -1,0 +1,126 @@
+#pragma once
+// tolv::ui::GuiWatchdog: times every job the GUI thread runs and reports
+// each one that holds the thread longer than its limit (16 ms) while the
+// frame clock runs. The frame clock shares the GUI thread with the
+// windows, so such a job delays a tick past its slot: the recording
+// repeats a picture, the stream gets none.
+//
+// A job is one delivery of an event (an input event, a paint, a timer, a
+// queued call) with everything it does synchronously; the deliveries it
+// sends on the way (a show's polish and resize events, say) are its own
+// work and are not reported apart. A job that runs an event loop of its
+// own (a modal dialog's exec, processEvents) lets the clock run there: the
+// loop's waking and waiting end the job's stretch (reported, when over the
+// limit, as the work before the loop), the jobs the loop delivers are
+// jobs of their own, and the job's stretch starts again after each of
+// them.
+//
+// The report names the window the receiver lies in (its title, else its
+// class), the event and the receiver (class and object name) and the time
+// held. The application object (WatchedApplication) feeds the watchdog of
+// the run; a test build logs its reports (category "zevo.watchdog", at
+// most ten lines a second); the window benchmark collects them.
+//
+// Threads: GUI thread only (the application object feeds it only the GUI
+// thread's deliveries).
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QObject;
+
+namespace tolv::ui {
+
+// One job held the GUI thread longer than the limit.
+struct HeldJob {
+    double ms = 0.0;
+    QString window;   // the receiver's window: its title, else its class; "-" for none
+    QString event;    // the event type's name ("MouseButtonRelease", "Timer", "MetaCall")
+    QString receiver; // the receiver's class and object name
+    bool beforeLoop = false; // the stretch before the job ran an event loop of its own
+
+    // "GUI thread held 43.2 ms: MouseButtonRelease to tolv::ui::PanelButton
+    // "settingsButton" in window "ZEVO 1.0"".
+    QString text() const;
+};
+
+class GuiWatchdog {
+public:
+    // Nanoseconds on a steady clock.
+    using Clock = std::function<qint64()>;
+    using Reporter = std::function<void(const HeldJob&)>;
+
+    GuiWatchdog();
+
+    // The watchdog the application object feeds; null without one.
+    static GuiWatchdog* instance();
+
+    void setLimitMs(double ms) { limitNs_ = qint64(ms * 1e6); }
+    double limitMs() const { return double(limitNs_) / 1e6; }
+    // Jobs are reported only while watching answers true (the frame clock
+    // runs); without it nothing is reported.
+    void setWatching(std::function<bool()> watching) { watching_ = std::move(watching); }
+    // Receives each report; empty: the reports are only counted.
+    void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    // Replaces the steady clock; for tests.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    // The reporter that writes each report to the log, at most ten lines a
+    // second (the lines left out are counted in the next one).
+    static Reporter logReporter();
+
+    // A delivery to receiver starts and ends (the application object's
+    // notify); the GUI thread's event loop wakes or is about to wait.
+    void enter(QObject* receiver, QEvent::Type type);
+    void leave();
+    void loopTurned();
+
+    quint64 reports() const { return reports_; }
+    // The longest job seen while watching, reported or not, in ms.
+    double longestMs() const { return longestMs_; }
+    void resetLongest() { longestMs_ = 0.0; }
+
+private:
+    struct Delivery {
+        qint64 startNs = 0; // the start of the stretch now running
+        bool running = true; // false while an event loop of its own runs
+        QPointer<QObject> receiver;
+        const char* className = nullptr;
+        QEvent::Type type = QEvent::None;
+    };
+
+    qint64 now() const;
+    void finish(const Delivery& delivery, qint64 endNs, bool beforeLoop);
+
+    qint64 limitNs_ = 16000000;
+    Clock clock_;
+    std::function<bool()> watching_;
+    Reporter reporter_;
+    std::vector<Delivery> stack_;
+    quint64 reports_ = 0;
+    double longestMs_ = 0.0;
+};
+
+// The application object of a run that has the GUI-thread watchdog: every
+// delivery on the GUI thread passes its watchdog, and its event loop's
+// turns end the stretches of jobs that run a loop of their own. A test
+// build (ZEVO_WATCHDOG) logs the reports. Threads: as QApplication.
+class WatchedApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    WatchedApplication(int& argc, char** argv);
+    ~WatchedApplication() override;
+
+    GuiWatchdog& watchdog() { return watchdog_; }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    GuiWatchdog watchdog_;
+};
+
+} // namespace tolv::ui

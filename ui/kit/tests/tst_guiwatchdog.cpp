@@ -1,0 +1,197 @@
+// The GUI-thread watchdog on a manual clock: which stretches of the GUI
+// thread count as one job, which of them it reports and with what, first
+// fed by hand, then through the application object's own deliveries and
+// event loops.
+#include "ui/kit/guiwatchdog.h"
+
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tolv;
+using ui::GuiWatchdog;
+using ui::HeldJob;
+
+namespace {
+
+constexpr qint64 kMs = 1000000;
+
+// A watchdog on a clock the test moves, watching, with its reports kept.
+struct Rig {
+    GuiWatchdog watchdog;
+    qint64 now = 0;
+    bool watching = true;
+    QList<HeldJob> reports;
+
+    Rig()
+    {
+        watchdog.setClock([this] { return now; });
+        watchdog.setWatching([this] { return watching; });
+        watchdog.setReporter([this](const HeldJob& job) { reports << job; });
+    }
+    void pass(qint64 ms) { now += ms * kMs; }
+};
+
+} // namespace
+
+class TestGuiWatchdog : public QObject {
+    Q_OBJECT
+
+private:
+    int argc_ = 1;
+    char name_[16] = "tst_guiwatchdog";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<ui::WatchedApplication> app_;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<ui::WatchedApplication>(argc_, argv_);
+        QCOMPARE(GuiWatchdog::instance(), &app_->watchdog());
+    }
+    void cleanupTestCase()
+    {
+        app_.reset();
+        QCOMPARE(GuiWatchdog::instance(), nullptr);
+    }
+
+    // One delivery by itself, with the sends it makes on the way.
+    void jobs_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("childMs");
+        QTest::addColumn<bool>("watching");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("within the limit") << 16 << 0 << true << 0;
+        QTest::newRow("over the limit") << 17 << 0 << true << 1;
+        QTest::newRow("over, frame clock stopped") << 40 << 0 << false << 0;
+        QTest::newRow("its sends are its own work") << 10 << 30 << true << 1;
+    }
+    void jobs()
+    {
+        QFETCH(int, ms);
+        QFETCH(int, childMs);
+        QFETCH(bool, watching);
+        QFETCH(int, reports);
+        Rig rig;
+        rig.watching = watching;
+        QPushButton button;
+        button.setObjectName(QStringLiteral("settingsButton"));
+        button.setWindowTitle(QStringLiteral("ZEVO"));
+        QObject helper(&button);
+        rig.watchdog.enter(&button, QEvent::MouseButtonRelease);
+        rig.pass(ms);
+        if (childMs > 0) {
+            rig.watchdog.enter(&helper, QEvent::Polish);
+            rig.pass(childMs);
+            rig.watchdog.leave();
+        }
+        rig.watchdog.leave();
+        QCOMPARE(rig.reports.size(), reports);
+        QCOMPARE(int(rig.watchdog.reports()), reports);
+        if (reports == 0)
+            return;
+        const HeldJob& job = rig.reports.first();
+        QCOMPARE(job.ms, double(ms + childMs));
+        QCOMPARE(job.event, QStringLiteral("MouseButtonRelease"));
+        QCOMPARE(job.receiver, QStringLiteral("QPushButton \"settingsButton\""));
+        QCOMPARE(job.window, QStringLiteral("ZEVO"));
+        QVERIFY(!job.beforeLoop);
+        QCOMPARE(job.text(), QStringLiteral("GUI thread held %1.0 ms: MouseButtonRelease to QPushButton "
+                                            "\"settingsButton\" in window \"ZEVO\"")
+                                 .arg(ms + childMs));
+    }
+
+    // A job that runs an event loop of its own: the work before the loop,
+    // the jobs the loop delivers and the work after them are apart.
+    void aJobWithALoopOfItsOwn()
+    {
+        Rig rig;
+        QObject opener;
+        opener.setObjectName(QStringLiteral("opener"));
+        QObject tick;
+        QObject slow;
+        rig.watchdog.enter(&opener, QEvent::MetaCall);
+        rig.pass(20); // builds a dialog
+        rig.watchdog.loopTurned(); // its exec waits
+        rig.pass(500); // waiting is no work
+        rig.watchdog.loopTurned();
+        rig.watchdog.enter(&tick, QEvent::Timer);
+        rig.pass(5);
+        rig.watchdog.leave();
+        rig.watchdog.loopTurned();
+        rig.watchdog.enter(&slow, QEvent::Paint);
+        rig.pass(25);
+        rig.watchdog.leave();
+        rig.pass(3); // after the loop ended
+        rig.watchdog.leave();
+        QCOMPARE(rig.reports.size(), 2);
+        QCOMPARE(rig.reports.at(0).ms, 20.0);
+        QCOMPARE(rig.reports.at(0).receiver, QStringLiteral("QObject \"opener\""));
+        QCOMPARE(rig.reports.at(0).window, QStringLiteral("-"));
+        QVERIFY(rig.reports.at(0).beforeLoop);
+        QVERIFY(rig.reports.at(0).text().endsWith(QStringLiteral("(before an event loop of its own)")));
+        QCOMPARE(rig.reports.at(1).ms, 25.0);
+        QCOMPARE(rig.reports.at(1).event, QStringLiteral("Paint"));
+        QVERIFY(!rig.reports.at(1).beforeLoop);
+        QCOMPARE(rig.watchdog.longestMs(), 25.0);
+    }
+
+    // A receiver gone during its own delivery is still reported, by class.
+    void aReceiverDeletedInItsDelivery()
+    {
+        Rig rig;
+        auto* doomed = new QTimer;
+        rig.watchdog.enter(doomed, QEvent::DeferredDelete);
+        delete doomed;
+        rig.pass(30);
+        rig.watchdog.leave();
+        QCOMPARE(rig.reports.size(), 1);
+        QCOMPARE(rig.reports.first().receiver, QStringLiteral("QTimer"));
+        QCOMPARE(rig.reports.first().window, QStringLiteral("-"));
+    }
+
+    // The application object feeds its watchdog every GUI-thread delivery,
+    // and a nested event loop splits the job that runs it.
+    void theApplicationFeedsIt()
+    {
+        GuiWatchdog& watchdog = app_->watchdog();
+        qint64 now = 0;
+        QList<HeldJob> reports;
+        watchdog.setClock([&now] { return now; });
+        watchdog.setWatching([] { return true; });
+        watchdog.setReporter([&reports](const HeldJob& job) { reports << job; });
+
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Settings"));
+        QPushButton button(&window);
+        button.setObjectName(QStringLiteral("open"));
+        QObject::connect(&button, &QPushButton::clicked, &button, [&now] {
+            now += 40 * kMs; // the work of the click
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&now, &loop] {
+                now += 2 * kMs;
+                loop.quit();
+            });
+            loop.exec();
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+        watchdog.setReporter({});
+        watchdog.setWatching({});
+        watchdog.setClock({});
+
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().ms, 40.0);
+        QCOMPARE(reports.first().event, QStringLiteral("MouseButtonRelease"));
+        QCOMPARE(reports.first().receiver, QStringLiteral("QPushButton \"open\""));
+        QCOMPARE(reports.first().window, QStringLiteral("Settings"));
+        QVERIFY(reports.first().beforeLoop);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGuiWatchdog)
+#include "tst_guiwatchdog.moc"
