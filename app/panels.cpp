@@ -208,6 +208,13 @@ ui::SettingsPageParts standardSettingsPageParts()
         part.accepted = [page](QString* error) { return page->commitKeys(error); };
         return part;
     };
+    parts.audioCarry = [](const Settings& from, Settings& to) {
+        ui::AudioSettingsPage::carry(from, to);
+        ui::AiAudioSettingsGroup::carry(from, to);
+    };
+    parts.audioOutputsCarry = &ui::AudioOutputsPage::carry;
+    parts.videoCallCarry = &ui::CallSettingsPage::carry;
+    parts.aiCarry = &ui::AiSettingsPage::carry;
     parts.controlPages = [](Engine& engine, QDialog& window) {
         auto* pages = new ui::ControlSettingsPages(engine, &window);
         ui::SettingsControlPages part;

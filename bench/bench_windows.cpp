@@ -79,12 +79,31 @@ struct Phase {
     QStringList held;
 };
 
-// Steps run one after the other on timers, each after its own wait. The
-// next step is armed before a step runs, so a step that runs a modal
-// dialog (an event loop of its own) is followed inside that loop.
+// Steps run one after the other, each on a timer of its own after its own
+// wait. The next step is armed before a step runs, so a step that runs a
+// modal dialog (an event loop of its own) is followed inside that loop.
+// Each step's timer is named after the step ("settings: page 3"), which is
+// how the watchdog names a step that held the GUI thread.
 class Script : public QObject {
 public:
-    void add(int waitMs, std::function<void()> run) { steps_.push_back({waitMs, std::move(run)}); }
+    // The name the next steps get, with their number.
+    void name(const QString& window)
+    {
+        window_ = window;
+        count_ = 0;
+    }
+    void add(int waitMs, std::function<void()> run, const QString& what = QString())
+    {
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(waitMs);
+        timer->setObjectName(window_ + QStringLiteral(": ") + (what.isEmpty() ? QStringLiteral("step %1").arg(++count_) : what));
+        connect(timer, &QTimer::timeout, this, [this, run = std::move(run)] {
+            arm();
+            run();
+        });
+        steps_.push_back(timer);
+    }
     void start(std::function<void()> done)
     {
         done_ = std::move(done);
@@ -92,25 +111,19 @@ public:
     }
 
 private:
-    struct Step {
-        int waitMs;
-        std::function<void()> run;
-    };
     void arm()
     {
         if (next_ >= steps_.size()) {
             QTimer::singleShot(0, this, [this] { done_(); });
             return;
         }
-        QTimer::singleShot(steps_[next_].waitMs, this, [this] {
-            const std::size_t index = next_++;
-            arm();
-            steps_[index].run();
-        });
+        steps_[next_++]->start();
     }
 
-    std::vector<Step> steps_;
+    std::vector<QTimer*> steps_;
     std::size_t next_ = 0;
+    QString window_;
+    int count_ = 0;
     std::function<void()> done_;
 };
 
@@ -157,10 +170,13 @@ private:
 void addRows(Script& script, int dwell, const std::function<QListWidget*()>& list, int rows)
 {
     for (int row = 0; row < rows; ++row) {
-        script.add(dwell, [list, row] {
-            if (QListWidget* widget = list())
-                widget->setCurrentRow(row);
-        });
+        script.add(
+            dwell,
+            [list, row] {
+                if (QListWidget* widget = list())
+                    widget->setCurrentRow(row);
+            },
+            QStringLiteral("page %1").arg(row));
     }
 }
 
@@ -180,12 +196,15 @@ QListWidget* pageList(QWidget* window, int count)
 void addTabs(Script& script, int dwell, const std::function<QWidget*()>& window, int tabs)
 {
     for (int tab = 0; tab < tabs; ++tab) {
-        script.add(dwell, [window, tab] {
-            QWidget* shown = window();
-            QTabWidget* widget = shown ? shown->findChild<QTabWidget*>() : nullptr;
-            if (widget && tab < widget->count())
-                widget->setCurrentIndex(tab);
-        });
+        script.add(
+            dwell,
+            [window, tab] {
+                QWidget* shown = window();
+                QTabWidget* widget = shown ? shown->findChild<QTabWidget*>() : nullptr;
+                if (widget && tab < widget->count())
+                    widget->setCurrentIndex(tab);
+            },
+            QStringLiteral("tab %1").arg(tab));
     }
 }
 
@@ -315,8 +334,6 @@ int main(int argc, char** argv)
             phases.emplace_back();
             phases.back().name = name;
             current = &phases.back();
-            // The watchdog names the bench's own steps by the window.
-            script.setObjectName(QStringLiteral("step of ") + name);
             std::fprintf(stderr, "bench_windows: %s\n", qPrintable(name));
         };
     };
@@ -325,6 +342,7 @@ int main(int argc, char** argv)
 
     // The production settles (the recording's encoder starts, the first
     // pictures come), then the main window alone.
+    script.name(QStringLiteral("main window"));
     script.add(3000, [&] {
         begin(QStringLiteral("main window"))();
         stall.start();
@@ -336,8 +354,9 @@ int main(int argc, char** argv)
 
     if (wanted("settings")) {
         // The top bar's Settings button, every page from the list, closed.
+        script.name(QStringLiteral("settings"));
         script.add(500, begin(QStringLiteral("settings")));
-        script.add(0, [&window] { window.topBar()->settingsButton->click(); });
+        script.add(0, [&window] { window.topBar()->settingsButton->click(); }, QStringLiteral("open"));
         addRows(script, dwell, [] { return pageList(modal<ui::SettingsDialog>(), 19); },
                 ui::SettingsDialog::tabNames().size());
         script.add(dwell, [] {
@@ -346,8 +365,9 @@ int main(int argc, char** argv)
         });
         script.add(500, end());
         // "?": Settings at About.
+        script.name(QStringLiteral("settings about"));
         script.add(500, begin(QStringLiteral("settings about")));
-        script.add(0, [&window] { window.topBar()->helpButton->click(); });
+        script.add(0, [&window] { window.topBar()->helpButton->click(); }, QStringLiteral("open"));
         script.add(dwell * 2, [] {
             if (auto* dialog = modal<ui::SettingsDialog>())
                 dialog->reject();
@@ -356,8 +376,9 @@ int main(int argc, char** argv)
     }
     if (wanted("addinput")) {
         // The footer's Add Input button, every form of the picker.
+        script.name(QStringLiteral("add input"));
         script.add(500, begin(QStringLiteral("add input")));
-        script.add(0, [&window] { window.footerBar()->addInputButton->click(); });
+        script.add(0, [&window] { window.footerBar()->addInputButton->click(); }, QStringLiteral("open"));
         for (const QList<ui::InputSelectDialog::Type>& entry : ui::InputSelectDialog::menuEntries()) {
             for (ui::InputSelectDialog::Type type : entry) {
                 script.add(dwell, [type] {
@@ -374,8 +395,9 @@ int main(int argc, char** argv)
     }
     if (wanted("inputsettings")) {
         // The programme monitor's settings icon: the input's window, every tab.
+        script.name(QStringLiteral("input settings"));
         script.add(500, begin(QStringLiteral("input settings")));
-        script.add(0, [&context, &window, programme] { ui::InputSettingsDialog::openFor(context, programme, &window); });
+        script.add(0, [&context, &window, programme] { ui::InputSettingsDialog::openFor(context, programme, &window); }, QStringLiteral("open"));
         const auto dialog = [] {
             const QList<ui::InputSettingsDialog*> open = ui::InputSettingsDialog::openWindows();
             return open.isEmpty() ? nullptr : open.last();
@@ -389,9 +411,10 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("titleeditor")) {
+        script.name(QStringLiteral("title editor"));
         script.add(500, begin(QStringLiteral("title editor")));
         auto editor = std::make_shared<QPointer<QWidget>>();
-        script.add(0, [&context, &window, title, editor] { *editor = ui::TitleEditor::openFor(context, title, &window); });
+        script.add(0, [&context, &window, title, editor] { *editor = ui::TitleEditor::openFor(context, title, &window); }, QStringLiteral("open"));
         script.add(dwell * 4, [editor] {
             if (*editor)
                 (*editor)->close();
@@ -399,9 +422,10 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("newsbar")) {
+        script.name(QStringLiteral("news bar editor"));
         script.add(500, begin(QStringLiteral("news bar editor")));
         auto editor = std::make_shared<QPointer<QWidget>>();
-        script.add(0, [&engine, &window, newsBar, editor] { *editor = ui::NewsBarEditor::openFor(engine, newsBar, &window); });
+        script.add(0, [&engine, &window, newsBar, editor] { *editor = ui::NewsBarEditor::openFor(engine, newsBar, &window); }, QStringLiteral("open"));
         addTabs(script, dwell, [editor] { return editor->data(); }, 6);
         script.add(dwell, [editor] {
             if (*editor)
@@ -410,9 +434,10 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("quote")) {
+        script.name(QStringLiteral("quote editor"));
         script.add(500, begin(QStringLiteral("quote editor")));
         auto editor = std::make_shared<QPointer<QWidget>>();
-        script.add(0, [&engine, &window, quote, editor] { *editor = ui::QuoteEditor::openFor(engine, quote, &window); });
+        script.add(0, [&engine, &window, quote, editor] { *editor = ui::QuoteEditor::openFor(engine, quote, &window); }, QStringLiteral("open"));
         addTabs(script, dwell, [editor] { return editor->data(); }, 6);
         script.add(dwell, [editor] {
             if (*editor)
@@ -421,8 +446,9 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("layout")) {
+        script.name(QStringLiteral("layout editor"));
         script.add(500, begin(QStringLiteral("layout editor")));
-        script.add(0, [&engine, &window, layout] { ui::layoutui::openEditor(engine, layout, &window); });
+        script.add(0, [&engine, &window, layout] { ui::layoutui::openEditor(engine, layout, &window); }, QStringLiteral("open"));
         script.add(dwell * 4, [layout] {
             if (QWidget* editor = ui::LayoutWindow::find(layout))
                 editor->close();
@@ -430,9 +456,10 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("people")) {
+        script.name(QStringLiteral("people library"));
         script.add(500, begin(QStringLiteral("people library")));
         auto dialog = std::make_shared<QPointer<QWidget>>();
-        script.add(0, [&engine, &window, dialog] { *dialog = ui::NewsPeopleDialog::open(engine, &window); });
+        script.add(0, [&engine, &window, dialog] { *dialog = ui::NewsPeopleDialog::open(engine, &window); }, QStringLiteral("open"));
         script.add(dwell * 4, [dialog] {
             if (*dialog)
                 (*dialog)->close();
@@ -441,11 +468,15 @@ int main(int argc, char** argv)
     }
     if (wanted("export")) {
         // The replay panel's Export Clip.
+        script.name(QStringLiteral("export clip"));
         script.add(500, begin(QStringLiteral("export clip")));
-        script.add(0, [&window] {
-            if (!window.replayShown())
-                window.toggleReplay();
-        });
+        script.add(
+            0,
+            [&window] {
+                if (!window.replayShown())
+                    window.toggleReplay();
+            },
+            QStringLiteral("replay panel"));
         script.add(dwell * 2, [&window] {
             if (replay::ReplayPanel* panel = window.replayPanel())
                 panel->openExport();
@@ -463,8 +494,9 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("statistics")) {
+        script.name(QStringLiteral("statistics"));
         script.add(500, begin(QStringLiteral("statistics")));
-        script.add(0, [&window] { window.footerBar()->statisticsButton->click(); });
+        script.add(0, [&window] { window.footerBar()->statisticsButton->click(); }, QStringLiteral("open"));
         script.add(dwell * 4, [&window] {
             if (QWidget* shown = window.statisticsWindow())
                 shown->close();
@@ -473,11 +505,15 @@ int main(int argc, char** argv)
     }
     if (wanted("shortcut")) {
         // The shortcut editor, its function picker, both closed.
+        script.name(QStringLiteral("shortcut editor"));
         script.add(500, begin(QStringLiteral("shortcut editor")));
-        script.add(0, [&engine, &window] {
-            ui::ShortcutDialog dialog(Shortcut(), engine, &window);
-            dialog.exec();
-        });
+        script.add(
+            0,
+            [&engine, &window] {
+                ui::ShortcutDialog dialog(Shortcut(), engine, &window);
+                dialog.exec();
+            },
+            QStringLiteral("open"));
         script.add(dwell * 2, [] {
             if (auto* dialog = modal<ui::ShortcutDialog>())
                 dialog->pickFunction();
@@ -493,8 +529,9 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("callmanager")) {
+        script.name(QStringLiteral("call manager"));
         script.add(500, begin(QStringLiteral("call manager")));
-        script.add(0, [&engine, &window] { ui::callui::toggleCallManager(&window, engine); });
+        script.add(0, [&engine, &window] { ui::callui::toggleCallManager(&window, engine); }, QStringLiteral("open"));
         script.add(dwell * 4, [&engine, &window] {
             if (ui::callui::openCallManager())
                 ui::callui::toggleCallManager(&window, engine);
@@ -503,14 +540,16 @@ int main(int argc, char** argv)
     }
     if (wanted("mixer")) {
         // The mixer's pin: the audio mixer in a window of its own, docked back.
+        script.name(QStringLiteral("audio mixer window"));
         script.add(500, begin(QStringLiteral("audio mixer window")));
-        script.add(0, [&window] { window.setMixerDetached(true); });
+        script.add(0, [&window] { window.setMixerDetached(true); }, QStringLiteral("open"));
         script.add(dwell * 4, [&window] { window.setMixerDetached(false); });
         script.add(500, end());
     }
     if (wanted("openpreset")) {
+        script.name(QStringLiteral("open preset"));
         script.add(500, begin(QStringLiteral("open preset")));
-        script.add(0, [&window] { window.topBar()->openAction->trigger(); });
+        script.add(0, [&window] { window.topBar()->openAction->trigger(); }, QStringLiteral("open"));
         script.add(dwell * 4, [] {
             if (auto* dialog = modal<QFileDialog>())
                 dialog->reject();
@@ -518,8 +557,9 @@ int main(int argc, char** argv)
         script.add(500, end());
     }
     if (wanted("savepreset")) {
+        script.name(QStringLiteral("save preset"));
         script.add(500, begin(QStringLiteral("save preset")));
-        script.add(0, [&window] { window.topBar()->saveAsAction->trigger(); });
+        script.add(0, [&window] { window.topBar()->saveAsAction->trigger(); }, QStringLiteral("open"));
         script.add(dwell * 4, [] {
             if (auto* dialog = modal<QFileDialog>())
                 dialog->reject();

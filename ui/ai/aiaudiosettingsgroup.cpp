@@ -245,6 +245,11 @@ void AiAudioSettingsGroup::apply(Settings& settings) const
     config.targetLufs = target_->value();
     config.automix = automix_->isChecked();
     config.bgm = types_;
+    write(config, settings);
+}
+
+void AiAudioSettingsGroup::write(const AiAudioConfig& config, Settings& settings)
+{
     if (settings.audio.ai.isEmpty()) {
         const AiAudioConfig defaults = AiAudioConfig::defaults();
         if (config.targetLufs == defaults.targetLufs && config.automix == defaults.automix
@@ -252,6 +257,14 @@ void AiAudioSettingsGroup::apply(Settings& settings) const
             return;
     }
     settings.audio.ai = config.toJson();
+}
+
+void AiAudioSettingsGroup::carry(const Settings& from, Settings& to)
+{
+    // The value as the group shows it: the target in whole LUFS.
+    AiAudioConfig config = AiAudioConfig::fromJson(from.audio.ai);
+    config.targetLufs = std::lround(config.targetLufs);
+    write(config, to);
 }
 
 void AiAudioSettingsGroup::rebuildList(int row)

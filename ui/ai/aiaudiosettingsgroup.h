@@ -34,6 +34,9 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
 
     // Refills the type list and selects row (clamped; -1 when empty).
     void rebuildList(int row);
@@ -51,6 +54,8 @@ public:
     const QList<BgmPreset>& types() const { return types_; }
 
 private:
+    // An untouched default configuration into an empty field stays unwritten.
+    static void write(const AiAudioConfig& config, Settings& settings);
     void askAdd();
     void askRename();
 

@@ -578,6 +578,11 @@ void AiSettingsPage::apply(Settings& settings) const
     }
 }
 
+void AiSettingsPage::carry(const Settings& from, Settings& to)
+{
+    to.ai = from.ai;
+}
+
 void AiSettingsPage::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);

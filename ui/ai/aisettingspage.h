@@ -53,6 +53,9 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
     // Writes the typed keys and removes the cleared ones; false when one
     // failed, with the reason of the last failure in *error.
     bool commitKeys(QString* error);

@@ -245,6 +245,26 @@ void AudioSettingsPage::apply(Settings& settings) const
     audio.voiceConfidence = voiceConfidence_->value();
 }
 
+void AudioSettingsPage::carry(const Settings& from, Settings& to)
+{
+    const Settings::Audio& f = from.audio;
+    Settings::Audio& t = to.audio;
+    t.autoMixing = f.autoMixing;
+    t.showMasterMeter = f.showMasterMeter;
+    t.showInputMeters = f.showInputMeters;
+    t.hideMixersByCategory = f.hideMixersByCategory;
+    t.disableMixerScrollWheel = f.disableMixerScrollWheel;
+    t.ftbIncludesAudio = f.ftbIncludesAudio;
+    t.notificationSounds = f.notificationSounds;
+    t.defaultDelayMs = f.defaultDelayMs;
+    t.gapHandling = f.gapHandling;
+    t.defaultSoloPFL = f.defaultSoloPFL;
+    t.defaultMetersPreFader = f.defaultMetersPreFader;
+    t.voiceShortcuts = f.voiceShortcuts;
+    t.voiceSource = f.voiceSource;
+    t.voiceConfidence = f.voiceConfidence;
+}
+
 // --- 오디오 출력 -------------------------------------------------------------
 
 AudioOutputsPage::AudioOutputsPage(QWidget* parent)
@@ -348,6 +368,23 @@ void AudioOutputsPage::apply(Settings& settings) const
     }
     settings.audio.defaultBus = defaultBus_->currentData().toString();
     settings.audio.showAllBusButtons = allBusButtons_->isChecked();
+}
+
+void AudioOutputsPage::carry(const Settings& from, Settings& to)
+{
+    const Settings::Audio& f = from.audio;
+    Settings::Audio& t = to.audio;
+    t.outputDevice = f.outputDevice;
+    t.outputChannels = f.outputChannels;
+    t.headphonesDevice = f.headphonesDevice;
+    t.headphonesChannels = f.headphonesChannels;
+    // The buses as the page writes them: one entry each.
+    for (int bus = 1; bus <= 7; ++bus) {
+        setAudioBusDevice(to, bus, audioBusDevice(from, bus));
+        setAudioBusChannels(to, bus, audioBusChannels(from, bus));
+    }
+    t.defaultBus = f.defaultBus;
+    t.showAllBusButtons = f.showAllBusButtons;
 }
 
 } // namespace tolv::ui

@@ -40,6 +40,9 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
     // Puts a group of another window folder under the page's fields, over
     // the whole width (the AI audio group); whoever adds it loads and
     // applies it after the page.
@@ -75,6 +78,9 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
 
 private:
     // Selects the item whose data is id (exactly); an id not listed is

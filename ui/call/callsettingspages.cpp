@@ -217,6 +217,26 @@ void CallSettingsPage::apply(Settings& settings) const
     c.guestResolution = resolution_->currentData().toString();
 }
 
+void CallSettingsPage::carry(const Settings& from, Settings& to)
+{
+    const Settings::Call& f = from.call;
+    Settings::Call& c = to.call;
+    c.port = f.port;
+    c.relay = f.relay;
+    if (!c.relay)
+        c.lanEnabled = f.lanEnabled;
+    if (f.relayUrl != c.relayUrl || f.relayKey != c.relayKey)
+        c.relayPins.clear();
+    c.relayUrl = f.relayUrl;
+    c.relayKey = f.relayKey;
+    c.https = f.https;
+    c.hostAddress = f.hostAddress;
+    c.certificate = f.certificate;
+    c.privateKey = f.privateKey;
+    c.iceServers = f.iceServers;
+    c.guestResolution = f.guestResolution;
+}
+
 void CallSettingsPage::updateHints()
 {
     const bool relay = relay_->isChecked();

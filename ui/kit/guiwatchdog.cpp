@@ -45,6 +45,8 @@ QString HeldJob::text() const
                        .arg(event, receiver, window);
     if (beforeLoop)
         line += QStringLiteral(" (before an event loop of its own)");
+    else if (afterLoop)
+        line += QStringLiteral(" (after an event loop of its own)");
     return line;
 }
 
@@ -114,16 +116,15 @@ void GuiWatchdog::leave()
     const qint64 end = now();
     const Delivery delivery = std::move(stack_.back());
     stack_.pop_back();
-    // A delivery sent by a job that is still running is that job's work;
-    // one that an event loop of the job below delivered is a job of its own.
-    const bool ownJob = stack_.empty() || !stack_.back().running;
-    if (delivery.running && ownJob)
-        finish(delivery, end, false);
-    if (!stack_.empty() && !stack_.back().running) {
-        // Back in the job that runs the loop: its stretch starts again.
-        stack_.back().running = true;
+    // A delivery sent by a job still at work is that job's own work; one
+    // that the event loop of the job below delivered is a job of its own.
+    const bool ownJob = stack_.empty() || stack_.back().inLoop;
+    if (ownJob)
+        finish(delivery, end, delivery.inLoop ? Stretch::AfterLoop : Stretch::Whole);
+    // The job below that runs the loop: what it does from here on until
+    // the loop turns again, or it returns, is its own.
+    if (!stack_.empty() && stack_.back().inLoop)
         stack_.back().startNs = end;
-    }
 }
 
 void GuiWatchdog::loopTurned()
@@ -133,18 +134,18 @@ void GuiWatchdog::loopTurned()
     const qint64 end = now();
     bool first = true;
     for (Delivery& delivery : stack_) {
-        if (!delivery.running)
-            continue;
-        // The outermost running delivery is the job; those above it are
-        // its synchronous work.
-        if (first)
-            finish(delivery, end, true);
-        first = false;
-        delivery.running = false;
+        // The outermost delivery still at work is the job that ran the
+        // loop; those above it are its synchronous work.
+        if (!delivery.inLoop && first) {
+            finish(delivery, end, Stretch::BeforeLoop);
+            first = false;
+        }
+        delivery.inLoop = true;
+        delivery.startNs = end;
     }
 }
 
-void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, bool beforeLoop)
+void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, Stretch stretch)
 {
     const qint64 held = endNs - delivery.startNs;
     if (!watching_ || !watching_())
@@ -159,7 +160,8 @@ void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, bool beforeLoop
         return;
     HeldJob job;
     job.ms = ms;
-    job.beforeLoop = beforeLoop;
+    job.beforeLoop = stretch == Stretch::BeforeLoop;
+    job.afterLoop = stretch == Stretch::AfterLoop;
     const QObject* receiver = delivery.receiver.data();
     job.receiver = describeReceiver(receiver, delivery.className);
     job.window = receiver ? receiverWindow(receiver) : QStringLiteral("-");

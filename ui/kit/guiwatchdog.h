@@ -10,10 +10,10 @@
 // sends on the way (a show's polish and resize events, say) are its own
 // work and are not reported apart. A job that runs an event loop of its
 // own (a modal dialog's exec, processEvents) lets the clock run there: the
-// loop's waking and waiting end the job's stretch (reported, when over the
-// limit, as the work before the loop), the jobs the loop delivers are
-// jobs of their own, and the job's stretch starts again after each of
-// them.
+// loop's first turn ends the job's stretch (reported, when over the limit,
+// as the work before the loop), the jobs the loop delivers are jobs of
+// their own, and what the job does after the loop's last turn (or its last
+// delivery) until it returns is reported as the work after the loop.
 //
 // The report names the window the receiver lies in (its title, else its
 // class), the event and the receiver (class and object name) and the time
@@ -43,6 +43,7 @@ struct HeldJob {
     QString event;    // the event type's name ("MouseButtonRelease", "Timer", "MetaCall")
     QString receiver; // the receiver's class and object name
     bool beforeLoop = false; // the stretch before the job ran an event loop of its own
+    bool afterLoop = false;  // the stretch after the last turn of that loop
 
     // "GUI thread held 43.2 ms: MouseButtonRelease to tolv::ui::PanelButton
     // "settingsButton" in window "ZEVO 1.0"".
@@ -85,16 +86,17 @@ public:
     void resetLongest() { longestMs_ = 0.0; }
 
 private:
+    enum class Stretch { Whole, BeforeLoop, AfterLoop };
     struct Delivery {
         qint64 startNs = 0; // the start of the stretch now running
-        bool running = true; // false while an event loop of its own runs
+        bool inLoop = false; // it ran an event loop of its own
         QPointer<QObject> receiver;
         const char* className = nullptr;
         QEvent::Type type = QEvent::None;
     };
 
     qint64 now() const;
-    void finish(const Delivery& delivery, qint64 endNs, bool beforeLoop);
+    void finish(const Delivery& delivery, qint64 endNs, Stretch stretch);
 
     qint64 limitNs_ = 16000000;
     Clock clock_;

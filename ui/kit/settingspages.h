@@ -66,6 +66,11 @@ struct SettingsPageParts {
     // A page for one settings window: the engine and the window (the pages
     // that apply themselves on acceptance connect to its accepted signal).
     using Page = std::function<SettingsPage(Engine& engine, QDialog& window)>;
+    // Copies the fields the page's apply writes from one settings value
+    // into another. The window builds a page when it is first shown; until
+    // then the page gives the values it was loaded with through its carry.
+    // A page with load and apply but no carry is built with the window.
+    using Carry = std::function<void(const Settings& from, Settings& to)>;
 
     Page outputs; // "출력 / NDI / OMT / SRT": applies itself when accepted
     Page external; // "외부 출력": applies itself when accepted
@@ -75,6 +80,11 @@ struct SettingsPageParts {
     Page devices; // "내 기기": shown only
     Page ai; // "AI 연결", with its key commit
     std::function<SettingsControlPages(Engine& engine, QDialog& window)> controlPages;
+
+    Carry audioCarry;
+    Carry audioOutputsCarry;
+    Carry videoCallCarry;
+    Carry aiCarry;
 };
 
 // Replaces the installed set for every settings window made from now on.

@@ -290,6 +290,11 @@ void AboutSettingsPage::apply(Settings& settings) const
     updateBox_->apply(settings);
 }
 
+void AboutSettingsPage::carry(const Settings& from, Settings& to)
+{
+    to.update = from.update;
+}
+
 int AboutSettingsPage::componentCount() const
 {
     return list_->count();

@@ -56,6 +56,9 @@ public:
     void setLiveCheck(std::function<QString()> check);
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
 
     int componentCount() const;
     // The text the notice pane shows now.

@@ -147,6 +147,11 @@ void AlertsTab::store(Settings& settings) const
     settings.alerts.noRecording = noRecording_->isChecked();
 }
 
+void AlertsTab::carry(const Settings& from, Settings& to)
+{
+    to.alerts = from.alerts;
+}
+
 } // namespace tolv::ui
 
 #include "moc_alertsmonitor.cpp"

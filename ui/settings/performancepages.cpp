@@ -295,6 +295,12 @@ void PerformanceSettingsPage::apply(Settings& settings) const
     p.feim = feim_->isChecked();
 }
 
+void PerformanceSettingsPage::carry(const Settings& from, Settings& to)
+{
+    to.performance = from.performance;
+    to.ndi = from.ndi;
+}
+
 QStringList PerformanceSettingsPage::displayMethods()
 {
     return {QStringLiteral("Auto"), QStringLiteral("LowLatency"), QStringLiteral("Smooth"), QStringLiteral("Legacy")};
@@ -398,6 +404,11 @@ void DecodersSettingsPage::apply(Settings& settings) const
     d.mpegAudio = mpegAudio_->currentText();
     d.x264Video = x264Video_->currentText();
     d.useDeinterlacing = useDeinterlacing_->isChecked();
+}
+
+void DecodersSettingsPage::carry(const Settings& from, Settings& to)
+{
+    to.decoders = from.decoders;
 }
 
 QStringList DecodersSettingsPage::deinterlaceModes()

@@ -34,6 +34,9 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
     // The widgets shown only with advanced settings, in page order.
     QList<QWidget*> advancedWidgets() const { return advanced_; }
 
@@ -82,6 +85,9 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The fields apply writes, from one value into another: what the page
+    // gives before it is built (ui/kit/settingspages.h).
+    static void carry(const Settings& from, Settings& to);
 
     static QStringList deinterlaceModes();
 

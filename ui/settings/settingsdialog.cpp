@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "ui/kit/liveoutputs.h"
+#include "ui/kit/pagestack.h"
 #include "ui/settings/aboutpage.h"
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/performancepages.h"
@@ -15,14 +16,68 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace tolv::ui {
 
-SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget* parent)
+namespace {
+
+constexpr int kPageCount = 19;
+enum Page {
+    DisplayPage = 0,
+    OutputsPage = 1,
+    OptionsPage = 2,
+    PerformancePage = 3,
+    DecodersPage = 4,
+    RecordingPage = 5,
+    ExternalPage = 6,
+    AudioPage = 7,
+    AudioOutputsPage = 8,
+    WebControllerPage = 9,
+    TallyPage = 10,
+    ShortcutsPage = 11,
+    ActivatorsPage = 12,
+    ScriptingPage = 13,
+    AlertsPage = 14,
+    AboutPage = 15,
+    VideoCallPage = 16,
+    DevicesPage = 17,
+    AiPage = 18,
+};
+
+void carryDisplay(const Settings& from, Settings& to)
+{
+    to.display = from.display;
+}
+
+void carryOptions(const Settings& from, Settings& to)
+{
+    to.options = from.options;
+    to.ui.language = from.ui.language;
+}
+
+void carryRecording(const Settings& from, Settings& to)
+{
+    to.recording.folder = from.recording.folder;
+    to.recording.memoryBuffer = from.recording.memoryBuffer;
+    to.recording.autoSetup = from.recording.autoSetup;
+}
+
+void carryWebController(const Settings& from, Settings& to)
+{
+    const QString noLoginPages = to.api.noLoginPages;
+    const QString bindAddress = to.api.bindAddress;
+    to.api = from.api;
+    to.api.noLoginPages = noLoginPages; // the control pages'
+    to.api.bindAddress = bindAddress;   // no page's
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget* parent, int firstPage)
     : QDialog(parent)
     , engine_(engine)
     , working_(settings)
+    , loaded_(settings)
 {
     setWindowTitle(tr("설정"));
     resize(920, 640);
@@ -42,38 +97,18 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
             .arg(QStringLiteral("#7132f5")));
     list_->addItems(tabNames());
 
-    const SettingsPageParts& parts = settingsPageParts();
-    if (parts.controlPages)
-        control_ = parts.controlPages(engine_, *this);
-    stack_ = new QStackedWidget;
-    stack_->addWidget(pageDisplay());
-    stack_->addWidget(hostedPage(parts.outputs, outputs_, 1));
-    stack_->addWidget(pageOptions());
-    performance_ = new PerformanceSettingsPage;
-    advancedWidgets_ << performance_->advancedWidgets();
-    stack_->addWidget(performance_);
-    decoders_ = new DecodersSettingsPage;
-    stack_->addWidget(decoders_);
-    stack_->addWidget(pageRecording());
-    stack_->addWidget(hostedPage(parts.external, external_, 6));
-    stack_->addWidget(pageAudio());
-    stack_->addWidget(pageAudioOutputs());
-    stack_->addWidget(pageWebController());
-    stack_->addWidget(controlPage(control_.tally, 10));
-    stack_->addWidget(pageShortcuts());
-    stack_->addWidget(controlPage(control_.activators, 12));
-    stack_->addWidget(controlPage(control_.scripting, 13));
-    alerts_ = new AlertsTab;
-    stack_->addWidget(alerts_);
-    stack_->addWidget(pageAbout());
-    stack_->addWidget(hostedPage(parts.videoCall, videoCall_, 16));
-    stack_->addWidget(hostedPage(parts.devices, devices_, 17));
-    stack_->addWidget(hostedPage(parts.ai, ai_, 18));
+    // The stack takes its look before any page: each page is styled once,
+    // when it is built into it.
+    stack_ = new PageStack;
+    theme::applyLightPane(stack_);
+    for (int index = 0; index < kPageCount; ++index)
+        stack_->addPage([this, index] { return buildPage(index); });
+    connect(stack_, &PageStack::pageBuilt, this, [this](int index) { pageMade(index); });
 
     connect(this, &QDialog::accepted, this, &SettingsDialog::commitKeys);
     // A waiting "찾기" would otherwise swallow the next control on air.
     connect(this, &QDialog::finished, this, [this] { findRequest_.withdraw(); });
-    connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
+    connect(list_, &QListWidget::currentRowChanged, stack_, &PageStack::showPage);
 
     // As wide as the list: the buttons share its width.
     auto* buttonBar = new QWidget;
@@ -96,8 +131,6 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
     connect(importButton, &QPushButton::clicked, this, &SettingsDialog::importSettings);
     connect(exportButton, &QPushButton::clicked, this, &SettingsDialog::exportSettings);
     connect(defaultsButton, &QPushButton::clicked, this, &SettingsDialog::resetToDefaults);
-
-    theme::applyLightPane(stack_);
 
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("settingsStrip"));
@@ -138,10 +171,19 @@ SettingsDialog::SettingsDialog(const Settings& settings, Engine& engine, QWidget
         if (shortcut.presetOnly)
             shortcuts_.append(shortcut);
     }
-    refreshShortcutTable();
-    load(settings);
-    setAdvancedVisible(false);
-    list_->setCurrentRow(2);
+    // The control pages object hands the control area its scripts and
+    // activators when the window is accepted: it is there from the start.
+    if (const auto& controlPages = settingsPageParts().controlPages) {
+        control_ = controlPages(engine_, *this);
+        if (control_.load)
+            control_.load(loaded_);
+    }
+    for (int index = 0; index < kPageCount; ++index) {
+        if (!carried(index))
+            stack_->page(index);
+    }
+    working_.recording.stem = settings.recording.stem;
+    list_->setCurrentRow(firstPage >= 0 && firstPage < kPageCount ? firstPage : int(OptionsPage));
     list_->setFocus();
 }
 
@@ -188,10 +230,149 @@ int SettingsDialog::currentTab() const
     return list_->currentRow();
 }
 
+bool SettingsDialog::pageBuilt(int index) const
+{
+    return stack_->isBuilt(index);
+}
+
 void SettingsDialog::setAdvancedVisible(bool visible)
 {
+    advancedShown_ = visible;
     for (QWidget* widget : std::as_const(advancedWidgets_))
         widget->setVisible(visible);
+}
+
+bool SettingsDialog::carried(int index) const
+{
+    const SettingsPageParts& parts = settingsPageParts();
+    switch (index) {
+    case AudioPage:
+        return !parts.audio || parts.audioCarry;
+    case AudioOutputsPage:
+        return !parts.audioOutputs || parts.audioOutputsCarry;
+    case VideoCallPage:
+        return !parts.videoCall || parts.videoCallCarry;
+    case AiPage:
+        return !parts.ai || parts.aiCarry;
+    default:
+        // The window's own pages carry their fields; the outputs, external
+        // output and devices pages take no part in load or result().
+        return true;
+    }
+}
+
+QWidget* SettingsDialog::buildPage(int index)
+{
+    const SettingsPageParts& parts = settingsPageParts();
+    switch (index) {
+    case DisplayPage:
+        return pageDisplay();
+    case OutputsPage:
+        return hostedPage(parts.outputs, outputs_, index);
+    case OptionsPage:
+        return pageOptions();
+    case PerformancePage:
+        performance_ = new PerformanceSettingsPage;
+        advancedWidgets_ << performance_->advancedWidgets();
+        return performance_;
+    case DecodersPage:
+        decoders_ = new DecodersSettingsPage;
+        return decoders_;
+    case RecordingPage:
+        return pageRecording();
+    case ExternalPage:
+        return hostedPage(parts.external, external_, index);
+    case AudioPage:
+        return pageAudio();
+    case AudioOutputsPage:
+        return pageAudioOutputs();
+    case WebControllerPage:
+        return pageWebController();
+    case TallyPage:
+        return controlPage(control_.tally, index);
+    case ShortcutsPage:
+        return pageShortcuts();
+    case ActivatorsPage:
+        return controlPage(control_.activators, index);
+    case ScriptingPage:
+        return controlPage(control_.scripting, index);
+    case AlertsPage:
+        alerts_ = new AlertsTab;
+        return alerts_;
+    case AboutPage:
+        return pageAbout();
+    case VideoCallPage:
+        return hostedPage(parts.videoCall, videoCall_, index);
+    case DevicesPage:
+        return hostedPage(parts.devices, devices_, index);
+    case AiPage:
+        return hostedPage(parts.ai, ai_, index);
+    default:
+        return nullptr;
+    }
+}
+
+void SettingsDialog::pageMade(int index)
+{
+    // The page shows the value last loaded, as if it had been there all along.
+    const Settings& settings = loaded_;
+    switch (index) {
+    case DisplayPage:
+        loadDisplay(settings);
+        break;
+    case OptionsPage:
+        loadLanguage(settings);
+        loadOptions(settings);
+        break;
+    case PerformancePage:
+        performance_->load(settings);
+        break;
+    case DecodersPage:
+        decoders_->load(settings);
+        break;
+    case RecordingPage:
+        loadRecording(settings);
+        updateRecordingExample();
+        break;
+    case AudioPage:
+        if (audio_.load)
+            audio_.load(settings);
+        break;
+    case AudioOutputsPage:
+        if (audioOutputs_.load)
+            audioOutputs_.load(settings);
+        break;
+    case WebControllerPage:
+        loadWebController(settings);
+        break;
+    case ShortcutsPage:
+        refreshShortcutTable();
+        break;
+    case AlertsPage:
+        alerts_->load(settings);
+        break;
+    case AboutPage:
+        about_->load(settings);
+        break;
+    case VideoCallPage:
+        if (videoCall_.load)
+            videoCall_.load(settings);
+        break;
+    case AiPage:
+        if (ai_.load)
+            ai_.load(settings);
+        break;
+    default:
+        break;
+    }
+    for (QWidget* widget : std::as_const(advancedWidgets_))
+        widget->setVisible(advancedShown_);
+    // The pages that apply themselves connected to the accepted signal while
+    // they were built; the key commit stays after them.
+    if (index == OutputsPage || index == ExternalPage || index == AiPage) {
+        disconnect(this, &QDialog::accepted, this, &SettingsDialog::commitKeys);
+        connect(this, &QDialog::accepted, this, &SettingsDialog::commitKeys);
+    }
 }
 
 QWidget* SettingsDialog::pageLater(const QString& title, const QString& note)
@@ -237,51 +418,90 @@ AboutSettingsPage* SettingsDialog::pageAbout()
 
 void SettingsDialog::load(const Settings& settings)
 {
-    loadDisplay(settings);
-    loadLanguage(settings);
-    loadOptions(settings);
-    loadRecording(settings);
+    loaded_ = settings;
+    if (stack_->isBuilt(DisplayPage))
+        loadDisplay(settings);
+    if (stack_->isBuilt(OptionsPage)) {
+        loadLanguage(settings);
+        loadOptions(settings);
+    }
+    if (stack_->isBuilt(RecordingPage))
+        loadRecording(settings);
     for (const SettingsPage* page : {&audio_, &audioOutputs_}) {
         if (page->load)
             page->load(settings);
     }
-    loadWebController(settings);
-    alerts_->load(settings);
+    if (stack_->isBuilt(WebControllerPage))
+        loadWebController(settings);
+    if (alerts_)
+        alerts_->load(settings);
     if (control_.load)
         control_.load(settings);
     for (const SettingsPage* page : {&videoCall_, &ai_}) {
         if (page->load)
             page->load(settings);
     }
-    performance_->load(settings);
-    decoders_->load(settings);
-    about_->load(settings);
+    if (performance_)
+        performance_->load(settings);
+    if (decoders_)
+        decoders_->load(settings);
+    if (about_)
+        about_->load(settings);
     working_.recording.stem = settings.recording.stem;
     updateRecordingExample();
 }
 
 Settings SettingsDialog::result() const
 {
+    // A page not built gives the fields of the value it was loaded with.
+    const SettingsPageParts& parts = settingsPageParts();
+    const auto hosted = [this](const SettingsPage& page, const SettingsPageParts::Carry& carry, Settings& out) {
+        if (page.apply)
+            page.apply(out);
+        else if (!page.widget && carry)
+            carry(loaded_, out);
+    };
     Settings out = working_;
-    applyDisplay(out);
-    applyLanguage(out);
-    applyOptions(out);
-    applyRecording(out);
-    for (const SettingsPage* page : {&audio_, &audioOutputs_}) {
-        if (page->apply)
-            page->apply(out);
+    if (stack_->isBuilt(DisplayPage))
+        applyDisplay(out);
+    else
+        carryDisplay(loaded_, out);
+    if (stack_->isBuilt(OptionsPage)) {
+        applyLanguage(out);
+        applyOptions(out);
+    } else {
+        carryOptions(loaded_, out);
     }
-    applyWebController(out);
-    alerts_->store(out);
+    if (stack_->isBuilt(RecordingPage))
+        applyRecording(out);
+    else
+        carryRecording(loaded_, out);
+    hosted(audio_, parts.audioCarry, out);
+    hosted(audioOutputs_, parts.audioOutputsCarry, out);
+    if (stack_->isBuilt(WebControllerPage))
+        applyWebController(out);
+    else
+        carryWebController(loaded_, out);
+    if (alerts_)
+        alerts_->store(out);
+    else
+        AlertsTab::carry(loaded_, out);
     if (control_.apply)
         control_.apply(out);
-    for (const SettingsPage* page : {&videoCall_, &ai_}) {
-        if (page->apply)
-            page->apply(out);
-    }
-    performance_->apply(out);
-    decoders_->apply(out);
-    about_->apply(out);
+    hosted(videoCall_, parts.videoCallCarry, out);
+    hosted(ai_, parts.aiCarry, out);
+    if (performance_)
+        performance_->apply(out);
+    else
+        PerformanceSettingsPage::carry(loaded_, out);
+    if (decoders_)
+        decoders_->apply(out);
+    else
+        DecodersSettingsPage::carry(loaded_, out);
+    if (about_)
+        about_->apply(out);
+    else
+        AboutSettingsPage::carry(loaded_, out);
     out.shortcuts.list.clear();
     for (const Shortcut& shortcut : shortcuts_) {
         if (!shortcut.presetOnly)

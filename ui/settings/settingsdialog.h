@@ -14,6 +14,17 @@
 // come through the kit's settings parts (ui/kit/settingspages.h), a page
 // not installed being a titled page that leaves its fields as they are.
 // Fields no page edits pass from the working copy into result() unchanged.
+//
+// A page is built when it is first shown (the window shares the GUI thread
+// with the frame clock, and building every page at once held it for half a
+// second): the window opens with only the shell and its first page. A page
+// not built yet still takes part in load, result(), export, import and
+// defaults: it keeps the value it was last loaded with and gives that
+// value's fields (its carry) to result(). A hosted page whose part has no
+// carry is built with the window, and so is the control pages object
+// (tally, activators, scripting, the web controller's list of pages
+// without login, the MIDI settings), which writes the control area's
+// scripts and activators.
 // The shortcuts page (shortcutspage.cpp) edits the window's own shortcut
 // list; a "찾기" request still waiting when the window closes is withdrawn.
 //
@@ -40,7 +51,6 @@ class QListWidget;
 class QScrollArea;
 class QSpinBox;
 class QPushButton;
-class QStackedWidget;
 class QTableWidget;
 
 namespace tolv {
@@ -51,6 +61,7 @@ struct SwitcherState;
 namespace ui {
 
 class AboutSettingsPage;
+class PageStack;
 class AlertsTab;
 class ColourButton;
 class DecodersSettingsPage;
@@ -60,9 +71,9 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Builds every page, loads the settings into them and shows the options
-    // page with the page list focused.
-    SettingsDialog(const Settings& settings, Engine& engine, QWidget* parent = nullptr);
+    // Loads the settings and shows the first page (the options page unless
+    // another is given), built then, with the page list focused.
+    SettingsDialog(const Settings& settings, Engine& engine, QWidget* parent = nullptr, int firstPage = 2);
     ~SettingsDialog() override;
 
     // "디스플레이", "출력 / NDI / OMT / SRT", "옵션", "성능", "디코더", "녹화",
@@ -72,9 +83,11 @@ public:
     // The About page ("정보").
     static int aboutTab() { return 15; }
 
-    // Selects that page in the list, which shows it.
+    // Selects that page in the list, which builds and shows it.
     void showTab(int index);
     int currentTab() const;
+    // Whether the page was built (it was shown, or has no carry).
+    bool pageBuilt(int index) const;
     // Shows or hides every advanced widget.
     void setAdvancedVisible(bool visible);
     // A new page for a feature that is not built yet: the title in bold, the
@@ -116,6 +129,14 @@ private:
     void advancedToggled(bool on);
     void commitKeys();
 
+    // The page at that index, made by its builder, and loaded from the
+    // value last loaded; a page with advanced widgets shows them as the
+    // switch says.
+    QWidget* buildPage(int index);
+    void pageMade(int index);
+    // Whether a page not built takes part through its carry (else it is
+    // built with the window).
+    bool carried(int index) const;
     // The pages this window builds, each once, in list order.
     QWidget* pageDisplay();
     QWidget* pageOptions();
@@ -148,10 +169,13 @@ private:
 
     Engine& engine_;
     Settings working_;
+    // The value last loaded: the pages not built yet give its fields.
+    Settings loaded_;
     QListWidget* list_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    PageStack* stack_ = nullptr;
     QCheckBox* advanced_ = nullptr;
     QList<QWidget*> advancedWidgets_;
+    bool advancedShown_ = false;
 
     // Display page.
     QComboBox* theme_ = nullptr;

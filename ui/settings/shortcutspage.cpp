@@ -189,6 +189,9 @@ QWidget* SettingsDialog::pageShortcuts()
 
 void SettingsDialog::refreshShortcutTable()
 {
+    // The page fills its table when it is built.
+    if (!shortcutTable_)
+        return;
     shortcutTable_->setRowCount(int(shortcuts_.size()));
     for (int row = 0; row < shortcuts_.size(); ++row) {
         const Shortcut& shortcut = shortcuts_.at(row);

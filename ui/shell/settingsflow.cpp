@@ -89,9 +89,8 @@ void MainWindow::openSettings(int page)
             name += QStringLiteral(" (%1 MB)").arg(stats.memoryUsed / 1048576);
         PerformanceSettingsPage::setGraphicsAdapterText(tr("사용 중: %1").arg(name));
     }
-    SettingsDialog dialog(before, engine, this);
-    if (page >= 0)
-        dialog.showTab(page);
+    // Only the page shown is built now; the others when they are chosen.
+    SettingsDialog dialog(before, engine, this, page >= 0 ? page : 2);
     if (dialogs.settings(dialog) != QDialog::Accepted)
         return;
     const Settings after = dialog.result();

@@ -12,6 +12,7 @@
 #include "i18n/fonts.h"
 #include "ui/ai/aiaudioinputpage.h"
 #include "ui/ai/aiaudiosettingsgroup.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "ui/ai/aiaudioui.h"
 #include "ui/theme/theme.h"
 
@@ -139,6 +140,20 @@ public:
     static void initMain() { installTestAreas(); }
 
 private slots:
+    // Before the settings window builds it, the group gives what it writes built.
+    void groupCarry()
+    {
+        ui::AiAudioSettingsGroup group;
+        Settings off;
+        AiAudioConfig config = AiAudioConfig::defaults();
+        config.targetLufs = -16;
+        config.automix = !config.automix;
+        off.audio.ai = config.toJson();
+        const char* mismatch = test::carryMismatch(
+            off, [&group](const Settings& s) { group.load(s); }, [&group](Settings& s) { group.apply(s); },
+            &ui::AiAudioSettingsGroup::carry);
+        QVERIFY2(!mismatch, mismatch);
+    }
     void initTestCase();
     void cleanupTestCase();
 

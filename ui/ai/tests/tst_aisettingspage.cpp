@@ -10,6 +10,7 @@
 #include "i18n/fonts.h"
 #include "platform/secrets.h"
 #include "ui/ai/aisettingspage.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ private slots:
     void sharedKeyAndLink();
     void checksAndLists();
     void storedModelsAndApply();
+    void carryIsWhatApplyWrites();
     void commitKeepsKeyInTheStoreOnly();
     void commitFailures();
     void localBeforeFirstShow();
@@ -386,6 +388,18 @@ void TestAiSettingsPage::storedModelsAndApply()
     QCOMPARE(out.ai.entries.value(QStringLiteral("text/anthropic")).model, QStringLiteral("claude-sonnet-5-5"));
     QCOMPARE(out.ai.entries.value(QStringLiteral("text/other")).model, QStringLiteral("kept"));
     QVERIFY(!out.ai.entries.value(QStringLiteral("image/flux")).enabled);
+}
+
+// Before the settings window builds it, the page gives what it writes built.
+void TestAiSettingsPage::carryIsWhatApplyWrites()
+{
+    Settings off;
+    off.ai.entries[QStringLiteral("text/anthropic")] = {true, QStringLiteral("claude-sonnet-5-5"), {}, {}};
+    off.ai.entries[QStringLiteral("video/runway")] = {true, QStringLiteral("gen-custom"), {}, {}};
+    auto p = page();
+    const char* mismatch = test::carryMismatch(
+        off, [&p](const Settings& s) { p->load(s); }, [&p](Settings& s) { p->apply(s); }, &AiSettingsPage::carry);
+    QVERIFY2(!mismatch, mismatch);
 }
 
 void TestAiSettingsPage::commitKeepsKeyInTheStoreOnly()

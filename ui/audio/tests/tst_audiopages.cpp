@@ -9,6 +9,7 @@
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
 #include "ui/audio/audiosettingspages.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "ui/theme/tests/dialogdriver.h"
 #include "ui/theme/theme.h"
 
@@ -63,6 +64,7 @@ private slots:
     void twoBusEntriesWrittenAsSeven();
     void defaultBus_data();
     void defaultBus();
+    void carryIsWhatApplyWrites();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -387,6 +389,41 @@ void AudioPagesTest::defaultBus()
     page.apply(written);
     QCOMPARE(written.audio.defaultBus, saved);
     QVERIFY(!written.audio.showAllBusButtons);
+}
+
+// A page the settings window has not built gives what it writes built.
+void AudioPagesTest::carryIsWhatApplyWrites()
+{
+    Settings off;
+    Settings::Audio& a = off.audio;
+    a.autoMixing = false;
+    a.showMasterMeter = false;
+    a.hideMixersByCategory = true;
+    a.disableMixerScrollWheel = true;
+    a.ftbIncludesAudio = false;
+    a.defaultDelayMs = 120;
+    a.gapHandling = QStringLiteral("Resample");
+    a.defaultSoloPFL = true;
+    a.defaultMetersPreFader = true;
+    a.voiceConfidence = 75;
+    a.outputDevice = QStringLiteral("none");
+    a.outputChannels = QStringLiteral("3 + 4");
+    a.headphonesChannels = QStringLiteral("5 + 6");
+    setAudioBusDevice(off, 2, QStringLiteral("none"));
+    setAudioBusChannels(off, 2, QStringLiteral("3 + 4"));
+    a.defaultBus = QStringLiteral("B");
+    a.showAllBusButtons = true;
+    off.display.theme = QStringLiteral("navy"); // no field of these pages
+    AudioSettingsPage page;
+    QVERIFY2(!test::carryMismatch(
+                 off, [&page](const Settings& s) { page.load(s); }, [&page](Settings& s) { page.apply(s); },
+                 &AudioSettingsPage::carry),
+             "audio page");
+    AudioOutputsPage outputs;
+    const char* mismatch = test::carryMismatch(
+        off, [&outputs](const Settings& s) { outputs.load(s); }, [&outputs](Settings& s) { outputs.apply(s); },
+        &AudioOutputsPage::carry);
+    QVERIFY2(!mismatch, mismatch);
 }
 
 QTEST_MAIN(AudioPagesTest)

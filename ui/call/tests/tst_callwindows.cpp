@@ -10,6 +10,7 @@
 #include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 #include "ui/call/callsettingspages.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "ui/call/callui.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/panelcontext.h"
@@ -199,6 +200,32 @@ public:
     static void initMain() { tolv::test::installCallsArea(); }
 
 private slots:
+    // Before the settings window builds it, the page gives what it writes built.
+    void settingsPageCarry()
+    {
+        Settings off;
+        off.call.port = 9001;
+        off.call.lanEnabled = true;
+        off.call.https = false;
+        off.call.hostAddress = QStringLiteral("10.0.0.9");
+        off.call.certificate = QStringLiteral("/keys/cert.pem");
+        off.call.privateKey = QStringLiteral("/keys/key.pem");
+        off.call.iceServers = QStringLiteral("[]");
+        off.call.relayUrl = QStringLiteral("https://relay.example.net");
+        off.call.relayKey = QStringLiteral("key");
+        off.call.relayPins = QStringList{QStringLiteral("ab https://relay.example.net")};
+        off.call.roomSecret = QStringLiteral("no field of the page");
+        ui::CallSettingsPage page;
+        const char* mismatch = test::carryMismatch(
+            off, [&page](const Settings& s) { page.load(s); }, [&page](Settings& s) { page.apply(s); },
+            &ui::CallSettingsPage::carry);
+        QVERIFY2(!mismatch, mismatch);
+        off.call.relay = true;
+        mismatch = test::carryMismatch(
+            off, [&page](const Settings& s) { page.load(s); }, [&page](Settings& s) { page.apply(s); },
+            &ui::CallSettingsPage::carry);
+        QVERIFY2(!mismatch, mismatch);
+    }
     void formHostValue();
     void formConnectValue_data();
     void formConnectValue();

@@ -141,6 +141,31 @@ private slots:
         QCOMPARE(rig.watchdog.longestMs(), 25.0);
     }
 
+    // Two deliveries of one turn of the loop are two jobs, and what the job
+    // does after its loop is its own again.
+    void theJobsOfOneLoopTurn()
+    {
+        Rig rig;
+        QObject opener;
+        QObject first;
+        QObject second;
+        rig.watchdog.enter(&opener, QEvent::MouseButtonRelease);
+        rig.pass(2);
+        rig.watchdog.loopTurned();
+        for (QObject* object : {&first, &second}) {
+            rig.watchdog.enter(object, QEvent::Timer);
+            rig.pass(12);
+            rig.watchdog.leave();
+        }
+        QVERIFY(rig.reports.isEmpty());
+        rig.pass(18); // stores what the dialog answered
+        rig.watchdog.leave();
+        QCOMPARE(rig.reports.size(), 1);
+        QCOMPARE(rig.reports.first().ms, 18.0);
+        QVERIFY(rig.reports.first().afterLoop);
+        QVERIFY(rig.reports.first().text().endsWith(QStringLiteral("(after an event loop of its own)")));
+    }
+
     // A receiver gone during its own delivery is still reported, by class.
     void aReceiverDeletedInItsDelivery()
     {

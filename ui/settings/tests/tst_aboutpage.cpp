@@ -5,6 +5,7 @@
 // failure box and the log lines) and over this platform's, which does not.
 #include "ai/vision/detection.h"
 #include "engine/settings/settings.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "i18n/fonts.h"
 #include "ui/settings/aboutpage.h"
 #include "ui/settings/fileassociationbox.h"
@@ -104,6 +105,17 @@ class AboutPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the settings window builds it, the page gives what it writes built.
+    void pageCarry()
+    {
+        Settings off;
+        off.update.checkOnStartup = false;
+        AboutSettingsPage page;
+        const char* mismatch = test::carryMismatch(
+            off, [&page](const Settings& s) { page.load(s); }, [&page](Settings& s) { page.apply(s); },
+            &AboutSettingsPage::carry);
+        QVERIFY2(!mismatch, mismatch);
+    }
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));

@@ -6,6 +6,7 @@
 #include "engine/model/audio/audiotypes.h"
 #include "i18n/fonts.h"
 #include "ui/settings/alertsmonitor.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -94,6 +95,20 @@ class AlertsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the settings window builds it, the tab gives what it writes built.
+    void tabCarry()
+    {
+        Settings off;
+        off.alerts.volume = true;
+        off.alerts.volumeDb = -62;
+        off.alerts.fadeToBlack = true;
+        off.alerts.noRecording = true;
+        ui::AlertsTab tab;
+        const char* mismatch = test::carryMismatch(
+            off, [&tab](const Settings& s) { tab.load(s); }, [&tab](Settings& s) { tab.store(s); },
+            &ui::AlertsTab::carry);
+        QVERIFY2(!mismatch, mismatch);
+    }
     void initTestCase()
     {
         QVERIFY(fonts::ensureBundled());

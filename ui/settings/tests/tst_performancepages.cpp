@@ -6,6 +6,7 @@
 #include "i18n/fonts.h"
 #include "platform/sysinfo.h"
 #include "ui/settings/performancepages.h"
+#include "ui/kit/tests/carrycheck.h"
 #include "ui/settings/windowmemory.h"
 #include "ui/theme/theme.h"
 
@@ -65,6 +66,32 @@ class PerformancePagesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the settings window builds them, the pages give what they write built.
+    void carries()
+    {
+        Settings off;
+        off.performance.lowLatencyCapture = true;
+        off.performance.ndiThumbnails = false;
+        off.performance.clockAdjustMs = 12;
+        off.performance.priority = QStringLiteral("Idle");
+        off.performance.previewSkip = 5;
+        off.performance.feim = true;
+        off.ndi.extraIps = QStringLiteral("10.0.0.5");
+        off.ndi.groups = QStringLiteral("studio");
+        off.decoders.deinterlaceCamera = QStringLiteral("Discard");
+        off.decoders.ffmpegExtensions = QStringLiteral("*.mkv");
+        off.decoders.useDeinterlacing = true;
+        PerformanceSettingsPage performance;
+        const char* mismatch = test::carryMismatch(
+            off, [&](const Settings& s) { performance.load(s); }, [&](Settings& s) { performance.apply(s); },
+            &PerformanceSettingsPage::carry);
+        QVERIFY2(!mismatch, mismatch);
+        DecodersSettingsPage decoders;
+        mismatch = test::carryMismatch(
+            off, [&](const Settings& s) { decoders.load(s); }, [&](Settings& s) { decoders.apply(s); },
+            &DecodersSettingsPage::carry);
+        QVERIFY2(!mismatch, mismatch);
+    }
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));

@@ -178,6 +178,9 @@ private slots:
 
     void aFreshWindow();
     void everyFieldComesBackUnchanged();
+    void pagesAreBuiltWhenChosen();
+    void aPageNotBuiltGivesItsLoadedValues_data();
+    void aPageNotBuiltGivesItsLoadedValues();
     void frameRates_data();
     void frameRates();
     void outputSizes();
@@ -246,6 +249,61 @@ void SettingsWindowTest::everyFieldComesBackUnchanged()
     }
 }
 
+// Only the page shown is built; the others when they are chosen.
+void SettingsWindowTest::pagesAreBuiltWhenChosen()
+{
+    SettingsDialog dialog(offDefaults(), engine_);
+    for (int page = 0; page < 19; ++page)
+        QCOMPARE(dialog.pageBuilt(page), page == 2);
+    QVERIFY(!dialog.findChild<QComboBox*>(QStringLiteral("displayTheme")));
+    dialog.show();
+    auto* list = child<QListWidget>(dialog, "settingsPages");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(dialog.pageBuilt(0));
+    QCOMPARE(child<QComboBox>(dialog, "displayTheme")->currentData().toString(), QStringLiteral("navy"));
+    // Another first page: only that one.
+    SettingsDialog about(offDefaults(), engine_, nullptr, SettingsDialog::aboutTab());
+    QCOMPARE(about.currentTab(), SettingsDialog::aboutTab());
+    QVERIFY(about.pageBuilt(SettingsDialog::aboutTab()));
+    QVERIFY(!about.pageBuilt(2));
+}
+
+void SettingsWindowTest::aPageNotBuiltGivesItsLoadedValues_data()
+{
+    QTest::addColumn<bool>("offFirst");
+    QTest::newRow("factory values imported over edited ones") << true;
+    QTest::newRow("edited values imported over factory ones") << false;
+}
+
+// After a load (as import and defaults make), result() is what it would be
+// with every page built: a page not built gives the values loaded, the
+// fields no page edits stay the window's.
+void SettingsWindowTest::aPageNotBuiltGivesItsLoadedValues()
+{
+    QFETCH(bool, offFirst);
+    const Settings first = offFirst ? offDefaults() : Settings();
+    const Settings loaded = offFirst ? Settings() : offDefaults();
+    SettingsDialog lazy(first, engine_);
+    SettingsDialog built(first, engine_);
+    for (int page = 0; page < 19; ++page)
+        built.showTab(page);
+    lazy.load(loaded);
+    built.load(loaded);
+    QVERIFY(!lazy.pageBuilt(0) && !lazy.pageBuilt(9));
+    Settings want = built.result();
+    Settings got = lazy.result();
+    for (const Settings::Field& field : Settings::fields()) {
+        const bool same
+            = std::visit([&](auto* x) { return *x == *std::get<decltype(x)>(field.ref(want)); }, field.ref(got));
+        QVERIFY2(same, field.key);
+    }
+    QCOMPARE(got.api.bindAddress, first.api.bindAddress);
+    // Built afterwards, a page shows the value loaded and gives it back.
+    lazy.showTab(9);
+    QCOMPARE(child<QSpinBox>(lazy, "apiPort")->value(), loaded.api.port);
+    QVERIFY(lazy.result() == want);
+}
+
 void SettingsWindowTest::frameRates_data()
 {
     QTest::addColumn<double>("stored");
@@ -270,6 +328,7 @@ void SettingsWindowTest::frameRates()
     Settings value;
     value.display.frameRate = stored;
     SettingsDialog dialog(value, engine_);
+    dialog.showTab(0);
     auto* rate = child<QComboBox>(dialog, "frameRate");
     QCOMPARE(rate->count(), 21);
     QCOMPARE(rate->currentText(), shown);
@@ -290,6 +349,7 @@ void SettingsWindowTest::outputSizes()
     Settings value;
     value.display.outputSize = QSize(1234, 567);
     SettingsDialog dialog(value, engine_);
+    dialog.showTab(0);
     auto* size = child<QComboBox>(dialog, "outputSize");
     QCOMPARE(size->count(), 36);
     QCOMPARE(size->currentText(), QStringLiteral("1234x567"));
@@ -309,6 +369,7 @@ void SettingsWindowTest::aDisplayNotConnected()
     Settings value;
     value.display.fullscreenDisplay = 3;
     SettingsDialog dialog(value, engine_);
+    dialog.showTab(0);
     auto* display = child<QComboBox>(dialog, "fullscreenDisplay");
     QCOMPARE(display->itemText(0), QStringLiteral("자동 (보조 모니터)"));
     QCOMPARE(display->currentIndex(), display->count() - 1);
@@ -462,6 +523,7 @@ void SettingsWindowTest::cancelStoresNothing()
 
     SettingsDialog dialog(Settings::load(), engine_);
     dialog.show();
+    dialog.showTab(9);
     child<QSpinBox>(dialog, "apiPort")->setValue(6060);
     answerFile(file);
     click(dialog, "importSettings");
@@ -483,7 +545,9 @@ void SettingsWindowTest::exportWritesTheEdits()
     const QString file = dir.filePath(QStringLiteral("edited.ini"));
     SettingsDialog dialog(Settings(), engine_);
     dialog.show();
+    dialog.showTab(9);
     child<QSpinBox>(dialog, "tcpPort")->setValue(9911);
+    dialog.showTab(0);
     child<QComboBox>(dialog, "displayTheme")->setCurrentIndex(2);
     answerFile(file);
     click(dialog, "exportSettings");
@@ -511,6 +575,7 @@ void SettingsWindowTest::aForeignImportChangesNoPage()
     }
     SettingsDialog dialog(offDefaults(), engine_);
     dialog.show();
+    dialog.showTab(9);
     child<QSpinBox>(dialog, "tcpPort")->setValue(9912);
     const Settings before = dialog.result();
     QString warning;
@@ -535,6 +600,7 @@ void SettingsWindowTest::defaultsKeepThisPresetsShortcuts()
         (QList<Shortcut>{shortcut("F1", false), shortcut("F2", false), shortcut("F5", true), shortcut("F6", true)}));
     QCOMPARE(dialog.result().shortcuts.list, value.shortcuts.list);
     dialog.show();
+    dialog.showTab(9);
     // Declined: nothing changes.
     answerBox(QMessageBox::No);
     click(dialog, "defaultSettings");
@@ -560,6 +626,8 @@ void SettingsWindowTest::theAdvancedQuestion()
 {
     SettingsDialog dialog(Settings(), engine_);
     dialog.show();
+    dialog.showTab(5);
+    dialog.showTab(2);
     auto* advanced = child<QCheckBox>(dialog, "showAdvanced");
     auto* instances = child<QCheckBox>(dialog, "multipleInstances");
     auto* interlaced = child<QCheckBox>(dialog, "interlacedRecording");
@@ -629,7 +697,10 @@ void SettingsWindowTest::hostedPages()
     QCOMPARE(loaded, QStringList{QStringLiteral("stored")});
     auto* stack = dialog.findChild<QStackedWidget*>();
     QVERIFY(stack->widget(7)->findChild<QWidget*>(QStringLiteral("audioPage")));
+    // The control pages show once chosen.
+    dialog.showTab(10);
     QCOMPARE(stack->widget(10)->objectName(), QStringLiteral("tallyPage"));
+    dialog.showTab(9);
     QVERIFY(child<QLabel>(dialog, "noLoginList"));
     QVERIFY(extra->isHidden());
     dialog.setAdvancedVisible(true);
@@ -639,6 +710,7 @@ void SettingsWindowTest::hostedPages()
     QCOMPARE(back.api.noLoginPages, QStringLiteral("tally"));
     QCOMPARE(back.call.port, 9100);
     // The video call page is not installed: its title, and nothing else.
+    dialog.showTab(16);
     const QLabel* title = stack->widget(16)->findChild<QLabel*>();
     QCOMPARE(title->text(), QStringLiteral("<b>영상 통화</b>"));
 }

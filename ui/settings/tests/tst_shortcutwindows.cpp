@@ -881,6 +881,7 @@ void ShortcutsTest::pageTable()
     // A fresh production without shortcuts: an empty table.
     test::Desk fresh;
     SettingsDialog empty(Settings(), fresh.engine);
+    empty.showTab(11);
     QCOMPARE(child<QTableWidget>(empty, "shortcutTable")->rowCount(), 0);
 }
 
@@ -1025,7 +1026,7 @@ void ShortcutsTest::pageFind()
 {
     {
         test::Desk desk;
-        SettingsDialog dialog(Settings(), desk.engine);
+        SettingsDialog dialog(Settings(), desk.engine, nullptr, 11);
         click(dialog, "findShortcut");
         QCOMPARE(child<QPushButton>(dialog, "findShortcut")->text(), QStringLiteral("찾기"));
     }
@@ -1068,6 +1069,7 @@ void ShortcutsTest::pageWithdrawsItsRequest()
     {
         SettingsDialog dialog(Settings(), desk.engine);
         dialog.show();
+        dialog.showTab(11);
         click(dialog, "findShortcut");
         click(dialog, "cancel");
         QVERIFY(!dialog.isVisible());
