@@ -12,6 +12,7 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
+#include <optional>
 
 namespace tolv {
 
@@ -37,6 +38,72 @@ namespace tcp {
 QByteArray replyLine(const QString& text)
 {
     return (text + QLatin1String("\r\n")).toUtf8();
+}
+
+namespace {
+
+// The characters of an HTTP token (a method, a header field name).
+bool isTokenChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "HTTP/" and a version: digits, optionally a dot and digits.
+bool isHttpVersion(QByteArrayView text)
+{
+    if (!text.startsWith("HTTP/"))
+        return false;
+    text = text.sliced(5);
+    qsizetype i = 0;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i == 0)
+        return false;
+    if (i == text.size())
+        return true;
+    if (text[i] != '.' || i + 1 == text.size())
+        return false;
+    for (++i; i < text.size(); ++i) {
+        if (!isDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isRequestLine(QByteArrayView line)
+{
+    static constexpr const char* kMethods[] = {"GET",     "HEAD",  "POST",  "PUT", "DELETE",
+                                               "OPTIONS", "PATCH", "TRACE", "CONNECT", "PRI"};
+    const qsizetype first = line.indexOf(' ');
+    if (first <= 0)
+        return false;
+    const QByteArrayView method = line.first(first);
+    if (std::none_of(std::begin(kMethods), std::end(kMethods), [&](const char* m) { return method == m; }))
+        return false;
+    const QByteArrayView rest = line.sliced(first + 1);
+    const qsizetype second = rest.indexOf(' ');
+    return second > 0 && isHttpVersion(rest.sliced(second + 1));
+}
+
+bool isHeaderLine(QByteArrayView line)
+{
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0)
+        return false;
+    return std::all_of(line.begin(), line.begin() + colon, isTokenChar);
+}
+
+} // namespace
+
+bool looksLikeHttp(QByteArrayView line, bool commandSeen)
+{
+    return isRequestLine(line) || (!commandSeen && isHeaderLine(line));
 }
 
 Session::Session(Engine& engine)
@@ -123,13 +190,27 @@ QByteArray Session::handle(const QByteArray& line, bool* quit)
 {
     if (quit)
         *quit = false;
+    if (sawHttp_)
+        return QByteArray();
+    if (looksLikeHttp(line, commandSeen_)) {
+        sawHttp_ = true;
+        return QByteArray();
+    }
     const QString text = QString::fromUtf8(line);
     if (text.trimmed().isEmpty())
         return QByteArray();
     const qsizetype space = text.indexOf(u' ');
     const QString word = space < 0 ? text : text.left(space);
     const QString arguments = space < 0 ? QString() : text.mid(space + 1);
+    std::optional<QByteArray> reply = answer(word, arguments, quit);
+    if (!reply)
+        return unknownCommand(word);
+    commandSeen_ = true;
+    return *std::move(reply);
+}
 
+std::optional<QByteArray> Session::answer(const QString& word, const QString& arguments, bool* quit)
+{
     if (word == QLatin1String("XML"))
         return framedDocument(QByteArrayLiteral("XML"), buildStateXml(engine_));
     if (word == QLatin1String("XMLTEXT")) {
@@ -171,7 +252,7 @@ QByteArray Session::handle(const QByteArray& line, bool* quit)
         if (handled)
             return reply;
     }
-    return unknownCommand(word);
+    return std::nullopt;
 }
 
 } // namespace tcp
@@ -314,8 +395,8 @@ void TcpApiServer::onNewConnection()
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_);
-        const QHostAddress peer = peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress();
-        connection->session->setUntrustedPeer(!plainAddress(peer).isLoopback());
+        connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
+        connection->session->setUntrustedPeer(!connection->peer.isLoopback());
         const QByteArray greeting = connection->session->greeting();
         connections_[socket] = std::move(connection);
         socket->setReadBufferSize(kReadBufferBytes);
@@ -355,6 +436,10 @@ void TcpApiServer::serve(QTcpSocket* socket)
         const bool activators = connection->session->activatorsSubscribed();
         const bool tally = connection->session->tallySubscribed();
         const QByteArray reply = connection->session->handle(line, &quit);
+        if (connection->session->sawHttp()) {
+            refuseHttp(socket);
+            return;
+        }
         activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
         tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
         if (!reply.isEmpty() && !send(socket, reply))
@@ -387,6 +472,28 @@ void TcpApiServer::serve(QTcpSocket* socket)
                                              .arg(kMaxLineBytes);
         abortConnection(socket);
     }
+}
+
+void TcpApiServer::refuseHttp(QTcpSocket* socket)
+{
+    const Connection* connection = find(socket);
+    const QHostAddress peer = connection ? connection->peer : QHostAddress();
+    const qint64 now = engine_.clock()->now();
+    // Once a minute per address: a page that keeps sending could fill the log.
+    for (auto it = httpLogged_.begin(); it != httpLogged_.end();) {
+        if (now - it.value() >= kHttpLogIntervalMs)
+            it = httpLogged_.erase(it);
+        else
+            ++it;
+    }
+    if (!httpLogged_.contains(peer)) {
+        httpLogged_.insert(peer, now);
+        qCWarning(lcTcpApi).noquote()
+            << QStringLiteral("closed %1: it sent HTTP, which is no command here (a web page may have sent it); "
+                              "nothing after it was run")
+                   .arg(peer.toString());
+    }
+    abortConnection(socket);
 }
 
 TcpApiServer::Connection* TcpApiServer::find(QTcpSocket* socket)

@@ -9,6 +9,11 @@
 // into lines and answers each line. Client lines end with LF (one CR before
 // it is dropped); every reply line ends with CR LF; the text is UTF-8.
 //
+// A connection that sends a line of HTTP (tcp::looksLikeHttp: what a
+// browser sends when a page of another site aims a form or a fetch at this
+// port) is closed at once; nothing it sent after that line runs. It is
+// logged once a minute per client address.
+//
 // The protocol has no login. While an API password is set (setPasswordSet)
 // the server therefore serves clients on this computer (loopback) only and
 // logs every other peer it refuses; without a password, "LAN only" decides
@@ -38,6 +43,7 @@
 #include "api/tallyevents.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -45,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QTcpSocket;
@@ -62,6 +69,16 @@ namespace tcp {
 // text + CR LF in UTF-8.
 QByteArray replyLine(const QString& text);
 
+// Whether a line is HTTP rather than this protocol: a request line (a
+// method such as GET or POST, a target without spaces, "HTTP/" and a
+// version), or, while the connection has sent no command yet
+// (commandSeen false), a header line (a field name, then ":"). A browser
+// that a page of another site points at this port (a form, a fetch without
+// CORS) sends such lines before the body the page chose, which may be
+// "FUNCTION ..." lines: the connection ends there, before anything after
+// them runs. No command of the protocol has either form.
+bool looksLikeHttp(QByteArrayView line, bool commandSeen);
+
 // One connection's line splitter and command handler.
 class Session {
 public:
@@ -78,7 +95,11 @@ public:
     // Appends data and takes every complete line, in order.
     QList<QByteArray> takeLines(const QByteArray& data);
     // The reply bytes of one line (empty: no reply); *quit set for QUIT.
+    // A line that looks like HTTP (looksLikeHttp) is answered with nothing
+    // and sets sawHttp: the connection must end without handling another
+    // line.
     QByteArray handle(const QByteArray& line, bool* quit = nullptr);
+    bool sawHttp() const { return sawHttp_; }
 
     // Bytes received and not taken as lines yet.
     qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
@@ -90,6 +111,9 @@ public:
 
 private:
     QString versionText() const;
+    // The reply to a command word and its arguments; none for a word that
+    // is no command.
+    std::optional<QByteArray> answer(const QString& word, const QString& arguments, bool* quit);
     QByteArray subscription(const QString& word, const QString& arguments);
 
     Engine& engine_;
@@ -99,6 +123,8 @@ private:
     bool tally_ = false;
     bool activators_ = false;
     bool untrustedPeer_ = false;
+    bool commandSeen_ = false; // a line was one of the protocol's commands
+    bool sawHttp_ = false;
 };
 
 } // namespace tcp
@@ -110,6 +136,7 @@ public:
     struct Connection {
         QTcpSocket* socket = nullptr;
         std::unique_ptr<tcp::Session> session;
+        QHostAddress peer; // the client address (IPv4 inside IPv6 as IPv4)
         qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
         bool passQueued = false; // a batch of this connection waits for the next pass
     };
@@ -120,6 +147,9 @@ public:
     static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
     // How long a begun line may take to end.
     static constexpr qint64 kLineTimeoutMs = 10000;
+    // A connection closed for sending HTTP is logged once in this time per
+    // client address.
+    static constexpr qint64 kHttpLogIntervalMs = 60000;
     // Lines of one connection answered in one pass of the event loop.
     static constexpr int kLinesPerPass = 256;
     // Bytes taken from a connection's socket at a time, and what its socket
@@ -174,6 +204,9 @@ private:
     bool admits(const QHostAddress& peer) const;
     // Drops a connection to make room for another.
     bool evict(QTcpSocket* socket);
+    // Ends a connection whose line looked like HTTP, logging it once a
+    // minute per address.
+    void refuseHttp(QTcpSocket* socket);
 
     Engine& engine_;
     ApiListener* listener_ = nullptr;
@@ -188,6 +221,8 @@ private:
     bool passwordSet_ = false;
     qint64 writeLimit_ = kDefaultWriteLimit;
     PeerAddressSource peerAddressSource_;
+    // When a connection of each address was last logged for sending HTTP.
+    QHash<QHostAddress, qint64> httpLogged_;
 };
 
 } // namespace tolv

@@ -1,5 +1,6 @@
 // The TCP API's line protocol: the bytes a client sends, split into lines and
-// answered by one session, as the server does for each read. No socket is
+// answered by one session, as the server does for each read, up to a line of
+// HTTP, after which nothing runs. No socket is
 // opened. The session drives a switcher of three inputs built in memory whose
 // every function is replaced by a probe, so a FUNCTION line reaches the
 // engine's dispatch but no function acts on files, devices or the network.
@@ -95,6 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray reply = session.handle(line, &quit);
         const QString text = QString::fromUtf8(line);
         const QString word = text.left(text.indexOf(u' '));
+        if (session.sawHttp()) {
+            // The connection ends here: nothing of this line ran.
+            fuzz::check(reply.isEmpty() && !quit, "a line of HTTP was answered");
+            fuzz::check(switcher->calls.isEmpty(), "a line of HTTP ran a function");
+            fuzz::check(tcp::looksLikeHttp(line, false), "a line taken for HTTP does not look like it");
+            fuzz::check(!line.startsWith("FUNCTION ") && !line.startsWith("XML "), "a command taken for HTTP");
+            fuzz::check(session.handle("FUNCTION Cut").isEmpty() && switcher->calls.isEmpty(),
+                        "a line after HTTP ran");
+            break;
+        }
         fuzz::check(reply.isEmpty() == text.trimmed().isEmpty(), "a reply for a blank line or none for a command");
         fuzz::check(quit == (word == QLatin1String("QUIT") && !text.trimmed().isEmpty()), "quit flag is wrong");
         if (reply.isEmpty())

@@ -78,6 +78,11 @@ private slots:
     void networkPeersAreMarked_data();
     void networkPeersAreMarked();
     void xmlFraming();
+    void httpLines_data();
+    void httpLines();
+    void httpEndsTheSession();
+    void httpRequestRunsNothing_data();
+    void httpRequestRunsNothing();
     void subscriptions();
 
     void greetingAndPackets();
@@ -265,6 +270,110 @@ void TcpServerTest::xmlFraming()
     QVERIFY(document.contains("<version>9.9 ü</version>"));
     QCOMPARE(session.greeting(), line("VERSION OK 9.9 ü"));
     QCOMPARE(session.handle("VERSION x"), line("VERSION OK 9.9 ü"));
+}
+
+void TcpServerTest::httpLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("commandSeen");
+    QTest::addColumn<bool>("http");
+    QTest::newRow("form POST") << QByteArray("POST / HTTP/1.1") << false << true;
+    QTest::newRow("GET with a query") << QByteArray("GET /api?Function=Cut HTTP/1.1") << false << true;
+    QTest::newRow("request line after a command") << QByteArray("PUT /x HTTP/1.0") << true << true;
+    QTest::newRow("absolute target") << QByteArray("GET http://127.0.0.1:8099/ HTTP/1.1") << true << true;
+    QTest::newRow("CORS preflight") << QByteArray("OPTIONS * HTTP/1.1") << false << true;
+    QTest::newRow("HTTP/2 preface") << QByteArray("PRI * HTTP/2.0") << false << true;
+    QTest::newRow("version without a minor") << QByteArray("GET / HTTP/2") << true << true;
+    QTest::newRow("no version") << QByteArray("GET / HTTP/") << false << false;
+    QTest::newRow("version with text after it") << QByteArray("GET / HTTP/1.1 x") << true << false;
+    QTest::newRow("no target") << QByteArray("GET  HTTP/1.1") << true << false;
+    QTest::newRow("lower-case method") << QByteArray("get / HTTP/1.1") << true << false;
+    QTest::newRow("Host before any command") << QByteArray("Host: 127.0.0.1:8099") << false << true;
+    QTest::newRow("header before any command") << QByteArray("Content-Type: text/plain") << false << true;
+    QTest::newRow("empty header value") << QByteArray("Origin:") << false << true;
+    QTest::newRow("header after a command") << QByteArray("Host: 127.0.0.1:8099") << true << false;
+    QTest::newRow("space before the colon") << QByteArray("Host : x") << false << false;
+    QTest::newRow("colon first") << QByteArray(":x") << false << false;
+    QTest::newRow("FUNCTION with a colon") << QByteArray("FUNCTION SetText Value=a:b") << false << false;
+    QTest::newRow("FUNCTION ending like HTTP") << QByteArray("FUNCTION Probe HTTP/1.1") << false << false;
+    QTest::newRow("XMLTEXT") << QByteArray("XMLTEXT vozi/inputs/input[1]/@title") << false << false;
+    QTest::newRow("TALLY") << QByteArray("TALLY") << false << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
+}
+
+void TcpServerTest::httpLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, commandSeen);
+    QFETCH(bool, http);
+    QCOMPARE(tcp::looksLikeHttp(line, commandSeen), http);
+}
+
+// A session answers nothing from the first line of HTTP on; header lines
+// count only before its first command, and a line that is no command does
+// not count as one.
+void TcpServerTest::httpEndsTheSession()
+{
+    Desk d;
+    tcp::Session fresh(d.engine);
+    QCOMPARE(fresh.handle("nonsense"), line("nonsense ER Unknown Command"));
+    QVERIFY(!fresh.sawHttp());
+    QCOMPARE(fresh.handle("Host: 127.0.0.1"), QByteArray());
+    QVERIFY(fresh.sawHttp());
+    QCOMPARE(fresh.handle("FUNCTION Probe"), QByteArray());
+    QCOMPARE(d.probes, 0);
+
+    tcp::Session client(d.engine);
+    QCOMPARE(client.handle("SUBSCRIBE nothing"), line("SUBSCRIBE ER Unknown Command"));
+    QCOMPARE(client.handle("Label: x"), line("Label: ER Unknown Command"));
+    QVERIFY(!client.sawHttp());
+    QCOMPARE(client.handle("FUNCTION Probe"), line("FUNCTION OK Completed"));
+    QCOMPARE(d.probes, 1);
+}
+
+void TcpServerTest::httpRequestRunsNothing_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    // What curl --data-binary sends with the header of a text/plain form.
+    QTest::newRow("text/plain POST")
+        << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1:8099\r\nUser-Agent: curl/7.88.1\r\nAccept: */*\r\n"
+                      "Content-Type: text/plain\r\nContent-Length: 40\r\n\r\n"
+                      "FUNCTION Probe Value=x\r\n");
+    // A request line cut from its head (a client that sent the rest first).
+    QTest::newRow("headers first") << QByteArray("Host: x\r\n\r\nFUNCTION Probe Value=x\r\n");
+    // A command, then a request: the command was the client's own.
+    QTest::newRow("after a command") << QByteArray("TALLY\r\nGET / HTTP/1.1\r\n\r\nFUNCTION Probe\r\n");
+}
+
+// A request a browser sends to this port ends the connection at the line
+// that shows it; what came after it never runs. The refusal is logged once
+// a minute per address.
+void TcpServerTest::httpRequestRunsNothing()
+{
+    QFETCH(QByteArray, request);
+    Served s;
+    QVERIFY(s.start());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("closed 127.0.0.1: it sent HTTP")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("it sent HTTP")));
+    for (int i = 0; i < 3; ++i) {
+        auto client = s.greeted();
+        QVERIFY(client);
+        client->send(request);
+        QVERIFY(client->waitClosed());
+        QVERIFY(!client->received.contains("FUNCTION"));
+        QVERIFY(!client->received.contains("Unknown Command"));
+    }
+    QCOMPARE(s.desk.probes, 0);
+    QTRY_COMPARE(s.server.connectionCount(), 0);
+
+    // A minute later the next one is logged again.
+    s.desk.clock->advance(TcpApiServer::kHttpLogIntervalMs);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("closed 127.0.0.1: it sent HTTP")));
+    auto later = s.greeted();
+    QVERIFY(later);
+    later->send(request);
+    QVERIFY(later->waitClosed());
+    QCOMPARE(s.desk.probes, 0);
 }
 
 void TcpServerTest::subscriptions()
