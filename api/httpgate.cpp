@@ -1,6 +1,7 @@
 #include "api/httpgate.h"
 
 #include "api/apilistener.h"
+#include "api/apiquery.h"
 #include "api/httpreply.h"
 #include "engine/clock.h"
 #include "platform/descriptors.h"
@@ -96,7 +97,7 @@ HttpGate::HttpGate(std::shared_ptr<Clock> clock, QObject* parent, std::shared_pt
 HttpGate::~HttpGate()
 {
     for (auto& [socket, connection] : connections_)
-        budget_->change(-connection->charge);
+        budget_->charge(connection->peer, -connection->charge);
 }
 
 qint64 HttpGate::now() const
@@ -130,7 +131,7 @@ void HttpGate::forget(const QTcpSocket* socket)
     const auto it = connections_.find(socket);
     if (it == connections_.end())
         return;
-    budget_->change(-it->second->charge);
+    budget_->charge(it->second->peer, -it->second->charge);
     connections_.erase(it);
 }
 
@@ -144,6 +145,7 @@ void HttpGate::watch(QTcpSocket* socket)
 {
     auto connection = std::make_unique<Connection>();
     connection->socket = socket;
+    connection->peer = plainAddress(listener_ ? listener_->peerOf(socket) : socket->peerAddress());
     connection->deadline = now() + kHeaderTimeoutMs;
     connections_[socket] = std::move(connection);
     // Connected before the HTTP server connects its own reader, so this runs
@@ -408,23 +410,23 @@ void HttpGate::pump(Connection& c)
         const bool alone = size > 0 && r.body.isDetached();
         r.cost = r.head.size() + std::min(size, kReplyWindow) + (alone ? size : 0);
         const qint64 charge = std::max(r.cost, bytesWaiting(socket));
-        if (!budget_->change(charge - c.charge)) {
-            if (!warnedBusy_)
+        if (!budget_->change(c.peer, charge - c.charge)) {
+            if (shouldLogBusy(c.peer))
                 qCWarning(lcGate).noquote()
                     << QStringLiteral("answered %1 with 503: the answers of all connections hold %2 bytes, "
-                                      "%3 with this one (the most is %4)")
-                           .arg(socket.peerAddress().toString())
+                                      "%3 of them this address's, %4 more with this one (the most is %5 in all, "
+                                      "%6 for one address off this computer)")
+                           .arg(c.peer.toString())
                            .arg(budget_->used())
-                           .arg(budget_->used() - c.charge + charge)
-                           .arg(budget_->cap());
-            warnedBusy_ = true;
+                           .arg(budget_->usedBy(c.peer))
+                           .arg(charge - c.charge)
+                           .arg(budget_->cap())
+                           .arg(budget_->share());
             c.reply.reset();
             socket.write(closingAnswer(503, busyMessage()));
             closeGracefully(c);
             return;
         }
-        if (budget_->used() < budget_->cap() / 2)
-            warnedBusy_ = false;
         c.charge = charge;
         c.deadline = std::max(c.deadline, now() + kIdleTimeoutMs);
     }
@@ -461,7 +463,7 @@ void HttpGate::lowerCharge(Connection& c, qint64 charge)
     // An answer's charge is taken when it is made (pump); from then on it
     // only shrinks, down to what still waits in the write buffer.
     const qint64 lowered = std::min(charge, c.charge);
-    budget_->change(lowered - c.charge);
+    budget_->charge(c.peer, lowered - c.charge);
     c.charge = lowered;
 }
 
@@ -576,6 +578,21 @@ bool HttpGate::evict(QTcpSocket* socket)
     return true;
 }
 
+bool HttpGate::shouldLogBusy(const QHostAddress& peer)
+{
+    const qint64 time = now();
+    for (auto it = busyLogged_.begin(); it != busyLogged_.end();) {
+        if (time - it.value() >= kBusyLogIntervalMs)
+            it = busyLogged_.erase(it);
+        else
+            ++it;
+    }
+    if (busyLogged_.contains(peer))
+        return false;
+    busyLogged_.insert(peer, time);
+    return true;
+}
+
 bool HttpGate::tookSome(Connection& c)
 {
     // An answer handed to the system whole that the client is still
@@ -598,7 +615,7 @@ void HttpGate::expire()
     for (auto it = connections_.begin(); it != connections_.end();) {
         Connection* c = it->second.get();
         if (!c->socket) {
-            budget_->change(-c->charge);
+            budget_->charge(c->peer, -c->charge);
             it = connections_.erase(it);
             continue;
         }

@@ -30,9 +30,10 @@
 //   of all connections hold is capped by a ReplyBudget (api/httpreply.h):
 //   each connection is charged with its answer's head, the part of its body
 //   that may wait in the write buffer and, when no one else holds the body
-//   (a page made for this request, not a built-in file), the body itself;
-//   an answer that does not fit is answered 503 "The server is busy." and
-//   the connection closes. An answer may be deferred (its making and its
+//   (a page made for this request, not a built-in file), the body itself,
+//   all on its client address's account; an answer that does not fit (in
+//   all, or in the address's fair share) is answered 503 "The server is
+//   busy." and the connection closes. An answer may be deferred (its making and its
 //   writing wait on the owner's clock: a deferred login answer), and the
 //   time-outs do not cut it while it waits.
 // - A connection whose unsent answers pass the write limit (a client that
@@ -58,6 +59,7 @@
 #include "api/apiaccess.h"
 #include "api/httpframer.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
@@ -105,6 +107,8 @@ public:
     static constexpr qint64 kReplyPiece = 64 * 1024;
     // Requests sent ahead of an answer that is still being written.
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
+    // A refusal for the budget is logged once in this time per address.
+    static constexpr qint64 kBusyLogIntervalMs = 60000;
 
     // The owner's decision on a complete request head from a client
     // address: the verdict, and how long a refusal waits before it goes.
@@ -175,6 +179,7 @@ private:
     };
     struct Connection {
         QPointer<QTcpSocket> socket;
+        QHostAddress peer; // the client address its answers are charged to
         http::RequestFramer framer;
         Phase phase = Phase::Open;
         qint64 deadline = 0;
@@ -218,6 +223,8 @@ private:
     bool tookSome(Connection& connection);
     void sendDue();
     void scheduleDue();
+    // Whether a 503 for the budget is logged: once a minute per address.
+    bool shouldLogBusy(const QHostAddress& peer);
     qint64 now() const;
 
     std::shared_ptr<Clock> clock_;
@@ -227,7 +234,9 @@ private:
     QTimer* dueTimer_ = nullptr;
     HeadCheck headCheck_;
     qint64 writeLimit_ = kDefaultWriteLimit;
-    bool warnedBusy_ = false;
+    // When an answer of each address was last logged as refused for the
+    // budget.
+    QHash<QHostAddress, qint64> busyLogged_;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     // The connection whose read the HTTP server is working through.
     QPointer<QTcpSocket> current_;

@@ -1,5 +1,7 @@
 #include "api/httpreply.h"
 
+#include "api/apiquery.h"
+
 #include <QtHttpServer/QAbstractHttpServer>
 #include <QtHttpServer/QHttpServerResponder>
 #include <QtHttpServer/QHttpServerResponse>
@@ -56,12 +58,42 @@ std::shared_ptr<ReplyBudget> ReplyBudget::shared()
     return budget;
 }
 
-bool ReplyBudget::change(qint64 delta)
+bool ReplyBudget::fits(const QHostAddress& holder, qint64 bytes) const
 {
-    if (delta > 0 && used_ + delta > cap_)
+    if (used_ + bytes > cap_)
         return false;
-    used_ += delta;
+    if (plainAddress(holder).isLoopback())
+        return true;
+    return usedOffLoopback_ + bytes <= cap_ - share() && usedBy(holder) + bytes <= share();
+}
+
+bool ReplyBudget::change(const QHostAddress& holder, qint64 delta)
+{
+    if (delta > 0 && !fits(holder, delta))
+        return false;
+    charge(holder, delta);
     return true;
+}
+
+void ReplyBudget::charge(const QHostAddress& holder, qint64 delta)
+{
+    if (delta == 0)
+        return;
+    const QHostAddress key = plainAddress(holder);
+    qint64& held = held_[key];
+    // Nothing gives back more than it holds.
+    delta = std::max(delta, -held);
+    held += delta;
+    used_ += delta;
+    if (!key.isLoopback())
+        usedOffLoopback_ += delta;
+    if (held == 0)
+        held_.remove(key);
+}
+
+qint64 ReplyBudget::usedBy(const QHostAddress& holder) const
+{
+    return held_.value(plainAddress(holder));
 }
 
 QByteArray responseHead(const QHttpServerRequest& request, const QHttpServerResponse& response)

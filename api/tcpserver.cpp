@@ -2,10 +2,12 @@
 
 #include "api/apilistener.h"
 #include "api/apiquery.h"
+#include "api/httpreply.h"
 #include "api/statexml.h"
 #include "api/tcpreplay.h"
 #include "api/xpath.h"
 #include "engine/engine.h"
+#include "platform/descriptors.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
@@ -257,9 +259,10 @@ std::optional<QByteArray> Session::answer(const QString& word, const QString& ar
 
 } // namespace tcp
 
-TcpApiServer::TcpApiServer(Engine& engine, QObject* parent)
+TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<ReplyBudget> budget)
     : QObject(parent)
     , engine_(engine)
+    , budget_(budget ? std::move(budget) : ReplyBudget::shared())
 {
     connect(&engine_, &Engine::stateChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
@@ -268,6 +271,9 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent)
     sweep_ = new QTimer(this);
     sweep_->setInterval(1000);
     connect(sweep_, &QTimer::timeout, this, &TcpApiServer::expireConnections);
+    watch_ = new QTimer(this);
+    watch_->setInterval(kWatchIntervalMs);
+    connect(watch_, &QTimer::timeout, this, &TcpApiServer::watchAnswers);
 }
 
 TcpApiServer::~TcpApiServer()
@@ -303,8 +309,10 @@ void TcpApiServer::stop()
         disconnect(connection->socket, nullptr, this, nullptr);
         connection->socket->abort();
         connection->socket->deleteLater();
+        budget_->charge(connection->peer, -connection->charge);
     }
     connections_.clear();
+    watch_->stop();
     activatorSubscribers_ = 0;
     tallySubscribers_ = 0;
     tracker_.forget();
@@ -369,10 +377,10 @@ void TcpApiServer::flushEvents()
         if (!connection)
             continue;
         const bool tally = connection->session->tallySubscribed();
-        if (connection->session->activatorsSubscribed() && !activatorBytes.isEmpty() && !send(socket, activatorBytes))
+        if (connection->session->activatorsSubscribed() && !activatorBytes.isEmpty() && !push(socket, activatorBytes))
             continue;
         if (tally && batch.tallyChanged)
-            send(socket, tallyBytes);
+            push(socket, tallyBytes);
     }
 }
 
@@ -402,7 +410,8 @@ void TcpApiServer::onNewConnection()
         socket->setReadBufferSize(kReadBufferBytes);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
-        send(socket, greeting);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onWritten(socket); });
+        answer(*connections_[socket], greeting);
     }
 }
 
@@ -424,6 +433,10 @@ void TcpApiServer::serve(QTcpSocket* socket)
     int answered = 0;
     QByteArray line;
     while (answered < kLinesPerPass) {
+        if (!mayAnswer(*connection)) {
+            pause(*connection);
+            return;
+        }
         if (!connection->session->nextLine(&line)) {
             // The lines read are used up: read on, or wait for more.
             if (socket->bytesAvailable() == 0 || connection->session->bufferedBytes() > kMaxLineBytes)
@@ -442,8 +455,8 @@ void TcpApiServer::serve(QTcpSocket* socket)
         }
         activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
         tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
-        if (!reply.isEmpty() && !send(socket, reply))
-            return;
+        if (!reply.isEmpty())
+            answer(*connection, reply);
         flushEvents();
         connection = find(socket);
         if (!connection)
@@ -506,14 +519,32 @@ void TcpApiServer::expireConnections()
 {
     const qint64 now = engine_.clock()->now();
     QList<QTcpSocket*> late;
+    QList<QTcpSocket*> stalled;
     for (const auto& [socket, connection] : connections_) {
-        if (connection->lineBegun >= 0 && now - connection->lineBegun >= kLineTimeoutMs)
+        // A paused connection's lines wait for its answers, not for the client.
+        if (!connection->paused && connection->lineBegun >= 0 && now - connection->lineBegun >= kLineTimeoutMs)
             late.append(connection->socket);
+        noteUnsent(*connection);
+        if (connection->waitingSince >= 0 && now - connection->waitingSince >= kStallTimeoutMs)
+            stalled.append(connection->socket);
     }
     for (QTcpSocket* socket : std::as_const(late)) {
         qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
                                           .arg(socket->peerAddress().toString())
                                           .arg(kLineTimeoutMs);
+        abortConnection(socket);
+    }
+    for (QTcpSocket* socket : std::as_const(stalled)) {
+        const Connection* connection = find(socket);
+        if (!connection)
+            continue;
+        qCWarning(lcTcpApi).noquote()
+            << QStringLiteral("dropped %1: %2 bytes of answers waited %3 ms or more, and the client took none of them")
+                   .arg(connection->peer.toString())
+                   .arg(unsentBytes(*connection))
+                   .arg(kStallTimeoutMs);
+        // What the system still holds for it goes with it.
+        platform::discardOnClose(socket->socketDescriptor());
         abortConnection(socket);
     }
 }
@@ -535,6 +566,7 @@ void TcpApiServer::drop(QTcpSocket* socket)
         return;
     activatorSubscribers_ -= it->second->session->activatorsSubscribed() ? 1 : 0;
     tallySubscribers_ -= it->second->session->tallySubscribed() ? 1 : 0;
+    budget_->charge(it->second->peer, -it->second->charge);
     socket->deleteLater();
     connections_.erase(it);
 }
@@ -546,12 +578,126 @@ void TcpApiServer::abortConnection(QTcpSocket* socket)
     drop(socket);
 }
 
-bool TcpApiServer::send(QTcpSocket* socket, const QByteArray& bytes)
+int TcpApiServer::pausedCount() const
 {
-    socket->write(bytes);
-    if (!pastWriteLimit(*socket, writeLimit_))
+    return int(std::count_if(connections_.begin(), connections_.end(),
+                             [](const auto& entry) { return entry.second->paused; }));
+}
+
+qint64 TcpApiServer::unsentBytes(const Connection& connection) const
+{
+    const qint64 system = platform::unsentBytes(connection.socket->socketDescriptor());
+    return connection.socket->bytesToWrite() + std::max<qint64>(0, system);
+}
+
+void TcpApiServer::recharge(Connection& connection)
+{
+    const qint64 held = unsentBytes(connection);
+    budget_->charge(connection.peer, held - connection.charge);
+    connection.charge = held;
+    // What the system holds drains without a signal: it is looked at.
+    if (held > 0 && !watch_->isActive())
+        watch_->start();
+}
+
+void TcpApiServer::noteUnsent(Connection& connection)
+{
+    // What is on its way to the client is not waiting for it.
+    const qint64 unsent = connection.socket->bytesToWrite()
+        + std::max<qint64>(0, platform::bytesNotSent(connection.socket->socketDescriptor()));
+    if (unsent == 0)
+        connection.waitingSince = -1;
+    else if (connection.waitingSince < 0 || unsent < connection.unsentSeen)
+        connection.waitingSince = engine_.clock()->now();
+    connection.unsentSeen = unsent;
+}
+
+bool TcpApiServer::mayAnswer(Connection& connection)
+{
+    return unsentBytes(connection) <= kReplyWindow && budget_->fits(connection.peer, 1);
+}
+
+void TcpApiServer::pause(Connection& connection)
+{
+    if (!connection.paused) {
+        connection.paused = true;
+        // What waits of a begun line waits for us now, not for the client.
+        connection.lineBegun = -1;
+        noteUnsent(connection);
+    }
+    if (!watch_->isActive())
+        watch_->start();
+}
+
+void TcpApiServer::watchAnswers()
+{
+    QList<QTcpSocket*> ready;
+    bool watching = false;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection->charge > 0)
+            recharge(*connection);
+        if (connection->paused) {
+            noteUnsent(*connection);
+            if (mayAnswer(*connection))
+                ready.append(connection->socket);
+            else
+                watching = true;
+        }
+        watching = watching || connection->charge > 0;
+    }
+    if (!watching)
+        watch_->stop();
+    for (QTcpSocket* socket : std::as_const(ready)) {
+        Connection* connection = find(socket);
+        if (!connection || !connection->paused)
+            continue;
+        connection->paused = false;
+        if (!connection->passQueued)
+            serve(socket);
+    }
+}
+
+void TcpApiServer::onWritten(QTcpSocket* socket)
+{
+    Connection* connection = find(socket);
+    if (!connection)
+        return;
+    recharge(*connection);
+    // The system took some: the client is reading.
+    connection->waitingSince = -1;
+    noteUnsent(*connection);
+    if (connection->paused && mayAnswer(*connection)) {
+        connection->paused = false;
+        // Not from here: a write of the connection's own pass may have got here.
+        if (!connection->passQueued) {
+            connection->passQueued = true;
+            QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
+        }
+    }
+}
+
+void TcpApiServer::answer(Connection& connection, const QByteArray& bytes)
+{
+    connection.socket->write(bytes);
+    recharge(connection);
+    if (connection.waitingSince < 0)
+        noteUnsent(connection);
+}
+
+bool TcpApiServer::push(QTcpSocket* socket, const QByteArray& bytes)
+{
+    Connection* connection = find(socket);
+    if (!connection)
+        return false;
+    if (budget_->fits(connection->peer, bytes.size()) && !pastWriteLimit(*socket, writeLimit_ - bytes.size())) {
+        answer(*connection, bytes);
         return true;
-    qCWarning(lcTcpApi).noquote() << unreadDropMessage(*socket, writeLimit_);
+    }
+    qCWarning(lcTcpApi).noquote()
+        << QStringLiteral("dropped %1: %2 bytes waiting to be sent, and no room for more (the client does not read)")
+               .arg(connection->peer.toString())
+               .arg(unsentBytes(*connection));
+    platform::discardOnClose(socket->socketDescriptor());
     abortConnection(socket);
     return false;
 }

@@ -17,8 +17,18 @@
 // The protocol has no login. While an API password is set (setPasswordSet)
 // the server therefore serves clients on this computer (loopback) only and
 // logs every other peer it refuses; without a password, "LAN only" decides
-// as usual. A connection whose unsent replies and pushed lines pile up past
-// the write limit (a client that does not read) is logged and dropped.
+// as usual.
+//
+// Unsent answers: what a connection's socket and the system hold of its
+// answers is charged to the reply budget that all API servers share (api/httpreply.h),
+// on its client address's account. A connection whose unsent answers (in
+// its socket and in the system) pass kReplyWindow, or whose address has no
+// room left in the budget, is paused: its lines wait, and no more of its
+// requests are read, until the client has taken its answers or the budget
+// has room again. A connection whose unsent answers wait and of which the
+// client takes nothing for kStallTimeoutMs is logged and closed. Pushed
+// lines are written as they come; a subscriber whose pushed lines do not fit
+// in the budget, or pass the write limit, is logged and dropped.
 //
 // A connection's lines are answered in batches of at most kLinesPerPass,
 // one batch per pass of the event loop, so that a client that sends many
@@ -61,6 +71,7 @@ namespace tolv {
 
 class ApiListener;
 class Engine;
+class ReplyBudget;
 struct FunctionCall;
 struct FunctionResult;
 
@@ -139,12 +150,23 @@ public:
         QHostAddress peer; // the client address (IPv4 inside IPv6 as IPv4)
         qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
         bool passQueued = false; // a batch of this connection waits for the next pass
+        bool paused = false; // its lines wait for its answers to be taken or for room in the budget
+        qint64 charge = 0; // what it holds of the reply budget: its unsent answers
+        qint64 unsentSeen = 0; // its unsent bytes (socket and system) at the last look
+        qint64 waitingSince = -1; // engine time since when its answers wait untaken; -1 when none wait
     };
 
     // The longest line a client may send without a line feed (1 MiB).
     static constexpr qsizetype kMaxLineBytes = 1048576;
-    // Unsent bytes a connection may have waiting before it is dropped.
+    // Unsent bytes a subscriber may have waiting before it is dropped.
     static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
+    // Unsent answers (socket and system) past which a connection's lines
+    // wait for the client to take them.
+    static constexpr qint64 kReplyWindow = 256 * 1024;
+    // How long a connection's answers may wait with nothing of them taken.
+    static constexpr qint64 kStallTimeoutMs = 30000;
+    // How often the connections with unsent answers, or paused, are looked at.
+    static constexpr int kWatchIntervalMs = 20;
     // How long a begun line may take to end.
     static constexpr qint64 kLineTimeoutMs = 10000;
     // A connection closed for sending HTTP is logged once in this time per
@@ -157,7 +179,9 @@ public:
     static constexpr qint64 kReadBytes = 64 * 1024;
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-    explicit TcpApiServer(Engine& engine, QObject* parent = nullptr);
+    // The answers are charged to budget (the process's shared one when none
+    // is given).
+    explicit TcpApiServer(Engine& engine, QObject* parent = nullptr, std::shared_ptr<ReplyBudget> budget = {});
     ~TcpApiServer() override;
 
     // Stops, then listens on host (empty: every interface, IPv4 and IPv6) and
@@ -178,7 +202,10 @@ public:
     void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
 
     int connectionCount() const { return int(connections_.size()); }
-    // Drops the connections whose begun line is older than the line time-out.
+    int pausedCount() const;
+    const std::shared_ptr<ReplyBudget>& budget() const { return budget_; }
+    // Drops the connections whose begun line is older than the line time-out
+    // and those whose answers waited untaken for the stall time-out.
     void expireConnections();
 
     // Folds any number of engine signals within one event-loop pass into one
@@ -199,8 +226,26 @@ private:
     void drop(QTcpSocket* socket);
     // Aborts the socket and drops its record at once.
     void abortConnection(QTcpSocket* socket);
-    // Writes bytes; false when the connection was dropped for its backlog.
-    bool send(QTcpSocket* socket, const QByteArray& bytes);
+    // Writes the answer to a line (admitted by mayAnswer) and charges it.
+    void answer(Connection& connection, const QByteArray& bytes);
+    // Writes pushed lines; false when the connection was dropped for its
+    // backlog.
+    bool push(QTcpSocket* socket, const QByteArray& bytes);
+    // Whether the connection's next line may be answered now.
+    bool mayAnswer(Connection& connection);
+    void pause(Connection& connection);
+    // Follows what the system still holds of the connections' answers, and
+    // answers the paused connections that may go on; runs while any holds
+    // some or is paused.
+    void watchAnswers();
+    // The client took some of the connection's answers.
+    void onWritten(QTcpSocket* socket);
+    // Brings the connection's charge to its unsent answers (in its socket and
+    // in the system).
+    void recharge(Connection& connection);
+    // Looks at the connection's unsent bytes: whether they wait untaken.
+    void noteUnsent(Connection& connection);
+    qint64 unsentBytes(const Connection& connection) const;
     bool admits(const QHostAddress& peer) const;
     // Drops a connection to make room for another.
     bool evict(QTcpSocket* socket);
@@ -211,6 +256,8 @@ private:
     Engine& engine_;
     ApiListener* listener_ = nullptr;
     QTimer* sweep_ = nullptr;
+    QTimer* watch_ = nullptr;
+    std::shared_ptr<ReplyBudget> budget_;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     tcp::EventTracker tracker_;
     // Sessions subscribed to activators and to the tally.

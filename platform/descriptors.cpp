@@ -121,4 +121,18 @@ qint64 unsentBytes(qintptr descriptor)
     return bytes;
 }
 
+qint64 bytesNotSent(qintptr descriptor)
+{
+#if defined(__linux__) && defined(SIOCOUTQNSD)
+    if (descriptor < 0)
+        return -1;
+    int bytes = 0;
+    if (::ioctl(int(descriptor), SIOCOUTQNSD, &bytes) != 0)
+        return -1;
+    return bytes;
+#else
+    return unsentBytes(descriptor);
+#endif
+}
+
 } // namespace tolv::platform

@@ -55,4 +55,10 @@ void discardOnClose(qintptr descriptor);
 // system does not tell.
 qint64 unsentBytes(qintptr descriptor);
 
+// Of those, the bytes the system has not sent at all (the peer's receive
+// window has no room for them: it does not read), without what is on its
+// way; where the system does not tell them apart, unsentBytes. -1 when the
+// system tells neither.
+qint64 bytesNotSent(qintptr descriptor);
+
 } // namespace tolv::platform

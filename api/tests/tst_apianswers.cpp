@@ -6,6 +6,7 @@
 // their order; after ten wrong logins an address's answers wait, longer for
 // each, one at a time, while the time-outs leave them be and another
 // address is answered at once. Time runs on a manual clock.
+#include "api/apiquery.h"
 #include "api/apiserver.h"
 #include "api/httpreply.h"
 #include "api/loginbackoff.h"
@@ -101,6 +102,8 @@ class ApiAnswersTest : public QObject {
 private slots:
     void answerWaitsInPiecesAndArrivesWhole();
     void budgetRefusesAnswersBeyondItsCap();
+    void budgetIsSharedFairly_data();
+    void budgetIsSharedFairly();
     void idleTimeOutFollowsWhatTheClientTakes();
     void pipelinedRequestsWaitForTheAnswerBeforeThem();
     void backoffWaitsLongerForEachWrongLogin();
@@ -168,6 +171,50 @@ void ApiAnswersTest::budgetRefusesAnswersBeyondItsCap()
     const Reply served = httpRequest(f.server.port(), "/big");
     QCOMPARE(served.status, 200);
     QCOMPARE(served.body.size(), kBig);
+}
+
+void ApiAnswersTest::budgetIsSharedFairly_data()
+{
+    // Steps "address bytes fits": a change of what the address holds, and
+    // whether it is taken. The cap is 1000: a quarter for one address off
+    // this computer, three quarters for all of them.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("one device up to its quarter") << QStringList{"10.0.0.1 250 yes", "10.0.0.1 1 no"};
+    QTest::newRow("devices leave loopback a quarter")
+        << QStringList{"10.0.0.1 250 yes", "10.0.0.2 250 yes", "10.0.0.3 250 yes", "10.0.0.4 1 no",
+                       "127.0.0.1 250 yes", "127.0.0.1 1 no"};
+    QTest::newRow("loopback may take it all") << QStringList{"127.0.0.1 1000 yes", "10.0.0.1 1 no", "::1 1 no"};
+    QTest::newRow("loopback addresses have no share, only the cap")
+        << QStringList{"127.0.0.1 600 yes", "::1 300 yes", "127.0.0.2 100 yes", "127.0.0.2 1 no"};
+    QTest::newRow("IPv4 in IPv6 form is its IPv4 address")
+        << QStringList{"::ffff:10.0.0.1 200 yes", "10.0.0.1 51 no", "10.0.0.1 50 yes"};
+    QTest::newRow("giving back makes room") << QStringList{"10.0.0.1 250 yes", "10.0.0.1 -100 yes", "10.0.0.1 100 yes",
+                                                          "10.0.0.1 1 no"};
+    QTest::newRow("nobody gives back more than it holds")
+        << QStringList{"10.0.0.1 100 yes", "10.0.0.2 -500 yes", "10.0.0.1 150 yes", "10.0.0.1 1 no"};
+}
+
+// No address off this computer holds more than a quarter of the budget, and
+// the last quarter stays for callers on this computer.
+void ApiAnswersTest::budgetIsSharedFairly()
+{
+    QFETCH(QStringList, steps);
+    ReplyBudget budget(1000);
+    QHash<QHostAddress, qint64> held;
+    for (const QString& step : std::as_const(steps)) {
+        const QStringList parts = step.split(u' ');
+        const QHostAddress holder(parts[0]);
+        const qint64 delta = parts[1].toLongLong();
+        const bool fits = parts[2] == QLatin1String("yes");
+        QVERIFY2(budget.change(holder, delta) == fits, qPrintable(step));
+        if (fits)
+            held[plainAddress(holder)] = std::max<qint64>(0, held[plainAddress(holder)] + delta);
+        QCOMPARE(budget.usedBy(holder), held.value(plainAddress(holder)));
+    }
+    qint64 total = 0;
+    for (qint64 bytes : std::as_const(held))
+        total += bytes;
+    QCOMPARE(budget.used(), total);
 }
 
 void ApiAnswersTest::idleTimeOutFollowsWhatTheClientTakes()

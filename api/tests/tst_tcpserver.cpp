@@ -3,9 +3,11 @@
 // tally and activator changes, many lines at once answered in batches while
 // other clients are served, the line and write limits, who is served, and
 // restarts.
+#include "api/httpreply.h"
 #include "api/statexml.h"
 #include "api/tcpserver.h"
 #include "api/tests/rawclient.h"
+#include "api/tests/stalledclient.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QTcpServer>
@@ -38,7 +40,14 @@ using Client = test::RawClient;
 
 struct Served {
     Desk desk;
-    TcpApiServer server{desk.engine};
+    std::shared_ptr<ReplyBudget> budget;
+    TcpApiServer server;
+
+    explicit Served(qint64 budgetCap = ReplyBudget::kSharedCap)
+        : budget(std::make_shared<ReplyBudget>(budgetCap))
+        , server(desk.engine, nullptr, budget)
+    {
+    }
 
     bool start(bool lanOnly = true)
     {
@@ -93,7 +102,10 @@ private slots:
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
     void unfinishedLineTimesOut();
-    void writeLimitDropsAClientThatDoesNotRead();
+    void stalledReaderIsPausedAndKeepsItsAnswers();
+    void stalledReaderClosedAfterTheTimeOut();
+    void oneNetworkAddressCannotStarveTheOthers();
+    void subscriberThatDoesNotReadIsDropped();
     void whoIsServed_data();
     void whoIsServed();
     void restartAndListenFailure();
@@ -593,37 +605,156 @@ void TcpServerTest::unfinishedLineTimesOut()
     QVERIFY(idle->waitFor("TALLY OK"));
 }
 
-void TcpServerTest::writeLimitDropsAClientThatDoesNotRead()
+namespace {
+
+// Sixty inputs with long titles: a state document of some size.
+qsizetype growDocument(Served& s)
 {
-    Served s;
     for (int i = 0; i < 60; ++i)
         s.desk.add(QStringLiteral("A title long enough to make the document grow %1").arg(i));
-    const qint64 limit = 256 * 1024;
-    s.server.setWriteLimit(limit);
-    QVERIFY(s.start());
-    const qsizetype documentBytes = buildStateXml(s.desk.engine).toUtf8().size();
-    QVERIFY(documentBytes * 4 < limit);
+    return buildStateXml(s.desk.engine).toUtf8().size();
+}
 
-    // A client that reads keeps its connection through a few documents.
+QByteArray repeated(const QByteArray& line, int times)
+{
+    QByteArray bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += line;
+    return bytes;
+}
+
+} // namespace
+
+// A client that sends many requests and stops reading is paused: its lines
+// wait, what waits for it stays within the window (and is charged to the
+// budget), and once it reads again it gets every answer, in order.
+void TcpServerTest::stalledReaderIsPausedAndKeepsItsAnswers()
+{
+    Served s;
+    const qsizetype documentBytes = growDocument(s);
+    QVERIFY(documentBytes * 8 < TcpApiServer::kReplyWindow);
+    QVERIFY(s.start());
+
+    test::StalledClient stalled(s.server.port());
+    constexpr int kRequests = 400;
+    QVERIFY(stalled.send(repeated("XML\n", kRequests)));
+    QTRY_COMPARE(s.server.pausedCount(), 1);
+    // The window and the one answer that passed it, on loopback's account.
+    const qint64 bound = TcpApiServer::kReplyWindow + documentBytes + 64;
+    QVERIFY2(s.budget->used() > 0 && s.budget->used() <= bound, QByteArray::number(s.budget->used()));
+    QCOMPARE(s.budget->usedBy(QHostAddress::LocalHost), s.budget->used());
+    QTest::qWait(100);
+    QVERIFY(s.budget->used() <= bound);
+
+    // Another client is answered meanwhile.
     auto reader = s.greeted();
     QVERIFY(reader);
-    reader->send("XML\nXML\nXML\nXML\nVERSION\n");
-    QVERIFY(reader->waitFor("VERSION OK"));
-    QCOMPARE(reader->received.count("XML "), 4);
+    reader->send("XML\nTALLY\n");
+    QVERIFY(reader->waitFor("TALLY OK"));
 
-    // One that stops reading is dropped once its unsent answers pass the
-    // limit: the answers queue in the server instead of growing without end.
-    Client stalled(s.server.port(), false);
-    stalled.socket.setReadBufferSize(4096);
-    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 2; }, 5000));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waiting to be sent .*the client does not read")));
-    QByteArray requests;
-    for (int i = 0; i < 2000; ++i)
-        requests += "XML\n";
-    stalled.send(requests);
-    // (The stalled client itself reads nothing, so it cannot see the close.)
-    QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 10000));
-    // The reading client is untouched.
+    // Reading again, the stalled client gets all its answers.
+    const QByteArray greeting = line("VERSION OK " + Settings::appVersion().toUtf8());
+    const qsizetype frame = QByteArray("XML " + QByteArray::number(documentBytes + 2) + "\r\n").size() + documentBytes + 2;
+    QVERIFY(stalled.readUntil(greeting.size() + kRequests * frame));
+    QCOMPARE(stalled.received.count("XML " + QByteArray::number(documentBytes + 2) + "\r\n"), kRequests);
+    QVERIFY(stalled.received.endsWith("</vozi>\r\n"));
+    QTRY_COMPARE(s.server.pausedCount(), 0);
+    QTRY_COMPARE(s.budget->used(), qint64(0));
+    QCOMPARE(s.server.connectionCount(), 2);
+}
+
+// A connection whose answers wait and of which the client takes nothing for
+// the stall time-out is closed and gives back what it held; a quiet
+// connection with nothing waiting stays.
+void TcpServerTest::stalledReaderClosedAfterTheTimeOut()
+{
+    Served s;
+    growDocument(s);
+    QVERIFY(s.start());
+    auto idle = s.greeted();
+    QVERIFY(idle);
+    test::StalledClient stalled(s.server.port());
+    QVERIFY(stalled.send(repeated("XML\n", 400)));
+    QTRY_COMPARE(s.server.pausedCount(), 1);
+
+    s.desk.clock->advance(TcpApiServer::kStallTimeoutMs - 1);
+    s.server.expireConnections();
+    QCOMPARE(s.server.connectionCount(), 2);
+    // (Until the system's buffers are full the client takes some.)
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped 127.0.0.1: .* took none of them")));
+    for (int i = 0; i < 4 && s.server.connectionCount() == 2; ++i) {
+        s.desk.clock->advance(TcpApiServer::kStallTimeoutMs);
+        s.server.expireConnections();
+        QTest::qWait(20);
+    }
+    QCOMPARE(s.server.connectionCount(), 1);
+    QVERIFY(stalled.waitClosed());
+    QTRY_COMPARE(s.budget->used(), qint64(0));
+    idle->take();
+    idle->send("TALLY\n");
+    QVERIFY(idle->waitFor("TALLY OK"));
+}
+
+// Stalled readers of one address on the network hold at most its share of
+// the budget; the rest of their lines wait, and a caller on this computer
+// is answered at once.
+void TcpServerTest::oneNetworkAddressCannotStarveTheOthers()
+{
+    Served s(4 * 1024 * 1024);
+    const qsizetype documentBytes = growDocument(s);
+    const QHostAddress device(QStringLiteral("192.168.1.20"));
+    // The clients bound to 127.0.0.2 stand for a device on the network.
+    s.server.setPeerAddressSource([device](const QTcpSocket& socket) {
+        return socket.peerAddress() == QHostAddress(QStringLiteral("127.0.0.2")) ? device : socket.peerAddress();
+    });
+    QVERIFY(s.start());
+    std::vector<std::unique_ptr<test::StalledClient>> stalled;
+    for (int i = 0; i < 30; ++i) {
+        stalled.push_back(std::make_unique<test::StalledClient>(s.server.port(), "127.0.0.2"));
+        QVERIFY(stalled.back()->send(repeated("XML\n", 200)));
+    }
+    QTRY_COMPARE(s.server.pausedCount(), 30);
+    QVERIFY2(s.budget->usedBy(device) > s.budget->share() / 2, QByteArray::number(s.budget->usedBy(device)));
+    QVERIFY2(s.budget->usedBy(device) <= s.budget->share() + documentBytes + 64,
+             QByteArray::number(s.budget->usedBy(device)));
+
+    auto local = s.greeted();
+    QVERIFY(local);
+    local->send(repeated("XML\n", 5) + "TALLY\n");
+    QVERIFY(local->waitFor("TALLY OK"));
+    QCOMPARE(local->received.count("XML "), 5);
+
+    stalled.clear();
+    QTRY_COMPARE(s.server.connectionCount(), 1);
+    QTRY_COMPARE(s.budget->used(), qint64(0));
+}
+
+// Pushed lines cannot wait: a subscriber whose unsent lines pass the write
+// limit is dropped; one that reads keeps its subscription.
+void TcpServerTest::subscriberThatDoesNotReadIsDropped()
+{
+    Served s;
+    growDocument(s);
+    s.server.setWriteLimit(TcpApiServer::kReplyWindow);
+    QVERIFY(s.start());
+    auto reader = s.greeted();
+    QVERIFY(reader);
+    reader->send("SUBSCRIBE TALLY\n");
+    QVERIFY(reader->waitFor("TALLY OK"));
+    test::StalledClient stalled(s.server.port());
+    QVERIFY(stalled.send("SUBSCRIBE TALLY\n"));
+    QTRY_COMPARE(s.server.connectionCount(), 2);
+    QTest::qWait(50);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped 127.0.0.1: .*the client does not read")));
+    // Each successful function pushes a tally line to every subscriber.
+    FunctionCall probe;
+    probe.function = QStringLiteral("Probe");
+    for (int i = 0; i < 400000 && s.server.connectionCount() == 2; ++i) {
+        s.desk.engine.dispatch(probe);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(s.server.connectionCount(), 1);
     reader->take();
     reader->send("TALLY\n");
     QVERIFY(reader->waitFor("TALLY OK"));
