@@ -16,9 +16,15 @@
 //   api bare requests 16 connections: <n>/s, p99 <ms> ms
 //     "/thumbnail?key=none": the gate, the router and the access check
 //     with a page that has nothing to send (404).
+//   api state document of 1000 inputs 16 connections: <n>/s, p99 <ms> ms
+//     "/api" once the production holds the most inputs it may (colours);
+//     an input more is refused (500).
 //
 // Goals: at least 20,000 calls and 35,000 bare requests a second, p99 of a
-// call under 3 ms (exit 1 otherwise; 2 when zevo cannot be started).
+// call under 3 ms, p99 of the state document of 1000 inputs under 250 ms
+// (each of the 16 waits for the documents asked before it: well under a
+// second for any one caller), the input after the 1000th refused (exit 1
+// otherwise; 2 when zevo cannot be started).
 #include "bench/benchcore.h"
 
 #include <QCoreApplication>
@@ -55,6 +61,8 @@ constexpr int kConnections = 16;
 constexpr int kRuns = 5;
 constexpr qint64 kWarmUpMs = 500;
 constexpr qint64 kRunMs = 2000;
+// The most inputs a production holds.
+constexpr int kMostInputs = 1000;
 
 // The cores this thread may run on.
 std::vector<int> allowedCores()
@@ -314,14 +322,23 @@ int main(int argc, char** argv)
     const RunFigures bare = measure(port, cores, [](int) { return std::string("/thumbnail?key=none"); });
     std::printf("api bare requests 16 connections: %.0f/s, p99 %.2f ms (%d failed)\n", bare.perSecond, bare.p99Ms,
                 bare.failures);
+
+    // The production grows to the most inputs it holds.
+    for (int i = 21; i <= kMostInputs; ++i)
+        added += requestOnce(port, "/api?Function=AddInput&Value=Colour%7C" + std::to_string(i % 10) + "0a0a0") == 200;
+    const int oneMore = requestOnce(port, "/api?Function=AddInput&Value=Blank");
+    const RunFigures state = measure(port, cores, [](int) { return std::string("/api"); });
+    std::printf("api state document of %d inputs 16 connections: %.0f/s, p99 %.2f ms (%d failed); input %d: %d\n",
+                kMostInputs, state.perSecond, state.p99Ms, state.failures, kMostInputs + 1, oneMore);
     process.terminate();
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
     }
-    if (added != 20)
-        std::fprintf(stderr, "bench_api: %d of 20 inputs were added\n", added);
+    if (added != kMostInputs)
+        std::fprintf(stderr, "bench_api: %d of %d inputs were added\n", added, kMostInputs);
     const bool met = calls.perSecond >= 20000 && calls.p99Ms < 3 && bare.perSecond >= 35000 && calls.failures == 0
-                     && bare.failures == 0;
+                     && bare.failures == 0 && state.p99Ms < 250 && state.failures == 0 && added == kMostInputs
+                     && oneMore == 500;
     return met ? 0 : 1;
 }

@@ -61,8 +61,7 @@ FunctionResult createVirtualInput(AreaContext& context, const InputItem& camera,
     copy.ptzVirtualOf = camera.key;
     copy.ptzPosition = devices.ptzPosition(camera.key);
     copy.ptzPosition.valid = true;
-    context.appendInput(std::move(copy));
-    return FunctionResult::success();
+    return context.appendInput(std::move(copy));
 }
 
 } // namespace

@@ -42,7 +42,9 @@ public:
     // Appends an input that an area built whole, as it is (none of the
     // defaults of AddInput's new inputs is applied), makes it the input added
     // last and marks the input list changed. Preview and programme stay.
-    void appendInput(InputItem item) const;
+    // A production that holds kMaxInputs already takes none: the failure
+    // says so.
+    FunctionResult appendInput(InputItem item) const;
     // Appends an input the way AddInput appends the inputs it builds: the
     // settings' switches and audio defaults of new inputs, programme and
     // preview when they are empty, muted off air under automatic audio.

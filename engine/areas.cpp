@@ -38,12 +38,15 @@ QUuid AreaContext::resolveInput(const QString& text, QString* error) const
 }
 void AreaContext::changed(bool stateToo) const { engine_.changed(stateToo); }
 void AreaContext::inputsDirty() const { engine_.inputsDirty(); }
-void AreaContext::appendInput(InputItem item) const
+FunctionResult AreaContext::appendInput(InputItem item) const
 {
+    if (engine_.state_.inputs.size() >= kMaxInputs)
+        return FunctionResult::failure(tooManyInputsMessage());
     const QUuid key = item.key;
     engine_.state_.inputs.append(std::move(item));
     engine_.lastAddedKey_ = key;
     engine_.inputsDirty();
+    return FunctionResult::success();
 }
 FunctionResult AreaContext::appendNewInput(InputItem item) const { return engine_.insertNewInput(std::move(item)); }
 void AreaContext::setLastAddedKey(const QUuid& key) const { engine_.lastAddedKey_ = key; }

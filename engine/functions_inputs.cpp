@@ -67,6 +67,9 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     const QString kind = (bar < 0 ? value : value.left(bar)).trimmed();
     const QString fields = bar < 0 ? QString() : value.mid(bar + 1).trimmed();
 
+    if (state_.inputs.size() >= kMaxInputs)
+        return FunctionResult::failure(tooManyInputsMessage());
+
     InputItem item;
     item.key = QUuid::createUuid();
 
@@ -212,6 +215,8 @@ void Engine::applyNewInputAudioDefaults(InputItem& item) const
 
 FunctionResult Engine::insertNewInput(InputItem item)
 {
+    if (state_.inputs.size() >= kMaxInputs)
+        return FunctionResult::failure(tooManyInputsMessage());
     item.autoPlay = settings_.options.autoPlayActive;
     item.autoRestart = settings_.options.autoRestartActive;
     item.autoPause = settings_.options.autoPausePreview;
@@ -297,6 +302,8 @@ FunctionResult Engine::undo()
 {
     if (undoList_.isEmpty())
         return FunctionResult::failure(QStringLiteral("Nothing to undo."));
+    if (state_.inputs.size() >= kMaxInputs)
+        return FunctionResult::failure(tooManyInputsMessage());
     RemovedInput entry = undoList_.takeLast();
     const qsizetype at = std::min<qsizetype>(entry.position, state_.inputs.size());
     state_.inputs.insert(at, std::move(entry.item));

@@ -50,12 +50,14 @@ FunctionResult addVirtualSet(AreaContext& context, const QString& id)
     item.autoPause = settings.options.autoPausePreview;
     item.audioAuto = settings.audio.autoMixing;
     applyShot(item, *set, set->shots.isEmpty() ? virtualsets::wholeSet() : set->shots.first());
+    const QUuid key = item.key;
+    if (FunctionResult added = context.appendInput(std::move(item)); !added.ok)
+        return added;
     SwitcherState& state = context.mutableState();
     if (state.program.isNull())
-        state.program = item.key;
+        state.program = key;
     if (state.preview.isNull())
-        state.preview = item.key;
-    context.appendInput(std::move(item));
+        state.preview = key;
     return FunctionResult::success();
 }
 

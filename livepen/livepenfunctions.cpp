@@ -216,13 +216,15 @@ FunctionResult Functions::addInput(const FunctionCall& call, const FunctionHandl
     item.autoPause = settings.options.autoPausePreview;
     item.audioAuto = settings.audio.autoMixing;
 
+    const QUuid key = item.key;
+    // Appends, records the input as added last and marks the input list changed.
+    if (FunctionResult added = context_.appendInput(std::move(item)); !added.ok)
+        return added;
     SwitcherState& state = context_.mutableState();
     if (state.program.isNull())
-        state.program = item.key;
+        state.program = key;
     if (state.preview.isNull())
-        state.preview = item.key;
-    // Appends, records the input as added last and marks the input list changed.
-    context_.appendInput(std::move(item));
+        state.preview = key;
     return ok();
 }
 

@@ -38,8 +38,7 @@ FunctionResult createVirtualInput(AreaContext& context, const FunctionCall& call
     item.autoPlay = settings.options.autoPlayActive;
     item.autoRestart = settings.options.autoRestartActive;
     item.autoPause = settings.options.autoPausePreview;
-    context.appendInput(std::move(item));
-    return FunctionResult::success();
+    return context.appendInput(std::move(item));
 }
 
 // The look settings groups a copy can take.

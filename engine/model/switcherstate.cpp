@@ -17,4 +17,9 @@ bool inputOnAir(const SwitcherState& state, const QUuid& key)
     return false;
 }
 
+QString tooManyInputsMessage()
+{
+    return QStringLiteral("A production holds at most %1 inputs.").arg(kMaxInputs);
+}
+
 } // namespace tolv

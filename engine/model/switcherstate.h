@@ -140,4 +140,12 @@ struct SwitcherState {
 // loaded on preview). False for the null key.
 bool inputOnAir(const SwitcherState& state, const QUuid& key);
 
+// The most inputs a production holds. Every request for the state reads
+// them all, and a caller on the network could otherwise add them without
+// end; a preset with more is not opened.
+constexpr int kMaxInputs = 1000;
+// "A production holds at most 1000 inputs.": why an input is not added,
+// and why a preset with more is not opened.
+QString tooManyInputsMessage();
+
 } // namespace tolv

@@ -1,6 +1,7 @@
 #include "engine/preset/presetxml.h"
 
 #include "engine/model/effects.h"
+#include "engine/model/switcherstate.h"
 #include "engine/preset/presetaudio.h"
 #include "engine/preset/presetoutputs.h"
 #include "engine/preset/presetvalues.h"
@@ -463,6 +464,10 @@ bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sectio
         InputItem* item = current >= 0 ? &data.inputs[current] : nullptr;
 
         if (name == QLatin1String("input")) {
+            if (data.inputs.size() >= kMaxInputs) {
+                setError(error, tooManyInputsMessage());
+                return false;
+            }
             InputItem fresh;
             const QString word = a.value(QLatin1String("type")).toString();
             if (!inputTypeFromPresetName(word, &fresh.type) && !parseExtraType(word, &fresh.type)) {

@@ -64,6 +64,13 @@ public:
             // Wraps a core function.
             table.add(FunctionGroup::Core, QStringLiteral("Snapshot"), answer(" snapshot"), false,
                       FunctionTable::Replaces);
+            // An input the area builds whole (as a copy of another).
+            table.add(FunctionGroup::Core, QStringLiteral("AreaCopy"), [this](const FunctionCall&) {
+                InputItem copy;
+                copy.key = QUuid::createUuid();
+                copy.title = QStringLiteral("copy");
+                return context_.appendInput(std::move(copy));
+            });
         }
     }
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override
@@ -193,6 +200,7 @@ private slots:
     void callsPassTheAreas();
     void ticksAndScenesRunTheSteps();
     void inputsOfTheAreas();
+    void inputsOfTheAreasAreBounded();
     void switchingEvents();
     void presetsCarryTheAreasParts();
 };
@@ -298,6 +306,8 @@ void AreasTest::inputsOfTheAreas()
     QCOMPARE(desk.state().inputs.size(), 4);
     QCOMPARE(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Pair")).message,
              QStringLiteral("one pair"));
+    QVERIFY(desk.call(QStringLiteral("AreaCopy")).ok);
+    QCOMPARE(desk.state().inputs.last().title, QStringLiteral("copy"));
     // Without its area the replay kind is a kind nobody builds.
     QCOMPARE(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("InstantReplay")).message,
              QStringLiteral("Input type not supported yet: InstantReplay"));
@@ -324,6 +334,22 @@ void AreasTest::inputsOfTheAreas()
     QVERIFY(desk.engine.input(clip)->completed);
     QCOMPARE(journal, (QStringList{"one ended clip", "two ended clip", "one event OnCompletion",
                                    "two event OnCompletion", "one due", "two due"}));
+}
+
+// A production holds at most kMaxInputs: neither AddInput, nor a kind an
+// area adds, nor an input an area builds whole goes past it.
+void AreasTest::inputsOfTheAreasAreBounded()
+{
+    Desk desk;
+    while (desk.state().inputs.size() < kMaxInputs)
+        desk.add(QStringLiteral("filler"));
+    for (const QString& kind : {QStringLiteral("twoKind|Gadget"), QStringLiteral("Pair")})
+        QCOMPARE(desk.call(QStringLiteral("AddInput"), QString(), kind).message, tooManyInputsMessage());
+    const FunctionResult copied = desk.call(QStringLiteral("AreaCopy"));
+    QVERIFY(!copied.ok);
+    QCOMPARE(copied.message, tooManyInputsMessage());
+    QCOMPARE(desk.state().inputs.size(), kMaxInputs);
+    QCOMPARE(desk.state().inputs.last().title, QStringLiteral("filler"));
 }
 
 void AreasTest::switchingEvents()

@@ -66,6 +66,7 @@ private slots:
     void undoInReverseOrder();
     void undoPastTheEndOfAShorterList();
     void undoListKeepsTwenty();
+    void inputsAreBounded();
     void removingSwitchedInputs();
     void removingTheTargetOfARunningTransition();
     void removeFailures_data();
@@ -425,6 +426,34 @@ void InputsTest::undoPastTheEndOfAShorterList()
     rig.state().inputs.removeFirst();
     QVERIFY(undo(rig.engine).ok);
     QCOMPARE(titles(rig.engine), (QStringList{"2", "3"}));
+}
+
+// A production holds at most kMaxInputs; AddInput and Undo past it answer
+// why, and change nothing.
+void InputsTest::inputsAreBounded()
+{
+    Rig rig;
+    addNumbered(rig, kMaxInputs - 1);
+    QVERIFY(addInput(rig.engine, QStringLiteral("Blank")).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
+    QSignalSpy changed(&rig.engine, &Engine::inputsChanged);
+    for (const QString& value : {QStringLiteral("Blank"), QStringLiteral("Colour|#ff0000")}) {
+        const FunctionResult refused = addInput(rig.engine, value);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("A production holds at most 1000 inputs."));
+    }
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
+    QCOMPARE(changed.count(), 0);
+
+    QVERIFY(removeInput(rig.engine, QStringLiteral("1")).ok);
+    QVERIFY(addInput(rig.engine, QStringLiteral("Blank")).ok);
+    QCOMPARE(undo(rig.engine).message, tooManyInputsMessage());
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
+    QCOMPARE(rig.engine.state().inputs.first().title, QStringLiteral("2"));
+    // With room again, the removed input comes back.
+    QVERIFY(removeInput(rig.engine, QString::number(kMaxInputs)).ok);
+    QVERIFY(undo(rig.engine).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
 }
 
 void InputsTest::undoListKeepsTwenty()

@@ -112,6 +112,7 @@ private slots:
     void saveFailureChangesNothing();
     void refusedOpens_data();
     void refusedOpens();
+    void presetOfTheMostInputsOpens();
     void networkCallersNameFilesOnly();
     void missingFiles();
     void lastPreset();
@@ -365,8 +366,29 @@ void PresetsTest::refusedOpens_data()
                            << "Unsupported preset version 2." << cannotOpen;
     QTest::newRow("damaged") << "cut.zevo" << QByteArray("<zevoPreset version=\"1\"><inputs><input ") << false
                              << "Preset file is damaged: " << cannotOpen;
+    QByteArray crowded = "<?xml version=\"1.0\"?><zevoPreset version=\"1\"><inputs>";
+    for (int i = 0; i <= kMaxInputs; ++i)
+        crowded += "<input type=\"Blank\" title=\"" + QByteArray::number(i) + "\"/>";
+    crowded += "</inputs></zevoPreset>";
+    QTest::newRow("more inputs than a production holds") << "crowded.zevo" << crowded << false
+                                                         << tooManyInputsMessage() << cannotOpen;
     // (empty: whatever the system says)
     QTest::newRow("a folder") << "." << QByteArray() << false << QString() << cannotOpen;
+}
+
+// A preset of as many inputs as a production holds opens whole.
+void PresetsTest::presetOfTheMostInputsOpens()
+{
+    Production p;
+    while (p.state().inputs.size() < kMaxInputs)
+        p.add(QString::number(p.state().inputs.size()));
+    const QString file = p.dir.filePath(QStringLiteral("full.zevo"));
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    Rig other;
+    const FunctionResult r = other.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(other.engine.state().inputs.size(), kMaxInputs);
+    QCOMPARE(other.engine.state().inputs.last().title, QString::number(kMaxInputs - 1));
 }
 
 void PresetsTest::refusedOpens()

@@ -267,7 +267,8 @@ FunctionResult LayoutArea::addInput(const FunctionCall& call, const FunctionHand
     item.autoPause = settings.options.autoPausePreview;
     item.audioAuto = settings.audio.autoMixing;
     const QUuid key = item.key;
-    context_.appendInput(std::move(item));
+    if (FunctionResult added = context_.appendInput(std::move(item)); !added.ok)
+        return added;
     SwitcherState& state = context_.mutableState();
     if (state.program.isNull())
         state.program = key;
