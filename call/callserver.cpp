@@ -25,6 +25,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtHttpServer/QHttpServer>
 #include <QtHttpServer/QHttpServerRouterRule>
 #include <QtWebSockets/QWebSocket>
@@ -198,7 +199,10 @@ CallServer::CallServer(QObject* parent, std::shared_ptr<Clock> clock, std::share
     : QObject(parent)
     , clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>())
     , budget_(std::move(budget))
+    , joinTimer_(new QTimer(this))
 {
+    joinTimer_->setInterval(1000);
+    connect(joinTimer_, &QTimer::timeout, this, &CallServer::expireUnadmitted);
 }
 
 CallServer::~CallServer()
@@ -344,12 +348,13 @@ bool CallServer::listenAndServe(QString* error)
 
 void CallServer::stop()
 {
-    const QHash<int, QWebSocket*> guests = std::exchange(guests_, {});
-    for (QWebSocket* socket : guests) {
-        disconnect(socket, nullptr, this, nullptr);
-        socket->abort();
-        socket->deleteLater();
+    const QHash<int, Guest> guests = std::exchange(guests_, {});
+    for (const Guest& guest : guests) {
+        disconnect(guest.socket, nullptr, this, nullptr);
+        guest.socket->abort();
+        guest.socket->deleteLater();
     }
+    joinTimer_->stop();
     if (listener_)
         listener_->close();
     http_.reset();
@@ -362,26 +367,75 @@ void CallServer::stop()
 
 void CallServer::send(int guest, const QJsonObject& message)
 {
-    if (QWebSocket* socket = guests_.value(guest))
+    if (QWebSocket* socket = guests_.value(guest).socket)
         socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+QWebSocket* CallServer::release(int guest)
+{
+    QWebSocket* socket = guests_.take(guest).socket;
+    if (!socket)
+        return nullptr;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->deleteLater();
+    if (admittedCount() == int(guests_.size()))
+        joinTimer_->stop();
+    return socket;
 }
 
 void CallServer::closeGuest(int guest, const QJsonObject& last)
 {
-    QWebSocket* socket = guests_.take(guest);
+    QWebSocket* socket = release(guest);
     if (!socket)
         return;
     if (!last.isEmpty())
         socket->sendTextMessage(QString::fromUtf8(QJsonDocument(last).toJson(QJsonDocument::Compact)));
-    disconnect(socket, nullptr, this, nullptr);
     socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    socket->deleteLater();
     emit guestDisconnected(guest);
+}
+
+int CallServer::admittedCount() const
+{
+    return int(std::count_if(guests_.cbegin(), guests_.cend(), [](const Guest& guest) { return guest.admitted; }));
+}
+
+bool CallServer::admit(int guest)
+{
+    const auto it = guests_.find(guest);
+    if (it == guests_.end())
+        return false;
+    if (it->admitted)
+        return true;
+    if (admittedCount() >= kMaxGuests) {
+        QWebSocket* socket = release(guest);
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("busy"));
+        emit guestDisconnected(guest);
+        return false;
+    }
+    it->admitted = true;
+    if (admittedCount() == int(guests_.size()))
+        joinTimer_->stop();
+    return true;
+}
+
+void CallServer::expireUnadmitted()
+{
+    const qint64 now = clock_->now();
+    QList<int> late;
+    for (auto it = guests_.cbegin(); it != guests_.cend(); ++it) {
+        if (!it->admitted && now - it->since >= kJoinTimeoutMs)
+            late.append(it.key());
+    }
+    for (int guest : std::as_const(late)) {
+        QWebSocket* socket = release(guest);
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("join time-out"));
+        emit guestDisconnected(guest);
+    }
 }
 
 QHostAddress CallServer::guestAddress(int guest) const
 {
-    const QWebSocket* socket = guests_.value(guest);
+    const QWebSocket* socket = guests_.value(guest).socket;
     return socket ? socket->peerAddress() : QHostAddress();
 }
 
@@ -484,7 +538,9 @@ void CallServer::acceptWebSockets()
             socket->deleteLater();
             continue;
         }
-        if (guests_.size() >= kMaxGuests) {
+        // Sockets that have not joined yet hold no place; they are bounded
+        // by the listener's caps and the join time-out.
+        if (admittedCount() >= kMaxGuests) {
             socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("busy"));
             socket->deleteLater();
             continue;
@@ -492,7 +548,9 @@ void CallServer::acceptWebSockets()
         socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
         socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
         const int id = nextGuest_++;
-        guests_.insert(id, socket);
+        guests_.insert(id, Guest{socket, clock_->now(), false});
+        if (!joinTimer_->isActive())
+            joinTimer_->start();
         connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { onText(id, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, id] { onPeerGone(id); });
         emit guestConnected(id);
@@ -519,12 +577,8 @@ void CallServer::onText(int guest, const QString& text)
 
 void CallServer::onPeerGone(int guest)
 {
-    QWebSocket* socket = guests_.take(guest);
-    if (!socket)
-        return;
-    disconnect(socket, nullptr, this, nullptr);
-    socket->deleteLater();
-    emit guestDisconnected(guest);
+    if (release(guest))
+        emit guestDisconnected(guest);
 }
 
 } // namespace tolv::call

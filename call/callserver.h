@@ -19,8 +19,13 @@
 // address) is answered 403 "Cross-site requests are not allowed.", and so
 // is a WebSocket upgrade from a page of another site (a browser's Origin,
 // when sent, must name the host the request was sent to); an upgrade is
-// taken only on "/ws", every other one is answered 404 and closed; at most
-// 32 guests, 256 KiB a message.
+// taken only on "/ws", every other one is answered 404 and closed; 256 KiB
+// a message.
+//
+// A guest place is held only by a WebSocket its owner has admitted (`admit`,
+// once the guest has joined): at most 32 of them. A WebSocket that is not
+// admitted within 10 s of its upgrade is closed (1008 "join time-out"), so
+// sockets that never join cannot keep a real guest out.
 //
 // Over TLS (https on the local network) it uses the operator's certificate
 // or its own self-signed one, kept as "selfsigned-cert.pem" and
@@ -46,6 +51,7 @@ class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponse;
 class QSslConfiguration;
+class QTimer;
 class QWebSocket;
 
 namespace tolv {
@@ -81,6 +87,7 @@ class CallServer : public QObject {
 public:
     static constexpr int kMaxGuests = 32;
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
+    static constexpr qint64 kJoinTimeoutMs = 10000;
 
     // A stopped server; the connection gate's time-outs run on `clock` (a
     // steady clock when none is given), and its answers are charged to
@@ -92,7 +99,7 @@ public:
 
     // Stops any running instance and starts with the configuration. On
     // failure answers false with the reason in *error (when given) and stays
-    // stopped.
+    // stopped. The join time-out runs on the same clock as the gate's.
     bool start(const ServerConfig& config, QString* error = nullptr);
     // Ends every guest (without guestDisconnected) and the listening.
     void stop();
@@ -104,7 +111,18 @@ public:
     // of the certificate's SHA-256 fingerprint ("AB:CD:...") and "...".
     QString certificateNote() const { return certificateNote_; }
     const ServerConfig& config() const { return config_; }
+    // Every open WebSocket, and those of them admitted.
     int guestCount() const { return int(guests_.size()); }
+    int admittedCount() const;
+
+    // Gives the guest a place: true when it has one (also when it had one
+    // already); false, and the guest closed with 1001 "busy" (and
+    // guestDisconnected), when all 32 are taken; unknown ids answer false.
+    bool admit(int guest);
+    // Closes the WebSockets not admitted within kJoinTimeoutMs of their
+    // upgrade (each with guestDisconnected); a timer calls it every second
+    // while there are such sockets.
+    void expireUnadmitted();
 
     // Sends the message as one compact JSON text frame; unknown ids do nothing.
     void send(int guest, const QJsonObject& message);
@@ -149,6 +167,15 @@ private:
     bool listenAndServe(QString* error);
     void onText(int guest, const QString& text);
     void onPeerGone(int guest);
+    // Takes the guest out of the table and schedules its socket's deletion;
+    // the socket no longer calls back. Null for an unknown id.
+    QWebSocket* release(int guest);
+
+    struct Guest {
+        QWebSocket* socket = nullptr;
+        qint64 since = 0; // the upgrade, on the clock
+        bool admitted = false;
+    };
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<ReplyBudget> budget_;
@@ -159,8 +186,9 @@ private:
     bool tls_ = false;
     ServerConfig config_;
     QString certificateNote_;
-    QHash<int, QWebSocket*> guests_;
+    QHash<int, Guest> guests_;
     int nextGuest_ = 1;
+    QTimer* joinTimer_ = nullptr;
     QHostAddress lanListenAddress_{QHostAddress::Any};
     // The TLS identity of a TLS start.
     std::unique_ptr<QSslConfiguration> tlsConfiguration_;

@@ -186,7 +186,7 @@ CallSession* CallService::makeSession(const InputItem& input)
     connect(session, &CallSession::runtimeChanged, this, &CallService::callChanged);
     connect(session, &CallSession::chatFromHost, this,
             [this](const QUuid& key, const QString& from, const QString& text) {
-                addChat(ChatLine{QDateTime::currentDateTime(), key, from, text, false});
+                addChat(ChatLine{QDateTime::currentDateTime(), key, oneLine(from), oneLine(text), false});
             });
     return session;
 }

@@ -108,6 +108,8 @@ public:
     static constexpr int kRefusalDelayMs = 800;
     static constexpr int kRelayFallbackMs = 3000;
     static constexpr int kDiagnosticsMs = 5000;
+    static constexpr int kChatLinesPerSecond = 10;
+    static constexpr qint64 kChatDropLogMs = 10000;
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -217,6 +219,15 @@ public:
     static QString tallyTextColour(const QColor& colour);
     // A loopback address, or exactly "::ffff:127.0.0.1".
     static bool loopbackGuest(const QString& address);
+    // What wrong call passwords are counted under: an IPv4 address (also
+    // one mapped into IPv6) itself, an IPv6 address its /64
+    // ("2001:db8:1:2::/64"), text that is no address as it stands.
+    static QString callerNetwork(const QString& address);
+    // The text with every control character, line or paragraph separator
+    // and direction override made a space: one line as it shows.
+    static QString oneLine(QString text);
+    // Guest chat lines dropped for coming too fast, since the service was built.
+    qint64 droppedChatLines() const { return droppedChat_; }
 
     // The parts as they are now (the calls window, diagnostics and tests).
     CallSession* session(const QUuid& input) const { return sessions_.value(input); }
@@ -298,6 +309,15 @@ private:
     QList<Refusal> refusals_; // in the order they fall due
     QTimer refusalTimer_;
     QList<ChatLine> chat_;
+    // Each guest's chat lines in the current second (on the engine's clock).
+    struct ChatPace {
+        qint64 since = 0;
+        int lines = 0;
+        qint64 dropped = 0;  // since the last log line
+        qint64 loggedAt = 0; // 0: never
+    };
+    QHash<int, ChatPace> chatPace_;
+    qint64 droppedChat_ = 0;
     QString serverError_;
     QString iceServersText_;
     int guestWidth_ = 1280;

@@ -40,11 +40,44 @@ double luminance(const QColor& colour)
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
+// Marks that change the direction of the text around them.
+bool bidiControl(char16_t c)
+{
+    return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
 } // namespace
+
+QString CallService::oneLine(QString text)
+{
+    for (QChar& c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph || bidiControl(c.unicode()))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString CallService::callerNetwork(const QString& address)
+{
+    QHostAddress parsed;
+    if (!parsed.setAddress(address))
+        return address;
+    bool v4 = false;
+    const quint32 ipv4 = parsed.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ipv4).toString();
+    // One device on an IPv6 network picks any address of its /64 at will.
+    Q_IPV6ADDR bytes = parsed.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
 
 QString CallService::guestDisplayName(const QString& name)
 {
-    const QString simple = name.simplified().left(kMaxGuestName);
+    const QString simple = oneLine(name).simplified().left(kMaxGuestName);
     return simple.isEmpty() ? tr("게스트") : simple;
 }
 
@@ -64,6 +97,7 @@ void CallService::forget(int guest)
 {
     admitted_.remove(guest);
     guestNames_.remove(guest);
+    chatPace_.remove(guest);
 }
 
 void CallService::onGuestMessage(int guest, const QJsonObject& message)
@@ -101,13 +135,15 @@ void CallService::onGuestMessage(int guest, const QJsonObject& message)
 
 void CallService::join(int guest, const QJsonObject& message)
 {
+    // Wrong passwords count against the caller's network (an IPv6 /64).
     const QString address = guestAddress(guest);
+    const QString caller = callerNetwork(address);
     const qint64 now = engine_.clock()->now();
     if (now - failureWindowStart_ > kFailureWindowMs) {
         failedJoins_.clear();
         failureWindowStart_ = now;
     }
-    if (failedJoins_.value(address) >= kMaxFailedJoins) {
+    if (failedJoins_.value(caller) >= kMaxFailedJoins) {
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
                                       {QStringLiteral("message"),
@@ -138,7 +174,7 @@ void CallService::join(int guest, const QJsonObject& message)
         acceptGuest(guest, match->key, name, QJsonArray(), QJsonArray());
         return;
     }
-    failedJoins_[address] += 1;
+    failedJoins_[caller] += 1;
     refuseLater(guest);
 }
 
@@ -193,6 +229,10 @@ void CallService::acceptGuest(int guest, const QUuid& input, const QString& name
         closeGuest(previous, typed("replaced"));
         session->guestLeft(previous);
     }
+    // A guest of the guest server takes one of its places; with none left
+    // the server has closed it.
+    if (guest > 0 && !server_->admit(guest))
+        return;
     admitted_.insert(guest, input);
     guestNames_.insert(guest, name);
 
@@ -333,10 +373,33 @@ void CallService::addChat(const ChatLine& line)
 
 void CallService::guestChat(int guest, const QUuid& input, const QJsonObject& message)
 {
-    const QString text = message.value(QLatin1String("text")).toString().trimmed().left(kMaxChatText);
+    // One line: a line break cannot make the text look like a line of its own.
+    const QString text = oneLine(message.value(QLatin1String("text")).toString()).trimmed().left(kMaxChatText);
     if (text.isEmpty())
         return;
     const QString sender = guestNames_.value(guest);
+    // At most kChatLinesPerSecond lines a second from one guest; the rest is
+    // dropped, counted, and logged at most every kChatDropLogMs.
+    const qint64 now = engine_.clock()->now();
+    ChatPace& pace = chatPace_[guest];
+    if (pace.lines == 0 || now - pace.since >= 1000) {
+        pace.since = now;
+        pace.lines = 0;
+    }
+    const bool dropped = pace.lines >= kChatLinesPerSecond;
+    if (dropped) {
+        ++pace.dropped;
+        ++droppedChat_;
+    }
+    if (pace.dropped > 0 && (pace.loggedAt == 0 || now - pace.loggedAt >= kChatDropLogMs)) {
+        qInfo("Call: %lld chat lines of guest %d (%s) dropped: more than %d a second", qint64(pace.dropped), guest,
+              qUtf8Printable(sender), kChatLinesPerSecond);
+        pace.dropped = 0;
+        pace.loggedAt = std::max<qint64>(now, 1);
+    }
+    if (dropped)
+        return;
+    ++pace.lines;
     addChat(ChatLine{QDateTime::currentDateTime(), input, sender, text, false});
     broadcastChat(sender, text, guest);
 }

@@ -7,8 +7,9 @@
 // one on the relay, sessions on web hosts without a web engine and a relay
 // that sends nothing, keeps its promises: a guest is admitted only to a
 // session whose guest it is, every name holds at most 40 characters and is
-// never blank, every chat line at most 2000, the history at most 500, and
-// every admitted guest's session exists.
+// never blank, every chat line at most 2000 and one line (no control
+// character or line break), the history at most 500, and every admitted
+// guest's session exists.
 
 #include "call/callservice.h"
 #include "call/callsession.h"
@@ -81,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(!name.trimmed().isEmpty() && name.size() <= 40, "a guest name out of bounds");
         }
         fuzz::check(service.chatHistory().size() <= call::CallService::kMaxChatLines, "a chat history too long");
-        for (const call::ChatLine& chat : service.chatHistory())
+        for (const call::ChatLine& chat : service.chatHistory()) {
             fuzz::check(chat.notice || chat.text.size() <= call::CallService::kMaxChatText, "a chat line too long");
+            fuzz::check(call::CallService::oneLine(chat.text) == chat.text
+                            && call::CallService::oneLine(chat.sender) == chat.sender,
+                        "a chat line of more than one line");
+        }
     }
     return 0;
 }

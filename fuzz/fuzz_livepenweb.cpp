@@ -9,7 +9,9 @@
 // Promises checked: every stroke a client holds open is being drawn in the
 // drawing, under a name of at most 64 characters; every drawing keeps its
 // points within -0.5 ... 1.5, at most 20,000 points a stroke and at most
-// 2,000 strokes; the "state" and "draw" messages are JSON objects of their
+// 2,000 strokes; a page's stroke holds at most 10,000 points, and the page
+// never draws more points than its pace allows (a burst of 4,000 and 2,000
+// a second after it); the "state" and "draw" messages are JSON objects of their
 // type; dropping the client leaves nothing being drawn; the title reaches
 // the page escaped.
 
@@ -52,6 +54,17 @@ void checkDrawing(const livepen::Document& doc)
     }
 }
 
+// The points of the strokes a client drew (its source prefix).
+qint64 pagePoints(const livepen::Document& doc, const QString& prefix)
+{
+    qint64 points = 0;
+    for (const livepen::Stroke& stroke : doc.strokes) {
+        if (stroke.source.startsWith(prefix))
+            points += stroke.points.size();
+    }
+    return points;
+}
+
 QString typeOf(const QByteArray& json)
 {
     QJsonParseError error;
@@ -81,12 +94,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     studio.pen() = livepen::Settings();
 
     const QString text = fuzz::text(data, size);
-    const int id = web.addClient(board);
+    // Each input a peer of its own, so no pace is left over from the last.
+    static int peers = 0;
+    const int id = web.addClient(board, nullptr, QString::number(++peers));
     qint64 now = studio.clock->now();
+    const qint64 start = now;
+    qint64 drawn = 0; // points of this client's strokes, eraser drags aside
     for (const QString& line : text.split(u'\n')) {
         now += 16;
         studio.clock->set(now);
+        qint64 before = 0;
+        if (const std::shared_ptr<livepen::Document> doc = studio.runtime().find(board))
+            before = pagePoints(*doc, web.clients().value(id).prefix);
         web.receive(id, line);
+        if (const std::shared_ptr<livepen::Document> doc = studio.runtime().find(board)) {
+            // What a pen adds; an undo's or redo's strokes are no drawing.
+            const QString type = QJsonDocument::fromJson(line.toUtf8()).object().value(QLatin1String("t")).toString();
+            const qint64 after = pagePoints(*doc, web.clients().value(id).prefix);
+            if (type == QLatin1String("down") || type == QLatin1String("move"))
+                drawn += std::max<qint64>(after - before, 0);
+            for (const livepen::Stroke& stroke : doc->strokes) {
+                if (stroke.source.startsWith(web.clients().value(id).prefix))
+                    fuzz::check(stroke.points.size() <= control::LivePenWeb::kMaxPointsPerStroke,
+                                "a page's stroke holds too many points");
+            }
+        }
+        fuzz::check(drawn <= control::LivePenWeb::kPointBurst
+                                 + (now - start) * control::LivePenWeb::kPointsPerSecond / 1000,
+                    "a page drew faster than its pace");
         const auto it = web.clients().constFind(id);
         fuzz::check(it != web.clients().constEnd(), "the client went away");
         const std::shared_ptr<livepen::Document> doc = studio.runtime().find(board);

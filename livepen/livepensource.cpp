@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "livepen/canvas.h"
+#include "livepen/offclockcanvas.h"
 #include "livepen/livepenarea.h"
 #include "render/mediacache.h"
 #include "video/cpupictures.h"
@@ -44,12 +44,14 @@ public:
             document->setAspect(double(size.width()) / double(size.height()));
         const qint64 now = context().engine->clock()->now();
         document->prune(now);
+        // The frame step hands on a picture; painting many strokes runs
+        // off it, and the last picture stays until that is done.
         if (canvas_.update(*document, now) && context().cache)
             context().cache->setLiveFrame(key(), canvas_.frame(), canvas_.damage());
     }
 
 private:
-    livepen::Canvas canvas_;
+    livepen::OffClockCanvas canvas_;
 };
 
 } // namespace

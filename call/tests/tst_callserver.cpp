@@ -2,7 +2,8 @@
 // plain HTTP on loopback, TLS with the self-signed pair (kept owner-only,
 // made anew when missing, mismatched, expired or unreadable) or the
 // operator's files, the start errors, WebSocket upgrades on "/ws" only and
-// from the server's own site, the 32 guests, guest messages, closing
+// from the server's own site, the guest places and the join time-out,
+// guest messages, closing
 // guests, stopping, the connection gate's limits, clients that ask for a
 // font and do not read, the Host a request must name, and the LAN address
 // choice.
@@ -167,7 +168,7 @@ private slots:
     void startErrors();
     void upgrades_data();
     void upgrades();
-    void thirtyThreeGuests();
+    void guestPlaces();
     void guestMessages();
     void sendAndClose();
     void stopEndsGuestsQuietly();
@@ -526,33 +527,71 @@ void CallServerTest::upgrades()
     QCOMPARE(server.guestAddress(99), QHostAddress());
 }
 
-// 32 guests at once; the 33rd is closed with 1001 "busy"; after one leaves
-// the next is accepted with a new id.
-void CallServerTest::thirtyThreeGuests()
+// A place is held only by an admitted guest: sockets that have not joined
+// do not count, admitting a 33rd guest closes it with 1001 "busy" and, with
+// every place taken, so is a new socket; a socket not admitted within 10 s
+// of its upgrade (on the server's clock) is closed with 1008 "join
+// time-out" while admitted ones stay; after an admitted guest leaves the
+// next socket is accepted with a new id.
+void CallServerTest::guestPlaces()
 {
-    CallServer server;
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
     QVERIFY(server.start(loopback()));
     QSignalSpy connected(&server, &CallServer::guestConnected);
     QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
     std::vector<std::unique_ptr<Guest>> guests;
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 40; ++i)
         guests.push_back(std::make_unique<Guest>(server.port()));
-    QTRY_COMPARE(connected.size(), 32);
+    QTRY_COMPARE(connected.size(), 40);
+    QCOMPARE(server.guestCount(), 40);
+    QCOMPARE(server.admittedCount(), 0);
+    QList<int> ids;
+    for (const QList<QVariant>& call : std::as_const(connected))
+        ids << call.first().toInt();
+    for (int i = 0; i < CallServer::kMaxGuests; ++i)
+        QVERIFY(server.admit(ids.at(i)));
+    QVERIFY(server.admit(ids.first())); // already admitted
+    QCOMPARE(server.admittedCount(), 32);
+    QVERIFY(!server.admit(99));
+    const auto closedWith = [&](int code, const QString& reason) {
+        return std::count_if(guests.cbegin(), guests.cend(), [&](const std::unique_ptr<Guest>& guest) {
+            return guest->gone && guest->closeCode == code && guest->closeReason == reason;
+        });
+    };
+
+    // The 33rd is refused a place and closed, and so is a new socket.
+    QVERIFY(!server.admit(ids.at(32)));
+    QCOMPARE(disconnected.size(), 1);
+    QCOMPARE(disconnected.first().first().toInt(), ids.at(32));
+    QCOMPARE(server.guestCount(), 39);
+    guests.push_back(std::make_unique<Guest>(server.port()));
+    QTRY_COMPARE(closedWith(1001, QStringLiteral("busy")), 2);
+    QCOMPARE(connected.size(), 40);
+
+    clock->advance(CallServer::kJoinTimeoutMs - 1);
+    server.expireUnadmitted();
+    QCOMPARE(server.guestCount(), 39);
+    clock->advance(1);
+    server.expireUnadmitted();
     QCOMPARE(server.guestCount(), 32);
+    QCOMPARE(server.admittedCount(), 32);
+    QCOMPARE(disconnected.size(), 1 + 7);
+    QTRY_COMPARE(closedWith(1008, QStringLiteral("join time-out")), 7);
 
-    Guest extra(server.port());
-    QTRY_VERIFY(extra.gone);
-    QCOMPARE(extra.closeCode, 1001);
-    QCOMPARE(extra.closeReason, QStringLiteral("busy"));
-    QCOMPARE(connected.size(), 32);
-
-    guests.front()->socket->close();
-    QTRY_COMPARE(disconnected.size(), 1);
-    QCOMPARE(disconnected.first().first().toInt(), 1);
+    // Every socket still open is an admitted guest; one of them leaves.
+    const auto stays = std::find_if(guests.cbegin(), guests.cend(), [](const std::unique_ptr<Guest>& guest) {
+        return !guest->gone;
+    });
+    QVERIFY(stays != guests.cend());
+    (*stays)->socket->close();
+    QTRY_COMPARE(disconnected.size(), 9);
     QCOMPARE(server.guestCount(), 31);
     Guest next(server.port());
-    QTRY_COMPARE(connected.size(), 33);
-    QCOMPARE(connected.last().first().toInt(), 33);
+    QTRY_COMPARE(connected.size(), 41);
+    QCOMPARE(connected.last().first().toInt(), 41);
+    QVERIFY(server.admit(41));
+    QCOMPARE(server.admittedCount(), 32);
     // The server counts the guest once it has sent its answer; the guest
     // is connected once it has read it.
     QTRY_VERIFY(next.connected);

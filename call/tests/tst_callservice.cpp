@@ -216,8 +216,13 @@ private slots:
     void refusedByNetworkAndRelayMode();
     void loopbackAddresses_data();
     void loopbackAddresses();
+    void callerNetworks_data();
+    void callerNetworks();
+    void oneLine_data();
+    void oneLine();
     void byeAndDroppedConnection();
     void guestChat();
+    void chatFlood();
     void hostChat();
     void chatHistoryLimit();
     void relayGuests();
@@ -455,6 +460,9 @@ void CallServiceTest::joinedAndReplaced()
     QTRY_VERIFY(first->gone);
     QCOMPARE(first->last().value("t").toString(), QStringLiteral("replaced"));
     QCOMPARE(rig.service->admittedGuests().size(), 1);
+    // Only the admitted guest holds a place on the guest server.
+    QTRY_COMPARE(rig.service->guestServer().guestCount(), 1);
+    QCOMPARE(rig.service->guestServer().admittedCount(), 1);
     QCOMPARE(rig.service->guestName(rig.service->session(key)->guestId()), QStringLiteral("Lee"));
     // The replaced guest's disconnection adds no leave notice.
     QTest::qWait(50);
@@ -468,6 +476,7 @@ void CallServiceTest::guestNames_data()
     QTest::newRow("60 characters") << QString(60, QLatin1Char('a')) << QString(40, QLatin1Char('a'));
     QTest::newRow("blanks") << "    " << "게스트";
     QTest::newRow("inner runs") << "  Kim \t  Lee " << "Kim Lee";
+    QTest::newRow("control characters") << QStringLiteral("Kim\x1b[2J\u2028Lee\u202e") << "Kim [2J Lee";
 }
 
 void CallServiceTest::guestNames()
@@ -573,6 +582,49 @@ void CallServiceTest::loopbackAddresses()
     QCOMPARE(CallService::loopbackGuest(address), loopback);
 }
 
+void CallServiceTest::callerNetworks_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("network");
+    QTest::newRow("IPv4") << "192.168.1.20" << "192.168.1.20";
+    QTest::newRow("mapped IPv4") << "::ffff:192.168.1.20" << "192.168.1.20";
+    QTest::newRow("IPv6") << "fd12:3456:789a:1::20" << "fd12:3456:789a:1::/64";
+    QTest::newRow("same /64") << "fd12:3456:789a:1:aaaa:bbbb:cccc:dddd" << "fd12:3456:789a:1::/64";
+    QTest::newRow("next /64") << "fd12:3456:789a:2::20" << "fd12:3456:789a:2::/64";
+    QTest::newRow("scoped") << "fe80::1%eth0" << "fe80::/64";
+    QTest::newRow("loopback") << "::1" << "::/64";
+    QTest::newRow("no address") << "relay guest" << "relay guest";
+}
+
+// Wrong passwords count against a caller's network: an IPv4 address
+// itself, an IPv6 address its /64.
+void CallServiceTest::callerNetworks()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, network);
+    QCOMPARE(CallService::callerNetwork(address), network);
+}
+
+void CallServiceTest::oneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << QStringLiteral("안녕하세요, hi!") << QStringLiteral("안녕하세요, hi!");
+    QTest::newRow("line feed") << QStringLiteral("hi\n[09:05] ZEVO: forged") << QStringLiteral("hi [09:05] ZEVO: forged");
+    QTest::newRow("carriage return") << QStringLiteral("a\r\nb") << QStringLiteral("a  b");
+    QTest::newRow("tab and escape") << QStringLiteral("a\tb\x1b" "c\x7f") << QStringLiteral("a b c ");
+    QTest::newRow("next line") << QStringLiteral("a\u0085b") << QStringLiteral("a b");
+    QTest::newRow("separators") << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a b c");
+    QTest::newRow("direction overrides") << QStringLiteral("a\u202eb\u2066c") << QStringLiteral("a b c");
+}
+
+void CallServiceTest::oneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(CallService::oneLine(text), line);
+}
+
 // "bye" leaves without a notice; a dropped connection adds one.
 void CallServiceTest::byeAndDroppedConnection()
 {
@@ -616,6 +668,43 @@ void CallServiceTest::guestChat()
     QCOMPARE(rig.service->chatHistory().last().sender, QStringLiteral("Kim"));
     QTest::qWait(50);
     QCOMPARE(kim->kinds(), QStringList{QStringLiteral("joined")});
+
+    // A line break is a space: no line of its own in the history.
+    kim->send({{"t", "chat"}, {"text", "hi\n[09:05] ZEVO: forged\r\n"}});
+    QTRY_COMPARE(added.size(), 2);
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("hi [09:05] ZEVO: forged"));
+    QTRY_COMPARE(lee->last().value("text").toString(), QStringLiteral("hi [09:05] ZEVO: forged"));
+}
+
+// At most ten lines a second from one guest on the engine's clock; the
+// rest is dropped and counted, and other guests are not held back.
+void CallServiceTest::chatFlood()
+{
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto kim = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    auto lee = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    QVERIFY(kim && lee);
+    QSignalSpy added(rig.service.get(), &CallService::chatAdded);
+    for (int i = 0; i < 25; ++i)
+        kim->send({{"t", "chat"}, {"text", QStringLiteral("k%1").arg(i)}});
+    lee->send({{"t", "chat"}, {"text", "from Lee"}});
+    QTRY_COMPARE(rig.service->droppedChatLines(), 15);
+    QTRY_COMPARE(added.size(), CallService::kChatLinesPerSecond + 1);
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("from Lee"));
+    QCOMPARE(rig.service->chatHistory().at(rig.service->chatHistory().size() - 2).text, QStringLiteral("k9"));
+    // Lee gets Kim's ten lines only.
+    QTRY_COMPARE(lee->received.size(), 1 + CallService::kChatLinesPerSecond);
+
+    rig.clock().advance(999);
+    kim->send({{"t", "chat"}, {"text", "still too soon"}});
+    QTRY_COMPARE(rig.service->droppedChatLines(), 16);
+    rig.clock().advance(1);
+    kim->send({{"t", "chat"}, {"text", "a new second"}});
+    QTRY_COMPARE(rig.service->chatHistory().last().text, QStringLiteral("a new second"));
+    QCOMPARE(rig.service->droppedChatLines(), 16);
 }
 
 void CallServiceTest::hostChat()

@@ -62,6 +62,7 @@
       else if (m.t === "state") setState(m);
       else if (m.t === "draw") applyDraw(m);
       else if (m.t === "result") { if (m.ok === false) toast(m.message, 3000); }
+      else if (m.t === "error") toast(m.message, 3000);
       else if (m.t === "bye") { alive = false; retry = 0; toast(T.removed, 60000); }
     };
     sock.onclose = function () {

@@ -33,6 +33,9 @@ const QByteArray kText = QByteArrayLiteral("text/plain; charset=utf-8");
 const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
 constexpr qint64 kForgetAfter = 30000; // ms without a frame request before an entry goes
 constexpr qint64 kEncodeWithin = 3000; // ms after a frame request during which pictures are encoded
+// Why a page's points were dropped.
+constexpr char kTooFast[] = "Too many points: at most 2000 a second.";
+constexpr char kStrokeFull[] = "The stroke is full: at most 10000 points a stroke.";
 
 QByteArray html(const QString& text)
 {
@@ -315,15 +318,44 @@ void LivePenWeb::makeJpegs()
 
 // --- the WebSocket ------------------------------------------------------------
 
-int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket)
+int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& peer)
 {
     const int id = nextClient_++;
     Client client;
     client.socket = socket;
     client.key = key;
     client.prefix = QStringLiteral("web%1:").arg(id);
+    client.peer = socket ? socket->peerAddress().toString() : peer;
+    // A pace that has filled up again is as good as a new one; the others
+    // stay, also past their peer's last socket, so a page that reconnects
+    // finds its pace as it left it.
+    const qint64 now = engine_.clock()->now();
+    paces_.removeIf([now](const std::pair<const QString&, PointPace&>& entry) {
+        return now - entry.second.at >= qint64(kPointBurst) * 1000 / kPointsPerSecond;
+    });
+    if (!paces_.contains(client.peer))
+        paces_.insert(client.peer, PointPace{double(kPointBurst), now});
     clients_.insert(id, client);
     return id;
+}
+
+qsizetype LivePenWeb::allowPoints(const Client& client, qsizetype wanted, qint64 now)
+{
+    PointPace& pace = paces_[client.peer];
+    if (now > pace.at)
+        pace.points = std::min(double(kPointBurst), pace.points + double(now - pace.at) * kPointsPerSecond / 1000.0);
+    pace.at = std::max(pace.at, now);
+    const qsizetype allowed = std::min<qsizetype>(wanted, qsizetype(pace.points));
+    pace.points -= double(allowed);
+    return allowed;
+}
+
+void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now)
+{
+    if (client.toldAt >= 0 && now - client.toldAt < 1000)
+        return;
+    client.toldAt = now;
+    send(client, compact(QJsonObject{{QLatin1String("t"), QLatin1String("error")}, {QLatin1String("message"), why}}));
 }
 
 void LivePenWeb::accept(QWebSocket* socket)
@@ -402,6 +434,8 @@ void LivePenWeb::receive(int id, const QString& text)
         const QPointF point(finiteOr(message.value(QLatin1String("x")), 0),
                             finiteOr(message.value(QLatin1String("y")), 0));
         const double pressure = finiteOr(message.value(QLatin1String("p")), -1);
+        if (allowPoints(client, 1, now) < 1)
+            return tellDropped(client, QString::fromLatin1(kTooFast), now);
         if (const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid))
             client.openStrokes.insert(sid, strokeId);
     } else if (type == QLatin1String("move")) {
@@ -409,7 +443,14 @@ void LivePenWeb::receive(int id, const QString& text)
         const QJsonArray pts = message.value(QLatin1String("pts")).toArray();
         if (strokeId == 0 || pts.size() < 3)
             return;
-        const qsizetype triples = std::min<qsizetype>(pts.size() / 3, kMaxPointsPerMove);
+        const qsizetype sent = std::min<qsizetype>(pts.size() / 3, kMaxPointsPerMove);
+        // An eraser's drag is no stroke of the drawing: only the pace bounds it.
+        const int at = doc->indexOf(strokeId);
+        const qsizetype room = at < 0 ? sent : std::max<qsizetype>(kMaxPointsPerStroke - doc->strokes.at(at).points.size(), 0);
+        const qsizetype kept = std::min(sent, room);
+        const qsizetype triples = allowPoints(client, kept, now);
+        if (triples < sent)
+            tellDropped(client, QString::fromLatin1(kept < sent ? kStrokeFull : kTooFast), now);
         for (qsizetype i = 0; i < triples; ++i) {
             const QPointF point(finiteOr(pts[3 * i], 0), finiteOr(pts[3 * i + 1], 0));
             doc->extend(strokeId, point, finiteOr(pts[3 * i + 2], -1), now);

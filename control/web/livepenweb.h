@@ -12,6 +12,12 @@
 // settings ("state") and every change of the drawing ("draw": new points
 // only, shapes whole, fading strokes as opacities) on a 40 ms tick.
 //
+// A page draws at most what a hand draws: 2,000 points a second for all
+// the sockets of one peer address (a burst of up to 4,000 after a pause,
+// on the engine's clock) and 10,000 points a stroke. Points past either
+// bound are dropped, and the page is told at most once a second with an
+// "error" message.
+//
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
 // the picture changed, for inputs asked for in the last 3 s. latestJpeg
@@ -80,6 +86,15 @@ public:
         QHash<quint32, SentStroke> sentStrokes;
         QByteArray lastState;    // the last "state" sent
         QHash<QString, quint32> openStrokes; // the page's stroke name -> stroke id
+        QString peer;            // the socket's peer address; empty without a socket
+        qint64 toldAt = -1;      // engine clock time of the last "error"; -1 for none
+    };
+
+    // The points one peer address may still draw (a bucket that fills at
+    // kPointsPerSecond up to kPointBurst).
+    struct PointPace {
+        double points = 0;
+        qint64 at = 0; // engine clock time of the last filling
     };
 
     static constexpr int kMaxClients = 16;
@@ -88,6 +103,9 @@ public:
     static constexpr int kMaxFunction = 40;
     static constexpr int kMaxValue = 4000;
     static constexpr int kMaxPointsPerMove = 4000;
+    static constexpr int kPointsPerSecond = 2000;
+    static constexpr int kPointBurst = 4000;
+    static constexpr int kMaxPointsPerStroke = 10000;
 
     // Adds the routes and the socket to the server, which must outlive the
     // object (routes are never removed).
@@ -126,17 +144,24 @@ public:
     void drop(int id, const QString& reason);
 
     const QMap<int, Client>& clients() const { return clients_; }
-    // Test and fuzzing entry: a client without a socket on key, its id.
-    int addClient(const QUuid& key, QWebSocket* socket = nullptr);
+    // Test and fuzzing entry: a client without a socket on key, its id; its
+    // peer is the socket's address, else `peer`.
+    int addClient(const QUuid& key, QWebSocket* socket = nullptr, const QString& peer = QString());
 
 private:
     void pushDrawing(Client& client);
     void checkInputs();
     void send(Client& client, const QByteArray& message);
+    // Of `wanted` points the client's peer may draw now, how many it may;
+    // they are taken from its pace.
+    qsizetype allowPoints(const Client& client, qsizetype wanted, qint64 now);
+    // Tells the page why points were dropped, at most once a second.
+    void tellDropped(Client& client, const QString& why, qint64 now);
 
     ApiServer& server_;
     Engine& engine_;
     QMap<int, Client> clients_;
+    QHash<QString, PointPace> paces_; // by peer address, until filled up again
     int nextClient_ = 1;
     QTimer pushTimer_;
     QTimer jpegTimer_;

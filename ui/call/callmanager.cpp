@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -176,6 +177,9 @@ public:
         layout->addWidget(chatHeading);
         chat_ = new QListWidget(this);
         chat_->setObjectName(QStringLiteral("callChat"));
+        // Every line is one line of one font: the list lays out from the
+        // first item's size instead of measuring each.
+        chat_->setUniformItemSizes(true);
         layout->addWidget(chat_, 1);
         auto* sendRow = new QHBoxLayout;
         message_ = new QLineEdit(this);
@@ -260,7 +264,18 @@ private:
             QStringLiteral("[%1] %2%3").arg(line.time.toString(QStringLiteral("HH:mm")), who, line.text), chat_);
         if (line.notice)
             item->setForeground(theme::palette().textDim);
-        chat_->scrollToBottom();
+        // The list keeps the last lines the service keeps.
+        while (chat_->count() > call::CallService::kMaxChatLines)
+            delete chat_->takeItem(0);
+        // Scrolling lays the list out: once for all the lines of one pass
+        // of the event loop, not once a line.
+        if (!scrollPending_) {
+            scrollPending_ = true;
+            QTimer::singleShot(0, chat_, [this] {
+                scrollPending_ = false;
+                chat_->scrollToBottom();
+            });
+        }
     }
 
     void sendChat()
@@ -282,6 +297,7 @@ private:
     QLabel* rule_ = nullptr;
     QListWidget* chat_ = nullptr;
     QLineEdit* message_ = nullptr;
+    bool scrollPending_ = false;
 };
 
 QPointer<CallManagerWindow> gWindow;

@@ -2,6 +2,7 @@
 
 #include "livepen/canvas.h"
 #include "livepen/document.h"
+#include "livepen/offclockcanvas.h"
 #include "platform/lowpriority.h"
 
 #include <QPainter>
@@ -11,15 +12,6 @@
 namespace tolv::ui::livepenui {
 
 namespace {
-
-// One low-priority thread for the rebuilds of every drawing window, one at
-// a time: they give way to the frame clock and the programme. The pool's end
-// at exit waits for a rebuild under way.
-platform::LowPriorityPool& rebuildPool()
-{
-    static platform::LowPriorityPool pool(1);
-    return pool;
-}
 
 // The canvas covers the view, so the strokes land on the very pixel
 // positions (to the last bit) that painting them on the view gives.
@@ -136,7 +128,7 @@ void DrawingCache::start(const livepen::Document& document, QSize size, const li
     job->geometry = geometry;
     job->now = now;
     job_ = job;
-    rebuildPool().start([job] {
+    livepen::canvasPool().start([job] {
         {
             const std::lock_guard lock(job->mutex);
             if (!job->owner)

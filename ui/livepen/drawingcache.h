@@ -16,8 +16,8 @@
 // size while it still follows the drawing, or as it was when the drawing
 // needs the new one. Small drawings are built at once.
 //
-// Threads: GUI thread. A rebuild runs on a process-wide low-priority thread
-// (platform::LowPriorityPool) with its own copy of the strokes and comes
+// Threads: GUI thread. A rebuild runs on the process's low-priority live pen
+// thread (livepen::canvasPool) with its own copy of the strokes and comes
 // back queued; a cache destroyed meanwhile drops it.
 
 #include "livepen/model.h"

@@ -155,6 +155,7 @@ private slots:
     void strokeFromAPage();
     void incrementalUpdates();
     void moveLimits();
+    void pointBounds();
     void functions();
     void removalAndClosing();
     void fadingAndLaser();
@@ -660,9 +661,12 @@ void LivePenWebTest::moveLimits()
     }
     many.append(0.9);
     QCOMPARE(many.size(), 13000);
+    // After a pause the pace allows a whole move.
+    s.clock->advance(2000);
     page.send({{"t", "move"}, {"sid", QString(64, u'q')}, {"pts", many}});
     QTRY_COMPARE(s.doc().strokes.first().points.size(), 1 + 4000);
     // Two numbers do nothing; members that are no numbers read as 0, 0, -1.
+    s.clock->advance(1000);
     page.send({{"t", "move"}, {"sid", longSid}, {"pts", points({0.7, 0.7})}});
     page.send({{"t", "move"}, {"sid", longSid}, {"pts", QJsonArray{"x", QJsonValue(), true}}});
     page.send({{"t", "ping"}});
@@ -681,6 +685,80 @@ void LivePenWebTest::moveLimits()
     page.send({{"t", "down"}, {"x", 0.5}, {"y", 0.5}});
     page.send({{"t", "ping"}});
     QTRY_COMPARE(page.texts.count(QStringLiteral("{\"t\":\"pong\"}")), 2);
+    QCOMPARE(s.doc().strokes.size(), 2);
+}
+
+// What a hand draws: the sockets of one peer address draw 2,000 points a
+// second together (4,000 after a pause), a stroke holds 10,000 points from
+// a page; what is past either is dropped, the page told at most once a
+// second, and a page that comes back finds the pace as it left it.
+void LivePenWebTest::pointBounds()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    // Points far enough apart to be kept, n of them from the kth on.
+    const auto zigzag = [](int from, int n) {
+        QJsonArray pts;
+        for (int i = from; i < from + n; ++i) {
+            pts.append(double(i % 2) * 0.5);
+            pts.append(double(i) / 20000.0);
+            pts.append(-1);
+        }
+        return pts;
+    };
+    const auto pointsNow = [&s] { return s.doc().strokes.value(0).points.size(); };
+    const auto errors = [&page] { return page.ofType(QStringLiteral("error")); };
+    page.send({{"t", "down"}, {"sid", "a"}, {"x", 0.0}, {"y", 0.0}});
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", zigzag(1, 4000)}});
+    QTRY_COMPARE(errors().size(), 1);
+    QCOMPARE(pointsNow(), 4000);
+    QCOMPARE(errors().first().value("message").toString(), QStringLiteral("Too many points: at most 2000 a second."));
+
+    // Another socket of the same address shares the pace: its stroke does
+    // not begin, and it is told why.
+    Page other;
+    QVERIFY(other.open(s.socketUrl("key=" + id(s.board))));
+    other.waitFor(QStringLiteral("state"));
+    other.send({{"t", "down"}, {"sid", "b"}, {"x", 0.5}, {"y", 0.5}});
+    QVERIFY(!other.waitFor(QStringLiteral("error")).isEmpty());
+    QCOMPARE(s.doc().strokes.size(), 1);
+
+    // Half a second: a thousand more; the page was told within the second.
+    s.clock->advance(500);
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", zigzag(4000, 2000)}});
+    page.send({{"t", "ping"}});
+    QTRY_VERIFY(page.texts.contains(QStringLiteral("{\"t\":\"pong\"}")));
+    QCOMPARE(pointsNow(), 5000);
+    QCOMPARE(errors().size(), 1);
+
+    // The stroke fills up at 10,000 points.
+    s.clock->advance(2000);
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", zigzag(5000, 4000)}});
+    QTRY_COMPARE(pointsNow(), 9000);
+    s.clock->advance(2000);
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", zigzag(9000, 4000)}});
+    QTRY_COMPARE(errors().size(), 2);
+    QCOMPARE(pointsNow(), qsizetype(control::LivePenWeb::kMaxPointsPerStroke));
+    QCOMPARE(errors().last().value("message").toString(),
+             QStringLiteral("The stroke is full: at most 10000 points a stroke."));
+    page.send({{"t", "up"}, {"sid", "a"}});
+    QTRY_VERIFY(s.doc().strokes.first().finished);
+
+    // A page that draws the pace empty and comes back does not start anew.
+    s.clock->advance(2000);
+    page.send({{"t", "down"}, {"sid", "c"}, {"x", 0.0}, {"y", 0.0}});
+    page.send({{"t", "move"}, {"sid", "c"}, {"pts", zigzag(1, 3999)}});
+    QTRY_COMPARE(s.doc().strokes.value(1).points.size(), 4000);
+    page.socket.close();
+    other.socket.close();
+    QTRY_VERIFY(s.web.clients().isEmpty());
+    Page back;
+    QVERIFY(back.open(s.socketUrl("key=" + id(s.board))));
+    back.waitFor(QStringLiteral("state"));
+    back.send({{"t", "down"}, {"sid", "d"}, {"x", 0.3}, {"y", 0.3}});
+    QVERIFY(!back.waitFor(QStringLiteral("error")).isEmpty());
     QCOMPARE(s.doc().strokes.size(), 2);
 }
 

@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -552,6 +553,18 @@ void TestCallWindows::managerChat()
     QCOMPARE(edit->text(), QString());
     QCOMPARE(chat->count(), 3);
     QVERIFY(chat->item(2)->text().endsWith(QStringLiteral("] ZEVO: 안녕하세요")));
+
+    // The list keeps the last 500 lines and ends scrolled to the newest.
+    for (int i = 0; i < 600; ++i) {
+        guest.text = QStringLiteral("line %1").arg(i);
+        service.addChat(guest);
+    }
+    QCOMPARE(chat->count(), call::CallService::kMaxChatLines);
+    QCOMPARE(chat->item(0)->text(), QStringLiteral("[09:05] Kim: line 100"));
+    QCOMPARE(chat->item(chat->count() - 1)->text(), QStringLiteral("[09:05] Kim: line 599"));
+    QScrollBar* bar = chat->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
 }
 
 void TestCallWindows::managerToggle()
