@@ -520,14 +520,6 @@ qint64 Canvas::updateWork(const Document& document, qint64 limit) const
     return points;
 }
 
-qint64 Canvas::livePoints(const Document& document, qint64 limit) const
-{
-    qint64 points = 0;
-    for (qsizetype i = baked_.size(); i < document.strokes.size() && points <= limit; ++i)
-        points += document.strokes.at(i).points.size();
-    return points;
-}
-
 void Canvas::compose(int buffer, const Document& document, qint64 now)
 {
     const QRegion pending = pending_[buffer];

@@ -75,11 +75,6 @@ public:
     // stroke all its points, a grown one its new ones). Counting stops once
     // it passes limit.
     qint64 updateWork(const Document& document, qint64 limit = std::numeric_limits<qint64>::max()) const;
-    // The points of the strokes over the base layer (every stroke after
-    // the baked ones: being drawn, fading, laser trails, or still to be
-    // baked), which each repainted rectangle may paint again. Counting stops
-    // once it passes limit.
-    qint64 livePoints(const Document& document, qint64 limit = std::numeric_limits<qint64>::max()) const;
 
     // What the last update did, for checks of the incremental work.
     struct Work {

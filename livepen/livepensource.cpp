@@ -44,8 +44,7 @@ public:
             document->setAspect(double(size.width()) / double(size.height()));
         const qint64 now = context().engine->clock()->now();
         document->prune(now);
-        // The frame step hands on a picture; painting many strokes runs
-        // off it, and the last picture stays until that is done.
+        // The frame step hands on a picture; the strokes are painted off it.
         if (canvas_.update(*document, now) && context().cache)
             context().cache->setLiveFrame(key(), canvas_.frame(), canvas_.damage());
     }

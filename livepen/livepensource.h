@@ -1,8 +1,8 @@
 #pragma once
 // The source of live pen inputs (createLivePenSource): the drawing's canvas,
 // handed to the media cache with only the changed region whenever it
-// changes; a big update of the canvas runs off the frame step
-// (offclockcanvas.h), which meanwhile hands on nothing new. It also installs as the engine's live pen runtime's frame grabber
+// changes. The canvas is painted off the frame step (offclockcanvas.h): a
+// tick hands on what was painted since the tick before. It also installs as the engine's live pen runtime's frame grabber
 // the picture of an input as it is now (the preview scene's look, at the media
 // cache's master size).
 //

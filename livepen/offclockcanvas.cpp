@@ -10,13 +10,13 @@ namespace tolv::livepen {
 
 platform::LowPriorityPool& canvasPool()
 {
-    // The pool's end at exit waits for an update under way.
+    // The pool's end at exit waits for a painting under way.
     static platform::LowPriorityPool pool(1);
     return pool;
 }
 
-// One update off the frame step: the canvas and what it paints go to the
-// pool and come back once done is set.
+// One painting: the canvas and the strokes it paints go to the pool and
+// come back once done is set.
 struct OffClockCanvas::Job {
     std::unique_ptr<Canvas> canvas;
     Document drawing;
@@ -27,34 +27,33 @@ struct OffClockCanvas::Job {
 
 OffClockCanvas::OffClockCanvas(QSize size) : canvas_(std::make_unique<Canvas>(size)) {}
 
-// A job under way keeps what it needs and ends on its own.
+// A painting under way keeps what it needs and ends on its own.
 OffClockCanvas::~OffClockCanvas() = default;
 
 bool OffClockCanvas::update(const Document& document, qint64 now)
 {
     damage_ = QRegion();
+    bool handed = false;
     if (job_) {
         if (!job_->done.load(std::memory_order_acquire))
             return false;
         const std::shared_ptr<Job> job = std::exchange(job_, nullptr);
         canvas_ = std::move(job->canvas);
-        // What the job composed follows the frame handed on last, so its
-        // damage is what changed since.
-        if (!job->composed)
-            return false;
-        frame_ = canvas_->frame();
-        damage_ = canvas_->damage();
-        return true;
+        // Every frame painted is handed on, so a painting's damage is what
+        // changed since the frame handed on before.
+        if (job->composed) {
+            frame_ = canvas_->frame();
+            damage_ = canvas_->damage();
+            handed = true;
+        }
     }
-    if (canvas_->updateWork(document, kInlinePoints) <= kInlinePoints
-        && canvas_->livePoints(document, kInlineLivePoints) <= kInlineLivePoints) {
-        if (!canvas_->update(document, now))
-            return false;
-        frame_ = canvas_->frame();
-        damage_ = canvas_->damage();
-        return true;
-    }
+    if (document.revision == revision_ && document.frozenRevision == frozenRevision_ && !document.animating(now))
+        return handed;
 
+    // The next painting starts at once, so the picture stays one update
+    // behind the drawing.
+    revision_ = document.revision;
+    frozenRevision_ = document.frozenRevision;
     auto job = std::make_shared<Job>();
     job->canvas = std::move(canvas_);
     // The strokes' data is shared; a change made here meanwhile detaches a
@@ -69,7 +68,7 @@ bool OffClockCanvas::update(const Document& document, qint64 now)
         job->drawing = Document();
         job->done.store(true, std::memory_order_release);
     });
-    return false;
+    return handed;
 }
 
 } // namespace tolv::livepen

@@ -1,18 +1,19 @@
 #pragma once
 // tolv::livepen::OffClockCanvas: a live pen input's picture for a step that
 // must not wait, the frame step. It is a canvas (canvas.h) that follows the
-// drawing frame after frame, but only where the update is small: a few
-// thousand stroke points to paint (a stroke drawn by hand, a short stroke
-// baked into the base layer). A bigger one (a stroke of many thousand points
-// finished or growing, a rebuild, an undo that brings many strokes back)
-// runs on a low-priority thread with a copy of the drawing, and until it is
-// done the last picture stays: the step hands on a picture, it never paints
-// many strokes. The next update after that takes the canvas back, hands on
-// what it made and follows the drawing again from there.
+// drawing frame after frame, but its painting runs on a low-priority thread:
+// an update hands on the picture painted since the update before (if it is
+// done) and starts painting the drawing as it is now, with a copy of its
+// strokes. So the step never paints strokes, however many points they have
+// or however far their segments reach (a stroke's cost is its length in
+// pixels, which its points do not tell); the picture follows the drawing one
+// update behind, and while a painting is not done the last picture stays.
+// A drawing that has not changed and does not change with time alone starts
+// no painting.
 //
 // Threads: update, frame, damage and busy from one thread (the frame
-// step's). The canvas work of a big update runs on the process's one
-// low-priority live pen thread (canvasPool), which drawing windows share.
+// step's). The painting runs on the process's one low-priority live pen
+// thread (canvasPool), which drawing windows share.
 
 #include <QImage>
 #include <QRegion>
@@ -29,33 +30,29 @@ namespace tolv::livepen {
 class Canvas;
 class Document;
 
-// The low-priority thread where big canvas updates run, one at a time; it
-// gives way to the frame clock, the programme and the encoders.
+// The low-priority thread where canvases are painted off the GUI thread,
+// one at a time; it gives way to the frame clock, the programme and the
+// encoders.
 platform::LowPriorityPool& canvasPool();
 
 class OffClockCanvas {
 public:
-    // Up to these many points painted again (Canvas::updateWork) and lying
-    // over the base layer (Canvas::livePoints, what each repainted
-    // rectangle may paint once more), an update runs at once: about 2 ms.
-    static constexpr qint64 kInlinePoints = 2000;
-    static constexpr qint64 kInlineLivePoints = 6000;
-
     // A size with a width or height below 1 means 1920x1080.
     explicit OffClockCanvas(QSize size = QSize());
     ~OffClockCanvas();
     OffClockCanvas(const OffClockCanvas&) = delete;
     OffClockCanvas& operator=(const OffClockCanvas&) = delete;
 
-    // Brings the picture toward the document at now (ms of the engine
-    // clock); true when there is a new frame to hand on, with its damage.
+    // Hands on what was painted since the last update and starts painting
+    // the document at now (ms of the engine clock); true when there is a
+    // new frame to hand on, with its damage.
     bool update(const Document& document, qint64 now);
     // The last frame handed on; null before the first.
     const QImage& frame() const { return frame_; }
-    // What the last update that returned true changed (at most 16
-    // rectangles); empty after one that returned false.
+    // What the last update that returned true changed since the frame
+    // before (at most 16 rectangles); empty after one that returned false.
     const QRegion& damage() const { return damage_; }
-    // An update runs off this thread now.
+    // A painting runs now.
     bool busy() const { return job_ != nullptr; }
 
 private:
@@ -65,6 +62,10 @@ private:
     std::shared_ptr<Job> job_;
     QImage frame_;
     QRegion damage_;
+    // What the last painting started from: the document's revisions (0:
+    // none yet, a document's revision starts at 1).
+    quint64 revision_ = 0;
+    quint64 frozenRevision_ = 0;
 };
 
 } // namespace tolv::livepen

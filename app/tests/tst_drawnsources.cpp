@@ -138,23 +138,32 @@ void DrawnSourcesTest::livePenKeepsTheAspectOnAZeroHeightOutput()
     std::unique_ptr<media::ExtraSource> source(media::createLivePenSource(desk.item(), desk.context(output), nullptr));
     source->update(desk.item());
     QTEST(runtime->document(desk.key)->aspect, "aspect");
-    // The first update hands over the empty drawing's transparent picture;
-    // a canvas without a change then hands nothing to the media cache.
-    const std::optional<QImage> first = desk.poll();
-    QVERIFY(first);
-    QVERIFY(!drawsSomething(*first));
+    // The picture is painted off the frame step: a later update hands it
+    // to the media cache.
+    std::optional<QImage> polled;
+    const auto handedOn = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                source->update(desk.item());
+                polled = desk.poll();
+                return polled.has_value();
+            },
+            30000);
+    };
+    // The empty drawing's transparent picture first; a canvas without a
+    // change then hands nothing to the media cache.
+    QVERIFY(handedOn());
+    QVERIFY(!drawsSomething(*polled));
     desk.rig.clock->set(17);
     source->update(desk.item());
     QVERIFY(!desk.poll());
-    // A stroke reaches the cache with the next update.
+    // A stroke reaches the cache once painted.
     livepen::Settings pen;
     pen.width = 40;
     QVERIFY(runtime->document(desk.key)->addStroke(pen, {{0.5f, 0.5f, -1, 0}}, 17));
     desk.rig.clock->set(34);
-    source->update(desk.item());
-    const std::optional<QImage> drawn = desk.poll();
-    QVERIFY(drawn);
-    QVERIFY(drawsSomething(*drawn));
+    QVERIFY(handedOn());
+    QVERIFY(drawsSomething(*polled));
 }
 
 void DrawnSourcesTest::livePenInstallsTheFrameGrabber()

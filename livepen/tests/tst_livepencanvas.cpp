@@ -1,9 +1,11 @@
 // The live pen canvas: its size rule, the first frame, incremental repaints
 // of growing, fading and laser strokes, baking, undo, a new frozen
-// background, the grid of repaint rectangles, and a scripted drawing session
-// whose every frame must equal a fresh paint of the same drawing.
+// background, the grid of repaint rectangles, a scripted drawing session
+// whose every frame must equal a fresh paint of the same drawing, and the
+// frame step's canvas that paints big updates off the step.
 #include "livepen/canvas.h"
 #include "livepen/document.h"
+#include "livepen/offclockcanvas.h"
 #include "livepen/painting.h"
 
 #include <QPainter>
@@ -228,6 +230,7 @@ private slots:
     void simplify();
     void scatteredStrokes();
     void updateWork();
+    void offClockCanvas();
     void scriptedSession_data();
     void scriptedSession();
 };
@@ -701,6 +704,69 @@ void LivePenCanvasTest::scriptedSession()
 
     // Most frames repainted only part of the picture and the idle ones none.
     QVERIFY(rig.composed < rig.frames);
+}
+
+// Pixels that differ between two frames outside the damage.
+static int changedOutside(const QImage& before, const QImage& after, const QRegion& damage)
+{
+    int outside = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x)
+            outside += a[x] != b[x] && !damage.contains(QPoint(x, y));
+    }
+    return outside;
+}
+
+// The frame step's canvas paints off the step: an update starts painting
+// the drawing as it is and hands on nothing new; a later one hands on that
+// picture (a fresh paint of the drawing as it was, its changes within the
+// damage) and starts on what came since; while nothing changes nothing is
+// painted, and a stroke of many thousand points far apart is painted off
+// the step like any other.
+void LivePenCanvasTest::offClockCanvas()
+{
+    Document document;
+    OffClockCanvas canvas(kSize);
+    qint64 now = 10000;
+    const quint32 hand = document.begin(pen(), {0.1, 0.1}, -1, now, QString());
+    for (const QPointF& point : path({0.1, 0.1}, {0.4, 0.2}, 60))
+        document.extend(hand, point, -1, now);
+    QVERIFY(!canvas.update(document, now));
+    QVERIFY(canvas.busy());
+    QVERIFY(canvas.frame().isNull());
+    Document asItWas;
+    asItWas.strokes = document.strokes;
+    for (const QPointF& point : path({0.4, 0.2}, {0.45, 0.1}, 10))
+        document.extend(hand, point, -1, now);
+
+    const auto handed = [&] { return QTest::qWaitFor([&] { return canvas.update(document, now); }, 30000); };
+    QVERIFY(handed());
+    QCOMPARE(canvas.frame(), reference(asItWas, kSize, now));
+    QVERIFY(canvas.busy());
+    QImage before = canvas.frame().copy();
+    QVERIFY(handed());
+    QCOMPARE(canvas.frame(), reference(document, kSize, now));
+    QCOMPARE(changedOutside(before, canvas.frame(), canvas.damage()), 0);
+    QVERIFY(!canvas.busy());
+    QVERIFY(!canvas.update(document, now));
+    QVERIFY(!canvas.busy());
+    QVERIFY(canvas.damage().isEmpty());
+
+    // A finished stroke of 9,000 points across the whole picture.
+    document.end(hand, now);
+    QList<Point> many;
+    for (int i = 0; i < 9000; ++i)
+        many.append(Point{float(0.05 + 0.9 * (i % 2)), float(0.3 + 0.6 * i / 9000.0), -1, 0});
+    QVERIFY(document.addStroke(pen(Tool::Pen, QColor(40, 200, 90), 2), many, now) != 0);
+    before = canvas.frame().copy();
+    QVERIFY(!canvas.update(document, now));
+    QVERIFY(canvas.busy());
+    QCOMPARE(canvas.frame(), before);
+    QVERIFY(QTest::qWaitFor([&] { return canvas.update(document, now); }, 120000));
+    QCOMPARE(canvas.frame(), reference(document, kSize, now));
+    QCOMPARE(changedOutside(before, canvas.frame(), canvas.damage()), 0);
 }
 
 QTEST_MAIN(LivePenCanvasTest)
