@@ -4,6 +4,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 #include <QtWebSockets/QWebSocket>
 
@@ -14,6 +15,9 @@ namespace tolv {
 namespace {
 
 Q_LOGGING_CATEGORY(lcFrames, "tolv.api.websocket")
+
+// How long a connection closed for what it left unread may take to go.
+constexpr int kCloseGraceMs = 2000;
 
 // Watches one upgraded connection. Its reader runs ahead of the WebSocket's
 // on every arrival; a second one, connected once the WebSocket is made,
@@ -47,10 +51,13 @@ public:
         socket_ = socket;
         following_ = true;
         seenUnread_ = connection_->bytesAvailable();
-        connect(connection_, &QIODevice::readyRead, this, [this] { seenUnread_ = connection_->bytesAvailable(); });
-        if (frames_.refused()) {
-            // The frame came with the request, and the WebSocket may have
-            // answered it already: what it wrote goes unsent.
+        connect(connection_, &QIODevice::readyRead, this, [this] {
+            seenUnread_ = connection_->bytesAvailable();
+            framesRead_ = frames_.frames();
+        });
+        if (frames_.refused() || tooMuch_) {
+            // The frames came with the request, and the WebSocket may have
+            // read them already: what it wrote goes unsent.
             log();
             connection_->abort();
         }
@@ -60,12 +67,12 @@ private:
     void arrived()
     {
         // A WebSocket closed by its owner reads nothing more.
-        if (frames_.refused() || !connection_->isReadable())
+        if (frames_.refused() || (following_ && tooMuch_) || !connection_->isReadable())
             return;
         const qint64 available = connection_->bytesAvailable();
         if (!following_) {
             // The frames so far: the bytes after the request, while it is
-            // still there.
+            // still there; none of them is read before the WebSocket is made.
             const bool requestThere = connection_->peek(requestStart_.size()) == requestStart_;
             const qint64 frameBytes = available - (requestThere ? requestBytes_ : 0);
             const qint64 fresh = frameBytes - framesSeen_;
@@ -74,12 +81,17 @@ private:
             framesSeen_ = frameBytes;
             const QByteArray bytes = connection_->peek(available);
             frames_.feed(QByteArrayView(bytes).sliced(bytes.size() - fresh));
+            tooMuch_ = frameBytes > ws::kMaxUnreadBytes || frames_.frames() > ws::kMaxUnreadFrames;
             return;
         }
         const qint64 fresh = available - seenUnread_;
         seenUnread_ = available;
         if (fresh <= 0)
             return;
+        // Everything unread now came since the WebSocket last read: it
+        // leaves at most part of one frame.
+        if (available > ws::kMaxUnreadBytes)
+            return refuse(Refusal::Unread);
         // A payload's bytes are only counted: no copy while a large frame
         // arrives.
         const qint64 payload = qint64(std::min<quint64>(frames_.payloadLeft(), quint64(fresh)));
@@ -88,22 +100,38 @@ private:
             return;
         const QByteArray bytes = connection_->peek(available);
         if (!frames_.feed(QByteArrayView(bytes).sliced(bytes.size() - (fresh - payload))))
-            refuse();
+            return refuse(Refusal::Unmasked);
+        if (frames_.frames() - framesRead_ > ws::kMaxUnreadFrames)
+            refuse(Refusal::Unread);
     }
+
+    enum class Refusal { Unmasked, Unread };
 
     void log()
     {
-        qCInfo(lcFrames).noquote() << QStringLiteral("closed the WebSocket of %1: a frame without a mask")
-                                          .arg(connection_->peerAddress().toString());
+        const QString why = frames_.refused() ? QStringLiteral("a frame without a mask")
+                                              : QStringLiteral("more sent than read (%1 bytes unread)")
+                                                    .arg(connection_->bytesAvailable());
+        qCInfo(lcFrames).noquote()
+            << QStringLiteral("closed the WebSocket of %1: %2").arg(connection_->peerAddress().toString(), why);
     }
 
-    void refuse()
+    void refuse(Refusal refusal)
     {
+        tooMuch_ = refusal == Refusal::Unread;
         log();
         // Nothing more of it reaches the WebSocket.
         connection_->skip(connection_->bytesAvailable());
-        if (socket_)
+        if (!socket_)
+            return;
+        if (refusal == Refusal::Unmasked) {
             socket_->close(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("unmasked frame"));
+            return;
+        }
+        socket_->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too much unread"));
+        // A client that sends without reading may never take the close
+        // frame: the connection goes a moment later in any case.
+        QTimer::singleShot(kCloseGraceMs, this, [this] { connection_->abort(); });
     }
 
     QTcpSocket* connection_;
@@ -113,7 +141,9 @@ private:
     QByteArray requestStart_;
     qint64 framesSeen_ = 0;
     qint64 seenUnread_ = 0;
+    quint64 framesRead_ = 0; // frames_.frames() when the WebSocket last read
     bool following_ = false;
+    bool tooMuch_ = false;
 };
 
 } // namespace
@@ -127,6 +157,7 @@ bool ClientFrames::feed(QByteArrayView bytes)
         switch (part_) {
         case Part::First:
             ++i;
+            ++frames_;
             part_ = Part::Length;
             break;
         case Part::Length: {

@@ -17,6 +17,14 @@
 //   follows the frame heads of every byte that arrives; the first frame
 //   without a mask closes the connection with 1002 (protocol error), and
 //   nothing of that frame or after it reaches the WebSocket.
+//   It also bounds what a client has sent and the WebSocket has not read
+//   yet, found each time bytes arrive before the WebSocket reads them:
+//   more than kMaxUnreadFrames frames or kMaxUnreadBytes bytes (a client
+//   that sends faster than it is served, such as a flood of tiny frames)
+//   close the connection with 1008 (policy violation; it is dropped 2 s
+//   later if the client does not take the close), and none of them
+//   reaches the WebSocket. Each of those frames would cost the GUI thread
+//   its handling in one go, and the bytes wait in the connection's memory.
 // - tolv::takeOverUpgraded hands the connection under a new WebSocket to the
 //   WebSocket (it lives, and holds its place in the listener, as long as the
 //   WebSocket does) and tells its check where the WebSocket's reads end.
@@ -36,6 +44,12 @@ class ApiListener;
 
 namespace ws {
 
+// Frames and bytes a client may have sent that its WebSocket has not read:
+// four times the largest message an endpoint takes (512 KiB), and more
+// frames than a page sends while the GUI thread is busy for a second.
+inline constexpr qint64 kMaxUnreadBytes = 2 * 1024 * 1024;
+inline constexpr quint64 kMaxUnreadFrames = 2048;
+
 class ClientFrames {
 public:
     // Takes the next bytes of the stream; false from the first frame head
@@ -47,6 +61,8 @@ public:
     quint64 payloadLeft() const { return part_ == Part::Payload ? payload_ : 0; }
     // Passes over bytes of the current payload, at most payloadLeft().
     void skipPayload(quint64 bytes);
+    // The frames whose head has begun so far.
+    quint64 frames() const { return frames_; }
 
 private:
     enum class Part { First, Length, ExtendedLength, Mask, Payload };
@@ -55,6 +71,7 @@ private:
     int lengthBytes_ = 0; // extended length bytes still to come
     int maskBytes_ = 0; // masking key bytes still to come
     quint64 payload_ = 0;
+    quint64 frames_ = 0;
     bool refused_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The frame heads of the bytes a WebSocket client sends, cut into reads, as
-// the check of upgraded connections follows them: the verdict does not
-// depend on how the bytes were cut, a refusal is final, and a stream of
+// the check of upgraded connections follows them: the verdict and the count
+// of frames begun (what the bound on unread frames counts) do not depend on
+// how the bytes were cut, a refusal is final, and a stream of
 // masked frames built from the input is never refused.
 
 #include "api/websocketguard.h"
@@ -13,6 +14,7 @@ using tolv::ws::ClientFrames;
 struct Followed {
     bool accepted = true;
     quint64 payloadLeft = 0;
+    quint64 frames = 0;
 };
 
 Followed follow(const QList<QByteArray>& reads)
@@ -30,7 +32,7 @@ Followed follow(const QList<QByteArray>& reads)
         accepted = accepted && ok;
     }
     tolv::fuzz::check(frames.refused() == !accepted, "refused() tells otherwise");
-    return {accepted, frames.payloadLeft()};
+    return {accepted, frames.payloadLeft(), frames.frames()};
 }
 
 } // namespace
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Followed inPieces = follow(reads);
     const Followed whole = follow({sent});
     tolv::fuzz::check(inPieces.accepted == whole.accepted, "the verdict depends on how the bytes were read");
+    tolv::fuzz::check(inPieces.frames == whole.frames, "the frame count depends on how the bytes were read");
     if (whole.accepted)
         tolv::fuzz::check(inPieces.payloadLeft == whole.payloadLeft, "the payload left depends on the reads");
 

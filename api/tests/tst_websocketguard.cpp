@@ -1,7 +1,8 @@
 // The check of client WebSocket frames: the frame heads of a byte stream
 // however it is split, and on a live socket of the HTTP API: a frame
 // without a mask closes the connection with 1002 (also when it comes with
-// the upgrade request), a masked one is answered, and a closed WebSocket
+// the upgrade request), a masked one is answered, a client that sends more
+// than its WebSocket has read is closed with 1008, and a closed WebSocket
 // gives its connection's place back.
 #include "api/apiserver.h"
 #include "api/tests/rawclient.h"
@@ -55,18 +56,24 @@ QByteArray upgradeRequest(quint16 port)
 const QByteArray kProtocolErrorClose
     = QByteArray("\x88", 1) + char(2 + 14) + QByteArray("\x03\xea", 2) + "unmasked frame";
 
+// The server's close frame for a client that sent more than was read.
+const QByteArray kUnreadClose = QByteArray("\x88", 1) + char(2 + 15) + QByteArray("\x03\xf0", 2) + "too much unread";
+
 struct Fixture {
     Engine engine{std::make_shared<ManualClock>()};
     ApiServer server{engine};
     int accepted = 0;
+    int handled = 0;
 
     Fixture()
     {
         server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [this](QWebSocket* socket) {
             ++accepted;
             socket->setParent(&server);
-            QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
-                             [socket](const QString& text) { socket->sendTextMessage(text.toUpper()); });
+            QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
+                ++handled;
+                socket->sendTextMessage(text.toUpper());
+            });
             QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         });
     }
@@ -82,6 +89,7 @@ private slots:
     void frameHeads();
     void unmaskedFrameCloses_data();
     void unmaskedFrameCloses();
+    void unreadBound();
     void closedSocketsGiveTheirPlaceBack();
 };
 
@@ -89,36 +97,41 @@ void WebSocketGuardTest::frameHeads_data()
 {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("frames"); // heads begun, up to a refused one
     const QByteArray longText(70000, 'x');
-    QTest::newRow("masked text") << maskedFrame(0x1, "hello") << true;
-    QTest::newRow("masked empty ping") << maskedFrame(0x9, QByteArray()) << true;
+    QTest::newRow("masked text") << maskedFrame(0x1, "hello") << true << 1;
+    QTest::newRow("masked empty ping") << maskedFrame(0x9, QByteArray()) << true << 1;
     QTest::newRow("masked frames in a row")
-        << maskedFrame(0x1, QByteArray(300, 'y')) + maskedFrame(0x1, longText) + maskedFrame(0x8, "\x03\xe8") << true;
-    QTest::newRow("unmasked ping") << unmaskedFrame(0x9, "x") << false;
+        << maskedFrame(0x1, QByteArray(300, 'y')) + maskedFrame(0x1, longText) + maskedFrame(0x8, "\x03\xe8") << true << 3;
+    QTest::newRow("unmasked ping") << unmaskedFrame(0x9, "x") << false << 1;
     QTest::newRow("unmasked after masked ones")
-        << maskedFrame(0x1, "a") + maskedFrame(0x2, QByteArray(200, 'b')) + unmaskedFrame(0x1, "c") << false;
+        << maskedFrame(0x1, "a") + maskedFrame(0x2, QByteArray(200, 'b')) + unmaskedFrame(0x1, "c") << false << 3;
     // A payload that spells an unmasked head is only payload.
-    QTest::newRow("payload like a head") << maskedFrame(0x1, unmaskedFrame(0x9, "x")) + maskedFrame(0x9, "p") << true;
-    QTest::newRow("unmasked after a long payload") << maskedFrame(0x2, longText) + unmaskedFrame(0xA, "") << false;
+    QTest::newRow("payload like a head") << maskedFrame(0x1, unmaskedFrame(0x9, "x")) + maskedFrame(0x9, "p") << true << 2;
+    QTest::newRow("unmasked after a long payload") << maskedFrame(0x2, longText) + unmaskedFrame(0xA, "") << false << 2;
 }
 
 void WebSocketGuardTest::frameHeads()
 {
     QFETCH(QByteArray, stream);
     QFETCH(bool, accepted);
+    QFETCH(int, frames);
     // Whole, byte by byte, and split in two at a few places: the same.
     ws::ClientFrames whole;
     QCOMPARE(whole.feed(stream), accepted);
+    QCOMPARE(whole.frames(), quint64(frames));
     ws::ClientFrames bytewise;
     bool ok = true;
     for (qsizetype i = 0; i < stream.size() && ok; ++i)
         ok = bytewise.feed(QByteArrayView(stream).sliced(i, 1));
     QCOMPARE(ok, accepted);
+    QCOMPARE(bytewise.frames(), quint64(frames));
     for (qsizetype split : {qsizetype(1), qsizetype(2), qsizetype(5), stream.size() / 2, stream.size() - 1}) {
         ws::ClientFrames halves;
         const bool first = halves.feed(QByteArrayView(stream).first(split));
         QCOMPARE(first && halves.feed(QByteArrayView(stream).sliced(split)), accepted);
         QCOMPARE(halves.refused(), !accepted);
+        QCOMPARE(halves.frames(), quint64(frames));
     }
     if (accepted)
         QCOMPARE(whole.payloadLeft(), quint64(0));
@@ -162,6 +175,45 @@ void WebSocketGuardTest::unmaskedFrameCloses()
     // The unmasked ping was never answered.
     QVERIFY(!client.received.contains(QByteArray("\x8a\x04", 2) + "ping"));
     QVERIFY(!client.received.contains(QByteArray("\x8a\x84", 2)));
+}
+
+// More frames sent in one go than the bound, before the WebSocket has read
+// any: closed with 1008 and none of them handled. As many again in runs,
+// each read before the next is sent: all of them handled.
+void WebSocketGuardTest::unreadBound()
+{
+    Fixture f;
+    QVERIFY(f.server.start(QStringLiteral("127.0.0.1"), 0));
+    const auto opened = [&](RawClient& client) {
+        client.send(upgradeRequest(f.server.port()));
+        if (!client.waitFor("\r\n\r\n") || client.status() != 101)
+            return false;
+        client.take();
+        return true;
+    };
+    QByteArray flood;
+    for (quint64 i = 0; i <= ws::kMaxUnreadFrames; ++i)
+        flood += maskedFrame(0x1, "x");
+    RawClient flooding(f.server.port());
+    QVERIFY(opened(flooding));
+    // Flushed at once: on loopback the server finds all of it when it reads.
+    flooding.send(flood);
+    QVERIFY(flooding.socket.flush());
+    QVERIFY(flooding.waitFor(kUnreadClose));
+    QVERIFY(flooding.waitClosed());
+    QCOMPARE(f.handled, 0);
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+
+    RawClient steady(f.server.port());
+    QVERIFY(opened(steady));
+    const QByteArray run = flood.left(maskedFrame(0x1, "x").size() * 256);
+    for (int i = 1; i <= 10; ++i) {
+        steady.send(run);
+        QVERIFY(steady.socket.flush());
+        QTRY_COMPARE(f.handled, 256 * i);
+    }
+    QVERIFY(!steady.closed);
+    QTRY_VERIFY(steady.received.count("X") >= 256 * 10);
 }
 
 void WebSocketGuardTest::closedSocketsGiveTheirPlaceBack()

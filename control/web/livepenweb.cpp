@@ -155,6 +155,7 @@ void encodeInto(const std::shared_ptr<LivePenWeb::Store>& store, const QUuid& ke
 LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
     : QObject(parent), store(std::make_shared<Store>()), server_(server), engine_(server.engine())
 {
+    allPace_ = PointPace{double(kPointBurst), engine_.clock()->now()};
     const auto pageRoute = [this](const QHttpServerRequest& request) {
         QUuid key = keyFromUrl(engine_, request.url());
         if (key.isNull()) {
@@ -339,14 +340,21 @@ int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& p
     return id;
 }
 
+void LivePenWeb::PointPace::fill(qint64 now, int perSecond, int burst)
+{
+    if (now > at)
+        points = std::min(double(burst), points + double(now - at) * perSecond / 1000.0);
+    at = std::max(at, now);
+}
+
 qsizetype LivePenWeb::allowPoints(const Client& client, qsizetype wanted, qint64 now)
 {
     PointPace& pace = paces_[client.peer];
-    if (now > pace.at)
-        pace.points = std::min(double(kPointBurst), pace.points + double(now - pace.at) * kPointsPerSecond / 1000.0);
-    pace.at = std::max(pace.at, now);
-    const qsizetype allowed = std::min<qsizetype>(wanted, qsizetype(pace.points));
+    pace.fill(now, kPointsPerSecond, kPointBurst);
+    allPace_.fill(now, kPointsPerSecondInAll, kPointBurst);
+    const qsizetype allowed = std::min({wanted, qsizetype(pace.points), qsizetype(allPace_.points)});
     pace.points -= double(allowed);
+    allPace_.points -= double(allowed);
     return allowed;
 }
 
@@ -355,7 +363,7 @@ void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now)
     if (client.toldAt >= 0 && now - client.toldAt < 1000)
         return;
     client.toldAt = now;
-    send(client, compact(QJsonObject{{QLatin1String("t"), QLatin1String("error")}, {QLatin1String("message"), why}}));
+    answer(client, compact(QJsonObject{{QLatin1String("t"), QLatin1String("error")}, {QLatin1String("message"), why}}));
 }
 
 void LivePenWeb::accept(QWebSocket* socket)
@@ -401,6 +409,17 @@ void LivePenWeb::send(Client& client, const QByteArray& message)
 {
     if (client.socket)
         client.socket->sendTextMessage(QString::fromUtf8(message));
+}
+
+bool LivePenWeb::backlogged(const Client& client)
+{
+    return client.socket && client.socket->bytesToWrite() > kMaxUnsent;
+}
+
+void LivePenWeb::answer(Client& client, const QByteArray& message)
+{
+    if (!backlogged(client))
+        send(client, message);
 }
 
 void LivePenWeb::receive(int id, const QString& text)
@@ -476,9 +495,9 @@ void LivePenWeb::receive(int id, const QString& text)
         // The function may have removed the input and so dropped the client.
         auto still = clients_.find(id);
         if (still != clients_.end())
-            send(*still, compact(answer));
+            this->answer(*still, compact(answer));
     } else if (type == QLatin1String("ping")) {
-        send(client, QByteArrayLiteral("{\"t\":\"pong\"}"));
+        answer(client, QByteArrayLiteral("{\"t\":\"pong\"}"));
     }
 }
 
@@ -538,6 +557,10 @@ void LivePenWeb::push()
             drop(id, QString());
             continue;
         }
+        // A page that does not take what it was sent gets nothing more
+        // until it does; what it missed comes then in one update.
+        if (backlogged(*it))
+            continue;
         QByteArray state = stateJson(engine_, it->key);
         if (state != it->lastState) {
             it->lastState = state;

@@ -14,9 +14,11 @@
 //
 // A page draws at most what a hand draws: 2,000 points a second for all
 // the sockets of one peer address (a burst of up to 4,000 after a pause,
-// on the engine's clock) and 10,000 points a stroke. Points past either
-// bound are dropped, and the page is told at most once a second with an
-// "error" message.
+// on the engine's clock), 8,000 a second for all pages together, and
+// 10,000 points a stroke. Points past a bound are dropped, and the page is
+// told at most once a second with an "error" message. A page that does not
+// read what it is sent (more than 1 MiB waits for it) gets no updates and
+// no answers until it does.
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
@@ -95,6 +97,8 @@ public:
     struct PointPace {
         double points = 0;
         qint64 at = 0; // engine clock time of the last filling
+        // Fills the bucket for the time since the last filling.
+        void fill(qint64 now, int perSecond, int burst);
     };
 
     static constexpr int kMaxClients = 16;
@@ -106,6 +110,8 @@ public:
     static constexpr int kPointsPerSecond = 2000;
     static constexpr int kPointBurst = 4000;
     static constexpr int kMaxPointsPerStroke = 10000;
+    static constexpr int kPointsPerSecondInAll = 8000;
+    static constexpr qint64 kMaxUnsent = 1024 * 1024;
 
     // Adds the routes and the socket to the server, which must outlive the
     // object (routes are never removed).
@@ -157,11 +163,16 @@ private:
     qsizetype allowPoints(const Client& client, qsizetype wanted, qint64 now);
     // Tells the page why points were dropped, at most once a second.
     void tellDropped(Client& client, const QString& why, qint64 now);
+    // More than kMaxUnsent bytes wait to be sent to the client.
+    static bool backlogged(const Client& client);
+    // Sends an answer unless the client is backlogged.
+    void answer(Client& client, const QByteArray& message);
 
     ApiServer& server_;
     Engine& engine_;
     QMap<int, Client> clients_;
     QHash<QString, PointPace> paces_; // by peer address, until filled up again
+    PointPace allPace_;               // of all pages together
     int nextClient_ = 1;
     QTimer pushTimer_;
     QTimer jpegTimer_;

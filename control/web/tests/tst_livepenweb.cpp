@@ -5,6 +5,7 @@
 #include "api/apiaccess.h"
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
+#include "api/tests/rawclient.h"
 #include "control/web/livepenweb.h"
 #include "livepen/tests/studio.h"
 
@@ -156,6 +157,8 @@ private slots:
     void incrementalUpdates();
     void moveLimits();
     void pointBounds();
+    void pointBoundsInAll();
+    void unreadPageGetsNoMore();
     void functions();
     void removalAndClosing();
     void fadingAndLaser();
@@ -760,6 +763,77 @@ void LivePenWebTest::pointBounds()
     back.send({{"t", "down"}, {"sid", "d"}, {"x", 0.3}, {"y", 0.3}});
     QVERIFY(!back.waitFor(QStringLiteral("error")).isEmpty());
     QCOMPARE(s.doc().strokes.size(), 2);
+}
+
+// The pace of all pages together: three peers drawing at once get 4,000
+// points after a pause and 8,000 a second between them.
+void LivePenWebTest::pointBoundsInAll()
+{
+    Served s;
+    QList<int> ids;
+    for (const char* peer : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
+        ids << s.web.addClient(s.board, nullptr, QString::fromLatin1(peer));
+    const auto move = [&](int id, const QString& sid, int from, int n) {
+        QJsonArray pts;
+        for (int i = from; i < from + n; ++i)
+            pts << double(i % 2) * 0.5 << double(i) / 20000.0 << -1;
+        s.web.receive(id, QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "move"}, {"sid", sid}, {"pts", pts}})
+                                                .toJson(QJsonDocument::Compact)));
+    };
+    for (int i = 0; i < ids.size(); ++i)
+        s.web.receive(ids[i], QStringLiteral(R"({"t":"down","sid":"s","x":0,"y":0})"));
+    QCOMPARE(s.doc().strokes.size(), 3);
+    const auto total = [&] {
+        qsizetype points = 0;
+        for (const livepen::Stroke& stroke : s.doc().strokes)
+            points += stroke.points.size();
+        return points;
+    };
+    for (int id : ids)
+        move(id, QStringLiteral("s"), 1, 2000);
+    QCOMPARE(total(), qsizetype(control::LivePenWeb::kPointBurst));
+    // Half a second: 4,000 more between them, though each peer may take
+    // more than a third of that.
+    s.clock->advance(500);
+    for (int id : ids)
+        move(id, QStringLiteral("s"), 3001, 2000);
+    QCOMPARE(total(), qsizetype(2 * control::LivePenWeb::kPointBurst));
+}
+
+// A page that reads nothing is sent nothing more once 1 MiB waits for it:
+// the drawing's updates and its answers wait until it reads.
+void LivePenWebTest::unreadPageGetsNoMore()
+{
+    Served s;
+    test::RawClient page(s.server.port(), false);
+    // A small receive buffer: what the page does not read soon waits in the server.
+    QTRY_COMPARE(page.socket.state(), QAbstractSocket::ConnectedState);
+    page.socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    page.send(test::upgradeRequest("/livepen/ws?key=" + id(s.board), "127.0.0.1:" + QByteArray::number(s.server.port())));
+    QTRY_COMPARE(s.web.clients().size(), 1);
+    QWebSocket* socket = s.web.clients().first().socket.data();
+    QVERIFY(socket);
+    // Each tick a new stroke of 20,000 points, about a quarter of a megabyte
+    // of "draw": once more than 1 MiB waits, a tick sends nothing.
+    constexpr int kRuns = 80;
+    int held = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QList<livepen::Point> points;
+        for (int i = 0; i < 20000; ++i)
+            points.append(livepen::Point{float(0.1 + 0.8 * (i % 2)), float(0.01 + 0.98 * i / 20000.0), -1, 0});
+        QVERIFY(s.doc().addStroke(s.pen(), points, s.clock->now()) != 0);
+        const qint64 before = socket->bytesToWrite();
+        s.web.push();
+        if (before > control::LivePenWeb::kMaxUnsent) {
+            QCOMPARE(socket->bytesToWrite(), before);
+            ++held;
+        } else {
+            QVERIFY(socket->bytesToWrite() > before);
+        }
+        QTest::qWait(5);
+    }
+    QVERIFY(held > 0);
+    QVERIFY(s.web.clients().first().sentStrokes.size() < kRuns);
 }
 
 void LivePenWebTest::functions()
