@@ -19,6 +19,11 @@ constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 // Repaints use at most this many rectangles, the reported damage at most kDamageRects.
 constexpr int kRepaintRects = 24;
 constexpr int kDamageRects = 16;
+// Up to this many repaint rectangles each is painted on its own, the strokes
+// culled to it; more (a stroke across the whole picture reaches them all)
+// are painted in one pass with all of them as the clip, so that no stroke
+// is painted more than once.
+constexpr int kSeparateRects = 4;
 // A freehand stroke's area is made of boxes over this many segments (a laser's fewer).
 constexpr int kPieceSegments = 8;
 constexpr int kLaserPieceSegments = 3;
@@ -45,6 +50,24 @@ QRegion unite(QList<QRegion> parts)
         parts = std::move(next);
     }
     return parts.constFirst();
+}
+
+// The repaint rectangles in the passes that paint them: each on its own
+// when there are few, else all at once.
+QList<QList<QRect>> passes(const QList<QRect>& rects)
+{
+    if (rects.size() > kSeparateRects)
+        return {rects};
+    QList<QList<QRect>> each;
+    each.reserve(rects.size());
+    for (const QRect& rect : rects)
+        each.append({rect});
+    return each;
+}
+
+bool touches(const QRect& box, const QList<QRect>& rects)
+{
+    return std::any_of(rects.cbegin(), rects.cend(), [&](const QRect& rect) { return box.intersects(rect); });
 }
 
 Geometry wholePicture(QSize size)
@@ -316,6 +339,11 @@ bool Canvas::update(const Document& document, qint64 now)
         }
     }
 
+    // Ended early: what is half painted is never handed out.
+    if (cancelled()) {
+        damage_ = QRegion();
+        return false;
+    }
     const bool composed = !damage.isEmpty() || current_ < 0;
     if (composed) {
         pending_[0] += damage;
@@ -352,6 +380,8 @@ void Canvas::rebuildBase(const Document& document, qint64 now)
     QPainter painter(&base_);
     bool leading = true;
     for (const Stroke& stroke : document.strokes) {
+        if (cancelled())
+            return;
         areas_.insert(stroke.id, makeArea(stroke, now));
         if (leading && bakeable(stroke)) {
             paintStroke(painter, stroke, geometry, now);
@@ -416,20 +446,26 @@ QRegion Canvas::rebake(const Document& document, qint64 now)
     work_.rebaked = rects;
     const Geometry geometry = this->geometry();
     QPainter painter(&base_);
-    for (const QRect& rect : rects) {
-        painter.setClipRect(rect);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (background_.isNull())
-            painter.fillRect(rect, Qt::transparent);
+    for (const QList<QRect>& pass : passes(rects)) {
+        const QRect reach = unite(pass).boundingRect();
+        if (pass.size() == 1)
+            painter.setClipRect(reach);
         else
-            painter.drawImage(rect.topLeft(), background_, rect);
+            painter.setClipRegion(unite(pass));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : pass) {
+            if (background_.isNull())
+                painter.fillRect(rect, Qt::transparent);
+            else
+                painter.drawImage(rect.topLeft(), background_, rect);
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (qsizetype i = 0; i < leading; ++i) {
+        for (qsizetype i = 0; i < leading && !cancelled(); ++i) {
             const Stroke& stroke = strokes.at(i);
             const auto record = areas_.constFind(stroke.id);
-            if (record != areas_.cend() && !record->box.intersects(rect))
+            if (record != areas_.cend() && !touches(record->box, pass))
                 continue;
-            paintStroke(painter, stroke, geometry, now, QRectF(rect));
+            paintStroke(painter, stroke, geometry, now, QRectF(reach));
         }
     }
     painter.end();
@@ -531,21 +567,26 @@ void Canvas::compose(int buffer, const Document& document, qint64 now)
     const Geometry geometry = this->geometry();
     const QList<Stroke>& strokes = document.strokes;
     QPainter painter(&buffers_[buffer]);
-    for (const QRect& rect : rects) {
-        painter.setClipRect(rect);
+    for (const QList<QRect>& pass : passes(rects)) {
+        const QRect reach = unite(pass).boundingRect();
+        if (pass.size() == 1)
+            painter.setClipRect(reach);
+        else
+            painter.setClipRegion(unite(pass));
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(rect.topLeft(), base_, rect);
+        for (const QRect& rect : pass)
+            painter.drawImage(rect.topLeft(), base_, rect);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (qsizetype i = baked_.size(); i < strokes.size(); ++i) {
+        for (qsizetype i = baked_.size(); i < strokes.size() && !cancelled(); ++i) {
             const Stroke& stroke = strokes.at(i);
             const auto record = areas_.constFind(stroke.id);
-            if (record != areas_.cend() && !record->box.intersects(rect))
+            if (record != areas_.cend() && !touches(record->box, pass))
                 continue;
             if (stroke.tool != Tool::Laser && stroke.fade > 0) {
                 const double opacity = strokeOpacity(stroke, now);
                 if (opacity > 0 && opacity < 1) {
                     const FadeLayer& layer = fadeLayer(stroke, now);
-                    if (!layer.picture.isNull() && layer.rect.intersects(rect)) {
+                    if (!layer.picture.isNull() && touches(layer.rect, pass)) {
                         painter.setOpacity(opacity);
                         painter.drawImage(layer.rect.topLeft(), layer.picture);
                         painter.setOpacity(1);
@@ -553,7 +594,7 @@ void Canvas::compose(int buffer, const Document& document, qint64 now)
                     continue;
                 }
             }
-            paintStroke(painter, stroke, geometry, now, QRectF(rect));
+            paintStroke(painter, stroke, geometry, now, QRectF(reach));
         }
     }
 }
@@ -586,7 +627,7 @@ void Canvas::bake(const Document& document, qint64 now)
         return;
     const Geometry geometry = this->geometry();
     QPainter painter(&base_);
-    for (qsizetype i = baked_.size(); i < strokes.size() && bakeable(strokes.at(i)); ++i) {
+    for (qsizetype i = baked_.size(); i < strokes.size() && bakeable(strokes.at(i)) && !cancelled(); ++i) {
         const Stroke& stroke = strokes.at(i);
         const Area& record = recordOf(stroke, now);
         const QList<QRect> cover = simplify(record.region, kRepaintRects);

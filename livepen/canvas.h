@@ -15,9 +15,10 @@
 // beneath the drawing itself keeps the strokes alone (setStrokesOnly).
 //
 // Threads: one thread at a time, without locking: the picture source's
-// frame tick on the GUI thread; a drawing window builds a replacement on a
-// worker thread from its own copy of the strokes and hands it over. The
-// pictures it hands out are implicitly shared copies.
+// painting and a drawing window's replacement run on a worker thread, each
+// from its own copy of the strokes, and are handed over. The pictures it
+// hands out are implicitly shared copies. Only the cancel flag is read
+// while another thread may raise it.
 
 #include "livepen/model.h"
 
@@ -28,6 +29,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <atomic>
 #include <limits>
 
 namespace tolv::livepen {
@@ -76,6 +78,11 @@ public:
     // it passes limit.
     qint64 updateWork(const Document& document, qint64 limit = std::numeric_limits<qint64>::max()) const;
 
+    // A flag another thread may raise to end an update under way early: it
+    // stops before the next stroke it would paint, and the canvas is then
+    // fit only to be destroyed. None by default.
+    void setCancel(const std::atomic<bool>* flag) { cancel_ = flag; }
+
     // What the last update did, for checks of the incremental work.
     struct Work {
         bool rebuilt = false;
@@ -107,6 +114,7 @@ private:
         quint32 revision = 0;
     };
 
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
     // The damage as a region of at most 16 rectangles.
     QRegion reported(const QRegion& damage) const;
     Area makeArea(const Stroke& stroke, qint64 now) const;
@@ -134,6 +142,7 @@ private:
     QHash<quint32, Area> areas_;
     QRegion damage_;
     Work work_;
+    const std::atomic<bool>* cancel_ = nullptr;
 };
 
 } // namespace tolv::livepen

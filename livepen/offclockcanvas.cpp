@@ -23,12 +23,19 @@ struct OffClockCanvas::Job {
     qint64 now = 0;
     bool composed = false;
     std::atomic<bool> done{false};
+    // Raised when the picture is no longer wanted: the painting ends early.
+    std::atomic<bool> cancelled{false};
 };
 
 OffClockCanvas::OffClockCanvas(QSize size) : canvas_(std::make_unique<Canvas>(size)) {}
 
-// A painting under way keeps what it needs and ends on its own.
-OffClockCanvas::~OffClockCanvas() = default;
+// A painting under way keeps what it needs and ends at its next stroke, so
+// that the end of the program does not wait for it.
+OffClockCanvas::~OffClockCanvas()
+{
+    if (job_)
+        job_->cancelled.store(true, std::memory_order_relaxed);
+}
 
 bool OffClockCanvas::update(const Document& document, qint64 now)
 {
@@ -64,7 +71,9 @@ bool OffClockCanvas::update(const Document& document, qint64 now)
     job->now = now;
     job_ = job;
     canvasPool().start([job] {
+        job->canvas->setCancel(&job->cancelled);
         job->composed = job->canvas->update(job->drawing, job->now);
+        job->canvas->setCancel(nullptr);
         job->drawing = Document();
         job->done.store(true, std::memory_order_release);
     });

@@ -9,7 +9,8 @@
 // pixels, which its points do not tell); the picture follows the drawing one
 // update behind, and while a painting is not done the last picture stays.
 // A drawing that has not changed and does not change with time alone starts
-// no painting.
+// no painting; a painting still under way when the canvas goes ends at its
+// next stroke.
 //
 // Threads: update, frame, damage and busy from one thread (the frame
 // step's). The painting runs on the process's one low-priority live pen

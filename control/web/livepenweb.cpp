@@ -548,6 +548,8 @@ QByteArray LivePenWeb::drawingJson(const Engine& engine, const QUuid& key, quint
 
 void LivePenWeb::push()
 {
+    // The stroke objects that go to several pages alike are made once.
+    StrokeTexts shared;
     const QList<int> ids = clients_.keys();
     for (int id : ids) {
         auto it = clients_.find(id);
@@ -566,11 +568,11 @@ void LivePenWeb::push()
             it->lastState = state;
             send(*it, state);
         }
-        pushDrawing(*it);
+        pushDrawing(*it, shared);
     }
 }
 
-void LivePenWeb::pushDrawing(Client& client)
+void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared)
 {
     const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
     const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(client.key) : nullptr;
@@ -581,7 +583,18 @@ void LivePenWeb::pushDrawing(Client& client)
         return;
     QList<quint32> ids;
     QHash<quint32, SentStroke> sent;
-    QJsonArray strokes;
+    QByteArrayList strokes;
+    // A stroke object from point from: the page's own strokes carry its
+    // name for them and are made for it alone, the others once a tick.
+    const auto object = [&](const livepen::Stroke& stroke, qsizetype from, const QString& sid) {
+        if (!sid.isEmpty())
+            return compact(strokeJson(stroke, from, sid, now));
+        const auto key = std::make_pair(stroke.id, from);
+        auto it = shared.constFind(key);
+        if (it == shared.cend())
+            it = shared.insert(key, compact(strokeJson(stroke, from, QString(), now)));
+        return it.value();
+    };
     if (doc) {
         ids.reserve(doc->strokes.size());
         sent.reserve(doc->strokes.size());
@@ -594,30 +607,30 @@ void LivePenWeb::pushDrawing(Client& client)
             const qsizetype count = stroke.points.size();
             const auto before = client.sentStrokes.constFind(stroke.id);
             if (before == client.sentStrokes.constEnd()) {
-                strokes.append(strokeJson(stroke, 0, sid, now));
+                strokes.append(object(stroke, 0, sid));
             } else if (before->changes != stroke.revision) {
                 const qsizetype from = livepen::isShape(stroke.tool) || count < before->points ? 0 : before->points;
-                strokes.append(strokeJson(stroke, from, sid, now));
+                strokes.append(object(stroke, from, sid));
             } else if (animating && stroke.fade > 0) {
-                strokes.append(strokeJson(stroke, count, sid, now));
+                strokes.append(object(stroke, count, sid));
             }
             sent.insert(stroke.id, SentStroke{stroke.revision, count});
         }
     }
-    QJsonObject message{{QLatin1String("t"), QLatin1String("draw")}};
     const bool idsChanged = ids != client.ids;
+    QByteArray message = QByteArrayLiteral("{\"t\":\"draw\"");
     if (idsChanged) {
         QJsonArray list;
         for (quint32 id : std::as_const(ids))
             list.append(qint64(id));
-        message.insert(QLatin1String("ids"), list);
+        message += ",\"ids\":" + QJsonDocument(list).toJson(QJsonDocument::Compact);
     }
-    message.insert(QLatin1String("strokes"), strokes);
+    message += ",\"strokes\":[" + strokes.join(',') + "]}";
     client.ids = std::move(ids);
     client.sentStrokes = std::move(sent);
     client.changes = changes;
     if (client.socket && (!strokes.isEmpty() || idsChanged))
-        send(client, compact(message));
+        send(client, message);
 }
 
 void LivePenWeb::checkInputs()

@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QWebSocket;
 
@@ -155,7 +156,9 @@ public:
     int addClient(const QUuid& key, QWebSocket* socket = nullptr, const QString& peer = QString());
 
 private:
-    void pushDrawing(Client& client);
+    // Stroke objects by stroke id and first point, made once a tick.
+    using StrokeTexts = QHash<std::pair<quint32, qsizetype>, QByteArray>;
+    void pushDrawing(Client& client, StrokeTexts& shared);
     void checkInputs();
     void send(Client& client, const QByteArray& message);
     // Of `wanted` points the client's peer may draw now, how many it may;

@@ -230,6 +230,7 @@ private slots:
     void simplify();
     void scatteredStrokes();
     void updateWork();
+    void cancelledUpdate();
     void offClockCanvas();
     void scriptedSession_data();
     void scriptedSession();
@@ -717,6 +718,28 @@ static int changedOutside(const QImage& before, const QImage& after, const QRegi
             outside += a[x] != b[x] && !damage.contains(QPoint(x, y));
     }
     return outside;
+}
+
+// A raised cancel flag ends an update before the next stroke: nothing of
+// the drawing is painted; lowered again, a new canvas paints it whole.
+void LivePenCanvasTest::cancelledUpdate()
+{
+    Rig rig;
+    QString problem;
+    for (int i = 0; i < 4; ++i)
+        rig.draw(pen(), path({0.1, 0.2 + 0.2 * i}, {0.9, 0.2 + 0.2 * i}, 30), 30, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    std::atomic<bool> cancel{true};
+    Canvas canvas(kSize);
+    canvas.setCancel(&cancel);
+    QVERIFY(!canvas.update(rig.document, rig.now));
+    QVERIFY(canvas.frame().isNull());
+    QVERIFY(isTransparent(canvas.base()));
+    cancel = false;
+    Canvas again(kSize);
+    again.setCancel(&cancel);
+    QVERIFY(again.update(rig.document, rig.now));
+    QCOMPARE(again.frame(), reference(rig.document, kSize, rig.now));
 }
 
 // The frame step's canvas paints off the step: an update starts painting

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <atomic>
 #include <mutex>
 
 namespace tolv::ui::livepenui {
@@ -33,6 +34,7 @@ std::unique_ptr<livepen::Canvas> newCanvas(QSize size, const livepen::Geometry& 
 struct DrawingCache::Job {
     std::mutex mutex;
     DrawingCache* owner = nullptr;  // null once the cache is gone
+    std::atomic<bool> cancelled{false}; // raised with owner cleared: the rebuild ends early
     QList<livepen::Stroke> strokes;
     QSize size;
     livepen::Geometry geometry;
@@ -47,6 +49,7 @@ DrawingCache::~DrawingCache()
     if (job_) {
         const std::lock_guard lock(job_->mutex);
         job_->owner = nullptr;
+        job_->cancelled.store(true, std::memory_order_relaxed);
     }
 }
 
@@ -135,6 +138,7 @@ void DrawingCache::start(const livepen::Document& document, QSize size, const li
                 return;
         }
         std::unique_ptr<livepen::Canvas> canvas = newCanvas(job->size, job->geometry);
+        canvas->setCancel(&job->cancelled);
         {
             livepen::Document drawing;
             drawing.strokes = std::exchange(job->strokes, {});
@@ -143,6 +147,7 @@ void DrawingCache::start(const livepen::Document& document, QSize size, const li
         const std::lock_guard lock(job->mutex);
         if (!job->owner)
             return;
+        canvas->setCancel(nullptr);
         job->canvas = std::move(canvas);
         DrawingCache* owner = job->owner;
         QMetaObject::invokeMethod(owner, [owner, job] { owner->adopt(job); }, Qt::QueuedConnection);

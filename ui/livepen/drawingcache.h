@@ -18,7 +18,7 @@
 //
 // Threads: GUI thread. A rebuild runs on the process's low-priority live pen
 // thread (livepen::canvasPool) with its own copy of the strokes and comes
-// back queued; a cache destroyed meanwhile drops it.
+// back queued; a cache destroyed meanwhile ends it early and drops it.
 
 #include "livepen/model.h"
 
