@@ -9,7 +9,8 @@
 // Promises checked: every stroke a client holds open is being drawn in the
 // drawing, under a name of at most 64 characters; every drawing keeps its
 // points within -0.5 ... 1.5, at most 20,000 points a stroke and at most
-// 2,000 strokes; a page's stroke holds at most 10,000 points, and the page
+// 2,000 strokes; a page's stroke holds at most 10,000 points (a freehand
+// one at most 100,000 pixels of length), and the page
 // never draws more points than its pace allows (a burst of 4,000 and 2,000
 // a second after it); the "state" and "draw" messages are JSON objects of their
 // type; dropping the client leaves nothing being drawn; the title reaches
@@ -52,6 +53,18 @@ void checkDrawing(const livepen::Document& doc)
         for (const livepen::Point& point : stroke.points)
             fuzz::check(inRange(point.x) && inRange(point.y), "a point lies out of range");
     }
+}
+
+// A stroke's length in pixels of a 1080-pixel-high picture of the aspect.
+double inkLength(const livepen::Stroke& stroke, double aspect)
+{
+    double length = 0;
+    for (qsizetype i = 1; i < stroke.points.size(); ++i) {
+        const livepen::Point& a = stroke.points.at(i - 1);
+        const livepen::Point& b = stroke.points.at(i);
+        length += std::hypot((double(b.x) - a.x) * 1080 * aspect, (double(b.y) - a.y) * 1080);
+    }
+    return length;
 }
 
 // The points of the strokes a client drew (its source prefix).
@@ -114,9 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (type == QLatin1String("down") || type == QLatin1String("move"))
                 drawn += std::max<qint64>(after - before, 0);
             for (const livepen::Stroke& stroke : doc->strokes) {
-                if (stroke.source.startsWith(web.clients().value(id).prefix))
-                    fuzz::check(stroke.points.size() <= control::LivePenWeb::kMaxPointsPerStroke,
-                                "a page's stroke holds too many points");
+                if (!stroke.source.startsWith(web.clients().value(id).prefix))
+                    continue;
+                fuzz::check(stroke.points.size() <= control::LivePenWeb::kMaxPointsPerStroke,
+                            "a page's stroke holds too many points");
+                if (!livepen::isShape(stroke.tool))
+                    fuzz::check(inkLength(stroke, doc->aspect) <= control::LivePenWeb::kMaxStrokeLength * (1 + 1e-9),
+                                "a page's freehand stroke is too long");
             }
         }
         fuzz::check(drawn <= control::LivePenWeb::kPointBurst

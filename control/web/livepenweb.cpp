@@ -36,6 +36,15 @@ constexpr qint64 kEncodeWithin = 3000; // ms after a frame request during which 
 // Why a page's points were dropped.
 constexpr char kTooFast[] = "Too many points: at most 2000 a second.";
 constexpr char kStrokeFull[] = "The stroke is full: at most 10000 points a stroke.";
+constexpr char kStrokeLong[] = "The stroke is full: at most 100000 pixels long.";
+// Lengths are pixels of a picture this many pixels high.
+constexpr double kReferenceHeight = 1080;
+
+// A point as the drawing keeps it: within -0.5 ... 1.5.
+QPointF clampedPoint(QPointF point)
+{
+    return QPointF(std::clamp(point.x(), -0.5, 1.5), std::clamp(point.y(), -0.5, 1.5));
+}
 
 QByteArray html(const QString& text)
 {
@@ -445,8 +454,10 @@ void LivePenWeb::receive(int id, const QString& text)
     if (type == QLatin1String("down")) {
         if (sid.isEmpty())
             return;
-        if (const quint32 open = client.openStrokes.take(sid))
+        if (const quint32 open = client.openStrokes.take(sid)) {
+            client.ink.remove(open);
             doc->end(open, now);
+        }
         livepen::Settings settings = engine_.input(key)->livePen;
         if (message.value(QLatin1String("e")).toBool())
             settings.tool = livepen::Tool::Eraser;
@@ -455,8 +466,10 @@ void LivePenWeb::receive(int id, const QString& text)
         const double pressure = finiteOr(message.value(QLatin1String("p")), -1);
         if (allowPoints(client, 1, now) < 1)
             return tellDropped(client, QString::fromLatin1(kTooFast), now);
-        if (const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid))
+        if (const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid)) {
             client.openStrokes.insert(sid, strokeId);
+            client.ink.insert(strokeId, Client::Ink{clampedPoint(point), 0});
+        }
     } else if (type == QLatin1String("move")) {
         const quint32 strokeId = client.openStrokes.value(sid);
         const QJsonArray pts = message.value(QLatin1String("pts")).toArray();
@@ -470,12 +483,29 @@ void LivePenWeb::receive(int id, const QString& text)
         const qsizetype triples = allowPoints(client, kept, now);
         if (triples < sent)
             tellDropped(client, QString::fromLatin1(kept < sent ? kStrokeFull : kTooFast), now);
+        // Painting a stroke costs its length more than its points: a
+        // freehand stroke ends its growth where its ink runs out.
+        const auto ink = client.ink.find(strokeId);
+        const bool inked = at >= 0 && ink != client.ink.end() && !livepen::isShape(doc->strokes.at(at).tool);
+        const double pixels = kReferenceHeight * doc->aspect;
         for (qsizetype i = 0; i < triples; ++i) {
             const QPointF point(finiteOr(pts[3 * i], 0), finiteOr(pts[3 * i + 1], 0));
+            if (inked) {
+                const QPointF to = clampedPoint(point);
+                const double length = ink->length + std::hypot((to.x() - ink->last.x()) * pixels,
+                                                               (to.y() - ink->last.y()) * kReferenceHeight);
+                if (length > kMaxStrokeLength) {
+                    tellDropped(client, QString::fromLatin1(kStrokeLong), now);
+                    break;
+                }
+                ink->last = to;
+                ink->length = length;
+            }
             doc->extend(strokeId, point, finiteOr(pts[3 * i + 2], -1), now);
         }
     } else if (type == QLatin1String("up")) {
         if (const quint32 strokeId = client.openStrokes.take(sid)) {
+            client.ink.remove(strokeId);
             doc->end(strokeId, now);
             emit runtime->changed(key);
         }

@@ -15,7 +15,9 @@
 // A page draws at most what a hand draws: 2,000 points a second for all
 // the sockets of one peer address (a burst of up to 4,000 after a pause,
 // on the engine's clock), 8,000 a second for all pages together, and
-// 10,000 points a stroke. Points past a bound are dropped, and the page is
+// 10,000 points and 100,000 pixels of length (of a picture 1080 pixels
+// high) a freehand stroke, for painting a stroke costs its length. Points
+// past a bound are dropped, and the page is
 // told at most once a second with an "error" message. A page that does not
 // read what it is sent (more than 1 MiB waits for it) gets no updates and
 // no answers until it does.
@@ -36,6 +38,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -89,6 +92,13 @@ public:
         QHash<quint32, SentStroke> sentStrokes;
         QByteArray lastState;    // the last "state" sent
         QHash<QString, quint32> openStrokes; // the page's stroke name -> stroke id
+        // Of each freehand stroke it draws: the last point and the length
+        // so far, in pixels of a 1080-pixel-high picture of the aspect.
+        struct Ink {
+            QPointF last;
+            double length = 0;
+        };
+        QHash<quint32, Ink> ink;
         QString peer;            // the socket's peer address; empty without a socket
         qint64 toldAt = -1;      // engine clock time of the last "error"; -1 for none
     };
@@ -111,6 +121,7 @@ public:
     static constexpr int kPointsPerSecond = 2000;
     static constexpr int kPointBurst = 4000;
     static constexpr int kMaxPointsPerStroke = 10000;
+    static constexpr double kMaxStrokeLength = 100000;
     static constexpr int kPointsPerSecondInAll = 8000;
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
 

@@ -158,6 +158,7 @@ private slots:
     void moveLimits();
     void pointBounds();
     void pointBoundsInAll();
+    void strokeLength();
     void unreadPageGetsNoMore();
     void functions();
     void removalAndClosing();
@@ -658,7 +659,7 @@ void LivePenWebTest::moveLimits()
     // 13000 numbers: at most 4000 points, each far enough from the last to be kept.
     QJsonArray many;
     for (int i = 0; i < 13000 / 3; ++i) {
-        many.append(double(i % 2) * 0.5);
+        many.append(double(i % 2) * 0.005);
         many.append(double(i) / 5000.0);
         many.append(-1);
     }
@@ -701,11 +702,12 @@ void LivePenWebTest::pointBounds()
     Page page;
     QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
     page.waitFor(QStringLiteral("state"));
-    // Points far enough apart to be kept, n of them from the kth on.
+    // Points far enough apart to be kept (about 10 pixels), n of them from
+    // the kth on.
     const auto zigzag = [](int from, int n) {
         QJsonArray pts;
         for (int i = from; i < from + n; ++i) {
-            pts.append(double(i % 2) * 0.5);
+            pts.append(double(i % 2) * 0.005);
             pts.append(double(i) / 20000.0);
             pts.append(-1);
         }
@@ -776,7 +778,7 @@ void LivePenWebTest::pointBoundsInAll()
     const auto move = [&](int id, const QString& sid, int from, int n) {
         QJsonArray pts;
         for (int i = from; i < from + n; ++i)
-            pts << double(i % 2) * 0.5 << double(i) / 20000.0 << -1;
+            pts << double(i % 2) * 0.005 << double(i) / 20000.0 << -1;
         s.web.receive(id, QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "move"}, {"sid", sid}, {"pts", pts}})
                                                 .toJson(QJsonDocument::Compact)));
     };
@@ -798,6 +800,38 @@ void LivePenWebTest::pointBoundsInAll()
     for (int id : ids)
         move(id, QStringLiteral("s"), 3001, 2000);
     QCOMPARE(total(), qsizetype(2 * control::LivePenWeb::kPointBurst));
+}
+
+// A freehand stroke from a page ends its growth at 100,000 pixels of
+// length (of a 1920x1080 picture): a zigzag across the whole picture stops
+// after 57 of its 1,728-pixel segments, and the page is told; a rectangle
+// dragged to and fro as long is no freehand stroke.
+void LivePenWebTest::strokeLength()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    s.doc().setAspect(16.0 / 9.0);
+    QJsonArray across;
+    for (int i = 1; i <= 200; ++i)
+        across << (i % 2 ? 0.95 : 0.05) << 0.5 << -1;
+    page.send({{"t", "down"}, {"sid", "z"}, {"x", 0.05}, {"y", 0.5}});
+    page.send({{"t", "move"}, {"sid", "z"}, {"pts", across}});
+    const QJsonObject told = page.waitFor(QStringLiteral("error"));
+    QCOMPARE(told.value("message").toString(), QStringLiteral("The stroke is full: at most 100000 pixels long."));
+    QCOMPARE(s.doc().strokes.first().points.size(), 1 + 57);
+    page.send({{"t", "up"}, {"sid", "z"}});
+
+    s.clock->advance(2000);
+    s.pen().tool = livepen::Tool::Rectangle;
+    page.send({{"t", "down"}, {"sid", "r"}, {"x", 0.05}, {"y", 0.1}});
+    page.send({{"t", "move"}, {"sid", "r"}, {"pts", across}});
+    page.send({{"t", "ping"}});
+    QTRY_VERIFY(page.texts.contains(QStringLiteral("{\"t\":\"pong\"}")));
+    QCOMPARE(s.doc().strokes.last().tool, livepen::Tool::Rectangle);
+    QCOMPARE(s.doc().strokes.last().points.last().x, 0.05f);
+    QCOMPARE(page.ofType(QStringLiteral("error")).size(), 1);
 }
 
 // A page that reads nothing is sent nothing more once 1 MiB waits for it:
