@@ -40,6 +40,12 @@ double luminance(const QColor& colour)
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
+void logDroppedChat(int guest, const QString& name, qint64 lines)
+{
+    qInfo("Call: %lld chat lines of guest %d (%s) dropped: more than %d a second", lines, guest, qUtf8Printable(name),
+          CallService::kChatLinesPerSecond);
+}
+
 // Marks that change the direction of the text around them.
 bool bidiControl(char16_t c)
 {
@@ -95,9 +101,12 @@ QString CallService::tallyTextColour(const QColor& colour)
 
 void CallService::forget(int guest)
 {
+    // What was dropped since the last log line is told once more.
+    const ChatPace pace = chatPace_.take(guest);
+    if (pace.dropped > 0)
+        logDroppedChat(guest, guestNames_.value(guest), pace.dropped);
     admitted_.remove(guest);
     guestNames_.remove(guest);
-    chatPace_.remove(guest);
 }
 
 void CallService::onGuestMessage(int guest, const QJsonObject& message)
@@ -392,8 +401,7 @@ void CallService::guestChat(int guest, const QUuid& input, const QJsonObject& me
         ++droppedChat_;
     }
     if (pace.dropped > 0 && (pace.loggedAt == 0 || now - pace.loggedAt >= kChatDropLogMs)) {
-        qInfo("Call: %lld chat lines of guest %d (%s) dropped: more than %d a second", qint64(pace.dropped), guest,
-              qUtf8Printable(sender), kChatLinesPerSecond);
+        logDroppedChat(guest, sender, pace.dropped);
         pace.dropped = 0;
         pace.loggedAt = std::max<qint64>(now, 1);
     }
