@@ -84,6 +84,18 @@ QRegion unite(const QList<QRect>& rects)
     return unite(std::move(parts));
 }
 
+// Clips the painter to the rectangles of one pass; the box they lie in.
+QRect clipTo(QPainter& painter, const QList<QRect>& pass)
+{
+    if (pass.size() == 1) {
+        painter.setClipRect(pass.constFirst());
+        return pass.constFirst();
+    }
+    const QRegion area = unite(pass);
+    painter.setClipRegion(area);
+    return area.boundingRect();
+}
+
 } // namespace
 
 Canvas::Canvas(QSize size) : size_(frameSize(size)), geometry_(wholePicture(size_)) {}
@@ -447,11 +459,7 @@ QRegion Canvas::rebake(const Document& document, qint64 now)
     const Geometry geometry = this->geometry();
     QPainter painter(&base_);
     for (const QList<QRect>& pass : passes(rects)) {
-        const QRect reach = unite(pass).boundingRect();
-        if (pass.size() == 1)
-            painter.setClipRect(reach);
-        else
-            painter.setClipRegion(unite(pass));
+        const QRect reach = clipTo(painter, pass);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& rect : pass) {
             if (background_.isNull())
@@ -568,11 +576,7 @@ void Canvas::compose(int buffer, const Document& document, qint64 now)
     const QList<Stroke>& strokes = document.strokes;
     QPainter painter(&buffers_[buffer]);
     for (const QList<QRect>& pass : passes(rects)) {
-        const QRect reach = unite(pass).boundingRect();
-        if (pass.size() == 1)
-            painter.setClipRect(reach);
-        else
-            painter.setClipRegion(unite(pass));
+        const QRect reach = clipTo(painter, pass);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& rect : pass)
             painter.drawImage(rect.topLeft(), base_, rect);

@@ -163,6 +163,17 @@ struct Rig {
             return nullptr;
         return guest;
     }
+    // Two calls, "abcd1234" and "efgh5678", the service started, and a
+    // guest admitted to each: Kim and Lee (null when one was not).
+    std::pair<std::unique_ptr<Guest>, std::unique_ptr<Guest>> kimAndLee()
+    {
+        addCall(QStringLiteral("abcd1234"));
+        addCall(QStringLiteral("efgh5678"));
+        if (!service->start())
+            return {};
+        return {admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim")),
+                admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"))};
+    }
     // A guest that joined with a wrong password and got the answer, the
     // delay passed on the engine's clock; null when there was none.
     std::unique_ptr<Guest> refused(const QString& password)
@@ -650,11 +661,7 @@ void CallServiceTest::byeAndDroppedConnection()
 void CallServiceTest::guestChat()
 {
     Rig rig;
-    rig.addCall(QStringLiteral("abcd1234"));
-    rig.addCall(QStringLiteral("efgh5678"));
-    QVERIFY(rig.service->start());
-    auto kim = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
-    auto lee = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    auto [kim, lee] = rig.kimAndLee();
     QVERIFY(kim && lee);
     QSignalSpy added(rig.service.get(), &CallService::chatAdded);
     kim->send({{"t", "chat"}, {"text", "   "}});
@@ -681,11 +688,7 @@ void CallServiceTest::guestChat()
 void CallServiceTest::chatFlood()
 {
     Rig rig;
-    rig.addCall(QStringLiteral("abcd1234"));
-    rig.addCall(QStringLiteral("efgh5678"));
-    QVERIFY(rig.service->start());
-    auto kim = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
-    auto lee = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    auto [kim, lee] = rig.kimAndLee();
     QVERIFY(kim && lee);
     QSignalSpy added(rig.service.get(), &CallService::chatAdded);
     for (int i = 0; i < 25; ++i)
