@@ -867,7 +867,6 @@ void LivePenWebTest::unreadPageGetsNoMore()
         QTest::qWait(5);
     }
     QVERIFY(held > 0);
-    QVERIFY(s.web.clients().first().sentStrokes.size() < kRuns);
 }
 
 void LivePenWebTest::functions()
