@@ -110,6 +110,7 @@
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/outputframes.h"
+#include "platform/web/pagesocket.h"
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
 #include "render/renderengine.h"
@@ -131,6 +132,10 @@
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtWebSockets/QWebSocket>
+#include <QtWebSockets/QWebSocketServer>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -390,25 +395,44 @@ bool guestPictureToInput(test::TestPageHost* host)
 }
 
 // The host page's return-picture path in a page of the benchmark's own on
-// the host's scheme: a "vf" reads the slot, checks its sequence number and
-// writes the pixels to a track generator (as the peer connection's encoder
-// takes them), then answers "drawn <seq>". It keeps the time of each read
-// (from asking the bridge to having the bytes) and of each frame's making
-// and hand-over; a "ping" is answered at once.
+// the host's scheme: a "vf" reads the slot (through the bridge, which takes
+// the host's loopback socket; with "scheme" in the message straight from the
+// host's scheme, as the bridge does without the socket), checks its sequence
+// number and hands the planes to a track generator as a frame (as the peer
+// connection's encoder takes them), then answers "drawn <seq>". It keeps the
+// time of each read (from asking for the slot to having its bytes) and of
+// each frame's making and hand-over, and counts the reads that went through
+// the scheme; a "ping" is answered at once.
 const char* const kReturnPage = R"(<!doctype html><html><body><script>
 var bridge = window.__zevoWebView, buffer = null, desc = null, reads = [], frames = [];
+function planes(w, h) { return w * h + 2 * Math.ceil(w / 2) * Math.ceil(h / 2); }
+function schemeReads() {
+  return performance.getEntriesByType('resource').filter(function (r) { return r.name.indexOf('/__zevo/buffer/') > 0; }).length;
+}
+function fromScheme(id, at, n) {
+  return new Promise(function (resolve, reject) {
+    var r = new XMLHttpRequest();
+    r.open('GET', location.origin + '/__zevo/buffer/' + id + '?o=' + at + '&n=' + n);
+    r.responseType = 'arraybuffer';
+    r.onload = function () { if (r.status === 200) resolve(r.response); else reject(new Error('buffer ' + r.status)); };
+    r.onerror = function () { reject(new Error('buffer 404')); };
+    r.send();
+  });
+}
 var generator = new MediaStreamTrackGenerator({ kind: 'video' }), writer = generator.writable.getWriter();
 bridge.addEventListener('sharedbufferreceived', function (e) { buffer = e.getBuffer(); desc = e.additionalData; });
 bridge.addEventListener('message', function (e) {
   var m = JSON.parse(e.data);
   if (m.t === 'ping') { bridge.postMessage('pong ' + m.seq); return; }
-  var at = 64 + m.s * (16 + 4 * desc.w * desc.h), asked = performance.now();
-  bridge.readSharedBuffer(buffer, at, 16 + 4 * m.w * m.h).then(function (bytes) {
+  var at = 64 + m.s * (16 + planes(desc.w, desc.h)), n = 16 + planes(m.w, m.h), asked = performance.now();
+  (m.scheme ? fromScheme(m.id, at, n) : bridge.readSharedBuffer(buffer, at, n)).then(function (bytes) {
     var read = performance.now();
     reads.push(read - asked);
     if (new DataView(bytes).getUint32(0, true) !== m.seq >>> 0) { bridge.postMessage('skipped ' + m.seq); return; }
-    var frame = new VideoFrame(new Uint8ClampedArray(bytes, 16, 4 * m.w * m.h), { format: 'RGBX',
-      codedWidth: m.w, codedHeight: m.h, timestamp: Math.round(performance.now() * 1000) });
+    var cw = Math.ceil(m.w / 2);
+    var frame = new VideoFrame(new Uint8Array(bytes, 16, n - 16), { format: 'I420', codedWidth: m.w, codedHeight: m.h,
+      layout: [{ offset: 0, stride: m.w }, { offset: m.w * m.h, stride: cw }, { offset: m.w * m.h + cw * Math.ceil(m.h / 2), stride: cw }],
+      timestamp: Math.round(performance.now() * 1000) });
     if (writer.desiredSize > 0) writer.write(frame); else frame.close();
     frames.push(performance.now() - read);
     bridge.postMessage('drawn ' + m.seq);
@@ -429,30 +453,55 @@ double medianOfLast(const QJsonArray& values, int n)
     return bench::median(last);
 }
 
-bool returnPictureToPage()
-{
-    const QSize size(1280, 720);
-    std::unique_ptr<platform::WebHost> host(platform::createWebHost(nullptr));
-    if (!host) {
-        std::fprintf(stderr, "return picture: %s\n", qPrintable(platform::webHostStatus()));
-        return false;
-    }
-    host->setLocalContent(QStringLiteral("bench.example"), [](const QString& path, QString* mime) {
-        if (path != QLatin1String("/return.html"))
-            return QByteArray();
-        *mime = QStringLiteral("text/html; charset=utf-8");
-        return QByteArray(kReturnPage);
-    });
+// The page above on a web host of its own, ready, with a return-video
+// buffer of 1280 x 720.
+struct ReturnPage {
+    std::unique_ptr<platform::WebHost> host{platform::createWebHost(nullptr)};
     QStringList answers;
     QString awaited;
     QEventLoop* waiting = nullptr;
-    QObject::connect(host.get(), &platform::WebHost::messageReceived, host.get(), [&](const QString& text) {
-        answers.append(text);
-        if (waiting && text == awaited)
-            waiting->quit();
-    });
+    call::VideoTarget target;
+    uchar* memory = nullptr;
+
+    bool start()
+    {
+        if (!host) {
+            std::fprintf(stderr, "return picture: %s\n", qPrintable(platform::webHostStatus()));
+            return false;
+        }
+        host->setLocalContent(QStringLiteral("bench.example"), [](const QString& path, QString* mime) {
+            if (path != QLatin1String("/return.html"))
+                return QByteArray();
+            *mime = QStringLiteral("text/html; charset=utf-8");
+            return QByteArray(kReturnPage);
+        });
+        QObject::connect(host.get(), &platform::WebHost::messageReceived, host.get(), [this](const QString& text) {
+            answers.append(text);
+            if (waiting && text == awaited)
+                waiting->quit();
+        });
+        host->start(QSize(320, 180), QStringLiteral("https://bench.example/return.html"), QString());
+        if (!waitFor(QStringLiteral("ready"), 30000)) {
+            std::fprintf(stderr, "return picture: the page did not start\n");
+            return false;
+        }
+        memory = static_cast<uchar*>(host->createSharedBuffer(
+            call::videoBufferSize(1280, 720), QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3,"format":"I420"})"),
+            false));
+        if (!memory)
+            return false;
+        call::writeVideoBufferHeader(memory, 1280, 720);
+        target.buffer = memory;
+        target.slotWidth = 1280;
+        target.slotHeight = 720;
+        // The socket opens once the page's channel is up.
+        runUntil([] { return false; }, 1000, 1000);
+        return true;
+    }
+
     // Sleeps in the event loop until the page posts the text (or ms pass).
-    const auto waitFor = [&](const QString& text, int ms) {
+    bool waitFor(const QString& text, int ms)
+    {
         if (answers.contains(text))
             return true;
         QEventLoop loop;
@@ -462,94 +511,184 @@ bool returnPictureToPage()
         loop.exec();
         waiting = nullptr;
         return answers.contains(text);
-    };
-    host->start(QSize(320, 180), QStringLiteral("https://bench.example/return.html"), QString());
-    if (!waitFor(QStringLiteral("ready"), 30000)) {
-        std::fprintf(stderr, "return picture: the page did not start\n");
-        return false;
     }
-    auto* memory = static_cast<uchar*>(host->createSharedBuffer(
-        call::videoBufferSize(size.width(), size.height()),
-        QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3})"), false));
-    if (!memory)
-        return false;
-    call::writeVideoBufferHeader(memory, size.width(), size.height());
-    call::VideoTarget target;
-    target.buffer = memory;
-    target.slotWidth = size.width();
-    target.slotHeight = size.height();
-    const QImage picture = programmeFrame().scaled(size).convertToFormat(QImage::Format_RGBA8888);
-    std::vector<double> ms;
-    bench::TreeTicks cpuStart;
-    QElapsedTimer paced;
-    paced.start();
-    for (int i = 0; i < 220; ++i) {
-        const qint64 due = qint64(i) * 33;
-        if (paced.elapsed() < due)
-            runUntil([] { return false; }, int(due - paced.elapsed()), 1000);
-        int slot = 0;
-        {
-            QMutexLocker lock(&target.mutex);
-            slot = target.nextSlot;
-        }
-        call::ReturnVideoHub::writeFrame(picture, target);
-        const int seq = target.sequence;
-        QElapsedTimer timer;
-        timer.start();
-        host->postMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "vf"}, {"s", slot}, {"seq", seq},
-                                                                        {"w", size.width()}, {"h", size.height()}})
-                                                .toJson(QJsonDocument::Compact)));
-        if (!waitFor(QStringLiteral("drawn %1").arg(seq), 10000)) {
-            std::fprintf(stderr, "return picture: no \"drawn %d\" (%s)\n", seq,
-                         qPrintable(answers.join(QStringLiteral(", ")).right(200)));
-            return false;
-        }
-        if (i >= 20) // the first ones warm the page up
-            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        else if (i == 19)
-            cpuStart = bench::treeTicks();
-    }
-    const double cpu = bench::treeCpuSecondsSince(cpuStart) * 1000 / 200;
-    host->releaseSharedBuffers();
-    std::printf("return picture to page 1280x720: %.2f ms\n", bench::median(ms));
 
-    // The page's own part of the same pictures, and the two messages alone
-    // (a "ping" there and its answer back), paced as the pictures.
-    QJsonObject inPage;
-    bool answered = false;
-    QObject::connect(host.get(), &platform::WebHost::scriptResult, host.get(), [&](int, const QString& result, bool ok) {
-        inPage = ok ? QJsonDocument::fromJson(result.toUtf8()).object() : QJsonObject();
-        answered = true;
-    });
-    host->runScript(QStringLiteral("({reads: reads, frames: frames})"), 1);
-    runUntil([&answered] { return answered; }, 10000);
+    QJsonObject eval(const QString& script)
+    {
+        QJsonObject value;
+        bool answered = false;
+        const auto connection = QObject::connect(host.get(), &platform::WebHost::scriptResult, host.get(),
+                                                 [&](int, const QString& result, bool ok) {
+                                                     value = ok ? QJsonDocument::fromJson(result.toUtf8()).object()
+                                                                : QJsonObject();
+                                                     answered = true;
+                                                 });
+        host->runScript(script, 1);
+        runUntil([&answered] { return answered; }, 10000);
+        QObject::disconnect(connection);
+        return value;
+    }
+
+    // 220 return pictures, 30 a second, each written as the hub writes it and
+    // announced; the first 20 warm up. The median from the announcement to
+    // "drawn", and the CPU of the process tree a picture.
+    bool pictures(bool scheme, double* ms, double* cpuMs)
+    {
+        const call::ReturnPicture picture = call::makeReturnPicture(programmeFrame(), QSize(1280, 720), false);
+        std::vector<double> delays;
+        bench::TreeTicks cpuStart;
+        QElapsedTimer paced;
+        paced.start();
+        for (int i = 0; i < 220; ++i) {
+            const qint64 due = qint64(i) * 33;
+            if (paced.elapsed() < due)
+                runUntil([] { return false; }, int(due - paced.elapsed()), 1000);
+            int slot = 0;
+            {
+                QMutexLocker lock(&target.mutex);
+                slot = target.nextSlot;
+            }
+            call::ReturnVideoHub::writeFrame(picture, target);
+            const int seq = target.sequence;
+            QJsonObject message{{"t", "vf"}, {"s", slot}, {"seq", seq}, {"w", 1280}, {"h", 720}};
+            if (scheme)
+                message.insert(QStringLiteral("scheme"), true), message.insert(QStringLiteral("id"), 1);
+            QElapsedTimer timer;
+            timer.start();
+            host->postMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+            if (!waitFor(QStringLiteral("drawn %1").arg(seq), 10000)) {
+                std::fprintf(stderr, "return picture: no \"drawn %d\" (%s)\n", seq,
+                             qPrintable(answers.join(QStringLiteral(", ")).right(200)));
+                return false;
+            }
+            if (i >= 20) // the first ones warm the page up
+                delays.push_back(double(timer.nsecsElapsed()) / 1e6);
+            else if (i == 19)
+                cpuStart = bench::treeTicks();
+        }
+        *cpuMs = bench::treeCpuSecondsSince(cpuStart) * 1000 / 200;
+        *ms = bench::median(delays);
+        return true;
+    }
+};
+
+bool returnPictureToPage()
+{
+    ReturnPage page;
+    if (!page.start())
+        return false;
+    double ms = 0, cpu = 0, schemeMs = 0, schemeCpu = 0;
+    if (!page.pictures(false, &ms, &cpu))
+        return false;
+    const int viaScheme = page.eval(QStringLiteral("({n: schemeReads()})")).value(QLatin1String("n")).toInt();
+    const QJsonObject inPage = page.eval(QStringLiteral("({reads: reads, frames: frames})"));
+    std::printf("return picture to page 1280x720: %.2f ms, %.2f ms CPU a picture (%d of 220 reads through the scheme)\n",
+                ms, cpu, viaScheme);
+    if (!page.pictures(true, &schemeMs, &schemeCpu))
+        return false;
+    std::printf("return picture to page 1280x720 through the host's scheme: %.2f ms, %.2f ms CPU a picture\n", schemeMs,
+                schemeCpu);
+
+    // The page's own part of the socket's pictures, and the two messages
+    // alone (a "ping" there and its answer back), paced as the pictures.
     std::vector<double> pings;
     for (int i = 0; i < 100; ++i) {
         runUntil([] { return false; }, 33, 1000);
         QElapsedTimer timer;
         timer.start();
-        host->postMessage(QStringLiteral(R"({"t":"ping","seq":%1})").arg(i));
-        if (!waitFor(QStringLiteral("pong %1").arg(i), 10000)) {
+        page.host->postMessage(QStringLiteral(R"({"t":"ping","seq":%1})").arg(i));
+        if (!page.waitFor(QStringLiteral("pong %1").arg(i), 10000)) {
             std::fprintf(stderr, "return picture: no \"pong %d\"\n", i);
             return false;
         }
         pings.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("return picture in the page 1280x720: read %.2f ms, frame %.2f ms; messages there and back %.2f ms; "
-                "%.2f ms CPU a picture\n",
-                medianOfLast(inPage.value(QLatin1String("reads")).toArray(), 200),
-                medianOfLast(inPage.value(QLatin1String("frames")).toArray(), 200), bench::median(pings), cpu);
+    const QJsonArray reads = inPage.value(QLatin1String("reads")).toArray();
+    const QJsonArray frames = inPage.value(QLatin1String("frames")).toArray();
+    std::printf("return picture in the page 1280x720: read %.2f ms, frame %.2f ms; messages there and back %.2f ms\n",
+                medianOfLast(reads, 200), medianOfLast(frames, 200), bench::median(pings));
+    page.host->releaseSharedBuffers();
     return true;
 }
 
 
-// --- Qt's part alone -----------------------------------------------------------
-// The same 3,686,400 bytes through Qt WebEngine's scheme with nothing of the
-// web host's: a profile of its own whose handler for the host's scheme
-// answers from memory. Pages ask 30 times a second, as the host page reads
-// the return pictures, on the same core.
+// --- Qt's and Chromium's parts alone ------------------------------------------
+// The same 1,382,416 bytes (a slot of a 1280 x 720 picture) with nothing of
+// the web host's: through Qt WebEngine's scheme, a profile of its own whose
+// handler for the host's scheme answers from memory; or over a loopback
+// WebSocket whose server writes each message in one write, or Qt WebSockets'
+// server. Pages ask 30 times a second, as the host page reads the return
+// pictures, on the same core.
 
-constexpr qint64 kPictureBytes = 1280 * 720 * 4;
+constexpr qint64 kPictureBytes = 16 + 1280 * 720 * 3 / 2;
+
+// A WebSocket server on loopback as bare as one can be: the handshake of the
+// first connection, then for each message from the page one binary message
+// of `size` bytes, head and payload in one write (a socket without Qt's
+// write buffer, a send buffer the size of several pictures).
+class BareSocketServer final : public QTcpServer {
+public:
+    explicit BareSocketServer(qint64 size) : message_(tolv::platform::web::serverFrameHead(2, quint64(size)))
+    {
+        message_.append(QByteArray(size, '\x40'));
+        listen(QHostAddress::LocalHost, 0);
+    }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle, QAbstractSocket::ConnectedState, QIODevice::ReadWrite | QIODevice::Unbuffered);
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4 * 1024 * 1024);
+        auto shaken = std::make_shared<bool>(false);
+        auto head = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, shaken, head] {
+            const QByteArray bytes = socket->readAll();
+            if (*shaken) {
+                // Every request of the page is a short masked frame: count
+                // the frames, answer each.
+                *head += bytes;
+                while (head->size() >= 2 && head->size() >= 6 + (head->at(1) & 0x7f)) {
+                    head->remove(0, 6 + (head->at(1) & 0x7f));
+                    socket->write(message_);
+                }
+                return;
+            }
+            *head += bytes;
+            const qsizetype end = head->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            tolv::platform::web::SocketRequest request;
+            tolv::platform::web::parseSocketRequest(QByteArrayView(*head).first(end), &request);
+            head->remove(0, end + 4);
+            socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Accept: " + tolv::platform::web::socketAccept(request.key) + "\r\n\r\n");
+            *shaken = true;
+        });
+    }
+
+private:
+    QByteArray message_;
+};
+
+// Qt WebSockets' server answering each message of the page with the bytes.
+class QtSocketServer final : public QWebSocketServer {
+public:
+    explicit QtSocketServer(qint64 size)
+        : QWebSocketServer(QStringLiteral("bench"), QWebSocketServer::NonSecureMode), bytes_(size, '\x40')
+    {
+        listen(QHostAddress::LocalHost, 0);
+        QObject::connect(this, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket* socket = nextPendingConnection()) {
+                QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                                 [this, socket](const QString&) { socket->sendBinaryMessage(bytes_); });
+            }
+        });
+    }
+
+private:
+    QByteArray bytes_;
+};
 
 // The bare page as "/bare.html"; for "/picture?size=<bytes>&p=<i>&of=<n>"
 // the i-th of n equal ranges of the first `size` bytes of a picture made
@@ -608,14 +747,26 @@ private:
 // buffer), in `parts` ranges at once; or ask for it from a blob of the
 // page's own (Chromium's loader alone, the bytes in the browser process);
 // or make a fresh array of its size and touch each of its pages, as a reply
-// needs at least one. Each time from the asking to the load event (and to
-// the headers); the title says "measuring" after the warm-up, then "done".
-enum class BareAsk { Scheme, Blob, Array };
+// needs at least one; or send a short message on a loopback WebSocket that
+// answers with the bytes. Each time from the asking to the load event or the
+// message (and to the headers); the title says "measuring" after the
+// warm-up, then "done".
+enum class BareAsk { Scheme, Blob, Array, Socket, QtSocket };
 
 const char* const kBarePage = R"(<!doctype html><html><body><script>
 var ask = '%ASK%', size = %SIZE%, parts = %PARTS%, runs = 220, n = 0, t0 = performance.now();
-var delays = [], headers = [];
+var delays = [], headers = [], socket = null, sent = 0;
 var blob = ask === 'blob' ? URL.createObjectURL(new Blob([new Uint8Array(size)])) : null;
+if (ask === 'socket') {
+  socket = new WebSocket('%SOCKET%');
+  socket.binaryType = 'arraybuffer';
+  socket.onmessage = function (e) {
+    if (e.data.byteLength !== size) { document.title = 'failed: ' + e.data.byteLength + ' bytes'; return; }
+    if (n >= 20) delays.push(performance.now() - sent);
+    next();
+  };
+  socket.onerror = function () { document.title = 'failed: socket'; };
+}
 function next() {
   if (++n === runs) { document.title = 'done'; return; }
   if (n === 20) document.title = 'measuring';
@@ -623,6 +774,12 @@ function next() {
 }
 function one() {
   var start = performance.now(), left = parts, bytes = 0;
+  if (socket) {
+    if (socket.readyState !== 1) return setTimeout(one, 100);
+    sent = start;
+    socket.send('next');
+    return;
+  }
   if (ask === 'array') {
     var a = new Uint8Array(size);
     for (var i = 0; i < size; i += 4096) a[i] = 1;
@@ -662,11 +819,23 @@ struct BareFigures {
 // views are; false when the page did not get its bytes.
 bool bareReplies(BareAsk ask, qint64 size, int parts, BareFigures* figures)
 {
+    std::unique_ptr<BareSocketServer> bare;
+    std::unique_ptr<QtSocketServer> qt;
+    quint16 port = 0;
+    if (ask == BareAsk::Socket) {
+        bare = std::make_unique<BareSocketServer>(size);
+        port = bare->serverPort();
+    } else if (ask == BareAsk::QtSocket) {
+        qt = std::make_unique<QtSocketServer>(size);
+        port = qt->serverPort();
+    }
+    const bool socket = ask == BareAsk::Socket || ask == BareAsk::QtSocket;
     BareScheme scheme;
     scheme.page = QByteArray(kBarePage)
-                      .replace("%ASK%", ask == BareAsk::Scheme ? "scheme" : ask == BareAsk::Blob ? "blob" : "array")
+                      .replace("%ASK%", socket ? "socket" : ask == BareAsk::Scheme ? "scheme" : ask == BareAsk::Blob ? "blob" : "array")
                       .replace("%SIZE%", QByteArray::number(size))
-                      .replace("%PARTS%", QByteArray::number(parts));
+                      .replace("%PARTS%", QByteArray::number(parts))
+                      .replace("%SOCKET%", "ws://127.0.0.1:" + QByteArray::number(port) + "/bare");
     QWebEngineProfile profile;
     profile.installUrlSchemeHandler("zevo-host", &scheme);
     auto* page = new QWebEnginePage(&profile);
@@ -715,23 +884,25 @@ bool bareReplies(BareAsk ask, qint64 size, int parts, BareFigures* figures)
 
 // Qt's part of a return picture and Chromium's, each alone, to set beside
 // "return picture to page".
-bool bareSchemeReplies()
+bool bareReplies()
 {
-    BareFigures whole, small, ranges, blob, array;
-    if (!bareReplies(BareAsk::Scheme, kPictureBytes, 1, &whole) || !bareReplies(BareAsk::Scheme, 16, 1, &small)
-        || !bareReplies(BareAsk::Scheme, kPictureBytes, 4, &ranges) || !bareReplies(BareAsk::Blob, kPictureBytes, 1, &blob)
-        || !bareReplies(BareAsk::Array, kPictureBytes, 1, &array))
+    BareFigures socket, qtSocket, small16, whole, small, blob, array;
+    if (!bareReplies(BareAsk::Socket, kPictureBytes, 1, &socket) || !bareReplies(BareAsk::Socket, 16, 1, &small16)
+        || !bareReplies(BareAsk::QtSocket, kPictureBytes, 1, &qtSocket)
+        || !bareReplies(BareAsk::Scheme, kPictureBytes, 1, &whole) || !bareReplies(BareAsk::Scheme, 16, 1, &small)
+        || !bareReplies(BareAsk::Blob, kPictureBytes, 1, &blob) || !bareReplies(BareAsk::Array, kPictureBytes, 1, &array))
         return false;
+    std::printf("return picture, bare loopback WebSocket: %.2f ms, %.2f ms CPU a reply; 16 bytes %.2f ms, %.2f ms CPU\n",
+                socket.ms, socket.cpuMs, small16.ms, small16.cpuMs);
+    std::printf("return picture, Qt WebSockets server: %.2f ms, %.2f ms CPU a reply\n", qtSocket.ms, qtSocket.cpuMs);
     std::printf("return picture, bare Qt scheme: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply, "
                 "%.1f reads of at most %lld bytes\n",
                 whole.ms, whole.headersMs, whole.cpuMs, whole.reads, qlonglong(whole.largestRead));
     std::printf("bare Qt scheme reply 16 bytes: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply\n", small.ms,
                 small.headersMs, small.cpuMs);
-    std::printf("bare Qt scheme reply 1280x720 RGBA in 4 ranges at once: %.2f ms, %.2f ms CPU a reply\n", ranges.ms,
-                ranges.cpuMs);
-    std::printf("Chromium blob reply 1280x720 RGBA: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply\n", blob.ms,
+    std::printf("Chromium blob reply 1280x720 I420: %.2f ms, headers after %.2f ms, %.2f ms CPU a reply\n", blob.ms,
                 blob.headersMs, blob.cpuMs);
-    std::printf("page fresh 1280x720 RGBA array: %.2f ms\n", array.ms);
+    std::printf("page fresh 1280x720 I420 array: %.2f ms\n", array.ms);
     return true;
 }
 
@@ -933,16 +1104,18 @@ int main(int argc, char** argv)
         }
     }
 
-    // The hub's pool threads are made from here on, on two cores.
-    tolv::bench::pinToCores(2);
+    // The hub's jobs on one core, every thread of the program with them (the
+    // conversion spreads its rows over the global pool); the load on two.
+    bench::pinTreeToCores(1);
     Studio studio;
     const QImage frame = programmeFrame();
     returnHubJobs(studio, frame);
+    bench::pinTreeToCores(2);
     returnHubLoad(studio, frame);
     // The web engine's processes start from here on, on the same two cores;
     // the transfers then run with all of them on one.
     const bool page = callPageSnapshots(studio, pageSeconds);
     bench::pinTreeToCores(1);
     const bool returned = returnPictureToPage();
-    return bareSchemeReplies() && returned && page ? 0 : 1;
+    return bareReplies() && returned && page ? 0 : 1;
 }

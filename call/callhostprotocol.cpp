@@ -235,7 +235,7 @@ QJsonObject configMessage(const CallSettings& settings, const ConfigFacts& facts
 
 QString videoBufferDescription(int w, int h)
 {
-    return QStringLiteral("{\"kind\":\"video\",\"w\":%1,\"h\":%2,\"slots\":%3}").arg(w).arg(h).arg(3);
+    return QStringLiteral("{\"kind\":\"video\",\"w\":%1,\"h\":%2,\"slots\":%3,\"format\":\"I420\"}").arg(w).arg(h).arg(3);
 }
 
 QString audioRingDescription()

@@ -21,7 +21,7 @@
 //
 // Two shared buffers of the web host carry the return feeds, each described
 // to the page by a JSON text: the return-video buffer (returnvideohub.h),
-// {"kind":"video","w":W,"h":H,"slots":3}, and the return-audio ring
+// {"kind":"video","w":W,"h":H,"slots":3,"format":"I420"}, and the return-audio ring
 // (callreturn.h), {"kind":"audio","frames":48000}.
 //
 // Threads: pure functions without shared state; any thread.

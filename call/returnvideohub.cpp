@@ -1,14 +1,18 @@
 #include "call/returnvideohub.h"
 
 #include "call/callmedia.h"
+#include "media/yuvconvert.h"
+#include "render/cpublend.h"
 #include "render/outputframes.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace tolv::call {
@@ -18,6 +22,10 @@ namespace {
 constexpr int kSlots = 3;
 constexpr qint64 kHeaderBytes = 64;
 constexpr qint64 kSlotHeaderBytes = 16;
+// Conversions kept for feeds that get the same picture.
+constexpr std::size_t kConversions = 4;
+
+using u32 = std::uint32_t;
 
 void putWord(uchar* at, quint32 value)
 {
@@ -29,35 +37,205 @@ QString sizeText(QSize size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
-// A job: the kept frame made the feed's size in 8-bit RGBA, stamped when a
-// target asks for it, and written to every target of the snapshot.
-void runJob(QImage image, QSize size, const QList<std::shared_ptr<VideoTarget>>& targets)
-{
-    if (image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.format() != QImage::Format_RGBA8888 && image.format() != QImage::Format_RGBA8888_Premultiplied)
-        image = image.convertToFormat(QImage::Format_RGBA8888);
-    bool stamp = false;
-    for (const auto& target : targets) {
-        QMutexLocker lock(&target->mutex);
-        stamp = stamp || target->stamp;
+// 32-bit pixels somewhere in memory: w x h, stride bytes a row.
+struct Pixels {
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int w = 0;
+    int h = 0;
+    const u32* row(int y) const { return reinterpret_cast<const u32*>(bits + y * stride); }
+};
+
+// A picture of 32-bit pixels of the job's own, kept per thread between jobs.
+struct Scratch {
+    std::vector<u32> pixels;
+    int w = 0;
+    int h = 0;
+    u32* row(int y) { return pixels.data() + std::size_t(y) * std::size_t(w); }
+    Pixels view() const { return {reinterpret_cast<const uchar*>(pixels.data()), qsizetype(w) * 4, w, h}; }
+    void resize(int width, int height)
+    {
+        w = width;
+        h = height;
+        if (pixels.size() < std::size_t(w) * std::size_t(h))
+            pixels.resize(std::size_t(w) * std::size_t(h));
     }
-    if (stamp)
-        stampTime(image, QDateTime::currentMSecsSinceEpoch());
-    for (const auto& target : targets)
-        ReturnVideoHub::writeFrame(image, *target);
+};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TOLV_HUB_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TOLV_HUB_CLONES
+#endif
+
+// Averages pairs of columns (across) and of rows (down) into `to`: a side
+// that is halved loses its odd last column or row.
+// Each channel of four pixels averaged, rounded to the nearest.
+inline u32 average4(u32 p0, u32 p1, u32 p2, u32 p3)
+{
+    const u32 rb = (p0 & 0x00ff00ffu) + (p1 & 0x00ff00ffu) + (p2 & 0x00ff00ffu) + (p3 & 0x00ff00ffu) + 0x00020002u;
+    const u32 ag = ((p0 >> 8) & 0x00ff00ffu) + ((p1 >> 8) & 0x00ff00ffu) + ((p2 >> 8) & 0x00ff00ffu)
+        + ((p3 >> 8) & 0x00ff00ffu) + 0x00020002u;
+    return ((rb >> 2) & 0x00ff00ffu) | (((ag >> 2) & 0x00ff00ffu) << 8);
+}
+
+// One row of n pixels from rows a and b: with `across` pixel i averages
+// columns 2i and 2i + 1 of both rows, else column i of both.
+TOLV_HUB_CLONES void halveRow(const u32* __restrict a, const u32* __restrict b, int n, bool across, u32* __restrict out)
+{
+    if (across) {
+        for (int x = 0; x < n; ++x)
+            out[x] = average4(a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]);
+    } else {
+        for (int x = 0; x < n; ++x)
+            out[x] = average4(a[x], a[x], b[x], b[x]);
+    }
+}
+
+void halve(const Pixels& from, bool across, bool down, Scratch& to)
+{
+    const int w = across ? from.w / 2 : from.w;
+    const int h = down ? from.h / 2 : from.h;
+    to.resize(w, h);
+    for (int y = 0; y < h; ++y) {
+        const u32* a = from.row(down ? 2 * y : y);
+        halveRow(a, down ? from.row(2 * y + 1) : a, w, across, to.row(y));
+    }
+}
+
+// Samples `from` bilinearly at the centres of a w x h grid over it into the
+// top-left w x h pixels of `to` (at most two source columns a step).
+void resample(const Pixels& from, int w, int h, Scratch& to)
+{
+    const qint64 fdx = (qint64(from.w) << 16) / w;
+    const qint64 fdy = (qint64(from.h) << 16) / h;
+    const int fx = int(fdx / 2 - 32768);
+    for (int y = 0; y < h; ++y) {
+        const qint64 fy = fdy / 2 - 32768 + y * fdy;
+        const int row = int(fy >> 16); // may be -1 at the top
+        const int top = std::clamp(row, 0, from.h - 1);
+        const int bottom = std::clamp(row + 1, 0, from.h - 1);
+        const int disty = int((fy & 0xffff) >> 8);
+        cpublend::bilinear(to.row(y), from.row(top), from.row(bottom), w, fx, int(fdx), disty, 0, from.w);
+    }
+}
+
+// The converter's planes over a block of bytes: w x h luma, then U and V.
+media::YuvPlanes planesIn(uchar* bytes, int w, int h)
+{
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    media::YuvPlanes planes;
+    planes.width = w;
+    planes.height = h;
+    planes.y = bytes;
+    planes.yStride = w;
+    planes.u = bytes + qsizetype(w) * h;
+    planes.uStride = cw;
+    planes.v = planes.u + qsizetype(cw) * ch;
+    planes.vStride = cw;
+    return planes;
 }
 
 } // namespace
 
+qint64 returnPictureBytes(int w, int h)
+{
+    return qint64(w) * h + 2 * qint64((w + 1) / 2) * ((h + 1) / 2);
+}
+
+ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp)
+{
+    const int w = size.width();
+    const int h = size.height();
+    if (image.isNull() || w < 1 || h < 1)
+        return {};
+    QImage source = image;
+    media::PixelOrder order = media::PixelOrder::Rgba;
+    switch (source.format()) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBX8888:
+        break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB32:
+        // 0xAARRGGBB words: blue, green, red in bytes 0 to 2.
+        order = media::PixelOrder::Bgra;
+        break;
+    default:
+        source = source.convertToFormat(QImage::Format_RGBA8888);
+        break;
+    }
+    Pixels pixels{source.constBits(), source.bytesPerLine(), source.width(), source.height()};
+
+    // The converter takes even sides of at least 8 x 6: other sizes are
+    // converted with their last column and row repeated, then cut.
+    const int cw = std::max(8, w + (w & 1));
+    const int ch = std::max(6, h + (h & 1));
+    const bool direct = pixels.w == w && pixels.h == h && cw == w && ch == h && !stamp;
+    thread_local Scratch halved[2];
+    thread_local Scratch scaled;
+    if (!direct) {
+        // Halvings first while a side shrinks to half or less, so that the
+        // bilinear samples meet every pixel.
+        int next = 0;
+        while (pixels.w >= 2 * w || pixels.h >= 2 * h) {
+            Scratch& to = halved[next];
+            halve(pixels, pixels.w >= 2 * w, pixels.h >= 2 * h, to);
+            pixels = to.view();
+            next ^= 1;
+        }
+        scaled.resize(cw, ch);
+        if (pixels.w == w && pixels.h == h) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(scaled.row(y), pixels.row(y), std::size_t(w) * 4);
+        } else {
+            resample(pixels, w, h, scaled);
+        }
+        if (stamp) {
+            QImage view(reinterpret_cast<uchar*>(scaled.pixels.data()), w, h, qsizetype(cw) * 4,
+                        order == media::PixelOrder::Rgba ? QImage::Format_RGBA8888 : QImage::Format_ARGB32);
+            stampTime(view, QDateTime::currentMSecsSinceEpoch());
+        }
+        for (int y = 0; y < ch; ++y) {
+            u32* row = scaled.row(y);
+            if (y >= h)
+                std::memcpy(row, scaled.row(h - 1), std::size_t(cw) * 4);
+            else
+                std::fill(row + w, row + cw, row[w - 1]);
+        }
+        pixels = scaled.view();
+    }
+
+    ReturnPicture picture;
+    picture.width = w;
+    picture.height = h;
+    picture.planes.resize(returnPictureBytes(w, h));
+    auto* out = reinterpret_cast<uchar*>(picture.planes.data());
+    const media::YuvColours colours{false, false};
+    if (cw == w && ch == h) {
+        media::rgbaToYuv(pixels.bits, int(pixels.stride), colours, planesIn(out, w, h), order);
+        return picture;
+    }
+    thread_local std::vector<uchar> padded;
+    padded.resize(std::size_t(returnPictureBytes(cw, ch)));
+    media::YuvPlanes whole = planesIn(padded.data(), cw, ch);
+    media::rgbaToYuv(pixels.bits, int(pixels.stride), colours, whole, order);
+    whole.width = w; // the top-left part, at the whole's strides
+    whole.height = h;
+    media::copyYuv420(whole, planesIn(out, w, h));
+    return picture;
+}
+
 qint64 videoBufferSize(int w, int h)
 {
-    return kHeaderBytes + kSlots * (kSlotHeaderBytes + 4 * qint64(w) * h);
+    return kHeaderBytes + kSlots * (kSlotHeaderBytes + returnPictureBytes(w, h));
 }
 
 qint64 videoSlotOffset(int w, int h, int slot)
 {
-    return kHeaderBytes + slot * (kSlotHeaderBytes + 4 * qint64(w) * h);
+    return kHeaderBytes + slot * (kSlotHeaderBytes + returnPictureBytes(w, h));
 }
 
 void writeVideoBufferHeader(uchar* buffer, int w, int h)
@@ -65,9 +243,10 @@ void writeVideoBufferHeader(uchar* buffer, int w, int h)
     std::memset(buffer, 0, kHeaderBytes);
     std::memcpy(buffer, "ZCVI", 4);
     putWord(buffer + 4, kSlots);
-    putWord(buffer + 8, quint32(kSlotHeaderBytes + 4 * qint64(w) * h));
+    putWord(buffer + 8, quint32(kSlotHeaderBytes + returnPictureBytes(w, h)));
     putWord(buffer + 12, quint32(w));
     putWord(buffer + 16, quint32(h));
+    std::memcpy(buffer + 20, "I420", 4);
 }
 
 ReturnVideoHub::ReturnVideoHub(OutputFrames* frames, double frameRate, QObject* parent)
@@ -179,33 +358,74 @@ void ReturnVideoHub::onFrame(const QString& key, const CpuFrame& frame)
     const QList<std::shared_ptr<VideoTarget>> targets = feed->targets.values();
     // The job shares the frame's picture: pictures handed on are never
     // written again while anyone holds them (their makers reuse only
-    // pictures nobody else holds), and the job's scaling, conversion or
-    // stamp makes a picture of its own. So the GUI thread copies nothing.
+    // pictures nobody else holds), and the job's conversion reads it into
+    // planes of its own. So the GUI thread copies nothing.
     const QSize size = feed->size;
     std::shared_ptr<std::atomic_bool> busy = feed->busy;
-    pool_.start([image = frame.image, size, targets, busy]() mutable {
-        runJob(std::move(image), size, targets);
+    pool_.start([this, image = frame.image, number = frame.frameNumber, size, targets, busy] {
+        runJob(image, number, size, targets);
         busy->store(false);
     });
 }
 
-void ReturnVideoHub::writeFrame(const QImage& image, VideoTarget& target)
+std::shared_ptr<ReturnVideoHub::Conversion> ReturnVideoHub::Conversions::find(const QImage& image,
+                                                                              quint64 frameNumber, QSize size,
+                                                                              bool stamp)
+{
+    QMutexLocker lock(&mutex);
+    const qint64 key = image.cacheKey();
+    for (const auto& conversion : newest) {
+        if (conversion->imageKey == key && conversion->frameNumber == frameNumber && conversion->size == size
+            && conversion->stamp == stamp)
+            return conversion;
+    }
+    auto made = std::make_shared<Conversion>();
+    made->imageKey = key;
+    made->frameNumber = frameNumber;
+    made->size = size;
+    made->stamp = stamp;
+    if (newest.size() >= kConversions)
+        newest.erase(newest.begin());
+    newest.push_back(made);
+    return made;
+}
+
+// A job: the kept frame made the feed's size in planes, stamped when a
+// target asks for it, and written to every target of the snapshot. A feed
+// that got the same picture at the same size meanwhile shares the planes.
+void ReturnVideoHub::runJob(const QImage& image, quint64 frameNumber, QSize size,
+                            const QList<std::shared_ptr<VideoTarget>>& targets)
+{
+    bool stamp = false;
+    for (const auto& target : targets) {
+        QMutexLocker lock(&target->mutex);
+        stamp = stamp || target->stamp;
+    }
+    const std::shared_ptr<Conversion> conversion = conversions_.find(image, frameNumber, size, stamp);
+    std::call_once(conversion->made, [&] {
+        conversion->picture = makeReturnPicture(image, size, stamp);
+        conversionsMade_.fetch_add(1);
+    });
+    for (const auto& target : targets)
+        writeFrame(conversion->picture, *target);
+}
+
+void ReturnVideoHub::writeFrame(const ReturnPicture& picture, VideoTarget& target)
 {
     QMutexLocker lock(&target.mutex);
-    const int w = image.width();
-    const int h = image.height();
-    if (!target.buffer || image.isNull() || image.depth() != 32 || w > target.slotWidth || h > target.slotHeight)
+    const int w = picture.width;
+    const int h = picture.height;
+    if (!target.buffer || picture.isNull() || picture.planes.size() != returnPictureBytes(w, h)
+        || w > target.slotWidth || h > target.slotHeight)
         return;
     const int slot = target.nextSlot;
     target.nextSlot = (slot + 1) % kSlots;
     const int sequence = ++target.sequence;
     uchar* at = target.buffer + videoSlotOffset(target.slotWidth, target.slotHeight, slot);
-    const qsizetype row = qsizetype(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(at + kSlotHeaderBytes + y * row, image.constScanLine(y), std::size_t(row));
+    std::memcpy(at + kSlotHeaderBytes, picture.planes.constData(), std::size_t(picture.planes.size()));
     putWord(at + 4, quint32(w));
     putWord(at + 8, quint32(h));
-    putWord(at + 12, quint32(row));
+    putWord(at + 12, quint32(w));
     // A reader that sees the sequence number sees the pixels.
     std::atomic_thread_fence(std::memory_order_seq_cst);
     putWord(at, quint32(sequence));

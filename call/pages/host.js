@@ -313,13 +313,25 @@
     return rv.track;
   }
 
-  function draw(bytes, w, h) {
+  // A return picture's planes: w x h luma, then U and V of (w + 1) / 2 x
+  // (h + 1) / 2 each, as the return-video buffer's slots hold them.
+  function planeBytes(w, h) {
+    return w * h + 2 * Math.ceil(w / 2) * Math.ceil(h / 2);
+  }
+
+  function draw(planes, w, h) {
     if (rv.writer) {
       if (!(rv.writer.desiredSize > 0)) return;
-      var frame = new VideoFrame(bytes, {
-        format: 'RGBX',
+      var cw = Math.ceil(w / 2);
+      var frame = new VideoFrame(planes, {
+        format: 'I420',
         codedWidth: w,
         codedHeight: h,
+        layout: [
+          { offset: 0, stride: w },
+          { offset: w * h, stride: cw },
+          { offset: w * h + cw * Math.ceil(h / 2), stride: cw }
+        ],
         timestamp: Math.round(performance.now() * 1000)
       });
       rv.writer.write(frame).catch(function (e) {
@@ -331,21 +343,43 @@
       rv.canvas.width = w;
       rv.canvas.height = h;
     }
-    for (var i = 3; i < bytes.length; i += 4) bytes[i] = 255;
-    rv.g.putImageData(new ImageData(bytes, w, h), 0, 0);
+    rv.g.putImageData(toImage(planes, w, h), 0, 0);
+  }
+
+  // The planes as pixels (BT.601, limited range), for a canvas.
+  function toImage(planes, w, h) {
+    var image = new ImageData(w, h);
+    var px = image.data;
+    var cw = Math.ceil(w / 2);
+    var u0 = w * h;
+    var v0 = u0 + cw * Math.ceil(h / 2);
+    for (var y = 0; y < h; ++y) {
+      for (var x = 0; x < w; ++x) {
+        var c = (y >> 1) * cw + (x >> 1);
+        var l = 1.164 * (planes[y * w + x] - 16);
+        var u = planes[u0 + c] - 128;
+        var v = planes[v0 + c] - 128;
+        var at = (y * w + x) * 4;
+        px[at] = l + 1.596 * v;
+        px[at + 1] = l - 0.392 * u - 0.813 * v;
+        px[at + 2] = l + 2.017 * u;
+        px[at + 3] = 255;
+      }
+    }
+    return image;
   }
 
   function slotAt(s) {
-    return 64 + s * (16 + 4 * videoDesc.w * videoDesc.h);
+    return 64 + s * (16 + planeBytes(videoDesc.w, videoDesc.h));
   }
 
   function readFrame(m) {
     reading = true;
     var buffer = videoBuf;
-    var length = 16 + 4 * m.w * m.h;
+    var length = 16 + planeBytes(m.w, m.h);
     bridge.readSharedBuffer(buffer, slotAt(m.s), length).then(function (bytes) {
       if (buffer === videoBuf && new DataView(bytes).getUint32(0, true) === m.seq >>> 0)
-        draw(new Uint8ClampedArray(bytes, 16, 4 * m.w * m.h), m.w, m.h);
+        draw(new Uint8Array(bytes, 16, length - 16), m.w, m.h);
     }).catch(function (e) {
       log('return frame', errorText(e));
     }).then(function () {
@@ -369,7 +403,7 @@
     }
     var at = slotAt(m.s);
     if (new Uint32Array(videoBuf, at, 1)[0] !== m.seq >>> 0) return;
-    draw(new Uint8ClampedArray(videoBuf.slice(at + 16, at + 16 + 4 * m.w * m.h)), m.w, m.h);
+    draw(new Uint8Array(videoBuf.slice(at + 16, at + 16 + planeBytes(m.w, m.h))), m.w, m.h);
   }
 
   // --- SDP ---------------------------------------------------------------------

@@ -49,11 +49,12 @@ const char* const kHostScript = R"((function () {
     var m = JSON.parse(e.data);
     if (m.t !== 'vf' || !window.shared.video) return;
     var d = window.shared.video.meta;
-    var at = 64 + m.s * (16 + 4 * d.w * d.h);
-    bridge.readSharedBuffer(window.shared.video.buffer, at, 16 + 4 * m.w * m.h).then(function (bytes) {
-      var v = new DataView(bytes), u = new Uint8Array(bytes);
+    var planes = function (w, h) { return w * h + 2 * Math.ceil(w / 2) * Math.ceil(h / 2); };
+    var at = 64 + m.s * (16 + planes(d.w, d.h));
+    bridge.readSharedBuffer(window.shared.video.buffer, at, 16 + planes(m.w, m.h)).then(function (bytes) {
+      var v = new DataView(bytes), b = new Uint8Array(bytes), luma = m.w * m.h;
       window.lastFrame = { seq: v.getUint32(0, true), w: v.getUint32(4, true), h: v.getUint32(8, true),
-                           r: u[16], g: u[17], b: u[18] };
+                           y: b[16], u: b[16 + luma], v: b[16 + luma + luma / 4] };
     });
   });
   bridge.addEventListener('sharedbufferreceived', function (e) {
@@ -142,7 +143,7 @@ void CallPageTest::pageOnTheWebHost()
              quoted(QStringLiteral("config")));
     QCOMPARE(eval(*session, QStringLiteral("JSON.parse(window.got[0]).title")), quoted(connectBrand()));
     const QString buffers = QStringLiteral(R"(audio ZCAL {"kind":"audio","frames":48000}|)"
-                                           R"(video ZCVI {"kind":"video","w":1280,"h":720,"slots":3})");
+                                           R"(video ZCVI {"kind":"video","w":1280,"h":720,"slots":3,"format":"I420"})");
     QCOMPARE(until(*session, QStringLiteral("window.buffers.slice().sort().join('|')"), quoted(buffers)), quoted(buffers));
 
     // The page's pictures are the input's live frames.
@@ -165,7 +166,8 @@ void CallPageTest::pageOnTheWebHost()
     red.fill(Qt::red);
     studio.frames.onProgramFrame(CpuFrame{red, 0, 0});
     studio.hub.waitForJobs();
-    const QString frame = QStringLiteral(R"({"seq":1,"w":1280,"h":720,"r":255,"g":0,"b":0})");
+    // Red in BT.601 planes of limited range.
+    const QString frame = QStringLiteral(R"({"seq":1,"w":1280,"h":720,"y":81,"u":90,"v":240})");
     QCOMPARE(until(*session, QStringLiteral("JSON.stringify(window.lastFrame)"), quoted(frame)), quoted(frame));
 
     // Return sound written by the tap reaches the page's ring.
@@ -188,8 +190,8 @@ void CallPageTest::pageOnTheWebHost()
     auto other = std::make_unique<CallSession>(studio.desk.of(second), studio.context);
     QTRY_VERIFY_WITH_TIMEOUT(other->pageReady(), kWait);
     QCOMPARE(until(*other, QStringLiteral("window.buffers.join('|')"),
-                   quoted(R"(video ZCVI {"kind":"video","w":640,"h":360,"slots":3})")),
-             quoted(R"(video ZCVI {"kind":"video","w":640,"h":360,"slots":3})"));
+                   quoted(R"(video ZCVI {"kind":"video","w":640,"h":360,"slots":3,"format":"I420"})")),
+             quoted(R"(video ZCVI {"kind":"video","w":640,"h":360,"slots":3,"format":"I420"})"));
     other.reset();
 
     // The end tells the guest and takes the page away.

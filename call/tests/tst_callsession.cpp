@@ -441,12 +441,17 @@ void CallSessionTest::nativeMessages()
     QCOMPARE(call.host->messages().first(), json(R"({"t":"vf","s":0,"seq":1,"w":1280,"h":720})"));
     const uchar* slot = call.session->videoBuffer() + videoSlotOffset(1280, 720, 0);
     QCOMPARE(word(slot, 0), 1u);
-    QCOMPARE(slot[16 + 4 * (1280 * 700 + 900) + 2], uchar(255)); // blue
+    // Blue: luma 41, U 240, V 110 (BT.601, limited range).
+    const uchar* planes = slot + 16;
+    QVERIFY(std::abs(int(planes[1280 * 700 + 900]) - 41) <= 1);
+    QVERIFY(std::abs(int(planes[1280 * 720 + 640 * 350 + 450]) - 240) <= 1);
+    QVERIFY(std::abs(int(planes[1280 * 720 + 640 * 360 + 640 * 350 + 450]) - 110) <= 1);
 
     // Building blocks not seen above.
     QCOMPARE(compact(frameMessage(2, 4294967295u, 4, 3)), QStringLiteral(R"({"h":3,"s":2,"seq":4294967295,"t":"vf","w":4})"));
     QCOMPARE(compact(endedMessage()), QStringLiteral(R"({"t":"ended"})"));
-    QCOMPARE(videoBufferDescription(1280, 720), QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3})"));
+    QCOMPARE(videoBufferDescription(1280, 720),
+             QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3,"format":"I420"})"));
     QCOMPARE(audioRingDescription(), QStringLiteral(R"({"kind":"audio","frames":48000})"));
 }
 

@@ -1,7 +1,9 @@
-// The return-video hub: the buffer's layout, frames thinned to the return
-// rate for outputs and routes, shared feeds, refused subscriptions, frames
-// dropped for their size, a missing buffer or a busy feed, slots after a new
-// buffer, time stamps, and a destruction that waits for its jobs.
+// The return-video hub: the buffer's layout, the pictures' conversion into
+// planes (colours, sizes, formats, scaling), frames thinned to the return
+// rate for outputs and routes, shared feeds and shared conversions, refused
+// subscriptions, frames dropped for their size, a missing buffer or a busy
+// feed, slots after a new buffer, time stamps, and a destruction that waits
+// for its jobs.
 #include "call/callmedia.h"
 #include "call/returnvideohub.h"
 #include "engine/tests/enginefixture.h"
@@ -10,6 +12,7 @@
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 
+#include <QPainter>
 #include <QSemaphore>
 #include <QTest>
 #include <QtEndian>
@@ -23,6 +26,50 @@ using namespace tolv::call;
 namespace {
 
 const QSize kOutputSize(160, 90);
+
+// The colour of a luma and chroma triple (BT.601, limited range), as a
+// browser shows it.
+QRgb rgbOf(int y, int u, int v)
+{
+    const double l = 1.164 * (y - 16);
+    const auto clamp = [](double c) { return std::clamp(int(std::lround(c)), 0, 255); };
+    return qRgb(clamp(l + 1.596 * (v - 128)), clamp(l - 0.392 * (u - 128) - 0.813 * (v - 128)),
+                clamp(l + 2.017 * (u - 128)));
+}
+
+// The picture that planes of a w x h picture show.
+QImage shown(const uchar* planes, int w, int h)
+{
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    const uchar* u = planes + w * h;
+    const uchar* v = u + cw * ch;
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, rgbOf(planes[y * w + x], u[(y / 2) * cw + x / 2], v[(y / 2) * cw + x / 2]));
+    }
+    return image;
+}
+
+QImage shown(const ReturnPicture& picture)
+{
+    return shown(reinterpret_cast<const uchar*>(picture.planes.constData()), picture.width, picture.height);
+}
+
+// Whether two colours differ by at most `steps` in each channel.
+bool near(QColor a, QColor b, int steps = 3)
+{
+    return std::abs(a.red() - b.red()) <= steps && std::abs(a.green() - b.green()) <= steps
+           && std::abs(a.blue() - b.blue()) <= steps;
+}
+
+QString text(QColor c)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+#define QVERIFY_NEAR(a, b) QVERIFY2(near((a), (b)), qPrintable(text(a) + QStringLiteral(" not ") + text(b)))
 
 Settings smallSettings()
 {
@@ -93,9 +140,7 @@ struct Session : QObject {
     QImage picture(int slot) const
     {
         const qint64 at = videoSlotOffset(target->slotWidth, target->slotHeight, slot);
-        const int w = int(word(at + 4));
-        const int h = int(word(at + 8));
-        return QImage(buffer.data() + at + 16, w, h, int(word(at + 12)), QImage::Format_RGBA8888).copy();
+        return shown(buffer.data() + at + 16, int(word(at + 4)), int(word(at + 8)));
     }
 };
 
@@ -106,12 +151,16 @@ class ReturnVideoHubTest : public QObject {
 
 private slots:
     void bufferLayout();
+    void conversion_data();
+    void conversion();
+    void scaling();
     void rates_data();
     void rates();
     void outputEverySecondFrame();
     void routeEveryFourthFrame();
     void badSubscriptions();
     void sharedFeed();
+    void sharedConversions();
     void droppedFrames();
     void slotsAfterANewBuffer();
     void busyFeedDrops();
@@ -121,18 +170,109 @@ private slots:
 
 void ReturnVideoHubTest::bufferLayout()
 {
-    QCOMPARE(videoBufferSize(1280, 720), qint64(112) + 12 * 1280 * 720);
+    QCOMPARE(returnPictureBytes(1280, 720), qint64(1280 * 720 * 3 / 2));
+    QCOMPARE(returnPictureBytes(5, 3), qint64(15 + 2 * 3 * 2));
+    QCOMPARE(returnPictureBytes(1, 1), qint64(3));
+    QCOMPARE(videoBufferSize(1280, 720), qint64(64) + 3 * (16 + 1280 * 720 * 3 / 2));
     QCOMPARE(videoSlotOffset(1280, 720, 0), qint64(64));
-    QCOMPARE(videoSlotOffset(1280, 720, 2), qint64(64) + 2 * (16 + 4 * 1280 * 720));
-    QCOMPARE(videoBufferSize(1920, 1080), qint64(112) + qint64(12) * 1920 * 1080);
-    Session session(QSize(8, 4));
+    QCOMPARE(videoSlotOffset(1280, 720, 2), qint64(64) + 2 * (16 + 1280 * 720 * 3 / 2));
+    QCOMPARE(videoBufferSize(426, 240), qint64(64) + 3 * (16 + 426 * 240 + 2 * 213 * 120));
+    Session session(QSize(9, 4));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(session.buffer.data()), 4), QByteArray("ZCVI"));
     QCOMPARE(session.word(4), 3u);
-    QCOMPARE(session.word(8), 16u + 4 * 8 * 4);
-    QCOMPARE(session.word(12), 8u);
+    QCOMPARE(session.word(8), 16u + 9 * 4 + 2 * 5 * 2);
+    QCOMPARE(session.word(12), 9u);
     QCOMPARE(session.word(16), 4u);
-    for (int i = 20; i < 64; ++i)
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(session.buffer.data()) + 20, 4), QByteArray("I420"));
+    for (int i = 24; i < 64; ++i)
         QCOMPARE(int(session.buffer[std::size_t(i)]), 0);
+}
+
+// Pictures of every kind become planes of the asked size whose colours are
+// the picture's: even and odd sides, sides below the converter's least,
+// each 32-bit order, premultiplied pixels over black, another format.
+void ReturnVideoHubTest::conversion_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("seen");
+    const QColor orange(240, 140, 20);
+    QTest::newRow("RGBA 64x36") << QImage::Format_RGBA8888_Premultiplied << QSize(64, 36) << orange << orange;
+    QTest::newRow("RGBA odd 33x17") << QImage::Format_RGBA8888 << QSize(33, 17) << orange << orange;
+    QTest::newRow("RGBA 1x1") << QImage::Format_RGBA8888 << QSize(1, 1) << orange << orange;
+    QTest::newRow("RGBA 6x2") << QImage::Format_RGBX8888 << QSize(6, 2) << QColor(Qt::green) << QColor(Qt::green);
+    QTest::newRow("ARGB32 premultiplied") << QImage::Format_ARGB32_Premultiplied << QSize(64, 36) << orange << orange;
+    QTest::newRow("RGB32 blue") << QImage::Format_RGB32 << QSize(20, 10) << QColor(Qt::blue) << QColor(Qt::blue);
+    QTest::newRow("RGB888") << QImage::Format_RGB888 << QSize(16, 9) << QColor(Qt::red) << QColor(Qt::red);
+    QTest::newRow("white") << QImage::Format_RGBA8888 << QSize(16, 8) << QColor(Qt::white) << QColor(Qt::white);
+    QTest::newRow("black") << QImage::Format_RGBA8888 << QSize(16, 8) << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("half transparent over black") << QImage::Format_RGBA8888_Premultiplied << QSize(16, 8)
+                                                  << QColor(200, 100, 50, 128) << QColor(100, 50, 25);
+}
+
+void ReturnVideoHubTest::conversion()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    QFETCH(QColor, seen);
+    QImage image(size, format);
+    image.fill(colour);
+    const ReturnPicture picture = makeReturnPicture(image, size, false);
+    QCOMPARE(picture.width, size.width());
+    QCOMPARE(picture.height, size.height());
+    QCOMPARE(qint64(picture.planes.size()), returnPictureBytes(size.width(), size.height()));
+    const QImage back = shown(picture);
+    for (const QPoint at : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, 0)})
+        QVERIFY_NEAR(back.pixelColor(at), seen);
+    // Grey is luma alone: 16 for black and 235 for white, chroma 128.
+    if (colour == QColor(Qt::white) || colour == QColor(Qt::black)) {
+        const auto* y = reinterpret_cast<const uchar*>(picture.planes.constData());
+        const int luma = colour == QColor(Qt::white) ? 235 : 16;
+        QCOMPARE(int(y[0]), luma);
+        QCOMPARE(int(y[size.width() * size.height() - 1]), luma);
+        QCOMPARE(int(y[size.width() * size.height()]), 128);
+        QCOMPARE(int(y[picture.planes.size() - 1]), 128);
+    }
+    QVERIFY(makeReturnPicture(QImage(), size, false).isNull());
+    QVERIFY(makeReturnPicture(image, QSize(0, 4), false).isNull());
+}
+
+// Scaling takes the picture's colours where they are, up and down, and a
+// picture reduced to a third shows the mean of fine detail instead of
+// picking some of its pixels.
+void ReturnVideoHubTest::scaling()
+{
+    QImage halves(1920, 1080, QImage::Format_RGBA8888_Premultiplied);
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(960, 0, 960, 1080, Qt::blue);
+    for (const QSize size : {QSize(1280, 720), QSize(640, 360), QSize(426, 240), QSize(2560, 1440)}) {
+        const QImage back = shown(makeReturnPicture(halves, size, false));
+        QCOMPARE(back.size(), size);
+        QVERIFY_NEAR(back.pixelColor(2, size.height() / 2), QColor(Qt::red));
+        QVERIFY_NEAR(back.pixelColor(size.width() / 2 - 4, 3), QColor(Qt::red));
+        QVERIFY_NEAR(back.pixelColor(size.width() / 2 + 4, size.height() - 1), QColor(Qt::blue));
+        QVERIFY_NEAR(back.pixelColor(size.width() - 1, 0), QColor(Qt::blue));
+    }
+
+    // Black and white columns of one pixel, reduced to a third: grey
+    // everywhere.
+    QImage lines(1920, 1080, QImage::Format_RGBA8888);
+    lines.fill(Qt::black);
+    {
+        QPainter painter(&lines);
+        for (int x = 1; x < 1920; x += 2)
+            painter.fillRect(x, 0, 1, 1080, Qt::white);
+    }
+    const ReturnPicture third = makeReturnPicture(lines, QSize(640, 360), false);
+    const auto* luma = reinterpret_cast<const uchar*>(third.planes.constData());
+    int lowest = 255, highest = 0;
+    for (int i = 0; i < 640 * 360; ++i) {
+        lowest = std::min(lowest, int(luma[i]));
+        highest = std::max(highest, int(luma[i]));
+    }
+    QVERIFY2(lowest >= 122 && highest <= 130, qPrintable(QStringLiteral("%1..%2").arg(lowest).arg(highest)));
 }
 
 void ReturnVideoHubTest::rates_data()
@@ -184,10 +324,10 @@ void ReturnVideoHubTest::outputEverySecondFrame()
     // then white and dark red over the first two.
     const qint64 slot0 = videoSlotOffset(64, 36, 0);
     QCOMPARE(session.word(slot0), 4u);
-    QCOMPARE(session.word(slot0 + 12), 4u * 64);
-    QCOMPARE(session.picture(0).pixelColor(10, 10), QColor(Qt::white));
-    QCOMPARE(session.picture(1).pixelColor(63, 35), QColor(Qt::darkRed));
-    QCOMPARE(session.picture(2).pixelColor(0, 0), QColor(Qt::cyan));
+    QCOMPARE(session.word(slot0 + 12), 64u);
+    QVERIFY_NEAR(session.picture(0).pixelColor(10, 10), QColor(Qt::white));
+    QVERIFY_NEAR(session.picture(1).pixelColor(63, 35), QColor(Qt::darkRed));
+    QVERIFY_NEAR(session.picture(2).pixelColor(0, 0), QColor(Qt::cyan));
 }
 
 // A route at most 15 frames a second at 59.94 gets every fourth frame.
@@ -259,8 +399,8 @@ void ReturnVideoHubTest::sharedFeed()
     QCOMPARE(first.sequence(), 1);
     QCOMPARE(second.sequence(), 1);
     QCOMPARE(other.sequence(), 1);
-    QCOMPARE(first.picture(0).pixelColor(5, 5), QColor(Qt::blue));
-    QCOMPARE(second.picture(0).pixelColor(5, 5), QColor(Qt::blue));
+    QVERIFY_NEAR(first.picture(0).pixelColor(5, 5), QColor(Qt::blue));
+    QVERIFY_NEAR(second.picture(0).pixelColor(5, 5), QColor(Qt::blue));
 
     hub.unsubscribe(a);
     QCOMPARE(hub.feedCount(), 2);
@@ -275,21 +415,51 @@ void ReturnVideoHubTest::sharedFeed()
     QVERIFY(hub.subscribe(1, QSize(64, 36), first.target) > r2);
 }
 
-// A frame larger than the slots, a session without a buffer, a frame of
-// another pixel size: nothing is written.
+// Feeds that get the same frame at the same size (two outputs of the
+// programme, a route of it) convert it once and write the same planes; a
+// feed of another size converts its own, and the next frame is converted
+// anew.
+void ReturnVideoHubTest::sharedConversions()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 30.0);
+    Session one(QSize(64, 36)), two(QSize(64, 36)), routed(QSize(64, 36)), smaller(QSize(32, 18));
+    QVERIFY(hub.subscribe(1, QSize(64, 36), one.target) > 0);
+    QVERIFY(hub.subscribe(2, QSize(64, 36), two.target) > 0);
+    QVERIFY(hub.subscribeRoute(OutputRoute(), QSize(64, 36), 30.0, routed.target) > 0);
+    QVERIFY(hub.subscribe(2, QSize(32, 18), smaller.target) > 0);
+    QCOMPARE(hub.feedCount(), 4);
+    studio.programme(Qt::magenta);
+    hub.waitForJobs();
+    QCOMPARE(hub.conversionsMade(), quint64(2));
+    for (Session* session : {&one, &two, &routed, &smaller})
+        QCOMPARE(session->sequence(), 1);
+    const qint64 at = videoSlotOffset(64, 36, 0) + 16;
+    const qint64 bytes = returnPictureBytes(64, 36);
+    QVERIFY(std::equal(one.buffer.begin() + at, one.buffer.begin() + at + bytes, two.buffer.begin() + at));
+    QVERIFY(std::equal(one.buffer.begin() + at, one.buffer.begin() + at + bytes, routed.buffer.begin() + at));
+    QVERIFY_NEAR(smaller.picture(0).pixelColor(3, 3), QColor(Qt::magenta));
+    QImage next(QSize(128, 72), QImage::Format_RGBA8888_Premultiplied);
+    next.fill(Qt::magenta);
+    studio.frames.onProgramFrame(CpuFrame{next, 1, 0});
+    hub.waitForJobs();
+    QCOMPARE(hub.conversionsMade(), quint64(4));
+}
+
+// A picture larger than the slots, a session without a buffer, a null
+// picture or one whose planes do not fit its size: nothing is written.
 void ReturnVideoHubTest::droppedFrames()
 {
     Session session(QSize(1280, 720));
     const std::vector<uchar> before = session.buffer;
     QImage big(1920, 1080, QImage::Format_RGBA8888);
     big.fill(Qt::red);
-    ReturnVideoHub::writeFrame(big, *session.target);
-    QImage tall(100, 721, QImage::Format_RGBA8888);
-    tall.fill(Qt::red);
-    ReturnVideoHub::writeFrame(tall, *session.target);
-    QImage small8(64, 36, QImage::Format_Grayscale8);
-    small8.fill(0);
-    ReturnVideoHub::writeFrame(small8, *session.target);
+    ReturnVideoHub::writeFrame(makeReturnPicture(big, big.size(), false), *session.target);
+    ReturnVideoHub::writeFrame(makeReturnPicture(big, QSize(100, 721), false), *session.target);
+    ReturnVideoHub::writeFrame(ReturnPicture(), *session.target);
+    ReturnPicture cut = makeReturnPicture(big, QSize(64, 36), false);
+    cut.planes.chop(1);
+    ReturnVideoHub::writeFrame(cut, *session.target);
     QVERIFY(session.buffer == before);
     QCOMPARE(session.sequence(), 0);
     QCOMPARE(session.target->nextSlot, 0);
@@ -308,9 +478,7 @@ void ReturnVideoHubTest::droppedFrames()
         QMutexLocker lock(&session.target->mutex);
         session.target->buffer = nullptr;
     }
-    QImage fits(64, 36, QImage::Format_RGBA8888);
-    fits.fill(Qt::red);
-    ReturnVideoHub::writeFrame(fits, *session.target);
+    ReturnVideoHub::writeFrame(makeReturnPicture(big, QSize(64, 36), false), *session.target);
     QCOMPARE(session.sequence(), 0);
     QCoreApplication::processEvents();
     QVERIFY(session.notes.isEmpty());
@@ -322,21 +490,23 @@ void ReturnVideoHubTest::slotsAfterANewBuffer()
     Session session(QSize(64, 36));
     QImage image(64, 36, QImage::Format_RGBA8888);
     image.fill(Qt::red);
-    ReturnVideoHub::writeFrame(image, *session.target);
-    ReturnVideoHub::writeFrame(image, *session.target);
+    const ReturnPicture red = makeReturnPicture(image, image.size(), false);
+    ReturnVideoHub::writeFrame(red, *session.target);
+    ReturnVideoHub::writeFrame(red, *session.target);
     QCOMPARE(session.target->nextSlot, 2);
     session.replaceBuffer(QSize(32, 18));
-    QImage smaller(20, 10, QImage::Format_RGBA8888_Premultiplied);
+    QImage smaller(21, 11, QImage::Format_RGBA8888_Premultiplied);
     smaller.fill(Qt::blue);
-    ReturnVideoHub::writeFrame(smaller, *session.target);
+    ReturnVideoHub::writeFrame(makeReturnPicture(smaller, smaller.size(), false), *session.target);
     QCOMPARE(session.sequence(), 3);
     QCOMPARE(session.word(videoSlotOffset(32, 18, 0)), 3u);
-    // Rows are packed at the frame's own width.
-    QCOMPARE(session.word(videoSlotOffset(32, 18, 0) + 12), 4u * 20);
-    QCOMPARE(session.picture(0).size(), QSize(20, 10));
-    QCOMPARE(session.picture(0).pixelColor(19, 9), QColor(Qt::blue));
+    // The planes are packed at the frame's own size.
+    QCOMPARE(session.word(videoSlotOffset(32, 18, 0) + 12), 21u);
+    QCOMPARE(session.picture(0).size(), QSize(21, 11));
+    QVERIFY_NEAR(session.picture(0).pixelColor(20, 10), QColor(Qt::blue));
+    QCOMPARE(int(session.buffer[std::size_t(videoSlotOffset(32, 18, 0) + 16 + returnPictureBytes(21, 11))]), 0xAB);
     QTRY_COMPARE(session.notes.size(), 3);
-    QCOMPARE(session.notes.last(), (Session::Note{0, 3, 20, 10}));
+    QCOMPARE(session.notes.last(), (Session::Note{0, 3, 21, 11}));
 }
 
 // While a feed's job runs, its next candidates are dropped, not queued.
@@ -353,12 +523,12 @@ void ReturnVideoHubTest::busyFeedDrops()
     session.target->mutex.unlock();
     hub.waitForJobs();
     QCOMPARE(session.sequence(), 1);
-    QCOMPARE(session.picture(0).pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY_NEAR(session.picture(0).pixelColor(1, 1), QColor(Qt::red));
     // Once the job is done the next frame is taken again.
     studio.programme(Qt::yellow);
     hub.waitForJobs();
     QCOMPARE(session.sequence(), 2);
-    QCOMPARE(session.picture(1).pixelColor(1, 1), QColor(Qt::yellow));
+    QVERIFY_NEAR(session.picture(1).pixelColor(1, 1), QColor(Qt::yellow));
 }
 
 // A target that asks for a stamp gets the current time in its pictures, and
@@ -382,8 +552,8 @@ void ReturnVideoHubTest::stampedFrames()
     }
 
     // The job shares the programme's picture; a stamp on a frame of the
-    // feed's own size and format goes into a picture of the job's own, never
-    // into the programme's.
+    // feed's own size goes into planes of the job's own, never into the
+    // programme's.
     Session same(QSize(640, 360));
     same.target->stamp = true;
     QVERIFY(hub.subscribe(1, QSize(640, 360), same.target) > 0);

@@ -115,12 +115,14 @@ const SharedBuffers::Entry* SharedBuffers::create(qint64 size, const QString& me
         entry.ring = true;
         entry.capacity = quint32(count);
     }
+    QMutexLocker lock(&mutex_);
     entries_.push_back(entry);
     return &entries_.back();
 }
 
 int SharedBuffers::release(void* memory)
 {
+    QMutexLocker lock(&mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->memory == memory) {
             const int id = it->id;
@@ -134,6 +136,7 @@ int SharedBuffers::release(void* memory)
 QList<int> SharedBuffers::releaseAll()
 {
     QList<int> ids;
+    QMutexLocker lock(&mutex_);
     for (const Entry& entry : entries_)
         ids.append(entry.id);
     entries_.clear();
@@ -158,6 +161,7 @@ QByteArray SharedBuffers::read(int id, qint64 offset, qint64 length) const
 
 BufferSlice SharedBuffers::slice(int id, qint64 offset, qint64 length) const
 {
+    QMutexLocker lock(&mutex_);
     const Entry* entry = find(id);
     if (!entry || length < 1 || offset < 0 || offset > entry->size
         || length > entry->size - offset)

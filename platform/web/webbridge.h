@@ -11,8 +11,10 @@
 // frame n lies at index n mod capacity. The writer stores frames first and
 // the counter after them; a reader loads the counter (acquire) first.
 //
-// Threads: SharedBuffers lives on the GUI thread with its host; the memory
-// of a buffer is shared with its creator's threads as the ring rule says.
+// Threads: SharedBuffers lives on the GUI thread with its host, which alone
+// makes and releases buffers; slice may also be called on any other thread
+// (the loopback socket's). The memory of a buffer is shared with its
+// creator's threads as the ring rule says.
 // A BufferSlice keeps its buffer's memory alive after the buffer is
 // released, and a SliceDevice is read on whichever thread the web engine
 // reads a reply (its I/O thread).
@@ -20,6 +22,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
 #include <QtCore/QList>
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
@@ -123,7 +126,8 @@ public:
     // null array when length is below 1, offset below 0, the id names no
     // buffer or the range passes its end.
     QByteArray read(int id, qint64 offset, qint64 length) const;
-    // The same range without copying it: empty on the same conditions.
+    // The same range without copying it: empty on the same conditions. Any
+    // thread.
     BufferSlice slice(int id, qint64 offset, qint64 length) const;
 
     // The pushes due for rings the program writes: only rings whose counter
@@ -146,6 +150,9 @@ public:
 private:
     const Entry* find(int id) const;
 
+    // Guards the list against slices taken on other threads while the GUI
+    // thread adds or removes buffers.
+    mutable QMutex mutex_;
     std::vector<Entry> entries_;
     int nextId_ = 1;
 };

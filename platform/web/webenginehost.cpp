@@ -1,6 +1,7 @@
 #include "platform/web/webenginehost.h"
 
 #include "platform/sysinfo.h"
+#include "platform/web/pagesocket.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -269,11 +270,16 @@ void BridgeEndpoint::post(const QString& handler, const QJsonValue& body)
         host_->pageMessage(handler, body);
 }
 
+QString BridgeEndpoint::socketAddress()
+{
+    return host_ ? host_->socketAddress() : QString();
+}
+
 QString BridgeEndpoint::read(int id, double offset, double length)
 {
     if (!host_ || !std::isfinite(offset) || !std::isfinite(length) || offset > 9e15 || length > 9e15)
         return QString();
-    const QByteArray bytes = host_->buffers_.read(id, qint64(offset), qint64(length));
+    const QByteArray bytes = host_->buffers_->read(id, qint64(offset), qint64(length));
     return QString::fromLatin1(bytes.toBase64());
 }
 
@@ -368,7 +374,9 @@ WebEngineHost::~WebEngineHost()
     delete profile_;
     profile_ = nullptr;
     frames_.waitForDone();
-    buffers_.releaseAll();
+    if (socket_)
+        socket_->withdraw(socketToken_);
+    buffers_->releaseAll();
 }
 
 void WebEngineHost::setOptions(const WebHostOptions& options)
@@ -666,7 +674,7 @@ void WebEngineHost::pageMessage(const QString& handler, const QJsonValue& body)
         if (!body.isString())
             return;
         const QString text = body.toString();
-        if (!buffers_.acceptPageRing(text) || !debug_)
+        if (!buffers_->acceptPageRing(text) || !debug_)
             return;
         ringStatsMessages_++;
         ringStatsFrames_ += text.section(QLatin1Char(':'), 2, 2).toULongLong();
@@ -690,7 +698,7 @@ void* WebEngineHost::createSharedBuffer(qint64 size, const QString& metadata, bo
 {
     if (!page_)
         return nullptr;
-    const SharedBuffers::Entry* entry = buffers_.create(size, metadata, pageWritable);
+    const SharedBuffers::Entry* entry = buffers_->create(size, metadata, pageWritable);
     if (!entry)
         return nullptr;
     evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__buffer(%1,%2,%3,%4)")
@@ -705,27 +713,27 @@ void* WebEngineHost::createSharedBuffer(qint64 size, const QString& metadata, bo
 
 void WebEngineHost::releaseSharedBuffer(void* memory)
 {
-    const int id = buffers_.release(memory);
+    const int id = buffers_->release(memory);
     if (id)
         evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__release(%1)").arg(id));
-    if (!buffers_.hasSystemRings())
+    if (!buffers_->hasSystemRings())
         ringTimer_.stop();
 }
 
 void WebEngineHost::releaseSharedBuffers()
 {
-    for (int id : buffers_.releaseAll())
+    for (int id : buffers_->releaseAll())
         evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__release(%1)").arg(id));
     ringTimer_.stop();
 }
 
 void WebEngineHost::pushRings()
 {
-    if (!buffers_.hasSystemRings()) {
+    if (!buffers_->hasSystemRings()) {
         ringTimer_.stop();
         return;
     }
-    for (const RingPush& push : buffers_.pushes()) {
+    for (const RingPush& push : buffers_->pushes()) {
         evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__ring(%1,'%2',%3,'%4')")
                      .arg(push.id)
                      .arg(QString::fromLatin1(push.header.toBase64()))
@@ -755,6 +763,26 @@ void WebEngineHost::serve(QWebEngineUrlRequestJob* job)
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
 }
 
+QString WebEngineHost::socketAddress()
+{
+    // Only the host's own page learns where its buffers are read: the page
+    // the view shows now, on the scheme under the local host name.
+    if (localHost_.isEmpty() || !page_ || !isOwnUrl(page_->url()))
+        return QString();
+    if (!socket_) {
+        socket_ = PageSocketServer::shared();
+        if (!socket_)
+            return QString();
+        socketToken_ = socket_->admit(buffers_, QByteArray(kScheme) + "://" + localHost_.toUtf8());
+    }
+    return socket_->address(socketToken_);
+}
+
+bool WebEngineHost::isOwnUrl(const QUrl& url) const
+{
+    return url.scheme() == QLatin1String(kScheme) && url.host().toLower() == localHost_ && url.port() == -1;
+}
+
 bool WebEngineHost::isOwnPageRequest(const QWebEngineUrlRequestJob* job) const
 {
     // The page itself runs on the scheme under the local host name, and the
@@ -762,10 +790,7 @@ bool WebEngineHost::isOwnPageRequest(const QWebEngineUrlRequestJob* job) const
     // other site in the page, or a page elsewhere, gets nothing.
     if (localHost_.isEmpty() || !page_ || job->requestMethod() != "GET")
         return false;
-    const auto ours = [this](const QUrl& url) {
-        return url.scheme() == QLatin1String(kScheme) && url.host().toLower() == localHost_ && url.port() == -1;
-    };
-    return ours(page_->url()) && ours(job->initiator()) && ours(job->requestUrl());
+    return isOwnUrl(page_->url()) && isOwnUrl(job->initiator()) && isOwnUrl(job->requestUrl());
 }
 
 void WebEngineHost::serveBuffer(QWebEngineUrlRequestJob* job)
@@ -778,7 +803,7 @@ void WebEngineHost::serveBuffer(QWebEngineUrlRequestJob* job)
     BufferRequest request;
     BufferSlice slice;
     if (parseBufferRequest(url.path(), url.query(QUrl::FullyEncoded), &request))
-        slice = buffers_.slice(request.id, request.offset, request.length);
+        slice = buffers_->slice(request.id, request.offset, request.length);
     if (!slice) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -2,8 +2,10 @@
 // The web host on Qt WebEngine: one profile per host (its storage named by
 // the data folder's UUID), a page in a widget that is never shown, pictures
 // taken from the widget, the bridge over a web channel, the "zevo-host"
-// scheme for buffer reads and local content, and a request filter that lets
-// a page from a file read only files in its own folder and below.
+// scheme for buffer reads and local content, the loopback socket
+// (pagesocket.h) over which the host's own page reads buffers fastest, and a
+// request filter that lets a page from a file read only files in its own
+// folder and below.
 //
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
@@ -40,6 +42,7 @@ class QWebEngineView;
 
 namespace tolv::platform::web {
 
+class PageSocketServer;
 class WebEngineHost;
 
 // Refuses file requests outside the folder of the page's own file.
@@ -72,6 +75,9 @@ public:
     BridgeEndpoint(WebEngineHost* host, QObject* parent);
 public slots:
     void post(const QString& handler, const QJsonValue& body);
+    // The loopback socket's address for the host's own page (its token in
+    // the path); empty for any other page and when there is no socket.
+    QString socketAddress();
     // The bytes [offset, offset + length) of buffer id in base64; empty when
     // the read is refused (no such buffer, no length, outside the buffer).
     QString read(int id, double offset, double length);
@@ -183,6 +189,8 @@ private:
     void serve(QWebEngineUrlRequestJob* job);
     void serveBuffer(QWebEngineUrlRequestJob* job);
     bool isOwnPageRequest(const QWebEngineUrlRequestJob* job) const;
+    bool isOwnUrl(const QUrl& url) const;
+    QString socketAddress();
     void pageMessage(const QString& handler, const QJsonValue& body);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     QString reportedAddress(const QUrl& url) const;
@@ -243,7 +251,12 @@ private:
     quint64 lastPressStamp_ = 0;
     bool focused_ = false;
     QHash<quint32, QString> keyTexts_;
-    SharedBuffers buffers_;
+    // Shared with the loopback socket, which reads them on its own thread.
+    std::shared_ptr<SharedBuffers> buffers_ = std::make_shared<SharedBuffers>();
+    // The loopback socket, once the own page asked for it, and the page's
+    // token there.
+    std::shared_ptr<PageSocketServer> socket_;
+    QByteArray socketToken_;
 };
 
 // The Qt key of a native desktop key code (0 when the code has no fixed

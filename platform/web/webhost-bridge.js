@@ -10,6 +10,11 @@
 
   var host = null;
   var waiting = [];
+  // The page's own scripts may stand in for WebSocket; the bridge keeps the
+  // browser's.
+  var NativeSocket = window.WebSocket;
+  var socket = null; // the host's loopback socket once open (own pages only)
+  var asked = []; // reads sent on it, answered in order
   function deliver(m) {
     if (m[0] === 'zevoRead') host.read(m[1][0], m[1][1], m[1][2], m[2]);
     else host.post(m[0], m[1]);
@@ -23,7 +28,53 @@
     var queued = waiting;
     waiting = [];
     queued.forEach(deliver);
+    if (location.protocol === 'zevo-host:' && typeof NativeSocket === 'function') {
+      host.socketAddress(function (address) {
+        if (address) openSocket(address);
+      });
+    }
   });
+
+  // The host's loopback socket: each read a text "<id> <offset> <length>",
+  // answered in order by a binary message of the bytes (empty: refused).
+  // Reads still waiting when it closes go through the scheme instead.
+  function openSocket(address) {
+    var s = new NativeSocket(address);
+    s.binaryType = 'arraybuffer';
+    s.onopen = function () {
+      socket = s;
+    };
+    s.onmessage = function (e) {
+      var read = asked.shift();
+      if (!read) return;
+      if (e.data instanceof ArrayBuffer && e.data.byteLength > 0) read.resolve(e.data);
+      else read.reject(new Error('buffer 404'));
+    };
+    s.onclose = function () {
+      if (socket === s) socket = null;
+      var left = asked;
+      asked = [];
+      left.forEach(function (read) {
+        schemeRead(read.id, read.o, read.n).then(read.resolve, read.reject);
+      });
+    };
+  }
+
+  function schemeRead(id, o, n) {
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('GET', location.origin + '/__zevo/buffer/' + id + '?o=' + o + '&n=' + n);
+      request.responseType = 'arraybuffer';
+      request.onload = function () {
+        if (request.status === 200 && request.response) resolve(request.response);
+        else reject(new Error('buffer ' + (request.status || 404)));
+      };
+      request.onerror = function () {
+        reject(new Error('buffer 404'));
+      };
+      request.send();
+    });
+  }
 
   var listeners = { message: [], sharedbufferreceived: [] };
   var buffers = new Map();
@@ -113,24 +164,20 @@
     if (!found) return Promise.reject(new Error('unknown buffer'));
     var o = Math.floor(Number(offset));
     var n = Math.floor(Number(length));
-    // A page on the host's own scheme fetches the bytes from it as they are;
-    // a page of any other origin reads them through the host's channel (the
-    // scheme's answers carry no cross-origin permission), where an empty
-    // answer is the host's "not found".
+    // A page on the host's own scheme reads the bytes as they are over the
+    // host's loopback socket once it is open, else from the scheme; a page
+    // of any other origin reads them through the host's channel (neither
+    // answers other origins), where an empty answer is the host's "not
+    // found".
     if (location.protocol === 'zevo-host:') {
-      return new Promise(function (resolve, reject) {
-        var request = new XMLHttpRequest();
-        request.open('GET', location.origin + '/__zevo/buffer/' + found.id + '?o=' + o + '&n=' + n);
-        request.responseType = 'arraybuffer';
-        request.onload = function () {
-          if (request.status === 200 && request.response) resolve(request.response);
-          else reject(new Error('buffer ' + (request.status || 404)));
-        };
-        request.onerror = function () {
-          reject(new Error('buffer 404'));
-        };
-        request.send();
-      });
+      if (!(n >= 1 && o >= 0)) return Promise.reject(new Error('buffer 404'));
+      if (socket && socket.readyState === 1) {
+        return new Promise(function (resolve, reject) {
+          asked.push({ id: found.id, o: o, n: n, resolve: resolve, reject: reject });
+          socket.send(found.id + ' ' + o + ' ' + n);
+        });
+      }
+      return schemeRead(found.id, o, n);
     }
     return new Promise(function (resolve, reject) {
       send('zevoRead', [found.id, o, n], function (bytes) {
