@@ -36,11 +36,24 @@ namespace {
 
 constexpr int kWait = test::kPageWait;
 
-// Watches the host page: what it adds, sets and pumps; a peer of the tests'
-// own answers an offer text (window.__answer) into window.__answered.
+// Watches the host page: what it adds, sets, pumps and hands its return
+// video track (each frame's format, size and first luma, chroma U and V
+// bytes); a peer of the tests' own answers an offer text (window.__answer)
+// into window.__answered.
 const char* const kHostWatch = R"((function () {
   if (window.top !== window) return;
-  var t = window.__t = { added: [], params: [], pumped: [], pcs: [] };
+  var t = window.__t = { added: [], params: [], pumped: [], pcs: [], frames: [] };
+  var write = WritableStreamDefaultWriter.prototype.write;
+  WritableStreamDefaultWriter.prototype.write = function (chunk) {
+    if (typeof VideoFrame === 'function' && chunk instanceof VideoFrame) {
+      var w = chunk.codedWidth, h = chunk.codedHeight, bytes = new Uint8Array(chunk.allocationSize());
+      var seen = chunk.format + ' ' + w + 'x' + h;
+      chunk.copyTo(bytes).then(function () {
+        t.frames.push(seen + ' ' + bytes[0] + ' ' + bytes[w * h] + ' ' + bytes[w * h + (w / 2) * (h / 2)]);
+      });
+    }
+    return write.apply(this, arguments);
+  };
   var Orig = window.RTCPeerConnection;
   var add = Orig.prototype.addIceCandidate;
   Orig.prototype.addIceCandidate = function (c) {
@@ -402,6 +415,16 @@ void CallPagesTest::hostOffersAndCandidates()
     QTest::qWait(300);
     QCOMPARE(call.offers().size(), 1);
     QCOMPARE(call.eval(QStringLiteral("window.__t.pcs.length")), QStringLiteral("1"));
+
+    // A return picture reaches the track as I420 planes: red is luma 81, U
+    // 90 and V 240.
+    QImage red(test::CallStudio::outputSize(), QImage::Format_RGBA8888_Premultiplied);
+    red.fill(Qt::red);
+    for (quint64 n = 0; n < 2; ++n)
+        studio.frames.onProgramFrame(CpuFrame{red, n, 0});
+    studio.hub.waitForJobs();
+    QCOMPARE(call.until(QStringLiteral("window.__t.frames[0]"), quoted(QStringLiteral("I420 1280x720 81 90 240"))),
+             quoted(QStringLiteral("I420 1280x720 81 90 240")));
 
     // Return sound: new frames go to the player; after more than the ring's
     // capacity at once only the last 960 frames do.

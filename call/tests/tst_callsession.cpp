@@ -893,20 +893,20 @@ void CallSessionTest::returnFeeds_data()
     QTest::newRow("video source None") << "VideoCall|VideoSource=None|AudioSource=BusC" << qint64(-1)
                                        << "video - 0; audio -; tap -; subscribed -";
     QTest::newRow("Default") << "VideoCall|VideoSource=Output1" << qint64(-1)
-                             << "video 1280x720 11059312; audio 384064; tap 0; subscribed 1";
+                             << "video 1280x720 4147312; audio 384064; tap 0; subscribed 1";
     QTest::newRow("Mobile on bus C") << "VideoCall|VideoSource=Output2|Bandwidth=Mobile|AudioSource=BusC" << qint64(-1)
-                                     << "video 426x240 1226992; audio 384064; tap 3; subscribed 2";
+                                     << "video 426x240 460192; audio 384064; tap 3; subscribed 2";
     QTest::newRow("Low") << "VideoCall|Bandwidth=Low" << qint64(-1)
-                         << "video 640x360 2764912; audio 384064; tap 0; subscribed 1";
+                         << "video 640x360 1036912; audio 384064; tap 0; subscribed 1";
     QTest::newRow("High1080 on headphones") << "VideoCall|Bandwidth=High1080|AudioSource=Headphones" << qint64(-1)
-                                            << "video 1920x1080 24883312; audio 384064; tap 8; subscribed 1";
-    QTest::newRow("remote camera") << "RemoteCamera" << qint64(-1) << "video 640x360 2764912; audio -; tap -; subscribed route";
+                                            << "video 1920x1080 9331312; audio 384064; tap 8; subscribed 1";
+    QTest::newRow("remote camera") << "RemoteCamera" << qint64(-1) << "video 640x360 1036912; audio -; tap -; subscribed route";
     QTest::newRow("remote screen without return") << "RemoteScreen" << qint64(-1)
                                                   << "video - 0; audio -; tap -; subscribed -";
     QTest::newRow("remote screen with return") << "RemoteScreen|Return=Preview" << qint64(-1)
-                                               << "video 640x360 2764912; audio -; tap -; subscribed route";
+                                               << "video 640x360 1036912; audio -; tap -; subscribed route";
     QTest::newRow("no audio ring") << "VideoCall" << kReturnAudioBytes
-                                   << "video 1280x720 11059312; audio -; tap -; subscribed 1";
+                                   << "video 1280x720 4147312; audio -; tap -; subscribed 1";
     QTest::newRow("no video buffer") << "VideoCall" << videoBufferSize(1280, 720)
                                      << "video - 0; audio 384064; tap 0; subscribed -";
 }
@@ -932,7 +932,7 @@ void CallSessionTest::returnFeeds()
         got << QStringLiteral("video %1x%2 %3").arg(size.width()).arg(size.height()).arg(buffer->memory.size());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(video), 4), QByteArray("ZCVI"));
         QCOMPARE(word(video, 1), 3u);
-        QCOMPARE(word(video, 2), quint32(16 + 4 * size.width() * size.height()));
+        QCOMPARE(word(video, 2), quint32(16 + returnPictureBytes(size.width(), size.height())));
         QCOMPARE(word(video, 3), quint32(size.width()));
         QCOMPARE(word(video, 4), quint32(size.height()));
         QMutexLocker lock(&session->videoTarget()->mutex);
@@ -992,7 +992,7 @@ void CallSessionTest::returnFeedChanges()
     rig.change([](CallSettings& s) { s.bandwidth = QStringLiteral("High1080"); });
     QVERIFY(session->videoBuffer() != buffer);
     QCOMPARE(session->videoBufferSize(), QSize(1920, 1080));
-    QCOMPARE(rig.host->buffer(videoBufferDescription(1920, 1080))->memory.size(), std::size_t(24883312));
+    QCOMPARE(rig.host->buffer(videoBufferDescription(1920, 1080))->memory.size(), std::size_t(9331312));
     QCOMPARE(rig.host->releasedOne, QStringList{videoBufferDescription(1280, 720)});
     QCOMPARE(rig.host->buffers.size(), std::size_t(2)); // the new picture buffer and the sound ring
     QCOMPARE(rig.host->lastConfig().value(QLatin1String("returnVideo")).toObject().value(QLatin1String("kbps")).toInt(), 4000);

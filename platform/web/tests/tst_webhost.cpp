@@ -319,9 +319,10 @@ private slots:
         QVERIFY(!host->createSharedBuffer(0, QString(), false));
     }
 
-    // A page on the host's own scheme fetches buffer bytes from it; frames
-    // of another origin in that page get nothing.
-    void bufferReadsOnTheScheme()
+    // A page on the host's own scheme reads buffer bytes over the host's
+    // loopback socket once it is open (through the scheme before); frames of
+    // another origin in that page get nothing from the scheme.
+    void bufferReadsOfTheOwnPage()
     {
         const QByteArray html =
             "<script>window.got=[];window.__zevoWebView.addEventListener('sharedbufferreceived',"
@@ -332,6 +333,9 @@ private slots:
             "function(e){window.__zevoWebView.postMessage('err:'+e.message);});}"
             "function fetched(){return performance.getEntriesByType('resource').filter(function(r){"
             "return r.name.indexOf(location.origin+'/__zevo/buffer/')===0;}).length;}"
+            "function probe(){var before=fetched();window.probed=null;"
+            "window.__zevoWebView.readSharedBuffer(window.got[0].getBuffer(),0,1).then(function(){"
+            "setTimeout(function(){window.probed=fetched()===before;},100);});}"
             "function get(path,done){var r=new XMLHttpRequest();r.open('GET',path);r.onload=function(){"
             "done(r.status===200?r.responseText:'failed');};r.onerror=function(){done('failed');};r.send();}"
             "function raw(path){get(path,function(t){window.__zevoWebView.postMessage('raw:'+t);});}"
@@ -356,6 +360,16 @@ private slots:
         QVERIFY(memory);
         std::memcpy(memory, "ABCDEFGH", 8);
         QVERIFY(until(&host, QStringLiteral("window.got.length===1")));
+        // The socket opens once the page's channel is up: a read then leaves
+        // the scheme alone.
+        QElapsedTimer clock;
+        clock.start();
+        for (bool socket = false; !socket && clock.elapsed() < kWait;) {
+            eval(&host, QStringLiteral("probe()"));
+            QVERIFY(until(&host, QStringLiteral("window.probed!==null")));
+            socket = eval(&host, QStringLiteral("window.probed")) == QLatin1String("true");
+        }
+        const QString before = eval(&host, QStringLiteral("fetched()"));
 
         const QStringList reads = {QStringLiteral("read(0,2,3)"), QStringLiteral("read(0,0,8)"),
                                    QStringLiteral("read(0,0,0)"), QStringLiteral("read(0,-1,2)"),
@@ -372,9 +386,10 @@ private slots:
             eval(&host, reads[i]);
             QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
             QCOMPARE(messages.first().at(0).toString(), answers[i]);
+            // The bridge's reads (the first five) came over the socket.
+            if (i == 4)
+                QCOMPARE(eval(&host, QStringLiteral("fetched()")), before);
         }
-        // The bytes came from the scheme, not through the channel.
-        QCOMPARE(eval(&host, QStringLiteral("fetched()>=5")), QStringLiteral("true"));
         // A read sees the bytes as they are when it is made.
         std::memcpy(memory, "abcdefgh", 8);
         messages.clear();
