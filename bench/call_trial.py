@@ -2,11 +2,14 @@
 """Calls with real peers, measured: a headless Chromium guest joining a call
 input of zevo, or two copies of zevo calling each other in Connect mode.
 
-  call_trial.py guest BUILD [--seconds N] [--stamp] [--preset NAME]
-  call_trial.py connect BUILD [--seconds N] [--preset NAME]
+  call_trial.py guest BUILD [--seconds N] [--stamp] [--preset NAME] [--ports P]
+  call_trial.py connect BUILD [--seconds N] [--preset NAME] [--ports P]
 
-Everything runs on loopback on free ports under an X server of its own
-(Xvfb, 1920x1080), each zevo with a home of its own and the CPU renderer.
+Everything runs on loopback under an X server of its own (Xvfb, 1920x1080),
+each zevo with a home of its own and the CPU renderer; the ports are free
+ones the system gives, or with --ports P the ones from P up (each zevo's
+API, TCP API and guest server ports, the guest's DevTools port), for a
+machine where each user keeps to a range.
 Each zevo shows a moving test clip (made with ffmpeg) on its programme, the
 call's return picture. The guest is Chromium with its made-up camera
 (1280x720 at 30 fps; --stamp: the guest page's time-stamp picture instead,
@@ -50,7 +53,14 @@ PASSWORD = "trial1234"
 VERBOSE = False
 
 
+NEXT_PORT = [0]
+
+
 def free_port():
+    """The next port of the --ports range, else one the system gives."""
+    if NEXT_PORT[0]:
+        NEXT_PORT[0] += 1
+        return NEXT_PORT[0] - 1
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
@@ -129,6 +139,7 @@ class Zevo:
         self.home = os.path.join(scratch, name)
         os.makedirs(self.home)
         self.api_port = free_port()
+        self.tcp_port = free_port() if NEXT_PORT[0] else 0
         self.call_port = free_port()
         self.log_path = os.path.join(scratch, name + ".log")
         environment = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.home + "/config",
@@ -137,7 +148,7 @@ class Zevo:
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(
             [os.path.join(build, "app", "zevo"), "--new-instance", "--renderer", "cpu",
-             "--api-bind", "127.0.0.1", "--api-port", str(self.api_port), "--tcp-port", "0",
+             "--api-bind", "127.0.0.1", "--api-port", str(self.api_port), "--tcp-port", str(self.tcp_port),
              "--call-port", str(self.call_port)],
             env=environment, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -419,7 +430,9 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder (logs)")
     parser.add_argument("--threads", action="store_true", help="name the busiest threads")
     parser.add_argument("--hold", type=int, default=0, help="keep the call up so long after measuring")
+    parser.add_argument("--ports", type=int, default=0, help="take the ports from this one up")
     args = parser.parse_args()
+    NEXT_PORT[0] = args.ports
     global VERBOSE
     VERBOSE = args.threads
     args.build = os.path.abspath(args.build)

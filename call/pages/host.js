@@ -470,6 +470,36 @@
 
   // --- peer connection ---------------------------------------------------------
 
+  // Video codecs in the order this page wants them: H.264 (Constrained
+  // Baseline, packetization mode 1, then the other H.264 forms) before the
+  // rest. The web engine's H.264 encoder runs on one thread, where its VP8
+  // encoder runs three at 720p that wait for each other by spinning, which
+  // on a busy computer costs more than a core; a peer without H.264 still
+  // gets VP8.
+  function preferH264(transceiver) {
+    if (typeof transceiver.setCodecPreferences !== 'function' || typeof RTCRtpReceiver.getCapabilities !== 'function')
+      return;
+    var capabilities = RTCRtpReceiver.getCapabilities('video');
+    if (!capabilities || !capabilities.codecs) return;
+    var rank = function (c) {
+      if (!/^video\/h264$/i.test(c.mimeType)) return 2;
+      var line = c.sdpFmtpLine || '';
+      return /packetization-mode=1/.test(line) && /profile-level-id=42e0/i.test(line) ? 0 : 1;
+    };
+    var codecs = capabilities.codecs.map(function (c, i) {
+      return { codec: c, rank: rank(c), at: i };
+    }).sort(function (a, b) {
+      return a.rank - b.rank || a.at - b.at;
+    }).map(function (x) {
+      return x.codec;
+    });
+    try {
+      transceiver.setCodecPreferences(codecs);
+    } catch (e) {
+      log('codec preferences', errorText(e));
+    }
+  }
+
   function rtcConfig() {
     return {
       iceServers: (cfg && cfg.iceServers) || [],
@@ -570,13 +600,13 @@
     var c = (pc = createPc(number));
     var video = returnVideoTrack();
     if (video) {
-      c.addTransceiver(video, {
+      preferH264(c.addTransceiver(video, {
         direction: 'sendrecv',
         streams: [outStream],
         sendEncodings: [{ maxBitrate: returnKbps(cfg) * 1000, maxFramerate: maxFps() }]
-      });
+      }));
     } else {
-      c.addTransceiver('video', { direction: 'recvonly' });
+      preferH264(c.addTransceiver('video', { direction: 'recvonly' }));
     }
     if (cfg && cfg.returnAudio && returnAudioTrack)
       c.addTransceiver(returnAudioTrack, { direction: 'sendrecv', streams: [outStream] });
@@ -624,6 +654,7 @@
       } else {
         t.direction = 'recvonly';
       }
+      if (kind === 'video') preferH264(t);
     }
     var answer = await c.createAnswer();
     if (number !== sid || pc !== c) return;
