@@ -1,5 +1,5 @@
-// The call guest server's work on one core and the return-video hub's on
-// two:
+// The call guest server's work on one core, the return-video hub's on one
+// and on two, the call page's pictures both ways:
 //   makeSelfSignedCertificate: <ms> ms   the median of 5 makings of the
 //                                        server's key and certificate
 //   relay onText guest msg: <us> us      the median of 5 runs of the mean
@@ -10,10 +10,14 @@
 //                                        time of one write of a 480-frame
 //                                        block into the return-audio ring
 //   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms on the GUI thread
-//                                        the median of 51 jobs: from the
-//                                        frame's hand-over to its slot
-//                                        written, and the frame's hand-over
-//                                        on the GUI thread (no pixel copy)
+//                                        on one core, the median of 51 jobs:
+//                                        from the frame's hand-over to its
+//                                        planes written in the slot, and the
+//                                        frame's hand-over on the GUI thread
+//                                        (no pixel copy)
+//   swscale 1920x1080 RGBA -> 1280x720 I420: bilinear <ms> ms, fast bilinear <ms> ms
+//                                        the same conversion by swscale on
+//                                        the same core (median of 51 each)
 //   return hub 2 feeds x 2 sessions at 59.94: <n> jobs/s, <n> dropped
 //                                        programme frames at 59.94 a second
 //                                        for 5 s to two feeds (1280x720 and
@@ -44,50 +48,64 @@
 //                                        the time from the page's view
 //                                        drawing a picture to the picture
 //                                        being the input's live frame
-//   return picture to page 1280x720: <ms> ms
+//   return picture to page 1280x720: <ms> ms, <ms> ms CPU a picture (<n> of 220 reads through the scheme)
 //                                        on one core: the median of 200
-//                                        return pictures, 30 a second, of the
-//                                        time from the page's "vf" message
-//                                        being sent to the page having read
-//                                        the slot's bytes and handed them to
-//                                        its video track as a frame, as the
-//                                        host page does (a page of the
-//                                        benchmark's own on the host's
-//                                        scheme, answering "drawn")
-//   return picture in the page 1280x720: read <ms> ms, frame <ms> ms; messages there and back <ms> ms; <ms> ms CPU a picture
-//                                        the same pictures in the page (the
-//                                        medians from asking the bridge for
-//                                        the slot to having its bytes, and
-//                                        of making the frame and handing it
-//                                        over), the median of 100 messages
-//                                        answered at once, and the CPU of
-//                                        the process tree a picture
+//                                        return pictures (4:2:0 planes), 30
+//                                        a second, of the time from the
+//                                        page's "vf" message being sent to
+//                                        the page having read the slot's
+//                                        bytes and handed them to its video
+//                                        track as a frame, as the host page
+//                                        does (a page of the benchmark's own
+//                                        on the host's scheme, reading
+//                                        through the bridge, which takes the
+//                                        host's loopback socket, answering
+//                                        "drawn"), and the CPU of the
+//                                        process tree a picture
+//   return picture to page 1280x720 through the host's scheme: <ms> ms, <ms> ms CPU a picture
+//                                        the same pictures read from the
+//                                        host's scheme instead
+//   return picture in the page 1280x720: read <ms> ms, frame <ms> ms; messages there and back <ms> ms
+//                                        the socket's pictures in the page
+//                                        (the medians from asking the bridge
+//                                        for the slot to having its bytes,
+//                                        and of making the frame and handing
+//                                        it over) and the median of 100
+//                                        messages answered at once
+//   return picture, bare loopback WebSocket: <ms> ms, <ms> ms CPU a reply; 16 bytes <ms> ms, <ms> ms CPU
+//                                        the engine alone, on the same core:
+//                                        a bare page on the host's scheme
+//                                        sends a short message to a loopback
+//                                        WebSocket server that answers with
+//                                        the 1,382,416 bytes of a slot in one
+//                                        write, 30 a second; the median of
+//                                        200 from the asking to the message,
+//                                        and the CPU a reply; the same for
+//                                        16 bytes
+//   return picture, Qt WebSockets server: <ms> ms, <ms> ms CPU a reply
+//                                        the same with Qt WebSockets' server
 //   return picture, bare Qt scheme: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply, <n> reads of at most <bytes> bytes
-//                                        Qt WebEngine's scheme alone, on
-//                                        the same core: a profile of its
-//                                        own whose handler of the host's
-//                                        scheme answers 3,686,400 bytes from
-//                                        memory (a QBuffer) to an
-//                                        XMLHttpRequest of a bare page, 30 a
-//                                        second; the median of 200 from the
-//                                        request to its load event (and to
-//                                        its headers), the CPU a reply, and
-//                                        the engine's reads of the device
+//                                        Qt WebEngine's scheme alone: a
+//                                        profile of its own whose handler
+//                                        of the host's scheme answers the
+//                                        same bytes from memory (a QBuffer)
+//                                        to an XMLHttpRequest of a bare page,
+//                                        30 a second; the median of 200 from
+//                                        the request to its load event (and
+//                                        to its headers), the CPU a reply,
+//                                        and the engine's reads of the device
 //   bare Qt scheme reply 16 bytes: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply
 //                                        the same for 16 bytes: the cost of
 //                                        a request whatever its size
-//   bare Qt scheme reply 1280x720 RGBA in 4 ranges at once: <ms> ms, <ms> ms CPU a reply
-//                                        the picture asked for as 4 ranges
-//                                        at once, each a reply of its own
-//   Chromium blob reply 1280x720 RGBA: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply
+//   Chromium blob reply 1280x720 I420: <ms> ms, headers after <ms> ms, <ms> ms CPU a reply
 //                                        the same bytes from a blob the page
 //                                        made once: Chromium's loader alone,
 //                                        nothing of Qt's scheme
-//   page fresh 1280x720 RGBA array: <ms> ms
-//                                        the page making an array of
-//                                        3,686,400 bytes and touching each
-//                                        of its pages, as every reply needs
-//                                        at least one fresh array
+//   page fresh 1280x720 I420 array: <ms> ms
+//                                        the page making an array of that
+//                                        size and touching each of its
+//                                        pages, as every reply needs at
+//                                        least one fresh array
 // Run it offscreen (QT_QPA_PLATFORM=offscreen).
 // With "--certificate DIR" it also writes one certificate there, as the
 // server does ("selfsigned-cert.pem", and "selfsigned-key.pem" owner-only),
@@ -144,6 +162,10 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -237,6 +259,36 @@ void returnHubJobs(Studio& studio, const QImage& frame)
     if (session.sequence() != 51)
         std::fprintf(stderr, "return hub: %d of 51 frames written\n", session.sequence());
     std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms on the GUI thread\n", bench::median(job), bench::median(handOver));
+}
+
+// The same picture made the same planes by swscale, on the same core: its
+// bilinear scaler (the one that reads every source pixel at this ratio) and
+// its fast bilinear one, the median of 51 each, to set beside the hub's job.
+void swscaleJobs(const QImage& frame)
+{
+    std::vector<uchar> planes(std::size_t(call::returnPictureBytes(1280, 720)));
+    uint8_t* to[3] = {planes.data(), planes.data() + 1280 * 720, planes.data() + 1280 * 720 + 640 * 360};
+    const int toStrides[3] = {1280, 640, 640};
+    const uint8_t* from[1] = {frame.constBits()};
+    const int fromStrides[1] = {int(frame.bytesPerLine())};
+    double ms[2] = {0, 0};
+    const int flags[2] = {SWS_BILINEAR, SWS_FAST_BILINEAR};
+    for (int f = 0; f < 2; ++f) {
+        SwsContext* context = sws_getContext(1920, 1080, AV_PIX_FMT_RGBA, 1280, 720, AV_PIX_FMT_YUV420P, flags[f],
+                                             nullptr, nullptr, nullptr);
+        if (!context)
+            return;
+        std::vector<double> each;
+        for (int i = 0; i < 51; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            sws_scale(context, from, fromStrides, 0, 1080, to, toStrides);
+            each.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        sws_freeContext(context);
+        ms[f] = bench::median(each);
+    }
+    std::printf("swscale 1920x1080 RGBA -> 1280x720 I420: bilinear %.2f ms, fast bilinear %.2f ms\n", ms[0], ms[1]);
 }
 
 void returnHubLoad(Studio& studio, const QImage& frame)
@@ -1110,6 +1162,7 @@ int main(int argc, char** argv)
     Studio studio;
     const QImage frame = programmeFrame();
     returnHubJobs(studio, frame);
+    swscaleJobs(frame);
     bench::pinTreeToCores(2);
     returnHubLoad(studio, frame);
     // The web engine's processes start from here on, on the same two cores;
