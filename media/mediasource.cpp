@@ -159,6 +159,23 @@ void MediaSource::deliverPicture(const QImage& picture)
     delivered_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void MediaSource::deliverTimedPicture(const QImage& picture, qint64 dueUs, qint64 durationUs)
+{
+    if (picture.isNull() || !context_.cache)
+        return;
+    const QImage fitted = padToAspect(picture, context_.outputSize);
+    if (fitted.isNull())
+        return;
+    context_.cache->queueLiveFrame(key_, fitted, dueUs, durationUs);
+    delivered_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void MediaSource::withdrawPictures(qint64 fromUs)
+{
+    if (context_.cache)
+        context_.cache->withdrawLiveFrames(key_, fromUs);
+}
+
 } // namespace tolv::media
 
 #include "moc_mediasource.cpp"

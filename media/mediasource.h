@@ -11,7 +11,8 @@
 // sources' manager was built.
 //
 // Threads: a source is made, called and destroyed on the GUI thread.
-// deliverFrame and deliverPicture may be called from any thread: they read
+// deliverFrame, deliverPicture, deliverTimedPicture and withdrawPictures may
+// be called from any thread: they read
 // only the key and the output size, which never change, and hand the picture
 // to the media cache, which takes its own lock. Sound reaches the mixer only
 // through the ring, which has its own mutex.
@@ -140,6 +141,12 @@ protected:
     // A decoded picture, padded to the output aspect, becomes the input's
     // newest live frame in the media cache. Null pictures are ignored.
     void deliverPicture(const QImage& picture);
+    // A decoded picture due at dueUs on the media cache's live clock and
+    // showing for durationUs, padded as above, waits in the cache for the
+    // frame tick it is due at (MediaCache::queueLiveFrame).
+    void deliverTimedPicture(const QImage& picture, qint64 dueUs, qint64 durationUs);
+    // The pictures waiting from fromUs on are not shown after all.
+    void withdrawPictures(qint64 fromUs);
 
 private:
     const QUuid key_;

@@ -11,6 +11,10 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 namespace tolv {
 
 namespace {
@@ -449,7 +453,100 @@ void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture, const QRe
     }
 }
 
+void MediaCache::setLiveClock(std::function<qint64()> nowUs)
+{
+    liveClock_ = std::move(nowUs);
+}
+
+qint64 MediaCache::liveNowUs() const
+{
+    if (liveClock_)
+        return liveClock_();
+    // The file players' steady clock.
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void MediaCache::queueLiveFrame(const QUuid& key, const QImage& picture, qint64 dueUs, qint64 durationUs)
+{
+    QImage lost; // let go of after the lock
+    QMutexLocker lock(&liveMutex_);
+    TimedQueue& queue = timed_[key];
+    TimedPicture timed{picture, dueUs, durationUs, false};
+    // A picture that does not follow on from the one before (by more than
+    // half its length) starts a new run.
+    timed.fresh = queue.broken || std::abs(dueUs - queue.endUs) > std::max<qint64>(durationUs, 1) / 2;
+    queue.broken = false;
+    queue.endUs = dueUs + durationUs;
+    queue.pictures.push_back(std::move(timed));
+    if (++queue.withImages > kMaxQueued) {
+        // No tick took them (a stall): the oldest keeps only its time.
+        for (TimedPicture& queued : queue.pictures) {
+            if (!queued.image.isNull()) {
+                lost = std::move(queued.image);
+                queued.image = QImage();
+                --queue.withImages;
+                break;
+            }
+        }
+        // Times of lost pictures are kept for as long as a tick can count them.
+        while (queue.pictures.size() > size_t(4 * kMaxQueued) && queue.pictures.front().image.isNull())
+            queue.pictures.pop_front();
+    }
+}
+
+void MediaCache::withdrawLiveFrames(const QUuid& key, qint64 fromUs)
+{
+    std::vector<QImage> withdrawn; // let go of after the lock
+    QMutexLocker lock(&liveMutex_);
+    const auto it = timed_.find(key);
+    if (it == timed_.end())
+        return;
+    TimedQueue& queue = it.value();
+    while (!queue.pictures.empty() && queue.pictures.back().dueUs >= fromUs) {
+        if (!queue.pictures.back().image.isNull())
+            --queue.withImages;
+        withdrawn.push_back(std::move(queue.pictures.back().image));
+        queue.pictures.pop_back();
+    }
+    queue.broken = true;
+}
+
+MediaCache::LiveQueue MediaCache::liveQueue(const QUuid& key) const
+{
+    LiveQueue result;
+    const auto lane = lanes_.constFind(key);
+    if (lane != lanes_.constEnd())
+        result.slips = lane->slips();
+    QMutexLocker lock(&liveMutex_);
+    const auto it = timed_.constFind(key);
+    if (it != timed_.constEnd()) {
+        result.queued = it->withImages;
+        result.untilUs = it->endUs;
+    }
+    return result;
+}
+
+void MediaCache::frameNotDrawn()
+{
+    for (LiveLane& lane : lanes_)
+        lane.notDrawn();
+}
+
 void MediaCache::pollLiveFrames()
+{
+    takeLiveFrames(nullptr);
+}
+
+void MediaCache::pollLiveFrames(const FrameTick& tick)
+{
+    // The tick's ideal time on the live clock: as long before the live
+    // clock's now as the frame clock's now is after it.
+    const LiveLane::Tick at{liveNowUs() - (tick.nowNs - tick.idealNs) / 1000, (tick.intervalNs + 500) / 1000};
+    takeLiveFrames(&at);
+}
+
+void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
 {
     // Solid pictures no frame asked for lately are dropped.
     ++tick_;
@@ -462,27 +559,58 @@ void MediaCache::pollLiveFrames()
 
     QHash<QUuid, QImage> frames;
     QHash<QUuid, QRegion> regions;
+    std::vector<QImage> released; // pictures passed over, let go of after the lock
+    QHash<QUuid, QImage> timedFrames;
     {
+        const qint64 nowUs = tick ? 0 : liveNowUs();
         QMutexLocker lock(&liveMutex_);
         frames.swap(pendingFrames_);
         regions.swap(pendingRegions_);
+        for (auto it = timed_.begin(); it != timed_.end();) {
+            TimedQueue& queue = it.value();
+            if (!entries_.contains(it.key())) {
+                // The input is gone.
+                for (TimedPicture& picture : queue.pictures)
+                    released.push_back(std::move(picture.image));
+                lanes_.remove(it.key());
+                it = timed_.erase(it);
+                continue;
+            }
+            LiveLane& lane = lanes_[it.key()];
+            QImage shown = tick ? lane.take(queue.pictures, *tick, released)
+                                : lane.takeDue(queue.pictures, nowUs, released);
+            queue.withImages = int(std::count_if(queue.pictures.cbegin(), queue.pictures.cend(),
+                                                 [](const TimedPicture& p) { return !p.image.isNull(); }));
+            if (!shown.isNull())
+                timedFrames.insert(it.key(), std::move(shown));
+            ++it;
+        }
     }
     for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
         const auto found = entries_.find(it.key());
         if (found == entries_.end() || it.value().isNull())
             continue;
-        Entry& entry = found.value();
-        const QSize oldSize = entry.picture.size();
-        entry.solid = false;
-        entry.picture = it.value();
-        entry.contentRect = detectContent(entry.picture);
-        entry.error = false;
-        keepLastThumbnails(entry);
-        entry.regionBase = entry.picture.size() == oldSize && entry.live ? entry.revision : 0;
-        entry.changedRegion = regions.value(it.key());
-        entry.live = true;
-        entry.revision = nextRevision();
+        applyLiveFrame(found.value(), it.value(), regions.value(it.key()));
     }
+    for (auto it = timedFrames.cbegin(); it != timedFrames.cend(); ++it) {
+        const auto found = entries_.find(it.key());
+        if (found != entries_.end())
+            applyLiveFrame(found.value(), it.value(), QRegion());
+    }
+}
+
+void MediaCache::applyLiveFrame(Entry& entry, const QImage& picture, const QRegion& region)
+{
+    const QSize oldSize = entry.picture.size();
+    entry.solid = false;
+    entry.picture = picture;
+    entry.contentRect = detectContent(entry.picture);
+    entry.error = false;
+    keepLastThumbnails(entry);
+    entry.regionBase = entry.picture.size() == oldSize && entry.live ? entry.revision : 0;
+    entry.changedRegion = region;
+    entry.live = true;
+    entry.revision = nextRevision();
 }
 
 void MediaCache::touchAll()

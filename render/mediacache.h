@@ -20,10 +20,17 @@
 // one picture, made when a frame asks for it and dropped when no frame has
 // for a while, so a production of many such inputs holds little memory.
 //
+// A playing file's pictures come ahead of their time, each with the time it
+// is due at on the live clock (queueLiveFrame): every tick takes the one due
+// by its ideal time with a steady phase (LiveLane), so that a late tick or a
+// picture handed over late within the queue's lead shows no picture twice
+// and none not at all, and counts what the cadence lost (liveQueue).
+//
 // Threads: the cache lives on the GUI thread and every member is called
-// there, except setLiveFrame, which any thread may call: it only stores the
-// picture under the live-frame mutex. The render engine takes the stored
-// pictures over once per frame tick with pollLiveFrames on the GUI thread.
+// there, except setLiveFrame, queueLiveFrame and withdrawLiveFrames, which
+// any thread may call: they only store under the live-frame mutex. The
+// render engine takes the stored pictures over once per frame tick with
+// pollLiveFrames on the GUI thread.
 // Graphic jobs read only their own copies of the look, the size and the
 // painter (which must be safe to call on any thread), thumbnail jobs only
 // their own copy of the picture; their pictures come back to the GUI thread
@@ -31,6 +38,7 @@
 
 #include "engine/model/inputitem.h"
 #include "engine/model/graphicsettings.h"
+#include "render/livelane.h"
 #include "video/framesource.h"
 
 #include <QColor>
@@ -41,6 +49,7 @@
 #include <QSize>
 #include <QWaitCondition>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -81,6 +90,25 @@ public:
         bool solid = false;
         QRgb solidColour = 0;  // unpremultiplied ARGB
     };
+
+    // The tick a take-over serves: its ideal time and the time it is now,
+    // both on the frame clock, and the clock's interval (ns).
+    struct FrameTick {
+        qint64 idealNs = 0;
+        qint64 nowNs = 0;
+        qint64 intervalNs = 0;
+    };
+    // A live input's timed pictures: what their take cost the programme's
+    // cadence, how many wait and until when the last of them shows (due
+    // time plus duration, -1 when none ever came).
+    struct LiveQueue {
+        LiveLane::Slips slips;
+        int queued = 0;
+        qint64 untilUs = -1;
+    };
+    // Pictures waiting to be taken, per input; a source hands its pictures
+    // over a few ticks ahead, so more only gather while no tick runs.
+    static constexpr int kMaxQueued = 12;
 
     // Paints a graphic look at a pixel size; called on pool threads.
     using GraphicPainter = std::function<QImage(const graphics::GraphicSettings&, QSize)>;
@@ -123,8 +151,29 @@ public:
     // pollLiveFrames. Without a region the whole picture counts as changed.
     void setLiveFrame(const QUuid& key, const QImage& picture);
     void setLiveFrame(const QUuid& key, const QImage& picture, const QRegion& changed);
-    // GUI thread, once per frame tick: takes the handed-over pictures in.
+    // Any thread: a picture of a live input due at dueUs on the live clock,
+    // showing for durationUs; the tick it is due at takes it (LiveLane).
+    // Pictures come in due order; one that does not follow on from the one
+    // before starts a new run. Beyond kMaxQueued the oldest is lost (and
+    // counted when the frame clock passes it).
+    void queueLiveFrame(const QUuid& key, const QImage& picture, qint64 dueUs, qint64 durationUs);
+    // Any thread: the input's queued pictures due at fromUs or later are not
+    // shown after all (a pause, a seek); the next one starts a new run.
+    void withdrawLiveFrames(const QUuid& key, qint64 fromUs);
+    // The clock timed pictures are due by, in microseconds: the machine's
+    // steady clock, as the file players', unless set (tests set the manual
+    // clock their players run on). Set it before anything is queued.
+    void setLiveClock(std::function<qint64()> nowUs);
+    LiveQueue liveQueue(const QUuid& key) const;
+    // GUI thread, once per frame tick: takes the handed-over pictures in,
+    // the timed ones as the tick's ideal time has them due.
+    void pollLiveFrames(const FrameTick& tick);
+    // The same without a frame clock: timed pictures as the live clock has
+    // them due now, nothing counted.
     void pollLiveFrames();
+    // GUI thread: the tick that took the pictures in last drew no frame (the
+    // one before was still being drawn); what that cost is counted.
+    void frameNotDrawn();
     // Gives every entry a new revision so every consumer takes every picture again.
     void touchAll();
 
@@ -160,6 +209,11 @@ private:
     // A pool job's thumbnail of the entry's picture of that revision.
     void thumbnailReady(const QUuid& key, QSize size, quint64 revision, const QImage& thumbnail);
     quint64 nextRevision() { return ++revision_; }
+    qint64 liveNowUs() const;
+    // The take-over, with a tick or (null) without.
+    void takeLiveFrames(const LiveLane::Tick* tick);
+    // A live picture becomes the entry's (region: what changed, empty: all).
+    void applyLiveFrame(Entry& entry, const QImage& picture, const QRegion& region);
     // The full picture of a solid colour, made on first use and kept while
     // frames ask for it.
     const QImage& solidPicture(QRgb colour) const;
@@ -179,9 +233,18 @@ private:
     mutable std::unordered_map<QRgb, SolidPicture> solids_;
     quint64 tick_ = 0;  // counts pollLiveFrames
     static constexpr quint64 kSolidKeepTicks = 120;
-    QMutex liveMutex_;
+    mutable QMutex liveMutex_;
     QHash<QUuid, QImage> pendingFrames_;   // guarded by liveMutex_
     QHash<QUuid, QRegion> pendingRegions_; // guarded by liveMutex_; no entry = whole picture
+    struct TimedQueue {
+        std::deque<TimedPicture> pictures;
+        qint64 endUs = 0;    // the due time plus duration of the last picture queued
+        bool broken = true;  // the next picture starts a new run
+        int withImages = 0;  // pictures still holding their image
+    };
+    QHash<QUuid, TimedQueue> timed_; // guarded by liveMutex_
+    QHash<QUuid, LiveLane> lanes_;   // what taking each timed queue cost
+    std::function<qint64()> liveClock_;
 
     // Shared by the cache and its running graphic jobs, so the cache can
     // wait for them when it goes.

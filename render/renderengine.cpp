@@ -72,7 +72,8 @@ void RenderEngine::frameStep()
     emit frameTick();
     phase(timings_.receiversMs);
 
-    cache_.pollLiveFrames();
+    // Timed pictures are taken by this tick's ideal time, however late the tick runs.
+    cache_.pollLiveFrames({qint64(std::llround(nextTickMs_ * 1e6)), nowNs(), qint64(std::llround(intervalMs_ * 1e6))});
     if (uploadEveryFrame_)
         cache_.touchAll();
     phase(timings_.pollMs);
@@ -109,6 +110,7 @@ void RenderEngine::frameStep()
             // The frame before is still being drawn: this tick draws none
             // rather than waiting, and the next one draws what changed.
             ++droppedFrames_;
+            cache_.frameNotDrawn();
         } else if (wanted) {
             const quint64 previousCacheRevision = lastCacheRevision_;
             lastRenderRevision_ = renderRevision;

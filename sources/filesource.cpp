@@ -33,8 +33,13 @@ FileSource::FileSource(const InputItem& item, const MediaContext& context, std::
     converter_.setFormat({AudioConverter::SampleFormat::Float, 2, 48000});
 
     player_ = new FilePlayer(std::move(clock), this);
-    // Both run on the player's thread.
-    player_->setPictureHandler([this](const QImage& picture) { deliverPicture(picture); });
+    // These run on the player's thread. The pictures come ahead of their
+    // time and wait in the media cache for the frame tick they are due at;
+    // the player's clock is the cache's live clock.
+    player_->setPictureHandler([this](const FilePlayer::Picture& picture) {
+        deliverTimedPicture(picture.image, picture.dueUs, picture.durationUs);
+    });
+    player_->setWithdrawHandler([this](qint64 fromUs) { withdrawPictures(fromUs); });
     player_->setSoundHandler([this](const QAudioBuffer& buffer) { pushAudio(buffer); });
     connect(player_, &FilePlayer::positionChanged, this, [this] { report(false); });
     connect(player_, &FilePlayer::durationChanged, this, [this] { report(true); });

@@ -1,6 +1,9 @@
 #pragma once
 // tolv::media::FileSource: plays the media file of one Video input. Its
-// pictures go to the media cache through deliverPicture, its sound, made
+// pictures go to the media cache ahead of their time, each due at its time
+// on the player's clock, which must be the cache's live clock (the steady
+// clock in the program; a test's manual clock set on both), and the frame
+// tick of that time takes it (deliverTimedPicture); its sound, made
 // interleaved stereo float at 48 kHz by the device sample converter, to the
 // input's audio ring. It follows the input's play flag, loop flag and rate,
 // seeks when the engine asks and reports position, duration, the end of the

@@ -25,7 +25,10 @@ namespace tolv::media {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
-constexpr std::size_t kPicturePool = 6;
+// Pictures reused once nobody holds them: those a player decoded ahead and
+// handed over ahead of their time, the one on show and those the
+// compositor and the encoders still read.
+constexpr std::size_t kPicturePool = 12;
 constexpr AVRational kMicroseconds{1, 1000000};
 
 QString avText(int code)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
@@ -21,9 +22,13 @@ namespace tolv::media {
 
 namespace {
 
-constexpr std::size_t kMaxPictures = 4; // decoded ahead; a 1080p picture is 8 MB
+// Decoded ahead beyond the pictures handed over (kPictureLeadMs); a 1080p
+// picture is 8 MB.
+constexpr std::size_t kMaxPictures = 3;
 constexpr qint64 kMaxSoundUs = 1000000; // sound decoded ahead
 constexpr qint64 kPositionStepUs = 40000; // position reports while playing
+constexpr qint64 kMaxFillUs = 200000; // the most silence a pass's sound is filled up with
+constexpr qint64 kEndHoldUs = 500000; // sound this near a looping file's end waits for its pictures
 constexpr int kDecoderNice = 5; // the player's thread and its decoder threads
 
 // The threads players run on. A thread a player lets go finishes closing its
@@ -62,6 +67,7 @@ struct FilePlayer::Link {
     bool gone = false; // guarded by out
     quint64 outGeneration = 0; // guarded by out
     PictureHandler picture; // guarded by out
+    WithdrawHandler withdraw; // guarded by out
     SoundHandler sound; // guarded by out
     FilePlayer* player = nullptr;
 
@@ -71,6 +77,12 @@ struct FilePlayer::Link {
 
 // The player's thread: decoding, pacing and presenting. Everything here but
 // the command queue belongs to the thread alone.
+//
+// Times: the thread keeps one play time line in microseconds. A pass of a
+// looping file starts where the pass before ended on it (passBaseUs_ is the
+// play time of the decoded pass's file time 0); a seek or a stop starts the
+// line again at the file time sought. The clock maps play time to clock time
+// through the anchor and the rate.
 class FilePlayer::Worker {
 public:
     Worker(std::shared_ptr<Link> link, QString path, quint64 generation)
@@ -113,7 +125,7 @@ public:
             const qint64 now = clock_.nowUs();
             present(now);
             if (running_ && eof_ && pictures_.empty() && sounds_.empty() && positionAt(now) >= endUs_) {
-                finish(now);
+                finish();
                 continue;
             }
             if (!eof_ && pictures_.size() < kMaxPictures && soundQueuedUs_ < kMaxSoundUs) {
@@ -125,6 +137,12 @@ public:
     }
 
 private:
+    struct Handed {
+        qint64 ptsUs = 0; // play time
+        qint64 durationUs = 0;
+        QImage image;
+    };
+
     // The player let the thread go or named another file (under link_->mutex).
     bool superseded() const { return link_->quit || link_->openGeneration != generation_; }
     // The player still wants what this file gives (under link_->out).
@@ -146,11 +164,18 @@ private:
             Qt::QueuedConnection);
     }
 
-    void showPicture(const QImage& image)
+    void handPicture(const QImage& image, qint64 dueUs, qint64 durationUs)
     {
         std::lock_guard lock(link_->out);
         if (current() && link_->picture)
-            link_->picture(image);
+            link_->picture(Picture{image, dueUs, durationUs});
+    }
+
+    void withdrawFrom(qint64 dueUs)
+    {
+        std::lock_guard lock(link_->out);
+        if (current() && link_->withdraw)
+            link_->withdraw(dueUs);
     }
 
     qint64 positionAt(qint64 nowUs) const
@@ -158,6 +183,12 @@ private:
         if (!running_)
             return anchorUs_;
         return anchorUs_ + qint64(std::llround(double(nowUs - anchorClockUs_) * rate_));
+    }
+
+    // The clock time at which the play position reaches ptsUs.
+    qint64 clockAt(qint64 ptsUs) const
+    {
+        return anchorClockUs_ + qint64(std::ceil(double(ptsUs - anchorUs_) / rate_));
     }
 
     void rebase(qint64 nowUs)
@@ -174,10 +205,36 @@ private:
         return ms;
     }
 
-    // Drops what was decoded and starts reading at the key frame before `us`;
-    // what lies before `us` is passed over.
+    // The pictures handed over that are not due yet by `nowUs` come back to
+    // be handed over again on the new time line.
+    void takeBack(qint64 nowUs)
+    {
+        const qint64 position = positionAt(nowUs);
+        bool any = false;
+        qint64 fromUs = 0;
+        while (!handed_.empty() && handed_.back().ptsUs >= position) {
+            Handed& back = handed_.back();
+            fromUs = clockAt(back.ptsUs);
+            any = true;
+            FileDecoder::Picture picture;
+            picture.image = std::move(back.image);
+            picture.ptsUs = back.ptsUs;
+            picture.durationUs = back.durationUs;
+            pictures_.push_front(std::move(picture));
+            handed_.pop_back();
+        }
+        if (any)
+            withdrawFrom(fromUs);
+    }
+
+    // Drops what was decoded and starts reading at the key frame before `us`
+    // (file time); what lies before `us` is passed over. The play time line
+    // starts again at `us`.
     void restartAt(qint64 us, qint64 nowUs)
     {
+        if (!handed_.empty())
+            withdrawFrom(std::numeric_limits<qint64>::min());
+        handed_.clear();
         decoder_.seek(us / 1000);
         pictures_.clear();
         sounds_.clear();
@@ -188,6 +245,11 @@ private:
         anchorClockUs_ = nowUs;
         endUs_ = us;
         postedUs_ = us;
+        passBaseUs_ = 0;
+        presentBaseUs_ = 0;
+        passStarts_.clear();
+        passes_ = 1;
+        passVideoEndUs_ = passAudioEndUs_ = 0;
         showNext_ = decoder_.hasVideo();
     }
 
@@ -200,7 +262,6 @@ private:
         case Command::Play:
             if (ended_) {
                 ended_ = false;
-                loopsDone_ = 0;
                 restartAt(0, now);
                 post([serial = serial_](FilePlayer& p) { p.onRestarted(serial); });
             }
@@ -211,6 +272,7 @@ private:
             break;
         case Command::Pause:
             if (running_) {
+                takeBack(now);
                 rebase(now);
                 running_ = false;
             }
@@ -223,7 +285,6 @@ private:
                 ended_ = false;
                 post([serial = serial_](FilePlayer& p) { p.onRestarted(serial); });
             }
-            loopsDone_ = 0;
             restartAt(0, now);
             showNext_ = false;
             break;
@@ -239,13 +300,60 @@ private:
             break;
         }
         case Command::Rate:
+            takeBack(now);
             rebase(now);
             rate_ = command.rate;
             break;
         case Command::Loops:
             loops_ = command.loops;
+            followLoops();
             break;
         }
+    }
+
+    bool loopsAgain() const { return loops_ < 0 || passes_ < loops_; }
+
+    // The loop count changed: a pass decoded ahead that is not wanted any
+    // more goes, and one that is wanted now is decoded.
+    void followLoops()
+    {
+        if (!passStarts_.empty() && !(loops_ < 0 || passes_ - qint64(passStarts_.size()) < loops_)) {
+            // The pass playing is the last: what lies beyond its end goes.
+            const qint64 end = passStarts_.front();
+            passes_ -= qint64(passStarts_.size());
+            passStarts_.clear();
+            std::erase_if(pictures_, [end](const FileDecoder::Picture& p) { return p.ptsUs >= end; });
+            soundQueuedUs_ = 0;
+            std::erase_if(sounds_, [end](const FileDecoder::Sound& s) { return s.ptsUs >= end; });
+            for (const FileDecoder::Sound& sound : sounds_)
+                soundQueuedUs_ += sound.durationUs;
+            if (!handed_.empty() && handed_.back().ptsUs >= end) {
+                qint64 fromUs = 0;
+                while (!handed_.empty() && handed_.back().ptsUs >= end) {
+                    fromUs = clockAt(handed_.back().ptsUs);
+                    handed_.pop_back();
+                }
+                withdrawFrom(fromUs);
+            }
+            decodedEndUs_ = end;
+            eof_ = true;
+        } else if (eof_ && !ended_ && decodedEndUs_ > 0 && loopsAgain()) {
+            // Decoding had ended with the last pass: the next one follows it.
+            fitSound(decodedEndUs_);
+            beginPass(decodedEndUs_);
+        }
+    }
+
+    // The next pass starts at play time `startUs`.
+    void beginPass(qint64 startUs)
+    {
+        ++passes_;
+        passBaseUs_ = startUs;
+        passStarts_.push_back(startUs);
+        decoder_.seek(0);
+        skipBeforeUs_ = 0;
+        passVideoEndUs_ = passAudioEndUs_ = 0;
+        eof_ = false;
     }
 
     void decodeOne()
@@ -254,18 +362,100 @@ private:
         FileDecoder::Sound sound;
         switch (decoder_.next(&picture, &sound)) {
         case FileDecoder::Result::Picture:
-            if (picture.ptsUs + picture.durationUs > skipBeforeUs_)
+            if (picture.ptsUs + picture.durationUs > skipBeforeUs_) {
+                passVideoEndUs_ = std::max(passVideoEndUs_, picture.ptsUs + picture.durationUs);
+                picture.ptsUs += passBaseUs_;
                 pictures_.push_back(std::move(picture));
+            }
             break;
         case FileDecoder::Result::Sound:
             if (sound.ptsUs + sound.durationUs > skipBeforeUs_) {
+                passAudioEndUs_ = std::max(passAudioEndUs_, sound.ptsUs + sound.durationUs);
+                lastFormat_ = sound.format;
+                sound.ptsUs += passBaseUs_;
                 soundQueuedUs_ += sound.durationUs;
                 sounds_.push_back(std::move(sound));
             }
             break;
         case FileDecoder::Result::End:
-            eof_ = true;
+            endPass();
             break;
+        }
+    }
+
+    // The decoder read the pass to its end. A pass is as long as its
+    // pictures, unless its sound runs on well beyond them (a file that is
+    // mostly sound); a looping file's sound is made exactly that long and
+    // the file goes on into its next pass.
+    void endPass()
+    {
+        const qint64 video = decoder_.hasVideo() ? passVideoEndUs_ : 0;
+        const qint64 length = video > 0 && passAudioEndUs_ <= video + kMaxFillUs ? video : passAudioEndUs_;
+        if (length <= 0) {
+            // Nothing to play: a file without a picture or a sound ends
+            // rather than loop on nothing.
+            eof_ = true;
+            decodedEndUs_ = 0;
+            return;
+        }
+        decodedEndUs_ = passBaseUs_ + length;
+        if (!loopsAgain()) {
+            eof_ = true;
+            return;
+        }
+        fitSound(decodedEndUs_);
+        beginPass(decodedEndUs_);
+    }
+
+    // Sound near the end of a looping pass waits for the pass's pictures:
+    // the pass may end with them, and what lies beyond is cut off
+    // (fitSound). The play time sound may reach now.
+    qint64 soundLimitUs() const
+    {
+        if (eof_ || !decoder_.hasVideo() || !loopsAgain() || passAudioEndUs_ > passVideoEndUs_ + kMaxFillUs)
+            return std::numeric_limits<qint64>::max();
+        return passBaseUs_ + passVideoEndUs_;
+    }
+    bool soundHeld(const FileDecoder::Sound& sound) const
+    {
+        const qint64 end = sound.ptsUs + sound.durationUs;
+        return end > soundLimitUs() && (durationUs_ < 0 || end - passBaseUs_ > durationUs_ - kEndHoldUs);
+    }
+
+    // Cuts the queued sound at play time `end` and fills a short gap before
+    // it with silence.
+    void fitSound(qint64 end)
+    {
+        while (!sounds_.empty() && sounds_.back().ptsUs >= end) {
+            soundQueuedUs_ -= sounds_.back().durationUs;
+            sounds_.pop_back();
+        }
+        const int frameBytes = lastFormat_.channelCount * sampleBytes(lastFormat_.sampleFormat);
+        if (!sounds_.empty() && frameBytes > 0) {
+            FileDecoder::Sound& last = sounds_.back();
+            const qint64 lastEnd = last.ptsUs + last.durationUs;
+            if (lastEnd > end && last.format.sampleRate > 0) {
+                const qint64 keep = std::llround(double(end - last.ptsUs) * last.format.sampleRate / 1e6);
+                const int bytes = last.format.channelCount * sampleBytes(last.format.sampleFormat);
+                last.data.truncate(qsizetype(std::max<qint64>(keep, 0)) * bytes);
+                soundQueuedUs_ -= last.durationUs;
+                last.durationUs = end - last.ptsUs;
+                soundQueuedUs_ += last.durationUs;
+            }
+        }
+        const qint64 soundEnd = passBaseUs_ + passAudioEndUs_;
+        if (decoder_.hasAudio() && passAudioEndUs_ > 0 && soundEnd < end && end - soundEnd <= kMaxFillUs
+            && frameBytes > 0 && lastFormat_.sampleRate > 0) {
+            FileDecoder::Sound silence;
+            silence.format = lastFormat_;
+            silence.ptsUs = soundEnd;
+            silence.durationUs = end - soundEnd;
+            const qint64 frames = std::llround(double(silence.durationUs) * lastFormat_.sampleRate / 1e6);
+            // Unsigned 8-bit samples are silent at their middle value.
+            const char zero = lastFormat_.sampleFormat == AudioConverter::SampleFormat::UInt8 ? char(0x80) : char(0);
+            silence.data = QByteArray(qsizetype(frames) * frameBytes, zero);
+            soundQueuedUs_ += silence.durationUs;
+            sounds_.push_back(std::move(silence));
         }
     }
 
@@ -287,8 +477,10 @@ private:
     {
         if (!running_) {
             if (showNext_ && !pictures_.empty()) {
-                // The picture at the position while paused; it stays queued for play.
-                showPicture(pictures_.front().image);
+                // The picture at the position while paused, shown at once;
+                // it stays queued for play.
+                withdrawFrom(std::numeric_limits<qint64>::min());
+                handPicture(pictures_.front().image, nowUs, pictures_.front().durationUs);
                 showNext_ = false;
                 shownAny_ = true;
             } else if (showNext_ && eof_) {
@@ -298,79 +490,89 @@ private:
         }
         const qint64 position = positionAt(nowUs);
         const qint64 soundLead = qint64(double(kSoundLeadMs * 1000) * rate_);
-        while (!sounds_.empty() && sounds_.front().ptsUs <= position + soundLead) {
+        while (!sounds_.empty() && sounds_.front().ptsUs <= position + soundLead && !soundHeld(sounds_.front())) {
             const FileDecoder::Sound& sound = sounds_.front();
             endUs_ = std::max(endUs_, sound.ptsUs + sound.durationUs);
             soundQueuedUs_ -= sound.durationUs;
             deliverSound(sound);
             sounds_.pop_front();
         }
-        std::optional<QImage> due;
-        while (!pictures_.empty() && pictures_.front().ptsUs <= position) {
-            endUs_ = std::max(endUs_, pictures_.front().ptsUs + pictures_.front().durationUs);
-            due = std::move(pictures_.front().image);
+        const qint64 pictureLead = qint64(double(kPictureLeadMs * 1000) * rate_);
+        while (!pictures_.empty() && pictures_.front().ptsUs <= position + pictureLead) {
+            FileDecoder::Picture& picture = pictures_.front();
+            endUs_ = std::max(endUs_, picture.ptsUs + picture.durationUs);
+            const qint64 due = clockAt(picture.ptsUs);
+            const qint64 length = std::max<qint64>(clockAt(picture.ptsUs + picture.durationUs) - due, 1);
+            handPicture(picture.image, due, length);
+            handed_.push_back({picture.ptsUs, picture.durationUs, std::move(picture.image)});
             pictures_.pop_front();
-        }
-        if (due) {
-            showPicture(*due);
             showNext_ = false;
             shownAny_ = true;
         }
+        // What has been shown is not taken back any more.
+        while (!handed_.empty() && handed_.front().ptsUs + handed_.front().durationUs <= position)
+            handed_.pop_front();
+        // A pass that began: the position counts from its start.
+        while (!passStarts_.empty() && position >= passStarts_.front()) {
+            presentBaseUs_ = passStarts_.front();
+            passStarts_.pop_front();
+            postedUs_ = presentBaseUs_;
+            post([serial = serial_](FilePlayer& p) { p.onPosition(0, serial); });
+        }
         if (std::abs(position - postedUs_) >= kPositionStepUs) {
             postedUs_ = position;
-            post([ms = clampMs(position), serial = serial_](FilePlayer& p) { p.onPosition(ms, serial); });
+            post([ms = clampMs(position - presentBaseUs_), serial = serial_](FilePlayer& p) {
+                p.onPosition(ms, serial);
+            });
         }
     }
 
-    // The end of what was decoded has played.
-    void finish(qint64 nowUs)
+    // The end of the last pass has played.
+    void finish()
     {
-        // A file with nothing to play from its start ends rather than loop on nothing.
-        const bool empty = skipBeforeUs_ == 0 && endUs_ == 0;
-        if (!empty && (loops_ < 0 || loopsDone_ + 1 < loops_)) {
-            ++loopsDone_;
-            // The next round starts when this one ended, however late this
-            // thread got to it, so the sound goes on without a gap.
-            const qint64 endClockUs = anchorClockUs_ + qint64(std::llround(double(endUs_ - anchorUs_) / rate_));
-            restartAt(0, std::min(std::max(endClockUs, anchorClockUs_), nowUs));
-            showNext_ = false;
-            post([serial = serial_](FilePlayer& p) { p.onPosition(0, serial); });
-            return;
-        }
         running_ = false;
         ended_ = true;
-        anchorUs_ = durationUs_ >= 0 ? durationUs_ : endUs_;
-        post([ms = clampMs(anchorUs_), serial = serial_](FilePlayer& p) { p.onEnded(ms, serial); });
+        handed_.clear();
+        const qint64 fileEnd = durationUs_ >= 0 ? durationUs_ : endUs_ - presentBaseUs_;
+        anchorUs_ = endUs_;
+        post([ms = clampMs(fileEnd), serial = serial_](FilePlayer& p) { p.onEnded(ms, serial); });
     }
 
-    // Sleeps until the next picture or block of sound is due, or the end of
-    // the last one has played, or a command or a move of a manual clock comes.
+    // Sleeps until the next picture or block of sound is due to be handed
+    // over, or the end of the last one has played, or a command or a move of
+    // a manual clock comes.
     void wait(qint64 nowUs)
     {
-        qint64 dueUs = -1; // media time
+        qint64 dueUs = -1; // play time
+        bool anyDue = false;
         if (running_) {
-            if (!sounds_.empty())
-                dueUs = sounds_.front().ptsUs - qint64(double(kSoundLeadMs * 1000) * rate_);
+            const auto earliest = [&](qint64 t) {
+                dueUs = anyDue ? std::min(dueUs, t) : t;
+                anyDue = true;
+            };
+            if (!sounds_.empty() && !soundHeld(sounds_.front()))
+                earliest(sounds_.front().ptsUs - qint64(double(kSoundLeadMs * 1000) * rate_));
             if (!pictures_.empty())
-                dueUs = dueUs < 0 ? pictures_.front().ptsUs : std::min(dueUs, pictures_.front().ptsUs);
+                earliest(pictures_.front().ptsUs - qint64(double(kPictureLeadMs * 1000) * rate_));
+            if (!passStarts_.empty())
+                earliest(passStarts_.front());
             if (eof_ && pictures_.empty() && sounds_.empty())
-                dueUs = endUs_;
-            if (dueUs >= 0) {
-                // The next position report is due too.
-                dueUs = std::min(dueUs, postedUs_ + kPositionStepUs);
-            }
+                earliest(endUs_);
+            // The next position report is due too.
+            if (anyDue)
+                earliest(postedUs_ + kPositionStepUs);
         }
-        // The clock time at which the media time is reached.
-        const qint64 atUs = dueUs < 0 ? -1 : anchorClockUs_ + qint64(std::ceil(double(dueUs - anchorUs_) / rate_));
+        // The clock time at which the play time is reached.
+        const qint64 atUs = anyDue ? clockAt(dueUs) : -1;
 
         std::unique_lock lock(link_->mutex);
         if (superseded() || !link_->commands.empty())
             return;
         // Read again under the lock: a manual clock wakes through this lock.
         const qint64 now = clock_.nowUs();
-        if (atUs >= 0 && atUs <= now)
+        if (anyDue && atUs <= now)
             return;
-        if (atUs < 0 || clock_.manual())
+        if (!anyDue || clock_.manual())
             link_->wake.wait(lock);
         else
             link_->wake.wait_for(lock, std::chrono::microseconds(atUs - now));
@@ -382,20 +584,28 @@ private:
     const quint64 generation_;
     FileDecoder decoder_;
 
-    std::deque<FileDecoder::Picture> pictures_;
-    std::deque<FileDecoder::Sound> sounds_;
+    std::deque<FileDecoder::Picture> pictures_; // decoded, play time
+    std::deque<Handed> handed_; // handed over and not played yet
+    std::deque<FileDecoder::Sound> sounds_; // play time
     qint64 soundQueuedUs_ = 0;
-    bool eof_ = false;
+    bool eof_ = false; // nothing more is decoded
 
     qint64 durationUs_ = -1;
     bool running_ = false; // the clock moves the position
     bool ended_ = false;
     double rate_ = 1.0;
     int loops_ = 1;
-    int loopsDone_ = 0;
+    qint64 passes_ = 1; // passes decoded since the start, the one decoding included
+    qint64 passBaseUs_ = 0; // the play time of the decoded pass's start
+    qint64 presentBaseUs_ = 0; // the play time of the playing pass's start
+    std::deque<qint64> passStarts_; // starts of passes decoded but not playing yet
+    qint64 passVideoEndUs_ = 0; // file time: the decoded pass's pictures and sound end
+    qint64 passAudioEndUs_ = 0;
+    qint64 decodedEndUs_ = 0; // play time: the end of the last pass decoded to its end
+    AudioConverter::Format lastFormat_;
     qint64 anchorUs_ = 0; // the position at anchorClockUs_
     qint64 anchorClockUs_ = 0;
-    qint64 skipBeforeUs_ = 0;
+    qint64 skipBeforeUs_ = 0; // file time
     qint64 endUs_ = 0; // the end of what was presented
     qint64 postedUs_ = 0; // the position last reported
     bool showNext_ = false; // show the next picture though paused
@@ -427,11 +637,13 @@ void FilePlayer::stopThread()
     link->wake.notify_all();
     // The handlers go on this thread: what they hold belongs to the caller.
     PictureHandler picture;
+    WithdrawHandler withdraw;
     SoundHandler sound;
     {
         std::lock_guard lock(link->out);
         link->gone = true;
         picture = std::move(link->picture);
+        withdraw = std::move(link->withdraw);
         sound = std::move(link->sound);
     }
 }
@@ -488,6 +700,7 @@ void FilePlayer::adoptThread(FilePlayer& other)
     link_->player = this;
     link_->outGeneration = 0;
     link_->picture = nullptr;
+    link_->withdraw = nullptr;
     link_->sound = nullptr;
 }
 
@@ -506,6 +719,7 @@ void FilePlayer::setSource(const QString& path)
         std::lock_guard lock(link_->out);
         link_->outGeneration = generation;
         link_->picture = pictureHandler_;
+        link_->withdraw = withdrawHandler_;
         link_->sound = soundHandler_;
     }
     {

@@ -6,12 +6,23 @@
 //
 // A thread of the player opens the file (regular files only, see
 // FileDecoder), decodes a little ahead and presents by a PlayClock: each
-// picture when the play position reaches its time (late ones are passed
-// over for the newest due one) and each block of sound kSoundLeadMs ahead of
-// its time, so sound goes out at the pace it plays (a ring that receives it
-// never fills up). At a rate other than 1 the sound plays faster or slower
-// with its pitch: its blocks carry a sample rate scaled by the rate. While
-// paused after loading or after a seek, the picture at the position is shown.
+// picture kPictureLeadMs ahead of its time, with the time on the clock it is
+// due at, so that whoever shows it (the media cache) takes it at the frame
+// tick of that time and a picture decoded a little late is still on time;
+// each block of sound kSoundLeadMs ahead of its time, so sound goes out at
+// the pace it plays (a ring that receives it never fills up). Pictures
+// handed over and not due yet are withdrawn when the time line changes (a
+// pause, a seek, a rate change, a loop ended early). At a rate other than 1
+// the sound plays faster or slower with its pitch: its blocks carry a sample
+// rate scaled by the rate. While paused after loading or after a seek, the
+// picture at the position is handed over due at once.
+//
+// A looping file is decoded on into its next pass before the pass playing
+// ends: the pictures and sound of the next pass follow the last ones of this
+// one on one time line, without a gap. A pass is as long as its pictures
+// (its sound when it has none); sound beyond that end is cut off and sound
+// that ends a little before it is filled with silence, so each pass's sound
+// is exactly as long as its pictures and the sound runs on sample by sample.
 //
 // The position follows the clock from the moment play starts; reports of it
 // reach the GUI thread about every 40 ms of playing. Errors come as
@@ -19,8 +30,8 @@
 // after the status turned Invalid.
 //
 // Threads: the player is made, called and destroyed on the GUI thread, where
-// its signals are emitted. The picture and sound handlers run on the player's
-// thread and must be set before setSource; they must not call the player.
+// its signals are emitted. The picture, withdraw and sound handlers run on
+// the player's thread and must be set before setSource; they must not call the player.
 // The player has one thread, on the players' thread pool, for every file it
 // plays in turn. A new source waits only for a handler call or report in
 // progress: from then on nothing of the old file reaches the handlers or the
@@ -54,8 +65,19 @@ public:
     Q_ENUM(State)
 
     static constexpr qint64 kSoundLeadMs = 60;
+    static constexpr qint64 kPictureLeadMs = 80;
 
-    using PictureHandler = std::function<void(const QImage&)>;
+    // A picture and the time on the player's clock it is due at and how long
+    // it shows there (microseconds, the rate applied).
+    struct Picture {
+        QImage image;
+        qint64 dueUs = 0;
+        qint64 durationUs = 0;
+    };
+    using PictureHandler = std::function<void(const Picture&)>;
+    // The pictures handed over that are due at fromUs or later are not to
+    // be shown.
+    using WithdrawHandler = std::function<void(qint64 fromUs)>;
     using SoundHandler = std::function<void(const QAudioBuffer&)>;
 
     // Without a clock the player paces by the machine's steady clock.
@@ -63,6 +85,7 @@ public:
     ~FilePlayer() override;
 
     void setPictureHandler(PictureHandler handler) { pictureHandler_ = std::move(handler); }
+    void setWithdrawHandler(WithdrawHandler handler) { withdrawHandler_ = std::move(handler); }
     void setSoundHandler(SoundHandler handler) { soundHandler_ = std::move(handler); }
 
     // Takes over the thread of `other` (a player about to go, on the same
@@ -126,6 +149,7 @@ private:
 
     std::shared_ptr<PlayClock> clock_;
     PictureHandler pictureHandler_;
+    WithdrawHandler withdrawHandler_;
     SoundHandler soundHandler_;
 
     // GUI thread.

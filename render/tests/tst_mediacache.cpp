@@ -56,6 +56,8 @@ private slots:
     void syncRebuildsOnlyChangedInputs();
     void liveFrameFromOtherThreads();
     void onlyNewestPendingFrameSurvives();
+    void timedPicturesWaitForTheirTick();
+    void aStallCountsWhatTheQueueLost();
     void regionsMerge_data();
     void regionsMerge();
     void regionBaseAndChangedSince();
@@ -221,6 +223,119 @@ void TestMediaCache::liveFrameFromOtherThreads()
     cache.pollLiveFrames();
     QVERIFY(!cache.keys().contains(stranger));
     QCOMPARE(cache.frameRevision(key), after);
+}
+
+namespace {
+
+// A picture carrying its number in its red and green.
+QImage numbered(int n)
+{
+    return solid(QSize(4, 4), QColor(n & 0xff, (n >> 8) & 0xff, 0));
+}
+
+int numberOf(const QImage& image)
+{
+    const QRgb p = image.pixel(0, 0);
+    return qRed(p) | (qGreen(p) << 8);
+}
+
+// A frame clock of 20 ms ticks; the live clock reads the same time in
+// microseconds, from another start.
+struct Ticks {
+    static constexpr qint64 kIntervalUs = 20000;
+    static constexpr qint64 kLiveStartUs = 7000000;
+    qint64 liveUs = kLiveStartUs;
+    // Tick n as the render engine gives it, run lateMs after its ideal time.
+    MediaCache::FrameTick at(int n, qint64 lateMs)
+    {
+        const qint64 ideal = qint64(n) * kIntervalUs * 1000;
+        liveUs = kLiveStartUs + ideal / 1000 + lateMs * 1000;
+        return {ideal, ideal + lateMs * 1000000, kIntervalUs * 1000};
+    }
+    static qint64 due(int i) { return kLiveStartUs + qint64(i) * kIntervalUs + 3000; }
+};
+
+// One input's pictures handed over timed, on a cache whose live clock the
+// ticks move.
+struct TimedRig {
+    TimedRig() { cache.setLiveClock([this] { return ticks.liveUs; }); }
+    Engine engine;
+    QUuid key = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache{engine, QSize(16, 9)};
+    Ticks ticks;
+};
+
+} // namespace
+
+void TestMediaCache::timedPicturesWaitForTheirTick()
+{
+    TimedRig rig;
+    const QUuid& key = rig.key;
+    MediaCache& cache = rig.cache;
+    Ticks& ticks = rig.ticks;
+    // Handed over well ahead, taken tick by tick however late each tick
+    // runs: the tick's ideal time decides.
+    for (int i = 0; i < 6; ++i)
+        cache.queueLiveFrame(key, numbered(i), Ticks::due(i), Ticks::kIntervalUs);
+    QCOMPARE(cache.liveQueue(key).queued, 6);
+    QCOMPARE(cache.liveQueue(key).untilUs, Ticks::due(6));
+    const qint64 late[] = {0, 15, 2, 19, 0};
+    for (int n = 0; n < 5; ++n) {
+        cache.pollLiveFrames(ticks.at(n, late[n]));
+        QCOMPARE(numberOf(cache.frame(key)), n);
+    }
+    QCOMPARE(cache.liveQueue(key).queued, 1);
+
+    // Withdrawn (a pause): what is not due yet goes; the next pictures start
+    // a new run, at another phase, and are taken on time too.
+    cache.queueLiveFrame(key, numbered(6), Ticks::due(6), Ticks::kIntervalUs);
+    cache.withdrawLiveFrames(key, Ticks::due(5));
+    QCOMPARE(cache.liveQueue(key).queued, 0);
+    const quint64 revision = cache.frameRevision(key);
+    cache.pollLiveFrames(ticks.at(5, 0));
+    QCOMPARE(cache.frameRevision(key), revision); // nothing new: the picture before stays
+    for (int i = 0; i < 4; ++i)
+        cache.queueLiveFrame(key, numbered(100 + i), Ticks::due(8 + i) + 9000, Ticks::kIntervalUs);
+    for (int n = 6; n < 13; ++n) {
+        cache.pollLiveFrames(ticks.at(n, 1));
+        // Picture 100 is due 12 ms after tick 8: it shows at tick 9, the
+        // nearer one.
+        QCOMPARE(numberOf(cache.frame(key)), n < 9 ? 4 : 100 + n - 9);
+    }
+    // Neither the pause nor the new phase counts as a slip.
+    QCOMPARE(cache.liveQueue(key).slips.repeats, quint64(0));
+    QCOMPARE(cache.liveQueue(key).slips.skips, quint64(0));
+
+    // Without a frame clock the picture due now on the live clock shows.
+    cache.queueLiveFrame(key, numbered(7), ticks.liveUs + 1000, Ticks::kIntervalUs);
+    cache.pollLiveFrames();
+    QCOMPARE(numberOf(cache.frame(key)), 103);
+    ticks.liveUs += 1000;
+    cache.pollLiveFrames();
+    QCOMPARE(numberOf(cache.frame(key)), 7);
+}
+
+void TestMediaCache::aStallCountsWhatTheQueueLost()
+{
+    TimedRig rig;
+    const QUuid& key = rig.key;
+    MediaCache& cache = rig.cache;
+    Ticks& ticks = rig.ticks;
+    for (int n = 0; n < 5; ++n) {
+        cache.queueLiveFrame(key, numbered(n), Ticks::due(n), Ticks::kIntervalUs);
+        cache.pollLiveFrames(ticks.at(n, 1));
+    }
+    // The GUI thread stalls for 20 ticks while the player hands on: the
+    // queue keeps the newest pictures and only the times of the oldest.
+    for (int i = 5; i < 26; ++i)
+        cache.queueLiveFrame(key, numbered(i), Ticks::due(i), Ticks::kIntervalUs);
+    QCOMPARE(cache.liveQueue(key).queued, MediaCache::kMaxQueued);
+    cache.pollLiveFrames(ticks.at(25, 0));
+    QCOMPARE(numberOf(cache.frame(key)), 25);
+    // A recording shows picture 4 for the 20 ticks lost and misses 5 to 24.
+    QCOMPARE(cache.liveQueue(key).slips.repeats, quint64(20));
+    QCOMPARE(cache.liveQueue(key).slips.skips, quint64(20));
+    QCOMPARE(cache.liveQueue(key).queued, 0);
 }
 
 void TestMediaCache::onlyNewestPendingFrameSurvives()

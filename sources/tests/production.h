@@ -3,8 +3,9 @@
 // media inputs over the HTTP API: engine, media cache, CPU compositor,
 // render engine, audio engine (fake outputs, not started), media manager,
 // input source manager and API server, on manual clocks: the engine's and
-// the file players' move only when the test moves them, and frame steps run
-// when the test asks for them.
+// the file players' (which the frame clock and the media cache's live clock
+// read too) move only when the test moves them, and frame steps run when the
+// test asks for them.
 
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
@@ -62,6 +63,9 @@ struct Production {
         QObject::connect(&render, &RenderEngine::frameTick, &manager, &media::MediaManager::onFrame);
         QObject::connect(&render, &RenderEngine::frameTick, &sources, &media::InputSourceManager::onFrame);
         render.setSceneBuilders([this] { return engine.programScene(); }, [this] { return engine.previewScene(); });
+        // The frame clock, the file players and the cache's live clock tell one time.
+        render.setTimeSource([clock = playClock] { return clock->nowUs() * 1000; });
+        cache.setLiveClock([clock = playClock] { return clock->nowUs(); });
         engine.setDeviceResolver([](int kind, const QString& text, QString& id, QString& name, QString& error) {
             return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
         });

@@ -82,6 +82,7 @@ struct Desk {
         it.playing = playing;
         it.loop = loop;
         it.hasAudio = true;
+        cache.setLiveClock([c = clock] { return c->nowUs(); });
         cache.sync();
         source = std::make_unique<media::FileSource>(
             it, media::MediaContext{&rig.engine, &cache, &mixer, QSize(1920, 1080)}, clock);
@@ -385,7 +386,7 @@ void FileSourceTest::aNewFileCutsTheOldThreadOff()
     auto player = std::make_unique<media::FilePlayer>(clock);
     auto first = std::make_shared<std::atomic<int>>(0);
     auto second = std::make_shared<std::atomic<int>>(0);
-    player->setPictureHandler([first](const QImage&) { ++*first; });
+    player->setPictureHandler([first](const media::FilePlayer::Picture&) { ++*first; });
     player->setSource(clip_);
     QTRY_COMPARE(player->mediaStatus(), media::FilePlayer::Status::Loaded);
     player->play();
@@ -393,7 +394,7 @@ void FileSourceTest::aNewFileCutsTheOldThreadOff()
     QTRY_VERIFY(*first > 1);
 
     QSignalSpy statuses(player.get(), &media::FilePlayer::mediaStatusChanged);
-    player->setPictureHandler([second](const QImage&) { ++*second; });
+    player->setPictureHandler([second](const media::FilePlayer::Picture&) { ++*second; });
     player->setSource(tone_);
     const int firstSeen = *first;
     clock->advance(400000);
@@ -414,7 +415,7 @@ void FileSourceTest::aNewFileCutsTheOldThreadOff()
     player->setSource(clip_);
     auto next = std::make_unique<media::FilePlayer>(clock);
     auto third = std::make_shared<std::atomic<int>>(0);
-    next->setPictureHandler([third](const QImage&) { ++*third; });
+    next->setPictureHandler([third](const media::FilePlayer::Picture&) { ++*third; });
     next->adoptThread(*player);
     player.reset();
     next->setSource(clip_);

@@ -62,7 +62,11 @@ struct Desk {
     MediaManager media{engine, cache, audio, outputSettings(), playClock};
     InputSourceManager manager{engine, cache, audio, nullptr, outputSettings(), playClock};
 
-    Desk() { cache.sync(); }
+    Desk()
+    {
+        cache.setLiveClock([clock = playClock] { return clock->nowUs(); });
+        cache.sync();
+    }
     // Appends an input and tells the managers.
     QUuid add(InputType type, const std::function<void(InputItem&)>& fill = {})
     {

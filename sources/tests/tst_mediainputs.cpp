@@ -3,7 +3,10 @@
 // with AddInput, played, paused, moved and played to its end as the state
 // document shows it; its picture reaches the input and programme snapshots;
 // on programme its sound moves the input's and the master's meters, and
-// SetVolume lowers the input's by the fader law. A file that is not media
+// SetVolume lowers the input's by the fader law. A looping clip whose
+// pictures carry their numbers plays on the programme at the frame clock's
+// rate: every programme frame shows the next number, across the loop's
+// seams too, and its sound never runs dry. A file that is not media
 // adds an input without picture or duration, and devices that do not exist
 // are refused with the device look-up's message.
 //
@@ -29,7 +32,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 // The input kinds of sources/, as the application installs them.
@@ -98,6 +103,32 @@ struct Production : test::Production {
     }
 };
 
+// The number a numbered clip's picture carries: 8 bits as black or white
+// columns across its top, each an eighth of the width.
+int pictureNumber(const QImage& picture)
+{
+    int n = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const QRgb p = picture.pixel(picture.width() * (2 * bit + 1) / 16, picture.height() / 9);
+        if (qGreen(p) > 128)
+            n |= 1 << bit;
+    }
+    return n;
+}
+
+// Waits for what another thread does (the player's), without running the
+// event loop: the frame clock's own timer must not tick meanwhile.
+bool waitFor(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 double number(const Attributes& attributes, const char* name)
 {
     return attributes.value(QLatin1String(name)).toDouble();
@@ -122,6 +153,7 @@ private slots:
     void initTestCase();
     void aVideoFilePlaysAsAnInput();
     void itsSoundIsMeteredAndFollowsTheFader();
+    void aLoopingClipShowsEachPictureOnceAtTheClocksRate();
     void aFileThatIsNotMediaAddsAnInputWithoutMedia();
     void devicesThatDoNotExistAreRefused_data();
     void devicesThatDoNotExistAreRefused();
@@ -131,6 +163,8 @@ private:
 
     QTemporaryDir dir_;
     QString clip_;
+    QString numbered_;
+    int numberedPictures_ = 0;
     qint64 clipMs_ = 0;
 };
 
@@ -146,6 +180,25 @@ void MediaInputsTest::initTestCase()
     QVERIFY2(decoder.open(clip_, &error), qPrintable(error));
     clipMs_ = decoder.durationMs();
     QVERIFY(clipMs_ >= 3000);
+    // 1.2 s at the frame clock's 25 fps, each picture's number in its top
+    // ninth, with the tone.
+    numbered_ = dir_.filePath(QStringLiteral("numbered.mp4"));
+    QVERIFY2(test::makeMedia(numbered_,
+                             {QStringLiteral("color=c=black:s=64x36:r=25:d=1.2,format=gray,"
+                                             "geq=lum='if(lt(Y,8),255*mod(floor(N/pow(2,floor(X/8))),2),0)',"
+                                             "format=yuv420p"),
+                              test::toneGraph(1.2)},
+                             &error),
+             qPrintable(error));
+    // The pictures the file gives, in order.
+    QVERIFY2(decoder.open(numbered_, &error), qPrintable(error));
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    for (media::FileDecoder::Result r; (r = decoder.next(&picture, &sound)) != media::FileDecoder::Result::End;) {
+        if (r == media::FileDecoder::Result::Picture)
+            QCOMPARE(pictureNumber(picture.image), numberedPictures_++);
+    }
+    QVERIFY(numberedPictures_ >= 25);
 }
 
 QUuid MediaInputsTest::add(Production& production, const QString& path)
@@ -245,6 +298,63 @@ void MediaInputsTest::itsSoundIsMeteredAndFollowsTheFader()
     QVERIFY2(std::abs(number(input, "meterF1") - 0.5 / 16) < 0.004, qPrintable(input.value(QStringLiteral("meterF1"))));
     QVERIFY2(std::abs(number(master, "meterF1") - 0.5 / 16) < 0.004,
              qPrintable(master.value(QStringLiteral("meterF1"))));
+}
+
+void MediaInputsTest::aLoopingClipShowsEachPictureOnceAtTheClocksRate()
+{
+    Production p;
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    const QUuid key = add(p, numbered_);
+    QVERIFY(!key.isNull());
+    QTRY_VERIFY(p.source(key)->player()->mediaStatus() == media::FilePlayer::Status::Loaded);
+    QCOMPARE(p.call(QStringLiteral("LoopOn"), QStringLiteral("1")).status, 200);
+    QCOMPARE(p.call(QStringLiteral("CutDirect"), QStringLiteral("1")).status, 200);
+    QCOMPARE(p.input(key).value(QStringLiteral("state")), QStringLiteral("Running"));
+    const std::shared_ptr<audio::AudioRing> ring = p.source(key)->ring();
+
+    std::vector<int> shown;
+    p.render.addProgramSink([&shown](const CpuFrame& frame) {
+        shown.push_back(pictureNumber(frame.image.isNull() ? frame.argb : frame.image));
+    });
+    // 150 ticks of 40 ms: the clip five times over. The clocks move in
+    // 10 ms steps as the audio thread mixes: each step the player is let
+    // catch up (it hands its sound and pictures over ahead of time), a block
+    // is mixed and every fourth step the frame clock ticks once the picture
+    // of its tick is queued.
+    qint64 silenceAfterStart = -1;
+    for (int step = 0; step < 600; ++step) {
+        p.playClock->advance(10000);
+        p.clock->advance(10);
+        const qint64 now = p.playClock->nowUs();
+        QVERIFY2(waitFor([&] { return ring->bufferedFrames() >= test::Production::kBlock; }),
+                 qPrintable(QStringLiteral("step %1: no sound").arg(step)));
+        p.audio.mixer().mixAll(test::Production::kBlock);
+        if (step % 4 != 3)
+            continue;
+        QVERIFY2(waitFor([&] { return p.cache.liveQueue(key).untilUs > now + 40000; }),
+                 qPrintable(QStringLiteral("step %1: no picture queued").arg(step)));
+        p.render.frameStep();
+        p.compositor.finishFrame();
+        if (step == 39)
+            silenceAfterStart = ring->stats().silence;
+    }
+    // From the first picture on every frame shows the next number; the
+    // pass ends with its last picture and the next begins with 0.
+    QVERIFY(shown.size() >= 140);
+    const int last = numberedPictures_ - 1;
+    QCOMPARE(*std::max_element(shown.begin(), shown.end()), last);
+    int seams = 0;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        const int expected = shown[i - 1] == last ? 0 : shown[i - 1] + 1;
+        QVERIFY2(shown[i] == expected,
+                 qPrintable(QStringLiteral("frame %1 shows %2 after %3").arg(i).arg(shown[i]).arg(shown[i - 1])));
+        seams += shown[i] == 0 ? 1 : 0;
+    }
+    QVERIFY2(seams >= 4, qPrintable(QString::number(seams)));
+    // The sound ran on across the seams without a sample missing.
+    QCOMPARE(ring->stats().silence, silenceAfterStart);
+    QCOMPARE(p.cache.liveQueue(key).slips.repeats, quint64(0));
+    QCOMPARE(p.cache.liveQueue(key).slips.skips, quint64(0));
 }
 
 void MediaInputsTest::aFileThatIsNotMediaAddsAnInputWithoutMedia()

@@ -4,6 +4,7 @@
 #include "audio/audioengine.h"
 #include "engine/engine.h"
 #include "outputs/recorder.h"
+#include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "ui/kit/panelcontext.h"
 
@@ -157,11 +158,15 @@ void StatisticsDialog::refresh()
                             .arg(source->ring.silence - base.underrun)
                             .arg(source->ring.dropped - base.dropped);
         }
+        // The cadence the frame clock kept with the file's pictures: the
+        // pictures it never showed, the ticks it had no new one for, and
+        // what waits in the input's queue.
+        const MediaCache::LiveQueue queue = render ? render->cache().liveQueue(input.key) : MediaCache::LiveQueue();
         overview << Row{QStringLiteral("%1 %2").arg(QString::number(i + 1), input.title),
+                        QString::number(queue.slips.skips),
+                        QString::number(queue.slips.repeats),
                         QStringLiteral("0"),
-                        QStringLiteral("0"),
-                        QStringLiteral("0"),
-                        QStringLiteral("0"),
+                        QString::number(queue.queued),
                         input.playing ? tr("재생 중") : tr("일시정지"),
                         audioCell};
     }

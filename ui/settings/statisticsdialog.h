@@ -6,8 +6,11 @@
 // slots, the multi-recorder, the SRT outputs), an OMT table that stays
 // empty, and the AI vision. The render engine, the audio engine and the
 // recorder come through the window's context (each may be absent); the
-// output manager comes with setOutputs. "초기화" only rebases the audio
-// drop counters the window shows.
+// output manager comes with setOutputs. A video file input's row counts
+// the pictures of the file the frame clock never showed ("소스 드롭") and
+// the ticks that had no new picture of it ("렌더러 드롭"), both beyond what
+// a rate conversion makes, and the pictures waiting in its queue ("대기열").
+// "초기화" only rebases the audio drop counters the window shows.
 //
 // What it reads are snapshots the services take under their own locks
 // (the mixer's source statistics, the recorder's and the output manager's

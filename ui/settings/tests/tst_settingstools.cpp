@@ -9,6 +9,9 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
+#include "render/cpucompositor.h"
+#include "render/mediacache.h"
+#include "render/renderengine.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/settings/diagnosticsdialog.h"
 #include "ui/settings/statisticsdialog.h"
@@ -145,6 +148,45 @@ private slots:
         QVERIFY2(window.cellText(Overview, 1, 6).contains(QStringLiteral("드롭: 0/4800 ")),
                  qPrintable(window.cellText(Overview, 1, 6)));
         rig.context.provide<media::AudioEngine>(nullptr);
+    }
+
+    // A video file input's row counts what the frame clock's take of its
+    // pictures lost: a picture handed over after its tick shows the one
+    // before again (a repeat) and is passed over for the next (a skip); the
+    // queue column shows the pictures waiting.
+    void aFileInputsCadence()
+    {
+        Rig rig;
+        const QUuid clip = rig.add(InputType::Video, QStringLiteral("Clip"));
+        MediaCache cache(rig.engine, QSize(16, 9));
+        CpuCompositor compositor(cache, QSize(16, 9));
+        RenderEngine render(rig.engine, cache, compositor, 50.0);
+        rig.context.provide(&render);
+        qint64 liveUs = 0;
+        cache.setLiveClock([&liveUs] { return liveUs; });
+        QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        const auto tick = [&](int n) {
+            liveUs = qint64(n) * 20000 + 1000;
+            cache.pollLiveFrames({qint64(n) * 20000000, liveUs * 1000, 20000000});
+        };
+        for (int i = 0; i < 10; ++i)
+            cache.queueLiveFrame(clip, picture, qint64(i) * 20000 + 5000, 20000);
+        for (int n = 0; n < 10; ++n)
+            tick(n);
+        // Picture 10 comes after its tick, with 11 and 12 behind it.
+        tick(10);
+        cache.queueLiveFrame(clip, picture, 10 * 20000 + 5000, 20000);
+        cache.queueLiveFrame(clip, picture, 11 * 20000 + 5000, 20000);
+        cache.queueLiveFrame(clip, picture, 12 * 20000 + 5000, 20000);
+        tick(11);
+
+        StatisticsDialog window(rig.context);
+        QVERIFY(window.cellText(Overview, 1, 0).endsWith(QStringLiteral(" Clip")));
+        QCOMPARE(window.cellText(Overview, 1, 1), QStringLiteral("1")); // skipped
+        QCOMPARE(window.cellText(Overview, 1, 2), QStringLiteral("1")); // repeated
+        QCOMPARE(window.cellText(Overview, 1, 4), QStringLiteral("1")); // picture 12 waits
+        rig.context.provide<RenderEngine>(nullptr);
     }
 
     // The stream slots, the multi-recorder and the SRT outputs through the
