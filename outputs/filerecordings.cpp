@@ -88,7 +88,13 @@ void OutputManager::makeFaultTolerant(EncodeConfig* config)
 {
     if (config->format != QLatin1String("mp4") && config->format != QLatin1String("mov"))
         return;
-    config->options.insert(QStringLiteral("movflags"), QStringLiteral("+frag_keyframe+empty_moov+default_base_moof"));
+    // The first fragment and the header go out together (delay_moov): the
+    // header then knows where every track starts, so the sound's encoder
+    // delay is written as its edit and the pictures keep their slots from
+    // the first one on (without it the first picture lasts one sound frame
+    // longer than its slot).
+    config->options.insert(QStringLiteral("movflags"),
+                           QStringLiteral("+frag_keyframe+empty_moov+default_base_moof+delay_moov"));
     config->options.insert(QStringLiteral("flush_packets"), QStringLiteral("1"));
 }
 

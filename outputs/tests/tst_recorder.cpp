@@ -769,7 +769,9 @@ void RecorderTest::everySlotGetsAPicture()
     QCOMPARE(video->pts.size(), 90 + lost);
     QList<qint64> pts = video->pts;
     std::sort(pts.begin(), pts.end());
-    for (qsizetype i = 2; i < pts.size(); ++i)
+    // From the first picture on, the second one included.
+    QCOMPARE(pts.first(), qint64(0));
+    for (qsizetype i = 1; i < pts.size(); ++i)
         QCOMPARE(av_rescale_q(pts[i] - pts[i - 1], video->timeBase, AVRational{1001, 60000}), qint64(1));
     QVERIFY2(
         std::abs(secondsOf(*video) - secondsOf(*sound)) < 0.05,
