@@ -57,6 +57,14 @@ QString percentEncoded(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+// An SRT connection closed at once loses what the receiver has not
+// acknowledged yet: the last fraction of a second of a stopped stream.
+// Closed with a linger, it waits for that (kSrtLingerSec at most).
+void lingerOnClose(QHash<QString, QString>* options)
+{
+    options->insert(QStringLiteral("linger"), QString::number(OutputManager::kSrtLingerSec));
+}
+
 } // namespace
 
 OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
@@ -72,7 +80,7 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, this, [this, n] { retryIfDue(n); });
-        QTimer& drain = streams_[size_t(n)].drainTimer;
+        QTimer& drain = streams_[size_t(n)].drain.timer;
         drain.setSingleShot(true);
         drain.setTimerType(Qt::PreciseTimer);
         connect(&drain, &QTimer::timeout, this, [this, n] { cutDrainIfDue(n); });
@@ -82,6 +90,10 @@ OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& 
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, this, [this, n] { retrySrtIfDue(n); });
+        QTimer& drain = srts_[size_t(n)].drain.timer;
+        drain.setSingleShot(true);
+        drain.setTimerType(Qt::PreciseTimer);
+        connect(&drain, &QTimer::timeout, this, [this, n] { cutSrtDrainIfDue(n); });
     }
     mcTimer_.setInterval(1000);
     connect(&mcTimer_, &QTimer::timeout, this, &OutputManager::razuzOvurovChanged);
@@ -99,9 +111,11 @@ OutputManager::~OutputManager()
         // The program closes: it does not wait for the network.
         cutDrain(n, QStringLiteral("draining cut off: the program closes"));
     }
-    for (int n = 0; n < kSrtOutputs; ++n)
+    for (int n = 0; n < kSrtOutputs; ++n) {
         if (srts_[size_t(n)].session || srts_[size_t(n)].active)
             stopSrtOutput(n);
+        cutSrtDrain(n);
+    }
     stopExternal();
     if (mcRunning_)
         stopRazuzOvurov();
@@ -189,6 +203,7 @@ bool OutputManager::resolveStream(const StreamDestination& destination, QString*
         address.setQuery(query);
         *url = address.toString(QUrl::FullyEncoded);
         *format = QStringLiteral("mpegts");
+        lingerOnClose(options);
         return true;
     }
 
@@ -434,33 +449,63 @@ void OutputManager::retryIfDue(int n)
         launchStream(n);
 }
 
+void OutputManager::beginDrain(Drain& drain, EncodeSession* session, std::function<void(bool, const QString&)> ended)
+{
+    drain.session = session;
+    drain.until = now() + kDrainMs;
+    drain.timer.start(int(kDrainMs));
+    connect(session, &EncodeSession::finished, this,
+            [&drain, session, ended = std::move(ended)](bool ok, const QString& error) {
+                if (drain.session == session)
+                    ended(ok, error);
+            });
+    // The queued pictures, the encoder's delayed ones and the trailer go
+    // out; a session that has not connected yet ends at once.
+    session->stop(true);
+}
+
+EncodeSession* OutputManager::takeDrain(Drain& drain)
+{
+    EncodeSession* session = drain.session;
+    drain.session = nullptr;
+    drain.until = -1;
+    drain.timer.stop();
+    return session;
+}
+
+void OutputManager::abortDrain(EncodeSession* session)
+{
+    // Its "Cancelled." is not reported.
+    disconnect(session, &EncodeSession::finished, this, nullptr);
+    // Aborting interrupts a write the network holds up and joins the
+    // output's worker.
+    session->stop(false);
+}
+
+bool OutputManager::drainDue(Drain& drain) const
+{
+    return drain.session && relaunchDue(drain.timer, drain.until);
+}
+
 void OutputManager::cutDrainIfDue(int n)
 {
-    StreamSlot& slot = streams_[size_t(n)];
-    if (slot.finishing && relaunchDue(slot.drainTimer, slot.drainUntil))
+    if (drainDue(streams_[size_t(n)].drain))
         cutDrain(n, QStringLiteral("draining cut off after %1 ms").arg(kDrainMs));
 }
 
 void OutputManager::cutDrain(int n, const QString& how)
 {
-    EncodeSession* session = streams_[size_t(n)].finishing;
+    EncodeSession* session = streams_[size_t(n)].drain.session;
     if (!session)
         return;
-    // Its "Cancelled." is this line's to tell.
-    disconnect(session, &EncodeSession::finished, this, nullptr);
-    // Aborting interrupts a write the network holds up and joins the
-    // output's worker.
-    session->stop(false);
+    abortDrain(session);
     endDrain(n, how);
 }
 
 void OutputManager::endDrain(int n, const QString& how)
 {
     StreamSlot& slot = streams_[size_t(n)];
-    EncodeSession* session = slot.finishing;
-    slot.finishing = nullptr;
-    slot.drainUntil = -1;
-    slot.drainTimer.stop();
+    EncodeSession* session = takeDrain(slot.drain);
     if (!session)
         return;
     drainSessionLog(n, session);
@@ -475,7 +520,26 @@ void OutputManager::endDrain(int n, const QString& how)
 
 bool OutputManager::streamDraining(int n) const
 {
-    return isSlot(n) && streams_[size_t(n)].finishing;
+    return isSlot(n) && streams_[size_t(n)].drain.session;
+}
+
+bool OutputManager::srtOutputDraining(int n) const
+{
+    return n >= 0 && n < kSrtOutputs && srts_[size_t(n)].drain.session;
+}
+
+void OutputManager::cutSrtDrainIfDue(int n)
+{
+    if (drainDue(srts_[size_t(n)].drain))
+        cutSrtDrain(n);
+}
+
+void OutputManager::cutSrtDrain(int n)
+{
+    if (EncodeSession* session = takeDrain(srts_[size_t(n)].drain)) {
+        abortDrain(session);
+        session->deleteLater();
+    }
 }
 
 void OutputManager::retrySrtIfDue(int n)
@@ -491,8 +555,10 @@ void OutputManager::runDueRetries()
         retryIfDue(n);
         cutDrainIfDue(n);
     }
-    for (int n = 0; n < kSrtOutputs; ++n)
+    for (int n = 0; n < kSrtOutputs; ++n) {
         retrySrtIfDue(n);
+        cutSrtDrainIfDue(n);
+    }
 }
 
 void OutputManager::stopStream(int n)
@@ -514,21 +580,13 @@ void OutputManager::stopStream(int n)
                               .arg(lost.queue));
         slot.session = nullptr;
         slot.lostBefore += lost.total();
-        slot.finishing = session;
-        slot.drainUntil = now() + kDrainMs;
-        slot.drainTimer.start(int(kDrainMs));
-        connect(session, &EncodeSession::finished, this, [this, n, session](bool ok, const QString& error) {
-            if (streams_[size_t(n)].finishing != session)
-                return;
+        beginDrain(slot.drain, session, [this, n](bool ok, const QString& error) {
             endDrain(n,
                      ok ? QStringLiteral("drained")
                         : QStringLiteral("draining failed: %1").arg(streams_[size_t(n)].secrets.apply(error)));
         });
-        // The queued pictures, the encoder's delayed ones and the trailer
-        // go out; a session that has not connected yet ends at once.
-        session->stop(true);
     }
-    if (!slot.finishing)
+    if (!slot.drain.session)
         slot.logFile.close();
     engine_.setStreamStatus(n, StreamStatus::Off, QString());
 }
@@ -551,7 +609,7 @@ void OutputManager::flushLogs()
 {
     for (int n = 0; n < kStreamSlots; ++n) {
         drainSessionLog(n, streams_[size_t(n)].session);
-        drainSessionLog(n, streams_[size_t(n)].finishing);
+        drainSessionLog(n, streams_[size_t(n)].drain.session);
     }
 }
 
@@ -627,6 +685,7 @@ EncodeConfig OutputManager::srtConfig(const OutputNetConfig& net, QSize sourceSi
     address.setQuery(query);
     config.url = address.toString(QUrl::FullyEncoded);
     config.format = QStringLiteral("mpegts");
+    lingerOnClose(&config.options);
     config.width = sourceSize.width();
     config.height = sourceSize.height();
     fpsFraction(fps, &config.fpsNum, &config.fpsDen);
@@ -674,6 +733,9 @@ bool OutputManager::startSrtOutput(int n, QString& error)
         error = configError;
         return false;
     }
+    // The connection of the last stop is not kept waiting beside the new
+    // one: a listener's port is the new one's.
+    cutSrtDrain(n);
     srts_[size_t(n)].active = true;
     launchSrt(n);
     return true;
@@ -732,8 +794,10 @@ void OutputManager::stopSrtOutput(int n)
     slot.retryAt = -1;
     if (EncodeSession* session = slot.session) {
         slot.session = nullptr;
-        session->stop(false);
-        session->deleteLater();
+        beginDrain(slot.drain, session, [this, n](bool, const QString&) {
+            if (EncodeSession* drained = takeDrain(srts_[size_t(n)].drain))
+                drained->deleteLater();
+        });
     }
     engine_.setSrtOutputStatus(n, false, QString());
 }

@@ -21,6 +21,10 @@
 // A drain that has not ended kDrainMs later (a stalled or dead network) is
 // cut off; a start of the slot meanwhile, and the destructor, cut it off at
 // once. The log's "Stopped:" line, written when the drain ends, says which.
+// An SRT connection's close waits until the receiver has acknowledged what
+// was sent (at most kSrtLingerSec, within the drain), so that a drained SRT
+// stream's frame count is what reached the receiver. SRT outputs drain the
+// same way when they are stopped.
 //
 // Secrets: stream keys, passwords and SRT passphrases reach the encoder only
 // inside the final address. Every address that is logged or shown is masked
@@ -85,6 +89,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace tolv {
@@ -113,6 +118,10 @@ public:
     static constexpr int kLogLines = 300;
     // The longest a stopped stream drains before it is cut off.
     static constexpr qint64 kDrainMs = 3000;
+    // The longest an SRT connection's close waits for the receiver's
+    // acknowledgements: its drain ends before it is cut off.
+    static constexpr int kSrtLingerSec = 2;
+    static_assert(kSrtLingerSec * 1000 < kDrainMs);
 
     // What the stream windows read of one slot.
     struct StreamInfo {
@@ -186,7 +195,11 @@ public:
     // Checks SRT output n's record (0..3) and starts it: it goes connecting
     // and answers true, or nothing changes and error says why.
     bool startSrtOutput(int n, QString& error) override;
+    // Stops SRT output n: off at once, its connection drains (at most
+    // kDrainMs).
     void stopSrtOutput(int n) override;
+    // True while SRT output n's stopped connection drains.
+    bool srtOutputDraining(int n) const;
     // Starts every external output whose virtual device is on (replacing
     // what runs); true when at least one runs, a renderer switched on or an
     // output that cannot open being reported through `message`. False with
@@ -293,13 +306,17 @@ signals:
     void razuzOvurovChanged();
 
 private:
+    // A stopped connection while it sends what it still holds, and the
+    // engine clock ms at which it is cut off.
+    struct Drain {
+        QPointer<EncodeSession> session;
+        QTimer timer; // single shot; fires at the cut-off
+        qint64 until = -1;
+    };
+
     struct StreamSlot {
         QPointer<EncodeSession> session;
-        // The stopped connection while it drains, and the engine clock ms
-        // at which its drain is cut off.
-        QPointer<EncodeSession> finishing;
-        QTimer drainTimer; // single shot; fires at the cut-off
-        qint64 drainUntil = -1;
+        Drain drain;
         bool active = false;
         QTimer retryTimer; // single shot; fires at the relaunch
         qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
@@ -315,6 +332,7 @@ private:
 
     struct SrtSlot {
         QPointer<EncodeSession> session;
+        Drain drain;
         bool active = false;
         QTimer retryTimer; // single shot; fires at the relaunch
         qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
@@ -377,6 +395,16 @@ private:
     void flushLogs();
     // Moves the session's remaining FFmpeg lines into the slot's log.
     void drainSessionLog(int n, EncodeSession* session);
+    // The session stops and drains (stop(true)); `ended` runs when it has
+    // finished (ok, or failing with the error), unless it is cut off first.
+    void beginDrain(Drain& drain, EncodeSession* session, std::function<void(bool, const QString&)> ended);
+    // The draining session, taken out of the drain (null when none drains).
+    static EncodeSession* takeDrain(Drain& drain);
+    // Aborts a draining session at once: its own end is not reported.
+    void abortDrain(EncodeSession* session);
+    // True when the drain's cut-off is due (and clears it); else re-arms
+    // its timer.
+    bool drainDue(Drain& drain) const;
     // Ends slot n's drain: its "Stopped:" line with how it ended (`how`),
     // then the session goes and the log is closed.
     void endDrain(int n, const QString& how);
@@ -391,6 +419,9 @@ private:
     void retryIfDue(int n);
     // The same for SRT output n.
     void retrySrtIfDue(int n);
+    // Cuts off SRT output n's drain now, or when its time is up.
+    void cutSrtDrain(int n);
+    void cutSrtDrainIfDue(int n);
     // True when the relaunch at retryAt is due (and clears it); otherwise
     // re-arms the timer for what is left and answers false.
     bool relaunchDue(QTimer& timer, qint64& retryAt) const;

@@ -297,6 +297,8 @@ void OutputManagerTest::resolveStream_data()
     const QString customSrt = QStringLiteral("Custom SRT Server");
     const QStringList rtmp{"rtmp_flashver=FMLE/3.0 (compatible; FMSc/1.0)", "rtmp_live=live"};
     const QString fmle = QStringLiteral("FMLE/3.0");
+    // An SRT connection's close waits for the receiver's acknowledgements.
+    const QStringList srt{"linger=2"};
     auto row = [](const char* name) { return &QTest::newRow(name); };
 
     *row("key after trailing slashes") << custom << " rtmp://h.example/live// "
@@ -343,24 +345,24 @@ void OutputManagerTest::resolveStream_data()
                          << "pass phrase" << fmle
                          << "srt://h.example:9000?mode=caller&latency=200000&streamid=SID&passphrase=pass%20phrase"
                             "&pkt_size=1316"
-                         << "mpegts" << QStringList();
+                         << "mpegts" << srt;
     *row("srt latency in ms") << customSrt << "srt://h.example:9000?latency=120&pkt_size=1000"
                               << ""
                               << ""
                               << "" << fmle << "srt://h.example:9000?pkt_size=1000&mode=caller&latency=120000"
-                              << "mpegts" << QStringList();
+                              << "mpegts" << srt;
     *row("srt latency in us") << customSrt << "srt://h.example:9000?mode=listener&latency=20000"
                               << ""
                               << ""
                               << "" << fmle << "srt://h.example:9000?mode=listener&latency=20000&pkt_size=1316"
-                              << "mpegts" << QStringList();
+                              << "mpegts" << srt;
     *row("srt address wins") << custom << "SRT://h.example:9000?passphrase=inurl12345&streamid=s1"
                              << "key"
                              << ""
                              << "other" << fmle
                              << "srt://h.example:9000?passphrase=inurl12345&streamid=s1&mode=caller&latency=200000"
                                 "&pkt_size=1316"
-                             << "mpegts" << QStringList();
+                             << "mpegts" << srt;
 
     *row("no destination") << "None"
                            << "rtmp://h.example/app"
@@ -856,6 +858,7 @@ void OutputManagerTest::srtConfig()
     QTEST(QSize(config.outWidth, config.outHeight), "out");
     QCOMPARE(QSize(config.width, config.height), kMaster);
     QCOMPARE(config.format, QStringLiteral("mpegts"));
+    QCOMPARE(config.options, (QHash<QString, QString>{{QStringLiteral("linger"), QStringLiteral("2")}}));
     QVERIFY(config.audioFirst);
     QCOMPARE(config.profile, QStringLiteral("Main"));
     QCOMPARE(config.audioChannels, 2);
@@ -1264,10 +1267,20 @@ void OutputManagerTest::streamsOverSrt()
         QVERIFY2(!line.contains(QStringLiteral("0815")), qPrintable(line));
     s.manager.stopStream(0);
     QCOMPARE(s.status(0), StreamStatus::Off);
+    // The stopped stream drains: the receiver gets every picture its log
+    // counts, the last ones too.
+    QVERIFY(QTest::qWaitFor([&] { return !s.manager.streamDraining(0); }, 10000));
+    const QRegularExpressionMatch stopped
+        = QRegularExpression(QStringLiteral(", Stopped: (\\d+) frames, \\d+ dropped, \\d+ bytes, drained$"))
+              .match(s.manager.streamLog(0).last());
+    QVERIFY2(stopped.hasMatch(), qPrintable(s.manager.streamLog(0).last()));
+    QVERIFY(QTest::qWaitFor([&] { return receiver.ended(); }, 10000));
+    QCOMPARE(receiver.videoPackets(), stopped.captured(1).toLongLong());
 }
 
 // SRT output 1 in caller mode sends output 1 to a loopback listener as
-// MPEG-TS with H.264 and AAC at the master size; StopSRTOutput ends it.
+// MPEG-TS with H.264 and AAC at the master size; StopSRTOutput ends it, and
+// what it still held reaches the listener.
 void OutputManagerTest::srtOutputToListener()
 {
     Studio s;
@@ -1301,9 +1314,21 @@ void OutputManagerTest::srtOutputToListener()
     }
     codecs.sort();
     QCOMPARE(codecs, QStringList({"aac", "h264"}));
+    // Stopped: off at once, while the connection sends what it holds; the
+    // receiver gets every picture the output wrote.
+    const QList<EncodeSession*> sessions = s.manager.findChildren<EncodeSession*>();
+    QCOMPARE(sessions.size(), 1);
+    qint64 written = -1;
+    connect(sessions[0], &EncodeSession::finished, this,
+            [&written, session = sessions[0]] { written = session->output.stats().framesWritten; });
     QCOMPARE(s.call(QStringLiteral("StopSRTOutput"), QStringLiteral("0")).status, 200);
     QVERIFY(!s.engine.state().outputs.srtOutputs[0].on);
     QCOMPARE(s.engine.state().outputs.srtOutputs[0].message, QString());
+    QVERIFY(s.manager.srtOutputDraining(0));
+    QVERIFY(QTest::qWaitFor([&] { return !s.manager.srtOutputDraining(0); }, 10000));
+    QVERIFY(written > 10);
+    QVERIFY(QTest::qWaitFor([&] { return receiver.ended(); }, 10000));
+    QCOMPARE(receiver.videoPackets(), written);
     s.collect();
     QCOMPARE(s.sessions(), 0);
 }
