@@ -409,10 +409,12 @@ private:
 
     // Sound near the end of a looping pass waits for the pass's pictures:
     // the pass may end with them, and what lies beyond is cut off
-    // (fitSound). The play time sound may reach now.
+    // (fitSound). Only the end of the pass tells (a video decoder running
+    // on threads gives its pictures some frames after the sound beside
+    // them). The play time sound may reach now.
     qint64 soundLimitUs() const
     {
-        if (eof_ || !decoder_.hasVideo() || !loopsAgain() || passAudioEndUs_ > passVideoEndUs_ + kMaxFillUs)
+        if (eof_ || !decoder_.hasVideo() || !loopsAgain())
             return std::numeric_limits<qint64>::max();
         return passBaseUs_ + passVideoEndUs_;
     }
