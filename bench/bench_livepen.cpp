@@ -8,6 +8,7 @@
 //   canvas update 1080p pen +10 points, 0 baked, 50 fading: median <ms> ms, p99 <ms> ms
 //   canvas update 2160p pen +10 points, 2000 baked, 50 fading: median <ms> ms, p99 <ms> ms
 //   canvas update idle: <us> us
+//   frame step 16 hostile strokes growing: median <us> us, max <us> us, <n> pictures handed on
 //   paintDocument 2000 strokes x 200 points at 1280x720: <ms> ms
 //   livepen addLivePenToScene 4 inputs: <us> us
 //   livepen latestJpeg 8 threads: <ns> ns per read
@@ -33,6 +34,12 @@
 // 17 ms of the clock apart; the median and 99th percentile of those updates.
 // The same without the 2,000 strokes shows that baked strokes cost nothing.
 // Idle: the mean of 1,000 updates after that stroke ends and is baked.
+// The frame step (livepen::OffClockCanvas, what the live pen source runs
+// each tick): 16 open pen strokes at 1080p that zigzag 96 pixels to and fro
+// across the frame (as long as a page may draw one), each growing by 30
+// points a tick to 1,000, for 300 ticks 17 ms apart in real time while the
+// painting runs on its own thread; the median and longest step, and how
+// many ticks handed on a new picture.
 // paintDocument: 2,000 smoothed pen strokes of 200 points one reference
 // pixel apart, one starting in each cell of the grid, painted whole onto a
 // 1280x720 picture; the median of 11. It is the reference painter, used
@@ -77,6 +84,7 @@
 #include "livepen/document.h"
 #include "livepen/livepenarea.h"
 #include "livepen/livepenscene.h"
+#include "livepen/offclockcanvas.h"
 #include "livepen/painting.h"
 #include "render/mediacache.h"
 #include "ui/kit/panelcontext.h"
@@ -92,6 +100,7 @@
 #include <QWindow>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPainter>
 #include <QWebSocket>
@@ -183,6 +192,43 @@ Document canvasDrawing(bool baked)
     }
     document.nextId = id;
     return document;
+}
+
+struct StepFigures {
+    double medianUs = 0;
+    double maxUs = 0;
+    int handed = 0;
+};
+
+StepFigures frameStepRun()
+{
+    Document document;
+    livepen::OffClockCanvas canvas(QSize(1920, 1080));
+    livepen::Settings pen;
+    pen.pressure = false;
+    QList<quint32> open;
+    for (int i = 0; i < 16; ++i)
+        open.append(document.begin(pen, QPointF(0.02, 0.05 + 0.05 * i), -1, 0, QStringLiteral("web%1:s").arg(i)));
+    QList<double> steps;
+    StepFigures figures;
+    qint64 now = 0;
+    int point = 0;
+    for (int tick = 0; tick < 300; ++tick) {
+        now += 17;
+        for (int k = 0; k < 30 && point < 1000; ++k, ++point) {
+            for (int i = 0; i < open.size(); ++i)
+                document.extend(open[i], QPointF(0.02 + 0.9 * point / 1000 + (point % 2 ? 0.05 : 0),
+                                                 0.05 + 0.05 * i + point * 0.00003), -1, now);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        figures.handed += canvas.update(document, now) ? 1 : 0;
+        steps.append(double(timer.nsecsElapsed()) / 1e3);
+        QThread::msleep(17);
+    }
+    figures.medianUs = percentile(steps, 0.5);
+    figures.maxUs = *std::max_element(steps.cbegin(), steps.cend());
+    return figures;
 }
 
 struct CanvasFigures {
@@ -798,6 +844,10 @@ int main(int argc, char** argv)
                     uhd.median, uhd.p99);
         std::printf("canvas update idle: %.1f us\n", hd.idleUs);
         ok = ok && hd.median <= 2 && hd.p99 <= 6 && uhd.median <= 6 && hd.idleUs <= 50;
+        const StepFigures step = frameStepRun();
+        std::printf("frame step 16 hostile strokes growing: median %.0f us, max %.0f us, %d pictures handed on\n",
+                    step.medianUs, step.maxUs, step.handed);
+        ok = ok && step.maxUs <= 2000 && step.handed > 0;
     }
 
     {

@@ -19,10 +19,10 @@ constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 // Repaints use at most this many rectangles, the reported damage at most kDamageRects.
 constexpr int kRepaintRects = 24;
 constexpr int kDamageRects = 16;
-// Up to this many repaint rectangles each is painted on its own, the strokes
-// culled to it; more (a stroke across the whole picture reaches them all)
-// are painted in one pass with all of them as the clip, so that no stroke
-// is painted more than once.
+// A stroke that reaches up to this many repaint rectangles is painted into
+// each on its own, culled to it; one that reaches more (a stroke across the
+// whole picture) is painted once with all of them as the clip, so that no
+// stroke is painted many times over.
 constexpr int kSeparateRects = 4;
 // A freehand stroke's area is made of boxes over this many segments (a laser's fewer).
 constexpr int kPieceSegments = 8;
@@ -52,22 +52,17 @@ QRegion unite(QList<QRegion> parts)
     return parts.constFirst();
 }
 
-// The repaint rectangles in the passes that paint them: each on its own
-// when there are few, else all at once.
-QList<QList<QRect>> passes(const QList<QRect>& rects)
+// The repaint rectangles that a box reaches; all of them without a box.
+QList<QRect> reached(const QList<QRect>& rects, const QRect* box)
 {
-    if (rects.size() > kSeparateRects)
-        return {rects};
-    QList<QList<QRect>> each;
-    each.reserve(rects.size());
-    for (const QRect& rect : rects)
-        each.append({rect});
-    return each;
-}
-
-bool touches(const QRect& box, const QList<QRect>& rects)
-{
-    return std::any_of(rects.cbegin(), rects.cend(), [&](const QRect& rect) { return box.intersects(rect); });
+    if (!box)
+        return rects;
+    QList<QRect> out;
+    for (const QRect& rect : rects) {
+        if (box->intersects(rect))
+            out.append(rect);
+    }
+    return out;
 }
 
 Geometry wholePicture(QSize size)
@@ -84,16 +79,21 @@ QRegion unite(const QList<QRect>& rects)
     return unite(std::move(parts));
 }
 
-// Clips the painter to the rectangles of one pass; the box they lie in.
-QRect clipTo(QPainter& painter, const QList<QRect>& pass)
+// Paints one stroke into the repaint rectangles it reaches: into each on
+// its own, culled to it, when they are few; else once, clipped to all of
+// them and culled to the box they lie in. paint takes the cull box.
+template <class Paint> void paintInto(QPainter& painter, const QList<QRect>& rects, Paint&& paint)
 {
-    if (pass.size() == 1) {
-        painter.setClipRect(pass.constFirst());
-        return pass.constFirst();
+    if (rects.size() <= kSeparateRects) {
+        for (const QRect& rect : rects) {
+            painter.setClipRect(rect);
+            paint(QRectF(rect));
+        }
+        return;
     }
-    const QRegion area = unite(pass);
+    const QRegion area = unite(rects);
     painter.setClipRegion(area);
-    return area.boundingRect();
+    paint(QRectF(area.boundingRect()));
 }
 
 } // namespace
@@ -458,23 +458,20 @@ QRegion Canvas::rebake(const Document& document, qint64 now)
     work_.rebaked = rects;
     const Geometry geometry = this->geometry();
     QPainter painter(&base_);
-    for (const QList<QRect>& pass : passes(rects)) {
-        const QRect reach = clipTo(painter, pass);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : pass) {
-            if (background_.isNull())
-                painter.fillRect(rect, Qt::transparent);
-            else
-                painter.drawImage(rect.topLeft(), background_, rect);
-        }
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (qsizetype i = 0; i < leading && !cancelled(); ++i) {
-            const Stroke& stroke = strokes.at(i);
-            const auto record = areas_.constFind(stroke.id);
-            if (record != areas_.cend() && !touches(record->box, pass))
-                continue;
-            paintStroke(painter, stroke, geometry, now, QRectF(reach));
-        }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : rects) {
+        if (background_.isNull())
+            painter.fillRect(rect, Qt::transparent);
+        else
+            painter.drawImage(rect.topLeft(), background_, rect);
+    }
+    // Stroke after stroke in drawing order, each into the rectangles it reaches.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (qsizetype i = 0; i < leading && !cancelled(); ++i) {
+        const Stroke& stroke = strokes.at(i);
+        const auto record = areas_.constFind(stroke.id);
+        const QList<QRect> into = reached(rects, record != areas_.cend() ? &record->box : nullptr);
+        paintInto(painter, into, [&](const QRectF& cull) { paintStroke(painter, stroke, geometry, now, cull); });
     }
     painter.end();
 
@@ -575,31 +572,31 @@ void Canvas::compose(int buffer, const Document& document, qint64 now)
     const Geometry geometry = this->geometry();
     const QList<Stroke>& strokes = document.strokes;
     QPainter painter(&buffers_[buffer]);
-    for (const QList<QRect>& pass : passes(rects)) {
-        const QRect reach = clipTo(painter, pass);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : pass)
-            painter.drawImage(rect.topLeft(), base_, rect);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (qsizetype i = baked_.size(); i < strokes.size() && !cancelled(); ++i) {
-            const Stroke& stroke = strokes.at(i);
-            const auto record = areas_.constFind(stroke.id);
-            if (record != areas_.cend() && !touches(record->box, pass))
-                continue;
-            if (stroke.tool != Tool::Laser && stroke.fade > 0) {
-                const double opacity = strokeOpacity(stroke, now);
-                if (opacity > 0 && opacity < 1) {
-                    const FadeLayer& layer = fadeLayer(stroke, now);
-                    if (!layer.picture.isNull() && touches(layer.rect, pass)) {
-                        painter.setOpacity(opacity);
-                        painter.drawImage(layer.rect.topLeft(), layer.picture);
-                        painter.setOpacity(1);
-                    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : rects)
+        painter.drawImage(rect.topLeft(), base_, rect);
+    // Stroke after stroke in drawing order, each into the rectangles it reaches.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (qsizetype i = baked_.size(); i < strokes.size() && !cancelled(); ++i) {
+        const Stroke& stroke = strokes.at(i);
+        const auto record = areas_.constFind(stroke.id);
+        const QList<QRect> into = reached(rects, record != areas_.cend() ? &record->box : nullptr);
+        if (into.isEmpty())
+            continue;
+        if (stroke.tool != Tool::Laser && stroke.fade > 0) {
+            const double opacity = strokeOpacity(stroke, now);
+            if (opacity > 0 && opacity < 1) {
+                const FadeLayer& layer = fadeLayer(stroke, now);
+                if (layer.picture.isNull())
                     continue;
-                }
+                painter.setOpacity(opacity);
+                paintInto(painter, reached(into, &layer.rect),
+                          [&](const QRectF&) { painter.drawImage(layer.rect.topLeft(), layer.picture); });
+                painter.setOpacity(1);
+                continue;
             }
-            paintStroke(painter, stroke, geometry, now, QRectF(reach));
         }
+        paintInto(painter, into, [&](const QRectF& cull) { paintStroke(painter, stroke, geometry, now, cull); });
     }
 }
 
