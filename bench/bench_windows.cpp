@@ -53,12 +53,16 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QProcessEnvironment>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -206,6 +210,38 @@ void addTabs(Script& script, int dwell, const std::function<QWidget*()>& window,
             },
             QStringLiteral("tab %1").arg(tab));
     }
+}
+
+// The CPU seconds of the process's busiest threads, by name, busiest first:
+// what shared the two cores with the GUI thread.
+QString busiestThreads(int count)
+{
+    QHash<QString, double> byName;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const qsizetype open = line.indexOf(QLatin1Char('('));
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+        if (open < 0 || close < open)
+            continue;
+        const QStringList fields = line.mid(close + 2).split(QLatin1Char(' '));
+        if (fields.size() < 13)
+            continue;
+        // utime and stime are the 14th and 15th fields of the line.
+        const QString name = task.toLongLong() == getpid() ? QStringLiteral("GUI thread") : line.mid(open + 1, close - open - 1);
+        byName[name] += (fields.at(11).toDouble() + fields.at(12).toDouble()) / tick;
+    }
+    QList<std::pair<double, QString>> sorted;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList out;
+    for (int i = 0; i < std::min(count, int(sorted.size())); ++i)
+        out << QStringLiteral("%1 %2 s").arg(sorted.at(i).second).arg(sorted.at(i).first, 0, 'f', 1);
+    return out.join(QStringLiteral(", "));
 }
 
 QString text(const FunctionResult& result)
@@ -381,10 +417,13 @@ int main(int argc, char** argv)
         script.add(0, [&window] { window.footerBar()->addInputButton->click(); }, QStringLiteral("open"));
         for (const QList<ui::InputSelectDialog::Type>& entry : ui::InputSelectDialog::menuEntries()) {
             for (ui::InputSelectDialog::Type type : entry) {
-                script.add(dwell, [type] {
-                    if (auto* dialog = modal<ui::InputSelectDialog>())
-                        dialog->selectType(type);
-                });
+                script.add(
+                    dwell,
+                    [type] {
+                        if (auto* dialog = modal<ui::InputSelectDialog>())
+                            dialog->selectType(type);
+                    },
+                    ui::InputSelectDialog::typeName(type));
             }
         }
         script.add(dwell, [] {
@@ -607,6 +646,7 @@ int main(int argc, char** argv)
                     static_cast<unsigned long long>(render.frameNumber()),
                     static_cast<unsigned long long>(render.skippedTicks()),
                     static_cast<unsigned long long>(render.droppedFrames()));
+        std::printf("busiest threads: %s\n", qPrintable(busiestThreads(8)));
         std::fflush(stdout);
         engine.dispatch(QStringLiteral("StopRecording"));
         QCoreApplication::exit(0);

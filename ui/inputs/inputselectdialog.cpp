@@ -1,5 +1,7 @@
 #include "ui/inputs/inputselectdialog.h"
 
+#include "ui/kit/pagestack.h"
+
 #include "engine/engine.h"
 #include "graphics/catalogue.h"
 #include "livepen/livepenarea.h"
@@ -32,7 +34,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -415,7 +416,8 @@ InputSelectDialog::InputSelectDialog(int number, QWidget* parent, Engine* engine
     }
     list_->setFixedWidth(listWidth);
 
-    pages_ = new QStackedWidget(this);
+    // Each type's page is built when it is first shown (pageOf, formOf).
+    pages_ = new PageStack(this);
     theme::applyLightPane(pages_);
 
     for (int index = 0; index < entries.size(); ++index) {
@@ -436,35 +438,10 @@ InputSelectDialog::InputSelectDialog(int number, QWidget* parent, Engine* engine
             item->setFlags(Qt::NoItemFlags);
             item->setToolTip(tr("준비 중"));
         }
-        if (entry.size() == 1) {
-            pages_->addWidget(scrolling(formFor(entry.first(), engine, pages_)));
-            continue;
-        }
-        auto* page = new QWidget(pages_);
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 6, 0, 0);
-        column->setSpacing(0);
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(6, 0, 10, 0);
-        QList<QString> labels;
-        for (const Type type : entry)
-            labels << branchName(type);
-        QButtonGroup* choices = addSubChoice(row, labels, page);
-        auto* subPages = new QStackedWidget(page);
-        for (const Type type : entry)
-            subPages->addWidget(formFor(type, engine, subPages));
-        column->addLayout(row);
-        column->addWidget(subPages, 1);
-        subChoices_.insert(index, choices);
-        subPages_.insert(index, subPages);
-        connect(choices, &QButtonGroup::idClicked, this, [this, subPages](int id) {
-            subPages->setCurrentIndex(id);
-            updateOk();
-        });
-        pages_->addWidget(scrolling(page));
+        pages_->addPage([this, index, engine] { return entryPage(index, engine); });
     }
     if (pages_->count() == 0)
-        pages_->addWidget(new QWidget(pages_));
+        pages_->addPage({});
 
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("inputSelectFooter"));
@@ -516,6 +493,54 @@ InputSelectDialog::~InputSelectDialog()
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     ok_ = nullptr;
+}
+
+QWidget* InputSelectDialog::entryPage(int index, Engine* engine)
+{
+    const QList<Type>& entry = menuEntries().at(index);
+    if (entry.size() == 1)
+        return scrolling(formFor(entry.first(), engine, pages_));
+    auto* page = new QWidget(pages_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(6, 0, 10, 0);
+    QList<QString> labels;
+    for (const Type type : entry)
+        labels << branchName(type);
+    QButtonGroup* choices = addSubChoice(row, labels, page);
+    // The sub-choices' forms, each built when first chosen too.
+    auto* subPages = new PageStack(page);
+    for (const Type type : entry)
+        subPages->addPage([this, type, engine, subPages] { return formFor(type, engine, subPages); });
+    subPages->showPage(0);
+    column->addLayout(row);
+    column->addWidget(subPages, 1);
+    subChoices_.insert(index, choices);
+    subPages_.insert(index, subPages);
+    connect(choices, &QButtonGroup::idClicked, this, [this, subPages](int id) {
+        subPages->showPage(id);
+        updateOk();
+    });
+    return scrolling(page);
+}
+
+int InputSelectDialog::pageOf(int entry) const
+{
+    const QList<QList<Type>>& entries = menuEntries();
+    return static_cast<int>(
+        std::count_if(entries.cbegin(), entries.cbegin() + entry, [](const QList<Type>& e) { return !e.isEmpty(); }));
+}
+
+void InputSelectDialog::formOf(Type type)
+{
+    const int entry = entryOf(type);
+    if (entry < 0)
+        return;
+    pages_->page(pageOf(entry));
+    if (PageStack* subPages = subPages_.value(entry))
+        subPages->page(int(menuEntries().at(entry).indexOf(type)));
 }
 
 QWidget* InputSelectDialog::formFor(Type type, Engine* engine, QWidget* parent)
@@ -722,10 +747,7 @@ void InputSelectDialog::showEntry(int row)
     if (entry < 0 || menuEntries().at(entry).isEmpty())
         return;
     lastRow_ = row;
-    const QList<QList<Type>>& entries = menuEntries();
-    const int page = static_cast<int>(
-        std::count_if(entries.cbegin(), entries.cbegin() + entry, [](const QList<Type>& e) { return !e.isEmpty(); }));
-    pages_->setCurrentIndex(page);
+    pages_->showPage(pageOf(entry));
     updateOk();
 }
 
@@ -745,10 +767,11 @@ void InputSelectDialog::selectType(Type type)
         return;
     const QList<Type>& types = menuEntries().at(entry);
     if (types.size() > 1) {
-        const int position = types.indexOf(type);
+        pages_->page(pageOf(entry));
+        const int position = int(types.indexOf(type));
         if (QAbstractButton* button = subChoices_.value(entry)->button(position))
             button->setChecked(true);
-        subPages_.value(entry)->setCurrentIndex(position);
+        subPages_.value(entry)->showPage(position);
     }
     if (list_->currentRow() == row)
         showEntry(row);
@@ -780,6 +803,8 @@ QString InputSelectDialog::addInputValue() const
     case Video:
     case Image:
     case AudioFile: {
+        if (!files_.contains(type))
+            return QString();
         const QString path = files_.value(type).path->text().trimmed();
         if (!QFileInfo(path).isFile())
             return QString();
@@ -820,6 +845,7 @@ void InputSelectDialog::accept()
 
 void InputSelectDialog::setFilePath(Type type, const QString& path)
 {
+    formOf(type);
     if (files_.contains(type))
         files_.value(type).path->setText(QDir::toNativeSeparators(path));
     else if (InputForm* form = forms_.value(type))
@@ -828,6 +854,7 @@ void InputSelectDialog::setFilePath(Type type, const QString& path)
 
 void InputSelectDialog::setColourMode(int mode)
 {
+    formOf(Colour);
     if (!colourModes_)
         return;
     QAbstractButton* button = colourModes_->button(mode);
@@ -838,6 +865,7 @@ void InputSelectDialog::setColourMode(int mode)
 
 void InputSelectDialog::setGraphic(const graphics::GraphicSettings& settings)
 {
+    formOf(Colour);
     if (!graphicPicker_)
         return;
     graphicPicker_->setSettings(settings);

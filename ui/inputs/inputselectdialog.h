@@ -11,6 +11,9 @@
 // availability, the grouped menu entries, the recent-file keys and the
 // memory of recent files in the settings store ("inputSelect/recent/...").
 //
+// Each type's page (and each sub-choice's form) is built when it is first
+// shown or asked for, so the window opens with the video page alone.
+//
 // The pages: the video, image and audio file pages and the colour page
 // are the picker's own; the camera and audio device pages embed the camera
 // and audio input dialogs (devicedialogs.h); the instant replay page comes
@@ -39,7 +42,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSettings;
-class QStackedWidget;
 
 namespace tolv {
 
@@ -52,6 +54,7 @@ class AudioInputDialog;
 class CameraInputDialog;
 class GraphicPicker;
 class InputForm;
+class PageStack;
 
 class InputSelectDialog : public QDialog {
     Q_OBJECT
@@ -155,6 +158,13 @@ private:
         QListWidget* recent = nullptr;
     };
 
+    // The page of a menu entry: its form, or its sub-choices over their
+    // forms; built when first shown.
+    QWidget* entryPage(int index, Engine* engine);
+    // The page index of a menu entry.
+    int pageOf(int entry) const;
+    // Builds the form of a type (and its entry's page) unless it is built.
+    void formOf(Type type);
     QWidget* formFor(Type type, Engine* engine, QWidget* parent);
     QWidget* pendingForm(Type type, QWidget* parent);
     QWidget* fileForm(Type type, const QString& hint, const QString& filter, bool videoOptions, QWidget* parent);
@@ -167,9 +177,9 @@ private:
 
     QListWidget* list_ = nullptr;
     QList<int> rowEntry_;
-    QStackedWidget* pages_ = nullptr;
+    PageStack* pages_ = nullptr;
     QHash<int, QButtonGroup*> subChoices_;
-    QHash<int, QStackedWidget*> subPages_;
+    QHash<int, PageStack*> subPages_;
     QHash<int, FilePage> files_;
     QHash<int, InputForm*> forms_;
     CameraInputDialog* camera_ = nullptr;

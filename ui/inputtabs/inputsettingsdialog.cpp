@@ -1,5 +1,7 @@
 #include "ui/inputtabs/inputsettingsdialog.h"
 
+#include "ui/kit/pagestack.h"
+
 #include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "platform/files.h"
@@ -32,7 +34,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -275,48 +276,63 @@ InputSettingsDialog::InputSettingsDialog(PanelContext& context, const QUuid& key
     bandLayout->addWidget(change);
     right->addWidget(band_);
 
-    stack_ = new QStackedWidget(this);
-    stack_->addWidget(pageGeneral());
+    // Every page but General (which refresh() fills) is built when its tab
+    // is first chosen; the stack takes its look first, so each page is
+    // styled once.
+    stack_ = new PageStack(this);
+    theme::applyLightPane(stack_);
     preview_ = new InputPreviewView(engine_, cache_, key_, this);
-    const auto part = [this](const InputSettingsParts::Page& page, QWidget* pictureView) -> QWidget* {
-        QWidget* made = page ? page(engine_, key_, pictureView, stack_) : nullptr;
-        return made ? made : new QWidget(stack_);
+    QWidget* general = pageGeneral();
+    stack_->addPage([general] { return general; });
+    stack_->page(0);
+    const auto part = [this](InputSettingsParts::Page InputSettingsParts::*page, QWidget* pictureView) {
+        return [this, page, pictureView]() -> QWidget* {
+            const InputSettingsParts::Page& make = inputSettingsParts().*page;
+            QWidget* made = make ? make(engine_, key_, pictureView, stack_) : nullptr;
+            return made ? made : new QWidget(stack_);
+        };
     };
-    positionTab_ = new PositionTab(engine_, key_, preview_);
-    layersTab_ = new LayersTab(engine_, key_, preview_, stack_);
-    const QList<QWidget*> pages{
-        new ColourAdjustTab(engine_, key_, stack_),
-        new ColourKeyTab(engine_, cache_, key_, stack_),
-        new ColourCorrectionTab(engine_, key_, stack_),
-        new EffectsTab(engine_, key_, stack_),
-        positionTab_,
-        layersTab_,
-        part(parts.triggersTab, nullptr),
-        part(parts.tallyTab, nullptr),
-        part(parts.ptzTab, nullptr),
-        pageLater(tr("고급 탭(입력별 프레임 지연·오디오 지연 등)은 2단계에서 구현합니다.")),
-        new AiCameraTab(engine_, key_, stack_),
-        part(parts.newsSourceTab, preview_),
+    const QList<std::function<QWidget*()>> pages{
+        [this] { return new ColourAdjustTab(engine_, key_, stack_); },
+        [this] { return new ColourKeyTab(engine_, cache_, key_, stack_); },
+        [this] { return new ColourCorrectionTab(engine_, key_, stack_); },
+        [this] { return new EffectsTab(engine_, key_, stack_); },
+        [this] {
+            positionTab_ = new PositionTab(engine_, key_, preview_);
+            return positionTab_;
+        },
+        [this] {
+            layersTab_ = new LayersTab(engine_, key_, preview_, stack_);
+            layersTab_->setMinimumHeight(kPageHeight);
+            connect(layersTab_, &LayersTab::editLayer, this, [this](int layer) {
+                tabs_->setCurrentRow(5);
+                positionTab_->selectTarget(layer);
+            });
+            return layersTab_;
+        },
+        part(&InputSettingsParts::triggersTab, nullptr),
+        part(&InputSettingsParts::tallyTab, nullptr),
+        part(&InputSettingsParts::ptzTab, nullptr),
+        [this] { return pageLater(tr("고급 탭(입력별 프레임 지연·오디오 지연 등)은 2단계에서 구현합니다.")); },
+        [this] { return new AiCameraTab(engine_, key_, stack_); },
+        part(&InputSettingsParts::newsSourceTab, preview_),
     };
     for (int row = 1; row <= kLastRow; ++row) {
-        QWidget* page = pages.at(row - 1);
-        if (row <= 5)
-            page->setFixedHeight(kPageHeight);
-        stack_->addWidget(page);
+        stack_->addPage([make = pages.at(row - 1), row] {
+            QWidget* page = make();
+            if (row <= 5)
+                page->setFixedHeight(kPageHeight);
+            return page;
+        });
     }
-    layersTab_->setMinimumHeight(kPageHeight);
     if (makeContent) {
-        contentPage_ = makeContent();
-        contentPage_->setFixedHeight(kPageHeight);
-        stack_->addWidget(contentPage_);
+        contentIndex_ = stack_->addPage([this, makeContent] {
+            contentPage_ = makeContent();
+            contentPage_->setFixedHeight(kPageHeight);
+            return contentPage_;
+        });
     }
     stack_->setFixedHeight(kPageHeight);
-    theme::applyLightPane(stack_);
-    connect(layersTab_, &LayersTab::editLayer, this, [this](int layer) {
-        tabs_->setCurrentRow(5);
-        positionTab_->selectTarget(layer);
-    });
-
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName(QStringLiteral("inputSettingsSplit"));
     splitter_->setChildrenCollapsible(false);
@@ -337,7 +353,7 @@ InputSettingsDialog::InputSettingsDialog(PanelContext& context, const QUuid& key
 
     connect(tabs_, &QListWidget::currentRowChanged, this, &InputSettingsDialog::switchTo);
     tabs_->setCurrentRow(std::clamp(s_lastTab, 0, kLastRow));
-    if (contentPage_)
+    if (contentIndex_ >= 0)
         showContentPage();
     connect(&engine_, &Engine::inputsChanged, this, [this] {
         if (engine_.input(key_))
@@ -396,7 +412,7 @@ void InputSettingsDialog::switchTo(int row)
         return;
     if (contentButton_)
         contentButton_->setChecked(false);
-    stack_->setCurrentIndex(row);
+    stack_->showPage(row);
     s_lastTab = row;
     band_->setVisible(row == 0);
     preview_->setVisible(row != 7 && row != 8);
@@ -405,7 +421,7 @@ void InputSettingsDialog::switchTo(int row)
 
 void InputSettingsDialog::showContentPage()
 {
-    if (!contentPage_)
+    if (contentIndex_ < 0)
         return;
     contentButton_->setFocus();
     contentButton_->setChecked(true);
@@ -413,7 +429,7 @@ void InputSettingsDialog::showContentPage()
         const QSignalBlocker blocker(tabs_);
         tabs_->setCurrentRow(-1);
     }
-    stack_->setCurrentWidget(contentPage_);
+    stack_->showPage(contentIndex_);
     band_->hide();
     preview_->show();
     fitPages();

@@ -6,7 +6,8 @@
 // pixels high and the input's live picture (InputPreviewView) below it. The
 // General page is built here; the other pages belong to other folders and
 // come from their owners (the video pages of this folder and the kit's input
-// settings parts).
+// settings parts). Each page but General is built when its tab (or the
+// content button) is first chosen.
 // The window changes the production only through the window function call
 // with the input's key written without braces and never shows a result:
 // what the engine took comes back through inputsChanged and refresh(). The
@@ -33,7 +34,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSplitter;
-class QStackedWidget;
 class QTimer;
 
 namespace tolv {
@@ -48,6 +48,7 @@ class CpuPictures;
 namespace ui {
 
 class LayersTab;
+class PageStack;
 class PanelContext;
 class PositionTab;
 class Swatch;
@@ -122,7 +123,8 @@ private:
     QUuid key_;
     bool refreshing_ = false;
     QListWidget* tabs_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    PageStack* stack_ = nullptr;
+    int contentIndex_ = -1; // the content page's index in the stack, -1 for none
     QWidget* band_ = nullptr;
     QLabel* bandTitle_ = nullptr;
     QLineEdit* name_ = nullptr;

@@ -302,10 +302,11 @@ private slots:
         QCOMPARE(engine.state().inputs.first().type, InputType::AudioInput);
         QCOMPARE(engine.state().inputs.first().title, QStringLiteral("System Audio"));
 
+        // The camera page lists the cameras there are when it is first shown.
         media::setCameraDevices(std::make_shared<test::FakeCameraDevices>());
         Picker empty(0, nullptr, nullptr);
-        media::setCameraDevices(cameras_);
         empty.selectType(Picker::Camera);
+        media::setCameraDevices(cameras_);
         QVERIFY(empty.addInputValue().isEmpty());
     }
 

@@ -179,6 +179,10 @@ private slots:
         QCOMPARE(stack->count(), 13);
         QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("inputSettingsContent")));
         QVERIFY(tabs->parentWidget()->minimumWidth() >= 160);
+        // A page is built when its tab is first chosen.
+        QVERIFY(!qobject_cast<ui::LayersTab*>(stack->widget(6)));
+        for (int row = 12; row >= 0; --row)
+            tabs->setCurrentRow(row);
         for (int row = 1; row <= 5; ++row) {
             QCOMPARE(stack->widget(row)->minimumHeight(), 310);
             QCOMPARE(stack->widget(row)->maximumHeight(), 310);
