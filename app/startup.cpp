@@ -35,6 +35,7 @@
 #include "i18n/languages.h"
 #include "livepen/livepenarea.h"
 #include "livepen/model.h"
+#include "media/cameradevices.h"
 #include "media/inputsourcemanager.h"
 #include "media/libavoutput.h"
 #include "ndi/ndidiscovery.h"
@@ -341,6 +342,11 @@ void Startup::build()
         return media::MediaManager::resolveDevice(kind, text, &id, &name, &error);
     });
     QObject::connect(render_.get(), &RenderEngine::frameTick, mediaManager_.get(), &media::MediaManager::onFrame);
+    // The platform's camera layer starts on its first look-up, which takes
+    // a good part of a second: here, before the frame clock runs, rather
+    // than when the operator first opens the camera page on air.
+    if (ui::hasDisplay())
+        media::cameraDevices()->videoInputs();
 
     step(QStringLiteral("ndi"));
     ndi::setBackend(ndi::runtime::backend());

@@ -311,6 +311,7 @@ int main(int argc, char** argv)
     ui::PanelContext& context = window.context();
     ui::GuiWatchdog& watchdog = app.watchdog();
     watchdog.setWatching([&render] { return render.isRunning(); });
+    watchdog.setCpuClock(&ui::GuiWatchdog::threadCpuNs);
 
     // The questions a run asks nobody here are asked as on a display.
     window.dialogs.settings = [](ui::SettingsDialog& dialog) { return dialog.exec(); };

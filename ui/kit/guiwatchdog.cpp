@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <time.h>
+
 namespace tolv::ui {
 
 namespace {
@@ -43,6 +45,8 @@ QString HeldJob::text() const
     QString line = QStringLiteral("GUI thread held %1 ms: %2 to %3 in window \"%4\"")
                        .arg(ms, 0, 'f', 1)
                        .arg(event, receiver, window);
+    if (cpuMs >= 0.0)
+        line += QStringLiteral(" (processor %1 ms)").arg(cpuMs, 0, 'f', 1);
     if (beforeLoop)
         line += QStringLiteral(" (before an event loop of its own)");
     else if (afterLoop)
@@ -99,10 +103,19 @@ qint64 GuiWatchdog::now() const
     return steady.nsecsElapsed();
 }
 
+qint64 GuiWatchdog::threadCpuNs()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return qint64(spent.tv_sec) * 1000000000 + spent.tv_nsec;
+}
+
 void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
 {
     Delivery delivery;
     delivery.startNs = now();
+    if (cpuClock_)
+        delivery.cpuStartNs = cpuClock_();
     delivery.receiver = receiver;
     delivery.className = receiver ? receiver->metaObject()->className() : nullptr;
     delivery.type = type;
@@ -123,8 +136,11 @@ void GuiWatchdog::leave()
         finish(delivery, end, delivery.inLoop ? Stretch::AfterLoop : Stretch::Whole);
     // The job below that runs the loop: what it does from here on until
     // the loop turns again, or it returns, is its own.
-    if (!stack_.empty() && stack_.back().inLoop)
+    if (!stack_.empty() && stack_.back().inLoop) {
         stack_.back().startNs = end;
+        if (cpuClock_)
+            stack_.back().cpuStartNs = cpuClock_();
+    }
 }
 
 void GuiWatchdog::loopTurned()
@@ -132,6 +148,7 @@ void GuiWatchdog::loopTurned()
     if (stack_.empty())
         return;
     const qint64 end = now();
+    const qint64 cpu = cpuClock_ ? cpuClock_() : 0;
     bool first = true;
     for (Delivery& delivery : stack_) {
         // The outermost delivery still at work is the job that ran the
@@ -142,6 +159,7 @@ void GuiWatchdog::loopTurned()
         }
         delivery.inLoop = true;
         delivery.startNs = end;
+        delivery.cpuStartNs = cpu;
     }
 }
 
@@ -160,6 +178,8 @@ void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, Stretch stretch
         return;
     HeldJob job;
     job.ms = ms;
+    if (cpuClock_)
+        job.cpuMs = double(cpuClock_() - delivery.cpuStartNs) / 1e6;
     job.beforeLoop = stretch == Stretch::BeforeLoop;
     job.afterLoop = stretch == Stretch::AfterLoop;
     const QObject* receiver = delivery.receiver.data();

@@ -44,6 +44,7 @@ struct HeldJob {
     QString receiver; // the receiver's class and object name
     bool beforeLoop = false; // the stretch before the job ran an event loop of its own
     bool afterLoop = false;  // the stretch after the last turn of that loop
+    double cpuMs = -1.0;     // the GUI thread's processor time in it; -1: not measured
 
     // "GUI thread held 43.2 ms: MouseButtonRelease to tolv::ui::PanelButton
     // "settingsButton" in window "ZEVO 1.0"".
@@ -70,6 +71,14 @@ public:
     void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
     // Replaces the steady clock; for tests.
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // Also measures the processor time the GUI thread spent in each job (a
+    // loaded machine stretches the time held beyond the work done); the
+    // benchmark's reports carry it. Off by default: it costs a system call
+    // a delivery. Nanoseconds of the thread's processor time.
+    void setCpuClock(Clock clock) { cpuClock_ = std::move(clock); }
+    // The GUI thread's processor-time clock (CLOCK_THREAD_CPUTIME_ID) for
+    // setCpuClock, read on the thread that calls it.
+    static qint64 threadCpuNs();
     // The reporter that writes each report to the log, at most ten lines a
     // second (the lines left out are counted in the next one).
     static Reporter logReporter();
@@ -89,6 +98,7 @@ private:
     enum class Stretch { Whole, BeforeLoop, AfterLoop };
     struct Delivery {
         qint64 startNs = 0; // the start of the stretch now running
+        qint64 cpuStartNs = 0; // the thread's processor time then
         bool inLoop = false; // it ran an event loop of its own
         QPointer<QObject> receiver;
         const char* className = nullptr;
@@ -100,6 +110,7 @@ private:
 
     qint64 limitNs_ = 16000000;
     Clock clock_;
+    Clock cpuClock_;
     std::function<bool()> watching_;
     Reporter reporter_;
     std::vector<Delivery> stack_;

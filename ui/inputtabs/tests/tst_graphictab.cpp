@@ -267,8 +267,9 @@ private slots:
         QCOMPARE(service.settings(made).style, first);
     }
 
-    // Nothing is drawn while hidden; showing draws the visible ones first
-    // and the rest in later turns, at the screen's pixel density.
+    // Nothing is drawn while hidden; showing asks the picture pool for the
+    // visible ones first and the rest after them, at the screen's pixel
+    // density, and none is drawn on the GUI thread.
     void lazyThumbnails()
     {
         GraphicPicker picker(nullptr, QSize(128, 72));
@@ -280,8 +281,7 @@ private slots:
         picker.setSettings(look);
         QCOMPARE(picker.thumbnailsPending(), all);
         picker.show();
-        QVERIFY(picker.thumbnailsPending() <= all - 8);
-        QVERIFY(picker.thumbnailsPending() > 0);
+        QCOMPARE(picker.thumbnailsPending(), all);
         QTRY_COMPARE(picker.thumbnailsPending(), 0);
         QListWidgetItem* first = galleryOf(&picker)->item(0);
         QVERIFY(first->icon().availableSizes().contains(QSize(256, 144)));

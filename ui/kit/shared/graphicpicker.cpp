@@ -1,5 +1,7 @@
 #include "ui/kit/shared/graphicpicker.h"
 
+#include "ui/kit/picturejobs.h"
+
 #include "graphics/catalogue.h"
 #include "graphics/renderer.h"
 #include "ui/kit/windowservices.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kDrawnRole = Qt::UserRole + 1;
+constexpr int kAskedRole = Qt::UserRole + 2; // the colours a thumbnail was last asked in
 
 QString pickerText(const char* text)
 {
@@ -269,8 +272,7 @@ void GraphicPicker::finishThumbnails()
 void GraphicPicker::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    QTimer::singleShot(0, this, [this] { drawThumbnails(4); });
-    drawThumbnails(8);
+    drawThumbnails();
 }
 
 void GraphicPicker::pickColour(bool secondary)
@@ -304,7 +306,7 @@ void GraphicPicker::refreshThumbnails()
     if (key == colourKey_)
         return;
     colourKey_ = key;
-    drawThumbnails(8);
+    drawThumbnails();
 }
 
 void GraphicPicker::applyGroup()
@@ -324,40 +326,40 @@ void GraphicPicker::applyGroup()
         gallery_->scrollToItem(current);
     else
         gallery_->scrollToTop();
-    drawThumbnails(8);
+    drawThumbnails();
 }
 
-void GraphicPicker::drawThumbnails(int budget)
+void GraphicPicker::drawThumbnails()
 {
     if (!isVisible())
         return;
     const double ratio = std::max(1.0, devicePixelRatioF());
     const QSize pixels(qRound(thumbnailSize_.width() * ratio), qRound(thumbnailSize_.height() * ratio));
     const QRect viewport = gallery_->viewport()->rect();
-    bool remains = false;
-    // The items in view first, then the hidden and scrolled-away ones.
+    // Painted on the picture pool, the items in view first, then the hidden
+    // and scrolled-away ones; each is set when it comes back in the colours
+    // it was asked for.
     for (int pass = 0; pass < 2; ++pass) {
         for (int row = 0; row < gallery_->count(); ++row) {
             QListWidgetItem* item = gallery_->item(row);
-            if (item->data(kDrawnRole).toString() == colourKey_)
+            if (item->data(kDrawnRole).toString() == colourKey_ || item->data(kAskedRole).toString() == colourKey_)
                 continue;
             const bool inView = !item->isHidden() && gallery_->visualItemRect(item).intersects(viewport);
             if (inView != (pass == 0))
                 continue;
-            if (budget <= 0) {
-                remains = true;
-                break;
-            }
-            drawThumbnail(item, pixels, ratio);
-            --budget;
+            item->setData(kAskedRole, colourKey_);
+            graphics::GraphicSettings look = settings_;
+            look.style = item->data(kKeyRole).toString();
+            makePicture(
+                this, [look, pixels] { return graphics::render(look, pixels); },
+                [this, style = look.style, key = colourKey_, ratio](const QImage& picture) {
+                    for (int at = 0; at < gallery_->count(); ++at) {
+                        QListWidgetItem* drawn = gallery_->item(at);
+                        if (drawn->data(kKeyRole).toString() == style && key == colourKey_)
+                            setThumbnail(drawn, picture, ratio);
+                    }
+                });
         }
-    }
-    if (remains && !continuation_) {
-        continuation_ = true;
-        QTimer::singleShot(0, this, [this] {
-            continuation_ = false;
-            drawThumbnails(4);
-        });
     }
 }
 
@@ -365,7 +367,12 @@ void GraphicPicker::drawThumbnail(QListWidgetItem* item, const QSize& pixelSize,
 {
     graphics::GraphicSettings look = settings_;
     look.style = item->data(kKeyRole).toString();
-    QPixmap pixmap = QPixmap::fromImage(graphics::render(look, pixelSize));
+    setThumbnail(item, graphics::render(look, pixelSize), ratio);
+}
+
+void GraphicPicker::setThumbnail(QListWidgetItem* item, const QImage& picture, double ratio)
+{
+    QPixmap pixmap = QPixmap::fromImage(picture);
     pixmap.setDevicePixelRatio(ratio);
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);

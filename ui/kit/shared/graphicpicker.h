@@ -75,15 +75,17 @@ private:
     void refreshSwatches();
     void refreshThumbnails();
     void applyGroup();
-    void drawThumbnails(int budget);
+    // The thumbnails not drawn in the current colours, asked of the
+    // picture pool (ui/kit/picturejobs.h); drawThumbnail draws one here.
+    void drawThumbnails();
     void drawThumbnail(QListWidgetItem* item, const QSize& pixelSize, double ratio);
+    void setThumbnail(QListWidgetItem* item, const QImage& picture, double ratio);
     QString colourKey() const;
 
     graphics::GraphicSettings settings_;
     QSize thumbnailSize_;
     QString colourKey_;
     bool setting_ = false;
-    bool continuation_ = false;
     QLabel* paletteLabel_ = nullptr;
     QList<QToolButton*> swatches_;
     QPushButton* primaryButton_ = nullptr;

@@ -23,6 +23,7 @@ constexpr qint64 kMs = 1000000;
 struct Rig {
     GuiWatchdog watchdog;
     qint64 now = 0;
+    qint64 cpu = 0; // the thread is scheduled half the time
     bool watching = true;
     QList<HeldJob> reports;
 
@@ -31,8 +32,13 @@ struct Rig {
         watchdog.setClock([this] { return now; });
         watchdog.setWatching([this] { return watching; });
         watchdog.setReporter([this](const HeldJob& job) { reports << job; });
+        watchdog.setCpuClock([this] { return cpu; });
     }
-    void pass(qint64 ms) { now += ms * kMs; }
+    void pass(qint64 ms)
+    {
+        now += ms * kMs;
+        cpu += ms * kMs / 2;
+    }
 };
 
 } // namespace
@@ -101,9 +107,11 @@ private slots:
         QCOMPARE(job.receiver, QStringLiteral("QPushButton \"settingsButton\""));
         QCOMPARE(job.window, QStringLiteral("ZEVO"));
         QVERIFY(!job.beforeLoop);
+        QCOMPARE(job.cpuMs, (ms + childMs) / 2.0);
         QCOMPARE(job.text(), QStringLiteral("GUI thread held %1.0 ms: MouseButtonRelease to QPushButton "
-                                            "\"settingsButton\" in window \"ZEVO\"")
-                                 .arg(ms + childMs));
+                                            "\"settingsButton\" in window \"ZEVO\" (processor %2 ms)")
+                                 .arg(ms + childMs)
+                                 .arg((ms + childMs) / 2.0, 0, 'f', 1));
     }
 
     // A job that runs an event loop of its own: the work before the loop,
@@ -136,6 +144,7 @@ private slots:
         QVERIFY(rig.reports.at(0).beforeLoop);
         QVERIFY(rig.reports.at(0).text().endsWith(QStringLiteral("(before an event loop of its own)")));
         QCOMPARE(rig.reports.at(1).ms, 25.0);
+        QCOMPARE(rig.reports.at(1).cpuMs, 12.5);
         QCOMPARE(rig.reports.at(1).event, QStringLiteral("Paint"));
         QVERIFY(!rig.reports.at(1).beforeLoop);
         QCOMPARE(rig.watchdog.longestMs(), 25.0);

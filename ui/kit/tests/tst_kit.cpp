@@ -12,7 +12,9 @@
 #include "ui/kit/liveoutputs.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/pagestack.h"
 #include "ui/kit/panels.h"
+#include "ui/kit/picturejobs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -43,6 +46,66 @@ class KitTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A page of the stack is built once, when first shown or asked for, at
+    // its index, and the page shown stays shown.
+    void pagesBuiltWhenShown()
+    {
+        ui::PageStack stack;
+        QStringList built;
+        for (const char* name : {"first", "second", "third"})
+            stack.addPage([&built, name] {
+                built << QLatin1String(name);
+                auto* page = new QLabel(QLatin1String(name));
+                return page;
+            });
+        QSignalSpy made(&stack, &ui::PageStack::pageBuilt);
+        QCOMPARE(stack.count(), 3);
+        QVERIFY(built.isEmpty());
+        stack.showPage(1);
+        QCOMPARE(built, QStringList{"second"});
+        QCOMPARE(qobject_cast<QLabel*>(stack.currentWidget())->text(), QStringLiteral("second"));
+        QCOMPARE(stack.currentIndex(), 1);
+        QWidget* third = stack.page(2);
+        QCOMPARE(stack.indexOf(third), 2);
+        QCOMPARE(stack.currentIndex(), 1); // built, not shown
+        stack.showPage(1);
+        stack.showPage(2);
+        QCOMPARE(built, (QStringList{"second", "third"}));
+        QCOMPARE(made.count(), 2);
+        QVERIFY(!stack.isBuilt(0));
+        QVERIFY(!stack.page(7));
+    }
+
+    // A picture is made off the GUI thread and handed back on it; a context
+    // gone meanwhile gets nothing.
+    void picturesMadeOffTheGuiThread()
+    {
+        QObject kept;
+        auto* gone = new QObject;
+        QThread* maker = nullptr;
+        QImage handed;
+        int toGone = 0;
+        ui::makePicture(
+            &kept,
+            [&maker] {
+                maker = QThread::currentThread();
+                QImage picture(4, 4, QImage::Format_ARGB32);
+                picture.fill(Qt::red);
+                return picture;
+            },
+            [&handed](const QImage& picture) {
+                QCOMPARE(QThread::currentThread(), qApp->thread());
+                handed = picture;
+            });
+        ui::makePicture(gone, [] { return QImage(2, 2, QImage::Format_ARGB32); },
+                        [&toGone](const QImage&) { ++toGone; });
+        delete gone;
+        QTRY_COMPARE(ui::picturesPending(), 0);
+        QVERIFY(maker && maker != qApp->thread());
+        QCOMPARE(handed.pixel(1, 1), QColor(Qt::red).rgba());
+        QCOMPARE(toGone, 0);
+    }
+
     void theLockIsOneFlagOffAtStart();
     void noDisplayOffscreen();
     void callFunctionHandsTheAnswerBack();

@@ -139,13 +139,13 @@ void NewsBarGallery::refreshIcons()
         if (QToolButton* b = buttons.value(news::barStyleId(style))) {
             news::NewsBarSettings styled = reference;
             styled.style = style;
-            b->setIcon(newsBarThumbnail(styled, baseTheme, iconSize));
+            setNewsBarThumbnailLater(b, styled, baseTheme, iconSize);
         }
     }
     if (QToolButton* b = buttons.value(kBoxKey)) {
         news::NewsBarSettings box = reference;
         box.placement = news::HeadlinePlacement::Bottom;
-        b->setIcon(newsBarThumbnail(box, baseTheme, iconSize));
+        setNewsBarThumbnailLater(b, box, baseTheme, iconSize);
     }
     for (const newsbarlooks::UserTemplate& t : std::as_const(userTemplates)) {
         if (QToolButton* b = buttons.value(kUserPrefix + t.id)) {
@@ -153,7 +153,7 @@ void NewsBarGallery::refreshIcons()
             own.style = t.design.style;
             own.placement = t.design.placement;
             own.colours = t.design.colours;
-            b->setIcon(newsBarThumbnail(own, baseTheme, iconSize));
+            setNewsBarThumbnailLater(b, own, baseTheme, iconSize);
         }
     }
 }

@@ -90,21 +90,44 @@ QString newsBarThumbnailKey(const news::NewsBarSettings& settings, const news::T
     return key;
 }
 
+namespace {
+
+QString thumbnailKey(const news::NewsBarSettings& settings, const news::Theme& theme, QSize size)
+{
+    return newsBarThumbnailKey(settings, theme) + QStringLiteral("|%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Twice the size; on any thread.
+QImage renderThumbnail(const news::NewsBarSettings& settings, const news::Theme& theme, QSize size)
+{
+    return news::renderNewsBarFrame(news::newsBarSample(settings), {}, theme, size * 2, sampleBackground(),
+                                    news::SafeProfile::Online);
+}
+
+} // namespace
+
 QIcon newsBarThumbnail(const news::NewsBarSettings& settings, const news::Theme& theme, QSize size)
 {
-    const QString key = newsBarThumbnailKey(settings, theme)
-                        + QStringLiteral("|%1x%2").arg(size.width()).arg(size.height());
+    const QString key = thumbnailKey(settings, theme, size);
     ThumbnailCache& cache = barThumbnails();
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return found.value();
     if (cache.size() > kCacheLimit)
         cache.clear();
-    const QImage picture = news::renderNewsBarFrame(news::newsBarSample(settings), {}, theme, size * 2,
-                                                    sampleBackground(), news::SafeProfile::Online);
-    const QIcon icon = twoScaleIcon(picture, size);
+    const QIcon icon = twoScaleIcon(renderThumbnail(settings, theme, size), size);
     cache.insert(key, icon);
     return icon;
+}
+
+void setNewsBarThumbnailLater(QAbstractButton* button, const news::NewsBarSettings& settings,
+                              const news::Theme& theme, QSize size)
+{
+    const QString key = thumbnailKey(settings, theme, size);
+    ThumbnailCache& cache = barThumbnails();
+    if (cache.size() > kCacheLimit && !cache.contains(key))
+        cache.clear();
+    setIconLater(button, cache, key, size, [settings, theme, size] { return renderThumbnail(settings, theme, size); });
 }
 
 QToolButton* makeLookButton(QWidget* parent, QSize iconSize, const QString& objectName)
@@ -167,8 +190,8 @@ void NewsBarRowPicker::setBase(const news::NewsBarSettings& settings, const news
     const QString key = newsBarThumbnailKey(rowA, theme);
     if (key != lastKey) {
         lastKey = key;
-        buttonA->setIcon(newsBarThumbnail(rowA, theme, iconSize));
-        buttonB->setIcon(newsBarThumbnail(rowB, theme, iconSize));
+        setNewsBarThumbnailLater(buttonA, rowA, theme, iconSize);
+        setNewsBarThumbnailLater(buttonB, rowB, theme, iconSize);
     }
     if (settings.placement != news::HeadlinePlacement::Attached)
         uncheckAllButtons(buttonA->group());

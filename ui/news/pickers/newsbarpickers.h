@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QToolButton;
 
@@ -44,6 +45,10 @@ QString newsBarThumbnailKey(const news::NewsBarSettings& settings, const news::T
 // The bar of settings with sample content over the sample picture, cached
 // by key and size; a 1x and a 2x pixmap.
 QIcon newsBarThumbnail(const news::NewsBarSettings& settings, const news::Theme& theme, QSize size);
+// The same thumbnail as the button's icon, rendered off the GUI thread when
+// the cache does not hold it (thumbnailicon.h: setIconLater).
+void setNewsBarThumbnailLater(QAbstractButton* button, const news::NewsBarSettings& settings,
+                              const news::Theme& theme, QSize size);
 // A checkable look button child of parent: text under the icon, the look
 // style, fixed height.
 QToolButton* makeLookButton(QWidget* parent, QSize iconSize, const QString& objectName);

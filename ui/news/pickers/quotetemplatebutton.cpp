@@ -34,7 +34,7 @@ void QuoteTemplateButton::setTemplate(news::QuoteTemplate t)
 {
     current = t;
     if (label.isEmpty()) {
-        setIcon(quoteTemplateThumbnail(t, kButtonIconSize));
+        setQuoteTemplateIconLater(this, t, kButtonIconSize);
         setText(news::quoteTemplateDisplayName(t) + QStringLiteral("  ▾"));
     }
     if (popupPicker)

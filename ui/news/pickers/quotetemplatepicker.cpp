@@ -56,6 +56,12 @@ QIcon quoteTemplateThumbnail(news::QuoteTemplate t, QSize size)
     return icon;
 }
 
+void setQuoteTemplateIconLater(QAbstractButton* button, news::QuoteTemplate t, QSize size)
+{
+    setIconLater(button, quoteThumbnails(), quoteTemplateThumbnailKey(t, size), size,
+                 [t, size] { return renderSample(t, size * 2); });
+}
+
 QuoteTemplatePicker::QuoteTemplatePicker(QWidget* parent, QSize thumbSize) : QWidget(parent)
 {
     setObjectName(QStringLiteral("quoteTemplatePicker"));
@@ -83,7 +89,7 @@ QuoteTemplatePicker::QuoteTemplatePicker(QWidget* parent, QSize thumbSize) : QWi
             button->setCheckable(true);
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setIconSize(thumbSize);
-            button->setIcon(quoteTemplateThumbnail(t, thumbSize));
+            setQuoteTemplateIconLater(button, t, thumbSize);
             button->setText(news::quoteTemplateDisplayName(t));
             button->setToolTip(news::quoteTemplateDescription(t));
             button->setObjectName(QStringLiteral("quoteTemplate_") + news::quoteTemplateId(t));

@@ -3,11 +3,13 @@
 // with a real rendered thumbnail of the template's sample content, one
 // section per template group, four buttons a row. The thumbnails come from
 // one process-wide cache holding one icon per template and size for the
-// rest of the run. A click picks a template, a double click also
+// rest of the run; one the cache lacks is rendered off the GUI thread and
+// shows once it is there. A click picks a template, a double click also
 // confirms it; setCurrent marks one without a signal.
 //
 // Threads: GUI thread only (the cache is created once even on concurrent
-// first use, and filled and read only on the GUI thread).
+// first use, and filled and read only on the GUI thread; the thumbnails
+// the cache lacks are rendered on the picture pool).
 
 #include "engine/model/news/quotecard.h"
 
@@ -17,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QToolButton;
@@ -32,6 +35,9 @@ QString quoteTemplateThumbnailKey(news::QuoteTemplate t, QSize size);
 // The template's sample as a still on the navy theme, rendered at twice
 // the size once per run; a 1x and a 2x pixmap.
 QIcon quoteTemplateThumbnail(news::QuoteTemplate t, QSize size);
+// The same thumbnail as the button's icon, rendered off the GUI thread when
+// the cache does not hold it (thumbnailicon.h: setIconLater).
+void setQuoteTemplateIconLater(QAbstractButton* button, news::QuoteTemplate t, QSize size);
 
 class QuoteTemplatePicker : public QWidget {
     Q_OBJECT

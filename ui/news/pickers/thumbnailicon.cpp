@@ -1,5 +1,8 @@
 #include "ui/news/pickers/thumbnailicon.h"
 
+#include "ui/kit/picturejobs.h"
+
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QList>
 #include <QPixmap>
@@ -37,6 +40,30 @@ ThumbnailCache* newThumbnailCache()
     }
     caches().append(cache);
     return cache;
+}
+
+void setIconLater(QAbstractButton* button, ThumbnailCache& cache, const QString& key, QSize size,
+                  std::function<QImage()> render)
+{
+    static const char* const kWanted = "zevoThumbnailKey";
+    button->setProperty(kWanted, key);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        button->setIcon(found.value());
+        return;
+    }
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    button->setIcon(QIcon(blank));
+    makePicture(button, std::move(render), [button, cache = &cache, key, size](const QImage& picture) {
+        // A picture made twice meanwhile keeps the first icon, so every
+        // button of a key shows the same one.
+        auto at = cache->constFind(key);
+        if (at == cache->constEnd())
+            at = cache->insert(key, twoScaleIcon(picture, size));
+        if (button->property(kWanted).toString() == key)
+            button->setIcon(at.value());
+    });
 }
 
 } // namespace tolv::ui
