@@ -94,6 +94,8 @@ struct AudioMixer::Source {
     MeterValues level; // the raw block from the ring
     int holders = 1;
     bool removed = false;
+    bool playing = false; // the last block was all its sound
+    qint64 gap = -1; // frames of silence since its ring ran dry while playing; -1: none
 };
 
 // What one input named in the mix-minus list added to the sums of a block.
@@ -287,11 +289,41 @@ void AudioMixer::mix(int frames, float* out)
     std::copy_n(outputs_[0].data(), std::size_t(frames) * 2, out);
 }
 
+AudioMixer::Gaps AudioMixer::programmeGaps() const
+{
+    return {gapCount_.load(std::memory_order_relaxed), gapFrames_.load(std::memory_order_relaxed)};
+}
+
+void AudioMixer::followGap(Source& source, int real, int frames)
+{
+    if (source.gap >= 0) {
+        if (real > 0) {
+            const MixParams& p = source.target;
+            bool sent = p.masterSend > 0.0f;
+            for (float send : p.busSend)
+                sent = sent || send > 0.0f;
+            const bool heard = p.audible > 0.0f && (p.gainLeft > 0.0f || p.gainRight > 0.0f) && sent;
+            if (heard) {
+                gapCount_.fetch_add(1, std::memory_order_relaxed);
+                gapFrames_.fetch_add(source.gap, std::memory_order_relaxed);
+            }
+            source.gap = -1;
+        } else {
+            source.gap += frames;
+            if (source.gap > kLongestGapFrames)
+                source.gap = -1; // it stopped
+        }
+    }
+    if (source.gap < 0 && real < frames && (source.playing || real > 0))
+        source.gap = frames - real;
+    source.playing = real == frames;
+}
+
 void AudioMixer::mixSource(Source& source, int frames)
 {
     const int n = frames;
     float* x = block_.data();
-    source.ring->read(x, n);
+    followGap(source, source.ring->read(x, n), n);
 
     float inL = 0.0f;
     float inR = 0.0f;

@@ -38,6 +38,7 @@
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -165,6 +166,19 @@ public:
     // null before the first one. No lock: audio thread only.
     const float* output(int index) const;
 
+    // Gaps in the programme's sound: an input heard in the master (audible,
+    // with a level and a send) whose ring ran dry while it played and whose
+    // sound came back within a second, so the mix carried silence where
+    // its sound belonged: the mixer ran late and caught up, or the source
+    // fell behind. A silence of more than a second is the input stopping,
+    // not a gap. Counted since the mixer was made; any thread, no lock.
+    struct Gaps {
+        qint64 count = 0;
+        qint64 frames = 0; // of silence in all gaps
+    };
+    static constexpr qint64 kLongestGapFrames = 48000;
+    Gaps programmeGaps() const;
+
     AudioMeterSnapshot meterSnapshot() const;
     QHash<QUuid, MeterValues> inputMeters() const;
     MeterValues masterMeter() const;
@@ -200,6 +214,9 @@ private:
     std::shared_ptr<AudioRing> add(const QUuid& key, const QString& name, int target, int highWater, bool fixed);
     void prepare(int frames);
     void mixSource(Source& source, int frames);
+    // Follows the source's ring across a block of which `real` frames were
+    // its sound, counting a gap when the sound comes back.
+    void followGap(Source& source, int real, int frames);
     void mixBuses(int frames);
     void mixMaster(int frames);
     void mixHeadphones(int frames);
@@ -239,6 +256,8 @@ private:
 
     bool resample_ = false;
     qint64 mixedFrames_ = 0;
+    std::atomic<qint64> gapCount_{0};
+    std::atomic<qint64> gapFrames_{0};
     SpeechDetectorFactory detectorFactory_;
     AiBlockShared aiPrevious_;
     AiBlockShared aiCurrent_;

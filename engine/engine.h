@@ -172,9 +172,18 @@ public:
     void seek(InputItem& item, qint64 ms);
     // Starts an item, from 0 when it had completed.
     void play(InputItem& item);
-    // Prepares an input about to go on air (auto restart and auto play).
+    // The inputs an input shows inside its picture, each once and never the
+    // input itself: the inputs of its visible layers (of a news layout the
+    // layer slots up to its number of boxes), a quote card's underlay, and
+    // what those show in turn, at most 10 layers deep.
+    QList<QUuid> shownInputs(const QUuid& key) const;
+    // Prepares an input about to go on air (auto restart and auto play),
+    // and every playable input it shows.
     void goingOnAir(const QUuid& key);
-    // Applies auto pause and automatic audio to inputs whose on-air state may have changed.
+    // Applies auto pause and automatic audio to inputs whose on-air state
+    // may have changed and to the inputs they show. An input counts as on
+    // air when the on-air test says so or when an input on air (programme,
+    // a running transition's target, an overlay that is on) shows it.
     void onAirSettled(const QList<QUuid>& keys);
     // Advances the input and master volume fades (the audio area advances the
     // bus fades right after, in its tick).

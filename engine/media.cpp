@@ -58,30 +58,54 @@ void Engine::prepareForAir(InputItem& item)
         emit mediaSeekRequested(item.key, 0);
 }
 
+QList<QUuid> Engine::shownInputs(const QUuid& key) const
+{
+    // Breadth first from the input, each input once: a layer may hold an
+    // input that shows others in turn, and a loop of layers ends where it
+    // meets an input already taken.
+    QList<QUuid> shown;
+    QList<QUuid> level{key};
+    for (int depth = 0; depth < kVideoLayers && !level.isEmpty(); ++depth) {
+        QList<QUuid> next;
+        for (const QUuid& at : std::as_const(level)) {
+            const InputItem* item = input(at);
+            if (!item)
+                continue;
+            QList<QUuid> inside;
+            // A news layout shows as many layer slots as it has boxes; any
+            // other input its visible layers.
+            const bool hasLayout = !item->news.layout.preset.isEmpty();
+            const int layerCount = hasLayout ? std::min<int>(int(item->news.layout.boxes.size()), kVideoLayers)
+                                        : kVideoLayers;
+            for (int i = 0; i < layerCount; ++i) {
+                const VideoLayer& layer = item->video.layers[std::size_t(i)];
+                if (!layer.input.isNull() && (hasLayout || layer.visible))
+                    inside.append(layer.input);
+            }
+            if (item->type == InputType::Quote) {
+                const QUuid underlay = underlayOf(*item);
+                if (!underlay.isNull())
+                    inside.append(underlay);
+            }
+            for (const QUuid& other : std::as_const(inside)) {
+                if (other != key && !shown.contains(other)) {
+                    shown.append(other);
+                    next.append(other);
+                }
+            }
+        }
+        level = next;
+    }
+    return shown;
+}
+
 void Engine::goingOnAir(const QUuid& key)
 {
     const InputItem* item = input(key);
     if (!item)
         return;
-
-    // Inputs that this one shows: the layer slots of a news layout, as many
-    // as the layout has boxes, and the underlay of a quote card.
-    QList<QUuid> shown;
-    const bool hasLayout = !item->news.layout.preset.isEmpty();
-    const QUuid underlay = item->type == InputType::Quote ? underlayOf(*item) : QUuid();
-    if (hasLayout || !underlay.isNull()) {
-        const int slotCount = std::min<int>({int(item->news.layout.boxes.size()), 10, int(item->video.layers.size())});
-        for (int i = 0; i < slotCount; ++i) {
-            const QUuid layer = item->video.layers[std::size_t(i)].input;
-            if (!layer.isNull() && layer != key)
-                shown.append(layer);
-        }
-        if (!underlay.isNull())
-            shown.append(underlay);
-    }
     const InputType type = item->type;
-
-    for (const QUuid& other : std::as_const(shown)) {
+    for (const QUuid& other : shownInputs(key)) {
         InputItem* shownItem = mutableInput(other);
         if (shownItem && isPlayableType(shownItem->type))
             prepareForAir(*shownItem);
@@ -94,14 +118,37 @@ void Engine::goingOnAir(const QUuid& key)
 
 void Engine::onAirSettled(const QList<QUuid>& keys)
 {
+    // What the inputs that went on or off air show inside their pictures
+    // went with them.
+    QList<QUuid> settled;
     for (const QUuid& key : keys) {
-        const InputItem* found = input(key);
-        if (!found)
-            continue;
-        const bool onAir = inputOnAir(state_, key) || (found->type == InputType::YouTube && shownElsewhere(key));
+        if (!settled.contains(key))
+            settled.append(key);
+        for (const QUuid& other : shownInputs(key)) {
+            if (!settled.contains(other))
+                settled.append(other);
+        }
+    }
+    // The inputs on air through the layers of what is on air itself.
+    QList<QUuid> roots;
+    if (!state_.program.isNull())
+        roots.append(state_.program);
+    if (state_.transition.running && !state_.transition.to.isNull())
+        roots.append(state_.transition.to);
+    for (const OverlayChannel& channel : std::as_const(state_.overlays)) {
+        if (channel.state == OverlayChannel::On && !channel.key.isNull())
+            roots.append(channel.key);
+    }
+    QList<QUuid> throughLayers;
+    for (const QUuid& root : std::as_const(roots))
+        throughLayers.append(shownInputs(root));
+
+    for (const QUuid& key : std::as_const(settled)) {
         InputItem* item = mutableInput(key);
         if (!item)
             continue;
+        const bool onAir = inputOnAir(state_, key) || throughLayers.contains(key)
+                           || (item->type == InputType::YouTube && shownElsewhere(key));
         if (!onAir && isPlayableType(item->type) && item->autoPause)
             item->playing = false;
         if (item->hasAudio && item->audioAuto)

@@ -100,6 +100,8 @@ private slots:
     void automixSharesGain();
     void mixMinus();
     void inputCaptures();
+    void programmeGaps_data();
+    void programmeGaps();
 };
 
 void AudioMixerTest::parametersRampAcrossOneBlock()
@@ -520,6 +522,54 @@ void AudioMixerTest::inputCaptures()
     desk.mixer.removeSource(x.key);
     desk.mixer.mixAll(kBlock);
     QVERIFY(!read(InputTapPoint::PostMute, x.key));
+}
+
+// The sound of a heard input runs dry and comes back: a gap of the
+// programme's sound, counted with its silence. A silence over a second is a
+// stop, and an input nobody hears leaves no gap.
+void AudioMixerTest::programmeGaps_data()
+{
+    QTest::addColumn<int>("dryBlocks");
+    QTest::addColumn<int>("lastFrames"); // frames fed in the block it runs dry
+    QTest::addColumn<bool>("heard");
+    QTest::addColumn<qint64>("gaps");
+    QTest::addColumn<qint64>("silence");
+    QTest::newRow("mixer late five blocks") << 5 << 0 << true << qint64(1) << qint64(5 * kBlock);
+    QTest::newRow("half a block short") << 0 << kBlock / 2 << true << qint64(1) << qint64(kBlock / 2);
+    QTest::newRow("up to a second is a gap") << 99 << kBlock / 2 << true << qint64(1) << qint64(kBlock / 2 + 99 * kBlock);
+    QTest::newRow("over a second: stopped") << 100 << kBlock / 2 << true << qint64(0) << qint64(0);
+    QTest::newRow("not heard") << 5 << 0 << false << qint64(0) << qint64(0);
+}
+
+void AudioMixerTest::programmeGaps()
+{
+    QFETCH(int, dryBlocks);
+    QFETCH(int, lastFrames);
+    QFETCH(bool, heard);
+    QFETCH(qint64, gaps);
+    QFETCH(qint64, silence);
+    Desk desk;
+    const Input x = desk.add("X");
+    desk.full(x).audible = heard ? 1.0f : 0.0f;
+    desk.apply();
+    for (int b = 0; b < 3; ++b) {
+        Desk::feed(x, 0.5f, 0.5f);
+        desk.mixer.mixAll(kBlock);
+    }
+    const std::vector<float> part(std::size_t(std::max(lastFrames, 1)) * 2, 0.5f);
+    if (lastFrames > 0) {
+        x.ring->write(part.data(), lastFrames);
+        desk.mixer.mixAll(kBlock);
+    }
+    for (int b = 0; b < dryBlocks; ++b)
+        desk.mixer.mixAll(kBlock);
+    QCOMPARE(desk.mixer.programmeGaps().count, qint64(0)); // known only when the sound is back
+    for (int b = 0; b < 2; ++b) {
+        Desk::feed(x, 0.5f, 0.5f);
+        desk.mixer.mixAll(kBlock);
+    }
+    QCOMPARE(desk.mixer.programmeGaps().count, gaps);
+    QCOMPARE(desk.mixer.programmeGaps().frames, silence);
 }
 
 QTEST_GUILESS_MAIN(AudioMixerTest)

@@ -19,6 +19,9 @@ private slots:
     void goingOnAir_data();
     void goingOnAir();
     void goingOnAirPreparesWhatALayoutShows();
+    void layerInputsAreOnAirWithTheirHost_data();
+    void layerInputsAreOnAirWithTheirHost();
+    void goingOnAirPreparesWhatLayersShow();
     void switchesPauseAndMute();
     void volumeFadesTickByTick();
     void fadeEdgeCases_data();
@@ -150,14 +153,113 @@ void MediaTest::goingOnAirPreparesWhatALayoutShows()
     QVERIFY(rig.item(videos[2]).playing);
     QVERIFY(!rig.item(videos[3]).playing);
 
-    // Without a layout preset the layers are not looked at.
+    // Without a layout preset every visible layer is shown, so prepared;
+    // a hidden one is not.
     Rig plain;
     const QUuid host = plain.add(QStringLiteral("host"));
     const QUuid clip = plain.add(QStringLiteral("clip"), InputType::Video);
-    plain.item(host).news.layout.boxes.resize(2);
+    const QUuid hidden = plain.add(QStringLiteral("hidden"), InputType::Video);
+    plain.item(host).news.layout.boxes.resize(1);
     plain.item(host).video.layers[0].input = clip;
+    plain.item(host).video.layers[5].input = hidden;
+    plain.item(host).video.layers[5].visible = false;
     plain.engine.goingOnAir(host);
-    QVERIFY(!plain.item(clip).playing);
+    QVERIFY(plain.item(clip).playing);
+    QVERIFY(!plain.item(hidden).playing);
+}
+
+// The operator's show: a clip and a call guest inside a Colour input's
+// layers (nested, or through an overlay that is on) stay on air when the
+// host is taken, whatever was on programme before; they leave with it.
+void MediaTest::layerInputsAreOnAirWithTheirHost_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("host's layers") << QStringLiteral("layers");
+    QTest::newRow("a layer's own layers") << QStringLiteral("nested");
+    QTest::newRow("overlay host's layers") << QStringLiteral("overlay");
+    QTest::newRow("layers that hold each other") << QStringLiteral("loop");
+}
+
+void MediaTest::layerInputsAreOnAirWithTheirHost()
+{
+    QFETCH(QString, how);
+    Rig rig;
+    const QUuid clip = rig.add(QStringLiteral("cam1"), InputType::Video);
+    const QUuid guest = rig.add(QStringLiteral("guest"), InputType::VideoCall);
+    const QUuid host = rig.add(QStringLiteral("colour"), InputType::Colour);
+    const QUuid inner = rig.add(QStringLiteral("inner"), InputType::Colour);
+    const QUuid camera = rig.add(QStringLiteral("camera"), InputType::Camera);
+    for (const QUuid& key : {clip, guest}) {
+        rig.item(key).hasAudio = true;
+        rig.item(key).muted = true; // off air as they were added
+    }
+    VideoLayers& layers = rig.item(host).video.layers;
+    if (how == QLatin1String("nested")) {
+        layers[0].input = inner;
+        rig.item(inner).video.layers[2].input = clip;
+        rig.item(inner).video.layers[3].input = guest;
+    } else {
+        layers[0].input = clip;
+        layers[1].input = guest;
+    }
+    if (how == QLatin1String("loop"))
+        rig.item(clip).video.layers[0].input = host;
+
+    // On air first by itself, then the host is taken from it.
+    rig.state().program = camera;
+    rig.engine.cutTo(clip);
+    QVERIFY(rig.item(clip).playing);
+    // The guest is on air only where the clip shows the host in turn.
+    QCOMPARE(rig.item(guest).muted, how != QLatin1String("loop"));
+    if (how == QLatin1String("overlay")) {
+        // The channel switches on as the overlay code does it, then the
+        // programme moves away from the clip.
+        rig.state().overlays[0].key = host;
+        rig.state().overlays[0].state = OverlayChannel::On;
+        rig.engine.onAirSettled({host});
+        rig.engine.cutTo(camera);
+    } else {
+        rig.engine.cutTo(host);
+    }
+    QVERIFY2(rig.item(clip).playing, "the clip inside the host plays on");
+    QVERIFY(!rig.item(clip).muted);
+    QVERIFY(!rig.item(guest).muted);
+
+    // Off air with the host: paused and muted as any input leaving.
+    if (how == QLatin1String("overlay")) {
+        rig.state().overlays[0].state = OverlayChannel::Off;
+        rig.engine.onAirSettled({host});
+    } else {
+        rig.engine.cutTo(camera);
+    }
+    QVERIFY(!rig.item(clip).playing);
+    QVERIFY(rig.item(clip).muted);
+    QVERIFY(rig.item(guest).muted);
+    if (how == QLatin1String("loop"))
+        QCOMPARE(rig.engine.shownInputs(host), (QList<QUuid>{clip, guest}));
+}
+
+// Taken to programme, a host starts the clips it shows, at any depth; a
+// hidden layer's clip stays as it is, and so does a clip off air.
+void MediaTest::goingOnAirPreparesWhatLayersShow()
+{
+    Rig rig;
+    const QUuid host = rig.add(QStringLiteral("host"), InputType::Colour);
+    const QUuid inner = rig.add(QStringLiteral("inner"), InputType::Colour);
+    const QUuid deep = rig.add(QStringLiteral("deep"), InputType::Video);
+    const QUuid hidden = rig.add(QStringLiteral("hidden"), InputType::Video);
+    rig.item(host).video.layers[9].input = inner;
+    rig.item(host).video.layers[1].input = hidden;
+    rig.item(host).video.layers[1].visible = false;
+    rig.item(inner).video.layers[0].input = deep;
+    rig.item(deep).completed = true;
+    QSignalSpy seeks(&rig.engine, &Engine::mediaSeekRequested);
+    rig.engine.goingOnAir(host);
+    QVERIFY(rig.item(deep).playing);
+    QCOMPARE(rig.item(deep).position, 0);
+    QCOMPARE(seeks.size(), 1);
+    QVERIFY(!rig.item(hidden).playing);
+    QCOMPARE(rig.engine.shownInputs(host), (QList<QUuid>{inner, deep}));
 }
 
 void MediaTest::switchesPauseAndMute()
