@@ -264,6 +264,11 @@ void Recorder::beginSession(std::unique_ptr<Session> part)
     fpsTimer_.start();
     framesSinceFps_ = 0;
     fps_ = 0;
+    lostPictures_.clear();
+    soundGaps_.clear();
+    const audio::AudioMixer::Gaps gaps = audio_.mixer().programmeGaps();
+    gapsSeen_ = gaps.count;
+    gapFramesSeen_ = gaps.frames;
     sinkId_ = render_.addProgramSink([this](const CpuFrame& frame) { onProgramFrame(frame); }, true);
 
     const OutputConfig& outputs = engine_.settings().outputs.config;
@@ -302,6 +307,7 @@ void Recorder::onAudioChunk(int generation, qint64 position, const QByteArray& s
     if (recording_ && live_ && live_->generation == generation) {
         if (closing_)
             closingAudio(AudioChunk{position, samples});
+        takeProgrammeGaps();
         Session& live = *live_;
         live.pendingAudio.push_back(AudioChunk{position, samples});
         if (live.feed.hasPicture()) {
@@ -346,6 +352,7 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     const SlotPlacement at = live.feed.place(frame.frameNumber, t, rate);
     live.stats.droppedRenderReadback += at.readback;
     live.stats.droppedRenderTiming += at.timing;
+    qint64 lost = at.readback + at.timing;
     for (qint64 slot = at.slot - at.missed(); slot < at.slot; ++slot) {
         if (live.output && live.output->repeatVideo(slot))
             ++live.stats.framesWritten;
@@ -359,7 +366,9 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
         ++framesSinceFps_;
     } else {
         ++live.stats.droppedEncoderQueue;
+        ++lost;
     }
+    lostPictures_.add(nowMs(), lost);
     flushVideo(live);
 }
 
@@ -385,6 +394,14 @@ void Recorder::drainAudio(Session& part, bool final)
             continue;
         if (p > part.audioWrittenSample) {
             const qint64 gap = std::min(p - part.audioWrittenSample, kMaxGapFrames);
+            // Silence before the part's first sound only lines the sound up
+            // with the first picture; later it fills sound that never came.
+            if (part.stats.audioSamples > 0) {
+                ++part.stats.soundGaps;
+                part.stats.soundGapFrames += gap;
+                if (&part == live_.get())
+                    soundGaps_.add(nowMs(), 1);
+            }
             writeAudio(part, QByteArray(qsizetype(gap) * kFrameBytes, '\0'));
             part.audioWrittenSample = p;
         } else if (p < part.audioWrittenSample) {
@@ -400,6 +417,24 @@ void Recorder::drainAudio(Session& part, bool final)
         writeAudio(part, QByteArray(qsizetype(end - part.audioWrittenSample) * kFrameBytes, '\0'));
         part.audioWrittenSample = end;
     }
+}
+
+void Recorder::takeProgrammeGaps()
+{
+    const audio::AudioMixer::Gaps gaps = audio_.mixer().programmeGaps();
+    const qint64 count = gaps.count - gapsSeen_;
+    if (count > 0 && live_) {
+        live_->stats.soundGaps += count;
+        live_->stats.soundGapFrames += gaps.frames - gapFramesSeen_;
+        soundGaps_.add(nowMs(), count);
+    }
+    gapsSeen_ = gaps.count;
+    gapFramesSeen_ = gaps.frames;
+}
+
+qint64 Recorder::nowMs() const
+{
+    return render_.nowNs() / 1000000;
 }
 
 void Recorder::writeAudio(Session& part, const QByteArray& samples)
@@ -458,6 +493,7 @@ void Recorder::closeSession(std::unique_ptr<Session> part)
     }
     Session* raw = part.get();
     finishing_.push_back(std::move(part));
+    emit finishingChanged();
     if (!raw->output) {
         sessionStopped(raw);
         return;
@@ -510,6 +546,7 @@ void Recorder::sessionStopped(Session* part)
     std::shared_ptr<Session> taken(takeFinishing(part).release());
     if (!taken)
         return;
+    emit finishingChanged();
     QTimer::singleShot(0, this, [this, taken] { finishSession(taken.get()); });
 }
 
@@ -526,6 +563,31 @@ void Recorder::finishSession(Session* part)
         emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(part->path).arg(dropped));
     else
         emit message(tr("녹화 파일을 저장했습니다: %1").arg(part->path));
+}
+
+Recorder::Health Recorder::health() const
+{
+    Health health;
+    health.recording = isRecording();
+    const double rate = std::max(render_.fps(), 1.0);
+    if (recording_ && live_) {
+        const qint64 now = nowMs();
+        health.file = live_->path;
+        health.lostPictures = lostPictures_.within(now);
+        health.soundGaps = soundGaps_.within(now);
+        health.queuedPictures = writerQueue();
+        health.queuedSeconds = double(health.queuedPictures) / rate;
+    } else if (pending_) {
+        health.file = pending_->path;
+    }
+    for (const auto& part : finishing_) {
+        health.finishing = true;
+        if (part->output)
+            health.finishingSeconds += double(part->output->stats().queued) / rate;
+    }
+    if (health.file.isEmpty() && !finishing_.empty())
+        health.file = finishing_.back()->path;
+    return health;
 }
 
 int Recorder::writerQueue() const

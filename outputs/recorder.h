@@ -17,6 +17,13 @@
 // queue's bytes, media/encodeconfig.h), so the encoder never holds up the
 // frame clock; a full queue drops the picture and counts it.
 //
+// What the operator must see at once is its health: the pictures and sound
+// gaps lost in the last ten seconds of the frame clock (the programme's own
+// sound gaps, AudioMixer::programmeGaps, among them), the seconds of
+// pictures waiting for the encoder (more than five is falling behind), and
+// a stopped recording whose file is still being written, with the seconds
+// of pictures left to write (finishingChanged when one begins or ends).
+//
 // By default the file is a fragmented MP4 that a crash or a full disk leaves
 // readable up to its last fragment; a writer error (a full disk) stops the
 // recording at once and tells the engine. Every file gets a text log in the
@@ -43,6 +50,7 @@
 #include "engine/settings/settings.h"
 #include "media/encodeconfig.h"
 #include "media/pictureslots.h"
+#include "outputs/losswindow.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -83,6 +91,11 @@ public:
         qint64 queuePeakBytes = 0; // the most the writer's queue held (known once the part is finalised)
         qint64 audioSamples = 0; // audio frames handed to the writer
         qint64 droppedSamples = 0; // audio frames discarded
+        // Gaps in the part's sound: silence written where the tapped sound
+        // jumped ahead, and the programme's gaps (AudioMixer::programmeGaps)
+        // while the part recorded; with their silence in audio frames.
+        qint64 soundGaps = 0;
+        qint64 soundGapFrames = 0;
         double fps = 0; // written frames per second
         QString error; // first error of the part
 
@@ -90,6 +103,29 @@ public:
         // lost it: the sum of the three causes.
         qint64 dropped() const { return droppedRenderReadback + droppedRenderTiming + droppedEncoderQueue; }
     };
+
+    // What the operator must see at once, from the frame clock's time now.
+    struct Health {
+        bool recording = false; // a recording runs (or its writer opens)
+        QString file; // the live part's, else the newest finishing one's
+        // Losses of the last LossWindow::kWindowMs while recording: pictures
+        // (every cause, as Stats::dropped counts them) and sound gaps.
+        qint64 lostPictures = 0;
+        qint64 soundGaps = 0;
+        // The live writer's queue: the pictures the encoder has not taken
+        // yet, and what they are in seconds of the frame clock.
+        int queuedPictures = 0;
+        double queuedSeconds = 0;
+        // A stopped recording whose file is still being written, and the
+        // seconds of pictures its writer still has to encode.
+        bool finishing = false;
+        double finishingSeconds = 0;
+
+        bool losing() const { return lostPictures > 0 || soundGaps > 0; }
+        // More than kBehindSeconds of pictures wait for the encoder.
+        bool fallingBehind() const { return recording && queuedSeconds > kBehindSeconds; }
+    };
+    static constexpr double kBehindSeconds = 5.0;
 
     // Audio blocks kept before the first picture, plus one per 10 ms of a
     // positive audio offset.
@@ -122,6 +158,7 @@ public:
     // The live part's counters, else the newest part's still finalising,
     // else zeros.
     Stats stats() const;
+    Health health() const;
     // Pictures the live part's writer has not taken yet; for a producer that runs faster than real time, such as a test.
     int writerQueue() const;
     // Whether the prepared following part's writer is open, so that the
@@ -146,6 +183,9 @@ public slots:
 
 signals:
     void statsChanged();
+    // A stopped part began or ended finishing its file; health().finishing
+    // tells whether any still does.
+    void finishingChanged();
     // An operator text (Korean, translated in the context
     // "tolv::media::Recorder").
     void message(const QString& text);
@@ -203,6 +243,11 @@ private:
     void switchToNext();
     void dropNext();
     void closingAudio(const AudioChunk& chunk);
+    // Takes the programme's sound gaps since the last look into the live
+    // part and the loss window.
+    void takeProgrammeGaps();
+    // The frame clock's time in ms, the loss windows' clock.
+    qint64 nowMs() const;
     void drainAudio(Session& part, bool final);
     void writeAudio(Session& part, const QByteArray& samples);
     void flushVideo(Session& part);
@@ -230,6 +275,10 @@ private:
     bool recording_ = false;
     int sinkId_ = 0;
     int tapId_ = 0;
+    LossWindow lostPictures_;
+    LossWindow soundGaps_;
+    qint64 gapsSeen_ = 0; // the programme's gaps at the last look, and their silence
+    qint64 gapFramesSeen_ = 0;
     QElapsedTimer fpsTimer_;
     qint64 framesSinceFps_ = 0;
     double fps_ = 0;

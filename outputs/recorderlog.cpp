@@ -131,6 +131,7 @@ void Recorder::writeLogFooter(const Session& part) const
           << QStringLiteral("  DueToEncoderQueue: %1").arg(s.droppedEncoderQueue)
           << QStringLiteral("AudioSamples: %1").arg(s.audioSamples)
           << QStringLiteral("DroppedSamples: %1").arg(s.droppedSamples)
+          << QStringLiteral("SoundGaps: %1 (%2 ms)").arg(s.soundGaps).arg(s.soundGapFrames / 48)
           << QStringLiteral("AudioOffset: %1").arg(part.feed.delayMs());
     // How near the writer's queue came to its bound (BufferMemory).
     if (part.ffmpeg)

@@ -80,6 +80,7 @@ struct Studio {
     qint64 frames = 0;
     qint64 mixedBlocks = 0;
     qint64 ticksLate = 0; // frame slots whose tick never ran: the frame numbers lag behind the slots
+    bool sound = true; // the tone's source writes its blocks; off, the mixer finds its ring dry
 
     static Settings settings(const QString& folder, bool faultTolerant)
     {
@@ -139,7 +140,8 @@ struct Studio {
             const qint64 blocksDue = nowNs * 48 / 1000000 / kBlock + 1;
             for (; mixedBlocks < blocksDue; ++mixedBlocks) {
                 std::vector<float> block(kBlock * 2, 0.25f);
-                ring->write(block.data(), kBlock);
+                if (sound)
+                    ring->write(block.data(), kBlock);
                 audioClock.setFrames((mixedBlocks + 1) * kBlock);
                 audio.process();
             }
@@ -300,6 +302,8 @@ private slots:
     void slowEncoderStartDropsNothing();
     void everySlotGetsAPicture_data();
     void everySlotGetsAPicture();
+    void lossesShowForTenSeconds();
+    void stoppedFileFinishesItsQueue();
 
 private:
     QTemporaryDir dir_;
@@ -722,6 +726,101 @@ void RecorderTest::slowEncoderStartDropsNothing()
     QCOMPARE(entry(log, QStringLiteral("Frames")), QStringLiteral("120"));
     QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QStringLiteral("0"));
     QCOMPARE(entry(log, QStringLiteral("  DueToEncoderQueue")), QStringLiteral("0"));
+}
+
+void RecorderTest::lossesShowForTenSeconds()
+{
+    // Pictures the programme missed and a gap in the programme's sound show
+    // in the recorder's health for ten seconds of the frame clock after the
+    // last one; the part keeps them counted, in its log too.
+    const QString folder = dir_.filePath(QStringLiteral("losses"));
+    Studio studio(folder);
+    QVERIFY(startAndBegin(studio));
+    studio.run(30);
+    QVERIFY(!studio.recorder.health().losing());
+    studio.miss(2, false);
+    studio.miss(1, true);
+    studio.run(1);
+    QCOMPARE(studio.recorder.health().lostPictures, 3);
+    studio.sound = false;
+    studio.run(5);
+    studio.sound = true;
+    studio.run(5);
+    Recorder::Health health = studio.recorder.health();
+    QCOMPARE(health.soundGaps, 1);
+    QCOMPARE(health.lostPictures, 3);
+    QVERIFY(health.losing());
+    QCOMPARE(health.file, studio.recorder.stats().file);
+
+    // Nine seconds on: still shown; past ten: cleared.
+    studio.run(530);
+    QCOMPARE(studio.recorder.health().lostPictures, 3);
+    QCOMPARE(studio.recorder.health().soundGaps, 1);
+    studio.run(90);
+    QVERIFY(!studio.recorder.health().losing());
+    const Recorder::Stats stats = studio.recorder.stats();
+    QCOMPARE(stats.dropped(), 3);
+    QCOMPARE(stats.soundGaps, 1);
+    QVERIFY2(stats.soundGapFrames >= 5 * kBlock, qPrintable(QString::number(stats.soundGapFrames)));
+    const QString path = stats.file;
+    QVERIFY(stopAndSave(studio));
+    QVERIFY(!studio.recorder.health().losing());
+    const QStringList log = entriesOf(logOf(path));
+    QCOMPARE(entry(log, QStringLiteral("SoundGaps")),
+             QStringLiteral("1 (%1 ms)").arg(stats.soundGapFrames / 48));
+}
+
+void RecorderTest::stoppedFileFinishesItsQueue()
+{
+    // An encoder that cannot keep up: over five seconds of pictures waiting
+    // is the recording falling behind. Stopped then, the recording ends for
+    // the engine at once while its file is still being written: finishing,
+    // with the seconds of pictures left, until the writer has taken them
+    // all and closed the file, which then holds every picture.
+    const QString folder = dir_.filePath(QStringLiteral("finishing"));
+    Studio studio(folder);
+    test::EncodeGate gate; // let go before the studio goes
+    QVERIFY(startAndBegin(studio));
+    studio.run(1, true, false);
+    QVERIFY(gate.waitHeld());
+    studio.run(240, true, false);
+    Recorder::Health health = studio.recorder.health();
+    QVERIFY2(health.queuedSeconds > 3.5 && health.queuedSeconds <= Recorder::kBehindSeconds,
+             qPrintable(QString::number(health.queuedSeconds)));
+    QVERIFY(!health.fallingBehind());
+    studio.run(119, true, false);
+    health = studio.recorder.health();
+    QVERIFY2(health.fallingBehind(), qPrintable(QString::number(health.queuedSeconds)));
+    QVERIFY(!health.finishing);
+    QVERIFY(!health.losing());
+
+    const QString path = studio.recorder.stats().file;
+    QSignalSpy finishing(&studio.recorder, &Recorder::finishingChanged);
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    studio.recorder.stopRecording();
+    QVERIFY(!studio.engine.state().recording);
+    QVERIFY(!studio.recorder.isRecording());
+    QCOMPARE(finishing.size(), 1);
+    health = studio.recorder.health();
+    QVERIFY(!health.recording);
+    QVERIFY(!health.fallingBehind());
+    QVERIFY(health.finishing);
+    QVERIFY2(health.finishingSeconds > 5.0, qPrintable(QString::number(health.finishingSeconds)));
+    QCOMPARE(health.file, path);
+    QCoreApplication::processEvents();
+    QVERIFY(studio.recorder.health().finishing);
+    QVERIFY(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).isEmpty());
+
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")).size(), 1, 30000);
+    QVERIFY(!studio.recorder.health().finishing);
+    QCOMPARE(studio.recorder.health().finishingSeconds, 0.0);
+    QCOMPARE(finishing.size(), 2);
+    const ReadBack file = readBack(path);
+    QVERIFY(file.ok);
+    const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
+    QVERIFY(video);
+    QCOMPARE(video->pts.size(), 360);
 }
 
 void RecorderTest::everySlotGetsAPicture_data()
