@@ -509,8 +509,9 @@ void AudioMixerPanel::paintRowBase(QPainter& painter, const Item& item, const Ro
         label = QStringLiteral("M");
         break;
     case Recording:
-        chip = kRecordingChip;
-        chipText = Qt::white;
+        // Lit while a recording runs.
+        chip = state.recording ? kRecordingChip : palette.strip;
+        chipText = state.recording ? QColor(Qt::white) : palette.textDim;
         break;
     case Bus:
         chip = kBusChip;

@@ -173,8 +173,9 @@ QList<AudioMixerPanel::Item> AudioMixerPanel::layoutItems(int* contentHeight, in
         if (engine.audioBusEnabled(bus))
             outputs.append(Item{Bus, {}, {}, bus, false});
     }
-    if (state.recording)
-        outputs.append(Item{Recording, {}, {}, 0, false});
+    // The recording strip keeps its place whether or not a recording runs,
+    // so no strip below it moves when one starts or stops.
+    outputs.append(Item{Recording, {}, {}, 0, false});
     place(outputs, y);
 
     const bool byCategory = engine.settings().audio.hideMixersByCategory && categoryFilter_ > 0;
@@ -541,6 +542,8 @@ QList<quint64> AudioMixerPanel::viewKeys(const QList<Item>& items) const
             own.add(bus.muted);
             own.add(bus.solo);
             own.add(bus.sendToMaster);
+        } else if (item.kind == Recording) {
+            own.add(state.recording);
         }
         keys.append(own.value());
     }

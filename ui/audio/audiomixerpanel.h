@@ -2,8 +2,9 @@
 // tolv::ui::AudioMixerPanel: the on-screen audio mixer, which the main
 // window shows in its side panel or hands to the detached mixer window. One
 // custom-painted widget (its only child a vertical scroll bar) with a strip
-// for the master, each enabled bus, the running recording and every input
-// that has sound and shows in the mixer: a colour chip, the name with its
+// for the master, each enabled bus, the recording (in its place whether or
+// not one runs, so no strip moves when it starts; its chip lit while it
+// runs) and every input that has sound and shows in the mixer: a colour chip, the name with its
 // tally badge, a two-channel meter with peak hold, and by kind a fader with
 // its dB value, balance, bus buttons and switches. In one or two columns,
 // narrow (three lines a strip) below 740 pixels, wide (one line) from there.

@@ -175,7 +175,7 @@ void AudioUiTest::columnsFollowTheWidth()
         QVERIFY(panel.findChild<QWidget*>()->isHidden());
         return;
     }
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {3, 3}, {3, 4}}));
+    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {1, 0}, {3, 3}, {3, 4}}));
     QCOMPARE(panel.columns(), columns);
     QCOMPARE(panel.wide(), wide);
     const QRect master = panel.stripRectForTest(QStringLiteral("master"));
@@ -187,10 +187,11 @@ void AudioUiTest::columnsFollowTheWidth()
         QCOMPARE(bus, QRect(6 + stripWidth + 8, 30, stripWidth, stripHeight));
     else
         QCOMPARE(bus, QRect(6, 30 + stripHeight + 3, stripWidth, stripHeight));
-    // The input header follows the outputs' last row, the inputs 22 below it.
-    const int headerY = 30 + (columns == 2 ? 1 : 2) * (stripHeight + 3);
-    QCOMPARE(panel.items().at(2).kind, int(Panel::InputHeader));
-    QCOMPARE(panel.items().at(2).rect, QRect(QPoint(6, headerY), QPoint(width - 15, headerY + 19)));
+    // The input header follows the outputs' last row (the master, bus A and
+    // the recording), the inputs 22 below it.
+    const int headerY = 30 + (columns == 2 ? 2 : 3) * (stripHeight + 3);
+    QCOMPARE(panel.items().at(3).kind, int(Panel::InputHeader));
+    QCOMPARE(panel.items().at(3).rect, QRect(QPoint(6, headerY), QPoint(width - 15, headerY + 19)));
     QCOMPARE(panel.stripRectForTest(rig.id(a)).top(), headerY + 22);
 }
 
@@ -273,14 +274,15 @@ void AudioUiTest::sectionsAndPlaceholder()
     Rig rig;
     rig.addSilent();
     Panel& panel = rig.show(400);
-    // Only the master; the header counts no inputs and the placeholder follows.
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}}));
-    QCOMPARE(panel.items().size(), 3);
-    QCOMPARE(panel.items().at(1).kind, int(Panel::InputHeader));
-    QCOMPARE(panel.items().at(1).number, 0);
-    QCOMPARE(panel.items().at(2).kind, int(Panel::Placeholder));
-    QCOMPARE(panel.items().at(2).rect.height(), 28);
-    QCOMPARE(panel.bandText(), QStringLiteral("출력  1"));
+    // Only the master and the recording; the header counts no inputs and the
+    // placeholder follows.
+    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {1, 0}}));
+    QCOMPARE(panel.items().size(), 4);
+    QCOMPARE(panel.items().at(2).kind, int(Panel::InputHeader));
+    QCOMPARE(panel.items().at(2).number, 0);
+    QCOMPARE(panel.items().at(3).kind, int(Panel::Placeholder));
+    QCOMPARE(panel.items().at(3).rect.height(), 28);
+    QCOMPARE(panel.bandText(), QStringLiteral("출력  2"));
 
     // An input hidden from the mixer does not count either.
     const QUuid a = rig.addSound(QStringLiteral("a.mp4"));
@@ -290,7 +292,7 @@ void AudioUiTest::sectionsAndPlaceholder()
     QCOMPARE(panel.items().last().kind, int(Panel::Placeholder));
     rig.engine.dispatch(QStringLiteral("SetInputAudioProperty"), rig.id(a), QStringLiteral("VisibleInMixer,True"));
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(panel.items().at(1).number, 1);
+    QCOMPARE(panel.items().at(2).number, 1);
     QCOMPARE(panel.items().last().kind, int(Panel::Input));
 
     // Scrolled past the header, the band names the inputs.
@@ -300,7 +302,7 @@ void AudioUiTest::sectionsAndPlaceholder()
     QScrollBar* bar = panel.findChild<QScrollBar*>();
     QVERIFY(bar && !bar->isHidden());
     QCOMPARE(bar->geometry(), QRect(390, 26, 10, 174));
-    QCOMPARE(panel.bandText(), QStringLiteral("출력  1"));
+    QCOMPARE(panel.bandText(), QStringLiteral("출력  2"));
     bar->setValue(200);
     QCOMPARE(panel.bandText(), QStringLiteral("입력  13"));
     QCOMPARE(panel.stripRectForTest(QStringLiteral("master")).top(), 30 - 200);
@@ -323,7 +325,7 @@ void AudioUiTest::busButtons()
     // Buses A to E: A and B get buttons; showing all adds C to E at 15 / 17.
     rig.enableBuses(QStringLiteral("default|none|x|enabled|default"));
     QCOMPARE(panel.shownBusSlots(), (QList<int>{0, 1}));
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {2, 4}, {2, 5}, {3, 3}}));
+    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {2, 4}, {2, 5}, {1, 0}, {3, 3}}));
     QCOMPARE(panel.controlRectForTest(QStringLiteral("busC"), QStringLiteral("sendMaster")).width(), 20);
     QSettings().remove(QStringLiteral("audio/showAllBusButtons"));
     panel.setShowAllBusButtons(true);
@@ -349,10 +351,20 @@ void AudioUiTest::recordingStrip()
     rig.enableBuses(QStringLiteral("default||default"));
     rig.addSound(QStringLiteral("a.mp4"));
     Panel& panel = rig.show(400);
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {3, 3}}));
+    // The recording strip keeps its place after the last bus whether or not
+    // a recording runs, so no strip moves when one starts or stops; its chip
+    // is lit while one runs.
+    const QList<std::pair<int, int>> strips{{0, 0}, {2, 1}, {2, 3}, {1, 0}, {3, 3}};
+    QCOMPARE(panel.stripsForTest(), strips);
+    const QRect input = panel.stripRectForTest(rig.id(rig.engine.state().inputs.last().key));
+    const QRect chip = panel.controlRectForTest(QStringLiteral("recording"), QStringLiteral("chip"));
+    const auto chipColour = [&] { return panel.grab().toImage().pixelColor(chip.center() + QPoint(0, 7)); };
+    QCOMPARE(chipColour(), theme::palette().strip);
     rig.engine.setRecordingStatus(true, QString());
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {1, 0}, {3, 3}}));
+    QCOMPARE(panel.stripsForTest(), strips);
+    QCOMPARE(panel.stripRectForTest(rig.id(rig.engine.state().inputs.last().key)), input);
+    QCOMPARE(chipColour(), QColor(0xff, 0x2d, 0x3d));
     QCOMPARE(panel.bandText(), QStringLiteral("출력  4"));
     // The recording strip has a meter to the right end, no fader.
     const QRect strip = panel.stripRectForTest(QStringLiteral("recording"));
@@ -360,7 +372,8 @@ void AudioUiTest::recordingStrip()
     QVERIFY(panel.controlRectForTest(QStringLiteral("recording"), QStringLiteral("fader")).isNull());
     rig.engine.setRecordingStatus(false, QString());
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {2, 1}, {2, 3}, {3, 3}}));
+    QCOMPARE(panel.stripsForTest(), strips);
+    QCOMPARE(chipColour(), theme::palette().strip);
 }
 
 void AudioUiTest::categoryFilter()
@@ -370,13 +383,13 @@ void AudioUiTest::categoryFilter()
     const QUuid b = rig.addSound(QStringLiteral("b.mp4"));
     const_cast<InputItem*>(rig.engine.input(b))->category = 2;
     Panel& panel = rig.show(400);
-    const QList<std::pair<int, int>> both{{0, 0}, {3, 3}, {3, 4}};
+    const QList<std::pair<int, int>> both{{0, 0}, {1, 0}, {3, 3}, {3, 4}};
     panel.setCategoryFilter(2);
     QCOMPARE(panel.stripsForTest(), both); // hide-by-category is off
     rig.set([](Settings& s) { s.audio.hideMixersByCategory = true; });
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {3, 4}}));
+    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 4}}));
     panel.setCategoryFilter(3);
-    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}}));
+    QCOMPARE(panel.stripsForTest(), (QList<std::pair<int, int>>{{0, 0}, {1, 0}}));
     QCOMPARE(panel.items().last().kind, int(Panel::Placeholder));
     panel.setCategoryFilter(0);
     QCOMPARE(panel.stripsForTest(), both);

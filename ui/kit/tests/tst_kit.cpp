@@ -290,14 +290,27 @@ void KitTest::runningOutputsInListOrder()
     state.outputs.recording2On = true;
     state.outputs.razuzOvurovOn = true;
     state.outputs.externalOn = true;
+    state.outputs.streams[1].status = StreamStatus::Live;
+    state.replay.active = true;
+    state.replay.recording = true;
     const QStringList keys = ui::runningOutputKeys(state);
-    QCOMPARE(keys, (QStringList{"recording", "streaming", "razuzovurov", "external", "srt", "fullscreen"}));
-    QCOMPARE(ui::runningOutputNames(keys), QStringLiteral("녹화, 송출, 멀티코더, 외부 출력, SRT 출력, 전체 화면 출력"));
-    QCOMPARE(ui::runningOutputNames({"fullscreen", "nothing", "replay"}), QStringLiteral("전체 화면 출력, 리플레이 녹화"));
+    QCOMPARE(keys, (QStringList{"recording", "stream2", "stream5", "razuzovurov", "external", "srt", "replay",
+                                "fullscreen"}));
+    QCOMPARE(ui::runningOutputNames(keys),
+             QStringLiteral("녹화, 송출 2, 송출 5, 멀티코더, 외부 출력, SRT 출력, 리플레이 녹화, 전체 화면 출력"));
+    QCOMPARE(ui::runningOutputNames({"fullscreen", "nothing", "replay", "stream0", "stream6", "finishing"}),
+             QStringLiteral("전체 화면 출력, 리플레이 녹화, 녹화 파일 마무리"));
+    // As one phrase of a sentence.
+    QCOMPARE(ui::runningOutputPhrase({}), QString());
+    QCOMPARE(ui::runningOutputPhrase({"stream1"}), QStringLiteral("송출 1"));
+    QCOMPARE(ui::runningOutputPhrase({"recording", "stream1"}), QStringLiteral("녹화 및 송출 1"));
+    QCOMPARE(ui::runningOutputPhrase({"recording", "stream1", "replay"}), QStringLiteral("녹화, 송출 1 및 리플레이 녹화"));
 
-    // A stream that stopped with an error does not run.
+    // A stream that stopped with an error does not run, nor does a replay
+    // session that does not record.
     SwitcherState stopped;
     stopped.outputs.streams[0].status = StreamStatus::Error;
+    stopped.replay.active = true;
     stopped.recording = true;
     QCOMPARE(ui::runningOutputKeys(stopped), QStringList{QStringLiteral("recording")});
 }
