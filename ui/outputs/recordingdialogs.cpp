@@ -599,7 +599,7 @@ void RecordingInfoDialog::refresh()
     const qint64 lost = s.dropped();
     const QString video =
         tr("파일: %1\n크기: %2x%3   코덱: H264 (%4)\n시스템: %5   경과: %6\n기록한 프레임: %7   초당: %8\n빠진 프레임: %9 "
-           "(렌더 리드백 %10, 인코더 대기열 %11)\n오디오: 마스터  샘플 %12, 버린 샘플 %13")
+           "(렌더 리드백 %10, 인코더 대기열 %11)\n오디오: 마스터  샘플 %12, 버린 샘플 %13, 소리 끊김 %14 (%15초)")
             .arg(s.file, QString::number(settings.display.outputSize.width()),
                  QString::number(settings.display.outputSize.height()),
                  s.encoder.isEmpty() ? tr("인코더 확인 중") : s.encoder, settings.formatLabel(),
@@ -607,7 +607,8 @@ void RecordingInfoDialog::refresh()
                  QString::number(s.fps, 'f', 1), QString::number(lost))
             .arg(QString::number(s.droppedRenderReadback + s.droppedRenderTiming),
                  QString::number(s.droppedEncoderQueue), QString::number(s.audioSamples),
-                 QString::number(s.droppedSamples));
+                 QString::number(s.droppedSamples), QString::number(s.soundGaps),
+                 QString::number(double(s.soundGapFrames) / 48000.0, 'f', 1));
     label_->setText(video + second);
 }
 

@@ -88,6 +88,14 @@ int StreamAlerts::choiceSeverity(const StreamMonitor::Slot& slot) const
     return 0;
 }
 
+void StreamAlerts::setRecording(const RecordingAlert& recording)
+{
+    if (recording == recording_)
+        return;
+    recording_ = recording;
+    evaluate();
+}
+
 void StreamAlerts::evaluate()
 {
     const qint64 now = monitor_.lastRefreshAt();
@@ -110,8 +118,12 @@ void StreamAlerts::evaluate()
         }
     }
 
+    // A stream that is down comes first; then a recording that loses what
+    // it records; then an unstable stream.
     AlertBand next;
-    if (chosen >= 0) {
+    if (best < 2)
+        next = composeRecording(recording_);
+    if (chosen >= 0 && next.kind == Kind::None) {
         int others = 0;
         for (int n : active)
             others += n != chosen && choiceSeverity(monitor_.slot(n)) == best;
@@ -209,6 +221,38 @@ AlertBand StreamAlerts::compose(const StreamMonitor& monitor, int slotNumber, in
     return band;
 }
 
+AlertBand StreamAlerts::composeRecording(const RecordingAlert& recording)
+{
+    AlertBand band;
+    const bool behind = recording.queuedSeconds > RecordingAlert::kBehindSeconds;
+    const bool pictures = recording.lostPictures > 0;
+    const bool sound = recording.soundGaps > 0;
+    if (!recording.recording || !(behind || pictures || sound))
+        return band;
+    band.kind = Kind::Recording;
+    if (behind)
+        band.title = tr("녹화가 밀리고 있습니다: 인코더가 따라가지 못합니다");
+    else if (pictures && sound)
+        band.title = tr("녹화에서 프레임과 소리가 끊기고 있습니다");
+    else if (pictures)
+        band.title = tr("녹화에서 프레임이 끊기고 있습니다");
+    else
+        band.title = tr("녹화에서 소리가 끊기고 있습니다");
+    QStringList parts;
+    if (behind)
+        parts << tr("인코더 대기열 %1초 분량").arg(std::lround(recording.queuedSeconds));
+    if (pictures)
+        parts << tr("최근 10초 끊긴 프레임 %1").arg(recording.lostPictures);
+    if (sound)
+        parts << tr("최근 10초 소리 끊김 %1번").arg(recording.soundGaps);
+    const QString file = recording.file.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    if (!file.isEmpty())
+        parts << file;
+    band.detail = parts.join(dot());
+    band.tooltip = tr("녹화 · %1").arg(recording.file);
+    return band;
+}
+
 int StreamAlerts::lowerKbps(int videoKbps)
 {
     const long steps = std::lround(videoKbps * 0.75 / 500.0);
@@ -266,7 +310,12 @@ StreamAlertBand::StreamAlertBand(StreamAlerts& alerts, QWidget* parent)
     close_->setToolTip(tr("이 경고 숨기기 (그 송출의 상태가 바뀌면 다시 보임)"));
     close_->setFixedWidth(26);
     connect(lower_, &QPushButton::clicked, this, [this] { emit lowerBitrateClicked(alerts_.band().slot); });
-    connect(details_, &QPushButton::clicked, this, [this] { emit detailsClicked(alerts_.band().slot); });
+    connect(details_, &QPushButton::clicked, this, [this] {
+        if (alerts_.band().kind == Kind::Recording)
+            emit recordingDetailsClicked();
+        else
+            emit detailsClicked(alerts_.band().slot);
+    });
     connect(stop_, &QPushButton::clicked, this, [this] { emit stopClicked(alerts_.band().slot); });
     connect(close_, &QPushButton::clicked, &alerts_, &StreamAlerts::dismiss);
     connect(&alerts_, &StreamAlerts::bandChanged, this, &StreamAlertBand::sync);
@@ -362,7 +411,7 @@ void StreamAlertBand::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     int G = 0;
-    if (band.kind == Kind::Unstable) {
+    if (band.kind != Kind::Down) {
         QPainterPath triangle;
         triangle.moveTo(24, F + 1);
         triangle.lineTo(34, F + 19);
@@ -374,7 +423,7 @@ void StreamAlertBand::paintEvent(QPaintEvent*)
         painter.drawEllipse(QRectF(15, F + 1, 18, 18));
     }
     painter.setFont(theme::uiFont(13, true));
-    painter.setPen(band.kind == Kind::Unstable ? kDark : QColor(Qt::white));
+    painter.setPen(band.kind != Kind::Down ? kDark : QColor(Qt::white));
     painter.drawText(QRectF(14, F + G, 20, 20 - G), Qt::AlignCenter, QStringLiteral("!"));
 
     const int room = textRight_ - 44;
@@ -383,7 +432,7 @@ void StreamAlertBand::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QFont titleFont = theme::uiFont(13, true);
     painter.setFont(titleFont);
-    painter.setPen(colour.lighter(band.kind == Kind::Unstable ? 125 : 135));
+    painter.setPen(colour.lighter(band.kind != Kind::Down ? 125 : 135));
     painter.drawText(QRect(44, 3, room, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(titleFont).elidedText(band.title, Qt::ElideRight, room));
     const QFont detailFont = theme::uiFont(12);

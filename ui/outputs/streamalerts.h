@@ -1,9 +1,11 @@
 #pragma once
 // The stream alerts of the main window:
 // - tolv::ui::StreamAlerts decides after every refresh of the stream
-//   monitor which single alert is current (the worst affected slot, the
-//   lower slot winning ties unless the slot already shown keeps the band),
-//   remembers the warnings the operator hid, and turns the monitor's
+//   monitor and every word of the recording which single alert is current:
+//   a stream that is down, else a recording that lost pictures or sound in
+//   the last 10 s or is falling behind, else the worst unstable stream (the
+//   lower slot winning ties unless the slot already shown keeps the band).
+//   It remembers the warnings the operator hid, and turns the monitor's
 //   recoveries into short texts.
 // - tolv::ui::StreamAlertBand is the band under the top bar: icon, title,
 //   detail and up to four buttons (lower the bitrate, details, stop this
@@ -35,9 +37,9 @@ namespace tolv::ui {
 struct PanelKind;
 
 struct AlertBand {
-    enum class Kind : qint32 { None = 0, Unstable = 1, Down = 2 };
+    enum class Kind : qint32 { None = 0, Unstable = 1, Down = 2, Recording = 3 };
     Kind kind = Kind::None;
-    int slot = -1;
+    int slot = -1;             // the stream slot; -1 for the recording
     int others = 0;            // other slots of the same severity
     QString title;
     QString detail;
@@ -47,12 +49,28 @@ struct AlertBand {
     bool operator==(const AlertBand&) const = default;
 };
 
+// What the recording's alert is made of; the main window hands it over
+// from the programme recorder's health.
+struct RecordingAlert {
+    bool recording = false;
+    QString file;
+    qint64 lostPictures = 0;  // in the last 10 s
+    qint64 soundGaps = 0;     // in the last 10 s
+    double queuedSeconds = 0; // pictures waiting for the encoder
+    static constexpr double kBehindSeconds = 5.0;
+
+    bool operator==(const RecordingAlert&) const = default;
+};
+
 class StreamAlerts : public QObject {
     Q_OBJECT
 
 public:
     StreamAlerts(StreamMonitor& monitor, QObject* parent = nullptr);
 
+    // The recording's state; evaluates when it changed.
+    void setRecording(const RecordingAlert& recording);
+    const RecordingAlert& recording() const { return recording_; }
     void evaluate();
     // Hides the current unstable warning until its slot turns Off or its
     // health changes; down alerts cannot be hidden.
@@ -61,6 +79,9 @@ public:
     qint64 bandSince() const { return bandSince_; }
 
     static AlertBand compose(const StreamMonitor& monitor, int slot, int others);
+    // The recording's band: empty unless it records and lost pictures or
+    // sound or holds more than kBehindSeconds of pictures for the encoder.
+    static AlertBand composeRecording(const RecordingAlert& recording);
     // 0 Off or fine, 1 a warning other than connecting, 2 down.
     static int severity(const StreamMonitor::Slot& slot);
     // 75% of the video rate in steps of 500 kb/s, at least 500.
@@ -80,6 +101,7 @@ private:
     int choiceSeverity(const StreamMonitor::Slot& slot) const;
 
     StreamMonitor& monitor_;
+    RecordingAlert recording_;
     AlertBand band_;
     qint64 bandSince_ = -1;
     std::array<Dismissal, StreamMonitor::kSlots> dismissed_{};
@@ -104,6 +126,8 @@ signals:
     void lowerBitrateClicked(int slot);
     void detailsClicked(int slot);
     void stopClicked(int slot);
+    // The details button of the recording's band.
+    void recordingDetailsClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -406,6 +406,8 @@ void RecordingWindowsTest::infoTexts()
     stats.droppedEncoderQueue = 4;
     stats.audioSamples = 178704000;
     stats.droppedSamples = 12;
+    stats.soundGaps = 2;
+    stats.soundGapFrames = 72000;
     stats.fps = 59.94;
     bool recording = true;
     std::array<media::OutputManager::Mp3Status, 2> mp3{};
@@ -428,7 +430,7 @@ void RecordingWindowsTest::infoTexts()
         QCOMPARE(dialog.text(), QStringLiteral("파일: /rec/capture.mp4\n크기: 1920x1080   코덱: H264 (인코더 확인 중)\n"
                                                "시스템: %1   경과: 01:02:03\n기록한 프레임: 223380   초당: 59.9\n"
                                                "빠진 프레임: 9 (렌더 리드백 5, 인코더 대기열 4)\n"
-                                               "오디오: 마스터  샘플 178704000, 버린 샘플 12")
+                                               "오디오: 마스터  샘플 178704000, 버린 샘플 12, 소리 끊김 2 (1.5초)")
                                     .arg(label));
     }
     // Stopped: 00:00:00; the encoder named.
@@ -473,7 +475,7 @@ void RecordingWindowsTest::infoTexts()
         RecordingInfoDialog dialog(source());
         const QString text = dialog.text();
         QVERIFY(text.startsWith(QStringLiteral("파일: /rec/capture.mp4\n")));
-        QVERIFY2(text.contains(QStringLiteral("버린 샘플 12\n\n녹화 2\n파일: /rec/two.mp3\n형식: MP3 192 kb/s 스테레오(2채널)")),
+        QVERIFY2(text.contains(QStringLiteral("버린 샘플 12, 소리 끊김 2 (1.5초)\n\n녹화 2\n파일: /rec/two.mp3\n형식: MP3 192 kb/s 스테레오(2채널)")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("파일 크기: 2 KB\n")));
     }

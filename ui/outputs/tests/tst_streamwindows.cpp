@@ -104,6 +104,9 @@ private slots:
     void lowerKbps_data();
     void lowerKbps();
     void recoveryText();
+    void recordingBand_data();
+    void recordingBand();
+    void recordingBandRanksBetweenDownAndUnstable();
 
     void bandButtonsAndGeometry();
     void bandStylesAndTint();
@@ -322,6 +325,103 @@ void StreamWindowsTest::recoveryText()
 }
 
 // ---- band and toast
+
+// A recording that lost pictures or sound in the last 10 s, or whose
+// encoder has more than five seconds of pictures waiting, has a band of its
+// own that names the recording; its details button opens the recording's
+// window. It goes when its cause goes.
+void StreamWindowsTest::recordingBand_data()
+{
+    QTest::addColumn<qint64>("pictures");
+    QTest::addColumn<qint64>("gaps");
+    QTest::addColumn<double>("queued");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("detail");
+    const QString file = QStringLiteral("show - 1.mp4");
+    QTest::newRow("fine") << qint64(0) << qint64(0) << 5.0 << QString() << QString();
+    QTest::newRow("pictures") << qint64(12) << qint64(0) << 0.2 << QStringLiteral("녹화에서 프레임이 끊기고 있습니다")
+                              << QStringLiteral("최근 10초 끊긴 프레임 12 · ") + file;
+    QTest::newRow("sound") << qint64(0) << qint64(3) << 0.0 << QStringLiteral("녹화에서 소리가 끊기고 있습니다")
+                           << QStringLiteral("최근 10초 소리 끊김 3번 · ") + file;
+    QTest::newRow("both") << qint64(1) << qint64(1) << 0.0 << QStringLiteral("녹화에서 프레임과 소리가 끊기고 있습니다")
+                          << QStringLiteral("최근 10초 끊긴 프레임 1 · 최근 10초 소리 끊김 1번 · ") + file;
+    QTest::newRow("falling behind") << qint64(0) << qint64(0) << 5.6
+                                    << QStringLiteral("녹화가 밀리고 있습니다: 인코더가 따라가지 못합니다")
+                                    << QStringLiteral("인코더 대기열 6초 분량 · ") + file;
+}
+
+void StreamWindowsTest::recordingBand()
+{
+    QFETCH(qint64, pictures);
+    QFETCH(qint64, gaps);
+    QFETCH(double, queued);
+    QFETCH(QString, title);
+    QFETCH(QString, detail);
+    Rig r;
+    StreamAlerts alerts(r.monitor);
+    StreamAlertBand band(alerts);
+    band.resize(1000, 42);
+    band.show();
+    QSignalSpy shown(&band, &StreamAlertBand::shownChanged);
+    ui::RecordingAlert recording{true, QStringLiteral("/rec/show - 1.mp4"), pictures, gaps, queued};
+    alerts.setRecording(recording);
+    if (title.isEmpty()) {
+        QCOMPARE(alerts.band().kind, Kind::None);
+        QCOMPARE(shown.size(), 0);
+        return;
+    }
+    QCOMPARE(alerts.band().kind, Kind::Recording);
+    QCOMPARE(alerts.band().slot, -1);
+    QCOMPARE(alerts.band().title, title);
+    QCOMPARE(alerts.band().detail, detail);
+    QCOMPARE(band.toolTip(), QStringLiteral("녹화 · /rec/show - 1.mp4"));
+    QCOMPARE(shown.size(), 1);
+    auto* details = band.findChild<QPushButton*>(QStringLiteral("streamBandDetails"));
+    for (const char* name : {"streamBandLower", "streamBandStop", "streamBandClose"})
+        QVERIFY(band.findChild<QPushButton*>(QLatin1String(name))->isHidden());
+    QVERIFY(!details->isHidden());
+    QSignalSpy recordingDetails(&band, &StreamAlertBand::recordingDetailsClicked);
+    QSignalSpy streamDetails(&band, &StreamAlertBand::detailsClicked);
+    QTest::mouseClick(details, Qt::LeftButton);
+    QCOMPARE(recordingDetails.size(), 1);
+    QCOMPARE(streamDetails.size(), 0);
+    // The amber triangle of a warning.
+    const QImage image = grab(band);
+    QCOMPARE(image.pixelColor(18, 28), StreamAlertBand::accent(Kind::Recording));
+    QCOMPARE(StreamAlertBand::accent(Kind::Recording), QColor(0xee, 0x88, 0x0e));
+
+    // Ten seconds without a loss, or the recording stopped: gone.
+    recording.lostPictures = recording.soundGaps = 0;
+    recording.queuedSeconds = 0;
+    alerts.setRecording(recording);
+    QCOMPARE(alerts.band().kind, Kind::None);
+    QCOMPARE(shown.size(), 2);
+    recording.lostPictures = 4;
+    recording.recording = false;
+    alerts.setRecording(recording);
+    QCOMPARE(alerts.band().kind, Kind::None);
+}
+
+void StreamWindowsTest::recordingBandRanksBetweenDownAndUnstable()
+{
+    Rig r;
+    StreamAlerts alerts(r.monitor);
+    unstable(r, 0, 2000);
+    QCOMPARE(alerts.band().kind, Kind::Unstable);
+    alerts.setRecording({true, QStringLiteral("a.mp4"), 3, 0, 0.0});
+    QCOMPARE(alerts.band().kind, Kind::Recording);
+    down(r, 2, 3000);
+    QCOMPARE(alerts.band().kind, Kind::Down);
+    QCOMPARE(alerts.band().slot, 2);
+    // Back up again: the recording's band returns, then the unstable one.
+    r.infos[2] = test::liveInfo(2500);
+    r.status(2, StreamStatus::Live, 4000);
+    r.refresh(4000);
+    QCOMPARE(alerts.band().kind, Kind::Recording);
+    alerts.setRecording({true, QStringLiteral("a.mp4"), 0, 0, 0.0});
+    QCOMPARE(alerts.band().kind, Kind::Unstable);
+    QCOMPARE(alerts.band().slot, 0);
+}
 
 void StreamWindowsTest::bandButtonsAndGeometry()
 {
