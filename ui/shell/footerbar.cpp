@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kArrowArea = 14;
 const QColor kRunning(0xff, 0x2d, 0x3d);
+const QColor kWarning(0xee, 0x88, 0x0e);
+const QColor kFinishing(0x8c, 0x1f, 0x28);
 
 int advance(const QFont& font, const QString& text)
 {
@@ -156,7 +158,8 @@ FooterBar::FooterBar(QWidget* parent)
         return button;
     };
     recordButton = output(tr("녹화"), tr("녹화 시작/중지"), tr("녹화 설정, 녹화 정보"));
-    recordButton->statusSamples = {QStringLiteral("00:00:00")};
+    recordButton->statusSamples = {QStringLiteral("00:00:00"), tr("%1 손실 %2").arg(QStringLiteral("00:00:00")).arg(99),
+                                   tr("마무리 %1초").arg(99)};
     externalButton = output(tr("외부 출력"), tr("외부 출력 시작/중지"), tr("외부 출력 설정"));
     streamButton = output(tr("송출"), tr("송출 시작/중지"), tr("송출 설정, 모든 송출 시작/정지"));
     streamButton->statusSamples = {tr("LIVE %1곳").arg(9), tr("연결 중")};
@@ -194,19 +197,49 @@ void FooterBar::setBasicMode(bool on)
 
 void FooterBar::setRecordingStatus(bool recording, const QString& text, const QString& detail)
 {
-    if (recording != recording_) {
-        recording_ = recording;
-        recordButton->setLitColor(recording ? kRunning : QColor());
-    }
-    if (text == recordingText_ && detail == recordingDetail_)
-        return;
+    recording_ = recording;
     recordingText_ = text;
     recordingDetail_ = detail;
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QString shown = detail;
-    if (shown.isEmpty() && words.size() >= 3)
-        shown = tr("녹화 중 %1 · %2 fps · 드롭 프레임 %3").arg(words[0], words[1], words[2]);
-    recordButton->setStatus(words.value(0), shown);
+    showRecording();
+}
+
+void FooterBar::setRecordingLosses(qint64 losses, const QString& detail)
+{
+    losses_ = std::max<qint64>(losses, 0);
+    lossDetail_ = detail;
+    showRecording();
+}
+
+void FooterBar::setRecordingFinishing(int seconds, const QString& detail)
+{
+    finishing_ = std::max(seconds, -1);
+    finishingDetail_ = detail;
+    showRecording();
+}
+
+void FooterBar::showRecording()
+{
+    // Set only what changed: the same state again repaints nothing.
+    if (recording_) {
+        const QStringList words = recordingText_.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString shown = recordingDetail_;
+        if (shown.isEmpty() && words.size() >= 3)
+            shown = tr("녹화 중 %1 · %2 fps · 드롭 프레임 %3").arg(words[0], words[1], words[2]);
+        if (losses_ > 0) {
+            recordButton->setLitColor(kWarning);
+            recordButton->setStatus(tr("%1 손실 %2").arg(words.value(0)).arg(losses_),
+                                    lossDetail_.isEmpty() ? shown : lossDetail_);
+        } else {
+            recordButton->setLitColor(kRunning);
+            recordButton->setStatus(words.value(0), shown);
+        }
+    } else if (finishing_ >= 0) {
+        recordButton->setLitColor(kFinishing);
+        recordButton->setStatus(tr("마무리 %1초").arg(finishing_), finishingDetail_);
+    } else {
+        recordButton->setLitColor(QColor());
+        recordButton->setStatus(QString(), QString());
+    }
 }
 
 void FooterBar::setStreamingStatus(const QColor& colour, int liveCount)

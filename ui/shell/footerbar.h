@@ -12,6 +12,11 @@
 // never lay the bar out again: each output button's status samples reserve
 // the room its status text needs.
 //
+// The record button is lit red while recording, in the warning colour
+// #ee880e with the count while the recording lost pictures or sound in the
+// last 10 s, and dim #8c1f28 with "마무리 N초" while a stopped recording's
+// file is still being written.
+//
 // tolv::ui::OutputButton: a panel button with a menu arrow area at its
 // right end (its own tool tip there), a bold label and, while lit, a status
 // dot and a short status text beside the label; its tool tip adds a status
@@ -80,6 +85,16 @@ public:
     // "녹화 중 <time> · <fps> fps · 드롭 프레임 <dropped>", as its tool tip line.
     // The same flag and texts again change nothing.
     void setRecordingStatus(bool recording, const QString& text, const QString& detail);
+    // While recording with losses (pictures and sound gaps of the last
+    // 10 s) above 0: the record button in the warning colour #ee880e, the
+    // time and the count beside its label ("%1 손실 %2") and detail as its
+    // tool tip line. 0 takes it back.
+    void setRecordingLosses(qint64 losses, const QString& detail);
+    // While not recording and seconds is 0 or more, a stopped recording's
+    // file is still being written: the record button lit #8c1f28 with
+    // "마무리 %1초" (the seconds of pictures left) and detail as its tool
+    // tip line. -1 takes it back.
+    void setRecordingFinishing(int seconds, const QString& detail);
     // The stream button lit in the colour ("연결 중" with no live stream,
     // else "LIVE N곳"); an invalid colour unlights it and clears the text.
     void setStreamingStatus(const QColor& colour, int liveCount);
@@ -89,6 +104,7 @@ public:
     void relayout();
 
     bool recording() const { return recording_; }
+    bool recordingFinishing() const { return finishing_ >= 0; }
     bool basicMode() const { return basicMode_; }
     QRect outputsLabelRect() const { return outputsLabelRect_; }
     int dividerX() const { return dividerX_; }
@@ -98,7 +114,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The record button from the recording status, its losses and a
+    // finishing file.
+    void showRecording();
+
     bool recording_ = false;
+    qint64 losses_ = 0;
+    QString lossDetail_;
+    int finishing_ = -1;
+    QString finishingDetail_;
     bool basicMode_ = false;
     QString recordingText_;
     QString recordingDetail_;

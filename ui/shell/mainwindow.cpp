@@ -344,12 +344,13 @@ void MainWindow::relayout()
     const int colW = transitionColumn_->basicMode() ? 130 : 230;
     topBar_->setGeometry(0, 0, w, 28);
 
+    // The band's place below the top bar is kept from the start, shown or
+    // not, so nothing of the desk moves when an alert comes or goes.
     int top = 29;
     if (alertBand_) {
         alertBand_->setGeometry(0, 29, w, 42);
         alertBand_->setVisible(bandShown_);
-        if (bandShown_)
-            top = 72;
+        top = 72;
     }
     const int usableH = basicMode_ ? h : h - 22;
     const int rawTileH = tileHeight();

@@ -7,7 +7,9 @@
 // column between them, the category bar, the input strip, the side panel at
 // the right (the audio mixer, or the instant replay panel) with its width
 // handle, the footer bar and the status bar, plus the stream alert band and
-// the stream toast that appear on demand. No layout manager: relayout
+// the stream toast that appear on demand; the band's row below the top bar
+// is kept from the start, so no control of the desk moves when it shows or
+// hides. No layout manager: relayout
 // computes every rectangle from the central widget's size, the strip's tile
 // height, the two remembered sizes ("window/monitorVideoHeight",
 // "window/mixerWidth"), the side panel's state and basic mode, and runs on
@@ -331,7 +333,8 @@ public:
     // text: (parent, title, label, initial text, ok) to the text;
     // settings and recordingSetup: run that window, answering QDialog's
     // result; stopRecording: whether to stop the recording (the outputs'
-    // stop questions are the output controls' askStop).
+    // stop questions are the output controls' askStop); quitWhileLive:
+    // (parent, question) whether to quit while outputs are live.
     // Headless each answers as cancelled ("don't save" for the question).
     struct Dialogs {
         std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
@@ -342,6 +345,7 @@ public:
         std::function<int(SettingsDialog&)> settings;
         std::function<int(RecordingSetupDialog&)> recordingSetup;
         std::function<bool(QWidget*)> stopRecording;
+        std::function<bool(QWidget*, const QString&)> quitWhileLive;
     };
     Dialogs dialogs;
     // The screen grabs (grabs.cpp), PNG files in folder of what the
@@ -373,6 +377,14 @@ public:
     // False when start-up runs without an operator (quit-after, bench,
     // grab-settings).
     bool interactive = true;
+    // What is live as the close question names it: runningOutputKeys
+    // without the full-screen outputs, and "finishing" while the programme
+    // recorder still writes a stopped recording's file.
+    QStringList liveOutputKeys() const;
+    // The question closing asks while keys are live.
+    static QString quitQuestion(const QStringList& keys);
+    // A close was accepted and waits for the recording's file.
+    bool closeWaiting() const { return closeWaiting_; }
 
 signals:
     void apiSettingsChanged(const tolv::Settings& settings);
@@ -390,10 +402,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Unattended runs close at once. Otherwise refused while locked or
-    // when the save question is cancelled; then the last preset is always
-    // written, the geometry stored (unless maximised) and the event loop
-    // ends.
+    // Unattended runs close at once. Otherwise refused while locked, when
+    // the question about what is live (liveOutputKeys) is answered no or
+    // the save question is cancelled; then the last preset is always
+    // written and the geometry stored (unless maximised). A recording still
+    // running is stopped, and while the programme recorder still writes a
+    // file the close waits for it (the record button shows it finishing);
+    // then the event loop ends.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -412,6 +427,9 @@ private:
     // setOutputs' output controls: the footer's lights, the stream
     // monitor's information source, the stream status panel's clicks.
     void connectOutputs(media::OutputManager* outputs);
+    // Stops the recording that runs; true while the programme recorder
+    // still records or writes a file, so the close must wait.
+    bool holdCloseForRecording();
     // An input of type Replay exists.
     bool hasReplaySetUp() const;
     int tileHeight() const;
@@ -464,6 +482,8 @@ private:
     FullscreenOutput* secondFullscreenOutput_ = nullptr;
     QString lastStatus_;
     bool installsHandler_ = false;
+    bool closeAccepted_ = false; // the close's questions were answered yes
+    bool closeWaiting_ = false;  // and it waits for the recording's file
 };
 
 } // namespace ui

@@ -257,9 +257,14 @@ void MainWindow::autosaveLast()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (interactive) {
+    if (interactive && !closeAccepted_) {
         if (padlock()) {
             showStatusMessage(tr("잠금 상태에서는 닫을 수 없습니다"), 4000);
+            event->ignore();
+            return;
+        }
+        const QStringList live = liveOutputKeys();
+        if (!live.isEmpty() && !dialogs.quitWhileLive(this, quitQuestion(live))) {
             event->ignore();
             return;
         }
@@ -272,6 +277,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
         autosaveLast();
         if (settings_.options.rememberWindowPosition && !isMaximized())
             QSettings().setValue(QStringLiteral("window/geometry"), saveGeometry());
+        closeAccepted_ = true;
+    }
+    // The recording's file is written to its end before the program ends;
+    // the recording's figures close the window again once it is.
+    if (interactive && holdCloseForRecording()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())

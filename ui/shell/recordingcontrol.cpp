@@ -11,12 +11,14 @@
 #include "ui/desk/transitioncolumn.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/display.h"
+#include "ui/kit/liveoutputs.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/outputs/networkwindow.h"
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/outputui.h"
 #include "ui/outputs/recordingdialogs.h"
+#include "ui/outputs/streamalerts.h"
 #include "ui/outputs/streamhealthwindow.h"
 #include "ui/outputs/streamingstatusdialog.h"
 #include "ui/outputs/streammonitor.h"
@@ -62,15 +64,20 @@ void MainWindow::connectRecording()
     dialogs.recordingSetup = [](RecordingSetupDialog& dialog) {
         return hasDisplay() ? dialog.exec() : int(QDialog::Rejected);
     };
-    // Headless nobody answers: the recording goes on.
+    // Headless nobody answers: the recording goes on, and so does the run.
     dialogs.stopRecording = [](QWidget* parent) {
         return hasDisplay() && OutputUi::questionBox(parent, tr("녹화"), tr("녹화를 중지할까요?"));
+    };
+    dialogs.quitWhileLive = [](QWidget* parent, const QString& question) {
+        return hasDisplay() && OutputUi::questionBox(parent, tr("종료"), question);
     };
     connect(footerBar_->recordButton, &QAbstractButton::clicked, this, &MainWindow::toggleRecording);
     connect(footerBar_->recordButton, &PanelButton::arrowClicked, this, &MainWindow::showRecordingMenu);
     connect(&context_.engine(), &Engine::recordingChanged, this, &MainWindow::updateRecordingUi);
     recordingTimer_.setInterval(500);
     connect(&recordingTimer_, &QTimer::timeout, this, &MainWindow::updateRecordingUi);
+    if (media::Recorder* recorder = context_.service<media::Recorder>())
+        connect(recorder, &media::Recorder::finishingChanged, this, &MainWindow::updateRecordingUi);
     if (statusBar_) {
         connect(statusBar_, &StatusBarView::networkClicked, this, &MainWindow::openNetworkWindow);
         connect(statusBar_, &StatusBarView::streamClicked, this, &MainWindow::openStreamWindow);
@@ -106,6 +113,43 @@ void MainWindow::showRecordingMenu()
     OutputUi::execAbove(menu, footerBar_->recordButton);
 }
 
+QStringList MainWindow::liveOutputKeys() const
+{
+    QStringList keys = runningOutputKeys(context_.engine().state());
+    keys.removeAll(QStringLiteral("fullscreen"));
+    if (const media::Recorder* recorder = context_.service<media::Recorder>()) {
+        if (!keys.contains(QStringLiteral("recording")) && recorder->health().finishing)
+            keys.append(QStringLiteral("finishing"));
+    }
+    return keys;
+}
+
+QString MainWindow::quitQuestion(const QStringList& keys)
+{
+    if (keys == QStringList{QStringLiteral("finishing")})
+        return tr("녹화 파일을 아직 쓰고 있습니다. 다 쓴 뒤에 종료할까요?");
+    const QString names = runningOutputPhrase(keys);
+    return keys.size() == 1 ? tr("%1이(가) 켜져 있습니다. 종료하고 멈출까요?").arg(names)
+                            : tr("%1이(가) 켜져 있습니다. 종료하고 모두 멈출까요?").arg(names);
+}
+
+bool MainWindow::holdCloseForRecording()
+{
+    if (context_.engine().state().recording)
+        callFunction(context_.engine(), QStringLiteral("StopRecording"));
+    media::Recorder* recorder = context_.service<media::Recorder>();
+    if (!recorder)
+        return false;
+    const bool busy = recorder->isRecording() || recorder->health().finishing;
+    if (busy && !closeWaiting_) {
+        closeWaiting_ = true;
+        showStatusMessage(tr("녹화 파일을 다 쓰면 종료합니다"), 8000);
+    }
+    if (!busy)
+        closeWaiting_ = false;
+    return busy;
+}
+
 void MainWindow::updateRecordingUi()
 {
     Engine& engine = context_.engine();
@@ -133,9 +177,33 @@ void MainWindow::updateRecordingUi()
             status = tr("녹화 %1").arg(time);
         }
     }
+    // The programme recorder's losses and a file it still writes.
+    const media::Recorder* recorder = context_.service<media::Recorder>();
+    const media::Recorder::Health health = recorder ? recorder->health() : media::Recorder::Health();
+    const qint64 losses = recording && health.recording ? health.lostPictures + health.soundGaps : 0;
+    const int left = !recording && health.finishing ? int(std::ceil(health.finishingSeconds)) : -1;
     footerBar_->setRecordingStatus(recording, footer, detail);
+    footerBar_->setRecordingLosses(
+        losses, losses > 0 ? tr("최근 10초 동안 잃은 것: 프레임 %1, 소리 끊김 %2번")
+                                 .arg(health.lostPictures)
+                                 .arg(health.soundGaps)
+                           : QString());
+    footerBar_->setRecordingFinishing(
+        left, left >= 0 ? tr("녹화를 멈췄습니다. 파일에 아직 쓰는 중: 남은 그림 %1초 분량\n%2").arg(left).arg(health.file)
+                        : QString());
+    if (left >= 0)
+        status = closeWaiting_ ? tr("녹화 마무리 중 %1초 · 끝나면 종료합니다").arg(left) : tr("녹화 마무리 중 %1초").arg(left);
     if (statusBar_)
         statusBar_->setRecordingText(status);
+    if (streamAlerts_) {
+        streamAlerts_->setRecording({recording && health.recording, health.file, health.lostPictures, health.soundGaps,
+                                     health.queuedSeconds});
+    }
+    // A close that waited for the file goes on once it is written.
+    if (closeWaiting_ && recorder && !recorder->isRecording() && !health.finishing) {
+        closeWaiting_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void MainWindow::openRecordingSetup(bool startAfter)

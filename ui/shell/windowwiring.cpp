@@ -37,6 +37,7 @@ void MainWindow::connectPanels()
     Engine& engine = context_.engine();
     if (alertBand_) {
         connect(alertBand_, &StreamAlertBand::detailsClicked, this, &MainWindow::openStreamWindow);
+        connect(alertBand_, &StreamAlertBand::recordingDetailsClicked, this, &MainWindow::openRecordingInfo);
         connect(alertBand_, &StreamAlertBand::lowerBitrateClicked, this, [this](int slot) {
             if (outputUi_)
                 outputUi_->openStreamingSettings(slot);

@@ -103,6 +103,7 @@ private slots:
     void outputButtonToolTips();
     void outputButtonPaintsItsStatus();
     void recordingStatus();
+    void recordingLossesAndFinishing();
     void streamingStatus_data();
     void streamingStatus();
     void footerLayout();
@@ -447,6 +448,49 @@ void BarsTest::recordingStatus()
     QVERIFY(!record.litColor.isValid());
     QVERIFY(record.statusText.isEmpty());
     QCOMPARE(record.toolTipAt(body), QStringLiteral("녹화 시작/중지"));
+}
+
+// Losses of the last 10 s turn the lit record button to the warning colour
+// with their count after the time; a stopped recording's file still being
+// written lights it dim with the seconds left. Neither needs more room than
+// the button kept from the start.
+void BarsTest::recordingLossesAndFinishing()
+{
+    Footer footer;
+    ui::OutputButton& record = *footer.bar.recordButton;
+    const QPoint body(10, 10);
+    const int width = record.width();
+    footer.bar.setRecordingStatus(true, QStringLiteral("00:01:02 60 4"), QString());
+    footer.bar.setRecordingLosses(4, QStringLiteral("최근 10초 동안 잃은 것: 프레임 4, 소리 끊김 0번"));
+    QCOMPARE(record.litColor, QColor("#ee880e"));
+    QCOMPARE(record.statusText, QStringLiteral("00:01:02 손실 4"));
+    QCOMPARE(record.toolTipAt(body), QStringLiteral("녹화 시작/중지\n최근 10초 동안 잃은 것: 프레임 4, 소리 끊김 0번"));
+    QVERIFY(advance(theme::uiFont(12, false), QStringLiteral("00:00:00 손실 99")) + 7 <= record.neededWidth());
+    footer.bar.setRecordingStatus(true, QStringLiteral("00:01:03 60 4"), QString());
+    QCOMPARE(record.statusText, QStringLiteral("00:01:03 손실 4"));
+    // Ten seconds without a loss: red again with the time alone.
+    footer.bar.setRecordingLosses(0, QString());
+    QCOMPARE(record.litColor, QColor("#ff2d3d"));
+    QCOMPARE(record.statusText, QStringLiteral("00:01:03"));
+    QCOMPARE(record.toolTipAt(body), QStringLiteral("녹화 시작/중지\n녹화 중 00:01:03 · 60 fps · 드롭 프레임 4"));
+
+    // Stopped, the file still written.
+    footer.bar.setRecordingStatus(false, QString(), QString());
+    footer.bar.setRecordingFinishing(37, QStringLiteral("녹화를 멈췄습니다. 파일에 아직 쓰는 중: 남은 그림 37초 분량"));
+    QVERIFY(!footer.bar.recording());
+    QVERIFY(footer.bar.recordingFinishing());
+    QCOMPARE(record.litColor, QColor("#8c1f28"));
+    QCOMPARE(record.statusText, QStringLiteral("마무리 37초"));
+    QVERIFY(record.toolTipAt(body).endsWith(QStringLiteral("남은 그림 37초 분량")));
+    // Losses count only while recording.
+    footer.bar.setRecordingLosses(3, QString());
+    QCOMPARE(record.statusText, QStringLiteral("마무리 37초"));
+    footer.bar.setRecordingLosses(0, QString());
+    footer.bar.setRecordingFinishing(-1, QString());
+    QVERIFY(!footer.bar.recordingFinishing());
+    QVERIFY(!record.litColor.isValid());
+    QVERIFY(record.statusText.isEmpty());
+    QCOMPARE(record.width(), width);
 }
 
 void BarsTest::streamingStatus_data()

@@ -76,13 +76,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCOMPARE(main.centralWidget()->size(), QSize(1600, 900));
         QCOMPARE(main.topBar()->geometry(), QRect(0, 0, 1600, 28));
-        QCOMPARE(main.previewMonitor()->geometry(), QRect(7, 29, 662, 398));
-        QCOMPARE(main.transitionColumn()->geometry(), QRect(685, 29, 230, 402));
-        QCOMPARE(main.programMonitor()->geometry(), QRect(931, 29, 662, 398));
-        QCOMPARE(main.categoryBar()->geometry(), QRect(0, 431, 1600, 24));
-        QCOMPARE(main.inputBar()->geometry(), QRect(0, 457, 1295, 389));
-        QCOMPARE(main.dragHandle()->geometry(), QRect(1295, 457, 5, 389));
-        QCOMPARE(main.mixerPanel()->geometry(), QRect(1300, 457, 300, 389));
+        // The alert band's row (29 to 70) is kept below the top bar.
+        QCOMPARE(main.alertBand()->geometry(), QRect(0, 29, 1600, 42));
+        QCOMPARE(main.previewMonitor()->geometry(), QRect(7, 72, 662, 398));
+        QCOMPARE(main.transitionColumn()->geometry(), QRect(685, 72, 230, 402));
+        QCOMPARE(main.programMonitor()->geometry(), QRect(931, 72, 662, 398));
+        QCOMPARE(main.categoryBar()->geometry(), QRect(0, 474, 1600, 24));
+        QCOMPARE(main.inputBar()->geometry(), QRect(0, 500, 1295, 346));
+        QCOMPARE(main.dragHandle()->geometry(), QRect(1295, 500, 5, 346));
+        QCOMPARE(main.mixerPanel()->geometry(), QRect(1300, 500, 300, 346));
         QCOMPARE(main.footerBar()->geometry(), QRect(0, 848, 1600, 30));
         QCOMPARE(main.statusBar()->geometry(), QRect(0, 878, 1600, 22));
         QCOMPARE(main.topBar()->centerX(), 800);
@@ -145,7 +147,7 @@ private slots:
         QCOMPARE(main.savedMonitorHeight(), stored);
         QCOMPARE(main.monitorHeight(), height);
         QCOMPARE(main.previewMonitor()->height(), height + 28);
-        QCOMPARE(main.categoryBar()->y(), 29 + height + 28 + 4);
+        QCOMPARE(main.categoryBar()->y(), 72 + height + 28 + 4);
     }
 
     // The category bar is the grip: a drag moves the monitors' height
@@ -180,10 +182,10 @@ private slots:
     {
         QTest::addColumn<int>("h");
         QTest::addColumn<int>("height");
-        QTest::newRow("deficit 102") << 900 << 370;
-        QTest::newRow("deficit 5") << 997 << 365;
-        QTest::newRow("deficit 12") << 990 << 358;
-        QTest::newRow("deficit 13") << 989 << 370;
+        QTest::newRow("deficit 102") << 943 << 370;
+        QTest::newRow("deficit 5") << 1040 << 365;
+        QTest::newRow("deficit 12") << 1033 << 358;
+        QTest::newRow("deficit 13") << 1032 << 370;
     }
     void oneMoreRowOfTiles()
     {
@@ -247,7 +249,7 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("window/mixerWidth")).toInt(), 400);
         QCOMPARE(main.mixerWidth(), 400);
         QCOMPARE(handle->x(), 1195);
-        QCOMPARE(main.mixerPanel()->geometry(), QRect(1200, 457, 400, 389));
+        QCOMPARE(main.mixerPanel()->geometry(), QRect(1200, 500, 400, 346));
         // The handle is drawn in the window colour with its line in the middle.
         const QImage shot = handle->grab().toImage();
         QCOMPARE(shot.pixelColor(0, 50), theme::palette().window);
@@ -270,7 +272,8 @@ private slots:
         QVERIFY(!main.statusBar()->isHidden());
         QCOMPARE(main.footerBar()->geometry(), QRect(0, 848, 1600, 30));
 
-        // With the alert band showing, everything starts at y 72.
+        // The alert band shows in its kept row: everything starts at y 72
+        // either way.
         emit main.alertBand()->shownChanged(true);
         QVERIFY(!main.alertBand()->isHidden());
         QCOMPARE(main.alertBand()->geometry(), QRect(0, 29, 1600, 42));
@@ -280,7 +283,58 @@ private slots:
         QCOMPARE(main.categoryBar()->y(), 72 + main.monitorHeight() + 32);
         emit main.alertBand()->shownChanged(false);
         QVERIFY(main.alertBand()->isHidden());
-        QCOMPARE(main.previewMonitor()->y(), 29);
+        QCOMPARE(main.previewMonitor()->y(), 72);
+    }
+
+    // What the operator's hand goes to by habit stays where it is when the
+    // alert band, a recording or a stream comes or goes: the Cut button,
+    // the T-bar, the mixer's strips and the footer's output buttons, on the
+    // screen.
+    void theDeskStaysWhereItIs()
+    {
+        test::DeskRig rig;
+        const QUuid clip = rig.addInput(InputType::Video, QStringLiteral("clip"));
+        const_cast<InputItem*>(rig.engine.input(clip))->hasAudio = true;
+        ui::MainWindow main(rig.context);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        sizeCentral(main, 1600, 900);
+        QCoreApplication::sendPostedEvents();
+        ui::AudioMixerPanel* mixer = main.mixerPanel();
+        const QString clipStrip = clip.toString(QUuid::WithoutBraces);
+        QVERIFY(!mixer->stripRectForTest(clipStrip).isNull());
+        const auto screen = [](QWidget* widget, QRect rect = QRect()) {
+            if (rect.isNull())
+                rect = widget->rect();
+            return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+        };
+        const auto places = [&] {
+            return QList<QRect>{screen(main.transitionColumn()->button(QStringLiteral("cut"))),
+                                screen(main.transitionColumn()->tBar()),
+                                screen(mixer, mixer->stripRectForTest(QStringLiteral("master"))),
+                                screen(mixer, mixer->stripRectForTest(clipStrip)),
+                                screen(main.footerBar()->recordButton),
+                                screen(main.footerBar()->streamButton),
+                                screen(main.inputBar())};
+        };
+        const QList<QRect> before = places();
+        for (const QRect& rect : before)
+            QVERIFY(!rect.isEmpty());
+
+        // The places after a change, once the panels have followed it.
+        const auto after = [&](const std::function<void()>& change) {
+            change();
+            QCoreApplication::sendPostedEvents();
+            main.updateRecordingUi();
+            return places();
+        };
+        // The band shows, a recording and a stream start, and back.
+        QCOMPARE(after([&] { emit main.alertBand()->shownChanged(true); }), before);
+        QCOMPARE(after([&] { rig.engine.setRecordingStatus(true, QStringLiteral("/rec/a.mp4")); }), before);
+        QCOMPARE(after([&] { rig.engine.setStreamStatus(0, StreamStatus::Live, QString()); }), before);
+        QCOMPARE(after([&] { emit main.alertBand()->shownChanged(false); }), before);
+        QCOMPARE(after([&] { rig.engine.setStreamStatus(0, StreamStatus::Off, QString()); }), before);
+        QCOMPARE(after([&] { rig.engine.setRecordingStatus(false, QString()); }), before);
     }
 
     void theDetachedMixer()
@@ -298,7 +352,7 @@ private slots:
         QCOMPARE(mixer->parentWidget(), window.data());
         QVERIFY(window->isVisible());
         QVERIFY(window->width() >= 300 && window->height() >= 400);
-        QCOMPARE(main.inputBar()->geometry(), QRect(0, 457, 1596, 389));
+        QCOMPARE(main.inputBar()->geometry(), QRect(0, 500, 1596, 346));
         QVERIFY(main.dragHandle()->isHidden());
 
         // Its close docks the mixer and leaves the window hidden.
@@ -306,7 +360,7 @@ private slots:
         QVERIFY(!main.mixerDetached());
         QVERIFY(window && !window->isVisible());
         QCOMPARE(mixer->parentWidget(), main.centralWidget());
-        QCOMPARE(mixer->geometry(), QRect(1400, 457, 200, 389));
+        QCOMPARE(mixer->geometry(), QRect(1400, 500, 200, 346));
         QVERIFY(!main.dragHandle()->isHidden());
 
         // Minimising it docks too; the same window comes back next time.
@@ -340,9 +394,9 @@ private slots:
         QCOMPARE(main.inputBar()->tileHeight(), 266);
         QVERIFY(main.transitionColumn()->tBar()->isHidden());
         // The taller tiles lower the automatic monitors where the height
-        // bounds them: 700 - 22 - 29 - 266 - 98.
+        // bounds them: 700 - 22 - 72 - 266 - 98.
         sizeCentral(main, 1600, 700);
-        QCOMPARE(main.maxMonitorHeight(), 285);
+        QCOMPARE(main.maxMonitorHeight(), 242);
         theme::setTheme(QStringLiteral("graphite"));
         theme::apply(*qApp);
     }
@@ -417,11 +471,11 @@ private slots:
         QCOMPARE(main.centralWidget()->size(), QSize(1600, 900));
         const QImage shot = main.grab().toImage();
         for (int x : {7, 8})
-            QCOMPARE(shot.pixelColor(x, 60), theme::preview());
+            QCOMPARE(shot.pixelColor(x, 103), theme::preview());
         for (int x : {931, 932, 1591, 1592})
-            QCOMPARE(shot.pixelColor(x, 60), theme::program());
-        QCOMPARE(shot.pixelColor(931 + 331, 53 + 185), QColor(Qt::red));
-        QCOMPARE(shot.pixelColor(7 + 331, 53 + 185), QColor(Qt::darkGray));
+            QCOMPARE(shot.pixelColor(x, 103), theme::program());
+        QCOMPARE(shot.pixelColor(931 + 331, 96 + 185), QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(7 + 331, 96 + 185), QColor(Qt::darkGray));
 
         const QUuid preview = rig.engine.state().preview;
         const QUuid programme = rig.engine.state().program;

@@ -2,8 +2,15 @@
 // and the set-up answered through the window's seams: the lock and the
 // question before a stop, the set-up before the first start and what it
 // hands on, the recording figures, the menu and the SRT outputs started on
-// launch.
+// launch; the question before a close while outputs are live, and a real
+// programme recorder whose encoder falls behind, loses pictures and goes
+// on writing its file after the stop, which the close waits for.
+#include "audio/audioengine.h"
+#include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
+#include "media/tests/outputfiles.h"
+#include "outputs/recorder.h"
+#include "render/tests/fakecompositor.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panels.h"
@@ -21,6 +28,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -51,6 +59,93 @@ struct RecordingRig {
         };
     }
     int count(const QString& function) const { return int(test::callValues(calls, function).size()); }
+};
+
+// The programme recorder under the window: its own render engine on a time
+// source the test moves, over a compositor whose programme pictures the
+// test hands over, and the audio engine on test devices and a block clock
+// the test moves; 320 x 180 files in a folder of their own.
+struct RecorderRig {
+    static constexpr double kRate = 60000.0 / 1001.0;
+    static constexpr int kBlock = 480;
+
+    static Settings settings(const QString& folder)
+    {
+        Settings s;
+        s.display.outputSize = QSize(320, 180);
+        s.recording.folder = folder;
+        s.recording.hardwareEncoder = false;
+        return s;
+    }
+
+    QTemporaryDir folder;
+    test::DeskRig rig;
+    test::RecordingCompositor compositor;
+    RenderEngine render{rig.engine, rig.cache, compositor, kRate};
+    test::ManualBlockClock audioClock;
+    media::AudioEngine audio{std::make_shared<test::FakeOutputs>(), audioClock.function()};
+    std::shared_ptr<audio::AudioRing> ring;
+    media::Recorder recorder{rig.engine, render, audio, settings(folder.path())};
+    std::unique_ptr<ui::MainWindow> main;
+    qint64 nowNs = 0;
+    qint64 frames = 0;
+    qint64 late = 0;
+    qint64 blocks = 0;
+
+    RecorderRig()
+    {
+        render.setTimeSource([this] { return nowNs; });
+        compositor.picture = QImage(QSize(320, 180), QImage::Format_RGBA8888_Premultiplied);
+        compositor.picture.fill(Qt::darkGreen);
+        audio.outputsDisabled = true;
+        const QUuid tone = QUuid::createUuid();
+        ring = audio.mixer().addSource(tone, QStringLiteral("tone"), kBlock, 96000, false);
+        audio::MixParams p;
+        p.gainLeft = p.gainRight = p.audible = p.masterSend = 1.0f;
+        audio.mixer().setParams({{tone, p}}, audio::MasterParams());
+        rig.engine.setRecordingControl(&recorder);
+        rig.context.provide(&recorder);
+        main = std::make_unique<ui::MainWindow>(rig.context);
+        main->settings().options.confirmRecording = false;
+    }
+    ~RecorderRig()
+    {
+        main.reset();
+        rig.engine.setRecordingControl(nullptr);
+    }
+    // count programme pictures at the frame rate, each with its sound.
+    void run(int count)
+    {
+        for (int i = 0; i < count; ++i, ++frames) {
+            nowNs = std::llround(double(frames) * 1e9 / kRate);
+            for (; blocks < nowNs * 48 / 1000000 / kBlock + 1; ++blocks) {
+                const std::vector<float> block(kBlock * 2, 0.25f);
+                ring->write(block.data(), kBlock);
+                audioClock.setFrames((blocks + 1) * kBlock);
+                audio.process();
+            }
+            if (compositor.callback)
+                compositor.callback(CpuFrame{compositor.picture, quint64(frames + 1 - late), nowNs});
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    // count frame slots whose ticks came too late: no picture for them.
+    void miss(int count)
+    {
+        frames += count;
+        late += count;
+    }
+};
+
+// Counts the close events a widget gets.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        closes += event->type() == QEvent::Close;
+        return false;
+    }
 };
 
 } // namespace
@@ -145,6 +240,141 @@ private slots:
         r.rig.engine.setRecordingStatus(false, QString());
         QCOMPARE(r.main.statusBar()->recordingText(), QString());
         QCOMPARE(r.main.footerBar()->recordButton->statusText, QString());
+    }
+
+    // Closing while outputs are live asks once, naming them; "아니요"
+    // keeps the window and every output as it was. The full-screen outputs
+    // are not asked about; the lock and unattended runs keep their rules.
+    void theCloseAsksAboutWhatIsLive_data()
+    {
+        QTest::addColumn<QStringList>("live");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("closes");
+        const QString one = QStringLiteral("%1이(가) 켜져 있습니다. 종료하고 멈출까요?");
+        const QString several = QStringLiteral("%1이(가) 켜져 있습니다. 종료하고 모두 멈출까요?");
+        QTest::newRow("recording, no") << QStringList{"recording"} << false << one.arg(QStringLiteral("녹화")) << false;
+        QTest::newRow("recording and stream 1, yes")
+            << QStringList{"recording", "stream1"} << true << several.arg(QStringLiteral("녹화 및 송출 1")) << true;
+        QTest::newRow("streams and the external output, no")
+            << QStringList{"stream1", "stream3", "external"} << false
+            << several.arg(QStringLiteral("송출 1, 송출 3 및 외부 출력")) << false;
+        QTest::newRow("full screen only") << QStringList{"fullscreen"} << false << QString() << true;
+        QTest::newRow("nothing live") << QStringList() << false << QString() << true;
+        QTest::newRow("locked") << QStringList{"recording", "lock"} << true << QString() << false;
+        QTest::newRow("unattended") << QStringList{"recording", "unattended"} << false << QString() << true;
+    }
+    void theCloseAsksAboutWhatIsLive()
+    {
+        QFETCH(QStringList, live);
+        QFETCH(bool, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, closes);
+        RecordingRig r;
+        QStringList asked;
+        r.main.dialogs.quitWhileLive = [&](QWidget*, const QString& text) {
+            asked << text;
+            return answer;
+        };
+        Engine& engine = r.rig.engine;
+        if (live.contains(QStringLiteral("recording")))
+            engine.setRecordingStatus(true, QStringLiteral("/rec/show.mp4"));
+        if (live.contains(QStringLiteral("stream1")))
+            engine.setStreamStatus(0, StreamStatus::Live, QString());
+        if (live.contains(QStringLiteral("stream3")))
+            engine.setStreamStatus(2, StreamStatus::Reconnecting, QString());
+        if (live.contains(QStringLiteral("external")))
+            engine.setExternalStatus(true);
+        if (live.contains(QStringLiteral("fullscreen")))
+            QVERIFY(engine.dispatch(QStringLiteral("FullscreenOn")).ok);
+        ui::padlock() = live.contains(QStringLiteral("lock"));
+        r.main.interactive = !live.contains(QStringLiteral("unattended"));
+
+        QCOMPARE(r.main.close(), closes);
+        QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+        const bool recording = live.contains(QStringLiteral("recording"));
+        // A yes stops the recording before the end; a no or the lock stops
+        // nothing; an unattended run leaves it to the shutdown.
+        QCOMPARE(r.count(QStringLiteral("StopRecording")), recording && closes && r.main.interactive ? 1 : 0);
+        if (!closes) {
+            QVERIFY(engine.state().recording == recording);
+            QCOMPARE(engine.state().outputs.externalOn, live.contains(QStringLiteral("external")));
+        }
+        ui::padlock() = false;
+    }
+
+    // A real recording: an encoder that cannot keep up raises the band
+    // that names the recording; lost pictures turn the record button to
+    // its warning colour with their count; stopped, the button shows the
+    // file finishing with the seconds left, and a close asks, waits for the
+    // file and then ends.
+    void aStoppedFileFinishesAndTheCloseWaitsForIt()
+    {
+        const QList<ui::PanelKind> kinds = ui::installedPanels();
+        QVERIFY(ui::installPanels({ui::streamAlertBandPanelKind()}).isEmpty());
+        auto restore = qScopeGuard([&kinds] { ui::installPanels(kinds); });
+        RecorderRig t;
+        QVERIFY(t.main->alertBand());
+        QVERIFY(t.folder.isValid());
+        test::EncodeGate gate; // let go before the rig goes
+        ui::OutputButton* record = t.main->footerBar()->recordButton;
+        QSignalSpy began(&t.recorder, &media::Recorder::statsChanged);
+        QString error;
+        QVERIFY2(t.recorder.startRecording(&error), qPrintable(error));
+        QVERIFY(began.wait(20000));
+        t.run(1);
+        QVERIFY(gate.waitHeld());
+        t.run(419);
+        t.main->updateRecordingUi();
+        QCOMPARE(record->litColor, QColor("#ff2d3d"));
+        const ui::AlertBand& band = t.main->streamAlerts()->band();
+        QCOMPARE(band.kind, ui::AlertBand::Kind::Recording);
+        QCOMPARE(band.title, QStringLiteral("녹화가 밀리고 있습니다: 인코더가 따라가지 못합니다"));
+        QVERIFY(!t.main->alertBand()->isHidden());
+
+        t.miss(4);
+        t.run(1);
+        t.main->updateRecordingUi();
+        QCOMPARE(record->litColor, QColor("#ee880e"));
+        QVERIFY2(record->statusText.endsWith(QStringLiteral(" 손실 4")), qPrintable(record->statusText));
+        QVERIFY(record->statusDetail.contains(QStringLiteral("프레임 4")));
+        QVERIFY(band.detail.contains(QStringLiteral("최근 10초 끊긴 프레임 4")));
+
+        // Stopped from the record button: the engine's recording ends, the
+        // file goes on being written.
+        QTest::mouseClick(record, Qt::LeftButton);
+        QVERIFY(!t.rig.engine.state().recording);
+        QVERIFY(t.recorder.health().finishing);
+        QCOMPARE(record->litColor, QColor("#8c1f28"));
+        const QRegularExpression left(QStringLiteral("^마무리 (\\d+)초$"));
+        const QRegularExpressionMatch match = left.match(record->statusText);
+        QVERIFY2(match.hasMatch(), qPrintable(record->statusText));
+        QVERIFY(match.captured(1).toInt() > 5);
+        QVERIFY(record->statusDetail.contains(t.recorder.health().file));
+        QVERIFY(t.main->statusBar()->recordingText().startsWith(QStringLiteral("녹화 마무리 중 ")));
+        QCOMPARE(band.kind, ui::AlertBand::Kind::None);
+
+        // The close asks once, then waits for the file.
+        QStringList asked;
+        t.main->dialogs.quitWhileLive = [&](QWidget*, const QString& text) {
+            asked << text;
+            return true;
+        };
+        CloseCounter counter;
+        QVERIFY(!t.main->close());
+        QCOMPARE(asked, QStringList{QStringLiteral("녹화 파일을 아직 쓰고 있습니다. 다 쓴 뒤에 종료할까요?")});
+        QVERIFY(t.main->closeWaiting());
+        QCOMPARE(t.main->lastStatusMessage(), QStringLiteral("녹화 파일을 다 쓰면 종료합니다"));
+        QVERIFY(!t.main->close());
+        QCOMPARE(asked.size(), 1);
+        t.main->installEventFilter(&counter);
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(counter.closes, 1, 30000);
+        QVERIFY(!t.main->closeWaiting());
+        QVERIFY(!t.recorder.health().finishing);
+        QVERIFY(!record->litColor.isValid());
+        QVERIFY(t.main->close());
+        QCOMPARE(asked.size(), 1);
     }
 
     // Without a recorder the information entry cannot be chosen.
