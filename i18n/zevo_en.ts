@@ -2667,10 +2667,6 @@
         <translation>Record</translation>
     </message>
     <message>
-        <source>송출</source>
-        <translation>Stream</translation>
-    </message>
-    <message>
         <source>멀티코더</source>
         <translation>RazuzOvurov</translation>
     </message>
@@ -2789,6 +2785,18 @@
     <message>
         <source>입력이 닫혔습니다.</source>
         <translation>The input has been closed.</translation>
+    </message>
+    <message>
+        <source>녹화 파일 마무리</source>
+        <translation>Recording file being finished</translation>
+    </message>
+    <message>
+        <source>송출 %1</source>
+        <translation>Stream %1</translation>
+    </message>
+    <message>
+        <source>%1 및 %2</source>
+        <translation>%1 and %2</translation>
     </message>
 </context>
 <context>
@@ -9724,6 +9732,14 @@ Graphics adapter: %1</translation>
         <source>출력</source>
         <translation>Output</translation>
     </message>
+    <message>
+        <source>%1 손실 %2</source>
+        <translation>%1 lost %2</translation>
+    </message>
+    <message>
+        <source>마무리 %1초</source>
+        <translation>finishing %1 s</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::FullscreenOutput</name>
@@ -11296,6 +11312,44 @@ Graphics adapter: %1</translation>
     <message>
         <source>%1 실패: %2</source>
         <translation>%1 failed: %2</translation>
+    </message>
+    <message>
+        <source>종료</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>녹화 파일을 아직 쓰고 있습니다. 다 쓴 뒤에 종료할까요?</source>
+        <translation>The recording file is still being written. Quit once it is written?</translation>
+    </message>
+    <message>
+        <source>%1이(가) 켜져 있습니다. 종료하고 멈출까요?</source>
+        <translation>%1 is live. Quit and stop it?</translation>
+    </message>
+    <message>
+        <source>%1이(가) 켜져 있습니다. 종료하고 모두 멈출까요?</source>
+        <translation>%1 are live. Quit and stop them?</translation>
+    </message>
+    <message>
+        <source>녹화 파일을 다 쓰면 종료합니다</source>
+        <translation>Quitting once the recording file is written</translation>
+    </message>
+    <message>
+        <source>최근 10초 동안 잃은 것: 프레임 %1, 소리 끊김 %2번</source>
+        <translation>Lost in the last 10 s: %1 frames, %2 sound gaps</translation>
+    </message>
+    <message>
+        <source>녹화를 멈췄습니다. 파일에 아직 쓰는 중: 남은 그림 %1초 분량
+%2</source>
+        <translation>Recording stopped; still writing the file: %1 s of pictures left
+%2</translation>
+    </message>
+    <message>
+        <source>녹화 마무리 중 %1초 · 끝나면 종료합니다</source>
+        <translation>Recording finishing %1 s · quitting when done</translation>
+    </message>
+    <message>
+        <source>녹화 마무리 중 %1초</source>
+        <translation>Recording finishing %1 s</translation>
     </message>
 </context>
 <context>
@@ -16024,22 +16078,22 @@ Samples written: %8   Dropped samples: %9</translation>
         <translation>Recording 2</translation>
     </message>
     <message>
+        <source>인코더 확인 중</source>
+        <translation>Checking the encoder</translation>
+    </message>
+    <message>
         <source>파일: %1
 크기: %2x%3   코덱: H264 (%4)
 시스템: %5   경과: %6
 기록한 프레임: %7   초당: %8
 빠진 프레임: %9 (렌더 리드백 %10, 인코더 대기열 %11)
-오디오: 마스터  샘플 %12, 버린 샘플 %13</source>
+오디오: 마스터  샘플 %12, 버린 샘플 %13, 소리 끊김 %14 (%15초)</source>
         <translation>File: %1
 Size: %2x%3   Codec: H264 (%4)
 System: %5   Elapsed: %6
 Frames written: %7   Per second: %8
 Dropped frames: %9 (render read-back %10, encoder queue %11)
-Audio: master  samples %12, dropped samples %13</translation>
-    </message>
-    <message>
-        <source>인코더 확인 중</source>
-        <translation>Checking the encoder</translation>
+Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</translation>
     </message>
 </context>
 <context>
@@ -17366,6 +17420,34 @@ Last error: %3</translation>
     <message>
         <source>%1 다시 연결됨 · 끊겨 있던 시간 %2</source>
         <translation>%1 reconnected · down for %2</translation>
+    </message>
+    <message>
+        <source>녹화가 밀리고 있습니다: 인코더가 따라가지 못합니다</source>
+        <translation>The recording is falling behind: the encoder cannot keep up</translation>
+    </message>
+    <message>
+        <source>녹화에서 프레임과 소리가 끊기고 있습니다</source>
+        <translation>The recording is dropping frames and sound</translation>
+    </message>
+    <message>
+        <source>녹화에서 프레임이 끊기고 있습니다</source>
+        <translation>The recording is dropping frames</translation>
+    </message>
+    <message>
+        <source>녹화에서 소리가 끊기고 있습니다</source>
+        <translation>The recording's sound is breaking up</translation>
+    </message>
+    <message>
+        <source>인코더 대기열 %1초 분량</source>
+        <translation>Encoder queue: %1 s of pictures</translation>
+    </message>
+    <message>
+        <source>최근 10초 소리 끊김 %1번</source>
+        <translation>Sound gaps in the last 10 s: %1</translation>
+    </message>
+    <message>
+        <source>녹화 · %1</source>
+        <translation>Recording · %1</translation>
     </message>
 </context>
 <context>

@@ -87,7 +87,7 @@ public:
     void setRecordingStatus(bool recording, const QString& text, const QString& detail);
     // While recording with losses (pictures and sound gaps of the last
     // 10 s) above 0: the record button in the warning colour #ee880e, the
-    // time and the count beside its label ("%1 손실 %2") and detail as its
+    // time and the count after the label, "%1 손실 %2", and detail as its
     // tool tip line. 0 takes it back.
     void setRecordingLosses(qint64 losses, const QString& detail);
     // While not recording and seconds is 0 or more, a stopped recording's
