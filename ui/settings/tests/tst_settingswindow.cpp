@@ -743,15 +743,15 @@ void SettingsWindowTest::aFailedKeyCommitStillAccepts()
     QVERIFY(!dialog.isVisible());
 }
 
-// Nothing running gives an empty text; a recording and a live stream give
-// "녹화, 송출".
+// Nothing running gives an empty text; a recording and stream 3 live give
+// "녹화, 송출 3".
 void SettingsWindowTest::theLiveActivity()
 {
     SwitcherState state;
     QCOMPARE(SettingsDialog::liveActivity(state), QString());
     state.recording = true;
     state.outputs.streams[2].status = StreamStatus::Live;
-    QCOMPARE(SettingsDialog::liveActivity(state), QStringLiteral("녹화, 송출"));
+    QCOMPARE(SettingsDialog::liveActivity(state), QStringLiteral("녹화, 송출 3"));
     state.outputs.streams[2].status = StreamStatus::Error;
     state.fullscreen = true;
     QCOMPARE(SettingsDialog::liveActivity(state), QStringLiteral("녹화, 전체 화면 출력"));
