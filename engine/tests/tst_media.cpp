@@ -153,19 +153,12 @@ void MediaTest::goingOnAirPreparesWhatALayoutShows()
     QVERIFY(rig.item(videos[2]).playing);
     QVERIFY(!rig.item(videos[3]).playing);
 
-    // Without a layout preset every visible layer is shown, so prepared;
-    // a hidden one is not.
-    Rig plain;
-    const QUuid host = plain.add(QStringLiteral("host"));
-    const QUuid clip = plain.add(QStringLiteral("clip"), InputType::Video);
-    const QUuid hidden = plain.add(QStringLiteral("hidden"), InputType::Video);
-    plain.item(host).news.layout.boxes.resize(1);
-    plain.item(host).video.layers[0].input = clip;
-    plain.item(host).video.layers[5].input = hidden;
-    plain.item(host).video.layers[5].visible = false;
-    plain.engine.goingOnAir(host);
-    QVERIFY(plain.item(clip).playing);
-    QVERIFY(!plain.item(hidden).playing);
+    // A layout shows its boxes' slots whether or not the layer is marked
+    // visible.
+    rig.item(videos[1]).playing = false;
+    item.video.layers[1].visible = false;
+    rig.engine.goingOnAir(layout);
+    QVERIFY(rig.item(videos[1]).playing);
 }
 
 // The operator's show: a clip and a call guest inside a Colour input's

@@ -253,6 +253,16 @@ QStringList messagesStarting(const QSignalSpy& messages, const QString& start)
     return texts;
 }
 
+// Starts, and waits until the encoder holds at the gate before its first
+// picture.
+bool startWithEncoderHeld(Studio& studio, test::EncodeGate& gate)
+{
+    if (!startAndBegin(studio))
+        return false;
+    studio.run(1, true, false);
+    return gate.waitHeld();
+}
+
 // Stops and waits for the message that the file was saved.
 bool stopAndSave(Studio& studio)
 {
@@ -705,9 +715,7 @@ void RecorderTest::slowEncoderStartDropsNothing()
     const QString folder = dir_.filePath(QStringLiteral("slow start"));
     Studio studio(folder);
     test::EncodeGate gate; // let go before the studio goes
-    QVERIFY(startAndBegin(studio));
-    studio.run(1, true, false);
-    QVERIFY(gate.waitHeld());
+    QVERIFY(startWithEncoderHeld(studio, gate));
     studio.run(119, true, false);
     QCOMPARE(studio.recorder.stats().droppedEncoderQueue, 0);
     QVERIFY2(studio.recorder.writerQueue() > 10, qPrintable(QString::number(studio.recorder.writerQueue())));
@@ -780,9 +788,7 @@ void RecorderTest::stoppedFileFinishesItsQueue()
     const QString folder = dir_.filePath(QStringLiteral("finishing"));
     Studio studio(folder);
     test::EncodeGate gate; // let go before the studio goes
-    QVERIFY(startAndBegin(studio));
-    studio.run(1, true, false);
-    QVERIFY(gate.waitHeld());
+    QVERIFY(startWithEncoderHeld(studio, gate));
     studio.run(240, true, false);
     Recorder::Health health = studio.recorder.health();
     QVERIFY2(health.queuedSeconds > 3.5 && health.queuedSeconds <= Recorder::kBehindSeconds,

@@ -76,6 +76,18 @@ QImage grab(QWidget& widget)
     return image;
 }
 
+// The alerts over a rig's monitor and their band, 1000 x 42 and shown.
+struct ShownBand {
+    Rig r;
+    StreamAlerts alerts{r.monitor};
+    StreamAlertBand band{alerts};
+    ShownBand()
+    {
+        band.resize(1000, 42);
+        band.show();
+    }
+};
+
 } // namespace
 
 class StreamWindowsTest : public QObject {
@@ -357,11 +369,9 @@ void StreamWindowsTest::recordingBand()
     QFETCH(double, queued);
     QFETCH(QString, title);
     QFETCH(QString, detail);
-    Rig r;
-    StreamAlerts alerts(r.monitor);
-    StreamAlertBand band(alerts);
-    band.resize(1000, 42);
-    band.show();
+    ShownBand shownBand;
+    StreamAlerts& alerts = shownBand.alerts;
+    StreamAlertBand& band = shownBand.band;
     QSignalSpy shown(&band, &StreamAlertBand::shownChanged);
     ui::RecordingAlert recording{true, QStringLiteral("/rec/show - 1.mp4"), pictures, gaps, queued};
     alerts.setRecording(recording);
@@ -425,11 +435,10 @@ void StreamWindowsTest::recordingBandRanksBetweenDownAndUnstable()
 
 void StreamWindowsTest::bandButtonsAndGeometry()
 {
-    Rig r;
-    StreamAlerts alerts(r.monitor);
-    StreamAlertBand band(alerts);
-    band.resize(1000, 42);
-    band.show();
+    ShownBand shownBand;
+    Rig& r = shownBand.r;
+    StreamAlerts& alerts = shownBand.alerts;
+    StreamAlertBand& band = shownBand.band;
     QSignalSpy shown(&band, &StreamAlertBand::shownChanged);
     auto* lower = band.findChild<QPushButton*>(QStringLiteral("streamBandLower"));
     auto* details = band.findChild<QPushButton*>(QStringLiteral("streamBandDetails"));
