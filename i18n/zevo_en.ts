@@ -17435,7 +17435,7 @@ Last error: %3</translation>
     </message>
     <message>
         <source>녹화에서 소리가 끊기고 있습니다</source>
-        <translation>The recording's sound is breaking up</translation>
+        <translation>The recording&apos;s sound is breaking up</translation>
     </message>
     <message>
         <source>인코더 대기열 %1초 분량</source>
