@@ -9,12 +9,13 @@
 //                                        the median of 5 runs of the mean
 //                                        time of one write of a 480-frame
 //                                        block into the return-audio ring
-//   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms on the GUI thread
+//   return hub 1920x1080 -> 1280x720: <ms> ms per job, <ms> ms on the GUI thread, <ms> ms CPU
 //                                        on one core, the median of 51 jobs:
 //                                        from the frame's hand-over to its
-//                                        planes written in the slot, and the
+//                                        planes written in the slot, the
 //                                        frame's hand-over on the GUI thread
-//                                        (no pixel copy)
+//                                        (no pixel copy), and the program's
+//                                        CPU time for one frame
 //   swscale 1920x1080 RGBA -> 1280x720 I420: bilinear <ms> ms, fast bilinear <ms> ms
 //                                        the same conversion by swscale on
 //                                        the same core (median of 51 each)
@@ -168,6 +169,7 @@ extern "C" {
 }
 
 #include <arpa/inet.h>
+#include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -241,13 +243,22 @@ struct Session {
     }
 };
 
+// The CPU time of every thread of this process so far, in ms.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void returnHubJobs(Studio& studio, const QImage& frame)
 {
     call::ReturnVideoHub hub(&studio.frames, 30.0); // every frame makes a job
     Session session(QSize(1280, 720));
     hub.subscribe(1, QSize(1280, 720), session.target);
-    std::vector<double> job, handOver;
+    std::vector<double> job, handOver, cpu;
     for (int i = 0; i < 51; ++i) {
+        const double cpuStart = processCpuMs();
         QElapsedTimer timer;
         timer.start();
         studio.frames.onProgramFrame(CpuFrame{frame, quint64(i), 0});
@@ -255,10 +266,12 @@ void returnHubJobs(Studio& studio, const QImage& frame)
         hub.waitForJobs();
         handOver.push_back(double(handedOver) / 1e6);
         job.push_back(double(timer.nsecsElapsed() - handedOver) / 1e6);
+        cpu.push_back(processCpuMs() - cpuStart);
     }
     if (session.sequence() != 51)
         std::fprintf(stderr, "return hub: %d of 51 frames written\n", session.sequence());
-    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms on the GUI thread\n", bench::median(job), bench::median(handOver));
+    std::printf("return hub 1920x1080 -> 1280x720: %.2f ms per job, %.2f ms on the GUI thread, %.2f ms CPU\n",
+                bench::median(job), bench::median(handOver), bench::median(cpu));
 }
 
 // The same picture made the same planes by swscale, on the same core: its

@@ -144,7 +144,7 @@ qint64 returnPictureBytes(int w, int h)
     return qint64(w) * h + 2 * qint64((w + 1) / 2) * ((h + 1) / 2);
 }
 
-ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp)
+ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp, QByteArray reuse)
 {
     const int w = size.width();
     const int h = size.height();
@@ -211,7 +211,10 @@ ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp)
     ReturnPicture picture;
     picture.width = w;
     picture.height = h;
-    picture.planes.resize(returnPictureBytes(w, h));
+    if (reuse.size() == returnPictureBytes(w, h) && reuse.isDetached())
+        picture.planes = std::move(reuse);
+    else
+        picture.planes.resize(returnPictureBytes(w, h));
     auto* out = reinterpret_cast<uchar*>(picture.planes.data());
     const media::YuvColours colours{false, false};
     if (cw == w && ch == h) {
@@ -384,8 +387,14 @@ std::shared_ptr<ReturnVideoHub::Conversion> ReturnVideoHub::Conversions::find(co
     made->frameNumber = frameNumber;
     made->size = size;
     made->stamp = stamp;
-    if (newest.size() >= kConversions)
+    if (newest.size() >= kConversions) {
+        // The oldest conversion's memory serves the new one once no job
+        // holds it any more.
+        std::shared_ptr<Conversion>& oldest = newest.front();
+        if (oldest.use_count() == 1)
+            made->spare = std::move(oldest->picture.planes);
         newest.erase(newest.begin());
+    }
     newest.push_back(made);
     return made;
 }
@@ -403,7 +412,7 @@ void ReturnVideoHub::runJob(const QImage& image, quint64 frameNumber, QSize size
     }
     const std::shared_ptr<Conversion> conversion = conversions_.find(image, frameNumber, size, stamp);
     std::call_once(conversion->made, [&] {
-        conversion->picture = makeReturnPicture(image, size, stamp);
+        conversion->picture = makeReturnPicture(image, size, stamp, std::move(conversion->spare));
         conversionsMade_.fetch_add(1);
     });
     for (const auto& target : targets)

@@ -85,8 +85,9 @@ struct ReturnPicture {
 // current time stamped into it when `stamp` is set. Any format: 32-bit ones
 // are read as they are (alpha is not read, so premultiplied pixels give their
 // colour over black); others are converted to 32 bits first. Null for a null
-// picture or an empty size.
-ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp);
+// picture or an empty size. The planes go into `reuse` when it is of their
+// size and held by nobody else (no fresh memory a picture).
+ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp, QByteArray reuse = QByteArray());
 
 // One session's end of the return video.
 struct VideoTarget {
@@ -161,6 +162,7 @@ private:
         bool stamp = false;
         std::once_flag made;
         ReturnPicture picture;
+        QByteArray spare; // the planes of the conversion this one pushed out
     };
     struct Conversions {
         QMutex mutex;
