@@ -159,6 +159,12 @@ QByteArray SharedBuffers::read(int id, qint64 offset, qint64 length) const
     return QByteArray(range.bytes.get(), range.length);
 }
 
+void SharedBuffers::publishWrites() const
+{
+    // The lock's release here and its taking in slice() order the writes.
+    QMutexLocker lock(&mutex_);
+}
+
 BufferSlice SharedBuffers::slice(int id, qint64 offset, qint64 length) const
 {
     QMutexLocker lock(&mutex_);

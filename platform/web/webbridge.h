@@ -130,6 +130,10 @@ public:
     // thread.
     BufferSlice slice(int id, qint64 offset, qint64 length) const;
 
+    // Orders what the creator wrote into its buffers so far before every
+    // slice taken afterwards on another thread.
+    void publishWrites() const;
+
     // The pushes due for rings the program writes: only rings whose counter
     // or header moved since their last push; at most one capacity of frames
     // each, the newest when the writer ran further ahead; the first push of a

@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tolv::platform::web {
 
@@ -630,8 +631,31 @@ void WebEngineHost::loadingChanged(const QWebEngineLoadingInfo& info)
 
 void WebEngineHost::evaluate(const QString& script)
 {
+    // Behind a buffer's announcement still waiting, in order.
+    if (!announcing_.isEmpty()) {
+        announcing_.append(script);
+        return;
+    }
     if (page_)
         page_->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void WebEngineHost::announceBuffer(const QString& script)
+{
+    if (announcing_.isEmpty())
+        QMetaObject::invokeMethod(this, &WebEngineHost::flushAnnouncements, Qt::QueuedConnection);
+    announcing_.append(script);
+}
+
+void WebEngineHost::flushAnnouncements()
+{
+    // What the creator wrote into its buffers so far comes before any read
+    // the page makes once it knows of them, also one the loopback socket's
+    // thread answers.
+    buffers_->publishWrites();
+    const QStringList scripts = std::exchange(announcing_, QStringList());
+    for (const QString& script : scripts)
+        evaluate(script);
 }
 
 void WebEngineHost::runScript(const QString& script, int id)
@@ -701,11 +725,14 @@ void* WebEngineHost::createSharedBuffer(qint64 size, const QString& metadata, bo
     const SharedBuffers::Entry* entry = buffers_->create(size, metadata, pageWritable);
     if (!entry)
         return nullptr;
-    evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__buffer(%1,%2,%3,%4)")
-                 .arg(entry->id)
-                 .arg(entry->size)
-                 .arg(jsonStringLiteral(metadata), pageWritable ? QStringLiteral("true")
-                                                                : QStringLiteral("false")));
+    // The page learns of the buffer once this pass of the event loop is
+    // over, so that the creator's first writes (a header, say) are there
+    // before the page's first read; scripts meanwhile wait behind it.
+    announceBuffer(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__buffer(%1,%2,%3,%4)")
+                       .arg(entry->id)
+                       .arg(entry->size)
+                       .arg(jsonStringLiteral(metadata), pageWritable ? QStringLiteral("true")
+                                                                      : QStringLiteral("false")));
     if (entry->ring && !pageWritable && !ringTimer_.isActive())
         ringTimer_.start();
     return entry->memory;

@@ -186,6 +186,8 @@ private:
     static void deliver(const std::shared_ptr<Capture>& capture, QImage picture, QSize size, qint64 drawnAt);
     void pushRings();
     void evaluate(const QString& script);
+    void announceBuffer(const QString& script);
+    void flushAnnouncements();
     void serve(QWebEngineUrlRequestJob* job);
     void serveBuffer(QWebEngineUrlRequestJob* job);
     bool isOwnPageRequest(const QWebEngineUrlRequestJob* job) const;
@@ -235,6 +237,8 @@ private:
     bool softwareView_ = false;
     std::vector<Canvas> canvases_;
     QTimer ringTimer_;
+    // Scripts waiting behind a buffer's announcement (announceBuffer).
+    QStringList announcing_;
     // Debug statistics of snapshots and page rings.
     QElapsedTimer statsClock_;
     int statsSnapshots_ = 0;

@@ -396,6 +396,20 @@ private slots:
         eval(&host, QStringLiteral("read(0,1,2)"));
         QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
         QCOMPARE(messages.first().at(0).toString(), QStringLiteral("ok:bc"));
+
+        // What the creator writes before it lets the event loop run is there
+        // for the page's first read, however long it takes: the page learns
+        // of the buffer afterwards, and the socket's thread, which answers
+        // reads meanwhile, has nothing to read of it before.
+        eval(&host, QStringLiteral("window.__zevoWebView.addEventListener('sharedbufferreceived',"
+                                   "function(){read(1,0,4);}),1"));
+        messages.clear();
+        void* second = host.createSharedBuffer(4, QStringLiteral("{\"kind\":\"bytes\"}"), false);
+        QVERIFY(second);
+        QThread::msleep(300);
+        std::memcpy(second, "WXYZ", 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), kWait);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("ok:WXYZ"));
     }
 
     // A picture the page drew while the one before was still being
