@@ -2664,7 +2664,7 @@
     </message>
     <message>
         <source>녹화</source>
-        <translation>Record</translation>
+        <translation>Recording</translation>
     </message>
     <message>
         <source>멀티코더</source>
