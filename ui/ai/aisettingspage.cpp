@@ -108,7 +108,10 @@ AiSettingsPage::AiSettingsPage(const QString& secretFolder, QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In the scroll area before its rows: each row is styled once, where
+    // it stays, not again when the whole page moves into the viewport.
     auto* inner = new QWidget(this);
+    setWidget(inner);
     auto* layout = new QVBoxLayout(inner);
     layout->setContentsMargins(24, 14, 24, 18);
     layout->setSpacing(8);
@@ -137,7 +140,6 @@ AiSettingsPage::AiSettingsPage(const QString& secretFolder, QWidget* parent)
         layout->addWidget(group);
     }
     layout->addStretch(1);
-    setWidget(inner);
 
     for (const auto& row : rows_) {
         if (localRow(*row))

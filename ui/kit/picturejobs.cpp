@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <memory>
 
 namespace tolv::ui {
 
@@ -32,12 +33,12 @@ std::atomic<int> g_picturesPending{0};
 
 } // namespace
 
-void makePicture(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done)
+void runOffGuiThread(QObject* context, std::function<void()> work, std::function<void()> done)
 {
     ++g_picturesPending;
     QPointer<QObject> guard(context);
-    picturePool().start([make = std::move(make), done = std::move(done), guard]() mutable {
-        QImage picture = make();
+    picturePool().start([work = std::move(work), done = std::move(done), guard]() mutable {
+        work();
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) {
             --g_picturesPending;
@@ -45,13 +46,21 @@ void makePicture(QObject* context, std::function<QImage()> make, std::function<v
         }
         QMetaObject::invokeMethod(
             app,
-            [picture = std::move(picture), done = std::move(done), guard] {
+            [done = std::move(done), guard] {
                 --g_picturesPending;
-                if (guard)
-                    done(picture);
+                if (guard && done)
+                    done();
             },
             Qt::QueuedConnection);
     });
+}
+
+void makePicture(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done)
+{
+    auto picture = std::make_shared<QImage>();
+    runOffGuiThread(
+        context, [make = std::move(make), picture] { *picture = make(); },
+        [done = std::move(done), picture] { done(*picture); });
 }
 
 int picturesPending()

@@ -6,9 +6,10 @@
 // frame clock shares, never waits for such a picture: a window that opens
 // with twenty thumbnails opens at once and fills them as they come.
 //
-// Threads: makePicture and picturesPending on the GUI thread; `make` runs on
-// a pool thread and may only paint into images of its own (QPainter on a
-// QImage, fonts included); `done` runs on the GUI thread.
+// Threads: makePicture, runOffGuiThread and picturesPending on the GUI
+// thread; `make` and `work` run on a pool thread and may only paint into
+// images of their own (QPainter on a QImage, fonts included) or touch what
+// says it may be used from any thread; `done` runs on the GUI thread.
 
 #include <QImage>
 
@@ -19,7 +20,10 @@ class QObject;
 namespace tolv::ui {
 
 void makePicture(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done);
-// Pictures asked for and not handed back yet (tests and the development
+// Any such work (a measurement, a table built once): work on the pool, then
+// done (when given) on the GUI thread unless context is gone.
+void runOffGuiThread(QObject* context, std::function<void()> work, std::function<void()> done = {});
+// Work asked for and not handed back yet (tests and the development
 // pictures wait for none).
 int picturesPending();
 

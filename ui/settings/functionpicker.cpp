@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMutex>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -134,12 +135,38 @@ QString FunctionPickerDialog::summaryOf(const QString& name)
     return QString();
 }
 
+namespace {
+
+struct Measured {
+    QMutex mutex;
+    QHash<QString, int> heights;
+};
+
+Measured& measuredSummaries()
+{
+    static Measured measured;
+    return measured;
+}
+
+QString summaryKey(const QFont& font, int width)
+{
+    return font.key() + QLatin1Char('/') + QString::number(width);
+}
+
+} // namespace
+
+int FunctionPickerDialog::knownTallestSummary(const QFont& font, int width)
+{
+    Measured& measured = measuredSummaries();
+    const QMutexLocker lock(&measured.mutex);
+    return measured.heights.value(summaryKey(font, width), -1);
+}
+
 int FunctionPickerDialog::tallestSummary(const QFont& font, int width)
 {
-    static QHash<QString, int> measured;
-    const QString key = font.key() + QLatin1Char('/') + QString::number(width);
-    if (const auto found = measured.constFind(key); found != measured.constEnd())
-        return *found;
+    const int known = knownTallestSummary(font, width);
+    if (known >= 0)
+        return known;
     // Measured the way a word-wrapped plain-text label lays its text out.
     const QFontMetrics metrics(font);
     int tallest = metrics.height();
@@ -148,7 +175,9 @@ int FunctionPickerDialog::tallestSummary(const QFont& font, int width)
                                                summaryText(entry));
         tallest = std::max(tallest, box.height());
     }
-    measured.insert(key, tallest);
+    Measured& measured = measuredSummaries();
+    const QMutexLocker lock(&measured.mutex);
+    measured.heights.insert(summaryKey(font, width), tallest);
     return tallest;
 }
 

@@ -12,9 +12,10 @@
 // engine does not register is listed greyed as "%1 (미구현)" and cannot be
 // picked.
 //
-// Threads: the dialog on the GUI thread only; catalogue() and summaryOf()
-// from any thread (the one-time build is guarded, the list never changes);
-// tallestSummary() and service() on the GUI thread.
+// Threads: the dialog on the GUI thread only; catalogue(), summaryOf() and
+// the tallest summary from any thread (the one-time build and the measured
+// heights are guarded, the list never changes); service() on the GUI
+// thread.
 
 #include <QDialog>
 #include <QList>
@@ -50,8 +51,11 @@ public:
     static QString summaryOf(const QString& name);
     // The height the tallest summary of the catalogue takes when wrapped to
     // `width` in `font`: a label sized for it keeps its size whatever
-    // function it shows. Measured once per font and width (GUI thread).
+    // function it shows. Measured once per font and width (any thread: the
+    // shortcut editor has it measured off the GUI thread); known gives it
+    // only when measured, else -1.
     static int tallestSummary(const QFont& font, int width);
+    static int knownTallestSummary(const QFont& font, int width);
     // The catalogue built from the given document bytes (null: no document),
     // for the one-time build and for tests of a missing or broken document.
     static QList<Entry> buildCatalogue(const QByteArray* document, const QStringList& registered);

@@ -4,11 +4,13 @@
 #include "control/devices/midi.h"
 #include "engine/engine.h"
 #include "engine/model/switcherstate.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/settings/functionpicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
@@ -203,8 +205,20 @@ ShortcutDialog::ShortcutDialog(const Shortcut& shortcut, Engine& engine, QWidget
     functionButton_->setText(shown);
     functionButton_->setFixedHeight(buttonHeight);
     const QMargins margins = form->contentsMargins();
-    summary_->setFixedHeight(
-        FunctionPickerDialog::tallestSummary(summary_->font(), kWidth - margins.left() - margins.right()));
+    const QFont font = summary_->font();
+    const int width = kWidth - margins.left() - margins.right();
+    // The summaries are measured once a run, off the GUI thread (a few
+    // hundred wrapped texts); until then the label keeps three lines.
+    const int tallest = FunctionPickerDialog::knownTallestSummary(font, width);
+    summary_->setFixedHeight(tallest >= 0 ? tallest : QFontMetrics(font).lineSpacing() * 3);
+    if (tallest < 0) {
+        runOffGuiThread(
+            this, [font, width] { FunctionPickerDialog::tallestSummary(font, width); },
+            [this, font, width] {
+                summary_->setFixedHeight(FunctionPickerDialog::tallestSummary(font, width));
+                resize(kWidth, sizeHint().height());
+            });
+    }
     setMinimumWidth(kWidth);
 
     refreshControl();

@@ -24,6 +24,7 @@
 #include "ui/kit/display.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/kit/panels.h"
 #include "ui/livepen/livepenui.h"
 #include "ui/news/layout/materialui.h"
@@ -35,6 +36,7 @@
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteui.h"
 #include "ui/replay/replaypanel.h"
+#include "ui/settings/functionpicker.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/windowmemory.h"
 #include "ui/shell/footerbar.h"
@@ -299,6 +301,9 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     autosaveTimer_.start();
     recordingTimer_.start();
     relayout();
+    // The function catalogue the shortcut editor and its picker show is
+    // built once a run: off the GUI thread, before anyone asks for it.
+    runOffGuiThread(this, [] { FunctionPickerDialog::catalogue(); });
 }
 
 MainWindow::~MainWindow()

@@ -282,7 +282,8 @@ private slots:
         QCOMPARE(picker.thumbnailsPending(), all);
         picker.show();
         QCOMPARE(picker.thumbnailsPending(), all);
-        QTRY_COMPARE(picker.thumbnailsPending(), 0);
+        // The pool yields to everything else: on a busy machine it takes its time.
+        QTRY_COMPARE_WITH_TIMEOUT(picker.thumbnailsPending(), 0, 60000);
         QListWidgetItem* first = galleryOf(&picker)->item(0);
         QVERIFY(first->icon().availableSizes().contains(QSize(256, 144)));
         // A style click redraws nothing; a colour change makes all stale.

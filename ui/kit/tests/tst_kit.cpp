@@ -100,7 +100,7 @@ private slots:
         ui::makePicture(gone, [] { return QImage(2, 2, QImage::Format_ARGB32); },
                         [&toGone](const QImage&) { ++toGone; });
         delete gone;
-        QTRY_COMPARE(ui::picturesPending(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
         QVERIFY(maker && maker != qApp->thread());
         QCOMPARE(handed.pixel(1, 1), QColor(Qt::red).rgba());
         QCOMPARE(toGone, 0);

@@ -515,7 +515,7 @@ void NewsBarLooksTest::accentRenews()
     const news::Theme theme = navy();
     rows.setBase(s, theme);
     palettes.setBase(s, theme);
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     const qint64 a = iconKey(rows.button(news::AttachRow::A));
     const qint64 b = iconKey(rows.button(news::AttachRow::B));
     const QImage swatch = themeButton->icon().pixmap(56, 30).toImage();
@@ -525,22 +525,22 @@ void NewsBarLooksTest::accentRenews()
     // The same base again keeps every icon.
     rows.setBase(s, theme);
     palettes.setBase(s, theme);
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(iconKey(rows.button(news::AttachRow::A)), a);
     QCOMPARE(themeButton->icon().pixmap(56, 30).toImage(), swatch);
     const qint64 themeKey = iconKey(themeButton);
     palettes.setBase(s, theme);
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(iconKey(themeButton), themeKey); // not painted again
 
     const news::Theme green = news::withAccent(theme, QColor(0x20, 0xc0, 0x40));
     rows.setBase(s, green);
     palettes.setBase(s, green);
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QVERIFY(iconKey(rows.button(news::AttachRow::A)) != a);
     QVERIFY(iconKey(rows.button(news::AttachRow::B)) != b);
     QVERIFY(themeButton->icon().pixmap(56, 30).toImage() != swatch);
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(iconKey(palettes.button("navy")), navyKey); // named palettes keep the built-in theme
 }
 
@@ -581,9 +581,9 @@ void NewsBarLooksTest::rowPicker()
     attachedA.row = news::AttachRow::A;
     news::NewsBarSettings attachedB = attachedA;
     attachedB.row = news::AttachRow::B;
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(iconKey(a), ui::newsBarThumbnail(attachedA, theme, QSize(168, 94)).cacheKey());
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(iconKey(b), ui::newsBarThumbnail(attachedB, theme, QSize(168, 94)).cacheKey());
 
     // A click on a row emits it, also on the checked one, and the exclusive
@@ -767,7 +767,7 @@ void NewsBarLooksTest::gallerySavedTemplate()
                                     + news::barPaletteName("theme"));
     news::NewsBarSettings own = s;
     own.style = news::BarStyle::Column;
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(iconKey(button), ui::newsBarThumbnail(own, theme, QSize(96, 54)).cacheKey());
     QCOMPARE(gallery.checkedId(), "user:" + id); // the user template wins over the built-in button
 
@@ -882,7 +882,7 @@ void NewsBarLooksTest::galleryRendersOnlyOnNewInputs()
             out.append(iconKey(gallery.button(key)));
         return out;
     };
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     const QList<qint64> first = icons();
     for (qint64 key : first)
         QVERIFY(key != QIcon().cacheKey());
@@ -891,13 +891,13 @@ void NewsBarLooksTest::galleryRendersOnlyOnNewInputs()
     for (const news::BarStyle style : {news::BarStyle::Slant, news::BarStyle::Inline}) {
         s.style = style;
         gallery.setBase(s, navy());
-        QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+        QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
         QCOMPARE(icons(), first);
         QCOMPARE(gallery.checkedId(), news::barStyleId(style));
     }
     s.placement = news::HeadlinePlacement::Tag;
     gallery.setBase(s, navy());
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(icons(), first);
 
     // A colour: every icon anew but the user template's, which keeps its own

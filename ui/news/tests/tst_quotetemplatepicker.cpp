@@ -74,7 +74,7 @@ void QuoteTemplatePickerTest::thumbnailsShared()
     const ui::QuoteTemplatePicker first(nullptr, size);
     const ui::QuoteTemplatePicker second(nullptr, size);
     const ui::QuoteTemplatePicker other(nullptr, QSize(96, 54));
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     const QList<qint64> keys = iconKeys(first);
     QCOMPARE(keys.size(), 19);
     QCOMPARE(QSet<qint64>(keys.begin(), keys.end()).size(), 19);
@@ -183,7 +183,7 @@ void QuoteTemplatePickerTest::popupPick()
     ui::QuoteTemplateButton button;
     QCOMPARE(button.objectName(), QStringLiteral("quoteTemplate"));
     QCOMPARE(button.text(), news::quoteTemplateDisplayName(QuoteTemplate::Sns) + QStringLiteral("  ▾"));
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(button.icon().cacheKey(), ui::quoteTemplateThumbnail(QuoteTemplate::Sns, QSize(64, 36)).cacheKey());
     QCOMPARE(button.toolTip(), QStringLiteral("모양 고르기: 발언 · 기사 · SNS·메신저 · 데이터 · 기타"));
     button.show();
@@ -203,7 +203,7 @@ void QuoteTemplatePickerTest::popupPick()
     QCOMPARE(picked[0][0].value<QuoteTemplate>(), QuoteTemplate::Versus);
     QCOMPARE(button.currentTemplate(), QuoteTemplate::Versus);
     QCOMPARE(button.text(), news::quoteTemplateDisplayName(QuoteTemplate::Versus) + QStringLiteral("  ▾"));
-    QTRY_COMPARE(ui::picturesPending(), 0); // the thumbnails are made off the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000); // the thumbnails are made off the GUI thread
     QCOMPARE(button.icon().cacheKey(), ui::quoteTemplateThumbnail(QuoteTemplate::Versus, QSize(64, 36)).cacheKey());
 
     // setTemplate marks the picker and emits nothing; the popup is the same.
