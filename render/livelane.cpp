@@ -72,24 +72,6 @@ qint64 LiveLane::onGrid(const Tick& tick)
     return gridUs_;
 }
 
-void LiveLane::openWindow(qint64 endUs)
-{
-    ++tick_;
-    window(tick_) = Window{endUs, false, false};
-}
-
-quint64 LiveLane::windowOf(qint64 dueUs)
-{
-    if (dueUs > window(tick_).endUs)
-        return tick_ + 1;
-    quint64 k = tick_;
-    // The windows' ends grow with the tick; the history reaches back to the
-    // start of the run, kHistory ticks at most.
-    while (k > runStart_ && tick_ - k + 1 < quint64(kHistory) && window(k - 1).endUs >= dueUs)
-        --k;
-    return k;
-}
-
 QImage LiveLane::start(std::deque<TimedPicture>& queue, const Tick& tick, std::vector<QImage>& released)
 {
     const qint64 interval = tick.intervalUs;
@@ -113,18 +95,18 @@ QImage LiveLane::start(std::deque<TimedPicture>& queue, const Tick& tick, std::v
     }
     locked_ = true;
     undrawn_ = false;
+    shownNew_ = true;
     phaseUs_ = wrapPhase(newest->dueUs - tick.us + interval / 2, interval);
     lastTickUs_ = tick.us;
-    const qint64 reach = tick.us + phaseUs_;
-    openWindow(reach);
-    runStart_ = tick_;
-    window(tick_).shownNew = true;
+    lastReachUs_ = tick.us + phaseUs_;
     // This tick shows the newest picture its window holds.
-    std::vector<TimedPicture> taken = takeUntil(queue, reach, false);
+    std::vector<TimedPicture> taken = takeUntil(queue, lastReachUs_, false);
+    nextDueUs_ = taken.back().dueUs + taken.back().durationUs;
+    pictureUs_ = std::max<qint64>(taken.back().durationUs, 1);
     return keepNewest(taken, released);
 }
 
-QImage LiveLane::take(std::deque<TimedPicture>& queue, const Tick& tick, std::vector<QImage>& released)
+QImage LiveLane::take(std::deque<TimedPicture>& queue, const Tick& tick, std::vector<QImage>& released, bool ending)
 {
     const qint64 interval = tick.intervalUs;
     if (interval <= 0)
@@ -132,71 +114,83 @@ QImage LiveLane::take(std::deque<TimedPicture>& queue, const Tick& tick, std::ve
     const Tick at{onGrid(tick), interval};
     if (!queue.empty() && queue.front().fresh)
         locked_ = false; // the time line broke: the run before it is over
+    if (ending && queue.empty())
+        locked_ = false; // nothing follows for now (a pause, the end)
     if (!locked_)
         return start(queue, at, released);
 
-    // Ticks the frame clock lost (a stall) are ticks that showed nothing new.
+    // Ticks the frame clock lost (a stall) showed nothing new: a repeat for
+    // each that had a picture due.
     const qint64 gap = at.us - lastTickUs_;
+    qint64 lost = 0;
     if (gap > interval + interval / 2) {
-        const qint64 lost = std::min<qint64>(std::llround(double(gap) / double(interval)) - 1, kHistory);
-        for (qint64 j = 1; j <= lost; ++j)
-            openWindow(lastTickUs_ + j * interval + phaseUs_);
+        lost = std::min<qint64>(std::llround(double(gap) / double(interval)) - 1, kMaxLostTicks);
+        qint64 due = nextDueUs_;
+        for (qint64 j = 1; j <= lost; ++j) {
+            const qint64 reach = lastTickUs_ + j * interval + phaseUs_;
+            if (due > reach)
+                continue;
+            ++slips_.repeats;
+            while (due <= reach)
+                due += pictureUs_;
+        }
     }
     lastTickUs_ = at.us;
     const qint64 reach = at.us + phaseUs_;
-    openWindow(reach);
+    const bool wasDue = nextDueUs_ <= reach;
+    // Pictures due by here had a tick of their own before this one (run or
+    // lost). After the phase moved on by a tick (a file a little faster
+    // than the clock) this tick covers one more, whose picture it replaces
+    // as a conversion does.
+    const qint64 ownTicksEnd = std::min(reach - interval, lastReachUs_ + lost * interval);
+    lastReachUs_ = reach;
 
     std::vector<TimedPicture> taken = takeUntil(queue, reach, true);
-    count(taken, queue.empty() ? nullptr : &queue.front());
     const int shown = shownIndex(taken);
+    for (int i = 0; i < int(taken.size()); ++i) {
+        if (i == shown)
+            continue;
+        // Passed over: a skip when its own tick went by without it, or when
+        // it was lost; not when a newer picture of this tick replaced it.
+        const TimedPicture& picture = taken[size_t(i)];
+        if (shown < 0 || picture.dueUs <= ownTicksEnd || picture.dueUs > taken[size_t(shown)].dueUs)
+            ++slips_.skips;
+    }
     // A picture taken by a tick that drew nothing shows now, or never.
     if (std::exchange(undrawn_, false) && shown >= 0)
         ++slips_.skips;
+    // Nothing new although the next picture was due: the one before again.
+    if (shown < 0 && wasDue)
+        ++slips_.repeats;
+    shownNew_ = shown >= 0;
+    if (!taken.empty()) {
+        nextDueUs_ = std::max(nextDueUs_, taken.back().dueUs + taken.back().durationUs);
+        pictureUs_ = std::max<qint64>(taken.back().durationUs, 1);
+    }
     if (shown >= 0) {
-        window(tick_).shownNew = true;
-        // At the clock's rate the run keeps its phase: a picture on time
-        // that drifted towards the edge of its tick (the frame clock
-        // restarted its ideal time after a stall) is put back in the middle.
+        // At the clock's rate the run keeps its phase: a picture of this
+        // tick that drifted towards its edge (the frame clock restarted its
+        // ideal time after a stall) is put back in the middle.
         const qint64 due = taken[size_t(shown)].dueUs;
         const bool sameRate = std::abs(taken[size_t(shown)].durationUs - interval) * 100 <= interval;
         const qint64 slack = reach - due;
-        if (sameRate && windowOf(due) == tick_ && (slack < interval / 4 || slack > interval - interval / 4))
+        if (sameRate && slack < interval && (slack < interval / 4 || slack > interval - interval / 4))
             phaseUs_ = wrapPhase(due - at.us + interval / 2, interval);
     }
+    // The source said nothing follows for now: the run ends with its queue.
+    if (ending && queue.empty())
+        locked_ = false;
     return keepNewest(taken, released);
 }
 
 void LiveLane::notDrawn()
 {
-    if (!locked_ || !window(tick_).shownNew)
+    if (!locked_ || !shownNew_)
         return;
+    // The frame's slot shows the picture before again.
     ++slips_.repeats;
-    window(tick_).shownNew = false;
-    window(tick_).repeatCounted = true;
+    shownNew_ = false;
     undrawn_ = true;
-}
-
-void LiveLane::count(const std::vector<TimedPicture>& taken, const TimedPicture* next)
-{
-    const int shown = shownIndex(taken);
-    for (int i = 0; i < int(taken.size()); ++i) {
-        const quint64 w = windowOf(taken[size_t(i)].dueUs);
-        // Its tick went (or goes) by without a new picture: the picture
-        // before shows again.
-        Window& own = window(w);
-        if ((w < tick_ || shown < 0) && !own.shownNew && !own.repeatCounted) {
-            ++slips_.repeats;
-            own.repeatCounted = true;
-        }
-        if (i == shown)
-            continue;
-        // Passed over: a skip when it was its tick's picture (the newest of
-        // its tick), not when a newer one of the same tick replaced it (a
-        // rate conversion's own).
-        const TimedPicture* after = i + 1 < int(taken.size()) ? &taken[size_t(i) + 1] : next;
-        if (!after || windowOf(after->dueUs) > w)
-            ++slips_.skips;
-    }
 }
 
 QImage LiveLane::takeDue(std::deque<TimedPicture>& queue, qint64 nowUs, std::vector<QImage>& released)

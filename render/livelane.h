@@ -18,14 +18,17 @@
 // 29.97 clock every other one) and those repeats and skips are not counted:
 // only what departs from the conversion is.
 //
-// Counting: a tick of the frame clock (run, or lost to a stall) that showed
-// no new picture although the source had one for it is a repeat; a picture
-// that was the one for its tick but never shown is a skip. A file played at
-// the clock's rate thus counts what its pictures, read back from a
-// recording, show: the same number twice, or a number missing. A tick whose
-// frame was not drawn (the compositor was still busy) counts as well: the
-// programme shows the picture before again, and the picture that tick took
-// is skipped when the next tick takes a newer one.
+// Counting, within a run: a tick of the frame clock (run, or lost to a
+// stall) that showed no new picture although the run's next picture was
+// due by then is a repeat; a picture taken but never shown is a skip, unless
+// a newer picture of the same tick replaced it (a faster file's own). A tick
+// whose frame was not drawn (the compositor was still busy) counts as well:
+// the programme shows the picture before again, and the picture that tick
+// took is skipped when the next tick takes a newer one. A file played at the
+// clock's rate thus counts what its pictures, read back from a recording,
+// show: the same number twice, or a number missing. A run ends when its
+// source says that nothing follows for now (a pause, the end of the file)
+// and its queue is empty: ticks without pictures then count nothing.
 //
 // Threads: a plain value; its owner (the media cache) calls it on the GUI
 // thread, holding the lock of the queue it takes from.
@@ -33,7 +36,6 @@
 #include <QImage>
 #include <QtGlobal>
 
-#include <array>
 #include <deque>
 #include <vector>
 
@@ -61,12 +63,16 @@ public:
         qint64 us = 0;         // the tick's ideal time
         qint64 intervalUs = 0; // the frame clock's interval
     };
+    // Lost ticks counted at most after one stall.
+    static constexpr qint64 kMaxLostTicks = 100000;
 
     // Takes from the front of `queue` what is due at this tick and answers
     // the picture the tick shows, null when it shows no new one. The
     // pictures passed over go to `released`, so that the caller lets them go
-    // after it let go of the queue's lock.
-    QImage take(std::deque<TimedPicture>& queue, const Tick& tick, std::vector<QImage>& released);
+    // after it let go of the queue's lock. `ending`: nothing follows what
+    // the queue holds for now; the run ends once it is empty.
+    QImage take(std::deque<TimedPicture>& queue, const Tick& tick, std::vector<QImage>& released,
+                bool ending = false);
     // Without a tick (no frame clock): the newest picture due by `nowUs`,
     // nothing counted; the next take starts a new run.
     QImage takeDue(std::deque<TimedPicture>& queue, qint64 nowUs, std::vector<QImage>& released);
@@ -83,36 +89,21 @@ public:
     qint64 phaseUs() const { return phaseUs_; }
 
 private:
-    static constexpr int kHistory = 128; // ticks remembered for late pictures
-
-    struct Window {
-        qint64 endUs = 0;      // pictures due up to here belong to this tick
-        bool shownNew = false; // the tick showed a picture new to it
-        bool repeatCounted = false;
-    };
-
-    Window& window(quint64 tick) { return history_[tick % kHistory]; }
     // The tick's time put on the grid of the frame clock's ideal times.
     qint64 onGrid(const Tick& tick);
-    // The tick a picture due at dueUs belongs to (the oldest remembered when
-    // it is older still).
-    quint64 windowOf(qint64 dueUs);
-    void openWindow(qint64 endUs);
     // Starts a run on the newest picture due by half a tick after tick.us.
     QImage start(std::deque<TimedPicture>& queue, const Tick& tick, std::vector<QImage>& released);
-    // Counts what taking `taken` (in due order; the last is shown unless
-    // null) cost the cadence; `next` is the picture after them, if any.
-    void count(const std::vector<TimedPicture>& taken, const TimedPicture* next);
 
     bool locked_ = false;
     qint64 phaseUs_ = 0;
-    qint64 lastTickUs_ = 0;
-    quint64 tick_ = 0; // the current window; windows before it are history
-    quint64 runStart_ = 0; // the first window of the run
-    bool undrawn_ = false; // the picture taken last was not drawn yet
+    qint64 lastTickUs_ = 0;      // on the grid
+    qint64 lastReachUs_ = 0;     // pictures due by here were the last tick's
+    qint64 nextDueUs_ = 0;       // when the run's next picture is due: the end of the newest taken
+    qint64 pictureUs_ = 0;       // how long the run's pictures last
+    bool shownNew_ = false;      // the last tick showed a picture new to it
+    bool undrawn_ = false;       // the picture taken last was not drawn yet
     bool haveGrid_ = false;
-    qint64 gridUs_ = 0; // the last tick's time on the grid
-    std::array<Window, kHistory> history_{};
+    qint64 gridUs_ = 0;          // the last tick's time on the grid
     Slips slips_;
 };
 

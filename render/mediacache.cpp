@@ -577,7 +577,7 @@ void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
                 continue;
             }
             LiveLane& lane = lanes_[it.key()];
-            QImage shown = tick ? lane.take(queue.pictures, *tick, released)
+            QImage shown = tick ? lane.take(queue.pictures, *tick, released, queue.broken)
                                 : lane.takeDue(queue.pictures, nowUs, released);
             queue.withImages = int(std::count_if(queue.pictures.cbegin(), queue.pictures.cend(),
                                                  [](const TimedPicture& p) { return !p.image.isNull(); }));

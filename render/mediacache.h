@@ -158,7 +158,9 @@ public:
     // counted when the frame clock passes it).
     void queueLiveFrame(const QUuid& key, const QImage& picture, qint64 dueUs, qint64 durationUs);
     // Any thread: the input's queued pictures due at fromUs or later are not
-    // shown after all (a pause, a seek); the next one starts a new run.
+    // shown after all (a pause, a seek), and nothing follows the others for
+    // now (with the largest fromUs: the last picture before a pause or the
+    // end); the next one starts a new run.
     void withdrawLiveFrames(const QUuid& key, qint64 fromUs);
     // The clock timed pictures are due by, in microseconds: the machine's
     // steady clock, as the file players', unless set (tests set the manual

@@ -166,6 +166,7 @@ private:
 
     void handPicture(const QImage& image, qint64 dueUs, qint64 durationUs)
     {
+        runEnded_ = false;
         std::lock_guard lock(link_->out);
         if (current() && link_->picture)
             link_->picture(Picture{image, dueUs, durationUs});
@@ -176,6 +177,16 @@ private:
         std::lock_guard lock(link_->out);
         if (current() && link_->withdraw)
             link_->withdraw(dueUs);
+    }
+
+    // Nothing follows the pictures handed over for now (a pause, the end):
+    // told once until pictures come again.
+    void endRun()
+    {
+        if (runEnded_)
+            return;
+        runEnded_ = true;
+        withdrawFrom(std::numeric_limits<qint64>::max());
     }
 
     qint64 positionAt(qint64 nowUs) const
@@ -483,6 +494,7 @@ private:
                 // it stays queued for play.
                 withdrawFrom(std::numeric_limits<qint64>::min());
                 handPicture(pictures_.front().image, nowUs, pictures_.front().durationUs);
+                endRun();
                 showNext_ = false;
                 shownAny_ = true;
             } else if (showNext_ && eof_) {
@@ -511,6 +523,9 @@ private:
             showNext_ = false;
             shownAny_ = true;
         }
+        // The last picture of the file is handed over: nothing follows it.
+        if (eof_ && pictures_.empty())
+            endRun();
         // What has been shown is not taken back any more.
         while (!handed_.empty() && handed_.front().ptsUs + handed_.front().durationUs <= position)
             handed_.pop_front();
@@ -610,6 +625,7 @@ private:
     qint64 skipBeforeUs_ = 0; // file time
     qint64 endUs_ = 0; // the end of what was presented
     qint64 postedUs_ = 0; // the position last reported
+    bool runEnded_ = false; // told that nothing follows the pictures handed over
     bool showNext_ = false; // show the next picture though paused
     bool shownAny_ = false;
     quint64 serial_ = 0; // the transport serial of the last command applied

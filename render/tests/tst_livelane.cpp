@@ -27,6 +27,11 @@ struct Scenario {
     qint64 jitterUs = 0;  // each tick's time on the live clock off its ideal by up to this
     int latePicture = -1; // the player hands this picture over lateByUs after its due time
     qint64 lateByUs = 0;
+    // A decoder too slow for a while: from slowFrom on each picture comes
+    // slowStepUs later than the one before would have, up to slowTo.
+    int slowFrom = -1;
+    int slowTo = -1;
+    qint64 slowStepUs = 0;
     QSet<int> lostTicks;    // ticks the frame clock never ran (a stall)
     QSet<int> undrawnTicks; // ticks whose frame was not drawn
     QSet<int> lateTicks;    // ticks that ran 12 ms after their ideal time
@@ -73,6 +78,8 @@ Outcome play(const Scenario& s)
         for (;;) {
             const qint64 due = s.offsetUs + qint64(next) * s.pictureUs;
             qint64 at = next == s.latePicture ? due + s.lateByUs : due - kLeadUs;
+            if (next >= s.slowFrom && next < s.slowTo)
+                at = due - kLeadUs + qint64(next - s.slowFrom + 1) * s.slowStepUs;
             at = std::max(at, handedUntil);
             if (at > nowUs)
                 return;
@@ -163,6 +170,16 @@ void TestLiveLane::atTheClocksRate_data()
     late.lateByUs = -40000; // late against the lead, still before its tick
     QTest::newRow("a decode late within the lead") << late << 0 << 0;
 
+    Scenario slow;
+    slow.offsetUs = 6000;
+    slow.jitterUs = 1000;
+    slow.slowFrom = 100;
+    slow.slowTo = 400;
+    slow.slowStepUs = 9000; // half the pictures' pace: seconds behind at the end
+    slow.ticks = 900;
+    // What the programme shows is counted, however far behind it falls.
+    QTest::newRow("a decoder at half speed for five seconds") << slow << -1 << -1;
+
     Scenario stall;
     stall.offsetUs = 2000;
     stall.lostTicks = {40, 41};
@@ -181,7 +198,10 @@ void TestLiveLane::atTheClocksRate()
     const Outcome o = play(scenario);
     // The count is what the programme shows.
     QVERIFY2(int(o.slips.repeats) == o.repeats && int(o.slips.skips) == o.skips, qPrintable(text(o)));
-    QVERIFY2(o.repeats == repeats && o.skips == skips, qPrintable(text(o)));
+    if (repeats >= 0)
+        QVERIFY2(o.repeats == repeats && o.skips == skips, qPrintable(text(o)));
+    else
+        QVERIFY2(o.repeats > 100 && o.skips > 100, qPrintable(text(o)));
     // And the pictures kept to their ticks: the last tick shows the picture
     // due then (within half a tick either way).
     const double due = double(qint64(scenario.ticks - 1) * scenario.tickUs - scenario.offsetUs) / double(scenario.pictureUs);
