@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <limits>
 #include <thread>
 
 #include <sys/stat.h>
@@ -305,11 +306,20 @@ void TestMediaCache::timedPicturesWaitForTheirTick()
     // Neither the pause nor the new phase counts as a slip.
     QCOMPARE(cache.liveQueue(key).slips.repeats, quint64(0));
     QCOMPARE(cache.liveQueue(key).slips.skips, quint64(0));
+    // The file's end: its last pictures show, and the ticks after them,
+    // with nothing to follow, are no repeats.
+    for (int i = 4; i < 6; ++i)
+        cache.queueLiveFrame(key, numbered(100 + i), Ticks::due(8 + i) + 9000, Ticks::kIntervalUs);
+    cache.withdrawLiveFrames(key, std::numeric_limits<qint64>::max());
+    for (int n = 13; n < 20; ++n)
+        cache.pollLiveFrames(ticks.at(n, 2));
+    QCOMPARE(numberOf(cache.frame(key)), 105);
+    QCOMPARE(cache.liveQueue(key).slips.repeats, quint64(0));
 
     // Without a frame clock the picture due now on the live clock shows.
     cache.queueLiveFrame(key, numbered(7), ticks.liveUs + 1000, Ticks::kIntervalUs);
     cache.pollLiveFrames();
-    QCOMPARE(numberOf(cache.frame(key)), 103);
+    QCOMPARE(numberOf(cache.frame(key)), 105);
     ticks.liveUs += 1000;
     cache.pollLiveFrames();
     QCOMPARE(numberOf(cache.frame(key)), 7);
