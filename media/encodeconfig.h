@@ -50,6 +50,10 @@ struct EncodeConfig {
     // (as the encoder's converted planes once converted) and sound up to
     // this many bytes; only a picture beyond them is dropped.
     qint64 queueBytes = 0;
+    // After the trailer the destination stays open this long before it
+    // closes (ms): an SRT receiver plays what it got one latency later and
+    // drops what it still holds when the connection closes.
+    int closeHoldMs = 0;
 
     bool operator==(const EncodeConfig&) const = default;
 };

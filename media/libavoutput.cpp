@@ -3,6 +3,7 @@
 #include "media/libavoutput_p.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
@@ -1358,6 +1359,18 @@ bool LibavOutput::Private::writePacket(AVPacket* packet, AVRational timeBase, AV
     return true;
 }
 
+void LibavOutput::Private::holdOpen()
+{
+    if (config.closeHoldMs <= 0 || !format || !format->pb)
+        return;
+    avio_flush(format->pb);
+    // An abort ends the wait at once.
+    const QDeadlineTimer until(config.closeHoldMs, Qt::PreciseTimer);
+    QMutexLocker lock(&queueMutex);
+    while (!aborted.load() && !until.hasExpired())
+        wake.wait(&queueMutex, until);
+}
+
 bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* stream)
 {
     const int ret = avcodec_send_frame(encoder, nullptr);
@@ -1394,6 +1407,8 @@ void LibavOutput::Private::finishOutput()
             const int ret = av_write_trailer(format);
             if (ret < 0)
                 fail(QStringLiteral("Trailer: %1").arg(libavErrorText(ret)));
+            else
+                holdOpen();
         }
     }
     QString error;

@@ -297,6 +297,9 @@ struct LibavOutput::Private {
     bool writeAudioPackets();
     bool flushEncoder(AVCodecContext* encoder, AVStream* stream);
     void finishOutput();
+    // Keeps the destination open for config.closeHoldMs after the trailer
+    // (cut short by an abort).
+    void holdOpen();
     void fail(const QString& message);
     void keepLogLine(const QString& line);
     int channels() const;

@@ -65,6 +65,22 @@ void lingerOnClose(QHash<QString, QString>* options)
     options->insert(QStringLiteral("linger"), QString::number(OutputManager::kSrtLingerSec));
 }
 
+// An SRT receiver plays each packet one latency after it was sent and drops
+// what it still holds when the connection closes: a stopped SRT connection
+// stays open that long (and a little more) after its last packet, within
+// the drain's time.
+void holdSrtClose(EncodeConfig* config)
+{
+    if (!config->url.startsWith(QLatin1String("srt://"), Qt::CaseInsensitive))
+        return;
+    const QUrlQuery query{QUrl(config->url)};
+    // The address carries the latency in microseconds; SRT's own default is 120 ms.
+    const qint64 latencyUs = query.hasQueryItem(QStringLiteral("latency"))
+        ? query.queryItemValue(QStringLiteral("latency")).toLongLong()
+        : 120000;
+    config->closeHoldMs = int(std::clamp<qint64>(latencyUs / 1000 + 100, 0, OutputManager::kSrtHoldMaxMs));
+}
+
 } // namespace
 
 OutputManager::OutputManager(Engine& engine, RenderEngine& render, AudioEngine& audio, OutputFrames& frames,
@@ -277,6 +293,7 @@ EncodeConfig OutputManager::streamConfig(const StreamingConfig& streaming, int n
     config.audioCodec = QStringLiteral("aac");
     config.audioKbps = q.audioKbps;
     config.audioChannels = streamChannels(q.audioChannels);
+    holdSrtClose(&config);
     return config;
 }
 
@@ -686,6 +703,7 @@ EncodeConfig OutputManager::srtConfig(const OutputNetConfig& net, QSize sourceSi
     config.url = address.toString(QUrl::FullyEncoded);
     config.format = QStringLiteral("mpegts");
     lingerOnClose(&config.options);
+    holdSrtClose(&config);
     config.width = sourceSize.width();
     config.height = sourceSize.height();
     fpsFraction(fps, &config.fpsNum, &config.fpsDen);

@@ -21,10 +21,11 @@
 // A drain that has not ended kDrainMs later (a stalled or dead network) is
 // cut off; a start of the slot meanwhile, and the destructor, cut it off at
 // once. The log's "Stopped:" line, written when the drain ends, says which.
-// An SRT connection's close waits until the receiver has acknowledged what
-// was sent (at most kSrtLingerSec, within the drain), so that a drained SRT
-// stream's frame count is what reached the receiver. SRT outputs drain the
-// same way when they are stopped.
+// An SRT connection stays open for the receiver's latency after its last
+// packet and its close waits until the receiver has acknowledged what was
+// sent (kSrtHoldMaxMs and kSrtLingerSec at most, within the drain), so that
+// a drained SRT stream's frame count is what the receiver played. SRT
+// outputs drain the same way when they are stopped.
 //
 // Secrets: stream keys, passwords and SRT passphrases reach the encoder only
 // inside the final address. Every address that is logged or shown is masked
@@ -118,10 +119,13 @@ public:
     static constexpr int kLogLines = 300;
     // The longest a stopped stream drains before it is cut off.
     static constexpr qint64 kDrainMs = 3000;
-    // The longest an SRT connection's close waits for the receiver's
-    // acknowledgements: its drain ends before it is cut off.
-    static constexpr int kSrtLingerSec = 2;
-    static_assert(kSrtLingerSec * 1000 < kDrainMs);
+    // A stopped SRT connection stays open for the receiver's latency (and
+    // 100 ms), at most kSrtHoldMaxMs, then its close waits for the
+    // receiver's acknowledgements at most kSrtLingerSec: its drain ends
+    // before it is cut off.
+    static constexpr int kSrtHoldMaxMs = 1000;
+    static constexpr int kSrtLingerSec = 1;
+    static_assert(kSrtHoldMaxMs + kSrtLingerSec * 1000 < kDrainMs);
 
     // What the stream windows read of one slot.
     struct StreamInfo {

@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -277,6 +278,7 @@ private slots:
     void splitStereo_data();
     void splitStereo();
     void finish();
+    void closeHoldKeepsTheDestinationOpen();
     void openOnce();
     void workerKeepsTheOpenersPriority();
     void destroyedFromItsCallback();
@@ -1386,6 +1388,38 @@ void LibavOutputTest::finish()
     const ReadBack read = readBack(config.url);
     QVERIFY(read.ok);
     QCOMPARE(read.tracks[0].pts.size(), 8);
+}
+
+void LibavOutputTest::closeHoldKeepsTheDestinationOpen()
+{
+    // After the trailer the destination stays open for the hold: the
+    // finish reports no sooner. The file is complete before it closes.
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("hold.avi")));
+    config.closeHoldMs = 400;
+    LibavOutput output;
+    QCOMPARE(openOutput(output, config), QString());
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(output.pushVideo(picture(64, 36), i));
+    QElapsedTimer held;
+    held.start();
+    QCOMPARE(finishOutput(output), QString());
+    QVERIFY2(held.elapsed() >= 400, qPrintable(QString::number(held.elapsed())));
+    QCOMPARE(readBack(config.url).tracks[0].pts.size(), 4);
+
+    // An abort ends a hold at once (here one of a minute).
+    config.url = _dir.filePath(QStringLiteral("hold-aborted.avi"));
+    config.closeHoldMs = 60000;
+    LibavOutput aborted;
+    QCOMPARE(openOutput(aborted, config), QString());
+    QVERIFY(aborted.pushVideo(picture(64, 36), 0));
+    Result done;
+    aborted.finish(done.handler());
+    QVERIFY(!done.ready.tryAcquire(1, 300)); // holding
+    QElapsedTimer cut;
+    cut.start();
+    aborted.abort();
+    QVERIFY2(cut.elapsed() < 30000, qPrintable(QString::number(cut.elapsed())));
+    QVERIFY(!done.ready.tryAcquire()); // an aborted finish never reports
 }
 
 void LibavOutputTest::openOnce()

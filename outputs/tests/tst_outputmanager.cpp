@@ -298,7 +298,7 @@ void OutputManagerTest::resolveStream_data()
     const QStringList rtmp{"rtmp_flashver=FMLE/3.0 (compatible; FMSc/1.0)", "rtmp_live=live"};
     const QString fmle = QStringLiteral("FMLE/3.0");
     // An SRT connection's close waits for the receiver's acknowledgements.
-    const QStringList srt{"linger=2"};
+    const QStringList srt{"linger=1"};
     auto row = [](const char* name) { return &QTest::newRow(name); };
 
     *row("key after trailing slashes") << custom << " rtmp://h.example/live// "
@@ -858,7 +858,9 @@ void OutputManagerTest::srtConfig()
     QTEST(QSize(config.outWidth, config.outHeight), "out");
     QCOMPARE(QSize(config.width, config.height), kMaster);
     QCOMPARE(config.format, QStringLiteral("mpegts"));
-    QCOMPARE(config.options, (QHash<QString, QString>{{QStringLiteral("linger"), QStringLiteral("2")}}));
+    QCOMPARE(config.options, (QHash<QString, QString>{{QStringLiteral("linger"), QStringLiteral("1")}}));
+    // Open for the 200 ms latency and 100 ms after the last packet.
+    QCOMPARE(config.closeHoldMs, 300);
     QVERIFY(config.audioFirst);
     QCOMPARE(config.profile, QStringLiteral("Main"));
     QCOMPARE(config.audioChannels, 2);
