@@ -1,5 +1,5 @@
 // The CPU compositor drawing the programme at 1920x1080 at progress 0.45 in each
-// of the 19 transition effects, from two full-frame opaque inputs: the cost
+// transition effect of the menus (tolv::effects::menuEffects()), from two full-frame opaque inputs: the cost
 // of one programme picture per effect. A frame at 59.94 fps leaves 16.7 ms
 // for the programme, the preview and everything else.
 //
@@ -8,6 +8,7 @@
 // on one core. Each effect reports its wall time as a multiple of the pooled
 // floor ("floors"); the CPU column is the whole process's CPU time.
 
+#include "engine/model/effects.h"
 #include "render/cpublend.h"
 #include "render/cpucompositor.h"
 #include "video/framesource.h"
@@ -60,12 +61,11 @@ private:
     QHash<QUuid, QImage> pictures;
 };
 
-const char* const kEffects[19] = {
-    "Fade",        "Zoom",          "Wipe",          "Slide",         "Fly",
-    "CrossZoom",   "FlyRotate",     "Cube",          "CubeZoom",      "VerticalWipe",
-    "VerticalSlide", "Merge",       "WipeReverse",   "SlideReverse",  "VerticalWipeReverse",
-    "VerticalSlideReverse", "BarnDoor", "RollerDoor", "AlphaFade",
-};
+// The effect of a benchmark's argument.
+QString effectAt(std::int64_t index)
+{
+    return tolv::effects::menuEffects().at(qsizetype(index));
+}
 
 // Wall time of the pooled floor in ms, once measured.
 double floorMs = 0.0;
@@ -127,7 +127,7 @@ void programmeMidTransition(benchmark::State& state)
     scene.base = kFrom;
     scene.target = kTo;
     scene.progress = 0.45;
-    scene.effect = QString::fromLatin1(kEffects[state.range(0)]);
+    scene.effect = effectAt(state.range(0));
     QImage picture(kSize, QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer clock;
     clock.start();
@@ -136,7 +136,7 @@ void programmeMidTransition(benchmark::State& state)
         benchmark::DoNotOptimize(picture.constBits());
     }
     reportFloors(state, clock);
-    state.SetLabel(kEffects[state.range(0)]);
+    state.SetLabel(effectAt(state.range(0)).toStdString());
 }
 
 // One whole tick: the Mix inputs, the programme mid-fade, the preview and the
@@ -150,7 +150,7 @@ void renderTick(benchmark::State& state)
     programme.base = kFrom;
     programme.target = kTo;
     programme.progress = 0.45;
-    programme.effect = QString::fromLatin1(kEffects[state.range(0)]);
+    programme.effect = effectAt(state.range(0));
     tolv::Scene preview;
     preview.base = kTo;
     quint64 frame = 0;
@@ -161,14 +161,14 @@ void renderTick(benchmark::State& state)
         compositor.render(programme, preview, ++frame, 0);
     compositor.finishFrame();
     reportFloors(state, clock);
-    state.SetLabel(kEffects[state.range(0)]);
+    state.SetLabel(effectAt(state.range(0)).toStdString());
 }
 
 } // namespace
 
 BENCHMARK(floorFourBlends)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(programmeMidTransition)
-    ->DenseRange(0, 18)
+    ->DenseRange(0, int(tolv::effects::menuEffects().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

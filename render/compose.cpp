@@ -2,6 +2,9 @@
 
 #include "engine/model/effects.h"
 
+#include <QMutex>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,65 +12,6 @@
 namespace tolv::fx {
 
 namespace {
-
-enum class Kind {
-    Cut,  // "Cut" and the stingers
-    Fade, // "Fade", "Merge" and every unknown name
-    AlphaFade,
-    CrossZoom,
-    Zoom,
-    Wipe,
-    WipeReverse,
-    VerticalWipe,
-    VerticalWipeReverse,
-    BarnDoor,
-    RollerDoor,
-    Slide,
-    SlideReverse,
-    VerticalSlide,
-    VerticalSlideReverse,
-    Fly,
-    FlyRotate,
-    Cube,
-    CubeZoom,
-};
-
-Kind kindOf(const QString& name)
-{
-    struct Entry {
-        const char* name;
-        Kind kind;
-    };
-    static constexpr Entry kEntries[] = {
-        {"Cut", Kind::Cut},
-        {"Fade", Kind::Fade},
-        {"Merge", Kind::Fade},
-        {"AlphaFade", Kind::AlphaFade},
-        {"CrossZoom", Kind::CrossZoom},
-        {"Zoom", Kind::Zoom},
-        {"Wipe", Kind::Wipe},
-        {"WipeReverse", Kind::WipeReverse},
-        {"VerticalWipe", Kind::VerticalWipe},
-        {"VerticalWipeReverse", Kind::VerticalWipeReverse},
-        {"BarnDoor", Kind::BarnDoor},
-        {"RollerDoor", Kind::RollerDoor},
-        {"Slide", Kind::Slide},
-        {"SlideReverse", Kind::SlideReverse},
-        {"VerticalSlide", Kind::VerticalSlide},
-        {"VerticalSlideReverse", Kind::VerticalSlideReverse},
-        {"Fly", Kind::Fly},
-        {"FlyRotate", Kind::FlyRotate},
-        {"Cube", Kind::Cube},
-        {"CubeZoom", Kind::CubeZoom},
-    };
-    for (const Entry& e : kEntries) {
-        if (name == QLatin1String(e.name))
-            return e.kind;
-    }
-    if (effects::isStinger(name))
-        return Kind::Cut;
-    return Kind::Fade;
-}
 
 const QRectF kUnit(0.0, 0.0, 1.0, 1.0);
 
@@ -270,123 +214,243 @@ void cubeZoomItems(double p, const QUuid& from, const QUuid& to, double aspect,
     }
 }
 
-// The items of an effect in the full frame.
-QList<DrawItem> fullFrameItems(Kind kind, double p, const QUuid& from, const QUuid& to,
-                               double aspect)
-{
-    const bool hasFrom = !from.isNull();
-    const bool hasTo = !to.isNull();
-    QList<DrawItem> out;
-    const auto addFrom = [&](const DrawItem& item) {
-        if (hasFrom)
-            out.append(item);
-    };
-    const auto addTo = [&](const DrawItem& item) {
-        if (hasTo)
-            out.append(item);
-    };
+// --- The draw functions ----------------------------------------------------
 
-    switch (kind) {
-    case Kind::Cut:
-        addFrom(pictureItem(from));
-        if (!hasFrom)
-            addTo(pictureItem(to));
-        break;
-    case Kind::Fade:
-    case Kind::AlphaFade: {
-        DrawItem a = pictureItem(from);
-        a.opacity = float(1.0 - p);
-        addFrom(a);
-        DrawItem b = pictureItem(to);
-        b.opacity = float(p);
-        if (kind == Kind::Fade && hasFrom)
-            b.blend = DrawItem::Additive;
-        addTo(b);
-        break;
+// What one effect draws in the full frame: the pictures it goes between
+// (either may be null) and the list its items are appended to, from items
+// first. An item of a picture that is null is not made.
+struct Frame {
+    const QUuid& from;
+    const QUuid& to;
+    double aspect;
+    QList<DrawItem>& out;
+
+    bool hasFrom() const { return !from.isNull(); }
+    bool hasTo() const { return !to.isNull(); }
+    void addFrom(const DrawItem& item) const
+    {
+        if (hasFrom())
+            out.append(item);
     }
-    case Kind::CrossZoom: {
-        DrawItem a = pictureItem(from);
-        setQuad(a, -p / 2.0, -p / 2.0, 1.0 + p / 2.0, 1.0 + p / 2.0);
-        a.opacity = float(1.0 - p);
-        addFrom(a);
-        DrawItem b = pictureItem(to);
-        setQuad(b, (p - 1.0) / 2.0, (p - 1.0) / 2.0, (3.0 - p) / 2.0, (3.0 - p) / 2.0);
-        b.opacity = float(p);
-        if (hasFrom)
-            b.blend = DrawItem::Additive;
-        addTo(b);
-        break;
+    void addTo(const DrawItem& item) const
+    {
+        if (hasTo())
+            out.append(item);
     }
-    case Kind::Zoom:
-        if (p < 0.5) {
-            DrawItem a = pictureItem(from);
-            setQuad(a, p, p, 1.0 - p, 1.0 - p);
-            addFrom(a);
-        } else {
-            DrawItem b = pictureItem(to);
-            setQuad(b, 1.0 - p, 1.0 - p, p, p);
-            addTo(b);
-        }
-        break;
-    case Kind::Wipe:
-        addFrom(clipped(from, p, 0.0, 1.0 - p, 1.0));
-        addTo(clipped(to, 0.0, 0.0, p, 1.0));
-        break;
-    case Kind::WipeReverse:
-        addFrom(clipped(from, 0.0, 0.0, 1.0 - p, 1.0));
-        addTo(clipped(to, 1.0 - p, 0.0, p, 1.0));
-        break;
-    case Kind::VerticalWipe:
-        addFrom(clipped(from, 0.0, p, 1.0, 1.0 - p));
-        addTo(clipped(to, 0.0, 0.0, 1.0, p));
-        break;
-    case Kind::VerticalWipeReverse:
-        addFrom(clipped(from, 0.0, 0.0, 1.0, 1.0 - p));
-        addTo(clipped(to, 0.0, 1.0 - p, 1.0, p));
-        break;
-    case Kind::BarnDoor:
-        addFrom(clipped(from, 0.0, 0.0, 0.5 - p / 2.0, 1.0));
-        addFrom(clipped(from, 0.5 + p / 2.0, 0.0, 0.5 - p / 2.0, 1.0));
-        addTo(clipped(to, 0.5 - p / 2.0, 0.0, p, 1.0));
-        break;
-    case Kind::RollerDoor:
-        addFrom(clipped(from, 0.0, 0.0, 1.0, 0.5 - p / 2.0));
-        addFrom(clipped(from, 0.0, 0.5 + p / 2.0, 1.0, 0.5 - p / 2.0));
-        addTo(clipped(to, 0.0, 0.5 - p / 2.0, 1.0, p));
-        break;
-    case Kind::Slide:
-    case Kind::SlideReverse:
-    case Kind::VerticalSlide:
-    case Kind::VerticalSlideReverse: {
-        addFrom(pictureItem(from));
-        DrawItem b = pictureItem(to);
-        if (kind == Kind::Slide)
-            setQuad(b, p - 1.0, 0.0, p, 1.0);
-        else if (kind == Kind::SlideReverse)
-            setQuad(b, 1.0 - p, 0.0, 2.0 - p, 1.0);
-        else if (kind == Kind::VerticalSlide)
-            setQuad(b, 0.0, p - 1.0, 1.0, p);
-        else
-            setQuad(b, 0.0, 1.0 - p, 1.0, 2.0 - p);
-        addTo(b);
-        break;
+};
+
+using Draw = void (*)(const Frame& f, double p);
+
+void drawCut(const Frame& f, double)
+{
+    f.addFrom(pictureItem(f.from));
+    if (!f.hasFrom())
+        f.addTo(pictureItem(f.to));
+}
+
+// The old picture fades out, the new one in; `additive` adds the new one
+// over the old instead of blending it.
+void crossFade(const Frame& f, double p, bool additive)
+{
+    DrawItem a = pictureItem(f.from);
+    a.opacity = float(1.0 - p);
+    f.addFrom(a);
+    DrawItem b = pictureItem(f.to);
+    b.opacity = float(p);
+    if (additive && f.hasFrom())
+        b.blend = DrawItem::Additive;
+    f.addTo(b);
+}
+
+void drawFade(const Frame& f, double p)
+{
+    crossFade(f, p, true);
+}
+
+void drawAlphaFade(const Frame& f, double p)
+{
+    crossFade(f, p, false);
+}
+
+void drawCrossZoom(const Frame& f, double p)
+{
+    DrawItem a = pictureItem(f.from);
+    setQuad(a, -p / 2.0, -p / 2.0, 1.0 + p / 2.0, 1.0 + p / 2.0);
+    a.opacity = float(1.0 - p);
+    f.addFrom(a);
+    DrawItem b = pictureItem(f.to);
+    setQuad(b, (p - 1.0) / 2.0, (p - 1.0) / 2.0, (3.0 - p) / 2.0, (3.0 - p) / 2.0);
+    b.opacity = float(p);
+    if (f.hasFrom())
+        b.blend = DrawItem::Additive;
+    f.addTo(b);
+}
+
+void drawZoom(const Frame& f, double p)
+{
+    if (p < 0.5) {
+        DrawItem a = pictureItem(f.from);
+        setQuad(a, p, p, 1.0 - p, 1.0 - p);
+        f.addFrom(a);
+    } else {
+        DrawItem b = pictureItem(f.to);
+        setQuad(b, 1.0 - p, 1.0 - p, p, p);
+        f.addTo(b);
     }
-    case Kind::Fly:
-    case Kind::FlyRotate: {
-        addFrom(pictureItem(from));
-        DrawItem b = pictureItem(to);
-        if (hasTo && flyItem(kind == Kind::Fly ? kFly : kFlyRotate, p, b))
-            out.append(b);
-        break;
+}
+
+void drawWipe(const Frame& f, double p)
+{
+    f.addFrom(clipped(f.from, p, 0.0, 1.0 - p, 1.0));
+    f.addTo(clipped(f.to, 0.0, 0.0, p, 1.0));
+}
+
+void drawWipeReverse(const Frame& f, double p)
+{
+    f.addFrom(clipped(f.from, 0.0, 0.0, 1.0 - p, 1.0));
+    f.addTo(clipped(f.to, 1.0 - p, 0.0, p, 1.0));
+}
+
+void drawVerticalWipe(const Frame& f, double p)
+{
+    f.addFrom(clipped(f.from, 0.0, p, 1.0, 1.0 - p));
+    f.addTo(clipped(f.to, 0.0, 0.0, 1.0, p));
+}
+
+void drawVerticalWipeReverse(const Frame& f, double p)
+{
+    f.addFrom(clipped(f.from, 0.0, 0.0, 1.0, 1.0 - p));
+    f.addTo(clipped(f.to, 0.0, 1.0 - p, 1.0, p));
+}
+
+void drawBarnDoor(const Frame& f, double p)
+{
+    f.addFrom(clipped(f.from, 0.0, 0.0, 0.5 - p / 2.0, 1.0));
+    f.addFrom(clipped(f.from, 0.5 + p / 2.0, 0.0, 0.5 - p / 2.0, 1.0));
+    f.addTo(clipped(f.to, 0.5 - p / 2.0, 0.0, p, 1.0));
+}
+
+void drawRollerDoor(const Frame& f, double p)
+{
+    f.addFrom(clipped(f.from, 0.0, 0.0, 1.0, 0.5 - p / 2.0));
+    f.addFrom(clipped(f.from, 0.0, 0.5 + p / 2.0, 1.0, 0.5 - p / 2.0));
+    f.addTo(clipped(f.to, 0.0, 0.5 - p / 2.0, 1.0, p));
+}
+
+// The old picture stays; the new one, on the quad (x0, y0) to (x1, y1),
+// slides in over it.
+void slideIn(const Frame& f, double x0, double y0, double x1, double y1)
+{
+    f.addFrom(pictureItem(f.from));
+    DrawItem b = pictureItem(f.to);
+    setQuad(b, x0, y0, x1, y1);
+    f.addTo(b);
+}
+
+void drawSlide(const Frame& f, double p)
+{
+    slideIn(f, p - 1.0, 0.0, p, 1.0);
+}
+
+void drawSlideReverse(const Frame& f, double p)
+{
+    slideIn(f, 1.0 - p, 0.0, 2.0 - p, 1.0);
+}
+
+void drawVerticalSlide(const Frame& f, double p)
+{
+    slideIn(f, 0.0, p - 1.0, 1.0, p);
+}
+
+void drawVerticalSlideReverse(const Frame& f, double p)
+{
+    slideIn(f, 0.0, 1.0 - p, 1.0, 2.0 - p);
+}
+
+void flyIn(const Frame& f, const Keyframe (&table)[11], double p)
+{
+    f.addFrom(pictureItem(f.from));
+    DrawItem b = pictureItem(f.to);
+    if (f.hasTo() && flyItem(table, p, b))
+        f.out.append(b);
+}
+
+void drawFly(const Frame& f, double p)
+{
+    flyIn(f, kFly, p);
+}
+
+void drawFlyRotate(const Frame& f, double p)
+{
+    flyIn(f, kFlyRotate, p);
+}
+
+void drawCube(const Frame& f, double p)
+{
+    cubeItems(p, f.from, f.to, f.aspect, f.out);
+}
+
+void drawCubeZoom(const Frame& f, double p)
+{
+    cubeZoomItems(p, f.from, f.to, f.aspect, f.out);
+}
+
+// The draw function of every name of tolv::effects::table(), under the same
+// name. "Merge" draws as a fade here: its morph is drawn by the video area
+// into the Mix pictures, not by the compositor.
+struct EffectDraw {
+    const char* name;
+    Draw draw;
+};
+
+constexpr EffectDraw kDraws[] = {
+    {"Fade", drawFade},
+    {"Zoom", drawZoom},
+    {"Wipe", drawWipe},
+    {"Slide", drawSlide},
+    {"Fly", drawFly},
+    {"CrossZoom", drawCrossZoom},
+    {"FlyRotate", drawFlyRotate},
+    {"Cube", drawCube},
+    {"CubeZoom", drawCubeZoom},
+    {"VerticalWipe", drawVerticalWipe},
+    {"VerticalSlide", drawVerticalSlide},
+    {"Merge", drawFade},
+    {"WipeReverse", drawWipeReverse},
+    {"SlideReverse", drawSlideReverse},
+    {"VerticalWipeReverse", drawVerticalWipeReverse},
+    {"VerticalSlideReverse", drawVerticalSlideReverse},
+    {"BarnDoor", drawBarnDoor},
+    {"RollerDoor", drawRollerDoor},
+    {"AlphaFade", drawAlphaFade},
+    {"Cut", drawCut},
+};
+
+// Says once per name (up to a few dozen names) that an effect no table
+// knows is drawn as "Fade": stored productions may carry names of effects
+// this build does not have.
+void noteUnknown(const QString& name)
+{
+    static QMutex mutex;
+    static QSet<QString> noted;
+    const QMutexLocker lock(&mutex);
+    if (noted.size() >= 64 || noted.contains(name))
+        return;
+    noted.insert(name);
+    qWarning("Unknown transition effect \"%s\": drawn as Fade", qPrintable(name));
+}
+
+// The draw function of a name: its own, a stinger's cut, else the fade.
+Draw drawOf(const QString& name)
+{
+    for (const EffectDraw& entry : kDraws) {
+        if (name == QLatin1String(entry.name))
+            return entry.draw;
     }
-    case Kind::Cube:
-        cubeItems(p, from, to, aspect, out);
-        break;
-    case Kind::CubeZoom:
-        cubeZoomItems(p, from, to, aspect, out);
-        break;
-    }
-    return out;
+    if (effects::isStinger(name))
+        return drawCut;
+    noteUnknown(name);
+    return drawFade;
 }
 
 } // namespace
@@ -394,9 +458,9 @@ QList<DrawItem> fullFrameItems(Kind kind, double p, const QUuid& from, const QUu
 QList<DrawItem> effect(const QString& name, double progress, const QUuid& from, const QUuid& to,
                        const QRectF& rect, const QRectF& crop, double aspect)
 {
-    const Kind kind = kindOf(name);
     const double p = std::clamp(progress, 0.0, 1.0);
-    QList<DrawItem> items = fullFrameItems(kind, p, from, to, aspect);
+    QList<DrawItem> items;
+    drawOf(name)(Frame{from, to, aspect, items}, p);
 
     if (!to.isNull()) {
         for (DrawItem& item : items) {
@@ -406,9 +470,10 @@ QList<DrawItem> effect(const QString& name, double progress, const QUuid& from, 
     }
 
     if (rect != kUnit) {
-        // The perspective effects may leave their rectangle.
-        const bool clipToRect = kind != Kind::Fly && kind != Kind::FlyRotate && kind != Kind::Cube
-            && kind != Kind::CubeZoom;
+        // The perspective effects may leave their rectangle; an unknown
+        // name or a stinger stays in it as the fade and the cut do.
+        const effects::Effect* row = effects::find(name);
+        const bool clipToRect = !row || row->clipped;
         for (DrawItem& item : items) {
             for (QVector3D& c : item.corners) {
                 const double w = c.z();
@@ -470,6 +535,14 @@ QList<DrawItem> compose(const Scene& scene, double aspect)
         items.append(black);
     }
     return items;
+}
+
+QStringList drawnEffects()
+{
+    QStringList names;
+    for (const EffectDraw& entry : kDraws)
+        names.append(QLatin1String(entry.name));
+    return names;
 }
 
 QPointF project(const QVector3D& corner, const QSizeF& size)

@@ -4,14 +4,14 @@
 // left. The CPU and the GPU compositor both draw this list, so both show the
 // same transitions. Nothing here touches pixels or keeps state.
 //
-// Effect names are matched exactly, case included: "Fade", "Zoom", "Wipe",
-// "Slide", "Fly", "CrossZoom", "FlyRotate", "Cube", "CubeZoom",
-// "VerticalWipe", "VerticalSlide", "Merge", "WipeReverse", "SlideReverse",
-// "VerticalWipeReverse", "VerticalSlideReverse", "BarnDoor", "RollerDoor",
-// "AlphaFade", "Cut"; every name beginning with "Stinger" cuts; any other
-// name fades.
+// Each name of the effect table (tolv::effects::table(), engine/model/
+// effects.h) has its draw function in compose.cpp's table under the same
+// name, matched exactly, case included; every name beginning with "Stinger"
+// cuts; any other name fades (stored productions rely on it) and is logged
+// once.
 //
-// Threads: pure functions; any thread.
+// Threads: pure functions; any thread (the note of an unknown name takes a
+// mutex of its own).
 
 #include "engine/scene.h"
 
@@ -21,6 +21,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <QVector3D>
 #include <array>
@@ -60,6 +61,9 @@ QList<DrawItem> compose(const Scene& scene, double aspect);
 // shown part of the `to` picture.
 QList<DrawItem> effect(const QString& name, double progress, const QUuid& from, const QUuid& to,
                        const QRectF& rect, const QRectF& crop, double aspect);
+
+// The names the draw table holds, in its order.
+QStringList drawnEffects();
 
 // A corner in pixels of an output of `size`; w = 0 counts as 1.
 QPointF project(const QVector3D& corner, const QSizeF& size);

@@ -116,7 +116,8 @@ QString benchReport(const BenchResult& r)
     s << "scene: 4 image inputs (1920x1080)";
     if (r.inputs > 4)
         s << " + " << (r.inputs - 4) << " colour inputs";
-    s << ", overlay 1 fullscreen alpha + overlay 2 PiP, transitions back to back (19 effects x 1000 ms)\n";
+    s << ", overlay 1 fullscreen alpha + overlay 2 PiP, transitions back to back ("
+      << effects::menuEffects().size() << " effects x 1000 ms)\n";
     s << "upload every frame: " << yesNo(r.upload) << ", program readback: " << yesNo(r.readback) << "\n";
     s << "duration: " << r.seconds << " s, frames: " << r.frames << ", clock fps: " << double(r.frames) / r.seconds
       << "\n";

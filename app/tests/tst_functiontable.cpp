@@ -3,6 +3,7 @@
 // name registered twice.
 #include "app/areas.h"
 #include "engine/engine.h"
+#include "engine/model/effects.h"
 #include "replay/tests/replaynames.h"
 
 #include <QSet>
@@ -16,12 +17,11 @@ namespace {
 QStringList coreFunctions()
 {
     QStringList names{"PreviewInput", "PreviewInputNext", "PreviewInputPrevious", "ActiveInput", "CutDirect", "Cut",
-                      "RovodAvur", "Transition1", "Transition2", "Transition3", "Transition4",
-                      // one function per effect but Cut, in the effect list's order
-                      "Fade", "Zoom", "Wipe", "Slide", "Fly", "CrossZoom", "FlyRotate", "Cube", "CubeZoom",
-                      "VerticalWipe", "VerticalSlide", "Merge", "WipeReverse", "SlideReverse", "VerticalWipeReverse",
-                      "VerticalSlideReverse", "BarnDoor", "RollerDoor", "AlphaFade",
-                      "SetFader", "FadeToBlack", "Fullscreen", "FullscreenOn", "FullscreenOff"};
+                      "RovodAvur", "Transition1", "Transition2", "Transition3", "Transition4"};
+    // one function per effect but Cut, in the effect table's order (its
+    // stored names are held by tst_effects)
+    names << effects::menuEffects();
+    names << "SetFader" << "FadeToBlack" << "Fullscreen" << "FullscreenOn" << "FullscreenOff";
     for (int n = 1; n <= 4; ++n)
         names << QStringLiteral("SetTransitionEffect%1").arg(n) << QStringLiteral("SetTransitionDuration%1").arg(n);
     for (int n = 1; n <= 8; ++n) {
@@ -292,7 +292,8 @@ void FunctionTableTest::transitionFlags()
         if (engine.findRegistryEntry(name.toLower())->transition)
             flagged.append(name);
     }
-    QStringList expected = coreFunctions().mid(3, 27);  // ActiveInput to AlphaFade
+    // ActiveInput to the last effect function
+    QStringList expected = coreFunctions().mid(3, 8 + effects::menuEffects().size());
     expected += stingerFunctions();
     QCOMPARE(flagged, expected);
 }

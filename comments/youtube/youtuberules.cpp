@@ -1,5 +1,6 @@
 #include "comments/youtube/youtuberules.h"
 
+#include "engine/model/effects.h"
 #include "engine/model/switcherstate.h"
 #include "video/positionmath.h"
 
@@ -32,17 +33,6 @@ const AreaRow& rowOf(GraphicsArea area)
             return row;
     }
     return kAreas[0];
-}
-
-// Overlay effects that keep a layer inside its own rectangle while it comes in.
-bool keepsInside(const QString& effect)
-{
-    for (const char* name :
-         {"Fade", "Cut", "AlphaFade", "Wipe", "WipeReverse", "VerticalWipe", "VerticalWipeReverse"}) {
-        if (effect == QLatin1String(name))
-            return true;
-    }
-    return false;
 }
 
 // box (frame units of a picture) where that picture lands at rect.
@@ -171,14 +161,14 @@ bool covers(const RulesContext& c, const SceneLayer& layer, const Player& player
     if (r.width() == 0.0 || r.height() == 0.0)
         return false;
 
-    enum class Reach { Own, Rows, Columns, Frame };
+    // How far the layer's picture may reach while it comes in: the effect
+    // table says it for each effect; a stinger or an unknown name anywhere.
+    using Reach = effects::Reach;
     Reach reach = Reach::Frame;
-    if (layer.progress >= 1.0 || layer.effect.isEmpty() || keepsInside(layer.effect))
+    if (layer.progress >= 1.0 || layer.effect.isEmpty())
         reach = Reach::Own;
-    else if (layer.effect == QLatin1String("Slide") || layer.effect == QLatin1String("SlideReverse"))
-        reach = Reach::Rows;
-    else if (layer.effect == QLatin1String("VerticalSlide") || layer.effect == QLatin1String("VerticalSlideReverse"))
-        reach = Reach::Columns;
+    else if (const effects::Effect* row = effects::find(layer.effect))
+        reach = row->reach;
     QRectF area;
     switch (reach) {
     case Reach::Own:

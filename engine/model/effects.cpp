@@ -1,23 +1,72 @@
 #include "engine/model/effects.h"
 
+#include <QCoreApplication>
+
 namespace tolv {
 
 namespace effects {
 
+namespace {
+
+using R = Reach;
+
+// The labels are marked for the catalogue here and translated in label().
+constexpr Effect kTable[] = {
+    {"Fade", QT_TRANSLATE_NOOP("Effects", "페이드"), true, R::Own},
+    {"Zoom", QT_TRANSLATE_NOOP("Effects", "줌"), true, R::Frame},
+    {"Wipe", QT_TRANSLATE_NOOP("Effects", "와이프"), true, R::Own},
+    {"Slide", QT_TRANSLATE_NOOP("Effects", "슬라이드"), true, R::Rows},
+    {"Fly", QT_TRANSLATE_NOOP("Effects", "플라이"), false, R::Frame},
+    {"CrossZoom", QT_TRANSLATE_NOOP("Effects", "크로스 줌"), true, R::Frame},
+    {"FlyRotate", QT_TRANSLATE_NOOP("Effects", "플라이 회전"), false, R::Frame},
+    {"Cube", QT_TRANSLATE_NOOP("Effects", "큐브"), false, R::Frame},
+    {"CubeZoom", QT_TRANSLATE_NOOP("Effects", "큐브 줌"), false, R::Frame},
+    {"VerticalWipe", QT_TRANSLATE_NOOP("Effects", "세로 와이프"), true, R::Own},
+    {"VerticalSlide", QT_TRANSLATE_NOOP("Effects", "세로 슬라이드"), true, R::Columns},
+    {"Merge", QT_TRANSLATE_NOOP("Effects", "머지"), true, R::Frame},
+    {"WipeReverse", QT_TRANSLATE_NOOP("Effects", "와이프 (역방향)"), true, R::Own},
+    {"SlideReverse", QT_TRANSLATE_NOOP("Effects", "슬라이드 (역방향)"), true, R::Rows},
+    {"VerticalWipeReverse", QT_TRANSLATE_NOOP("Effects", "세로 와이프 (역방향)"), true, R::Own},
+    {"VerticalSlideReverse", QT_TRANSLATE_NOOP("Effects", "세로 슬라이드 (역방향)"), true, R::Columns},
+    {"BarnDoor", QT_TRANSLATE_NOOP("Effects", "반도어"), true, R::Frame},
+    {"RollerDoor", QT_TRANSLATE_NOOP("Effects", "롤러 도어"), true, R::Frame},
+    {"AlphaFade", QT_TRANSLATE_NOOP("Effects", "알파 페이드"), true, R::Own},
+    {"Cut", QT_TRANSLATE_NOOP("Effects", "컷"), true, R::Own},
+};
+
+} // namespace
+
+std::span<const Effect> table()
+{
+    return kTable;
+}
+
+const Effect* find(const QString& name)
+{
+    for (const Effect& effect : kTable) {
+        if (name == QLatin1String(effect.name))
+            return &effect;
+    }
+    return nullptr;
+}
+
+QString label(const QString& name)
+{
+    if (const Effect* effect = find(name))
+        return QCoreApplication::translate("Effects", effect->label);
+    if (isStinger(name))
+        return QCoreApplication::translate("Effects", "스팅어 %1").arg(name.mid(7));
+    return name;
+}
+
 const QStringList& all()
 {
-    static const QStringList names{
-        QStringLiteral("Fade"),          QStringLiteral("Zoom"),
-        QStringLiteral("Wipe"),          QStringLiteral("Slide"),
-        QStringLiteral("Fly"),           QStringLiteral("CrossZoom"),
-        QStringLiteral("FlyRotate"),     QStringLiteral("Cube"),
-        QStringLiteral("CubeZoom"),      QStringLiteral("VerticalWipe"),
-        QStringLiteral("VerticalSlide"), QStringLiteral("Merge"),
-        QStringLiteral("WipeReverse"),   QStringLiteral("SlideReverse"),
-        QStringLiteral("VerticalWipeReverse"), QStringLiteral("VerticalSlideReverse"),
-        QStringLiteral("BarnDoor"),      QStringLiteral("RollerDoor"),
-        QStringLiteral("AlphaFade"),     QStringLiteral("Cut"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Effect& effect : kTable)
+            list.append(QLatin1String(effect.name));
+        return list;
+    }();
     return names;
 }
 
@@ -34,9 +83,9 @@ const QStringList& menuEffects()
 QString canonical(const QString& name)
 {
     const QString t = name.trimmed();
-    for (const QString& effect : all()) {
-        if (t.compare(effect, Qt::CaseInsensitive) == 0)
-            return effect;
+    for (const Effect& effect : kTable) {
+        if (t.compare(QLatin1String(effect.name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(effect.name);
     }
     static const QLatin1String stinger("Stinger");
     if (t.startsWith(stinger, Qt::CaseInsensitive)) {

@@ -1,5 +1,6 @@
-// The effect and tile action vocabulary, and the order and contents of the
-// core function table.
+// The effect table (its stored names and their labels), the tile action
+// vocabulary, and the order and contents of the core function
+// table.
 #include "engine/model/effects.h"
 #include "engine/engine.h"
 
@@ -12,6 +13,8 @@ class EffectsTest : public QObject {
 
 private slots:
     void lists();
+    void labels_data();
+    void labels();
     void canonical_data();
     void canonical();
     void isStinger_data();
@@ -25,13 +28,17 @@ private slots:
 
 void EffectsTest::lists()
 {
-    QCOMPARE(effects::all().size(), 20);
-    QCOMPARE(effects::all().first(), QStringLiteral("Fade"));
+    // Stored productions and the function table keep these 20 in this
+    // order; an effect added later comes before "Cut", which stays last.
+    const QStringList stored{"Fade", "Zoom", "Wipe", "Slide", "Fly", "CrossZoom", "FlyRotate",
+                             "Cube", "CubeZoom", "VerticalWipe", "VerticalSlide", "Merge",
+                             "WipeReverse", "SlideReverse", "VerticalWipeReverse",
+                             "VerticalSlideReverse", "BarnDoor", "RollerDoor", "AlphaFade"};
+    QCOMPARE(effects::all().mid(0, stored.size()), stored);
     QCOMPARE(effects::all().last(), QStringLiteral("Cut"));
-    QCOMPARE(effects::all().at(11), QStringLiteral("Merge"));
-    QCOMPARE(effects::menuEffects().size(), 19);
-    QVERIFY(!effects::menuEffects().contains(QStringLiteral("Cut")));
-    QCOMPARE(effects::menuEffects(), effects::all().mid(0, 19));
+    QCOMPARE(effects::all().count(QStringLiteral("Cut")), 1);
+    QCOMPARE(effects::menuEffects(), effects::all().mid(0, effects::all().size() - 1));
+    QCOMPARE(qsizetype(effects::table().size()), effects::all().size());
 
     const QStringList click = inputActions::clickActions();
     QCOMPARE(click.size(), 16);
@@ -42,6 +49,26 @@ void EffectsTest::lists()
     QCOMPARE(inputActions::goActions(),
              (QStringList{"Preview", "Cut", "RovodAvur", "Transition1", "Transition2", "Transition3",
                           "Transition4", "Shortcut", "Nothing"}));
+}
+
+void EffectsTest::labels_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Fade") << "Fade" << "페이드";
+    QTest::newRow("lower case") << "fade" << "fade";
+    QTest::newRow("reverse") << "VerticalSlideReverse" << "세로 슬라이드 (역방향)";
+    QTest::newRow("Cut") << "Cut" << "컷";
+    QTest::newRow("stinger") << "Stinger3" << "스팅어 3";
+    QTest::newRow("stinger 12") << "Stinger12" << "스팅어 12";
+    QTest::newRow("unknown") << "Spin" << "Spin";
+}
+
+void EffectsTest::labels()
+{
+    QFETCH(QString, effect);
+    QFETCH(QString, label);
+    QCOMPARE(effects::label(effect), label);
 }
 
 void EffectsTest::canonical_data()

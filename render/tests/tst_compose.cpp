@@ -1,4 +1,8 @@
+#include "engine/model/effects.h"
 #include "render/compose.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QTest>
 
@@ -141,6 +145,8 @@ class TestCompose : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyEffectHasADrawFunction();
+    void unknownNameFadesAndIsLoggedOnce();
     void transitions_data();
     void transitions();
     void layers_data();
@@ -161,6 +167,47 @@ private slots:
 
 // The programme bus during a transition from A to B: effect by progress with
 // the expected draw items (output 16:9).
+// The draw table and the engine's effect table name the same effects, and
+// each draws something of both pictures at some point of its way (a draw
+// function that draws nothing, or only one side, is a missing one).
+void TestCompose::everyEffectHasADrawFunction()
+{
+    QStringList drawn = tolv::fx::drawnEffects();
+    QStringList listed = tolv::effects::all();
+    drawn.sort();
+    listed.sort();
+    QCOMPARE(drawn, listed);
+    QCOMPARE(drawn.count(), QSet<QString>(drawn.begin(), drawn.end()).size());
+
+    for (const QString& name : tolv::effects::all()) {
+        bool from = false, to = false;
+        for (const double p : {0.0, 0.25, 0.75, 1.0}) {
+            for (const DrawItem& item : tolv::fx::effect(name, p, A, B, QRectF(0, 0, 1, 1), QRectF(0, 0, 1, 1), kWide)) {
+                from = from || item.input == A;
+                to = to || item.input == B;
+            }
+        }
+        QVERIFY2(from, qPrintable(name));
+        QVERIFY2(to || name == QLatin1String("Cut"), qPrintable(name));
+    }
+}
+
+// A name no table knows draws what "Fade" draws; the log says so once.
+void TestCompose::unknownNameFadesAndIsLoggedOnce()
+{
+    const QString name = QStringLiteral("NoSuchEffectHere");
+    QTest::ignoreMessage(QtWarningMsg, "Unknown transition effect \"NoSuchEffectHere\": drawn as Fade");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("NoSuchEffectHere")));
+    const QRectF unit(0, 0, 1, 1);
+    const QRectF box(0.25, 0.25, 0.5, 0.5);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(tolv::fx::effect(name, 0.4, A, B, unit, unit, kWide),
+                 tolv::fx::effect(QStringLiteral("Fade"), 0.4, A, B, unit, unit, kWide));
+        QCOMPARE(tolv::fx::effect(name, 0.4, QUuid(), B, box, unit, kWide),
+                 tolv::fx::effect(QStringLiteral("Fade"), 0.4, QUuid(), B, box, unit, kWide));
+    }
+}
+
 void TestCompose::transitions_data()
 {
     QTest::addColumn<QString>("effect");

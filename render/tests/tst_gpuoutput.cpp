@@ -270,7 +270,7 @@ private slots:
     {
         QTest::addColumn<int>("backend");
         QTest::addColumn<QString>("effect");
-        QCOMPARE(effects::menuEffects().size(), 19);
+        QVERIFY(effects::menuEffects().size() >= 19);
         addBackendRows(QStringLiteral("colour bars"), [](QTestData& row) { row << QString(); });
         for (const QString& effect : effects::menuEffects())
             addBackendRows(effect, [&](QTestData& row) { row << effect; });

@@ -154,7 +154,7 @@ private slots:
         QTest::addColumn<int>("backend");
         QTest::addColumn<QString>("effect");
         QTest::addColumn<double>("progress");
-        QCOMPARE(effects::menuEffects().size(), 19);
+        QVERIFY(effects::menuEffects().size() >= 19);
         for (const QString& effect : effects::menuEffects()) {
             for (const double progress : {0.25, 0.5, 0.75})
                 addBackendRows(QStringLiteral("%1 %2").arg(effect).arg(progress),

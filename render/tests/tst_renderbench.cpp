@@ -97,8 +97,10 @@ void TestRenderBench::reportLines()
     QCOMPARE(lines.size(), 8);  // seven lines, each ending in a line end
     QCOMPARE(lines.at(0), QStringLiteral("ZEVO bench 2024-03-05T06:07:08"));
     QCOMPARE(lines.at(1), QStringLiteral("renderer: CPU (QPainter)"));
+    // The bench cycles through every effect of the menus.
     QCOMPARE(lines.at(2), QStringLiteral("scene: 4 image inputs (1920x1080), overlay 1 fullscreen alpha + overlay 2 "
-                                         "PiP, transitions back to back (19 effects x 1000 ms)"));
+                                         "PiP, transitions back to back (%1 effects x 1000 ms)")
+                              .arg(effects::menuEffects().size()));
     QCOMPARE(lines.at(3), QStringLiteral("upload every frame: no, program readback: no"));
     // 1199 / 20.016 = 59.90207...; six significant digits.
     QCOMPARE(lines.at(4), QStringLiteral("duration: 20.016 s, frames: 1199, clock fps: 59.9021"));
@@ -154,7 +156,8 @@ void TestRenderBench::reportDeskFigures()
     const QStringList lines = benchReport(r).split('\n');
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(2), QStringLiteral("scene: 4 image inputs (1920x1080) + 16 colour inputs, overlay 1 fullscreen "
-                                         "alpha + overlay 2 PiP, transitions back to back (19 effects x 1000 ms)"));
+                                         "alpha + overlay 2 PiP, transitions back to back (%1 effects x 1000 ms)")
+                              .arg(effects::menuEffects().size()));
     QCOMPARE(lines.at(7), QStringLiteral("GUI thread longest stall: 7.25 ms"));
     QCOMPARE(lines.at(8), QStringLiteral("process CPU: 1.5 cores"));
     // A stall of nothing is a figure too.

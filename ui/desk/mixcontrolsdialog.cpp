@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
-#include "ui/kit/effectlabel.h"
 #include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
@@ -98,7 +97,7 @@ MixControlsDialog::MixControlsDialog(Engine& engine, const QUuid& key, QWidget* 
     effect_ = new QComboBox(this);
     for (const QString& name : effects::all()) {
         if (name != QLatin1String("Cut"))
-            effect_->addItem(effectLabel(name), name);
+            effect_->addItem(effects::label(name), name);
     }
     duration_ = new QSpinBox(this);
     duration_->setRange(0, 60000);

@@ -4,7 +4,6 @@
 #include "engine/model/effects.h"
 #include "ui/desk/pippreview.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/effectlabel.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/colourbutton.h"
 #include "ui/theme/theme.h"
@@ -111,7 +110,7 @@ OverlaySettingsDialog::OverlaySettingsDialog(PanelContext& context, QWidget* par
 
     effectBox_ = comboBox("effect");
     for (const QString& name : effects::all())
-        effectBox_->addItem(effectLabel(name), name);
+        effectBox_->addItem(effects::label(name), name);
     form->addRow(tr("효과"), effectBox_);
 
     effectDuration_ = intBox("effectDuration", 0, 60000);

@@ -1,8 +1,8 @@
 #include "ui/desk/tbar.h"
 
 #include "engine/engine.h"
+#include "engine/model/effects.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/effectlabel.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>
@@ -86,7 +86,7 @@ QString TBar::labelText() const
 {
     const RunningTransition& t = engine_.state().transition;
     if (automatic())
-        return QStringLiteral("%1 %2%").arg(effectLabel(t.effect)).arg(std::lround(t.progress * 100));
+        return QStringLiteral("%1 %2%").arg(effects::label(t.effect)).arg(std::lround(t.progress * 100));
     const int fader = engine_.state().fader;
     if (fader > 0 || dragging_)
         return QStringLiteral("%1%").arg(std::lround(fader * 100.0 / 255.0));

@@ -5,7 +5,6 @@
 #include "render/renderengine.h"
 #include "ui/desk/tbar.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/effectlabel.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/panels.h"
 #include "ui/kit/windowservices.h"
@@ -265,7 +264,7 @@ void TransitionColumn::refresh()
     for (int n = 1; n <= 4; ++n) {
         PanelButton* button = transitions_[std::size_t(n - 1)];
         const TransitionButton& settings = state.transitionButtons[std::size_t(n - 1)];
-        const QString label = effectLabel(settings.effect);
+        const QString label = effects::label(settings.effect);
         if (button->text() != label)
             button->setText(label);
         setToolTipOf(button, tr("전환 %1: %2, %3ms (▾ 효과·시간 변경)").arg(n).arg(label).arg(settings.durationMs));
@@ -299,7 +298,7 @@ void TransitionColumn::showEffectMenu(int index)
     auto* group = new QActionGroup(&menu);
     group->setExclusive(true);
     const auto addEffect = [&](const QString& name) {
-        QAction* action = menu.addAction(effectLabel(name));
+        QAction* action = menu.addAction(effects::label(name));
         action->setCheckable(true);
         action->setData(name);
         action->setChecked(name == current.effect);

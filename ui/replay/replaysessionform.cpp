@@ -1,13 +1,13 @@
 #include "ui/replay/replaysessionform.h"
 
 #include "engine/engine.h"
+#include "engine/model/effects.h"
 #include "engine/model/replaytext.h"
 #include "replay/replaymanager.h"
 #include "replay/replayreader.h"
 #include "replay/sessionfile.h"
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/effectlabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -266,7 +266,7 @@ QComboBox* ReplaySessionForm::transitionEffect()
     auto* box = new QComboBox(this);
     box->setFixedWidth(166);
     for (const QString& e : transitionEffects())
-        box->addItem(ui::effectLabel(e), e);
+        box->addItem(effects::label(e), e);
     return box;
 }
 

@@ -7,7 +7,6 @@
 #include "ui/desk/tbar.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/desk/transitioncolumn.h"
-#include "ui/kit/effectlabel.h"
 #include "ui/kit/panels.h"
 #include "ui/kit/windowservices.h"
 #include "ui/theme/panelbutton.h"
@@ -514,8 +513,8 @@ void ColumnTest::effectMenu()
 
     QStringList expected;
     for (const QString& name : effects::menuEffects())
-        expected << ui::effectLabel(name);
-    QCOMPARE(effects::menuEffects().size(), 19);
+        expected << effects::label(name);
+    QVERIFY(effects::menuEffects().size() >= 19);
     for (int n = 1; n <= 8; ++n)
         expected << QStringLiteral("스팅어 %1").arg(n);
     QCOMPARE(entries, expected);

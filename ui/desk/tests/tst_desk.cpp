@@ -1,4 +1,4 @@
-// The desk's pieces: effect labels, the T-bar (geometry, real presses and
+// The desk's pieces: the T-bar (geometry, real presses and
 // drags sending SetFader, its label and colours) and the playback bar
 // (times, geometry, what it sends, at what rate, and what it paints),
 // measured in the built-in fonts, with the engine's manual clock.
@@ -8,7 +8,6 @@
 #include "ui/desk/playbackbar.h"
 #include "ui/desk/tbar.h"
 #include "ui/desk/tests/deskrig.h"
-#include "ui/kit/effectlabel.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -69,9 +68,6 @@ private slots:
         theme::apply(*qApp);
     }
 
-    void effectLabels_data();
-    void effectLabels();
-
     void tbarGeometry();
     void tbarPressOnTrackAndOnHandle();
     void tbarDragPastTheEnds();
@@ -86,25 +82,6 @@ private slots:
     void programmeBarStaysOut();
     void signatureAndPaint();
 };
-
-void DeskTest::effectLabels_data()
-{
-    QTest::addColumn<QString>("effect");
-    QTest::addColumn<QString>("label");
-    QTest::newRow("Fade") << "Fade" << "페이드";
-    QTest::newRow("lower case") << "fade" << "fade";
-    QTest::newRow("reverse") << "VerticalSlideReverse" << "세로 슬라이드 (역방향)";
-    QTest::newRow("Cut") << "Cut" << "컷";
-    QTest::newRow("stinger") << "Stinger3" << "스팅어 3";
-    QTest::newRow("stinger 12") << "Stinger12" << "스팅어 12";
-    QTest::newRow("unknown") << "Spin" << "Spin";
-}
-void DeskTest::effectLabels()
-{
-    QFETCH(QString, effect);
-    QFETCH(QString, label);
-    QCOMPARE(ui::effectLabel(effect), label);
-}
 
 void DeskTest::tbarGeometry()
 {

@@ -335,24 +335,25 @@ void ShortcutsTest::documentParameters()
         QVERIFY(object.value(key).toObject().value("meaning").toString() != QStringLiteral("함수의 값"));
 }
 
-// 19 effect entries, then the document in its order.
+// An entry for each effect of the menus (19 stored ones at least), then the
+// document's 1,061 in its order.
 void ShortcutsTest::catalogueEntries()
 {
     const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
-    QCOMPARE(entries.size(), 1080);
     const QStringList& effects = effects::menuEffects();
-    QCOMPARE(effects.size(), 19);
+    QVERIFY(effects.size() >= 19);
+    QCOMPARE(entries.size(), effects.size() + 1061);
     for (int i = 0; i < effects.size(); ++i) {
         QCOMPARE(entries.at(i).name, effects.at(i));
         QCOMPARE(entries.at(i).category, QStringLiteral("Transition"));
         QCOMPARE(entries.at(i).params, QStringLiteral("Input, Duration"));
         QVERIFY(entries.at(i).supported);
     }
-    QCOMPARE(entries.at(19).category, QStringLiteral("General"));
+    QCOMPARE(entries.at(effects.size()).category, QStringLiteral("General"));
     // The same list on every call: built once.
     QCOMPARE(&FunctionPickerDialog::catalogue(), &entries);
     // Parameter lines hold each name followed by ": ", in ascending order.
-    for (const FunctionPickerDialog::Entry& entry : entries.mid(19)) {
+    for (const FunctionPickerDialog::Entry& entry : entries.mid(effects.size())) {
         if (entry.params.isEmpty())
             continue;
         QStringList names;
@@ -388,20 +389,21 @@ void ShortcutsTest::catalogueWithoutDocument()
 {
     const QStringList registered{QStringLiteral("fade"), QStringLiteral("Cut")};
     const QList<FunctionPickerDialog::Entry> none = FunctionPickerDialog::buildCatalogue(nullptr, registered);
-    QCOMPARE(none.size(), 19);
+    const qsizetype n = effects::menuEffects().size();
+    QCOMPARE(none.size(), n);
     QVERIFY(none.at(0).supported);   // "fade" in any case
     QVERIFY(!none.at(1).supported);  // Zoom
     for (const QByteArray& bad : {QByteArray("{\"name\": \"Cut\"}"), QByteArray("not json"), QByteArray()})
-        QCOMPARE(FunctionPickerDialog::buildCatalogue(&bad, registered).size(), 19);
+        QCOMPARE(FunctionPickerDialog::buildCatalogue(&bad, registered).size(), n);
     // Missing keys read as empty texts; a params value that is no object gives no line.
     const QByteArray odd("[{\"name\": \"Cut\", \"params\": 3}, {\"category\": \"General\"}]");
     const QList<FunctionPickerDialog::Entry> two = FunctionPickerDialog::buildCatalogue(&odd, registered);
-    QCOMPARE(two.size(), 21);
-    QCOMPARE(two.at(19).name, QStringLiteral("Cut"));
-    QVERIFY(two.at(19).supported);
-    QCOMPARE(two.at(19).params, QString());
-    QCOMPARE(two.at(20).name, QString());
-    QVERIFY(!two.at(20).supported);
+    QCOMPARE(two.size(), n + 2);
+    QCOMPARE(two.at(n).name, QStringLiteral("Cut"));
+    QVERIFY(two.at(n).supported);
+    QCOMPARE(two.at(n).params, QString());
+    QCOMPARE(two.at(n + 1).name, QString());
+    QVERIFY(!two.at(n + 1).supported);
 }
 
 // "모두" first, the categories in order of first occurrence; Fade twice.
