@@ -1,6 +1,7 @@
 // The text forms of replay values: timecodes and display times in a pinned
 // time zone (one with daylight saving time), frame rates, canonical names,
 // camera sources, event ids and speeds.
+#include "engine/model/effects.h"
 #include "engine/model/replaytext.h"
 
 #include <QDateTime>
@@ -270,8 +271,10 @@ void ReplayTextTest::lists()
     QCOMPARE(audioSources().size(), 10);
     QCOMPARE(audioSources().at(7), QStringLiteral("Camera8"));
     QCOMPARE(masterChannelChoices().size(), 13);
-    QCOMPARE(transitionEffects().size(), 28);
-    QCOMPARE(transitionEffects().at(19), QStringLiteral("Cut"));
+    // The effects, "Cut" last of them, then the eight stingers.
+    QCOMPARE(transitionEffects().size(), effects::all().size() + 8);
+    QCOMPARE(transitionEffects().mid(0, effects::all().size()), effects::all());
+    QCOMPARE(transitionEffects().at(effects::all().size() - 1), QStringLiteral("Cut"));
     QCOMPARE(transitionEffects().last(), QStringLiteral("Stinger8"));
     // Every listed name reads back as itself.
     for (const QString& rate : replay::frameRates())

@@ -4,6 +4,7 @@
 // source change and the virtual set page and menu. Modal dialogs are
 // answered from zero-time timers.
 #include "engine/engine.h"
+#include "engine/model/effects.h"
 #include "extras/extrasarea.h"
 #include "platform/web/webhost.h"
 #include "sources/browsersource.h"
@@ -329,7 +330,7 @@ private slots:
         const QStringList listed{"없음", "1 Mix A", "2 Red", "4 Blue"};
         QCOMPARE(itemTexts(preview), listed);
         QCOMPARE(itemTexts(output), listed);
-        QCOMPARE(effect->count(), 19);
+        QCOMPARE(effect->count(), effects::menuEffects().size());  // every effect but Cut
         QCOMPARE(effect->currentData().toString(), QStringLiteral("Fade"));
         QVERIFY(r.spy.isEmpty());
 

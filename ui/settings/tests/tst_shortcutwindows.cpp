@@ -421,12 +421,12 @@ void ShortcutsTest::pickerLists()
                                 "PlayList", "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources",
                                 "Browser", "Comments", "LivePen", "NewsGraphics"}));
     auto* functions = child<QListWidget>(picker, "functions");
-    QCOMPARE(functions->count(), 1080);
+    QCOMPARE(functions->count(), effects::menuEffects().size() + 1061);
     QCOMPARE(functions->currentItem(), nullptr);
     QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 2);
 
     selectCategory(picker, QStringLiteral("Transition"));
-    QCOMPARE(functions->count(), 19 + 52);
+    QCOMPARE(functions->count(), effects::menuEffects().size() + 52);
     QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 2);
     QCOMPARE(functions->item(0)->text(), QStringLiteral("Fade"));
 
