@@ -191,17 +191,11 @@ StateDocumentValues stateDocumentValues(const Engine& engine)
     values.recordingSeconds = engine.recordingSeconds();
     // The overlay status of each bus, from the area that keeps it.
     for (const bool programme : {true, false}) {
-        const OverlayStatus* status = nullptr;
-        for (const Area* area : engine.areas()) {
-            if ((status = area->overlayStatus(programme)))
-                break;
-        }
-        if (!status)
-            continue;
+        const OverlayStatus& status = overlayStatus(engine, programme);
         OverlayStatusView& view = programme ? values.programmeStatus : values.previewStatus;
-        view.hiddenOverlays = status->heldChannels;
-        view.youtubeInputs = status->protectedPlayers;
-        view.coveringOverlay = status->coverChannel >= 1 ? status->coverChannel : -1;
+        view.hiddenOverlays = status.heldChannels;
+        view.youtubeInputs = status.protectedPlayers;
+        view.coveringOverlay = status.coverChannel >= 1 ? status.coverChannel : -1;
     }
     return values;
 }

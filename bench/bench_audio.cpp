@@ -53,6 +53,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"
+#include "media/receivedinput.h"
 #include "ndi/ndisource.h"
 
 #include <QCoreApplication>
@@ -196,7 +197,7 @@ void netConverter(benchmark::State& state, int rate, int channels, int strideFlo
     std::vector<float> planes(std::size_t(channels) * std::size_t(strideFloats));
     for (std::size_t i = 0; i < planes.size(); ++i)
         planes[i] = float(0.5 * std::sin(double(i) * 0.01));
-    tolv::media::OmtAudioConverter omt;
+    tolv::media::ReceivedAudioConverter omt;
     tolv::media::NdiAudioConverter ndiConverter;
     std::vector<float> out;
     auto run = [&] {

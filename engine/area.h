@@ -37,6 +37,7 @@
 namespace tolv {
 
 class AreaContext;
+class Engine;
 struct InputItem;
 struct InputLook;
 struct InputTrigger;
@@ -166,5 +167,11 @@ using AreaFactory = std::function<std::unique_ptr<Area>(AreaContext& context)>;
 // test. Replaces the earlier list.
 void installAreas(QList<AreaFactory> factories);
 const QList<AreaFactory>& installedAreas();
+
+// The overlay status of the programme bus (true) or the preview bus, from
+// the first of the engine's areas that keeps one (Area::overlayStatus); an
+// empty status when none does. The reference stays valid until the next
+// call for that bus.
+const OverlayStatus& overlayStatus(const Engine& engine, bool programme);
 
 } // namespace tolv

@@ -3,6 +3,7 @@
 #include "engine/area.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/model/overlaystatus.h"
 
 namespace tolv {
 
@@ -24,6 +25,16 @@ void installAreas(QList<AreaFactory> list)
 const QList<AreaFactory>& installedAreas()
 {
     return factories();
+}
+
+const OverlayStatus& overlayStatus(const Engine& engine, bool programme)
+{
+    for (const Area* area : engine.areas()) {
+        if (const OverlayStatus* status = area->overlayStatus(programme))
+            return *status;
+    }
+    static const OverlayStatus empty;
+    return empty;
 }
 
 // --- the context ---------------------------------------------------------------

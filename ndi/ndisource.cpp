@@ -96,7 +96,7 @@ public:
             return;
         bool preview = false;
         bool program = false;
-        omtTallyOf(context().engine->state(), key(), &preview, &program);
+        tallyOf(context().engine->state(), key(), &preview, &program);
         if (tally_.change(preview, program))
             receiver_->setTally(program, preview);
     }
@@ -135,7 +135,7 @@ private:
     std::unique_ptr<ndi::NdiReceiver> receiver_;
     QString source_;
     QTimer* statusTimer_ = nullptr; // a child: repeats every 500 ms
-    omt::SentTally tally_;
+    SentTally tally_;
 };
 
 } // namespace
@@ -179,7 +179,7 @@ void NdiAudioConverter::convert(const float* data, int channels, int samplesPerC
     std::copy(data, data + samplesPerChannel, planes_.begin());
     if (used == 2)
         std::copy(data + stride, data + stride + samplesPerChannel, planes_.begin() + samplesPerChannel);
-    omt_.convert(planes_.data(), used, samplesPerChannel, sampleRate, out);
+    stereo_.convert(planes_.data(), used, samplesPerChannel, sampleRate, out);
 }
 
 ExtraSource* createNdiSource(const InputItem& item, const MediaContext& context, QObject* parent,

@@ -3,8 +3,8 @@
 // (ndi/ndireceiver.h) that connects, reconnects and decodes on its own
 // thread; the source asks it for what the input wants, hands its pictures
 // (padded to the output aspect) to the media cache, turns its sound into the
-// mixer's 48 kHz stereo float in the input's ring (through the OMT source's
-// converter), sends the input's tally back to the sender when it changes
+// mixer's 48 kHz stereo float in the input's ring (through the converter
+// of received sound, media/receivedinput.h), sends the input's tally back to the sender when it changes
 // and turns the receiver's state into the input's message and log lines. It
 // also publishes its receiver's status every 500 ms and after every state
 // change (ndi/ndistatus.h) and holds a user of NDI discovery while it lives.
@@ -15,9 +15,9 @@
 // lists. The converter and the free functions keep no shared state.
 
 #include "media/extrasource.h"
+#include "media/receivedinput.h"
 #include "media/sourcekinds.h"
 #include "ndi/ndireceiver.h"
-#include "omt/omtsource.h"
 
 #include <QString>
 
@@ -40,10 +40,10 @@ class NdiAudioConverter {
 public:
     void convert(const float* data, int channels, int samplesPerChannel, int channelStrideBytes, int sampleRate,
                  std::vector<float>& out);
-    void reset() { omt_.reset(); }
+    void reset() { stereo_.reset(); }
 
 private:
-    OmtAudioConverter omt_;
+    ReceivedAudioConverter stereo_;
     std::vector<float> planes_;
 };
 

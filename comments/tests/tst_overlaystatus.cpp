@@ -7,6 +7,7 @@
 #include "api/statexml.h"
 #include "comments/youtube/overlaystatus.h"
 #include "comments/youtube/youtubearea.h"
+#include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/tests/enginefixture.h"
 #include "news/core/newsarea.h"
@@ -34,7 +35,7 @@ struct Rig {
     }
 
     QString firstKey() const { return engine.state().inputs.first().key.toString(QUuid::WithoutBraces); }
-    const OverlayStatus& status(bool programme) const { return youtube::overlayStatus(engine, programme); }
+    const OverlayStatus& status(bool programme) const { return tolv::overlayStatus(engine, programme); }
     youtube::OverlayStatusArea& area() { return *engine.area<youtube::OverlayStatusArea>(); }
     SwitcherState& state() { return EngineTestAccess::state(engine); }
     QUuid add(InputType type, const QColor& colour = QColor())
@@ -184,7 +185,7 @@ void OverlayStatusTest::emptyWithoutTheArea()
     installAreas({});
     Rig rig;
     QVERIFY(rig.engine.dispatch(QStringLiteral("OverlayInput1In"), rig.firstKey()).ok);
-    QVERIFY(youtube::overlayStatus(rig.engine, true).channels.isEmpty());
+    QVERIFY(tolv::overlayStatus(rig.engine, true).channels.isEmpty());
     initTestCase();
 }
 

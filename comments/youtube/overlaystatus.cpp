@@ -118,12 +118,4 @@ void OverlayStatusArea::tick(TickStep step, qint64, bool&)
         emit context_.engine().overlayStatusChanged();
 }
 
-const OverlayStatus& overlayStatus(const Engine& engine, bool programme)
-{
-    if (const OverlayStatusArea* area = engine.area<OverlayStatusArea>())
-        return area->status(programme);
-    static const OverlayStatus empty;
-    return empty;
-}
-
 } // namespace tolv::youtube

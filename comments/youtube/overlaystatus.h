@@ -28,8 +28,6 @@
 
 namespace tolv {
 
-class Engine;
-
 namespace youtube {
 
 class OverlayStatusArea final : public Area {
@@ -64,10 +62,6 @@ private:
     OverlayStatus published_[2];
     std::optional<OverlayStatus> override_[2];
 };
-
-// The engine's overlay status of a bus; an empty status for an engine
-// without the area.
-const OverlayStatus& overlayStatus(const Engine& engine, bool programme);
 
 } // namespace youtube
 } // namespace tolv

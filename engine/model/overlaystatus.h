@@ -5,8 +5,9 @@
 // whether the topmost overlay layer (or, on preview, a staged news picture)
 // covers the whole picture opaquely, so that the input beneath cannot be
 // seen. The monitors, the overlay hints and the YouTube windows read it for
-// each bus and refresh on Engine::overlayStatusChanged; the comments area
-// keeps it (comments/youtube/overlaystatus.h).
+// each bus through tolv::overlayStatus (engine/area.h) and refresh on
+// Engine::overlayStatusChanged; the comments area keeps it
+// (comments/youtube/overlaystatus.h).
 //
 // Threads: a plain value.
 

@@ -5,11 +5,13 @@
 #include "audio/audiomixer.h"
 #include "audio/audioring.h"
 #include "engine/tests/enginefixture.h"
+#include "media/receivedinput.h"
 #include "ndi/ndidiscovery.h"
 #include "ndi/ndireceiver.h"
 #include "ndi/ndisource.h"
 #include "ndi/ndistatus.h"
 #include "omt/omtreceiver.h"
+#include "omt/omtsource.h"
 #include "render/mediacache.h"
 
 #include <QRegularExpression>
@@ -243,7 +245,7 @@ void NetVideoSourceTest::tallyOf()
     const bool wantProgram = program;
     preview = !wantPreview;
     program = !wantProgram;
-    media::omtTallyOf(state, key, &preview, &program);
+    media::tallyOf(state, key, &preview, &program);
     QCOMPARE(preview, wantPreview);
     QCOMPARE(program, wantProgram);
 }
@@ -410,7 +412,7 @@ void NetVideoSourceTest::omtMonoBlocksFillBothSides()
     fake->deliverAudio(ramp(480, 1, 0.25f, 0.0f), 1, 48000);
     QCOMPARE(source->ring()->stats().written, 480);
     std::vector<float> out;
-    media::OmtAudioConverter converter;
+    media::ReceivedAudioConverter converter;
     const std::vector<float> mono = ramp(4, 1, 0.1f, 0.1f);
     converter.convert(mono.data(), 1, 4, 48000, out);
     QCOMPARE(out.size(), size_t(8));
@@ -424,7 +426,7 @@ void NetVideoSourceTest::resampledBlocksJoinWithoutASeam()
 {
     // A ramp that rises by 1 per input sample, cut into 441-sample blocks at
     // 44.1 kHz: the output rises by 44100/48000 per frame across the joins.
-    media::OmtAudioConverter converter;
+    media::ReceivedAudioConverter converter;
     std::vector<float> out;
     std::vector<float> all;
     QList<size_t> sizes;
@@ -452,7 +454,7 @@ void NetVideoSourceTest::resampledBlocksJoinWithoutASeam()
 
 void NetVideoSourceTest::interleavesAt48kHz()
 {
-    media::OmtAudioConverter converter;
+    media::ReceivedAudioConverter converter;
     std::vector<float> out{9.0f};
     const std::vector<float> planar = ramp(3, 2, 1.0f, 1.0f);
     converter.convert(planar.data(), 2, 3, 48000, out);
@@ -461,7 +463,7 @@ void NetVideoSourceTest::interleavesAt48kHz()
 
 void NetVideoSourceTest::unusableBlocksGiveNothing()
 {
-    media::OmtAudioConverter omtConverter;
+    media::ReceivedAudioConverter omtConverter;
     media::NdiAudioConverter ndiConverter;
     const std::vector<float> planar = ramp(16, 2, 1.0f, 1.0f);
     std::vector<float> out{1.0f};

@@ -18,6 +18,7 @@
 #include "extras/extrasarea.h"
 #include "media/tests/loglines.h"
 #include "ndi/ndisource.h"
+#include "omt/omtsource.h"
 #include "sources/listsource.h"
 #include "sources/sourcekinds.h"
 #include "sources/tests/production.h"

@@ -4,8 +4,9 @@
 #include "ui/desk/monitorview.h"
 
 #include "api/statexml.h"
-#include "comments/youtube/overlaystatus.h"
+#include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/model/overlaystatus.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"

@@ -1,7 +1,8 @@
 #include "ui/desk/monitorview.h"
 
-#include "comments/youtube/overlaystatus.h"
+#include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/model/overlaystatus.h"
 #include "render/cpudraw.h"
 #include "render/renderengine.h"
 #include "ui/kit/panelcontext.h"
@@ -153,7 +154,7 @@ QColor MonitorView::tallyColour() const
 
 const OverlayStatus& MonitorView::overlayStatus() const
 {
-    return youtube::overlayStatus(engine_, role_ == Program);
+    return tolv::overlayStatus(engine_, role_ == Program);
 }
 
 bool MonitorView::fadeToBlackShown() const

@@ -1,8 +1,9 @@
 #include "ui/desk/overlayhints.h"
 
 #include "api/statexml.h"
-#include "comments/youtube/overlaystatus.h"
+#include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/model/overlaystatus.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"
 
@@ -57,7 +58,7 @@ void OverlayHints::check()
 
 bool OverlayHints::hintAbout(bool programme)
 {
-    const OverlayStatus& status = youtube::overlayStatus(engine_, programme);
+    const OverlayStatus& status = tolv::overlayStatus(engine_, programme);
     if (status.coverChannel < 1 || status.coverInput.isNull() || warned_.contains(status.coverInput))
         return false;
     const QUuid input = status.coverInput;

@@ -1,11 +1,12 @@
 #include "ui/youtube/youtubeui.h"
 
-#include "comments/youtube/overlaystatus.h"
 #include "comments/youtube/youtubearea.h"
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubeplayerlink.h"
+#include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "engine/model/overlaystatus.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/shared/youtubeterms.h"
 #include "ui/youtube/youtubeform.h"
@@ -150,7 +151,7 @@ bool channelBlocked(const Engine& engine, int channel)
     const OverlayChannel& overlay = engine.state().overlays[size_t(channel - 1)];
     if (overlay.state == OverlayChannel::Off || overlay.key.isNull())
         return false;
-    const OverlayStatus& status = youtube::overlayStatus(engine, overlay.state == OverlayChannel::On);
+    const OverlayStatus& status = tolv::overlayStatus(engine, overlay.state == OverlayChannel::On);
     return status.heldChannels.contains(channel);
 }
 
@@ -168,7 +169,7 @@ QString firstTimeNotice(const Engine& engine)
         return QString();
     QStringList channels;
     for (const bool programme : {true, false}) {
-        for (const int channel : youtube::overlayStatus(engine, programme).heldChannels) {
+        for (const int channel : tolv::overlayStatus(engine, programme).heldChannels) {
             const QString number = QString::number(channel);
             if (!channels.contains(number))
                 channels << number;
@@ -187,7 +188,7 @@ bool overlaysHidden(const Engine& engine, const InputItem& input)
     if (input.type != InputType::YouTube)
         return false;
     for (const bool programme : {true, false}) {
-        const OverlayStatus& status = youtube::overlayStatus(engine, programme);
+        const OverlayStatus& status = tolv::overlayStatus(engine, programme);
         if (!status.heldChannels.isEmpty() && status.protectedPlayers.contains(input.key))
             return true;
     }
