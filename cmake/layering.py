@@ -13,7 +13,16 @@ link; nothing else of the project. The check also fails when
   with --widgets-allowed excepted),
 - a window folder links or includes another window folder (the peers
   below the shell meet only through the kit: the theme and the window kit,
-  the folders named with --kit, and what lies under them).
+  the folders named with --kit, and what lies under them);
+- a library of the kit reaches, or a file of it includes, a library of a
+  feature folder (the folders named with --features): features register
+  what the windows use of them, the kit keeps only the registry;
+- a library of a folder reaches, or a file of it includes, a library of a
+  folder it must never reach (--never FROM>TO, FROM and TO with what lies
+  under them; the sources never reach the encoder);
+- a private header (a name ending in "_p.h") is included from outside its
+  folder (the folder itself and its tests/ may include it); with
+  --private-headers.
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
 one line per target, "name|type|folder|sources|links" with comma-joined
@@ -113,8 +122,32 @@ def window_folder(folder, windows, kits, shell):
     return area
 
 
-def check(root, targets, folders, widgets_allowed, windows, kits, shell):
+def under(folder, base):
+    return folder == base or folder.startswith(base + "/")
+
+
+def forbidden_reaches(kits, features, nevers):
+    """The rules of what may never be reached: (from folder, to folder, why)."""
+    rules = [(kit, feature, "the kit knows no feature") for kit in kits for feature in features]
+    rules += [(a, b, "%s may not reach %s" % (a, b)) for a, b in nevers]
+    return rules
+
+
+def private_header_fault(path, included_path):
+    """Why path may not include included_path, a header, or None."""
+    if not included_path.endswith("_p.h"):
+        return None
+    home = os.path.dirname(included_path)
+    directory = os.path.dirname(path)
+    if directory == home or under(directory, os.path.join(home, "tests") if home else "tests"):
+        return None
+    return "a private header of %s" % (home or ".")
+
+
+def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
+          private_headers=False):
     faults = []
+    rules = forbidden_reaches(kits, features, nevers)
     owners = {}
     for target in targets.values():
         for source in target.sources:
@@ -176,7 +209,20 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell):
                                                                          for t in to_targets):
                     # A test helper of another folder stands for that folder's library.
                     to_targets = libraries_above(target_path)
+                if private_headers:
+                    why = private_header_fault(path, target_path)
+                    if why:
+                        faults.append("  %s includes %s, %s" % (path, included, why))
                 if not to_targets or to_targets & from_targets:
+                    continue
+                # What a library's file may never include, linked or not.
+                broken = sorted({why for f in from_targets if targets[f].library
+                                 for t in to_targets for (a, b, why) in rules
+                                 if under(targets[f].folder, a) and under(targets[t].folder, b)})
+                if broken:
+                    for why in broken:
+                        faults.append("  %s (%s) includes %s (%s): %s"
+                                      % (path, ", ".join(sorted(from_targets)), included, ", ".join(sorted(to_targets)), why))
                     continue
                 # Every target the file is built into must reach the header;
                 # a file no target lists, one of the targets of its folder.
@@ -209,6 +255,15 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell):
             if mine_window and their_window and mine_window != their_window:
                 faults.append("  %s (%s) links %s (%s): window folders meet only through %s"
                               % (target.name, target.folder, link, linked.folder, " and ".join(kits)))
+        if target.library:
+            reached = closure(target.name, targets, memo) - {target.name}
+            for a, b, why in rules:
+                if not under(target.folder, a):
+                    continue
+                for name in sorted(reached):
+                    if under(targets[name].folder, b):
+                        faults.append("  %s (%s) reaches %s (%s): %s"
+                                      % (target.name, target.folder, name, targets[name].folder, why))
         # (The build's own helpers outside the listed folders, such as the
         # widget tests' precompiled header in cmake/pch, are no layer.)
         if target.library and own is not None and "Qt6::Widgets" in target.links:
@@ -228,11 +283,23 @@ def main():
     parser.add_argument("--windows", default="ui")
     parser.add_argument("--kit", default="ui/theme|ui/kit", help="the folders of the kit, joined with |")
     parser.add_argument("--shell", default="ui/shell")
+    parser.add_argument("--features", default="", help="the feature folders, which the kit never reaches, joined with |")
+    parser.add_argument("--never", action="append", default=[], metavar="FROM>TO",
+                        help="a folder whose libraries never reach another's (repeatable)")
+    parser.add_argument("--private-headers", action="store_true",
+                        help="headers named *_p.h are included only in their folder and its tests")
     args = parser.parse_args()
     folders = [f for f in args.folders.split("|") if f]
+    nevers = []
+    for rule in args.never:
+        a, sep, b = rule.partition(">")
+        if not sep or not a or not b:
+            parser.error("--never takes FROM>TO, not %r" % rule)
+        nevers.append((a, b))
     targets = read_layers(args.layers)
     faults = check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
-                   args.windows, [k for k in args.kit.split("|") if k], args.shell)
+                   args.windows, [k for k in args.kit.split("|") if k], args.shell,
+                   [f for f in args.features.split("|") if f], nevers, args.private_headers)
     if faults:
         print("The layering does not hold:\n" + "\n".join(sorted(set(faults))))
         return 1

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test through ctest and then
-# replays every fuzz corpus on the same build (the CTest label "fuzz"; the
-# replay under the sanitizers is fuzz/run.sh --corpus). Arguments go to both
-# ctest runs. Prints how long each phase took, also when one fails.
+# Installs what is missing, configures and checks the layering (the CTest
+# label "layering"), builds, runs every test through ctest and then replays
+# every fuzz corpus on the same build (the CTest label "fuzz"; the replay
+# under the sanitizers is fuzz/run.sh --corpus). Arguments go to the two
+# ctest runs after the build. Prints how long each phase took, also when one fails.
 # ZEVO_FUZZ_CHECK=0 skips the corpus replay.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 # The phase running now and the lines of those done, printed at the end.
-PHASE=build
+PHASE=layering
 START=$(date +%s)
 TIMES=()
 phase_done() {
@@ -27,11 +28,18 @@ report_times() {
 trap 'report_times ${PHASE:+stopped}' EXIT
 
 "$ROOT/scripts/deps.sh"
+# The layering (every include and link against the declared links) needs
+# only the configure step: it runs before anything compiles, so a broken
+# rule fails in seconds rather than after the build.
+BUILD="${ZEVO_BUILD_DIR:-$ROOT/build}"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja ${ZEVO_CMAKE_ARGS:-} >/dev/null
+(cd "$BUILD" && ctest --output-on-failure -L '^layering$')
+phase_done build
 "$ROOT/scripts/build.sh"
 phase_done tests
 
 export QT_QPA_PLATFORM=offscreen
-cd "${ZEVO_BUILD_DIR:-$ROOT/build}"
+cd "$BUILD"
 JOBS="${ZEVO_JOBS:-$(nproc)}"
 status=0
 ctest --output-on-failure -j "$JOBS" -LE '^fuzz$' "$@" || status=$?

@@ -1,0 +1,2 @@
+#include "media/encode/encoder.h"
+#include "media/source.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/engine.h"
+#include "ui/theme/theme.h"

@@ -1,0 +1,2 @@
+#include "graphics/catalogue.h"
+#include "ui/kit/panelcontext.h"

@@ -1,0 +1,2 @@
+#include "media/output.h"
+#include "media/output_p.h"

@@ -1,0 +1,1 @@
+#include "media/output_p.h"
