@@ -20,7 +20,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSet>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolv::ui {
@@ -131,23 +133,51 @@ AiSettingsPage::AiSettingsPage(const QString& secretFolder, QWidget* parent)
         detectors_.insert(int(section), detector);
         connect(detector, &ai::LocalDetector::finished, this,
                 [this, section](const QList<ai::LocalModel>& models) { localFound(section, models); });
-        auto* group = new QGroupBox(ai::sectionTitle(section).replace(QLatin1Char('&'), QLatin1String("&&")), inner);
-        auto* groupLayout = new QVBoxLayout(group);
-        groupLayout->setContentsMargins(12, 10, 12, 10);
-        groupLayout->setSpacing(10);
-        for (const ai::Row* row : ai::rowsIn(section))
-            groupLayout->addWidget(buildRow(*row, group));
-        layout->addWidget(group);
     }
+    sections_ = layout;
     layout->addStretch(1);
+    // The first section now; the others a turn of the event loop each, so
+    // that the page never holds the GUI thread (and its frame clock) for all
+    // its rows at once.
+    buildNextSection();
+}
 
-    for (const auto& row : rows_) {
-        if (localRow(*row))
-            fillLocal(*row);
-        updateEnabled(*row);
+bool AiSettingsPage::rowsBuilt() const
+{
+    return sectionsBuilt_ >= int(ai::sections().size());
+}
+
+void AiSettingsPage::finishRows()
+{
+    while (!rowsBuilt())
+        buildNextSection();
+}
+
+void AiSettingsPage::buildNextSection()
+{
+    if (rowsBuilt())
+        return;
+    const ai::Section section = ai::sections().at(sectionsBuilt_++);
+    const std::size_t first = rows_.size();
+    auto* group = new QGroupBox(ai::sectionTitle(section).replace(QLatin1Char('&'), QLatin1String("&&")), widget());
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(12, 10, 12, 10);
+    groupLayout->setSpacing(10);
+    for (const ai::Row* row : ai::rowsIn(section))
+        groupLayout->addWidget(buildRow(*row, group));
+    sections_->insertWidget(sections_->count() - 1, group);
+    for (std::size_t i = first; i < rows_.size(); ++i) {
+        RowUi& row = *rows_[i];
+        if (loaded_)
+            loadRow(row, *loaded_);
+        else if (localRow(row))
+            fillLocal(row);
+        updateEnabled(row);
     }
     for (const ai::ServiceInfo& info : ai::services())
         updateKeyUi(info.service);
+    if (!rowsBuilt())
+        QTimer::singleShot(0, this, &AiSettingsPage::buildNextSection);
 }
 
 AiSettingsPage::~AiSettingsPage()
@@ -541,30 +571,37 @@ bool AiSettingsPage::commitKeys(QString* error)
 
 void AiSettingsPage::load(const Settings& settings)
 {
-    for (const auto& row : rows_) {
-        const ai::RowSettings entry = settings.ai.effective(row->row->id);
-        {
-            const QSignalBlocker blocker(row->enable);
-            row->enable->setChecked(entry.enabled);
-        }
-        if (localRow(*row)) {
-            row->wantedModel = entry.model.isEmpty() ? QString() : entry.runtime + QLatin1Char('|') + entry.model;
-            row->folder = entry.folder;
-            ai::LocalDetector* detector = detectors_.value(int(row->row->section));
-            if (detector && detector->usesFolder())
-                detector->setFolder(entry.folder);
-            fillLocal(*row);
-        } else {
-            row->model->setCurrentIndex(row->model->findText(entry.model, Qt::MatchExactly | Qt::MatchCaseSensitive));
-            row->model->setEditText(entry.model);
-        }
-        updateEnabled(*row);
+    loaded_ = settings.ai;
+    for (const auto& row : rows_)
+        loadRow(*row, settings.ai);
+}
+
+void AiSettingsPage::loadRow(RowUi& row, const ai::AiSettings& settings)
+{
+    const ai::RowSettings entry = settings.effective(row.row->id);
+    {
+        const QSignalBlocker blocker(row.enable);
+        row.enable->setChecked(entry.enabled);
     }
+    if (localRow(row)) {
+        row.wantedModel = entry.model.isEmpty() ? QString() : entry.runtime + QLatin1Char('|') + entry.model;
+        row.folder = entry.folder;
+        ai::LocalDetector* detector = detectors_.value(int(row.row->section));
+        if (detector && detector->usesFolder())
+            detector->setFolder(entry.folder);
+        fillLocal(row);
+    } else {
+        row.model->setCurrentIndex(row.model->findText(entry.model, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        row.model->setEditText(entry.model);
+    }
+    updateEnabled(row);
 }
 
 void AiSettingsPage::apply(Settings& settings) const
 {
+    QSet<QString> shown;
     for (const auto& row : rows_) {
+        shown.insert(row->row->id);
         ai::RowSettings entry = settings.ai.effective(row->row->id);
         entry.enabled = row->enable->isChecked();
         if (localRow(*row)) {
@@ -577,6 +614,15 @@ void AiSettingsPage::apply(Settings& settings) const
             entry.model = row->model->currentText().trimmed();
         }
         settings.ai.entries.insert(row->row->id, entry);
+    }
+    // A row not built yet gives what it was loaded with.
+    if (!loaded_)
+        return;
+    for (const ai::Section section : ai::sections()) {
+        for (const ai::Row* row : ai::rowsIn(section)) {
+            if (!shown.contains(row->id))
+                settings.ai.entries.insert(row->id, loaded_->effective(row->id));
+        }
     }
 }
 

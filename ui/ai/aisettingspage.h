@@ -6,7 +6,8 @@
 // by its other rows; "모델 불러오기" and "연결 확인" send the typed or stored
 // key to the service with one request. Each section's local row offers the
 // models its detector finds on this computer; detection starts only when the
-// page is first shown.
+// page is first shown. The page opens with its first section's rows and
+// builds the others a section a turn of the event loop.
 //
 // The per-row choices travel with the settings value (load, apply). Keys
 // never do: they are read from the secret store when the page is built and
@@ -18,6 +19,7 @@
 
 #include "ai/localruntimes.h"
 #include "engine/settings/aicatalogue.h"
+#include "engine/settings/aisettings.h"
 #include "platform/secrets.h"
 
 #include <QHash>
@@ -25,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -34,6 +37,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tolv {
 
@@ -53,6 +57,11 @@ public:
 
     void load(const Settings& settings);
     void apply(Settings& settings) const;
+    // The rows come a section a turn of the event loop after the first
+    // (finishRows builds the rest at once); a row not built yet takes the
+    // value loaded when it comes, and apply gives that value for it.
+    bool rowsBuilt() const;
+    void finishRows();
     // The fields apply writes, from one value into another: what the page
     // gives before it is built (ui/kit/settingspages.h).
     static void carry(const Settings& from, Settings& to);
@@ -98,6 +107,8 @@ protected:
 
 private:
     void readKeyStates();
+    void buildNextSection();
+    void loadRow(RowUi& row, const ai::AiSettings& settings);
     QWidget* buildRow(const ai::Row& row, QWidget* parent);
     void updateKeyUi(ai::Service service);
     void updateEnabled(RowUi& row);
@@ -126,6 +137,9 @@ private:
     QHash<int, bool> searched_;
     bool detectionStarted_ = false;
     FolderChooser chooseFolder_;
+    QVBoxLayout* sections_ = nullptr;
+    int sectionsBuilt_ = 0;
+    std::optional<ai::AiSettings> loaded_;
 };
 
 } // namespace ui

@@ -94,6 +94,7 @@ private slots:
     void sharedKeyAndLink();
     void checksAndLists();
     void storedModelsAndApply();
+    void rowsComeInTurns();
     void carryIsWhatApplyWrites();
     void commitKeepsKeyInTheStoreOnly();
     void commitFailures();
@@ -113,6 +114,7 @@ private:
         loopback->setTimeoutForTest(kAnswerWaitMs);
         p->clientForTest().setTimeoutForTest(kAnswerWaitMs);
         p->resize(900, 700);
+        p->finishRows();
         return p;
     }
 
@@ -391,6 +393,29 @@ void TestAiSettingsPage::storedModelsAndApply()
 }
 
 // Before the settings window builds it, the page gives what it writes built.
+// The page opens with its first section; the others come a turn each,
+// and a row built after the load shows the value loaded and gives it back.
+void TestAiSettingsPage::rowsComeInTurns()
+{
+    Settings loaded;
+    loaded.ai.entries[QStringLiteral("video/runway")] = {true, QStringLiteral("gen-custom"), {}, {}};
+    AiSettingsPage fresh(secrets_->path());
+    QVERIFY(!fresh.rowsBuilt());
+    QVERIFY(!in<QComboBox>(fresh, "video/runway", "model"));
+    fresh.load(loaded);
+    Settings before = loaded;
+    before.ai.entries.clear();
+    fresh.apply(before);
+    QCOMPARE(before.ai.effective(QStringLiteral("video/runway")).model, QStringLiteral("gen-custom"));
+    QTRY_VERIFY(fresh.rowsBuilt());
+    QComboBox* runway = in<QComboBox>(fresh, "video/runway", "model");
+    QCOMPARE(runway->currentText(), QStringLiteral("gen-custom"));
+    Settings after = loaded;
+    after.ai.entries.clear();
+    fresh.apply(after);
+    QVERIFY(after.ai == before.ai);
+}
+
 void TestAiSettingsPage::carryIsWhatApplyWrites()
 {
     Settings off;
