@@ -521,4 +521,9 @@ bool FileDecoder::seek(qint64 ms)
     return code >= 0;
 }
 
+void FileDecoder::trim()
+{
+    std::erase_if(d_->pool, [](const State::Slot& slot) { return slot.image.isDetached(); });
+}
+
 } // namespace tolv::media

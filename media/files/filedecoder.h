@@ -66,6 +66,9 @@ public:
     // Goes to the key frame at or before ms; the next results start there
     // (frames before ms included, for the caller to skip).
     bool seek(qint64 ms);
+    // Lets go of the pictures of its pool that nobody holds (a decoder that
+    // will idle for a while).
+    void trim();
 
 private:
     struct State;

@@ -29,6 +29,9 @@ constexpr qint64 kMaxSoundUs = 1000000; // sound decoded ahead
 constexpr qint64 kPositionStepUs = 40000; // position reports while playing
 constexpr qint64 kMaxFillUs = 200000; // the most silence a pass's sound is filled up with
 constexpr qint64 kEndHoldUs = 500000; // sound this near a looping file's end waits for its pictures
+constexpr qint64 kPrimeAheadUs = 1500000; // a looping file's next pass is opened this long before its end
+constexpr std::size_t kPrimePictures = 2; // and so many of its pictures decoded
+constexpr qint64 kPrimeSoundUs = 200000; // or, without pictures, this much of its sound
 constexpr int kDecoderNice = 5; // the player's thread and its decoder threads
 
 // The threads players run on. A thread a player lets go finishes closing its
@@ -103,12 +106,12 @@ public:
                 return;
         }
         QString error;
-        if (!decoder_.open(path_, &error)) {
+        if (!decoder_->open(path_, &error)) {
             post([error](FilePlayer& p) { p.onFailed(error); });
             return;
         }
-        durationUs_ = decoder_.durationMs() >= 0 ? decoder_.durationMs() * 1000 : -1;
-        post([ms = decoder_.durationMs()](FilePlayer& p) { p.onLoaded(ms); });
+        durationUs_ = decoder_->durationMs() >= 0 ? decoder_->durationMs() * 1000 : -1;
+        post([ms = decoder_->durationMs()](FilePlayer& p) { p.onLoaded(ms); });
         anchorClockUs_ = clock_.nowUs();
 
         for (;;) {
@@ -130,6 +133,10 @@ public:
             }
             if (!eof_ && pictures_.size() < kMaxPictures && soundQueuedUs_ < kMaxSoundUs) {
                 decodeOne();
+                continue;
+            }
+            if (primeWanted()) {
+                primeOne();
                 continue;
             }
             wait(now);
@@ -246,7 +253,7 @@ private:
         if (!handed_.empty())
             withdrawFrom(std::numeric_limits<qint64>::min());
         handed_.clear();
-        decoder_.seek(us / 1000);
+        decoder_->seek(us / 1000);
         pictures_.clear();
         sounds_.clear();
         soundQueuedUs_ = 0;
@@ -261,7 +268,8 @@ private:
         passStarts_.clear();
         passes_ = 1;
         passVideoEndUs_ = passAudioEndUs_ = 0;
-        showNext_ = decoder_.hasVideo();
+        dropPrimed();
+        showNext_ = decoder_->hasVideo();
     }
 
     void apply(const Command& command)
@@ -287,7 +295,7 @@ private:
                 rebase(now);
                 running_ = false;
             }
-            if (!shownAny_ && decoder_.hasVideo())
+            if (!shownAny_ && decoder_->hasVideo())
                 showNext_ = true;
             break;
         case Command::Stop:
@@ -348,6 +356,9 @@ private:
             }
             decodedEndUs_ = end;
             eof_ = true;
+            // The decoder went on past the end into the pass that goes: the
+            // spare knows nothing of it, and the decoder is not at the start.
+            dropPrimed();
         } else if (eof_ && !ended_ && decodedEndUs_ > 0 && loopsAgain()) {
             // Decoding had ended with the last pass: the next one follows it.
             fitSound(decodedEndUs_);
@@ -355,38 +366,119 @@ private:
         }
     }
 
-    // The next pass starts at play time `startUs`.
+    // The next pass starts at play time `startUs`: the spare decoder takes
+    // over with what it decoded ahead, or the decoder goes back to the start.
     void beginPass(qint64 startUs)
     {
         ++passes_;
         passBaseUs_ = startUs;
         passStarts_.push_back(startUs);
-        decoder_.seek(0);
         skipBeforeUs_ = 0;
         passVideoEndUs_ = passAudioEndUs_ = 0;
         eof_ = false;
+        if (!spare_ || !spareAtStart_ || (primedPictures_.empty() && primedSounds_.empty())) {
+            dropPrimed();
+            decoder_->seek(0);
+            return;
+        }
+        std::swap(decoder_, spare_);
+        // The decoder that ended waits at its end until the next seam comes
+        // near; the pictures nobody holds any more go now.
+        spareAtStart_ = false;
+        spare_->trim();
+        for (FileDecoder::Sound& sound : primedSounds_)
+            takeSound(std::move(sound));
+        for (FileDecoder::Picture& picture : primedPictures_)
+            takePicture(std::move(picture));
+        primedSounds_.clear();
+        primedPictures_.clear();
+        primedEnd_ = false;
+    }
+
+    // The spare decodes the next pass's start while this pass's last second
+    // decodes, a few pictures (or a little sound) of it.
+    bool primeWanted() const
+    {
+        if (eof_ || spareFailed_ || primedEnd_ || !loopsAgain() || durationUs_ <= 0)
+            return false;
+        if (std::max(passVideoEndUs_, passAudioEndUs_) < durationUs_ - kPrimeAheadUs)
+            return false;
+        if (decoder_->hasVideo())
+            return primedPictures_.size() < kPrimePictures;
+        qint64 primed = 0;
+        for (const FileDecoder::Sound& sound : primedSounds_)
+            primed += sound.durationUs;
+        return primed < kPrimeSoundUs;
+    }
+
+    void primeOne()
+    {
+        if (!spare_) {
+            spare_ = std::make_unique<FileDecoder>();
+            QString error;
+            if (!spare_->open(path_, &error)) {
+                spare_.reset();
+                spareFailed_ = true;
+                return;
+            }
+            spareAtStart_ = true;
+        }
+        if (!spareAtStart_) {
+            dropPrimed();
+            spare_->seek(0);
+            spareAtStart_ = true;
+        }
+        FileDecoder::Picture picture;
+        FileDecoder::Sound sound;
+        switch (spare_->next(&picture, &sound)) {
+        case FileDecoder::Result::Picture:
+            primedPictures_.push_back(std::move(picture));
+            break;
+        case FileDecoder::Result::Sound:
+            primedSounds_.push_back(std::move(sound));
+            break;
+        case FileDecoder::Result::End:
+            primedEnd_ = true;
+            break;
+        }
+    }
+
+    // What the spare decoded is not wanted (the time line moved, or no pass follows).
+    void dropPrimed()
+    {
+        primedPictures_.clear();
+        primedSounds_.clear();
+        primedEnd_ = false;
+    }
+
+    void takePicture(FileDecoder::Picture picture)
+    {
+        passVideoEndUs_ = std::max(passVideoEndUs_, picture.ptsUs + picture.durationUs);
+        picture.ptsUs += passBaseUs_;
+        pictures_.push_back(std::move(picture));
+    }
+
+    void takeSound(FileDecoder::Sound sound)
+    {
+        passAudioEndUs_ = std::max(passAudioEndUs_, sound.ptsUs + sound.durationUs);
+        lastFormat_ = sound.format;
+        sound.ptsUs += passBaseUs_;
+        soundQueuedUs_ += sound.durationUs;
+        sounds_.push_back(std::move(sound));
     }
 
     void decodeOne()
     {
         FileDecoder::Picture picture;
         FileDecoder::Sound sound;
-        switch (decoder_.next(&picture, &sound)) {
+        switch (decoder_->next(&picture, &sound)) {
         case FileDecoder::Result::Picture:
-            if (picture.ptsUs + picture.durationUs > skipBeforeUs_) {
-                passVideoEndUs_ = std::max(passVideoEndUs_, picture.ptsUs + picture.durationUs);
-                picture.ptsUs += passBaseUs_;
-                pictures_.push_back(std::move(picture));
-            }
+            if (picture.ptsUs + picture.durationUs > skipBeforeUs_)
+                takePicture(std::move(picture));
             break;
         case FileDecoder::Result::Sound:
-            if (sound.ptsUs + sound.durationUs > skipBeforeUs_) {
-                passAudioEndUs_ = std::max(passAudioEndUs_, sound.ptsUs + sound.durationUs);
-                lastFormat_ = sound.format;
-                sound.ptsUs += passBaseUs_;
-                soundQueuedUs_ += sound.durationUs;
-                sounds_.push_back(std::move(sound));
-            }
+            if (sound.ptsUs + sound.durationUs > skipBeforeUs_)
+                takeSound(std::move(sound));
             break;
         case FileDecoder::Result::End:
             endPass();
@@ -400,7 +492,7 @@ private:
     // the file goes on into its next pass.
     void endPass()
     {
-        const qint64 video = decoder_.hasVideo() ? passVideoEndUs_ : 0;
+        const qint64 video = decoder_->hasVideo() ? passVideoEndUs_ : 0;
         const qint64 length = video > 0 && passAudioEndUs_ <= video + kMaxFillUs ? video : passAudioEndUs_;
         if (length <= 0) {
             // Nothing to play: a file without a picture or a sound ends
@@ -425,7 +517,7 @@ private:
     // them). The play time sound may reach now.
     qint64 soundLimitUs() const
     {
-        if (eof_ || !decoder_.hasVideo() || !loopsAgain())
+        if (eof_ || !decoder_->hasVideo() || !loopsAgain())
             return std::numeric_limits<qint64>::max();
         return passBaseUs_ + passVideoEndUs_;
     }
@@ -457,7 +549,7 @@ private:
             }
         }
         const qint64 soundEnd = passBaseUs_ + passAudioEndUs_;
-        if (decoder_.hasAudio() && passAudioEndUs_ > 0 && soundEnd < end && end - soundEnd <= kMaxFillUs
+        if (decoder_->hasAudio() && passAudioEndUs_ > 0 && soundEnd < end && end - soundEnd <= kMaxFillUs
             && frameBytes > 0 && lastFormat_.sampleRate > 0) {
             FileDecoder::Sound silence;
             silence.format = lastFormat_;
@@ -599,7 +691,16 @@ private:
     PlayClock& clock_;
     const QString path_;
     const quint64 generation_;
-    FileDecoder decoder_;
+    std::unique_ptr<FileDecoder> decoder_ = std::make_unique<FileDecoder>();
+    // The next pass of a looping file, opened and its first pictures decoded
+    // while the pass before still decodes: at the seam it takes over with
+    // them ready, instead of the decoder seeking back and starting again.
+    std::unique_ptr<FileDecoder> spare_;
+    bool spareAtStart_ = false; // spare_ is at the file's start, primed_* hold what it gave since
+    bool spareFailed_ = false; // the file did not open a second time: seams seek
+    bool primedEnd_ = false; // the spare gave the whole file
+    std::deque<FileDecoder::Picture> primedPictures_; // file time
+    std::deque<FileDecoder::Sound> primedSounds_;
 
     std::deque<FileDecoder::Picture> pictures_; // decoded, play time
     std::deque<Handed> handed_; // handed over and not played yet

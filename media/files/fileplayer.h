@@ -17,9 +17,10 @@
 // rate scaled by the rate. While paused after loading or after a seek, the
 // picture at the position is handed over due at once.
 //
-// A looping file is decoded on into its next pass before the pass playing
-// ends: the pictures and sound of the next pass follow the last ones of this
-// one on one time line, without a gap. A pass is as long as its pictures
+// A looping file's next pass is opened on a second decoder shortly before
+// the pass playing ends (its first pictures decoded ahead), and it takes over
+// where the first reaches the end: the pictures and sound of the next pass
+// follow the last ones of this one on one time line, without a gap. A pass is as long as its pictures
 // (its sound when it has none); sound beyond that end is cut off and sound
 // that ends a little before it is filled with silence, so each pass's sound
 // is exactly as long as its pictures and the sound runs on sample by sample.
