@@ -3,6 +3,8 @@
 #include "engine/model/replaytext.h"
 #include "media/encodeconfig.h"
 #include "media/libavoutput.h"
+#include "platform/lowpriority.h"
+#include "platform/sysinfo.h"
 #include "replay/aviwriter.h"
 #include "replay/replayreader.h"
 #include "replay/replaystorage.h"
@@ -257,6 +259,7 @@ public:
         auto promise = std::make_shared<std::promise<QImage>>();
         pending_.push_back({f, promise->get_future()});
         decoders_.start([this, &reader, camera, ref, promise] {
+            platform::lowerThreadPriority(platform::LowPriorityPool::kNice);
             promise->set_value(prepared(ref.segment >= 0 ? reader.decode(camera, ref) : QImage()));
         });
         while (int(pending_.size()) > decoders_.maxThreadCount()) {
@@ -456,6 +459,10 @@ bool ReplayExporter::start(const Job& job, QString* error)
 
 void ReplayExporter::run(Job job)
 {
+    // An export is off air: it yields to the frame clock and the programme
+    // when the machine is short, and every thread it starts (the encoder's
+    // too) inherits that.
+    platform::lowerThreadPriority(platform::LowPriorityPool::kNice);
     ReplayReader reader(job.sessionFolder);
     reader.refresh();
 

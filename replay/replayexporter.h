@@ -28,7 +28,9 @@
 //
 // Threads: start, the constructor and the destructor on the GUI thread;
 // the export runs on the exporter's own thread with its own reader and
-// writer; progress and finished are posted to the exporter's thread.
+// writer, lowered like the low-priority pools (platform/lowpriority.h) so
+// that it yields to the frame clock on a busy machine; progress and
+// finished are posted to the exporter's thread.
 
 #include "engine/model/replaystate.h"
 
