@@ -1882,6 +1882,100 @@
     </message>
 </context>
 <context>
+    <name>NewsBarSample</name>
+    <message>
+        <source>ZEVO 뉴스</source>
+        <translation>ZEVO News</translation>
+    </message>
+    <message>
+        <source>‘요금 동결’ 실효성 논쟁</source>
+        <translation>‘Fare freeze’ under debate</translation>
+    </message>
+    <message>
+        <source>한빛시, 대중교통 요금 내년까지 동결</source>
+        <translation>Hanbit freezes public transport fares until next year</translation>
+    </message>
+    <message>
+        <source>교통</source>
+        <translation>Traffic</translation>
+    </message>
+    <message>
+        <source>한빛시 2호선 연장 구간 지반 조사 결과 공개</source>
+        <translation>Ground survey results out for the Hanbit Line 2 extension</translation>
+    </message>
+    <message>
+        <source>한빛</source>
+        <translation>Hanbit</translation>
+    </message>
+</context>
+<context>
+    <name>NewsCities</name>
+    <message>
+        <source>서울</source>
+        <translation>Seoul</translation>
+    </message>
+    <message>
+        <source>부산</source>
+        <translation>Busan</translation>
+    </message>
+    <message>
+        <source>대구</source>
+        <translation>Daegu</translation>
+    </message>
+    <message>
+        <source>인천</source>
+        <translation>Incheon</translation>
+    </message>
+    <message>
+        <source>광주</source>
+        <translation>Gwangju</translation>
+    </message>
+    <message>
+        <source>대전</source>
+        <translation>Daejeon</translation>
+    </message>
+    <message>
+        <source>울산</source>
+        <translation>Ulsan</translation>
+    </message>
+    <message>
+        <source>세종</source>
+        <translation>Sejong</translation>
+    </message>
+    <message>
+        <source>수원</source>
+        <translation>Suwon</translation>
+    </message>
+    <message>
+        <source>춘천</source>
+        <translation>Chuncheon</translation>
+    </message>
+    <message>
+        <source>강릉</source>
+        <translation>Gangneung</translation>
+    </message>
+    <message>
+        <source>청주</source>
+        <translation>Cheongju</translation>
+    </message>
+    <message>
+        <source>전주</source>
+        <translation>Jeonju</translation>
+    </message>
+    <message>
+        <source>포항</source>
+        <translation>Pohang</translation>
+    </message>
+    <message>
+        <source>창원</source>
+        <translation>Changwon</translation>
+    </message>
+    <message>
+        <source>제주</source>
+        <translation>Jeju</translation>
+    </message>
+</context>
+<context>
     <name>NewsGfxUi</name>
     <message>
         <source>입력 설정...</source>
@@ -12922,6 +13016,18 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
         <translation>4|text = rank 4
 @name|statement = quote style
 !|text = breaking</translation>
+    </message>
+    <message>
+        <source>시각</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>오늘</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>날씨</source>
+        <translation>Weather</translation>
     </message>
 </context>
 <context>

@@ -5,10 +5,10 @@
 // editors the screen grabs open, with a stream whose server drops every
 // connection, so that the outputs' run-time texts (made with arguments)
 // come up as well. Afterwards no Korean text may have gone without an
-// English translation, the stream's status may hold no Korean, no button or
-// label of a window open at a close-up showed its object name as its
-// English text, and no button, label or tab of a window on show was
-// narrower than its text.
+// English translation, no window open at a close-up may have shown Korean
+// (nor the stream's status), no button or label of such a window showed its
+// object name as its English text, and no button, label or tab of a window
+// on show was narrower than its text.
 #include "app/tests/startuprig.h"
 #include "engine/settings/outputchoices.h"
 #include "i18n/languages.h"
@@ -24,10 +24,15 @@
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +44,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -234,6 +240,59 @@ private:
             note(label, label->text());
     }
 
+    // Korean texts on show, as "Class: Widget#name \"text\"".
+    QStringList koreanTexts_;
+
+    // The display texts of a model's first 200 rows and their header.
+    template <typename Note>
+    static void noteModel(const QWidget* widget, const QAbstractItemModel* model, const Note& note)
+    {
+        if (!model)
+            return;
+        const int rows = std::min(model->rowCount(), 200);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            note(widget, model->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < rows; ++r)
+                note(widget, model->index(r, c).data().toString());
+        }
+    }
+
+    void noteKoreanTexts(QWidget* window)
+    {
+        const QString where = QString::fromLatin1(window->metaObject()->className());
+        const auto note = [&](const QWidget* widget, const QString& text) {
+            if (hasKorean(text))
+                koreanTexts_ << QStringLiteral("%1: %2#%3 \"%4\"")
+                                    .arg(where, QString::fromLatin1(widget->metaObject()->className()),
+                                         widget->objectName(), QString(text).replace(u'\n', QStringLiteral("\\n")));
+        };
+        note(window, window->windowTitle());
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(window))
+                continue;
+            note(widget, widget->toolTip());
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                note(widget, button->text());
+            else if (const auto* label = qobject_cast<const QLabel*>(widget))
+                note(widget, label->text());
+            else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+                note(widget, edit->text() + u'\n' + edit->placeholderText());
+            else if (const auto* tabs = qobject_cast<const QTabBar*>(widget))
+                for (int i = 0; i < tabs->count(); ++i)
+                    note(widget, tabs->tabText(i));
+            else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+                for (int i = 0; i < combo->count(); ++i)
+                    note(widget, combo->itemText(i));
+            else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+                note(widget, plain->toPlainText() + u'\n' + plain->placeholderText());
+            else if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+                note(widget, rich->toPlainText() + u'\n' + rich->placeholderText());
+            else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+                     view && !qobject_cast<const QHeaderView*>(widget))
+                noteModel(widget, view->model(), note);
+        }
+    }
+
     // Shows each page of the window's tab widgets in turn and measures it
     // (a window may close itself on the way).
     void checkEveryPage(QWidget* window)
@@ -250,8 +309,10 @@ private:
                     continue;
                 tabs->setCurrentIndex(i);
                 QCoreApplication::processEvents();
-                if (guard && guard->isVisible())
+                if (guard && guard->isVisible()) {
                     cutTexts_.check(guard);
+                    noteKoreanTexts(guard);
+                }
             }
             if (tabs)
                 tabs->setCurrentIndex(shown);
@@ -265,6 +326,7 @@ private:
         for (const QPointer<QWidget>& window : windows) {
             if (window && window->isVisible()) {
                 noteNamedTexts(window);
+                noteKoreanTexts(window);
                 cutTexts_.check(window);
                 checkEveryPage(window);
             }
@@ -414,6 +476,10 @@ private slots:
         for (const QString& key : missing)
             qWarning("no English text: %s", qPrintable(QString(key).replace(u'\n', QStringLiteral("\\n"))));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts without English").arg(missing.size())));
+        koreanTexts_.removeDuplicates();
+        for (const QString& line : std::as_const(koreanTexts_))
+            qWarning("Korean on show: %s", qPrintable(line));
+        QVERIFY2(koreanTexts_.isEmpty(), qPrintable(QStringLiteral("%1 Korean texts on show").arg(koreanTexts_.size())));
         namedTexts_.removeDuplicates();
         QVERIFY2(namedTexts_.isEmpty(),
                  qPrintable(QStringLiteral("texts that are object names: ") + namedTexts_.join(QStringLiteral(", "))));

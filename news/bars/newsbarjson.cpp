@@ -286,7 +286,7 @@ QJsonObject newsBarToJson(const NewsBarSettings& s)
         {QStringLiteral("clock"), clock},
         {QStringLiteral("clockFormat"), s.clockFormat},
         {QStringLiteral("weather"), weather}};
-    return QJsonObject{
+    QJsonObject json{
         {QStringLiteral("template"), barStyleId(s.style)},
         {QStringLiteral("parts"),
          QJsonObject{{QStringLiteral("top"), s.partTop},
@@ -309,6 +309,9 @@ QJsonObject newsBarToJson(const NewsBarSettings& s)
         {QStringLiteral("animations"), s.animations},
         {QStringLiteral("ticker"), ticker},
     };
+    if (!s.language.isEmpty())
+        json.insert(QStringLiteral("language"), s.language);
+    return json;
 }
 
 bool newsBarFromJson(const QJsonObject& object, NewsBarSettings* out, const NewsBarSettings& base, QString* error)
@@ -335,6 +338,8 @@ bool newsBarFromJson(const QJsonObject& object, NewsBarSettings* out, const News
     readBool(object, "quoteHidesHeadline", &s.quoteHidesHeadline);
     readBool(object, "auto", &s.autoPaging);
     readBool(object, "animations", &s.animations);
+    if (has("language"))
+        s.language = newsBarLanguage(text("language"));
     if (has("autoSeconds")) {
         const int seconds = object.value(QLatin1String("autoSeconds")).toInt(-1);
         if (seconds < 2 || seconds > 600)

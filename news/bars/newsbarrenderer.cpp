@@ -50,9 +50,9 @@ QString NewsBarRenderer::lineText(int line) const
     const ResolvedTickerLine& entry = lines_.at(line);
     switch (entry.kind) {
     case 1:
-        return formatTickerClock(time_, entry.format);
+        return formatTickerClock(time_, entry.format, language_);
     case 2:
-        return formatTickerDate(date_, entry.format);
+        return formatTickerDate(date_, entry.format, language_);
     default:
         return entry.text;
     }
@@ -105,6 +105,7 @@ void NewsBarRenderer::invalidate(const NewsBarFrameInput& input, QSize size)
     clockLayer_ = gfx::Layer();
     weatherLeft_ = -1.0;
     palette_ = barPalette(input.theme, settings.colours);
+    language_ = settings.language;
     if (settings.prepared) {
         lines_ = settings.resolvedLines;
         weather_ = settings.resolvedCities;

@@ -192,6 +192,7 @@ private:
     QList<ResolvedTickerLine> lines_;
     QList<WeatherCity> weather_;
     bool weatherStale_ = false;
+    QString language_; // the bar's language (NewsBarSettings::language)
     QList<QString> lineTexts_;
     QTime time_;
     QDate date_;

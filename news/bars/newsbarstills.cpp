@@ -6,9 +6,20 @@
 #include "news/bars/newsbarrenderer.h"
 #include "news/core/textmeasure.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace tolv::news {
+
+namespace {
+
+// A sample's words, in the interface language.
+QString sampleText(const char* text)
+{
+    return QCoreApplication::translate("NewsBarSample", text);
+}
+
+} // namespace
 
 RegionMap newsBarRegions(const NewsBarSettings& settings, const QList<Person>& people, SafeProfile profile)
 {
@@ -100,24 +111,25 @@ NewsBarSettings newsBarSample(const NewsBarSettings& settings)
     sample.style = settings.style;
     sample.colours = settings.colours;
     sample.clock = settings.clock;
+    sample.language = settings.language;
 
-    sample.programBug = QStringLiteral("ZEVO 뉴스");
-    sample.topic = QStringLiteral("‘요금 동결’ 실효성 논쟁");
+    sample.programBug = sampleText("ZEVO 뉴스");
+    sample.topic = sampleText("‘요금 동결’ 실효성 논쟁");
     sample.channelBug = QStringLiteral("ZEVO");
     sample.liveChip = true;
     HeadlineItem item;
     item.id = QStringLiteral("h1");
-    item.text = QStringLiteral("한빛시, 대중교통 요금 내년까지 동결");
+    item.text = sampleText("한빛시, 대중교통 요금 내년까지 동결");
     item.chip = HeadlineChip::Rank;
     item.rank = 2;
     sample.items = {item};
     TickerItem line;
     line.kind = TickerKind::Text;
-    line.section = QStringLiteral("교통");
-    line.text = QStringLiteral("한빛시 2호선 연장 구간 지반 조사 결과 공개");
+    line.section = sampleText("교통");
+    line.text = sampleText("한빛시 2호선 연장 구간 지반 조사 결과 공개");
     sample.tickerItems = {line};
     WeatherCity city;
-    city.name = QStringLiteral("한빛");
+    city.name = sampleText("한빛");
     city.icon = WeatherIcon::Sun;
     city.temperature = 21;
     sample.cities = {city};

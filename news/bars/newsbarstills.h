@@ -39,9 +39,9 @@ QImage renderNewsBarStill(const NewsBarSettings& settings, const QList<Person>& 
 QImage renderNewsBarFrame(const NewsBarSettings& settings, const QList<Person>& people, const Theme& theme,
                           QSize size, const QImage& background, SafeProfile profile);
 // Default settings with the look of settings (the parts, placement, row,
-// style, colours and clock) and demonstration content: programme bug,
-// topic, channel bug with the live chip, one ranked headline, one ticker
-// line and one weather city.
+// style, colours, clock and language) and demonstration content in the
+// interface language: programme bug, topic, channel bug with the live chip,
+// one ranked headline, one ticker line and one weather city.
 NewsBarSettings newsBarSample(const NewsBarSettings& settings);
 
 } // namespace tolv::news

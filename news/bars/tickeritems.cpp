@@ -13,10 +13,24 @@ namespace {
 
 constexpr int kMaxSectionBar = 8; // the last place of a section's "|"
 
-const QLocale& korean()
+// The locale of a bar's language, Korean for the empty code.
+const QLocale& localeOf(const QString& language)
 {
-    static const QLocale locale(QLocale::Korean, QLocale::SouthKorea);
-    return locale;
+    static const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    static const QList<std::pair<QString, QLocale>> others{
+        {QStringLiteral("en"), QLocale(QLocale::English, QLocale::UnitedStates)},
+        {QStringLiteral("ja"), QLocale(QLocale::Japanese, QLocale::Japan)},
+        {QStringLiteral("zh_CN"), QLocale(QLocale::Chinese, QLocale::China)},
+        {QStringLiteral("de"), QLocale(QLocale::German, QLocale::Germany)},
+        {QStringLiteral("fr"), QLocale(QLocale::French, QLocale::France)},
+        {QStringLiteral("es"), QLocale(QLocale::Spanish, QLocale::Spain)}};
+    if (!language.isEmpty()) {
+        for (const auto& [code, locale] : others) {
+            if (code == language)
+                return locale;
+        }
+    }
+    return korean;
 }
 
 // A decimal number clamped into [low, high]; not a number gives low.
@@ -212,18 +226,31 @@ QStringList dateFormats()
             QStringLiteral("yyyy년 M월 d일 (ddd)")};
 }
 
-QString formatTickerClock(const QTime& time, const QString& format)
+QString defaultDateFormat(const QString& language)
+{
+    if (language == QLatin1String("en"))
+        return QStringLiteral("ddd, MMM d");
+    if (language == QLatin1String("ja") || language == QLatin1String("zh_CN"))
+        return QStringLiteral("M月d日 (ddd)");
+    if (language == QLatin1String("de"))
+        return QStringLiteral("ddd, d. MMM");
+    if (language == QLatin1String("fr") || language == QLatin1String("es"))
+        return QStringLiteral("ddd d MMM");
+    return kDefaultDateFormat;
+}
+
+QString formatTickerClock(const QTime& time, const QString& format, const QString& language)
 {
     if (!time.isValid())
         return QString();
-    return korean().toString(time, format.isEmpty() ? kDefaultClockFormat : format);
+    return localeOf(language).toString(time, format.isEmpty() ? kDefaultClockFormat : format);
 }
 
-QString formatTickerDate(const QDate& date, const QString& format)
+QString formatTickerDate(const QDate& date, const QString& format, const QString& language)
 {
     if (!date.isValid())
         return QString();
-    return korean().toString(date, format.isEmpty() ? kDefaultDateFormat : format);
+    return localeOf(language).toString(date, format.isEmpty() ? defaultDateFormat(language) : format);
 }
 
 } // namespace tolv::news

@@ -4,11 +4,12 @@
 // label and "|", then fixed text or a token in braces ("{clock:HH:mm}",
 // "{date}", "{weather}", "{feed:https://...|max=5}", "{news:latest|정치}"),
 // the clock and date formats the editors offer, and the clock and date texts,
-// formatted in Korean as spoken in South Korea whatever the interface
-// language ("ap" gives 오전/오후, "ddd" the short weekday).
+// formatted in the bar's language whatever the interface language: Korean
+// as spoken in South Korea unless the bar names another ("ap" gives
+// 오전/오후, "ddd" the short weekday).
 //
-// Threads: pure functions; any thread (the Korean locale is made once, under
-// the one-time guard of a function-local static).
+// Threads: pure functions; any thread (the locales are made once, under the
+// one-time guard of a function-local static).
 
 #include "engine/model/news/newsbaritems.h"
 
@@ -33,9 +34,14 @@ QStringList clockFormats();
 // kDefaultDateFormat, "M월 d일 dddd", "yyyy.MM.dd (ddd)", "yyyy년 M월 d일 (ddd)".
 QStringList dateFormats();
 
-// The time or date in the format (empty: the default one); empty for an
+// The format of a date line that has none: kDefaultDateFormat for a Korean
+// bar, else the usual short date of the bar's language ("ddd, MMM d" ...).
+QString defaultDateFormat(const QString& language);
+
+// The time or date in the format (empty: the default one) and in the bar's
+// language (NewsBarSettings::language, empty = Korean); empty for an
 // invalid time or date.
-QString formatTickerClock(const QTime& time, const QString& format);
-QString formatTickerDate(const QDate& date, const QString& format);
+QString formatTickerClock(const QTime& time, const QString& format, const QString& language = QString());
+QString formatTickerDate(const QDate& date, const QString& format, const QString& language = QString());
 
 } // namespace tolv::news

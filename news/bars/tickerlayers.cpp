@@ -358,7 +358,7 @@ gfx::Layer NewsBarRenderer::makeTickerText(int line, const Compose& frame, const
 gfx::Layer NewsBarRenderer::makeWeatherCity(int city, const Band& geometry) const
 {
     const WeatherCity& entry = weather_.at(city);
-    const QString text = weatherLine(entry);
+    const QString text = weatherLine(entry, language_);
     const double a = measurer_.advance(text, kWeatherSize, kWeatherWeight, 0.0);
     const QRectF rect(kWeatherRight - a - 36.0, geometry.settled.y(), a + 36.0, geometry.settled.height());
     const QColor ink = palette_.tickerText;
@@ -377,7 +377,7 @@ double NewsBarRenderer::measureWeatherLeft()
     if (weatherLeft_ < 0.0) {
         weatherLeft_ = kWeatherRight;
         for (const WeatherCity& city : weather_) {
-            const double a = measurer_.advance(weatherLine(city), kWeatherSize, kWeatherWeight, 0.0);
+            const double a = measurer_.advance(weatherLine(city, language_), kWeatherSize, kWeatherWeight, 0.0);
             weatherLeft_ = std::min(weatherLeft_, kWeatherRight - a - 36.0);
         }
     }

@@ -1,6 +1,7 @@
 #include "news/bars/tickerlines.h"
 
 #include "news/bars/newsfeeds.h"
+#include "news/bars/tickeritems.h"
 #include "news/bars/weather.h"
 
 #include <algorithm>
@@ -36,11 +37,12 @@ QList<ResolvedTickerLine> resolveTicker(const NewsBarSettings& settings, const T
                 {item.section, QString(), 1, item.format.isEmpty() ? kDefaultClockFormat : item.format, false});
             break;
         case TickerKind::Date:
-            lines.append({item.section, QString(), 2, item.format.isEmpty() ? kDefaultDateFormat : item.format, false});
+            lines.append({item.section, QString(), 2,
+                          item.format.isEmpty() ? defaultDateFormat(settings.language) : item.format, false});
             break;
         case TickerKind::Weather:
             for (qsizetype i = 0; i < shown.size(); ++i)
-                lines.append({item.section, weatherLine(shown.at(i)), 0, QString(), cityStale.at(i)});
+                lines.append({item.section, weatherLine(shown.at(i), settings.language), 0, QString(), cityStale.at(i)});
             break;
         case TickerKind::Feed: {
             if (!data)

@@ -2,10 +2,12 @@
 
 #include "news/core/aliases.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -36,7 +38,44 @@ QJsonObject at(QJsonObject object, std::initializer_list<const char*> path)
     return object;
 }
 
+// The words of the languages a bar can draw in besides Korean, in icon order.
+struct LanguageWords {
+    const char* code;
+    std::array<const char*, 4> words;
+};
+
+constexpr LanguageWords kLanguageWords[] = {
+    {"en", {"Clear", "Clouds", "Rain", "Snow"}},
+    {"ja", {"晴れ", "くもり", "雨", "雪"}},
+    {"zh_CN", {"晴", "多云", "雨", "雪"}},
+    {"de", {"Sonnig", "Bewölkt", "Regen", "Schnee"}},
+    {"fr", {"Ensoleillé", "Nuageux", "Pluie", "Neige"}},
+    {"es", {"Despejado", "Nublado", "Lluvia", "Nieve"}},
+};
+
+const LanguageWords* wordsOf(const QString& language)
+{
+    if (language.isEmpty())
+        return nullptr;
+    for (const LanguageWords& entry : kLanguageWords) {
+        if (language == QLatin1String(entry.code))
+            return &entry;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QString newsBarLanguage(const QString& code)
+{
+    QString normal = code.trimmed();
+    normal.replace(u'-', u'_');
+    for (const LanguageWords& entry : kLanguageWords) {
+        if (normal.compare(QLatin1String(entry.code), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(entry.code);
+    }
+    return QString();
+}
 
 QString weatherIconId(WeatherIcon icon)
 {
@@ -44,10 +83,13 @@ QString weatherIconId(WeatherIcon icon)
     return QString::fromLatin1(kIcons[n >= 1 && n <= 3 ? n : 0].id);
 }
 
-QString weatherWord(WeatherIcon icon)
+QString weatherWord(WeatherIcon icon, const QString& language)
 {
     const int n = int(icon);
-    return n >= 0 && n <= 3 ? QString::fromUtf8(kIcons[n].word) : QString();
+    if (n < 0 || n > 3)
+        return QString();
+    const LanguageWords* own = wordsOf(language);
+    return QString::fromUtf8(own ? own->words[size_t(n)] : kIcons[n].word);
 }
 
 bool parseWeatherIcon(const QString& text, WeatherIcon* out)
@@ -92,22 +134,38 @@ bool parseWeatherSource(const QString& text, WeatherSource* out)
                                      out);
 }
 
-QString weatherLine(const WeatherCity& city)
+QString weatherLine(const WeatherCity& city, const QString& language)
 {
     return QStringLiteral("%1 %2 %3\u00B0")
-        .arg(city.name, city.text.isEmpty() ? weatherWord(city.icon) : city.text, QString::number(city.temperature));
+        .arg(city.name, city.text.isEmpty() ? weatherWord(city.icon, language) : city.text,
+             QString::number(city.temperature));
 }
 
 const QList<KnownCity>& knownCities()
 {
     static const QList<KnownCity> cities{
-        {"서울", 37.5665, 126.978},  {"부산", 35.1796, 129.0756}, {"대구", 35.8714, 128.6014},
-        {"인천", 37.4563, 126.7052}, {"광주", 35.1595, 126.8526}, {"대전", 36.3504, 127.3845},
-        {"울산", 35.5384, 129.3114}, {"세종", 36.48, 127.289},    {"수원", 37.2636, 127.0286},
-        {"춘천", 37.8813, 127.7298}, {"강릉", 37.7519, 128.8761}, {"청주", 36.6424, 127.489},
-        {"전주", 35.8242, 127.148},  {"포항", 36.019, 129.3435},  {"창원", 35.228, 128.6811},
-        {"제주", 33.4996, 126.5312}};
+        {QT_TRANSLATE_NOOP("NewsCities", "서울"), 37.5665, 126.978},
+        {QT_TRANSLATE_NOOP("NewsCities", "부산"), 35.1796, 129.0756},
+        {QT_TRANSLATE_NOOP("NewsCities", "대구"), 35.8714, 128.6014},
+        {QT_TRANSLATE_NOOP("NewsCities", "인천"), 37.4563, 126.7052},
+        {QT_TRANSLATE_NOOP("NewsCities", "광주"), 35.1595, 126.8526},
+        {QT_TRANSLATE_NOOP("NewsCities", "대전"), 36.3504, 127.3845},
+        {QT_TRANSLATE_NOOP("NewsCities", "울산"), 35.5384, 129.3114},
+        {QT_TRANSLATE_NOOP("NewsCities", "세종"), 36.48, 127.289},
+        {QT_TRANSLATE_NOOP("NewsCities", "수원"), 37.2636, 127.0286},
+        {QT_TRANSLATE_NOOP("NewsCities", "춘천"), 37.8813, 127.7298},
+        {QT_TRANSLATE_NOOP("NewsCities", "강릉"), 37.7519, 128.8761},
+        {QT_TRANSLATE_NOOP("NewsCities", "청주"), 36.6424, 127.489},
+        {QT_TRANSLATE_NOOP("NewsCities", "전주"), 35.8242, 127.148},
+        {QT_TRANSLATE_NOOP("NewsCities", "포항"), 36.019, 129.3435},
+        {QT_TRANSLATE_NOOP("NewsCities", "창원"), 35.228, 128.6811},
+        {QT_TRANSLATE_NOOP("NewsCities", "제주"), 33.4996, 126.5312}};
     return cities;
+}
+
+QString knownCityName(const KnownCity& city)
+{
+    return QCoreApplication::translate("NewsCities", city.name);
 }
 
 QStringList starterCities()

@@ -27,8 +27,13 @@ namespace tolv::news {
 
 // "sun", "cloud", "rain", "snow"; "sun" outside 1-3.
 QString weatherIconId(WeatherIcon icon);
-// "맑음", "구름", "비", "눈"; empty outside 0-3.
-QString weatherWord(WeatherIcon icon);
+// The stored form of a news bar's language (NewsBarSettings::language):
+// "en", "ja", "zh_CN", "de", "fr" or "es" as given (trimmed, any case; "-"
+// for "_"); empty for Korean and for any other text.
+QString newsBarLanguage(const QString& code);
+// "맑음", "구름", "비", "눈" (in a bar's language other than Korean its own
+// words: "Clear", "Clouds", "Rain", "Snow" ...); empty outside 0-3.
+QString weatherWord(WeatherIcon icon, const QString& language = QString());
 // The ids and their aliases ("clear", "cloudy", "흐림" ...), trimmed, any
 // case; *out only on success.
 bool parseWeatherIcon(const QString& text, WeatherIcon* out);
@@ -38,16 +43,20 @@ QString weatherSourceId(WeatherSource source);
 // The ids and "typed", "met", "기상청", "auto"; *out only on success.
 bool parseWeatherSource(const QString& text, WeatherSource* out);
 
-// "%1 %2 %3°": the name, the city's text or its icon's word, the temperature.
-QString weatherLine(const WeatherCity& city);
+// "%1 %2 %3°": the name, the city's text or its icon's word in the bar's
+// language, the temperature.
+QString weatherLine(const WeatherCity& city, const QString& language = QString());
 
 struct KnownCity {
-    const char* name; // UTF-8
+    const char* name; // UTF-8, Korean; translated in the context "NewsCities"
     double latitude;
     double longitude;
 };
 // The sixteen built-in cities, 서울 first.
 const QList<KnownCity>& knownCities();
+// A built-in city's name in the interface language where the catalogue
+// has it, else in Korean.
+QString knownCityName(const KnownCity& city);
 // 서울, 인천, 대전, 대구, 광주, 부산, 제주.
 QStringList starterCities();
 

@@ -363,7 +363,8 @@ private:
             clockTime_
                 = showsSeconds_ ? QTime(time.hour(), time.minute(), time.second()) : QTime(time.hour(), time.minute());
         broadcastDay_ = news::newsBroadcastDay(engine);
-        clockText_ = settings.clock ? news::formatTickerClock(clockTime_, settings.clockFormat) : QString();
+        clockText_
+            = settings.clock ? news::formatTickerClock(clockTime_, settings.clockFormat, settings.language) : QString();
         dirty_ = true;
     }
 

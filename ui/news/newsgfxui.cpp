@@ -1,6 +1,7 @@
 #include "ui/news/newsgfxui.h"
 
 #include "engine/engine.h"
+#include "i18n/languages.h"
 #include "news/bars/barcolours.h"
 #include "news/bars/bardesigns.h"
 #include "news/bars/headlines.h"
@@ -139,6 +140,7 @@ public:
         layout->addSpacing(4);
 
         const news::BarDesign design = newsbarlooks::savedDefault();
+        working.language = news::newsBarLanguage(i18n::current());
         working.style = design.style;
         working.placement = design.placement;
         working.row = design.row;
@@ -231,7 +233,7 @@ public:
             if (!trimmed.isEmpty())
                 items.append(trimmed);
         }
-        QJsonObject object = news::newsBarStarter();
+        QJsonObject object = starter();
         object.insert(QStringLiteral("parts"), QJsonObject{{QStringLiteral("top"), top->isChecked()},
                                                           {QStringLiteral("headline"), headline->isChecked()},
                                                           {QStringLiteral("ticker"), ticker->isChecked()}});
@@ -245,6 +247,36 @@ public:
     void setValue(const QString& text) override { paste->setPlainText(text); }
 
 private:
+    // The starter of a new bar with its words in the interface language:
+    // the ticker's labels, the starter cities' names where the catalogue
+    // has them and the bar's own language (its weather words and dates), all
+    // written into the production, so that the bar draws the same under any
+    // interface language later.
+    QJsonObject starter() const
+    {
+        QJsonObject object = news::newsBarStarter();
+        QJsonObject ticker = object.value(QStringLiteral("ticker")).toObject();
+        ticker.insert(QStringLiteral("items"), QJsonArray{tr("시각") + QStringLiteral("|{clock}"),
+                                                          tr("오늘") + QStringLiteral("|{date}"),
+                                                          tr("날씨") + QStringLiteral("|{weather}")});
+        QJsonObject weather = ticker.value(QStringLiteral("weather")).toObject();
+        QJsonArray cities;
+        for (const QJsonValue& value : weather.value(QStringLiteral("cities")).toArray()) {
+            QJsonArray city = value.toArray();
+            for (const news::KnownCity& known : news::knownCities()) {
+                if (city.at(0).toString() == QString::fromUtf8(known.name))
+                    city.replace(0, news::knownCityName(known));
+            }
+            cities.append(city);
+        }
+        weather.insert(QStringLiteral("cities"), cities);
+        ticker.insert(QStringLiteral("weather"), weather);
+        object.insert(QStringLiteral("ticker"), ticker);
+        if (!working.language.isEmpty())
+            object.insert(QStringLiteral("language"), working.language);
+        return object;
+    }
+
     void syncLook()
     {
         working.partTop = top->isChecked();

@@ -20,7 +20,7 @@ auto stored(const NewsBarSettings& s)
                     s.current, s.headlineIn, s.breaking, s.placement, s.row, s.colours, s.style, s.quoteHidesHeadline,
                     s.autoPaging, s.autoSeconds, s.tickerItems, s.tickerMode, s.tickerSeconds, s.tickerSpeed, s.clock,
                     s.clockTime, s.clockFormat, s.cities, s.weatherSeconds, s.weatherSource, s.weatherRefresh,
-                    s.animations);
+                    s.animations, s.language);
 }
 
 } // namespace

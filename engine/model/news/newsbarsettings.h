@@ -126,6 +126,11 @@ struct NewsBarSettings {
     WeatherSource weatherSource = WeatherSource::Manual;
     int weatherRefresh = 20; // minutes, 10-120
     bool animations = true;
+    // The language of the bar's own words on air (weather words, day and
+    // month names, the default date format): a user-interface language
+    // code other than Korean; empty = Korean. Kept with the bar, so that it
+    // draws the same whatever the interface language.
+    QString language;
 
     // Runtime fields, written only by the engine; clock times in the engine
     // clock's milliseconds.

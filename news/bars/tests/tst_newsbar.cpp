@@ -867,6 +867,7 @@ void NewsBarTest::jsonRoundTrip()
     s.weatherSource = WeatherSource::Kma;
     s.weatherRefresh = 60;
     s.animations = false;
+    s.language = QStringLiteral("en");
     QVERIFY(!(s == NewsBarSettings()));
 
     NewsBarSettings base;
@@ -881,6 +882,17 @@ void NewsBarTest::jsonRoundTrip()
     QCOMPARE(again.revision, quint64(77));
     QCOMPARE(again.topicWidth, 33.0);
     QVERIFY(!newsBarToJson(s).contains("palette"));
+
+    // The language: a known code is kept, Korean and unknown codes are the
+    // default, which writes no key at all.
+    QCOMPARE(newsBarToJson(s).value("language").toString(), QStringLiteral("en"));
+    for (const auto& [given, kept] : {std::pair{"DE", "de"}, std::pair{"zh-CN", "zh_CN"}, std::pair{"ko", ""},
+                                      std::pair{"tlh", ""}}) {
+        QVERIFY(newsBarFromJson(QJsonObject{{"language", QString::fromLatin1(given)}}, &again, s, &error));
+        QCOMPARE(again.language, QString::fromLatin1(kept));
+    }
+    QVERIFY(!newsBarToJson(again).contains("language"));
+    QVERIFY(!(again == s));
 }
 
 void NewsBarTest::tickerResolution()
@@ -966,6 +978,16 @@ void NewsBarTest::tickerResolution()
     QVERIFY(stale);
     QVERIFY(lines.at(3).stale && !lines.at(4).stale && !lines.at(5).stale);
     QCOMPARE(lines.at(3).text, weatherLine(cities.at(0)));
+
+    // A bar in English: its words and its default date format, whatever
+    // the interface language.
+    s.language = QStringLiteral("en");
+    s.tickerItems[2].format.clear();
+    lines = resolveTicker(s, &data, &cities, &stale);
+    QCOMPARE(lines.at(2).format, QStringLiteral("ddd, MMM d"));
+    QCOMPARE(lines.at(3).text, QStringLiteral("서울 Snow -2\u00B0"));
+    QCOMPARE(lines.at(4).text, QStringLiteral("부산 Clouds 18\u00B0"));
+    s.language.clear();
 
     // News: max 0 shows one article, 15 at most ten.
     s.tickerItems = {none, many};

@@ -161,19 +161,31 @@ void NewsTickerTest::clockAndDate_data()
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
-    QTest::newRow("afternoon") << QTime(13, 5) << QDate() << "ap h:mm"
+    QTest::newRow("afternoon") << QTime(13, 5) << QDate() << "ap h:mm" << ""
                                << "오후 1:05";
-    QTest::newRow("morning, seconds") << QTime(9, 5, 7) << QDate() << "ap hh:mm:ss"
+    QTest::newRow("morning, seconds") << QTime(9, 5, 7) << QDate() << "ap hh:mm:ss" << ""
                                       << "오전 09:05:07";
-    QTest::newRow("the default clock") << QTime(13, 5) << QDate() << ""
+    QTest::newRow("the default clock") << QTime(13, 5) << QDate() << "" << ""
                                        << "13:05";
-    QTest::newRow("the default date") << QTime() << QDate(2026, 11, 10) << ""
+    QTest::newRow("the default date") << QTime() << QDate(2026, 11, 10) << "" << ""
                                       << "11월 10일 (화)";
-    QTest::newRow("a long weekday") << QTime() << QDate(2026, 11, 10) << "M월 d일 dddd"
+    QTest::newRow("a long weekday") << QTime() << QDate(2026, 11, 10) << "M월 d일 dddd" << ""
                                     << "11월 10일 화요일";
-    QTest::newRow("a dotted date") << QTime() << QDate(2024, 3, 5) << "yyyy.MM.dd (ddd)"
+    QTest::newRow("a dotted date") << QTime() << QDate(2024, 3, 5) << "yyyy.MM.dd (ddd)" << ""
                                    << "2024.03.05 (화)";
+    // A bar in another language: its own day names and default date.
+    QTest::newRow("English afternoon") << QTime(13, 5) << QDate() << "ap h:mm" << "en"
+                                       << "pm 1:05";
+    QTest::newRow("English default date") << QTime() << QDate(2026, 11, 10) << "" << "en"
+                                          << "Tue, Nov 10";
+    QTest::newRow("English dotted date") << QTime() << QDate(2024, 3, 5) << "yyyy.MM.dd (ddd)" << "en"
+                                         << "2024.03.05 (Tue)";
+    QTest::newRow("German default date") << QTime() << QDate(2026, 11, 10) << "" << "de"
+                                         << "Di., 10. Nov.";
+    QTest::newRow("Japanese default date") << QTime() << QDate(2026, 11, 10) << "" << "ja"
+                                           << "11月10日 (火)";
 }
 
 void NewsTickerTest::clockAndDate()
@@ -181,7 +193,9 @@ void NewsTickerTest::clockAndDate()
     QFETCH(QTime, time);
     QFETCH(QDate, date);
     QFETCH(QString, format);
-    QTEST(time.isValid() ? formatTickerClock(time, format) : formatTickerDate(date, format), "text");
+    QFETCH(QString, language);
+    QTEST(time.isValid() ? formatTickerClock(time, format, language) : formatTickerDate(date, format, language),
+          "text");
     QCOMPARE(formatTickerClock(QTime(), format), QString());
     QCOMPARE(formatTickerDate(QDate(), format), QString());
     QCOMPARE(clockFormats(), (QStringList{"HH:mm", "HH:mm:ss", "ap h:mm"}));
@@ -206,6 +220,15 @@ void NewsTickerTest::weatherWords()
     QCOMPARE(weatherIconId(WeatherIcon(9)), QStringLiteral("sun"));
     QCOMPARE(weatherWord(WeatherIcon::Cloud), QStringLiteral("구름"));
     QCOMPARE(weatherWord(WeatherIcon(9)), QString());
+    // A bar's own language; Korean for an unknown one.
+    QCOMPARE(weatherWord(WeatherIcon::Sun, QStringLiteral("en")), QStringLiteral("Clear"));
+    QCOMPARE(weatherWord(WeatherIcon::Snow, QStringLiteral("fr")), QStringLiteral("Neige"));
+    QCOMPARE(weatherWord(WeatherIcon::Rain, QStringLiteral("xx")), QStringLiteral("비"));
+    QCOMPARE(weatherWord(WeatherIcon(9), QStringLiteral("en")), QString());
+    QCOMPARE(newsBarLanguage(QStringLiteral(" EN ")), QStringLiteral("en"));
+    QCOMPARE(newsBarLanguage(QStringLiteral("zh-cn")), QStringLiteral("zh_CN"));
+    QCOMPARE(newsBarLanguage(QStringLiteral("ko")), QString());
+    QCOMPARE(newsBarLanguage(QStringLiteral("klingon")), QString());
 
     WeatherSource source = WeatherSource::Manual;
     QVERIFY(parseWeatherSource(QStringLiteral(" 기상청 "), &source));
@@ -226,8 +249,10 @@ void NewsTickerTest::weatherLines()
     seoul.icon = WeatherIcon::Rain;
     seoul.temperature = -3;
     QCOMPARE(weatherLine(seoul), QStringLiteral("서울 비 -3\u00B0"));
+    QCOMPARE(weatherLine(seoul, QStringLiteral("en")), QStringLiteral("서울 Rain -3\u00B0"));
     seoul.text = QStringLiteral("소나기");
     QCOMPARE(weatherLine(seoul), QStringLiteral("서울 소나기 -3\u00B0"));
+    QCOMPARE(weatherLine(seoul, QStringLiteral("en")), QStringLiteral("서울 소나기 -3\u00B0"));
     QCOMPARE(weatherKey(37.5665, 126.978), QStringLiteral("37.5665,126.9780"));
     QCOMPARE(weatherKey(37.56654, 126.97801), weatherKey(37.5665, 126.978));
     QCOMPARE(knownCities().size(), 16);

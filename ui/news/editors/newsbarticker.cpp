@@ -149,10 +149,9 @@ QWidget* NewsBarEditor::buildTickerTab()
     knownCitiesCombo = new QComboBox(page);
     knownCitiesCombo->setObjectName(QStringLiteral("knownCities"));
     knownCitiesCombo->addItem(tr("(빈 줄)"), QString());
-    for (const news::KnownCity& city : news::knownCities()) {
-        const QString name = QString::fromUtf8(city.name);
-        knownCitiesCombo->addItem(name, name);
-    }
+    // Shown and written in the interface language; found by the table's name.
+    for (const news::KnownCity& city : news::knownCities())
+        knownCitiesCombo->addItem(news::knownCityName(city), QString::fromUtf8(city.name));
     QPushButton* addCity = tabButton(tr("도시 더하기"), page);
     QPushButton* removeCity = tabButton(tr("도시 빼기"), page);
     grid->addWidget(knownCitiesCombo, 6, 0);
@@ -389,11 +388,13 @@ void NewsBarEditor::addWeatherCity()
 {
     const bool wasUpdating = updating;
     updating = true;
-    const QString name = knownCitiesCombo->currentData().toString();
+    const QString chosen = knownCitiesCombo->currentData().toString();
+    QString name;
     QString latitude;
     QString longitude;
     for (const news::KnownCity& city : news::knownCities()) {
-        if (!name.isEmpty() && QString::fromUtf8(city.name) == name) {
+        if (!chosen.isEmpty() && QString::fromUtf8(city.name) == chosen) {
+            name = news::knownCityName(city);
             latitude = fixed4(city.latitude);
             longitude = fixed4(city.longitude);
             break;
@@ -458,6 +459,11 @@ void NewsBarEditor::refreshTicker(const news::NewsBarSettings& bar)
         const QString text = lines.join(QLatin1Char('\n'));
         if (tickerItemsEdit->toPlainText() != text)
             tickerItemsEdit->setPlainText(text);
+    }
+    // The clock's examples as the bar draws them, in its own language.
+    for (int i = 0; i < clockFormatCombo->count(); ++i) {
+        clockFormatCombo->setItemText(
+            i, news::formatTickerClock(QTime(18, 19, 5), clockFormatCombo->itemData(i).toString(), bar.language));
     }
     const int format = clockFormatCombo->findData(bar.clockFormat);
     clockFormatCombo->setCurrentIndex(format < 0 ? 0 : format);

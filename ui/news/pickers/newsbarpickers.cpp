@@ -84,6 +84,7 @@ QString newsBarThumbnailKey(const news::NewsBarSettings& settings, const news::T
     key += digit(settings.partHeadline);
     key += digit(settings.partTicker);
     key += digit(settings.clock);
+    key += settings.language;
     key += QLatin1Char('|');
     key += theme.id;
     key += theme.accent.name(QColor::HexRgb);

@@ -7,8 +7,12 @@
 
 #include "engine/engine.h"
 #include "engine/tests/enginefixture.h"
+#include "i18n/languages.h"
 #include "news/bars/barcolours.h"
 #include "news/bars/headlines.h"
+#include "news/bars/newsbarstills.h"
+#include "news/bars/tickerlines.h"
+#include "news/core/newslook.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotestarters.h"
@@ -105,6 +109,7 @@ private slots:
     void quotePreset();
     void newsBarPageFresh();
     void newsBarLines();
+    void newsBarInTheInterfaceLanguage();
     void pastedHeads_data();
     void pastedHeads();
     void newsBarLook();
@@ -225,6 +230,49 @@ void TestNewsInputPages::newsBarLines()
     QCOMPARE(input->newsBar.items[1].chip, news::HeadlineChip::Rank);
     QCOMPARE(input->newsBar.items[1].rank, 4);
     QCOMPARE(input->newsBar.items[2].form, news::HeadlineForm::Quote);
+}
+
+void TestNewsInputPages::newsBarInTheInterfaceLanguage()
+{
+    // Made in an English interface: the ticker's labels, the starter
+    // cities and the bar's own words are English in the production.
+    QVERIFY(i18n::install(QStringLiteral("en")));
+    QWidget parent;
+    ui::InputForm* form = ui::newsgfxui::createNewsBarForm(&parent);
+    test::Rig& rig = *rig_;
+    QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), form->addInputValue()).ok);
+    const InputItem* input = rig.engine.input(rig.engine.lastAddedKey());
+    QVERIFY(input);
+    const news::NewsBarSettings& bar = input->newsBar;
+    QCOMPARE(bar.language, QStringLiteral("en"));
+    QCOMPARE(bar.tickerItems.size(), 3);
+    QCOMPARE(bar.tickerItems[0].section, QStringLiteral("Time"));
+    QCOMPARE(bar.tickerItems[1].section, QStringLiteral("Today"));
+    QCOMPARE(bar.tickerItems[2].section, QStringLiteral("Weather"));
+    QStringList cities;
+    for (const news::WeatherCity& city : bar.cities)
+        cities << city.name;
+    QCOMPARE(cities, (QStringList{"Seoul", "Incheon", "Daejeon", "Daegu", "Gwangju", "Busan", "Jeju"}));
+    QCOMPARE(bar.cities[0].latitude, 37.5665);
+    const QList<news::ResolvedTickerLine> english = news::resolveTicker(bar, nullptr, nullptr, nullptr);
+    QCOMPARE(english.at(3).text, QStringLiteral("Incheon Clear 20\u00B0"));
+    QCOMPARE(english.at(1).format, QStringLiteral("ddd, MMM d"));
+    const news::Theme navy = news::builtinTheme(QStringLiteral("navy"));
+    const QImage drawnInEnglish
+        = news::renderNewsBarFrame(bar, {}, navy, QSize(960, 540), QImage(), news::SafeProfile::Online);
+
+    // The stored bar draws the same under the Korean interface.
+    QVERIFY(i18n::install(QStringLiteral("ko")));
+    QCOMPARE(news::resolveTicker(bar, nullptr, nullptr, nullptr), english);
+    QCOMPARE(news::renderNewsBarFrame(bar, {}, navy, QSize(960, 540), QImage(), news::SafeProfile::Online),
+             drawnInEnglish);
+
+    // Made in the Korean interface, the bar keeps the Korean starter.
+    ui::InputForm* korean = ui::newsgfxui::createNewsBarForm(&parent);
+    const QJsonObject starter = newsBarJson(korean->addInputValue());
+    QVERIFY(!starter.contains(QStringLiteral("language")));
+    QCOMPARE(starter.value(QStringLiteral("ticker")).toObject().value(QStringLiteral("items")).toArray(),
+             (QJsonArray{QStringLiteral("시각|{clock}"), QStringLiteral("오늘|{date}"), QStringLiteral("날씨|{weather}")}));
 }
 
 void TestNewsInputPages::pastedHeads_data()
