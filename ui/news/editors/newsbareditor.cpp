@@ -559,6 +559,16 @@ void NewsBarEditor::newItem(news::HeadlineForm form, news::HeadlineChip chip)
     commitItem();
     if (!engine.input(inputKey))
         return;
+    // A new headline typed and not in the list yet is not thrown away
+    // without a word: the same question as on closing the window.
+    if (draft && isVisible()) {
+        news::HeadlineItem untouched;
+        untouched.form = draft->form;
+        untouched.chip = draft->chip;
+        untouched.rank = draft->rank;
+        if (!(*draft == untouched) && !confirmLeave())
+            return;
+    }
     news::HeadlineItem item;
     item.form = form;
     item.chip = chip;

@@ -415,6 +415,12 @@ void QuoteEditor::newItem(news::QuoteTemplate t)
     commitNow();
     if (!exists())
         return;
+    // A new quote edited and not in the list yet is not thrown away without
+    // a word: the same question as on closing the window.
+    if (draft
+        && !(static_cast<const news::QuoteContent&>(*draft) == news::newQuoteItem(draft->cardTemplate, current()))
+        && !confirmLeave())
+        return;
     draft = news::quoteOfItem(news::newQuoteItem(t, current()));
     editingDraft = true;
     statusMessage.clear();

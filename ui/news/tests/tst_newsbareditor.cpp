@@ -85,6 +85,8 @@ private slots:
     void preview();
     // Headline editing.
     void newRank();
+    void newHeadlineAsksFirst_data();
+    void newHeadlineAsksFirst();
     void useArticle();
     void moveAndDuplicate();
     void removeRows();
@@ -846,6 +848,49 @@ void TestNewsBarEditor::newRank()
     desk.menuEntry(desk.newButton(), QStringLiteral("순위"))->trigger();
     QCOMPARE(editor->draft->rank, 1);
     QVERIFY(desk.sent.isEmpty());
+}
+
+void TestNewsBarEditor::newHeadlineAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("draftText"); // the draft the form shows afterwards
+    const QStringList two{QStringLiteral("글 1"), QStringLiteral("글 2")};
+    QTest::newRow("add to list") << int(NewsBarEditor::LeaveAnswer::AddToList)
+                                 << (two + QStringList{QStringLiteral("새로 쓴 글")}) << QString();
+    QTest::newRow("discard") << int(NewsBarEditor::LeaveAnswer::Discard) << two << QString();
+    QTest::newRow("cancel") << int(NewsBarEditor::LeaveAnswer::Cancel) << two << QStringLiteral("새로 쓴 글");
+}
+
+void TestNewsBarEditor::newHeadlineAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, draftText);
+    Desk desk;
+    desk.headlines(2);
+    NewsBarEditor* editor = desk.open();
+    // A draft nobody typed into goes without a question.
+    desk.menuEntry(desk.newButton(), QStringLiteral("일반"))->trigger();
+    desk.menuEntry(desk.newButton(), QStringLiteral("일반"))->trigger();
+    QCOMPARE(desk.asked, 0);
+
+    // A typed one is asked about, as on closing the window.
+    auto* text = desk.find<QLineEdit>(QStringLiteral("headlineText"));
+    text->setFocus();
+    test::typeText(text, QStringLiteral("새로 쓴 글"));
+    desk.answers = {NewsBarEditor::LeaveAnswer(answer)};
+    desk.menuEntry(desk.newButton(), QStringLiteral("순위"))->trigger();
+    QCOMPARE(desk.asked, 1);
+    QStringList texts;
+    for (const news::HeadlineItem& item : desk.live().items)
+        texts << item.text;
+    QCOMPARE(texts, listed);
+    QVERIFY(editor->draft && editor->editingDraft);
+    QCOMPARE(editor->draft->text, draftText);
+    QCOMPARE(text->text(), draftText);
+    // A new draft has the shape chosen; a kept one its own.
+    QCOMPARE(editor->draft->chip, draftText.isEmpty() ? news::HeadlineChip::Rank : news::HeadlineChip::None);
 }
 
 void TestNewsBarEditor::useArticle()

@@ -23,6 +23,7 @@
 #include "ui/news/newsui.h"
 #include "ui/news/newsui.h"
 #include "ui/news/pickers/backdroppicker.h"
+#include "ui/news/pickers/quotetemplatebutton.h"
 #include "ui/news/preparedlistpanel.h"
 #include "ui/news/quotecardsui.h"
 #include "ui/news/tests/fakegraphicpickers.h"
@@ -183,6 +184,7 @@ private slots:
     void routing();
     void speakersAndTemplates();
     void finishActions();
+    void newQuoteAsksFirst();
     void finishRow();
     void keys();
     void stepsAndOptions();
@@ -322,6 +324,40 @@ void TestQuoteEditor::speakersAndTemplates()
     desk.fire();
     QVERIFY(desk.sent.isEmpty());
     QVERIFY(desk.quote().text.isEmpty());
+}
+
+void TestQuoteEditor::newQuoteAsksFirst()
+{
+    Desk desk;
+    desk.list(3);
+    QuoteEditor* editor = desk.open();
+    ui::QuoteTemplateButton* newQuote = nullptr;
+    for (auto* button : editor->findChildren<ui::QuoteTemplateButton*>()) {
+        if (button->toolTip().startsWith(QStringLiteral("모양을 골라 새 인용을")))
+            newQuote = button;
+    }
+    QVERIFY(newQuote);
+    // A new quote nobody edited goes without a question.
+    emit newQuote->picked(news::QuoteTemplate::Article);
+    emit newQuote->picked(news::QuoteTemplate::Article);
+    QCOMPARE(desk.asked, 0);
+    QCOMPARE(editor->draft->cardTemplate, news::QuoteTemplate::Article);
+
+    // An edited one is asked about: cancelled, it stays; added, it goes
+    // into the list before the new one is made.
+    typeInto(desk.find<QPlainTextEdit>(QStringLiteral("quoteBody")), QStringLiteral("new"));
+    desk.answers = {QuoteEditor::LeaveAnswer::Cancel};
+    emit newQuote->picked(news::QuoteTemplate::Speech);
+    QCOMPARE(desk.asked, 1);
+    QCOMPARE(editor->draft->cardTemplate, news::QuoteTemplate::Article);
+    QCOMPARE(editor->draft->text, QStringLiteral("new"));
+    desk.answers = {QuoteEditor::LeaveAnswer::AddToList};
+    emit newQuote->picked(news::QuoteTemplate::Speech);
+    QCOMPARE(desk.asked, 2);
+    QCOMPARE(desk.quote().articles.size(), 4);
+    QCOMPARE(desk.quote().articles.at(3).text, QStringLiteral("new"));
+    QCOMPARE(editor->draft->cardTemplate, news::QuoteTemplate::Speech);
+    QVERIFY(editor->editingDraft);
 }
 
 void TestQuoteEditor::finishActions()
