@@ -179,8 +179,13 @@ void Engine::reportPlayback(const QUuid& key, qint64 positionMs, qint64 duration
         durationChanged = item->duration != durationMs;
         item->duration = durationMs;
     }
-    if (positionMs >= 0)
+    if (positionMs >= 0) {
+        // A looping source that goes on counting past the end is that far
+        // into its next round: the remaining time follows every loop.
+        if (item->loop && item->duration > 0 && positionMs > item->duration)
+            positionMs %= item->duration;
         item->position = positionMs;
+    }
     if (durationChanged)
         changed(true);
     emit playbackProgress();

@@ -386,11 +386,23 @@ void MediaTest::playbackReports()
     QCOMPARE(rig.engine.stateRevision(), rev + 1);
     QCOMPARE(progress.size(), 3);
 
+    // A looping clip counted past its end is in its next round; one that
+    // does not loop stays at the end.
+    rig.engine.reportPlayback(key, 30000 + 55000, -1);
+    QCOMPARE(rig.item(key).position, 85000);
+    rig.item(key).loop = true;
+    rig.engine.reportPlayback(key, 30000 + 25000, -1);
+    QCOMPARE(rig.item(key).position, 25000);
+    rig.engine.reportPlayback(key, 30000, -1);
+    QCOMPARE(rig.item(key).position, 30000);
+    QCOMPARE(progress.size(), 6);
+    progress.clear();
+
     // A source that outlives its input does no harm.
     rig.engine.reportPlayback(QUuid::createUuid(), 1, 2);
     rig.engine.reportMediaEnded(QUuid::createUuid());
     rig.engine.reportMediaError(QUuid::createUuid(), QStringLiteral("gone"));
-    QCOMPARE(progress.size(), 3);
+    QCOMPARE(progress.size(), 0);
     QCOMPARE(rig.engine.stateRevision(), rev + 1);
 }
 

@@ -29,6 +29,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -717,6 +718,16 @@ void InputSettingsDialog::closeEvent(QCloseEvent* event)
 {
     applyName();
     QDialog::closeEvent(event);
+}
+
+void InputSettingsDialog::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void InputSettingsDialog::showEvent(QShowEvent* event)

@@ -230,6 +230,12 @@ void DeskTest::remainingTime()
     desk.engine.reportPlayback(key, 250000, -1);
     QCOMPARE(bar.shownPosition(), qint64(100000));
     QCOMPARE(bar.remainingText(), QStringLiteral("-00:00:00"));
+    // Looping, it follows the round after the end, and a seek.
+    QVERIFY(desk.engine.dispatch(QStringLiteral("LoopOn"), key.toString(QUuid::WithoutBraces)).ok);
+    desk.engine.reportPlayback(key, 155000, -1);
+    QCOMPARE(bar.remainingText(), QStringLiteral("-00:00:45"));
+    QVERIFY(desk.engine.dispatch(QStringLiteral("SetPosition"), key.toString(QUuid::WithoutBraces), "80000").ok);
+    QCOMPARE(bar.remainingText(), QStringLiteral("-00:00:20"));
     desk.engine.reportPlayback(key, 0, 0);
     QCOMPARE(bar.remainingText(&nearEnd), QString());
     QVERIFY(!nearEnd);

@@ -379,6 +379,51 @@ private slots:
         }
     }
 
+    // Enter in a value field takes the value and leaves the window on its
+    // page: no button of the window is pressed by it (a graphic's window
+    // opens on its content page, whose button was the one Enter pressed).
+    void enterTakesTheValue()
+    {
+        Production production;
+        const QList<QUuid> keys = production.inputs({{InputType::Graphic, "Backdrop"}});
+        InputSettingsDialog* window = production.open(keys[0]);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QListWidget* tabs = tabsOf(window);
+        QTest::mouseClick(tabs->viewport(), Qt::LeftButton, {}, tabs->visualItemRect(tabs->item(5)).center());
+        QCOMPARE(tabs->currentRow(), 5);
+        // On a display the window opens with no focus, so its content button
+        // becomes the dialog's default one; offscreen the focus lands on it.
+        auto* content = window->findChild<QPushButton*>(QStringLiteral("inputSettingsContent"));
+        QVERIFY(content);
+        content->setDefault(true);
+        QSignalSpy contentClicked(content, &QPushButton::clicked);
+        QWidget* page = stackOf(window)->currentWidget();
+        auto* panX = window->findChild<ui::ValueSlider*>(QStringLiteral("positionPanX"));
+        QVERIFY(panX && panX->isVisible());
+        QSignalSpy executed(&production.engine, &Engine::functionExecuted);
+        QLineEdit* box = panX->numberBox();
+        for (const auto& [typed, key, modifiers] :
+             {std::tuple{"0.5", Qt::Key_Return, Qt::KeyboardModifiers()},
+              std::tuple{"-1", Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(typed));
+            QTest::keyClick(box, key, modifiers);
+            const QList<FunctionCall> sent = calls(executed, "SetInputPosition");
+            QVERIFY(!sent.isEmpty());
+            QCOMPARE(sent.last().value, QStringLiteral("0,PanX,%1").arg(QString::fromLatin1(typed)));
+            QCOMPARE(contentClicked.count(), 0);
+            QCOMPARE(stackOf(window)->currentWidget(), page);
+            QCOMPARE(tabs->currentRow(), 5);
+            QVERIFY(window->isVisible());
+        }
+        // Escape still closes the window.
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
     void valuesShown()
     {
         QTemporaryDir folder;
