@@ -4776,6 +4776,10 @@
         <source>파일을 열 수 없음</source>
         <translation>Cannot open the file</translation>
     </message>
+    <message>
+        <source>이 프로그램이 열 수 있는 비디오·소리·그림 파일이 아닙니다</source>
+        <translation>Not a video, sound or picture file this program can open</translation>
+    </message>
 </context>
 <context>
     <name>tolv::media::MediaSource</name>
@@ -14390,6 +14394,26 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     <message>
         <source>파일 열기</source>
         <translation>Open File</translation>
+    </message>
+    <message>
+        <source>폴더가 없습니다</source>
+        <translation>No such folder</translation>
+    </message>
+    <message>
+        <source>이 폴더에는 사진이 없습니다</source>
+        <translation>There are no photos in this folder</translation>
+    </message>
+    <message>
+        <source>파일이 없습니다</source>
+        <translation>No such file</translation>
+    </message>
+    <message>
+        <source>이 프로그램이 열 수 있는 소리 파일이 아닙니다</source>
+        <translation>Not a sound file this program can open</translation>
+    </message>
+    <message>
+        <source>이 프로그램이 열 수 있는 비디오나 그림 파일이 아닙니다</source>
+        <translation>Not a video or picture file this program can open</translation>
     </message>
 </context>
 <context>

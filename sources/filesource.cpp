@@ -153,10 +153,10 @@ void FileSource::onError(const QString& text)
     const QString trimmed = text.trimmed();
     qWarning("File source %s: the file cannot be played (%s)", qPrintable(key().toString(QUuid::WithoutBraces)),
              trimmed.isEmpty() ? "not a regular file that can be read" : qPrintable(trimmed));
-    if (!trimmed.isEmpty() && !trimmed.contains(QChar::ReplacementCharacter))
-        reportError(trimmed);
-    else
-        reportError(tr("파일을 열 수 없음"));
+    // The decoder's own text stays in the log: the input says in the
+    // interface language what kind of file it wanted.
+    reportError(trimmed.isEmpty() ? tr("파일을 열 수 없음")
+                                  : tr("이 프로그램이 열 수 있는 비디오·소리·그림 파일이 아닙니다"));
 }
 
 void FileSource::pushAudio(const QAudioBuffer& buffer)

@@ -454,6 +454,24 @@ bool FileDecoder::hasAudio() const
     return d_->audio != nullptr;
 }
 
+QSize FileDecoder::videoSize() const
+{
+    return d_->video ? QSize(d_->video->width, d_->video->height) : QSize();
+}
+
+double FileDecoder::frameRate() const
+{
+    if (!d_->video || !d_->format)
+        return 0.0;
+    // The stream's base rate, unless it is a time base's rate (a variable
+    // rate file) rather than its pictures': then their average.
+    const AVStream* stream = d_->format->streams[d_->videoIndex];
+    const auto value = [](AVRational rate) { return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0; };
+    const double base = value(stream->r_frame_rate);
+    const double average = value(stream->avg_frame_rate);
+    return base > 0.0 && (average <= 0.0 || base < 2.0 * average) ? base : average;
+}
+
 qint64 FileDecoder::durationMs() const
 {
     if (!d_->format || d_->format->duration == AV_NOPTS_VALUE || d_->format->duration < 0)

@@ -59,6 +59,11 @@ public:
     bool hasAudio() const;
     // The file's duration in ms, -1 when the file does not say.
     qint64 durationMs() const;
+    // The video stream's picture size (empty without video) and its frame
+    // rate as the file gives it: its base rate, or the average rate of a
+    // file whose pictures come at a varying rate; 0 when it gives none.
+    QSize videoSize() const;
+    double frameRate() const;
 
     // Decodes until one picture or one block of sound is ready, or the file
     // has ended (after a read error too: what was read is played out).

@@ -8,12 +8,14 @@
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "media/files/filedecoder.h"
+#include "media/files/fileprobe.h"
 #include "render/mediacache.h"
 #include "sources/filesource.h"
 #include "sources/tests/testmedia.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@ using namespace tolv;
 namespace {
 
 const QString kCannotOpen = QStringLiteral("파일을 열 수 없음");
+const QString kNotMedia = QStringLiteral("이 프로그램이 열 수 있는 비디오·소리·그림 파일이 아닙니다");
 
 // The log line of a file that cannot be played.
 void expectCannotPlayLog()
@@ -128,6 +131,7 @@ private slots:
     void filesThatCannotBeOpened();
     void playerErrorTexts_data();
     void playerErrorTexts();
+    void probesWhatAFileHolds();
 
 private:
     QTemporaryDir dir_;
@@ -477,9 +481,8 @@ void FileSourceTest::filesThatCannotBeOpened_data()
     QTest::newRow("folder") << "folder" << kCannotOpen;
     QTest::newRow("named pipe") << "fifo" << kCannotOpen;
     QTest::newRow("device") << "device" << kCannotOpen;
-    // FFmpeg's reason is readable: it is shown as it is.
-    QTest::newRow("not media") << "text"
-                               << "Invalid data found when processing input";
+    // FFmpeg's own reason stays in the log; the input says what it wanted.
+    QTest::newRow("not media") << "text" << kNotMedia;
 }
 
 void FileSourceTest::filesThatCannotBeOpened()
@@ -498,7 +501,12 @@ void FileSourceTest::filesThatCannotBeOpened()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
-    expectCannotPlayLog();
+    if (kind == QLatin1String("text")) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "the file cannot be played \\(Invalid data found when processing input\\)")));
+    } else {
+        expectCannotPlayLog();
+    }
     Desk desk(path, true);
     QTRY_COMPARE(desk.item().mediaError, message);
     QCOMPARE(desk.player().mediaStatus(), media::FilePlayer::Status::Invalid);
@@ -510,9 +518,9 @@ void FileSourceTest::playerErrorTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("readable") << "  Decoder gave up\n"
-                              << "Decoder gave up";
-    QTest::newRow("with U+FFFD") << QStringLiteral("Bad name \uFFFD\uFFFD.mp4") << kCannotOpen;
+    // The decoder's text goes to the log, whatever it is.
+    QTest::newRow("readable") << "  Decoder gave up\n" << kNotMedia;
+    QTest::newRow("with U+FFFD") << QStringLiteral("Bad name \uFFFD\uFFFD.mp4") << kNotMedia;
     QTest::newRow("empty") << "" << kCannotOpen;
     QTest::newRow("blank") << "   " << kCannotOpen;
 }
@@ -526,6 +534,45 @@ void FileSourceTest::playerErrorTexts()
     expectCannotPlayLog();
     emit desk.player().errorOccurred(text);
     QCOMPARE(desk.item().mediaError, message);
+}
+
+void FileSourceTest::probesWhatAFileHolds()
+{
+    // A clip: its picture size and rate, and its sound.
+    media::MediaFileFacts facts = media::probeMediaFile(clip_);
+    QVERIFY(facts.exists && facts.opens && facts.video && facts.sound);
+    QCOMPARE(facts.size, QSize(320, 240));
+    QCOMPARE(facts.fps, 25.0);
+    // A sound file and a still picture.
+    facts = media::probeMediaFile(tone_);
+    QVERIFY(facts.opens && facts.sound && !facts.video && facts.size.isEmpty());
+    const QString still = dir_.filePath(QStringLiteral("still.png"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(still));
+    facts = media::probeMediaFile(still);
+    QVERIFY(facts.opens && facts.video);
+    QCOMPARE(facts.size, QSize(64, 48));
+    // Text is there but does not open; the decoder says why.
+    const QString text = dir_.filePath(QStringLiteral("notes.mp4"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Media file .*notes.mp4 does not open: ")));
+    facts = media::probeMediaFile(text);
+    QVERIFY(facts.exists && !facts.opens && !facts.video && !facts.error.isEmpty());
+    // Asked again, the answer is kept (no second log line); a changed
+    // file is looked at again.
+    QVERIFY(!media::probeMediaFile(text).opens);
+    QVERIFY(QFile::remove(text) && QFile::copy(clip_, text));
+    QVERIFY(media::probeMediaFile(text).video);
+    // No file, a folder, a named pipe: nothing is read.
+    QVERIFY(!media::probeMediaFile(dir_.filePath(QStringLiteral("gone.mp4"))).exists);
+    QVERIFY(!media::probeMediaFile(dir_.path()).exists);
+    const QString fifo = dir_.filePath(QStringLiteral("probe.fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(!media::probeMediaFile(fifo).exists);
 }
 
 QTEST_GUILESS_MAIN(FileSourceTest)

@@ -1,5 +1,6 @@
 #include "ui/inputs/inputforms.h"
 
+#include "media/files/fileprobe.h"
 #include "platform/slideexport.h"
 #include "sources/inputextras.h"
 #include "ui/inputs/inputselectdialog.h"
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +46,12 @@ bool ownedElsewhere(int type)
     case Type::MobileCapture: return true;
     default: return false;
     }
+}
+
+// The reasons under a path field, in one context for every page.
+QString pathText(const char* text)
+{
+    return QCoreApplication::translate("tolv::ui::PathForm", text);
 }
 
 QVBoxLayout* formColumn(QWidget* form)
@@ -98,6 +106,12 @@ PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recent
     pathRow->addSpacing(8);
     pathRow->addWidget(parts.browse);
     column->addLayout(pathRow);
+    parts.reason = new QLabel(page);
+    parts.reason->setObjectName(QStringLiteral("pathReason"));
+    parts.reason->setWordWrap(true);
+    parts.reason->setStyleSheet(QStringLiteral("color: #f0a030;"));
+    parts.reason->hide();
+    column->addWidget(parts.reason);
 
     parts.recent = new QListWidget(page);
     parts.recent->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -133,12 +147,48 @@ PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recent
     return parts;
 }
 
+QString pathProblem(const QString& text, PathWants wants)
+{
+    const QString path = QDir::fromNativeSeparators(text.trimmed());
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (wants == PathWants::PhotoFolder) {
+        if (!info.isDir())
+            return pathText("폴더가 없습니다");
+        return inputextras::photoFiles(path).isEmpty() ? pathText("이 폴더에는 사진이 없습니다") : QString();
+    }
+    if (!info.isFile())
+        return pathText("파일이 없습니다");
+    if (wants == PathWants::File)
+        return QString();
+    const media::MediaFileFacts facts = media::probeMediaFile(path);
+    if (wants == PathWants::Sound)
+        return facts.opens && facts.sound ? QString() : pathText("이 프로그램이 열 수 있는 소리 파일이 아닙니다");
+    // A picture is also taken when the picture reader knows it (it reads
+    // only a regular file's header here).
+    const bool picture = facts.opens && facts.video;
+    if (picture || (wants == PathWants::Picture && QImageReader(path).canRead()))
+        return QString();
+    return pathText("이 프로그램이 열 수 있는 비디오나 그림 파일이 아닙니다");
+}
+
+void showPathProblem(QLabel* reason, const QString& problem)
+{
+    if (!reason)
+        return;
+    reason->setText(problem);
+    reason->setVisible(!problem.isEmpty());
+}
+
 // --- the path forms ---
 
-PathForm::PathForm(int type, const QString& note, const QString& filter, bool folderMode, QWidget* parent)
+PathForm::PathForm(int type, const QString& note, const QString& filter, bool folderMode, QWidget* parent,
+                   PathWants wants)
     : InputForm(parent)
     , type_(type)
     , folderMode_(folderMode)
+    , wants_(wants)
 {
     QVBoxLayout* column = formColumn(this);
     if (!note.isEmpty()) {
@@ -148,10 +198,14 @@ PathForm::PathForm(int type, const QString& note, const QString& filter, bool fo
     const PathParts parts
         = addPathParts(column, this, InputSelectDialog::recentSettingsKey(type), staticMetaObject.className());
     path_ = parts.path;
+    reason_ = parts.reason;
     recent_ = parts.recent;
     bottom_ = parts.bottom;
     connect(parts.browse, &QPushButton::clicked, this, [this, filter] { browse(filter); });
-    connect(path_, &QLineEdit::textChanged, this, &InputForm::changed);
+    connect(path_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        showPathProblem(reason_, pathProblem(text, wants_));
+        emit changed();
+    });
     connect(recent_, &QListWidget::itemDoubleClicked, this, &InputForm::activated);
 }
 
@@ -171,7 +225,7 @@ void PathForm::browse(const QString& filter)
 QString PathForm::validPath() const
 {
     const QString path = path_->text().trimmed();
-    if (path.isEmpty())
+    if (path.isEmpty() || !pathProblem(path, wants_).isEmpty())
         return QString();
     const QFileInfo info(path);
     if (folderMode_ ? !info.isDir() : !info.isFile())
@@ -193,7 +247,8 @@ void PathForm::setValue(const QString& value)
 
 ImageSequenceForm::ImageSequenceForm(QWidget* parent)
     : PathForm(Type::ImageSequence, QString(),
-               tr("이미지 (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;모든 파일 (*)"), false, parent)
+               tr("이미지 (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;모든 파일 (*)"), false, parent,
+               PathWants::Picture)
 {
     path_->setPlaceholderText(tr("시퀀스의 첫 이미지 (예: image0001.png)"));
 }
@@ -205,7 +260,8 @@ QString ImageSequenceForm::addInputValue() const
 }
 
 PhotosForm::PhotosForm(QWidget* parent)
-    : PathForm(Type::Photos, tr("폴더 하나의 사진을 슬라이드쇼로 보여 줍니다."), QString(), true, parent)
+    : PathForm(Type::Photos, tr("폴더 하나의 사진을 슬라이드쇼로 보여 줍니다."), QString(), true, parent,
+               PathWants::PhotoFolder)
 {
     noThumbnails_ = new QCheckBox(tr("썸네일 사용 안 함"), this);
     bottom_->insertWidget(0, noThumbnails_);
@@ -215,7 +271,7 @@ PhotosForm::PhotosForm(QWidget* parent)
 QString PhotosForm::addInputValue() const
 {
     const QString folder = validPath();
-    if (folder.isEmpty() || inputextras::photoFiles(folder).isEmpty())
+    if (folder.isEmpty())
         return QString();
     QString value = QStringLiteral("Photos|") + folder;
     if (noThumbnails_->isChecked())

@@ -26,6 +26,7 @@
 
 class QCheckBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -45,14 +46,26 @@ QString powerPointFileFilter();
 // ends with Clear. Choosing a recent row puts it into the field; Clear
 // deletes the selected rows, or all rows when none is selected, and stores
 // what is left. The owner connects Browse and the double click; context is
-// the translation context of the texts (the owner's class).
+// the translation context of the texts (the owner's class). Under the field
+// a line says why its text is refused (showPathProblem).
 struct PathParts {
     QLineEdit* path = nullptr;
+    QLabel* reason = nullptr; // hidden while there is nothing to say
     QPushButton* browse = nullptr;
     QListWidget* recent = nullptr;
     QHBoxLayout* bottom = nullptr; // widgets placed first go in at 0
 };
 PathParts addPathParts(QVBoxLayout* column, QWidget* page, const QString& recentKey, const char* context);
+
+// What a path field's page takes.
+enum class PathWants { VideoOrPicture, Picture, Sound, File, PhotoFolder };
+// Why the text names nothing the page takes, in the interface language
+// ("No such file", "Not a video or picture file this program can open",
+// ...); empty when it does and while the text is empty. A file the decoder
+// cannot open leaves the decoder's own text in the log only.
+QString pathProblem(const QString& text, PathWants wants);
+// Shows the reason under a path field; hides the line without one.
+void showPathProblem(QLabel* reason, const QString& problem);
 
 // A folder of the user's, or the home folder when the system names none
 // that exists.
@@ -64,7 +77,8 @@ class PathForm : public InputForm {
 public:
     // note: the text at the top (none when empty); filter: the file
     // chooser's; folderMode: the path names a folder.
-    PathForm(int type, const QString& note, const QString& filter, bool folderMode, QWidget* parent);
+    PathForm(int type, const QString& note, const QString& filter, bool folderMode, QWidget* parent,
+             PathWants wants = PathWants::File);
 
     // Remembers the valid path first in the type's recent list.
     void onAccepted() override;
@@ -72,12 +86,14 @@ public:
 
 protected:
     // The trimmed path with "/" when it names an existing file (folder in
-    // folder mode); else empty.
+    // folder mode) the form takes; else empty.
     QString validPath() const;
 
     const int type_;
     const bool folderMode_;
+    const PathWants wants_;
     QLineEdit* path_ = nullptr;
+    QLabel* reason_ = nullptr;
     QListWidget* recent_ = nullptr;
     QHBoxLayout* bottom_ = nullptr;
 

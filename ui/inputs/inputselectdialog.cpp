@@ -45,6 +45,12 @@ namespace {
 
 using Type = InputSelectDialog::Type;
 
+// What the file page of a type takes.
+PathWants fileWants(int type)
+{
+    return type == Type::AudioFile ? PathWants::Sound : type == Type::Image ? PathWants::Picture : PathWants::VideoOrPicture;
+}
+
 const QColor accent(0x71, 0x32, 0xf5);
 constexpr int recentLimit = 30;
 
@@ -626,7 +632,7 @@ QWidget* InputSelectDialog::fileForm(Type type, const QString& hint, const QStri
         }
     }
     QLineEdit* path = parts.path;
-    files_.insert(type, {path, parts.recent});
+    files_.insert(type, {path, parts.recent, parts.reason});
 
     connect(parts.browse, &QPushButton::clicked, this, [this, type, path, filter] {
         const QString now = path->text().trimmed();
@@ -639,7 +645,11 @@ QWidget* InputSelectDialog::fileForm(Type type, const QString& hint, const QStri
         if (!chosen.isEmpty())
             path->setText(QDir::toNativeSeparators(chosen));
     });
-    connect(path, &QLineEdit::textChanged, this, &InputSelectDialog::updateOk);
+    QLabel* reason = parts.reason;
+    connect(path, &QLineEdit::textChanged, this, [this, type, reason](const QString& text) {
+        showPathProblem(reason, pathProblem(text, fileWants(type)));
+        updateOk();
+    });
     connect(parts.recent, &QListWidget::itemDoubleClicked, this, &InputSelectDialog::accept);
     return page;
 }
@@ -806,7 +816,7 @@ QString InputSelectDialog::addInputValue() const
         if (!files_.contains(type))
             return QString();
         const QString path = files_.value(type).path->text().trimmed();
-        if (!QFileInfo(path).isFile())
+        if (path.isEmpty() || !pathProblem(path, fileWants(type)).isEmpty())
             return QString();
         const QString prefix = type == Video ? QStringLiteral("Video|")
                                : type == Image ? QStringLiteral("Image|")

@@ -156,6 +156,7 @@ private:
     struct FilePage {
         QLineEdit* path = nullptr;
         QListWidget* recent = nullptr;
+        QLabel* reason = nullptr;
     };
 
     // The page of a menu entry: its form, or its sub-choices over their

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
+#include "media/files/fileprobe.h"
 #include "platform/files.h"
 #include "render/mediacache.h"
 #include "ui/inputtabs/aicameratab.h"
@@ -38,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tolv::ui {
@@ -680,12 +682,20 @@ void InputSettingsDialog::refresh()
     const InputType type = input->type;
     const bool still = type == InputType::Blank || type == InputType::Colour || type == InputType::Graphic;
     QSize size;
-    if (still && cache_)
+    double fps = 0.0;
+    if (still && cache_) {
         size = cache_->masterSize();
-    else if (type == InputType::Image)
+    } else if (type == InputType::Image) {
         size = imageFileSize(input->sourceFile);
-    else if (type == InputType::Camera && input->width >= 0 && input->height >= 0)
+    } else if (type == InputType::Camera && input->width >= 0 && input->height >= 0) {
         size = QSize(input->width, input->height);
+        fps = input->fps;
+    } else if (type == InputType::Video) {
+        // What the clip's file holds, once it opens.
+        const media::MediaFileFacts facts = media::probeMediaFile(input->file);
+        size = facts.size;
+        fps = facts.fps;
+    }
     resolution_->setText(size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
                                         : QStringLiteral("-"));
     QString rate = QStringLiteral("-");
@@ -694,8 +704,8 @@ void InputSettingsDialog::refresh()
         const int p = int(label.indexOf(QLatin1Char('p')));
         if (p >= 0)
             rate = label.mid(p + 1) + QLatin1Char('p');
-    } else if (type == InputType::Camera && input->fps > 0) {
-        rate = QString::number(input->fps, 'g', 6) + QLatin1Char('p');
+    } else if (fps > 0) {
+        rate = QString::number(std::round(fps * 1000.0) / 1000.0, 'g', 8) + QLatin1Char('p');
     }
     frameRate_->setText(rate);
     deinterlacing_->setText(QStringLiteral("None"));

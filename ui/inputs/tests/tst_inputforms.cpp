@@ -90,8 +90,11 @@ private slots:
         QVERIFY(touch(dir_.filePath(QStringLiteral("photos/b.jpg"))));
         QVERIFY(touch(dir_.filePath(QStringLiteral("photos/a.png"))));
         QVERIFY(touch(dir_.filePath(QStringLiteral("empty/notes.txt"))));
+        QImage shot(32, 18, QImage::Format_RGB32);
+        shot.fill(Qt::darkCyan);
         for (int i = 1; i <= 3; ++i)
-            QVERIFY(touch(dir_.filePath(QStringLiteral("sequence/shot%1.png").arg(i, 4, 10, QLatin1Char('0')))));
+            QVERIFY(shot.save(dir_.filePath(QStringLiteral("sequence/shot%1.png").arg(i, 4, 10, QLatin1Char('0')))));
+        QVERIFY(touch(dir_.filePath(QStringLiteral("sequence/broken.png"))));
         QVERIFY(touch(dir_.filePath(QStringLiteral("clip.mp4"))));
         QVERIFY(touch(dir_.filePath(QStringLiteral("talk.pptx"))));
     }
@@ -149,16 +152,24 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason"); // under the field
         const QString d = dir_.path();
+        const QString noFile = QStringLiteral("파일이 없습니다");
         QTest::newRow("sequence") << int(Picker::ImageSequence) << d + "/sequence/shot0001.png"
-                                  << "ImageSequence|" + d + "/sequence/shot0001.png";
-        QTest::newRow("sequence, a folder") << int(Picker::ImageSequence) << d + "/sequence" << QString();
-        QTest::newRow("sequence, missing") << int(Picker::ImageSequence) << d + "/gone.png" << QString();
-        QTest::newRow("photos") << int(Picker::Photos) << "  " + d + "/photos  " << "Photos|" + d + "/photos";
-        QTest::newRow("photos, none in it") << int(Picker::Photos) << d + "/empty" << QString();
-        QTest::newRow("photos, a file") << int(Picker::Photos) << d + "/clip.mp4" << QString();
-        QTest::newRow("slides") << int(Picker::PowerPoint) << d + "/talk.pptx" << "PowerPoint|" + d + "/talk.pptx";
-        QTest::newRow("slides, empty") << int(Picker::PowerPoint) << QString() << QString();
+                                  << "ImageSequence|" + d + "/sequence/shot0001.png" << "";
+        QTest::newRow("sequence, a folder") << int(Picker::ImageSequence) << d + "/sequence" << QString() << noFile;
+        QTest::newRow("sequence, missing") << int(Picker::ImageSequence) << d + "/gone.png" << QString() << noFile;
+        QTest::newRow("sequence, not a picture")
+            << int(Picker::ImageSequence) << d + "/sequence/broken.png" << QString()
+            << QStringLiteral("이 프로그램이 열 수 있는 비디오나 그림 파일이 아닙니다");
+        QTest::newRow("photos") << int(Picker::Photos) << "  " + d + "/photos  " << "Photos|" + d + "/photos" << "";
+        QTest::newRow("photos, none in it") << int(Picker::Photos) << d + "/empty" << QString()
+                                            << QStringLiteral("이 폴더에는 사진이 없습니다");
+        QTest::newRow("photos, a file") << int(Picker::Photos) << d + "/clip.mp4" << QString()
+                                        << QStringLiteral("폴더가 없습니다");
+        QTest::newRow("slides") << int(Picker::PowerPoint) << d + "/talk.pptx" << "PowerPoint|" + d + "/talk.pptx" << "";
+        QTest::newRow("slides, missing") << int(Picker::PowerPoint) << d + "/gone.pptx" << QString() << noFile;
+        QTest::newRow("slides, empty") << int(Picker::PowerPoint) << QString() << QString() << "";
     }
 
     void pathValues()
@@ -166,13 +177,18 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, path);
         QFETCH(QString, value);
+        QFETCH(QString, reason);
         QWidget parent;
         ui::InputForm* form = ui::createInputForm(type, &parent);
+        parent.show();
         QSignalSpy changed(form, &ui::InputForm::changed);
         QLineEdit* field = form->findChild<QLineEdit*>();
         QTest::keyClicks(field, QDir::toNativeSeparators(path));
         QCOMPARE(form->addInputValue(), value);
         QVERIFY(path.isEmpty() || changed.count() > 0);
+        auto* why = form->findChild<QLabel*>(QStringLiteral("pathReason"));
+        QVERIFY(why);
+        QCOMPARE(why->isVisible() ? why->text() : QString(), reason);
     }
 
     // The photo form's check box adds the thumbnails option; the notes and
@@ -197,7 +213,10 @@ private slots:
         ui::InputForm* sequence = ui::createInputForm(Picker::ImageSequence, &parent);
         QCOMPARE(sequence->findChild<QLineEdit*>()->placeholderText(),
                  QStringLiteral("시퀀스의 첫 이미지 (예: image0001.png)"));
-        QVERIFY(!sequence->findChild<QLabel*>()); // no note
+        const QList<QLabel*> labels = sequence->findChildren<QLabel*>();
+        QVERIFY(std::all_of(labels.cbegin(), labels.cend(), [](QLabel* l) {
+            return l->objectName() == QStringLiteral("pathReason") && !l->isVisible();
+        })); // no note, and nothing to say about the empty field
 
         QCOMPARE(ui::powerPointFileFilter(),
                  QStringLiteral("프레젠테이션 (*.pptx *.ppt *.pps *.ppsx *.key);;모든 파일 (*)"));

@@ -7,6 +7,7 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "ui/inputs/inputselectdialog.h"
+#include "sources/tests/testmedia.h"
 #include "ui/inputs/tests/inputstest.h"
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/inputform.h"
@@ -82,10 +83,17 @@ private slots:
     {
         QVERIFY(dir_.isValid() && settings_.isValid());
         QVERIFY(test::prepareInputsTest(settings_.path()));
-        QFile video(dir_.filePath(QStringLiteral("clip.MOV")));
-        QVERIFY(video.open(QIODevice::WriteOnly));
+        QString error;
+        QVERIFY2(test::makeMedia(dir_.filePath(QStringLiteral("clip.MOV")),
+                                 {QStringLiteral("color=c=blue:s=160x90:r=25:d=0.2"), QString()}, &error),
+                 qPrintable(error));
+        QVERIFY2(test::makeMedia(dir_.filePath(QStringLiteral("tone.wav")), {QString(), test::toneGraph(0.2)}, &error),
+                 qPrintable(error));
         QFile text(dir_.filePath(QStringLiteral("notes.txt")));
         QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a video\n");
+        text.close();
+        QVERIFY(QFile::copy(dir_.filePath(QStringLiteral("notes.txt")), dir_.filePath(QStringLiteral("notes.mp4"))));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.mp4")));
     }
 
@@ -351,32 +359,56 @@ private slots:
         QVERIFY(shown<QComboBox>(picker, [](QComboBox* c) { return c->itemText(0) == "RTSP over UDP"; }));
     }
 
+    // A path the page refuses says why under the field.
     void fileValues_data()
     {
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("existing file") << "clip.MOV" << true;
-        QTest::newRow("folder") << "folder.mp4" << false;
-        QTest::newRow("missing file") << "gone.mp4" << false;
+        QTest::addColumn<QString>("value"); // the prefix of the value; empty when refused
+        QTest::addColumn<QString>("reason");
+        const QString noFile = QStringLiteral("파일이 없습니다");
+        const QString notVideo = QStringLiteral("이 프로그램이 열 수 있는 비디오나 그림 파일이 아닙니다");
+        const int video = int(Picker::Video);
+        QTest::newRow("existing file") << video << "clip.MOV" << "Video|" << "";
+        QTest::newRow("folder") << video << "folder.mp4" << "" << noFile;
+        QTest::newRow("missing file") << video << "gone.mp4" << "" << noFile;
+        QTest::newRow("text named as a video") << video << "notes.mp4" << "" << notVideo;
+        QTest::newRow("sound only") << video << "tone.wav" << "" << notVideo;
+        QTest::newRow("sound page, sound") << int(Picker::AudioFile) << "tone.wav" << "AudioFile|" << "";
+        QTest::newRow("sound page, text") << int(Picker::AudioFile) << "notes.txt" << ""
+                                          << QStringLiteral("이 프로그램이 열 수 있는 소리 파일이 아닙니다");
+        QTest::newRow("picture page, text") << int(Picker::Image) << "notes.txt" << "" << notVideo;
     }
 
     void fileValues()
     {
+        QFETCH(int, page);
         QFETCH(QString, name);
-        QFETCH(bool, valid);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        const bool valid = !value.isEmpty();
         Picker picker(0, nullptr, nullptr);
         picker.show();
+        picker.selectType(Picker::Type(page));
         QLineEdit* path = shown<QLineEdit>(picker);
         QVERIFY(path);
         const QString file = dir_.filePath(name);
         QTest::keyClicks(path, QStringLiteral("  ") + QDir::toNativeSeparators(file));
         QCOMPARE(okButton(picker)->isEnabled(), valid);
-        QCOMPARE(picker.addInputValue(), valid ? QStringLiteral("Video|") + file : QString());
+        QCOMPARE(picker.addInputValue(), valid ? value + file : QString());
+        QLabel* why = shown<QLabel>(picker, [](QLabel* l) { return l->objectName() == QStringLiteral("pathReason"); });
+        QCOMPARE(why ? why->text() : QString(), reason);
+        // Emptied, the field says nothing.
+        if (!valid) {
+            path->clear();
+            QVERIFY(!shown<QLabel>(picker, [](QLabel* l) { return l->objectName() == QStringLiteral("pathReason"); }));
+            QTest::keyClicks(path, QDir::toNativeSeparators(file));
+        }
         // Return accepts only with a value.
         QTest::keyClick(path, Qt::Key_Return);
         QCOMPARE(picker.result(), valid ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(picker.isVisible(), !valid);
-        const QStringList recent = QSettings().value(QStringLiteral("inputSelect/recent/video")).toStringList();
+        const QStringList recent = QSettings().value(Picker::recentSettingsKey(page)).toStringList();
         QCOMPARE(recent, valid ? QStringList{QDir::toNativeSeparators(file)} : QStringList());
     }
 

@@ -16,6 +16,7 @@
 #include "ui/kit/categories.h"
 #include "ui/kit/inputsettingsparts.h"
 #include "ui/kit/panelcontext.h"
+#include "sources/tests/testmedia.h"
 #include "ui/kit/tests/loadinputs.h"
 #include "ui/theme/theme.h"
 
@@ -429,17 +430,29 @@ private slots:
         QTemporaryDir folder;
         const QString picture = folder.filePath("still.png");
         QVERIFY(QImage(64, 48, QImage::Format_RGB32).save(picture));
+        const QString clip = folder.filePath("clip.mp4");
+        QString error;
+        QVERIFY2(test::makeMedia(clip, {QStringLiteral("testsrc=size=640x360:rate=60000/1001:duration=0.5"), QString()},
+                                 &error),
+                 qPrintable(error));
         Production production;
-        const QList<QUuid> keys = production.inputs(
-            {{InputType::Colour, "Red"}, {InputType::Camera, "Cam"}, {InputType::Image, "Still"}, {InputType::Video, "Clip"}});
+        const QList<QUuid> keys = production.inputs({{InputType::Colour, "Red"},
+                                                     {InputType::Camera, "Cam"},
+                                                     {InputType::Image, "Still"},
+                                                     {InputType::Video, "Clip"},
+                                                     {InputType::Video, "Playing"}});
         const_cast<InputItem*>(production.engine.input(keys[2]))->sourceFile = picture;
+        // A clip shows what its file holds once it opens; one without a
+        // file that opens shows nothing.
+        const_cast<InputItem*>(production.engine.input(keys[3]))->file = folder.filePath("gone.mp4");
+        const_cast<InputItem*>(production.engine.input(keys[4]))->file = clip;
         struct Case {
             QUuid key;
             QString resolution;
             QString rate;
         };
         for (const Case& c : {Case{keys[0], "1920x1080", "59.94p"}, Case{keys[1], "-", "-"}, Case{keys[2], "64x48", "59.94p"},
-                              Case{keys[3], "-", "-"}}) {
+                              Case{keys[3], "-", "-"}, Case{keys[4], "640x360", "59.94p"}}) {
             InputSettingsDialog* window = production.open(c.key);
             const QStringList texts = labelTexts(window);
             QVERIFY2(texts.contains(c.resolution), qPrintable(texts.join('|')));
