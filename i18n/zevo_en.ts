@@ -8973,6 +8973,13 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
 </context>
 <context>
+    <name>tolv::ui::CpuShare</name>
+    <message>
+        <source>코어 %2개 중 %1 %</source>
+        <translation>%1 % of %2 cores</translation>
+    </message>
+</context>
+<context>
     <name>tolv::ui::DataSourceMappingDialog</name>
     <message>
         <source>데이터 소스</source>
@@ -17339,10 +17346,6 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
         <translation>AI vision: getting ready…</translation>
     </message>
     <message>
-        <source>AI 비전: %1 · CPU %2 % · %3 %4 % · 프레임당 %5 ms · 드롭 %6</source>
-        <translation>AI vision: %1 · CPU %2 % · %3 %4 % · %5 ms a frame · dropped %6</translation>
-    </message>
-    <message>
         <source>분석 시간</source>
         <translation>analysis time</translation>
     </message>
@@ -17385,6 +17388,10 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     <message>
         <source>%1 (렌더 리드백 %2 · 렌더 타이밍 %3 · 인코더 대기열 %4)</source>
         <translation>%1 (render read-back %2 · render timing %3 · encoder queue %4)</translation>
+    </message>
+    <message>
+        <source>AI 비전: %1 · CPU %2 · %3 %4 % · 프레임당 %5 ms · 드롭 %6</source>
+        <translation>AI vision: %1 · CPU %2 · %3 %4 % · %5 ms a frame · dropped %6</translation>
     </message>
 </context>
 <context>
@@ -17578,6 +17585,10 @@ Last error: %3</translation>
     <message>
         <source>녹화 · %1</source>
         <translation>Recording · %1</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터가 영상을 만드는 속도를 못 따라갑니다</source>
+        <translation>This computer cannot keep up with encoding the stream</translation>
     </message>
 </context>
 <context>
@@ -18023,6 +18034,10 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <message>
         <source>송출 상태</source>
         <translation>Streaming Status</translation>
+    </message>
+    <message>
+        <source>만드는 속도가 들어오는 프레임을 못 따라감 (대기열이 3초 넘게 쌓이고, 보내기에는 그 절반도 걸리지 않음)</source>
+        <translation>Encoding cannot keep up with the frames coming in (the queue grew for over 3 s while sending took less than half the time)</translation>
     </message>
 </context>
 <context>
@@ -18996,6 +19011,10 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <message>
         <source>저장됨 · %1분 전</source>
         <translation>Saved · %1 min ago</translation>
+    </message>
+    <message>
+        <source>열었음 · %1</source>
+        <translation>Opened · %1</translation>
     </message>
 </context>
 <context>

@@ -1339,13 +1339,16 @@ bool LibavOutput::Private::writePacket(AVPacket* packet, AVRational timeBase, AV
     av_packet_rescale_ts(packet, timeBase, stream->time_base);
     packet->stream_index = stream->index;
     const int size = packet->size;
+    const qint64 before = elapsed.nsecsElapsed();
     const int ret = av_interleaved_write_frame(format, packet);
     if (ret < 0) {
         fail(aborted.load() ? QStringLiteral("Cancelled.") : QStringLiteral("Write: %1").arg(libavErrorText(ret)));
         return false;
     }
+    writingNs += elapsed.nsecsElapsed() - before;
     const qint64 now = elapsed.elapsed();
     QMutexLocker lock(&statsMutex);
+    stats.writingMs = writingNs / 1000000;
     stats.bytes += size;
     if (isVideo)
         ++stats.framesWritten;

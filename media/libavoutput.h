@@ -60,6 +60,10 @@ public:
         qint64 framesRepeated = 0; // repeats queued (repeatVideo; framesIn counts none)
         qint64 audioFrames = 0; // audio frames handed to the audio encoder
         qint64 bytes = 0; // bytes of all packets written
+        // Time spent handing packets to the network or the file, since the
+        // output opened: a queue that grows while it stays small is the
+        // encoder's, not the connection's.
+        qint64 writingMs = 0;
         double kbps = 0; // bit rate over the last two seconds
         int queued = 0; // pictures and repeats waiting now
         qint64 queuedBytes = 0; // what the waiting pictures and sound take now

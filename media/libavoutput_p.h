@@ -254,6 +254,7 @@ struct LibavOutput::Private {
     QElapsedTimer elapsed;
 
     // ---- worker only ----
+    qint64 writingNs = 0; // inside av_interleaved_write_frame since the open
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;

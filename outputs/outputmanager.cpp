@@ -660,6 +660,7 @@ OutputManager::StreamInfo OutputManager::streamInfo(int n) const
         info.droppedRun += info.dropped;
         info.bytes = stats.bytes;
         info.queued = stats.queued;
+        info.writingMs = stats.writingMs;
     }
     return info;
 }

@@ -149,6 +149,7 @@ public:
         qint64 bytes = 0;
         qint64 liveMs = 0; // running time while Connecting, Live or Reconnecting
         int queued = 0;
+        qint64 writingMs = 0; // the connection's time spent sending, since it opened
         int attempts = 0; // reconnections since the start
         qint64 retryInMs = -1; // until the next launch; -1 when none is due
         QString statusText;

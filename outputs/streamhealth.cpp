@@ -11,6 +11,7 @@ constexpr qint64 kBacklogWindowMs = 3000;
 constexpr qint64 kBacklogMinAgeMs = 2000;
 constexpr int kQueueCalm = 2;           // more than this is a growing queue
 constexpr int kQueueBacklog = 7;        // more than this is a backlog at once
+constexpr double kSendingShare = 0.5;   // of the time: below it, the connection keeps up
 constexpr qint64 kDropMemoryMs = 5000;
 constexpr qint64 kGraceMs = 5000;       // after going live, rates are not judged
 constexpr double kNoDataKbps = 16.0;
@@ -50,6 +51,22 @@ bool Tracker::backlog(int queued, qint64 nowMs) const
     return oldest && nowMs - oldest->timeMs >= kBacklogMinAgeMs && queued >= oldest->queuedFrames;
 }
 
+bool Tracker::encoderBehind(qint64 nowMs) const
+{
+    const Sample& newest = history_.back();
+    const Sample* oldest = nullptr;
+    for (const Sample& sample : history_) {
+        if (sample.timeMs >= nowMs - kBacklogWindowMs && sample.writingMs >= 0) {
+            oldest = &sample;
+            break;
+        }
+    }
+    if (!oldest || oldest == &newest || newest.writingMs < oldest->writingMs)
+        return false;
+    const qint64 span = newest.timeMs - oldest->timeMs;
+    return span > 0 && double(newest.writingMs - oldest->writingMs) < kSendingShare * double(span);
+}
+
 Verdict Tracker::update(const Snapshot& snapshot, qint64 nowMs, int targetKbps, bool strict)
 {
     switch (snapshot.status) {
@@ -77,7 +94,7 @@ Verdict Tracker::update(const Snapshot& snapshot, qint64 nowMs, int targetKbps, 
         liveSinceMs_ = nowMs;
         lastDropCount_ = snapshot.droppedFrames;
     }
-    history_.push_back({nowMs, snapshot.queuedFrames, snapshot.droppedFrames});
+    history_.push_back({nowMs, snapshot.queuedFrames, snapshot.droppedFrames, snapshot.writingMs});
     while (history_.size() > 2 && history_.front().timeMs < nowMs - kHistoryMs)
         history_.pop_front();
 
@@ -106,7 +123,7 @@ Verdict Tracker::update(const Snapshot& snapshot, qint64 nowMs, int targetKbps, 
     const bool lowBitrate = lowSinceMs_ >= 0 && nowMs - lowSinceMs_ >= kLowHoldMs;
 
     if (isBacklog)
-        verdict_ = {Health::Warning, Issue::Backlog};
+        verdict_ = {Health::Warning, encoderBehind(nowMs) ? Issue::EncoderBacklog : Issue::Backlog};
     else if (recentDrops)
         verdict_ = {Health::Warning, Issue::DroppedFrames};
     else if (noData)

@@ -21,6 +21,7 @@ struct Snapshot {
     double kbps = -1.0;          // sent bit rate; negative when not measured
     qint64 droppedFrames = 0;    // since the stream started, counting up
     int queuedFrames = 0;        // waiting in the encoder queue
+    qint64 writingMs = -1;       // spent sending since the connection opened, counting up; -1: not known
 };
 
 enum class Health : qint32 { Off = 0, Good = 1, Warning = 2, Bad = 3 };
@@ -34,6 +35,9 @@ enum class Issue : qint32 {
     LowBitrate = 5,
     Reconnecting = 6,
     Error = 7,
+    // The queue grows while sending takes little of the time: the encoder,
+    // short of processor time, is what falls behind, not the connection.
+    EncoderBacklog = 8,
 };
 
 struct Verdict {
@@ -58,9 +62,13 @@ private:
         qint64 timeMs;
         int queuedFrames;
         qint64 droppedFrames;
+        qint64 writingMs;
     };
 
     bool backlog(int queued, qint64 nowMs) const;
+    // A backlog the connection is not behind: over the backlog window the
+    // sending took less than half of the time.
+    bool encoderBehind(qint64 nowMs) const;
 
     std::deque<Sample> history_;
     qint64 liveSinceMs_ = -1;

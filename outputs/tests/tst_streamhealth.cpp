@@ -29,8 +29,8 @@ Health healthNamed(const QString& name)
 
 Issue issueNamed(const QString& name)
 {
-    static const QStringList names{"None", "Connecting", "Backlog", "DroppedFrames",
-                                   "NoData", "LowBitrate", "Reconnecting", "Error"};
+    static const QStringList names{"None",         "Connecting", "Backlog", "DroppedFrames", "NoData",
+                                   "LowBitrate",   "Reconnecting", "Error", "EncoderBacklog"};
     const int index = int(names.indexOf(name));
     if (index < 0)
         QTest::qFail(qPrintable(QStringLiteral("unknown issue %1").arg(name)), __FILE__, __LINE__);
@@ -42,7 +42,9 @@ QList<Step> steps(const QString& script)
     static const QString letters = QStringLiteral("OCLRE");
     QList<Step> list;
     for (const QString& line : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList p = line.simplified().split(QLatin1Char(' '));
+        // An optional sixth figure is the time spent sending so far.
+        QStringList p = line.simplified().split(QLatin1Char(' '));
+        const QString writing = p.size() == 9 ? p.takeAt(5) : QStringLiteral("-1");
         if (p.size() != 8 || p[5] != QLatin1String("=")) {
             QTest::qFail(qPrintable(QStringLiteral("malformed step: %1").arg(line)), __FILE__, __LINE__);
             return {};
@@ -54,6 +56,7 @@ QList<Step> steps(const QString& script)
         step.snapshot.kbps = p[2].toDouble();
         step.snapshot.droppedFrames = p[3].toLongLong();
         step.snapshot.queuedFrames = p[4].toInt();
+        step.snapshot.writingMs = writing.toLongLong();
         step.expected = Verdict{healthNamed(p[6]), issueNamed(p[7])};
         list.append(step);
     }
@@ -124,6 +127,16 @@ void StreamHealthTest::verdicts_data()
         << "0 L 3000 0 5 = Good None; 1000 L 3000 0 2 = Good None; 2000 L 3000 0 5 = Good None; 3000 L 3000 0 5 = Good None;"
            "4000 L 3000 0 5 = Good None; 5000 L 3000 0 5 = Warning Backlog";
 
+    // Whether the connection or the encoder falls behind: the share of the
+    // time spent sending over the backlog window.
+    QTest::newRow("sending most of the time: the connection") << 0 << false
+        << "0 L 3000 0 8 0 = Warning Backlog; 1000 L 3000 0 9 900 = Warning Backlog; 2000 L 3000 0 9 1700 = Warning Backlog";
+    QTest::newRow("sending little of the time: the encoder") << 0 << false
+        << "0 L 3000 0 8 0 = Warning Backlog; 1000 L 3000 0 9 100 = Warning EncoderBacklog;"
+           "2000 L 3000 0 9 150 = Warning EncoderBacklog; 3000 L 3000 0 9 1400 = Warning EncoderBacklog;"
+           "4000 L 3000 0 9 3100 = Warning Backlog; 5000 L 3000 0 2 3200 = Good None";
+    QTest::newRow("a new connection counts again") << 0 << false
+        << "0 L 3000 0 8 5000 = Warning Backlog; 1000 L 3000 0 9 10 = Warning Backlog";
     QTest::newRow("backlog outranks drops") << 0 << false << "0 L 3000 0 0 = Good None; 1000 L 3000 1 9 = Warning Backlog;"
                                                              "2000 L 3000 1 0 = Warning DroppedFrames";
     QTest::newRow("drops outrank no data, no data outranks low") << 2628 << true

@@ -179,7 +179,7 @@ AlertBand StreamAlerts::compose(const StreamMonitor& monitor, int slotNumber, in
             parts << tr("전송률 %1 / 목표 %2")
                          .arg(StreamStatusPanel::bitrateText(slot.info.kbps),
                               StreamStatusPanel::bitrateText(slot.targetKbps));
-        if (issue == Issue::Backlog || slot.info.queuedFrames > 0)
+        if (issue == Issue::Backlog || issue == Issue::EncoderBacklog || slot.info.queuedFrames > 0)
             parts << tr("대기열 %1/%2").arg(slot.info.queuedFrames).arg(10);
         const qint64 dropped = slot.droppedWithin(now, 10000);
         if (issue == Issue::DroppedFrames || dropped > 0)
@@ -266,6 +266,8 @@ QString StreamAlerts::plainIssue(Issue issue)
         return tr("연결 중");
     case Issue::Backlog:
         return tr("인터넷이 보내는 속도를 못 따라갑니다");
+    case Issue::EncoderBacklog:
+        return tr("이 컴퓨터가 영상을 만드는 속도를 못 따라갑니다");
     case Issue::DroppedFrames:
         return tr("프레임이 끊기고 있습니다");
     case Issue::NoData:

@@ -438,7 +438,7 @@ QList<StreamHealthWindow::Card> StreamHealthWindow::cardsFor(const StreamMonitor
     Card queue{tr("대기열"), QStringLiteral("%1/%2").arg(queued).arg(10), tr("보내기를 기다리는 프레임"), QColor()};
     if (queued > 7)
         queue.colour = badColour();
-    else if (queued > 2 || (live && issue == Issue::Backlog))
+    else if (queued > 2 || (live && (issue == Issue::Backlog || issue == Issue::EncoderBacklog)))
         queue.colour = kOrange;
     cards << queue;
 

@@ -193,7 +193,8 @@ void StreamMonitor::refreshNow(qint64 now)
 
         const StreamStatus previousStatus = slot.status;
         const streamhealth::Verdict previous = slot.verdict;
-        const streamhealth::Snapshot snapshot{info.status, info.kbps, info.droppedFrames, info.queuedFrames};
+        const streamhealth::Snapshot snapshot{info.status, info.kbps, info.droppedFrames, info.queuedFrames,
+                                              info.writingMs};
         const streamhealth::Verdict verdict = trackers_[size_t(n)].update(snapshot, now, target, streaming.strictCbr);
         slot.status = info.status;
         slot.verdict = verdict;

@@ -49,6 +49,7 @@ public:
         // source does not know it (the monitor then adds up droppedFrames).
         qint64 droppedRun = -1;
         int queuedFrames = 0;       // video frames in the send queue
+        qint64 writingMs = -1;      // time the connection spent sending; -1: not known
         qint64 elapsedMs = 0;       // whole seconds x 1000 while running, else 0
         int reconnects = 0;
         qint64 retryInMs = -1;      // until the next attempt; -1: none scheduled

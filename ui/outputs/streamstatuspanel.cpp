@@ -306,6 +306,8 @@ QString StreamStatusPanel::issueText(Issue issue)
         return tr("연결 중");
     case Issue::Backlog:
         return tr("보내는 속도가 만드는 속도를 못 따라감 (대기열이 3초 넘게 쌓임)");
+    case Issue::EncoderBacklog:
+        return tr("만드는 속도가 들어오는 프레임을 못 따라감 (대기열이 3초 넘게 쌓이고, 보내기에는 그 절반도 걸리지 않음)");
     case Issue::DroppedFrames:
         return tr("최근 5초 안에 버린 프레임이 있음");
     case Issue::NoData:

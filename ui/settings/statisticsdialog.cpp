@@ -6,6 +6,7 @@
 #include "outputs/recorder.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
+#include "ui/kit/cpushare.h"
 #include "ui/kit/panelcontext.h"
 
 #include <QCoreApplication>
@@ -86,9 +87,15 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
     auto* resetButton = new QPushButton(tr("초기화"));
     auto* note = new QLabel(tr("SRT 패킷 손실·RTT와 OMT는 아직 측정하지 않습니다."));
     note->setStyleSheet(QStringLiteral("color: #8d959e;"));
+    // The first sample only sets the monitor's baseline (and counts the cpus).
+    cpus_ = cpuMonitor_.sample().cpus;
+    processCpu_ = new QLabel(processCpuText(platform::CpuSample{0, 0, cpus_}));
+    processCpu_->setObjectName(QStringLiteral("statisticsProcessCpu"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(refreshButton);
     bottom->addWidget(resetButton);
+    bottom->addSpacing(12);
+    bottom->addWidget(processCpu_);
     bottom->addStretch();
     bottom->addWidget(note);
     auto* layout = new QVBoxLayout(this);
@@ -97,8 +104,14 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
     connect(refreshButton, &QPushButton::clicked, this, &StatisticsDialog::refresh);
     connect(resetButton, &QPushButton::clicked, this, &StatisticsDialog::reset);
 
+    // The processor share is measured over the timer's second.
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &StatisticsDialog::refresh);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        const platform::CpuSample load = cpuMonitor_.sample();
+        cpus_ = load.cpus;
+        processCpu_->setText(processCpuText(load));
+        refresh();
+    });
     timer_.start();
     refresh();
 }
@@ -184,6 +197,16 @@ void StatisticsDialog::refresh()
     fill(tables_.at(Encoders), encoders);
     fill(tables_.at(Srt), srt);
     refreshVision();
+}
+
+QString StatisticsDialog::processCpuText(const platform::CpuSample& load)
+{
+    return QStringLiteral("CPU ZEVO: ") + cpuShareText(load.processPercent, load.cpus);
+}
+
+QString StatisticsDialog::processCpuShown() const
+{
+    return processCpu_ ? processCpu_->text() : QString();
 }
 
 void StatisticsDialog::reset()
@@ -299,7 +322,7 @@ void StatisticsDialog::refreshVision()
         return;
     }
     const vision::VisionService::Stats stats = service->stats();
-    visionSummary_->setText(visionSummaryText(int(service->state()), stats));
+    visionSummary_->setText(visionSummaryText(int(service->state()), stats, cpus_));
     const vision::AiCameraManager* cameras = vision::AiCameraManager::instance();
     const QList<InputItem>& inputs = context().engine().state().inputs;
     QList<Row> rows;
@@ -324,7 +347,7 @@ void StatisticsDialog::refreshVision()
     fill(tables_.at(Vision), rows);
 }
 
-QString StatisticsDialog::visionSummaryText(int state, const vision::VisionService::Stats& stats)
+QString StatisticsDialog::visionSummaryText(int state, const vision::VisionService::Stats& stats, int cpus)
 {
     switch (state) {
     case vision::VisionService::Idle:
@@ -332,9 +355,9 @@ QString StatisticsDialog::visionSummaryText(int state, const vision::VisionServi
     case vision::VisionService::Starting:
         return tr("AI 비전: 준비 중…");
     case vision::VisionService::Ready:
-        return tr("AI 비전: %1 · CPU %2 % · %3 %4 % · 프레임당 %5 ms · 드롭 %6")
+        return tr("AI 비전: %1 · CPU %2 · %3 %4 % · 프레임당 %5 ms · 드롭 %6")
             .arg(stats.backend)
-            .arg(stats.cpuPercent, 0, 'f', 1)
+            .arg(cpuShareText(stats.cpuPercent, cpus, 1))
             .arg(stats.backend.startsWith(QLatin1String("CPU")) ? tr("분석 시간") : tr("GPU 사용 시간"))
             .arg(stats.busyPercent, 0, 'f', 1)
             .arg(stats.msPerFrame, 0, 'f', 1)

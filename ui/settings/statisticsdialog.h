@@ -21,6 +21,7 @@
 #include "ai/vision/visionservice.h"
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"
+#include "platform/sysinfo.h"
 #include "ui/kit/dialog.h"
 
 #include <QHash>
@@ -61,7 +62,9 @@ public:
     void setOutputs(media::OutputManager* outputs);
     void setOutputFeeds(OutputFeeds feeds);
 
-    // Rebuilds every table and the vision summary from fresh figures.
+    // Rebuilds every table, the vision summary and the program's processor
+    // share ("CPU ZEVO: 11 % of 15 cores", as the status bar shows it) from
+    // fresh figures.
     void refresh();
     // Takes a new audio baseline (the mixer's drop counters now), then
     // refreshes.
@@ -85,8 +88,11 @@ public:
     // SRT output n's (1 to 4) encoder and SRT rows.
     static void srtOutputRows(int n, const OutputNetConfig& config, const QSize& masterSize,
                               QList<Row>& encoderRows, QList<Row>& srtRows);
-    // The vision summary for a service state (0 to 3) and its statistics.
-    static QString visionSummaryText(int state, const vision::VisionService::Stats& stats);
+    // The vision summary for a service state (0 to 3) and its statistics;
+    // cpus: the machine's logical CPUs its processor share is of.
+    static QString visionSummaryText(int state, const vision::VisionService::Stats& stats, int cpus);
+    // "CPU ZEVO: 11 % of 15 cores".
+    static QString processCpuText(const platform::CpuSample& load);
     // The AI camera status word of a state (0 to 6), empty for others.
     static QString aiStatusText(int state);
 
@@ -101,6 +107,7 @@ public:
     int visionRowCount() const;
     int omtRowCount() const;
     QString visionSummary() const;
+    QString processCpuShown() const;
     // A cell's text of a table (0 overview, 1 SRT, 2 encoder, 3 OMT, 4
     // vision); empty outside it.
     QString cellText(int table, int row, int column) const;
@@ -116,6 +123,9 @@ private:
     OutputFeeds feeds_;
     QList<QTableWidget*> tables_;
     QLabel* visionSummary_ = nullptr;
+    QLabel* processCpu_ = nullptr;
+    platform::CpuMonitor cpuMonitor_;
+    int cpus_ = 1;
     QTimer timer_;
     QHash<QUuid, Counters> baseline_;
 };

@@ -261,6 +261,7 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
         info.droppedFrames = stream.dropped;
         info.droppedRun = stream.droppedRun;
         info.queuedFrames = stream.queued;
+        info.writingMs = stream.writingMs;
         info.elapsedMs = stream.liveMs;
         info.reconnects = stream.attempts;
         info.retryInMs = stream.retryInMs;

@@ -1,6 +1,7 @@
 #include "ui/shell/statusbarview.h"
 
 #include "render/renderengine.h"
+#include "ui/kit/cpushare.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>
@@ -67,8 +68,8 @@ StatusBarView::StatusBarView(RenderEngine& renderEngine, const QString& formatTe
         message_.clear();
         update();
     });
-    // The first sample only sets the monitor's baseline.
-    cpuMonitor_.sample();
+    // The first sample only sets the monitor's baseline (and counts the cpus).
+    cpus_ = cpuMonitor_.sample().cpus;
 }
 
 QString StatusBarView::alertText(int slowRenderCount, double renderMs, int highCpuCount, double load)
@@ -82,7 +83,7 @@ QString StatusBarView::alertText(int slowRenderCount, double renderMs, int highC
 }
 
 QList<StatusBarView::Figure> StatusBarView::figures(double fps, double renderMs, double gpuMs, const GpuStats& gpu,
-                                                    double processCpu, double totalCpu)
+                                                    double processCpu, double totalCpu, int cpus)
 {
     QList<Figure> out;
     out.append({QStringLiteral("FPS:"), QString::number(std::lround(fps))});
@@ -95,7 +96,7 @@ QList<StatusBarView::Figure> StatusBarView::figures(double fps, double renderMs,
         memory = QStringLiteral("%1%").arg(share);
     }
     out.append({tr("GPU 메모리:"), memory});
-    out.append({QStringLiteral("CPU ZEVO:"), QStringLiteral("%1 %").arg(std::lround(processCpu))});
+    out.append({QStringLiteral("CPU ZEVO:"), cpuShareText(processCpu, cpus)});
     out.append({tr("전체:"), QStringLiteral("%1 %").arg(std::lround(totalCpu))});
     return out;
 }
@@ -103,12 +104,13 @@ QList<StatusBarView::Figure> StatusBarView::figures(double fps, double renderMs,
 void StatusBarView::sample()
 {
     const platform::CpuSample load = cpuMonitor_.sample();
-    addSample(renderEngine_.averageRenderMs(), load.processPercent, load.systemPercent);
+    addSample(renderEngine_.averageRenderMs(), load.processPercent, load.systemPercent, load.cpus);
 }
 
-void StatusBarView::addSample(double renderMs, double processCpu, double totalCpu)
+void StatusBarView::addSample(double renderMs, double processCpu, double totalCpu, int cpus)
 {
     processCpu_ = processCpu;
+    cpus_ = cpus;
     totalCpu_ = totalCpu;
     renderMs_ = renderMs;
     slowRenderCount_ = renderMs_ > kSlowRenderMs ? slowRenderCount_ + 1 : 0;
@@ -216,7 +218,7 @@ void StatusBarView::paintEvent(QPaintEvent*)
     x += 16;
     const QList<Figure> shown = figures(renderEngine_.measuredFps(), renderEngine_.averageRenderMs(),
                                         renderEngine_.averageGpuMs(), renderEngine_.compositor().gpuStats(),
-                                        processCpu_, totalCpu_);
+                                        processCpu_, totalCpu_, cpus_);
     for (const Figure& figure : shown) {
         run(painter, x, H, figure.label + QLatin1Char(' '), true, colours.text);
         run(painter, x, H, figure.value, false, colours.text);

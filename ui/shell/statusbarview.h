@@ -51,14 +51,15 @@ public:
     // %1 %" from the fifth busy one on, joined with two spaces.
     static QString alertText(int slowRenderCount, double renderMs, int highCpuCount, double load);
     // The render figures in their order; "GPU:" only with a GPU time of 0
-    // or more.
+    // or more. processCpu is this program's share of all cpus together,
+    // shown as such ("CPU ZEVO: 11 % of 15 cores").
     static QList<Figure> figures(double fps, double renderMs, double gpuMs, const GpuStats& gpu, double processCpu,
-                                 double totalCpu);
+                                 double totalCpu, int cpus);
 
     // Reads the processor load and the render time; once a second.
     void sample();
     // What one sample found: counts the slow and busy samples and repaints.
-    void addSample(double renderMs, double processCpu, double totalCpu);
+    void addSample(double renderMs, double processCpu, double totalCpu, int cpus);
 
     void showMessage(const QString& text, int ms);
     QString message() const { return message_; }
@@ -99,6 +100,7 @@ private:
     QString formatText_;
     platform::CpuMonitor cpuMonitor_;
     double processCpu_ = 0.0;
+    int cpus_ = 1;
     double totalCpu_ = 0.0;
     QTimer sampleTimer_;
     QTimer messageTimer_;

@@ -100,7 +100,7 @@ void TopBar::showFileMenu()
     fileMenu->popup(fileButton->mapToGlobal(QPoint(0, fileButton->height())));
 }
 
-void TopBar::setPresetState(const QString& path, bool dirty, const QDateTime& savedAt)
+void TopBar::setPresetState(const QString& path, bool dirty, const QDateTime& savedAt, bool opened)
 {
     const QString name = path.isEmpty() ? tr("새 프로젝트") : QFileInfo(path).completeBaseName();
     QString status;
@@ -108,6 +108,9 @@ void TopBar::setPresetState(const QString& path, bool dirty, const QDateTime& sa
     if (dirty) {
         status = tr("저장 안 됨");
         colour = kNotSaved;
+    } else if (!path.isEmpty() && opened) {
+        status = tr("열었음 · %1").arg(QFileInfo(path).fileName());
+        colour = kSaved;
     } else if (!path.isEmpty()) {
         const qint64 seconds = savedAt.isValid() ? std::max<qint64>(savedAt.secsTo(now_()), 0) : 0;
         status = savedAgoText(seconds);
@@ -218,9 +221,18 @@ void TopBar::watchPreset(Engine& engine)
 {
     engine_ = &engine;
     savedAt_ = now_();
+    // An open and a save both change the preset; only a save that went
+    // through makes it read as saved.
     connect(&engine, &Engine::presetChanged, this, [this] {
         savedAt_ = now_();
+        opened_ = true;
         refreshPresetState();
+    });
+    connect(&engine, &Engine::functionExecuted, this, [this](const FunctionCall& call, const FunctionResult& result) {
+        if (result.ok && call.function.trimmed().compare(QLatin1String("SavePreset"), Qt::CaseInsensitive) == 0) {
+            opened_ = false;
+            refreshPresetState();
+        }
     });
     const auto due = [this] { refreshDue_ = true; };
     for (auto signal : {&Engine::stateChanged, &Engine::inputsChanged, &Engine::outputsChanged,
@@ -236,7 +248,7 @@ void TopBar::refreshPresetState()
     if (!engine_)
         return;
     refreshDue_ = false;
-    setPresetState(engine_->presetPath(), engine_->presetDirty(), savedAt_);
+    setPresetState(engine_->presetPath(), engine_->presetDirty(), savedAt_, opened_);
 }
 
 void TopBar::statusTick()

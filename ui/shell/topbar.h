@@ -2,7 +2,8 @@
 // tolv::ui::TopBar: the 28-pixel strip across the top of the main window.
 // At its left the preset menu button (the product mark and word) with the
 // preset menu (new, open, recent, last autosave, save, save as, bundle), the
-// preset's name with its save status ("저장 안 됨", "저장됨 · 3분 전") and
+// preset's name with its status ("저장 안 됨", "열었음 · 쇼.zevo" after an
+// open, "저장됨 · 3분 전" after a save) and
 // the undo button that brings back an input just closed; in its middle the
 // full-screen output button; at its right pause, layout mode, settings and
 // help.
@@ -66,11 +67,12 @@ public:
 
     // Shows the preset menu under the file button.
     void showFileMenu();
-    // The name (the file's base name, or "새 프로젝트"), the save status and
-    // its colour, and the tool tip (the native path, or "아직 파일로 저장하지
+    // The name (the file's base name, or "새 프로젝트"), the status and its
+    // colour, and the tool tip (the native path, or "아직 파일로 저장하지
     // 않았습니다") for that state; lays out and repaints only when one of
-    // them changes. An invalid savedAt counts as now.
-    void setPresetState(const QString& path, bool dirty, const QDateTime& savedAt);
+    // them changes. A clean preset reads as opened (with its file name)
+    // until it is saved; an invalid savedAt counts as now.
+    void setPresetState(const QString& path, bool dirty, const QDateTime& savedAt, bool opened = false);
     // The display button's centre; -1 centres it on the bar.
     void setCenterX(int x);
     void relayout();
@@ -112,6 +114,7 @@ private:
     QRect nameRect_;
     QRect statusRect_;
     Engine* engine_ = nullptr;
+    bool opened_ = false; // the watched preset was opened, not saved, last
     bool refreshDue_ = true;
     QDateTime savedAt_;
     QTimer timer_;

@@ -109,6 +109,7 @@ private slots:
     void twoDownNameTheLowerAndTheShownKeepsTheBand();
     void downBeatsUnstable();
     void dismissedWarningStaysHiddenUntilHealthChanges();
+    void aQueueNamesWhatFallsBehind();
     void unstableBandLingersThreeSeconds();
     void retryPart_data();
     void retryPart();
@@ -195,6 +196,36 @@ void StreamWindowsTest::downBeatsUnstable()
     QCOMPARE(alerts.band().slot, 3);
     QCOMPARE(alerts.band().others, 0);
     QCOMPARE(alerts.band().recommendedKbps, 0);
+}
+
+// A growing queue while sending takes little of the time is this
+// computer's encoding, not the connection; the band and the health window
+// say which.
+void StreamWindowsTest::aQueueNamesWhatFallsBehind()
+{
+    Rig r;
+    StreamAlerts alerts(r.monitor);
+    r.infos[0] = test::liveInfo(2500);
+    r.status(0, StreamStatus::Live, 0);
+    r.infos[0].queuedFrames = 10;
+    r.infos[0].writingMs = 0;
+    r.refresh(1000);
+    r.infos[0].writingMs = 120;
+    r.refresh(2000);
+    QCOMPARE(r.monitor.slot(0).verdict.issue, Issue::EncoderBacklog);
+    QCOMPARE(alerts.band().kind, Kind::Unstable);
+    QVERIFY2(alerts.band().detail.startsWith(QStringLiteral("이 컴퓨터가 영상을 만드는 속도를 못 따라갑니다 · 대기열 10/10")),
+             qPrintable(alerts.band().detail));
+    QCOMPARE(ui::StreamHealthWindow::stateText(r.monitor.slot(0)),
+             QStringLiteral("불안정 · 이 컴퓨터가 영상을 만드는 속도를 못 따라갑니다"));
+
+    // Sending that takes the time is the connection.
+    r.infos[0].writingMs = 2100;
+    r.refresh(3000);
+    r.infos[0].writingMs = 3050;
+    r.refresh(4000);
+    QCOMPARE(r.monitor.slot(0).verdict.issue, Issue::Backlog);
+    QVERIFY(alerts.band().detail.startsWith(QStringLiteral("인터넷이 보내는 속도를 못 따라갑니다")));
 }
 
 void StreamWindowsTest::dismissedWarningStaysHiddenUntilHealthChanges()

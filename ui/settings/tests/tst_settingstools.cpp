@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <vector>
 
@@ -101,6 +102,12 @@ private slots:
             QCOMPARE(window.srtRowCount(), 0);
             QCOMPARE(window.omtRowCount(), 0);
             QCOMPARE(window.windowTitle(), QStringLiteral("통계"));
+            // The program's share of the whole machine, said once, as the
+            // status bar says it.
+            QCOMPARE(window.processCpuShown(),
+                     QStringLiteral("CPU ZEVO: 코어 %1개 중 0 %").arg(QThread::idealThreadCount()));
+            QCOMPARE(StatisticsDialog::processCpuText(platform::CpuSample{11.4, 40.0, 15}),
+                     QStringLiteral("CPU ZEVO: 코어 15개 중 11 %"));
         }
         rig.add(InputType::Colour, QStringLiteral("Colour"));
         rig.add(InputType::Video, QStringLiteral("Clip %1"));
@@ -342,9 +349,9 @@ private slots:
         QTest::newRow("idle") << 0 << "" << "AI 비전: 분석하는 입력 없음";
         QTest::newRow("starting") << 1 << "" << "AI 비전: 준비 중…";
         QTest::newRow("cpu") << 2 << "CPU (ONNX)"
-                             << "AI 비전: CPU (ONNX) · CPU 12.3 % · 분석 시간 45.7 % · 프레임당 8.1 ms · 드롭 9";
+                             << "AI 비전: CPU (ONNX) · CPU 코어 15개 중 12.3 % · 분석 시간 45.7 % · 프레임당 8.1 ms · 드롭 9";
         QTest::newRow("gpu") << 2 << "cpu-like GPU"
-                             << "AI 비전: cpu-like GPU · CPU 12.3 % · GPU 사용 시간 45.7 % · 프레임당 8.1 ms · 드롭 9";
+                             << "AI 비전: cpu-like GPU · CPU 코어 15개 중 12.3 % · GPU 사용 시간 45.7 % · 프레임당 8.1 ms · 드롭 9";
         QTest::newRow("unavailable") << 3 << "" << "AI 비전을 쓸 수 없습니다: no model";
     }
     void visionTexts()
@@ -359,7 +366,7 @@ private slots:
         stats.msPerFrame = 8.05;
         stats.dropped = 9;
         stats.error = QStringLiteral("no model");
-        QCOMPARE(StatisticsDialog::visionSummaryText(state, stats), text);
+        QCOMPARE(StatisticsDialog::visionSummaryText(state, stats, 15), text);
         QCOMPARE(StatisticsDialog::aiStatusText(4), QStringLiteral("추적 중"));
         QCOMPARE(StatisticsDialog::aiStatusText(7), QString());
     }

@@ -172,6 +172,23 @@ void BarsTest::saveStatusFollowsTheEngine()
     QVERIFY(top.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("4")).ok);
     top.tick();
     QCOMPARE(top.bar.statusColour(), kTeal);
+
+    // Opened, it reads as opened with its file name, however long ago; saved
+    // only after a save.
+    QVERIFY(top.engine.openPreset(path, Origin::Operator).ok);
+    QCOMPARE(top.bar.presetName(), QStringLiteral("evening.show"));
+    QCOMPARE(top.bar.statusText(), QStringLiteral("열었음 · evening.show.zevo"));
+    QCOMPARE(top.bar.statusColour(), kTeal);
+    top.now = top.now.addSecs(600);
+    for (int i = 0; i < 15; ++i)
+        top.tick();
+    QCOMPARE(top.bar.statusText(), QStringLiteral("열었음 · evening.show.zevo"));
+    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#00ff00")).ok);
+    top.tick();
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
+    // A save, under any spelling of its name, reads as saved.
+    QVERIFY(top.engine.dispatch(QStringLiteral("savepreset"), QString(), path).ok);
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
 }
 
 void BarsTest::savedAgoKeepsCountingWhileNothingChanges()

@@ -123,17 +123,17 @@ void StatusBarTest::alertsFromTheFifthBadSample()
     Bar b;
     b.bar.setAlertsEnabled(true);
     for (int i = 0; i < 4; ++i)
-        b.bar.addSample(renderMs, 3.0, load);
+        b.bar.addSample(renderMs, 3.0, load, 8);
     QVERIFY(!shows(b.bar.grab().toImage(), kAlert));
-    b.bar.addSample(renderMs, 3.0, load);
+    b.bar.addSample(renderMs, 3.0, load, 8);
     QCOMPARE(shows(b.bar.grab().toImage(), kAlert), alert);
     // One good sample ends it; alerts switched off show none.
-    b.bar.addSample(renderMs, 3.0, load);
+    b.bar.addSample(renderMs, 3.0, load, 8);
     b.bar.setAlertsEnabled(false);
     QVERIFY(!shows(b.bar.grab().toImage(), kAlert));
     b.bar.setAlertsEnabled(true);
     QCOMPARE(shows(b.bar.grab().toImage(), kAlert), alert);
-    b.bar.addSample(1.0, 3.0, 1.0);
+    b.bar.addSample(1.0, 3.0, 1.0, 8);
     QVERIFY(!shows(b.bar.grab().toImage(), kAlert));
 }
 
@@ -145,17 +145,17 @@ void StatusBarTest::figures_data()
     QTest::addColumn<qint64>("budget");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("below 1 ms") << 0.4 << -1.0 << qint64(-1) << qint64(-1)
-                                << QStringList{"FPS: 60", "렌더 시간: 0.4 ms", "GPU 메모리: -", "CPU ZEVO: 12 %",
+                                << QStringList{"FPS: 60", "렌더 시간: 0.4 ms", "GPU 메모리: -", "CPU ZEVO: 코어 15개 중 12 %",
                                                "전체: 34 %"};
     QTest::newRow("whole ms and a GPU time")
         << 12.6 << 2.34 << qint64(500) << qint64(1000)
-        << QStringList{"FPS: 60", "렌더 시간: 13 ms", "GPU: 2.3 ms", "GPU 메모리: 50%", "CPU ZEVO: 12 %",
+        << QStringList{"FPS: 60", "렌더 시간: 13 ms", "GPU: 2.3 ms", "GPU 메모리: 50%", "CPU ZEVO: 코어 15개 중 12 %",
                        "전체: 34 %"};
     QTest::newRow("a tiny share") << 1.0 << 0.0 << qint64(1) << qint64(1000)
                                   << QStringList{"FPS: 60", "렌더 시간: 1 ms", "GPU: 0.0 ms", "GPU 메모리: 1%",
-                                                 "CPU ZEVO: 12 %", "전체: 34 %"};
+                                                 "CPU ZEVO: 코어 15개 중 12 %", "전체: 34 %"};
     QTest::newRow("no budget") << 1.0 << -0.5 << qint64(100) << qint64(0)
-                               << QStringList{"FPS: 60", "렌더 시간: 1 ms", "GPU 메모리: -", "CPU ZEVO: 12 %",
+                               << QStringList{"FPS: 60", "렌더 시간: 1 ms", "GPU 메모리: -", "CPU ZEVO: 코어 15개 중 12 %",
                                               "전체: 34 %"};
 }
 
@@ -170,7 +170,7 @@ void StatusBarTest::figures()
     gpu.memoryUsed = used;
     gpu.memoryBudget = budget;
     QStringList shown;
-    for (const StatusBarView::Figure& figure : StatusBarView::figures(59.6, renderMs, gpuMs, gpu, 11.6, 33.8))
+    for (const StatusBarView::Figure& figure : StatusBarView::figures(59.6, renderMs, gpuMs, gpu, 11.6, 33.8, 15))
         shown << figure.label + QLatin1Char(' ') + figure.value;
     QCOMPARE(shown, texts);
 }
