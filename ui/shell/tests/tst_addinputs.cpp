@@ -7,6 +7,7 @@
 #include "comments/youtube/consent.h"
 #include "engine/engine.h"
 #include "media/tests/fakecameras.h"
+#include "sources/tests/testmedia.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/inputs/categorybar.h"
@@ -97,6 +98,11 @@ private slots:
             QFile file(dir_.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        // The picker takes only a file it can play.
+        QString error;
+        QVERIFY2(test::makeMedia(dir_.filePath(QStringLiteral("clip.mp4")),
+                                 {QStringLiteral("color=c=green:s=160x90:r=25:d=0.2"), QString()}, &error),
+                 qPrintable(error));
     }
 
     void dropValues_data()
@@ -333,7 +339,7 @@ private slots:
         for (int i = 0; i < 2; ++i)
             QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#0000ff")).ok);
         QSignalSpy calls(&rig.engine, &Engine::functionExecuted);
-        const QString clip = dir_.filePath(QStringLiteral("a.mp4"));
+        const QString clip = dir_.filePath(QStringLiteral("clip.mp4"));
         QString title;
         QTimer::singleShot(0, this, [&] {
             auto* picker = qobject_cast<ui::InputSelectDialog*>(QApplication::activeModalWidget());
