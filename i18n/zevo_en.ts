@@ -5190,6 +5190,13 @@
     </message>
 </context>
 <context>
+    <name>tolv::platform::CpuShare</name>
+    <message>
+        <source>코어 %2개 중 %1 %</source>
+        <translation>%1 % of %2 cores</translation>
+    </message>
+</context>
+<context>
     <name>tolv::platform::net::NetworkMonitor</name>
     <message>
         <source>주소 없음</source>
@@ -8970,13 +8977,6 @@ Guests on the same network (LAN) always connect directly.</translation>
     <message>
         <source>취소</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::CpuShare</name>
-    <message>
-        <source>코어 %2개 중 %1 %</source>
-        <translation>%1 % of %2 cores</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "platform/sysinfo.h"
 #include "platform/processtable.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
@@ -480,5 +481,12 @@ QStringList users(const QString &deviceId, bool ignored, bool *flag)
 }
 
 } // namespace camerausage
+
+QString cpuShareText(double percent, int cpus, int decimals)
+{
+    return QCoreApplication::translate("tolv::platform::CpuShare", "코어 %2개 중 %1 %")
+        .arg(std::max(percent, 0.0), 0, 'f', std::max(decimals, 0))
+        .arg(std::max(cpus, 1));
+}
 
 } // namespace tolv::platform

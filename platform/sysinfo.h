@@ -22,6 +22,11 @@ struct CpuSample {
     int cpus = 1;              // the logical CPUs processPercent is a share of
 };
 
+// A load as the windows show it, a share of the whole machine that says so
+// once ("11 % of 15 cores", translated): percent of every logical CPU
+// together with that many decimals, and their number.
+QString cpuShareText(double percent, int cpus, int decimals = 0);
+
 // One raw reading of the counters a sample is computed from.
 struct CpuReading {
     bool ok = false;             // false: the machine's counters could not be read

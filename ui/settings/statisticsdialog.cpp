@@ -6,7 +6,6 @@
 #include "outputs/recorder.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
-#include "ui/kit/cpushare.h"
 #include "ui/kit/panelcontext.h"
 
 #include <QCoreApplication>
@@ -201,7 +200,7 @@ void StatisticsDialog::refresh()
 
 QString StatisticsDialog::processCpuText(const platform::CpuSample& load)
 {
-    return QStringLiteral("CPU ZEVO: ") + cpuShareText(load.processPercent, load.cpus);
+    return QStringLiteral("CPU ZEVO: ") + platform::cpuShareText(load.processPercent, load.cpus);
 }
 
 QString StatisticsDialog::processCpuShown() const
@@ -357,7 +356,7 @@ QString StatisticsDialog::visionSummaryText(int state, const vision::VisionServi
     case vision::VisionService::Ready:
         return tr("AI 비전: %1 · CPU %2 · %3 %4 % · 프레임당 %5 ms · 드롭 %6")
             .arg(stats.backend)
-            .arg(cpuShareText(stats.cpuPercent, cpus, 1))
+            .arg(platform::cpuShareText(stats.cpuPercent, cpus, 1))
             .arg(stats.backend.startsWith(QLatin1String("CPU")) ? tr("분석 시간") : tr("GPU 사용 시간"))
             .arg(stats.busyPercent, 0, 'f', 1)
             .arg(stats.msPerFrame, 0, 'f', 1)

@@ -1,7 +1,6 @@
 #include "ui/shell/statusbarview.h"
 
 #include "render/renderengine.h"
-#include "ui/kit/cpushare.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>
@@ -96,7 +95,7 @@ QList<StatusBarView::Figure> StatusBarView::figures(double fps, double renderMs,
         memory = QStringLiteral("%1%").arg(share);
     }
     out.append({tr("GPU 메모리:"), memory});
-    out.append({QStringLiteral("CPU ZEVO:"), cpuShareText(processCpu, cpus)});
+    out.append({QStringLiteral("CPU ZEVO:"), platform::cpuShareText(processCpu, cpus)});
     out.append({tr("전체:"), QStringLiteral("%1 %").arg(std::lround(totalCpu))});
     return out;
 }
