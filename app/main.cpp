@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "app/termsignal.h"
 #include "engine/settings/settings.h"
-#include "media/libavoutput.h"
+#include "media/libav.h"
 #include "platform/sysinfo.h"
 #include "platform/web/webhost.h"
 #include "ui/kit/dialog.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         int code = 0;
         {
             QCoreApplication probe(argc, argv);
-            code = tolv::media::LibavOutput::probeMain();
+            code = tolv::media::libav::probeMain();
         }
         return code;
     }

@@ -37,7 +37,7 @@
 #include "livepen/model.h"
 #include "media/cameradevices.h"
 #include "media/inputsourcemanager.h"
-#include "media/libavoutput.h"
+#include "media/libav.h"
 #include "ndi/ndidiscovery.h"
 #include "news/backdrops/graphicbackdrops.h"
 #include "news/core/newslayerpictures.h"
@@ -62,8 +62,8 @@
 #include "titles/titlespage.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/guiwatchdog.h"
 #include "ui/kit/display.h"
+#include "ui/kit/guiwatchdog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/news/layout/layoutui.h"
@@ -370,8 +370,8 @@ void Startup::build()
 
     splashStep("녹화·송출 준비 중…", 0.55);
     step(QStringLiteral("media libraries"));
-    media::LibavOutput::setProbeExecutable(QCoreApplication::applicationFilePath());
-    media::LibavOutput::warmUp();
+    media::libav::setProbeExecutable(QCoreApplication::applicationFilePath());
+    media::libav::warmUp();
 
     step(QStringLiteral("output frames"));
     outputFrames_ = std::make_unique<OutputFrames>(*engine_, *cache_, *render_);
@@ -735,7 +735,7 @@ int Startup::shutdown(int exitCode)
     step(QStringLiteral("finish pending update"));
     update::finishPendingInstall();
     step(QStringLiteral("media output shutting down"));
-    media::LibavOutput::shutdown(exitCode);
+    media::libav::shutdown(exitCode);
 
     auto destroy = [this](const char* name, auto& object) {
         step(QStringLiteral("destroy ") + QLatin1String(name));

@@ -13,7 +13,7 @@
 // Prints "encoder: ...", "frames: <in> in, <written> written, <dropped>
 // dropped", "encode fps: ..." and "queue max: ...", or "error: ..." with
 // exit status 1.
-#include "media/libavoutput.h"
+#include "media/encode/libavoutput.h"
 #include "outputs/outputmanager.h"
 
 #include <QCommandLineParser>

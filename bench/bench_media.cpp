@@ -196,7 +196,7 @@
 #include "audio/audioengine.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
-#include "media/encodesession.h"
+#include "media/encode/encodesession.h"
 #include "media/files/filedecoder.h"
 #include "media/inputsourcemanager.h"
 #include "media/mediasource.h"

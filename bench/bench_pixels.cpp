@@ -8,7 +8,7 @@
 // (at most 2.5 ms on one core).
 
 #include "bench/benchlook.h"
-#include "media/yuvconvert.h"
+#include "media/encode/yuvconvert.h"
 #include "video/pixelprocess.h"
 
 #include <QImage>

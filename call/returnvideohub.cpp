@@ -1,7 +1,7 @@
 #include "call/returnvideohub.h"
 
 #include "call/callmedia.h"
-#include "media/yuvconvert.h"
+#include "media/encode/yuvconvert.h"
 #include "render/cpublend.h"
 #include "render/outputframes.h"
 

@@ -6,8 +6,9 @@
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
-#include "media/encodesession.h"
-#include "media/libavoutput.h"
+#include "media/encode/encodesession.h"
+#include "media/encode/libavoutput.h"
+#include "media/libav.h"
 #include "outputs/freefile.h"
 #include "outputs/lameruntime.h"
 #include "outputs/mp3filerecorder.h"
@@ -116,7 +117,7 @@ bool OutputManager::startFileRecording(int n, QString* error)
         return startMp3Recording(number, error);
 
     QString why;
-    if (!LibavOutput::available(&why)) {
+    if (!libav::available(&why)) {
         if (error)
             *error = tr("이 녹화 형식에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1").arg(why);
         return false;

@@ -7,8 +7,9 @@
 #include "engine/model/inputitem.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
-#include "media/encodesession.h"
-#include "media/libavoutput.h"
+#include "media/encode/encodesession.h"
+#include "media/encode/libavoutput.h"
+#include "media/libav.h"
 #include "outputs/freefile.h"
 #include "outputs/wavfilerecorder.h"
 
@@ -71,7 +72,7 @@ audio::AudioRoute OutputManager::razuzOvurovRoute(const RazuzOvurovConfig& confi
 bool OutputManager::startRazuzOvurov(QString& error)
 {
     QString why;
-    if (!LibavOutput::available(&why)) {
+    if (!libav::available(&why)) {
         error = tr("멀티코더에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1").arg(why);
         return false;
     }

@@ -7,10 +7,11 @@
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/settings/settings.h"
-#include "media/encodesession.h"
-#include "media/framedelay.h"
-#include "media/libavoutput.h"
-#include "media/routetap.h"
+#include "media/encode/encodesession.h"
+#include "media/encode/framedelay.h"
+#include "media/encode/libavoutput.h"
+#include "media/encode/routetap.h"
+#include "media/libav.h"
 #include "outputs/externaloutput.h"
 #include "outputs/mp3filerecorder.h"
 #include "outputs/wavfilerecorder.h"
@@ -306,7 +307,7 @@ bool OutputManager::startStream(int n, QString& error)
         return false;
     }
     QString why;
-    if (!LibavOutput::available(&why)) {
+    if (!libav::available(&why)) {
         error = tr("송출에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1").arg(why);
         return false;
     }
@@ -338,7 +339,7 @@ bool OutputManager::startStream(int n, QString& error)
         qWarning("ZEVO: stream log cannot be written: %s", qPrintable(slot.logFile.fileName()));
     writeStreamLog(n,
                    QStringLiteral("%1 %2, %3")
-                       .arg(QCoreApplication::applicationName(), Settings::appVersion(), LibavOutput::versionText()));
+                       .arg(QCoreApplication::applicationName(), Settings::appVersion(), libav::versionText()));
     launchStream(n);
     return true;
 }
@@ -742,7 +743,7 @@ bool OutputManager::startSrtOutput(int n, QString& error)
         return false;
     }
     QString why;
-    if (!LibavOutput::available(&why)) {
+    if (!libav::available(&why)) {
         error = tr("SRT 출력에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1").arg(why);
         return false;
     }

@@ -76,7 +76,7 @@
 #include "engine/services.h"
 #include "engine/settings/outputconfig.h"
 #include "media/addressmask.h"
-#include "media/encodeconfig.h"
+#include "media/encode/encodeconfig.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>

@@ -6,7 +6,8 @@
 #include "audio/audioroutes.h"
 #include "audio/outputaudiochoices.h"
 #include "engine/engine.h"
-#include "media/libavoutput.h"
+#include "media/encode/libavoutput.h"
+#include "media/libav.h"
 #include "outputs/freefile.h"
 #include "outputs/outputmanager.h"
 #include "render/renderengine.h"
@@ -166,7 +167,7 @@ bool Recorder::startRecording(QString* error)
     const bool faultTolerant = settings.recording.faultTolerant;
 
     QString reason;
-    if (LibavOutput::available(&reason)) {
+    if (libav::available(&reason)) {
         EncodeConfig config = OutputManager::fileConfig(
             QStringLiteral("MP4"), QString(), QStringLiteral("HQ"), settings.recording.bitrateMbps,
             settings.recording.profile, settings.recording.hardwareEncoder, settings.recording.audioKbps, true,

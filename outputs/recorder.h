@@ -8,13 +8,13 @@
 // the engine is told at once that a recording runs, and the recording begins
 // when the writer is open (or ends, with a message, when it cannot open).
 // Every picture gets a slot on the recording's time line from its time on
-// the frame clock (media/pictureslots.h); the sound starts at the sample that
+// the frame clock (media/encode/pictureslots.h); the sound starts at the sample that
 // lines up with the first picture, moved by the recording's audio offset.
 // Every slot gets a picture: one the programme did not make in time (a late
 // tick, a missed read-back) gets the picture before again, counted by its
 // cause, so the file's pictures follow the clock and its sound. Pictures are
 // only viewed and queued (the writer holds seconds of them, up to the file
-// queue's bytes, media/encodeconfig.h), so the encoder never holds up the
+// queue's bytes, media/encode/encodeconfig.h), so the encoder never holds up the
 // frame clock; a full queue drops the picture and counts it.
 //
 // What the operator must see at once is its health: the pictures and sound
@@ -48,8 +48,8 @@
 
 #include "engine/services.h"
 #include "engine/settings/settings.h"
-#include "media/encodeconfig.h"
-#include "media/pictureslots.h"
+#include "media/encode/encodeconfig.h"
+#include "media/encode/pictureslots.h"
 #include "outputs/losswindow.h"
 
 #include <QtCore/QByteArray>

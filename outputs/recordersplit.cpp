@@ -4,7 +4,7 @@
 #include "outputs/recorder.h"
 
 #include "engine/engine.h"
-#include "media/libavoutput.h"
+#include "media/encode/libavoutput.h"
 #include "render/renderengine.h"
 
 #include <QtCore/QDir>

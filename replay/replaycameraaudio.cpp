@@ -1,7 +1,7 @@
 #include "replay/replaycameraaudio.h"
 
 #include "audio/audioengine.h"
-#include "media/routetap.h"
+#include "media/encode/routetap.h"
 
 #include <QtCore/QMutexLocker>
 

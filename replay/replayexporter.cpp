@@ -1,8 +1,9 @@
 #include "replay/replayexporter.h"
 
 #include "engine/model/replaytext.h"
-#include "media/encodeconfig.h"
-#include "media/libavoutput.h"
+#include "media/encode/encodeconfig.h"
+#include "media/encode/libavoutput.h"
+#include "media/libav.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "replay/aviwriter.h"
@@ -447,7 +448,7 @@ bool ReplayExporter::start(const Job& job, QString* error)
         return refuse(QStringLiteral("An export is already running."));
     if (job.events.isEmpty())
         return refuse(QStringLiteral("There are no events to export."));
-    if (isMp4(job.quality) && !media::LibavOutput::available())
+    if (isMp4(job.quality) && !media::libav::available())
         return refuse(QStringLiteral("MP4 export needs the FFmpeg (LGPL) libraries."));
     if (worker_.joinable())
         worker_.join();

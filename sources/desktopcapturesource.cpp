@@ -1,7 +1,7 @@
 #include "sources/desktopcapturesource.h"
 
 #include "engine/model/inputitem.h"
-#include "media/libavoutput_p.h"
+#include "media/libav.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -168,7 +168,7 @@ void DesktopCaptureSource::start(const QString& url, const QList<std::pair<QByte
     QPointer<DesktopCaptureSource> self(this);
     // Errors go to the GUI thread, where the source may be gone by then.
     auto fail = [self](int code) {
-        const QString text = libavErrorText(code);
+        const QString text = libav::errorText(code);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, text] {

@@ -5,8 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "media/addressmask.h"
-#include "media/libavoutput.h"
-#include "media/libavoutput_p.h"
+#include "media/libav.h"
 #include "render/mediacache.h"
 #include "sources/streampacing.h"
 #include "sources/streamplan.h"
@@ -193,7 +192,7 @@ bool openVideo(Attempt& a, const AVStream* stream, bool hardware, bool lowLatenc
     }
     a.video = avcodec_alloc_context3(codec);
     if (!a.video || avcodec_parameters_to_context(a.video, stream->codecpar) < 0) {
-        *error = libavErrorText(AVERROR(ENOMEM));
+        *error = libav::errorText(AVERROR(ENOMEM));
         return false;
     }
     a.video->pkt_timebase = stream->time_base;
@@ -222,7 +221,7 @@ bool openVideo(Attempt& a, const AVStream* stream, bool hardware, bool lowLatenc
         a.video->thread_count = 0; // as many as the machine has
     const int ret = avcodec_open2(a.video, codec, nullptr);
     if (ret < 0) {
-        *error = libavErrorText(ret);
+        *error = libav::errorText(ret);
         return false;
     }
     a.copy = av_frame_alloc();
@@ -240,7 +239,7 @@ public:
     void run()
     {
         const AddressMask mask(s_->plan.url);
-        const LibavThreadMask logMask(&mask);
+        const LibavThreadLog logMask(&mask);
         while (!s_->stop.load()) {
             attempt();
             if (s_->stop.load())
@@ -309,7 +308,7 @@ private:
         av_dict_free(&options);
         if (ret < 0) {
             if (!s_->stop.load()) {
-                const QString error = libavErrorText(ret);
+                const QString error = libav::errorText(ret);
                 openFailed(error);
                 report(inputText("스트림을 열 수 없음: %1").arg(error));
             }
@@ -322,7 +321,7 @@ private:
         ret = avformat_find_stream_info(a.format, nullptr);
         if (ret < 0 || s_->stop.load()) {
             if (!s_->stop.load())
-                report(inputText("스트림 정보를 읽을 수 없음: %1").arg(libavErrorText(ret)));
+                report(inputText("스트림 정보를 읽을 수 없음: %1").arg(libav::errorText(ret)));
             return;
         }
 
@@ -403,7 +402,7 @@ private:
                 } else if (ret == AVERROR_EOF) {
                     qCInfo(lcStreamIn).noquote() << s_->name << "stream ended";
                 } else {
-                    qCInfo(lcStreamIn).noquote() << s_->name << "read error:" << libavErrorText(ret);
+                    qCInfo(lcStreamIn).noquote() << s_->name << "read error:" << libav::errorText(ret);
                 }
                 break;
             }
@@ -633,7 +632,7 @@ private:
             return;
         }
         QString reason;
-        if (LibavOutput::available(&reason)) {
+        if (libav::available(&reason)) {
             poll_.stop();
             if (shared_)
                 return;
@@ -658,7 +657,7 @@ private:
             presenter_ = std::thread([shared] { presentLoop(shared); });
             return;
         }
-        if (LibavOutput::loading()) {
+        if (libav::loading()) {
             if (!poll_.isActive())
                 poll_.start();
             return;

@@ -1,5 +1,6 @@
 #include "media/files/filedecoder.h"
 
+#include "media/libav.h"
 #include "media/yuvtwins.h"
 #include "platform/files.h"
 #include "render/opaquepictures.h"
@@ -30,13 +31,6 @@ constexpr int kIoBufferBytes = 64 * 1024;
 // compositor and the encoders still read.
 constexpr std::size_t kPicturePool = 12;
 constexpr AVRational kMicroseconds{1, 1000000};
-
-QString avText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 // FFmpeg reads the already opened regular file through these.
 int readFile(void* opaque, uint8_t* buffer, int size)
@@ -388,15 +382,15 @@ bool FileDecoder::open(const QString& path, QString* error)
     };
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
     if (!buffer)
-        return fail(avText(AVERROR(ENOMEM)));
+        return fail(libav::errorText(AVERROR(ENOMEM)));
     d_->io = avio_alloc_context(buffer, kIoBufferBytes, 0, &d_->file, readFile, nullptr, seekFile);
     if (!d_->io) {
         av_free(buffer);
-        return fail(avText(AVERROR(ENOMEM)));
+        return fail(libav::errorText(AVERROR(ENOMEM)));
     }
     d_->format = avformat_alloc_context();
     if (!d_->format)
-        return fail(avText(AVERROR(ENOMEM)));
+        return fail(libav::errorText(AVERROR(ENOMEM)));
     d_->format->pb = d_->io;
     d_->format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // The name only helps FFmpeg guess the container; the bytes come from the descriptor.
@@ -404,11 +398,11 @@ bool FileDecoder::open(const QString& path, QString* error)
     int code = avformat_open_input(&d_->format, name.constData(), nullptr, nullptr);
     if (code < 0) {
         d_->format = nullptr; // freed by avformat_open_input on failure
-        return fail(avText(code));
+        return fail(libav::errorText(code));
     }
     code = avformat_find_stream_info(d_->format, nullptr);
     if (code < 0)
-        return fail(avText(code));
+        return fail(libav::errorText(code));
     d_->startUs = d_->format->start_time != AV_NOPTS_VALUE ? d_->format->start_time : 0;
 
     int video = av_find_best_stream(d_->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -431,7 +425,7 @@ bool FileDecoder::open(const QString& path, QString* error)
     d_->packet = av_packet_alloc();
     d_->frame = av_frame_alloc();
     if (!d_->packet || !d_->frame)
-        return fail(avText(AVERROR(ENOMEM)));
+        return fail(libav::errorText(AVERROR(ENOMEM)));
     d_->packetPending = d_->draining = false;
     d_->videoDone = !d_->video;
     d_->audioDone = !d_->audio;

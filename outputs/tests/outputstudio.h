@@ -10,7 +10,7 @@
 #include "api/tests/httpclient.h"
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
-#include "media/encodesession.h"
+#include "media/encode/encodesession.h"
 #include "outputs/outputmanager.h"
 #include "outputs/tests/soundfeed.h"
 #include "render/cpucompositor.h"

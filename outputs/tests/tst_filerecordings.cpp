@@ -10,8 +10,8 @@
 // are fragmented while the fault-tolerant switch is on.
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
-#include "media/encodesession.h"
-#include "media/tests/outputfiles.h"
+#include "media/encode/encodesession.h"
+#include "media/encode/tests/outputfiles.h"
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"
 #include "outputs/recordingrouter.h"

@@ -6,7 +6,7 @@
 // are taken left alone, and a full disk that stops the encoding, after which
 // stop still finishes the file.
 #include "audio/audioroutes.h"
-#include "media/tests/outputfiles.h"
+#include "media/encode/tests/outputfiles.h"
 #include "outputs/lameruntime.h"
 #include "outputs/mp3filerecorder.h"
 #include "outputs/tests/filesizelimit.h"

@@ -6,7 +6,7 @@
 // folder.
 #include "engine/model/inputitem.h"
 #include "engine/tests/enginefixture.h"
-#include "media/tests/outputfiles.h"
+#include "media/encode/tests/outputfiles.h"
 #include "outputs/outputmanager.h"
 #include "outputs/outputsarea.h"
 #include "outputs/tests/outputstudio.h"

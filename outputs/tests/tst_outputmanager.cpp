@@ -15,8 +15,9 @@
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/tests/enginefixture.h"
-#include "media/encodesession.h"
-#include "media/libavoutput.h"
+#include "media/encode/encodesession.h"
+#include "media/encode/libavoutput.h"
+#include "media/libav.h"
 #include "outputs/externaloutput.h"
 #include "outputs/outputmanager.h"
 #include "outputs/outputsarea.h"
@@ -272,7 +273,7 @@ private slots:
 
 void OutputManagerTest::initTestCase()
 {
-    QVERIFY2(LibavOutput::available(), "FFmpeg is needed");
+    QVERIFY2(libav::available(), "FFmpeg is needed");
     // FFmpeg's complaints about the refused connections are expected here.
     QLoggingCategory::setFilterRules(QStringLiteral("tolv.libav.warning=false"));
     // Shared memory names of this run's own, as other runs may be under way.
@@ -700,7 +701,7 @@ void OutputManagerTest::logKeepsTheNewestLines()
     const QString first = s.manager.streamLog(0).first();
     QVERIFY(first.endsWith(
         QStringLiteral(", %1 %2, %3")
-            .arg(QCoreApplication::applicationName(), Settings::appVersion(), LibavOutput::versionText())));
+            .arg(QCoreApplication::applicationName(), Settings::appVersion(), libav::versionText())));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}, "))
                 .match(first)
                 .hasMatch());
@@ -995,7 +996,7 @@ void OutputManagerTest::streamsOverRtmp()
                 .match(live.logFile)
                 .hasMatch());
     const QList<QString> log = s.manager.streamLog(0);
-    QVERIFY(log.at(0).endsWith(Settings::appVersion() + QStringLiteral(", ") + LibavOutput::versionText()));
+    QVERIFY(log.at(0).endsWith(Settings::appVersion() + QStringLiteral(", ") + libav::versionText()));
     QVERIFY2(log.at(1).contains(
                  QStringLiteral(", Connecting rtmp://127.0.0.1:%1/live/•••• (H264, 1280x720 2500 kbps, audio 128 "
                                 "kbps, source Output 1)")

@@ -20,7 +20,7 @@
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/tests/enginefixture.h"
-#include "media/tests/outputfiles.h"
+#include "media/encode/tests/outputfiles.h"
 #include "outputs/outputsarea.h"
 #include "outputs/recorder.h"
 #include "outputs/tests/filesizelimit.h"

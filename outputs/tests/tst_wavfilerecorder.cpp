@@ -3,7 +3,7 @@
 // parts before the size limit, names that are taken, a suffix that is kept,
 // and a failed write that ends the recording and says so.
 #include "audio/audioroutes.h"
-#include "media/routetap.h"
+#include "media/encode/routetap.h"
 #include "outputs/tests/filesizelimit.h"
 #include "outputs/tests/soundfeed.h"
 #include "outputs/wavfilerecorder.h"

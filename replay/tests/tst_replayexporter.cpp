@@ -5,7 +5,7 @@
 // counter, names that could leave the folder, black pictures without
 // recordings, the MP4 encoder configuration and an MP4 file, refusals and a
 // second start, and the files a failure leaves.
-#include "media/encodeconfig.h"
+#include "media/encode/encodeconfig.h"
 #include "replay/replayexporter.h"
 #include "replay/replaystorage.h"
 

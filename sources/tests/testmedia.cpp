@@ -1,5 +1,7 @@
 #include "sources/tests/testmedia.h"
 
+#include "media/libav.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
@@ -17,13 +19,6 @@ extern "C" {
 namespace tolv::test {
 
 namespace {
-
-QString avText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 // One track: its filter graph, its encoder and its stream.
 struct Track {
@@ -149,7 +144,7 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
     const QByteArray name = path.toUtf8();
     int code = avformat_alloc_output_context2(&output, nullptr, nullptr, name.constData());
     if (code < 0) {
-        *error = avText(code);
+        *error = media::libav::errorText(code);
         return false;
     }
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(output, [](AVFormatContext* c) {
@@ -173,16 +168,16 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
         return result;
     };
     if (!spec.video.isEmpty() && (code = add(spec.video, true)) < 0) {
-        *error = avText(code);
+        *error = media::libav::errorText(code);
         return false;
     }
     if (!spec.audio.isEmpty() && (code = add(spec.audio, false)) < 0) {
-        *error = avText(code);
+        *error = media::libav::errorText(code);
         return false;
     }
     if ((code = avio_open(&output->pb, name.constData(), AVIO_FLAG_WRITE)) < 0
         || (code = avformat_write_header(output, nullptr)) < 0) {
-        *error = avText(code);
+        *error = media::libav::errorText(code);
         return false;
     }
     AVFrame* frame = av_frame_alloc();
@@ -205,11 +200,11 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
     av_frame_free(&frame);
     av_packet_free(&packet);
     if (code < 0) {
-        *error = avText(code);
+        *error = media::libav::errorText(code);
         return false;
     }
     if ((code = av_write_trailer(output)) < 0) {
-        *error = avText(code);
+        *error = media::libav::errorText(code);
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "audio/outputaudiochoices.h"
 #include "engine/settings/outputchoices.h"
-#include "media/libavoutput.h"
+#include "media/encode/libavoutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>

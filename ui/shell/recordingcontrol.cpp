@@ -4,7 +4,7 @@
 #include "ui/shell/mainwindow.h"
 
 #include "engine/engine.h"
-#include "media/libavoutput.h"
+#include "media/libav.h"
 #include "outputs/outputmanager.h"
 #include "outputs/recorder.h"
 #include "ui/desk/playbackbar.h"
@@ -327,7 +327,7 @@ void MainWindow::startOutputsOnLaunch()
     connect(timer, &QTimer::timeout, this, [this, timer, ticks] {
         // The encoder libraries load in the background: wait for them, at
         // most 30 s.
-        if (media::LibavOutput::loadPending() && *ticks < 59) {
+        if (media::libav::loadPending() && *ticks < 59) {
             ++*ticks;
             return;
         }

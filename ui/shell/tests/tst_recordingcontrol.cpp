@@ -8,7 +8,7 @@
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
-#include "media/tests/outputfiles.h"
+#include "media/encode/tests/outputfiles.h"
 #include "outputs/recorder.h"
 #include "render/tests/fakecompositor.h"
 #include "ui/desk/tests/deskrig.h"

@@ -3,7 +3,7 @@
 // software; a hardware encoder (NVENC, Quick Sync, VAAPI) is tried first only
 // when the output asks for one and this computer has its device.
 #include "engine/settings/outputchoices.h"
-#include "media/libavoutput_p.h"
+#include "media/encode/libavoutput_p.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -204,7 +204,7 @@ QString LibavOutput::Private::openVideoEncoder()
         }
         AVCodecContext* context = avcodec_alloc_context3(codec);
         if (!context) {
-            failures << QStringLiteral("%1: %2").arg(candidate, libavErrorText(AVERROR(ENOMEM)));
+            failures << QStringLiteral("%1: %2").arg(candidate, libav::errorText(AVERROR(ENOMEM)));
             continue;
         }
         context->width = config.outWidth;
@@ -323,7 +323,7 @@ QString LibavOutput::Private::openVideoEncoder()
                     context->hw_frames_ctx = av_buffer_ref(hwFrames);
                     context->pix_fmt = AV_PIX_FMT_VAAPI;
                 } else {
-                    setupError = libavErrorText(ret);
+                    setupError = libav::errorText(ret);
                 }
             }
         } else if (name == QLatin1String("prores_ks")) {
@@ -358,7 +358,7 @@ QString LibavOutput::Private::openVideoEncoder()
         av_dict_free(&options);
         if (!setupError.isEmpty() || ret < 0) {
             failures << QStringLiteral("%1: %2").arg(candidate,
-                                                     setupError.isEmpty() ? libavErrorText(ret) : setupError);
+                                                     setupError.isEmpty() ? libav::errorText(ret) : setupError);
             closeVideoEncoder(&context);
             continue;
         }
@@ -397,7 +397,7 @@ QString LibavOutput::Private::openAudioEncoder(AVCodecContext** result)
     const int count = config.splitStereo && channels() > 2 ? 2 : std::clamp(config.audioChannels, 1, pcm ? 16 : 8);
     AVCodecContext* context = avcodec_alloc_context3(codec);
     if (!context)
-        return QStringLiteral("Audio encoder (%1 channels): %2").arg(count).arg(libavErrorText(AVERROR(ENOMEM)));
+        return QStringLiteral("Audio encoder (%1 channels): %2").arg(count).arg(libav::errorText(AVERROR(ENOMEM)));
     context->sample_rate = 48000;
     av_channel_layout_default(&context->ch_layout, count);
     context->sample_fmt = pcm ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
@@ -409,7 +409,7 @@ QString LibavOutput::Private::openAudioEncoder(AVCodecContext** result)
     const int ret = avcodec_open2(context, codec, nullptr);
     if (ret < 0) {
         avcodec_free_context(&context);
-        return QStringLiteral("Audio encoder (%1 channels): %2").arg(count).arg(libavErrorText(ret));
+        return QStringLiteral("Audio encoder (%1 channels): %2").arg(count).arg(libav::errorText(ret));
     }
     *result = context;
     return {};

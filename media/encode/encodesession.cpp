@@ -1,9 +1,9 @@
-#include "media/encodesession.h"
+#include "media/encode/encodesession.h"
 
 #include "audio/audioengine.h"
 #include "audio/outputaudiochoices.h"
-#include "media/pictureslots.h"
-#include "media/routetap.h"
+#include "media/encode/pictureslots.h"
+#include "media/encode/routetap.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 

@@ -1,4 +1,4 @@
-#include "media/yuvconvert.h"
+#include "media/encode/yuvconvert.h"
 
 #include "video/pixelprocess.h"
 

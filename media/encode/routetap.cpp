@@ -1,4 +1,4 @@
-#include "media/routetap.h"
+#include "media/encode/routetap.h"
 
 #include "audio/audioengine.h"
 

@@ -36,9 +36,9 @@
 // nothing.
 
 #include "audio/audioroutes.h"
-#include "media/encodeconfig.h"
-#include "media/libavoutput.h"
-#include "media/pictureslots.h"
+#include "media/encode/encodeconfig.h"
+#include "media/encode/libavoutput.h"
+#include "media/encode/pictureslots.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>

@@ -11,12 +11,11 @@
 // encoder's converted planes once converted, which a converter thread does
 // ahead of the encoder.
 //
-// The class also holds the process-wide side of FFmpeg: its one-time
-// initialisation (warmUp, available), the capture of FFmpeg's log lines and
-// the "--probe-ffmpeg" mode of the executable. FFmpeg's warnings and errors
-// are logged in the category "tolv.libav"; a line emitted by an output's
-// worker is first cleaned of the output's address and secrets (AddressMask)
-// and kept in the output's own log (takeLog).
+// FFmpeg's process-wide side (its one-time initialisation, the capture of
+// its log lines, the "--probe-ffmpeg" mode) is media/libav.h, which the
+// decoders share; a line FFmpeg emits on an output's threads is first
+// cleaned of the output's address and secrets (AddressMask) and kept in the
+// output's own log (takeLog).
 //
 // Threads: the static members may be called from any thread. An output's
 // members are called from its owner's thread; pushVideo, pushAudio and stats
@@ -24,10 +23,9 @@
 // The open, finish and error callbacks run on the worker thread: a caller
 // that owns Qt objects passes the results on to its own thread.
 
-#include "media/encodeconfig.h"
+#include "media/encode/encodeconfig.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
@@ -36,9 +34,6 @@
 #include <memory>
 
 namespace tolv::media {
-
-// The logging category of FFmpeg's own messages: "tolv.libav".
-Q_DECLARE_LOGGING_CATEGORY(lcLibav)
 
 // What a pushed picture is made of, when it is an input picture with or
 // without something over it (CpuFrame::base): that picture, and the rows
@@ -77,33 +72,8 @@ public:
     using ErrorHandler = std::function<void(const QString& error)>;
 
     // ---- process-wide ----
-    // Initialises FFmpeg once per process (log capture, network); later
-    // calls return at once.
-    static void warmUp();
-    // Calls warmUp; true when FFmpeg can be used, else *reason (when given)
-    // says why not.
-    static bool available(QString* reason = nullptr);
-    // Like available, after waiting up to ms while FFmpeg is still loading.
-    static bool waitAvailable(int ms, QString* reason = nullptr);
-    // True while the initialisation runs (loading calls warmUp first,
-    // loadPending does not).
-    static bool loading();
-    static bool loadPending();
-    // The application is shutting down: a first warmUp after this leaves
-    // FFmpeg unavailable ("shutting down"). The argument is not used.
-    static void shutdown(int exitCode);
-    // "libavformat %1, libavcodec %2 (%3)": the versions built against and
-    // the licence of the loaded library; "FFmpeg: not loaded" when FFmpeg is
-    // not available.
-    static QString versionText();
     // False for "AV1" (any case), which has no encoder; true otherwise.
     static bool hasEncoderFor(const QString& codec);
-    // The "--probe-ffmpeg" mode: initialises FFmpeg, prints "ok" and a line
-    // end, returns 0.
-    static int probeMain();
-    // The executable that answers the probe (the program's own path); kept
-    // for the recorder.
-    static void setProbeExecutable(const QString& path);
     // The outputs alive in the process: each output's state lives until the
     // output is destroyed and its worker has ended, and frees its FFmpeg
     // objects when it goes. For leak checks: a failed stream attempt whose
@@ -151,7 +121,8 @@ public:
     LibavOutput& operator=(const LibavOutput&) = delete;
 
     // Copies config and starts the worker, which opens everything and calls
-    // opened(ok, error). Without FFmpeg, opened(false, reason) is called at
+    // opened(ok, error). Without FFmpeg (libav::available), opened(false,
+    // reason) is called at
     // once on this thread. An output opens once: a second call does nothing.
     void openAsync(const EncodeConfig& config, ResultHandler opened);
     // Queues a picture of frame index `index` (counted at fpsNum/fpsDen,

@@ -8,7 +8,7 @@
 // runs its block clock itself, so the taps are called on the test's thread.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
-#include "media/routetap.h"
+#include "media/encode/routetap.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "media/framedelay.h"
+#include "media/encode/framedelay.h"
 
 namespace tolv::media {
 

@@ -10,7 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "media/libavoutput.h"
+#include "media/encode/libavoutput.h"
 
 #include <QByteArray>
 #include <QImage>

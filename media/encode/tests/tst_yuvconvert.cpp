@@ -4,7 +4,7 @@
 // either byte order; no channel off by more than one step. Sizes it does
 // not cover (odd, tiny) are left alone; a band of rows alone is converted
 // as the whole picture's conversion converts it.
-#include "media/yuvconvert.h"
+#include "media/encode/yuvconvert.h"
 
 #include <QRandomGenerator>
 #include <QTest>

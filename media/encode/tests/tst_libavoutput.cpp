@@ -4,10 +4,11 @@
 // addresses and secrets in every text an output hands on. Files are written
 // to temporary folders and read back with libavformat.
 #include "media/addressmask.h"
+#include "media/encode/libavoutput.h"
+#include "media/encode/libavoutput_p.h"
+#include "media/encode/tests/outputfiles.h"
 #include "media/files/filedecoder.h"
-#include "media/libavoutput.h"
-#include "media/libavoutput_p.h"
-#include "media/tests/outputfiles.h"
+#include "media/libav.h"
 #include "media/yuvtwins.h"
 #include "platform/sysinfo.h"
 #include "render/opaquepictures.h"
@@ -301,7 +302,7 @@ void LibavOutputTest::initTestCase()
     std::signal(SIGPIPE, SIG_IGN);
     g_previousHandler = qInstallMessageHandler(captureMessage);
     QString reason;
-    QVERIFY2(LibavOutput::available(&reason), qPrintable(reason));
+    QVERIFY2(media::libav::available(&reason), qPrintable(reason));
 }
 
 void LibavOutputTest::cleanupTestCase()

@@ -1,6 +1,6 @@
 #pragma once
 // The state of one LibavOutput, shared by its two source files (the output
-// itself and its encoder choice). Not for use outside media/.
+// itself and its encoder choice). Not for use outside media/encode/.
 //
 // Threads: the queue mutex guards the queue, its counts, the flags, the
 // finish callback and the error handler; the statistics mutex guards the
@@ -13,8 +13,9 @@
 // settled it.
 
 #include "media/addressmask.h"
-#include "media/libavoutput.h"
-#include "media/yuvconvert.h"
+#include "media/encode/libavoutput.h"
+#include "media/encode/yuvconvert.h"
+#include "media/libav.h"
 #include "media/yuvtwins.h"
 
 #include <QtCore/QElapsedTimer>
@@ -38,24 +39,6 @@ extern "C" {
 }
 
 namespace tolv::media {
-
-// FFmpeg's text for an error code (at most 64 bytes).
-QString libavErrorText(int code);
-
-// While it lives, FFmpeg's log lines written on the thread that made it are
-// cleaned with mask before they reach the log (a decoder thread's own
-// address and secrets). Made and destroyed on that one thread; mask must
-// outlive it.
-class LibavThreadMask {
-public:
-    explicit LibavThreadMask(const AddressMask* mask);
-    ~LibavThreadMask();
-    LibavThreadMask(const LibavThreadMask&) = delete;
-    LibavThreadMask& operator=(const LibavThreadMask&) = delete;
-
-private:
-    const void* target_; // this thread's log target
-};
 
 // The thread count of a software H.264 or HEVC encoder about to open, which
 // counts it among the open ones; release gives the share back. Together the

@@ -1,6 +1,6 @@
-// One FFmpeg output on its worker thread, and the process-wide side of
-// FFmpeg: initialisation, log capture and the probe mode.
-#include "media/libavoutput_p.h"
+// One FFmpeg output on its worker thread (FFmpeg's process-wide side is
+// media/libav.cpp).
+#include "media/encode/libavoutput_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -22,11 +22,8 @@ extern "C" {
 
 namespace tolv::media {
 
-Q_LOGGING_CATEGORY(lcLibav, "tolv.libav")
-
 namespace {
 
-constexpr int kMaxLogLines = 2000;
 constexpr int kMaxQueuedPictures = 10; // a live output's queue
 constexpr qint64 kMaxQueuedAudioFrames = 480000; // 10 s at 48 kHz, a live output's queue
 // A file output's sound may go on past its pictures' bound by this much, so
@@ -37,53 +34,10 @@ constexpr qint64 kMaxSilenceFrames = 240000; // 5 s of gap filled per item
 constexpr int kSampleRate = 48000;
 constexpr qint64 kWindowMs = 2000;
 
-enum LoadState { NotStarted, Loading, Available, Unavailable };
-std::atomic<int> g_state{NotStarted};
-std::atomic<bool> g_shuttingDown{false};
 std::atomic<int> g_liveOutputs{0};
-QMutex g_mutex;
-QString g_reason; // why FFmpeg is unavailable; guarded by g_mutex
-QString g_probeExecutable; // guarded by g_mutex
 QMutex g_gateMutex;
 std::function<void(qint64)> g_encodeGate; // tests only; guarded by g_gateMutex
 std::atomic<bool> g_gateSet{false};
-
-QString loadingText()
-{
-    return QCoreApplication::translate("LibavOutput", "FFmpeg 라이브러리를 불러오는 중입니다. 잠시 뒤 다시 시도하세요");
-}
-
-// Where the FFmpeg lines of the current thread go besides the process log:
-// set by an output's worker for its whole life.
-struct LogTarget {
-    QStringList* log;
-    QMutex* mutex;
-    const AddressMask* mask;
-};
-thread_local const LogTarget* t_logTarget = nullptr;
-
-void logCallback(void* context, int level, const char* format, va_list args)
-{
-    if ((level & 0xff) > AV_LOG_WARNING)
-        return;
-    char buffer[1024];
-    int printPrefix = 1;
-    av_log_format_line2(context, level, format, args, buffer, sizeof buffer, &printPrefix);
-    QString line = QString::fromUtf8(buffer).trimmed();
-    if (line.isEmpty())
-        return;
-    if (const LogTarget* target = t_logTarget) {
-        // The output's address and secrets leave the line before it is kept
-        // or logged anywhere: FFmpeg's protocols print whole addresses.
-        line = target->mask->apply(line);
-        if (target->log) {
-            QMutexLocker lock(target->mutex);
-            if (target->log->size() < kMaxLogLines)
-                target->log->append(line);
-        }
-    }
-    qCWarning(lcLibav).noquote() << line;
-}
 
 int interruptCallback(void* opaque)
 {
@@ -106,122 +60,11 @@ int scalerThreads()
 
 } // namespace
 
-LibavThreadMask::LibavThreadMask(const AddressMask* mask)
-    : target_(new LogTarget{nullptr, nullptr, mask})
-{
-    t_logTarget = static_cast<const LogTarget*>(target_);
-}
-
-LibavThreadMask::~LibavThreadMask()
-{
-    t_logTarget = nullptr;
-    delete static_cast<const LogTarget*>(target_);
-}
-
-QString libavErrorText(int code)
-{
-    char text[64] = {};
-    if (av_strerror(code, text, sizeof text) < 0)
-        std::snprintf(text, sizeof text, "Error number %d occurred", code);
-    return QString::fromLocal8Bit(text);
-}
-
 // ---- process-wide ----
-
-void LibavOutput::warmUp()
-{
-    int expected = NotStarted;
-    if (!g_state.compare_exchange_strong(expected, Loading))
-        return;
-    if (QCoreApplication::instance())
-        qAddPostRoutine(+[] { g_shuttingDown.store(true, std::memory_order_release); });
-    if (g_shuttingDown.load(std::memory_order_acquire)) {
-        {
-            QMutexLocker lock(&g_mutex);
-            g_reason = QStringLiteral("shutting down");
-        }
-        g_state.store(Unavailable);
-        return;
-    }
-    av_log_set_callback(logCallback);
-    avformat_network_init();
-    {
-        QMutexLocker lock(&g_mutex);
-        g_reason.clear();
-    }
-    g_state.store(Available);
-}
-
-bool LibavOutput::available(QString* reason)
-{
-    warmUp();
-    const int state = g_state.load();
-    if (state == Available)
-        return true;
-    if (reason) {
-        if (state == Loading) {
-            *reason = loadingText();
-        } else {
-            QMutexLocker lock(&g_mutex);
-            *reason = g_reason;
-        }
-    }
-    return false;
-}
-
-bool LibavOutput::waitAvailable(int ms, QString* reason)
-{
-    warmUp();
-    QElapsedTimer timer;
-    timer.start();
-    while (g_state.load() == Loading && timer.elapsed() < ms)
-        QThread::msleep(20);
-    return available(reason);
-}
-
-bool LibavOutput::loading()
-{
-    warmUp();
-    return loadPending();
-}
-
-bool LibavOutput::loadPending()
-{
-    return g_state.load() == Loading;
-}
-
-void LibavOutput::shutdown(int)
-{
-    g_shuttingDown.store(true, std::memory_order_release);
-}
-
-QString LibavOutput::versionText()
-{
-    if (!available())
-        return QStringLiteral("FFmpeg: not loaded");
-    return QStringLiteral("libavformat %1, libavcodec %2 (%3)")
-        .arg(QLatin1String(AV_STRINGIFY(LIBAVFORMAT_VERSION)), QLatin1String(AV_STRINGIFY(LIBAVCODEC_VERSION)),
-             QString::fromUtf8(avformat_license()));
-}
 
 bool LibavOutput::hasEncoderFor(const QString& codec)
 {
     return codec.compare(QLatin1String("AV1"), Qt::CaseInsensitive) != 0;
-}
-
-int LibavOutput::probeMain()
-{
-    av_log_set_callback(logCallback);
-    avformat_network_init();
-    std::fputs("ok\n", stdout);
-    std::fflush(stdout);
-    return 0;
-}
-
-void LibavOutput::setProbeExecutable(const QString& path)
-{
-    QMutexLocker lock(&g_mutex);
-    g_probeExecutable = path;
 }
 
 int LibavOutput::liveCount()
@@ -306,7 +149,7 @@ LibavOutput::~LibavOutput()
 void LibavOutput::openAsync(const EncodeConfig& config, ResultHandler opened)
 {
     QString reason;
-    if (!available(&reason)) {
+    if (!libav::available(&reason)) {
         if (opened)
             opened(false, reason);
         return;
@@ -503,14 +346,13 @@ int LibavOutput::Private::channels() const
 
 void LibavOutput::Private::keepLogLine(const QString& line)
 {
-    if (log.size() < kMaxLogLines)
+    if (log.size() < libav::kMaxKeptLines)
         log.append(line);
 }
 
 void LibavOutput::Private::run(ResultHandler opened)
 {
-    const LogTarget target{&log, &statsMutex, &mask};
-    t_logTarget = &target;
+    std::optional<LibavThreadLog> threadLog(std::in_place, &mask, &log, &statsMutex);
     // The worker and every thread it starts (the converter, the audio
     // encoder, FFmpeg's scaler and encoder threads) keep the priority of
     // the thread that opened the output: what is recorded or streamed does
@@ -526,7 +368,7 @@ void LibavOutput::Private::run(ResultHandler opened)
             keepLogLine(QStringLiteral("Error: ") + error);
         }
         closeAll();
-        t_logTarget = nullptr;
+        threadLog.reset();
         if (opened)
             opened(false, error);
         return;
@@ -586,7 +428,6 @@ void LibavOutput::Private::run(ResultHandler opened)
             handleAudio(item);
     }
     closeAll();
-    t_logTarget = nullptr;
 }
 
 QString LibavOutput::Private::openAll()
@@ -596,7 +437,7 @@ QString LibavOutput::Private::openAll()
     const QByteArray url = config.url.toUtf8();
     int ret = avformat_alloc_output_context2(&format, nullptr, muxer.toLatin1().constData(), url.constData());
     if (ret < 0 || !format)
-        return QStringLiteral("Output format %1: %2").arg(muxer, libavErrorText(ret < 0 ? ret : AVERROR(EINVAL)));
+        return QStringLiteral("Output format %1: %2").arg(muxer, libav::errorText(ret < 0 ? ret : AVERROR(EINVAL)));
     format->interrupt_callback.callback = interruptCallback;
     format->interrupt_callback.opaque = this;
 
@@ -617,7 +458,7 @@ QString LibavOutput::Private::openAll()
             av_dict_free(&headerOptions);
             if (aborted.load())
                 return QStringLiteral("Cancelled.");
-            return QStringLiteral("Cannot open %1: %2").arg(maskedAddress(config.url), libavErrorText(ret));
+            return QStringLiteral("Cannot open %1: %2").arg(maskedAddress(config.url), libav::errorText(ret));
         }
     }
     av_dict_free(&openOptions);
@@ -669,7 +510,7 @@ QString LibavOutput::Private::openAll()
         videoStream = addStream(video);
     if (!videoStream || (audio && !audioStream)
         || std::find(extraStreams.begin(), extraStreams.end(), nullptr) != extraStreams.end())
-        return QStringLiteral("Output format %1: %2").arg(muxer, libavErrorText(AVERROR(ENOMEM)));
+        return QStringLiteral("Output format %1: %2").arg(muxer, libav::errorText(AVERROR(ENOMEM)));
     videoStream->avg_frame_rate = video->framerate;
 
     const AVPixelFormat encoded
@@ -731,10 +572,10 @@ QString LibavOutput::Private::openAll()
 
     ret = avformat_write_header(format, &headerOptions);
     if (ret < 0)
-        return QStringLiteral("Cannot start the output: %1").arg(libavErrorText(ret));
+        return QStringLiteral("Cannot start the output: %1").arg(libav::errorText(ret));
     packet = av_packet_alloc();
     if (!packet)
-        return QStringLiteral("Cannot start the output: %1").arg(libavErrorText(AVERROR(ENOMEM)));
+        return QStringLiteral("Cannot start the output: %1").arg(libav::errorText(AVERROR(ENOMEM)));
     if (audio) {
         std::vector<AVCodecContext*> encoders{audio};
         encoders.insert(encoders.end(), extraAudio.begin(), extraAudio.end());
@@ -790,7 +631,7 @@ void LibavOutput::Private::fail(const QString& message)
 void LibavOutput::Private::handleVideo(Item& item)
 {
     if (item.convertError < 0) {
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(item.convertError)));
+        fail(QStringLiteral("Video encoder: %1").arg(libav::errorText(item.convertError)));
         return;
     }
     if (item.skip || !item.frame)
@@ -799,7 +640,7 @@ void LibavOutput::Private::handleVideo(Item& item)
     for (const qint64 stamp : std::exchange(earlyRepeats, {})) {
         FramePtr copy(av_frame_clone(item.frame.get()));
         if (!copy) {
-            fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(AVERROR(ENOMEM))));
+            fail(QStringLiteral("Video encoder: %1").arg(libav::errorText(AVERROR(ENOMEM))));
             return;
         }
         encodePicture(copy.get(), stamp);
@@ -817,7 +658,7 @@ void LibavOutput::Private::handleRepeat(const Item& item)
     }
     FramePtr again(av_frame_clone(lastPicture.get()));
     if (!again) {
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(AVERROR(ENOMEM))));
+        fail(QStringLiteral("Video encoder: %1").arg(libav::errorText(AVERROR(ENOMEM))));
         return;
     }
     encodePicture(again.get(), item.encodedStamp);
@@ -848,7 +689,7 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
     av_frame_unref(lastPicture.get());
     int ret = av_frame_ref(lastPicture.get(), picture);
     if (ret < 0) {
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+        fail(QStringLiteral("Video encoder: %1").arg(libav::errorText(ret)));
         return;
     }
     AVFrame* send = picture;
@@ -862,7 +703,7 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
             ret = av_frame_copy_props(uploaded, picture);
         if (ret < 0) {
             av_frame_free(&uploaded);
-            fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+            fail(QStringLiteral("Video encoder: %1").arg(libav::errorText(ret)));
             return;
         }
         send = uploaded;
@@ -870,7 +711,7 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
     ret = avcodec_send_frame(video, send);
     av_frame_free(&uploaded);
     if (ret < 0) {
-        fail(QStringLiteral("Video encoder: %1").arg(libavErrorText(ret)));
+        fail(QStringLiteral("Video encoder: %1").arg(libav::errorText(ret)));
         return;
     }
     writePackets(video, videoStream);
@@ -953,8 +794,7 @@ bool PictureConverter::nextJob(Job* job)
 
 void PictureConverter::run()
 {
-    const LogTarget target{&output_->log, &output_->statsMutex, &output_->mask};
-    t_logTarget = &target;
+    const LibavThreadLog threadLog(&output_->mask, &output_->log, &output_->statsMutex);
     QMutexLocker lock(&output_->queueMutex);
     for (;;) {
         Job job;
@@ -998,7 +838,6 @@ void PictureConverter::run()
         if (item->seq == output_->frontSeq)
             output_->wake.wakeOne();
     }
-    t_logTarget = nullptr;
 }
 
 namespace {
@@ -1138,8 +977,7 @@ int AudioEncoder::take(std::vector<Packet>& packets)
 
 void AudioEncoder::run()
 {
-    const LogTarget target{&output_->log, &output_->statsMutex, &output_->mask};
-    t_logTarget = &target;
+    const LibavThreadLog threadLog(&output_->mask, &output_->log, &output_->statsMutex);
     std::vector<Packet> made;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -1172,7 +1010,6 @@ void AudioEncoder::run()
             lock.lock();
         }
     }
-    t_logTarget = nullptr;
 }
 
 int AudioEncoder::encodeOne(size_t track, AVFrame* frame, std::vector<Packet>& out)
@@ -1266,7 +1103,7 @@ bool LibavOutput::Private::feedAudio(bool flushing)
             }
             av_frame_free(&frame);
             if (ret < 0) {
-                fail(QStringLiteral("Audio encoder: %1").arg(libavErrorText(ret)));
+                fail(QStringLiteral("Audio encoder: %1").arg(libav::errorText(ret)));
                 return false;
             }
             if (!audioEncoder && !writePackets(encoder, stream))
@@ -1301,7 +1138,7 @@ bool LibavOutput::Private::writeAudioPackets()
         ok = !failed; // a failed output writes nothing more
     }
     if (ok && error < 0) {
-        fail(QStringLiteral("Audio encoder: %1").arg(libavErrorText(error)));
+        fail(QStringLiteral("Audio encoder: %1").arg(libav::errorText(error)));
         ok = false;
     }
     for (AudioEncoder::Packet& p : ready) {
@@ -1322,7 +1159,7 @@ bool LibavOutput::Private::writePackets(AVCodecContext* encoder, AVStream* strea
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return true;
         if (ret < 0) {
-            fail(QStringLiteral("Encoder: %1").arg(libavErrorText(ret)));
+            fail(QStringLiteral("Encoder: %1").arg(libav::errorText(ret)));
             return false;
         }
         if (!writePacket(packet, encoder->time_base, stream, isVideo))
@@ -1342,7 +1179,7 @@ bool LibavOutput::Private::writePacket(AVPacket* packet, AVRational timeBase, AV
     const qint64 before = elapsed.nsecsElapsed();
     const int ret = av_interleaved_write_frame(format, packet);
     if (ret < 0) {
-        fail(aborted.load() ? QStringLiteral("Cancelled.") : QStringLiteral("Write: %1").arg(libavErrorText(ret)));
+        fail(aborted.load() ? QStringLiteral("Cancelled.") : QStringLiteral("Write: %1").arg(libav::errorText(ret)));
         return false;
     }
     writingNs += elapsed.nsecsElapsed() - before;
@@ -1379,7 +1216,7 @@ bool LibavOutput::Private::flushEncoder(AVCodecContext* encoder, AVStream* strea
     const int ret = avcodec_send_frame(encoder, nullptr);
     if (ret < 0 && ret != AVERROR_EOF) {
         fail(QStringLiteral("%1: %2").arg(
-            encoder == video ? QStringLiteral("Video encoder") : QStringLiteral("Audio encoder"), libavErrorText(ret)));
+            encoder == video ? QStringLiteral("Video encoder") : QStringLiteral("Audio encoder"), libav::errorText(ret)));
         return false;
     }
     return writePackets(encoder, stream);
@@ -1409,7 +1246,7 @@ void LibavOutput::Private::finishOutput()
         if (ok) {
             const int ret = av_write_trailer(format);
             if (ret < 0)
-                fail(QStringLiteral("Trailer: %1").arg(libavErrorText(ret)));
+                fail(QStringLiteral("Trailer: %1").arg(libav::errorText(ret)));
             else
                 holdOpen();
         }

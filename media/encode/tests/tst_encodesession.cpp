@@ -12,9 +12,10 @@
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
-#include "media/encodesession.h"
-#include "media/pictureslots.h"
-#include "media/tests/outputfiles.h"
+#include "media/encode/encodesession.h"
+#include "media/encode/pictureslots.h"
+#include "media/encode/tests/outputfiles.h"
+#include "media/libav.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/outputframes.h"
@@ -214,7 +215,7 @@ void EncodeSessionTest::initTestCase()
     // A pipe whose reader went away must fail the write, not end the test.
     std::signal(SIGPIPE, SIG_IGN);
     QString reason;
-    QVERIFY2(LibavOutput::available(&reason), qPrintable(reason));
+    QVERIFY2(libav::available(&reason), qPrintable(reason));
 }
 
 void EncodeSessionTest::pictureIndices_data()

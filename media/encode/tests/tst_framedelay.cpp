@@ -2,7 +2,7 @@
 // newest due one only, with their own time stamps; no delay passes every
 // picture at once and empties the queue; at most 600 pictures wait; pictures
 // are shared, not copied.
-#include "media/framedelay.h"
+#include "media/encode/framedelay.h"
 
 #include <QTest>
 
