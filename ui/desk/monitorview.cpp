@@ -9,14 +9,18 @@
 #include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace tolv::ui {
 
@@ -38,6 +42,38 @@ QRect fitted(QSize size, const QRect& area)
     const QSize scaled = size.scaled(area.size(), Qt::KeepAspectRatio);
     return QRect(area.topLeft() + QPoint((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2),
                  scaled);
+}
+
+// Draws picture into target (area's size, Format_ARGB32_Premultiplied),
+// black around imageRect, scaled into imageRect (widget coordinates).
+void drawScaled(CpuDraw& draw, QImage& target, const QImage& picture, const QRect& area, const QRect& imageRect)
+{
+    const QRectF r = QRectF(imageRect.translated(-area.topLeft()));
+    const float left = float(r.left() / area.width());
+    const float top = float(r.top() / area.height());
+    const float right = float((r.left() + r.width()) / area.width());
+    const float bottom = float((r.top() + r.height()) / area.height());
+    fx::DrawItem item;
+    item.input = kBusPicture;
+    item.corners = {QVector3D(left, top, 1.0f), QVector3D(right, top, 1.0f), QVector3D(right, bottom, 1.0f),
+                    QVector3D(left, bottom, 1.0f)};
+    draw.draw(target, {item}, [&picture](const QUuid&) { return picture; });
+}
+
+// The monitors' scaling thread: at normal priority (the operator watches
+// the monitors), apart from the compositor's pool, whose bands a frame
+// keeps busy. Emptied before the application object goes.
+QThreadPool& scalingPool()
+{
+    static QThreadPool pool;
+    static const bool made = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        qAddPostRoutine([] { pool.waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(made);
+    return pool;
 }
 
 } // namespace
@@ -83,8 +119,9 @@ MonitorView::MonitorView(Role role, PanelContext& context, QWidget* parent)
                 return;
             }
             skippedFrames_ = 0;
+            fedByFrames_ = true;
             repaintHeader();
-            update(pictureArea());
+            askPicture();
         });
     }
 
@@ -289,19 +326,19 @@ void MonitorView::paintPicture(QPainter& painter, const QImage& picture, const Q
 {
     if (area.isEmpty())
         return;
-    // On this thread alone: a monitor paints right after a frame is
-    // published, while the compositor's next frame keeps the pool busy, and
-    // waiting for pool threads there cost more than the scaling itself.
-    if (!draw_)
-        draw_ = std::make_unique<CpuDraw>(CpuDraw::Threads::Caller);
-    if (scaled_.size() != area.size()) {
-        scaled_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        scaledKey_ = 0;
-    }
-    // The same picture in the same place: the last scaling still holds.
-    if (scaledKey_ != picture.cacheKey() || scaledRect_ != imageRect) {
-        scaledKey_ = 0;
-        scalePicture(picture, area, imageRect);
+    const bool fits = scaled_.size() == area.size() && scaledRect_ == imageRect;
+    if (fits && scaledKey_ != picture.cacheKey() && fedByFrames_) {
+        // A frame behind: shown as it is; the current one is asked for.
+        if (!scaling_)
+            askPicture();
+    } else if (!fits || scaledKey_ != picture.cacheKey()) {
+        // Nothing handed back fits (or no frame announces pictures): drawn
+        // here, on this thread alone, as the pool is busy with a frame.
+        if (!draw_)
+            draw_ = std::make_unique<CpuDraw>(CpuDraw::Threads::Caller);
+        if (scaled_.size() != area.size() || !scaled_.isDetached())
+            scaled_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        drawScaled(*draw_, scaled_, picture, area, imageRect);
         scaledKey_ = picture.cacheKey();
         scaledRect_ = imageRect;
     }
@@ -311,18 +348,66 @@ void MonitorView::paintPicture(QPainter& painter, const QImage& picture, const Q
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void MonitorView::scalePicture(const QImage& picture, const QRect& area, const QRect& imageRect)
+void MonitorView::askPicture()
 {
-    const QRectF r = QRectF(imageRect.translated(-area.topLeft()));
-    const float left = float(r.left() / area.width());
-    const float top = float(r.top() / area.height());
-    const float right = float((r.left() + r.width()) / area.width());
-    const float bottom = float((r.top() + r.height()) / area.height());
-    fx::DrawItem item;
-    item.input = kBusPicture;
-    item.corners = {QVector3D(left, top, 1.0f), QVector3D(right, top, 1.0f), QVector3D(right, bottom, 1.0f),
-                    QVector3D(left, bottom, 1.0f)};
-    draw_->draw(scaled_, {item}, [&picture](const QUuid&) { return picture; });
+    const QRect area = pictureArea();
+    const Compositor* compositor = this->compositor();
+    const QImage* image = compositor ? compositor->busImage(bus()) : nullptr;
+    if (!image || image->isNull() || area.isEmpty()) {
+        update(area);
+        return;
+    }
+    const QRect imageRect = fitted(image->size(), area);
+    const qint64 key = image->cacheKey();
+    if (scaling_) {
+        if (key != scalingKey_)
+            askAgain_ = true;
+        return;
+    }
+    if (key == scaledKey_ && imageRect == scaledRect_ && scaled_.size() == area.size()) {
+        update(area);
+        return;
+    }
+    scaling_ = true;
+    scalingKey_ = key;
+    if (!workerDraw_)
+        workerDraw_ = std::make_shared<CpuDraw>(CpuDraw::Threads::Caller);
+    QImage target = std::exchange(spare_, QImage());
+    if (target.size() != area.size())
+        target = QImage();
+    QPointer<MonitorView> guard(this);
+    scalingPool().start([guard, draw = workerDraw_, source = *image, target = std::move(target), area, imageRect,
+                         key]() mutable {
+        if (target.isNull())
+            target = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        drawScaled(*draw, target, source, area, imageRect);
+        // The compositor reuses the memory of pictures nobody holds.
+        source = QImage();
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [guard, target = std::move(target), key, imageRect]() mutable {
+                if (guard)
+                    guard->takePicture(std::move(target), key, imageRect);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MonitorView::takePicture(QImage scaled, qint64 key, const QRect& imageRect)
+{
+    scaling_ = false;
+    const QRect area = pictureArea();
+    if (scaled.size() == area.size()) {
+        spare_ = std::exchange(scaled_, std::move(scaled));
+        scaledKey_ = key;
+        scaledRect_ = imageRect;
+        update(area);
+    }
+    if (std::exchange(askAgain_, false))
+        askPicture();
 }
 
 void MonitorView::resizeEvent(QResizeEvent* event)

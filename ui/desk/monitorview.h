@@ -25,11 +25,22 @@
 // every framesReady but while the frame clock runs late (its last tick more
 // than half an interval behind), when it skips up to two frames in a row:
 // the clock shares the GUI thread and may not skip a tick, a monitor may
-// skip a frame. A frame repaints the picture area only; the picture is
-// scaled again only when the compositor's picture or its place changed, and
-// the header is drawn from a picture of it kept until what it shows (its
-// signature) changes; a burst of state changes checks the signature once
+// skip a frame. A frame repaints the picture area only, and the header is
+// drawn from a picture of it kept until what it shows (its signature)
+// changes; a burst of state changes checks the signature once
 // (ui::followState).
+//
+// The GUI thread does not scale the picture of a frame: a framesReady hands
+// the compositor's new picture (a shallow copy) to the monitors' scaling
+// thread, which draws it at the area's size and hands the finished picture
+// back; only then is the area repainted, with a plain copy of it. One
+// scaling per monitor is in hand at a time: frames that come meanwhile are
+// folded into one more, of the newest picture. While frames come, a paint
+// between them shows the last picture handed back (a frame behind at most)
+// and asks for the current one if nothing is in hand. The GUI thread scales
+// a picture itself only when none handed back fits the area (the first
+// paint, a resize) or when no frame has announced pictures yet (a picture
+// set outside the frame clock, as the tests do).
 //
 // Geometry, w and h the widget's size (clamped to at least 4 × 28 for the
 // picture): header y 0-23; picture area (2, 26, w-4, h-28); strip the
@@ -43,7 +54,9 @@
 // context has them. User-visible texts are translated in the context
 // "tolv::ui::MonitorView".
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only. A scaling runs on the monitors' scaling thread
+// with copies of its own (the source picture, the target, its drawing) and
+// is handed back to the GUI thread; a monitor gone by then drops it.
 
 #include "render/compositor.h"
 #include "ui/desk/playbackbar.h"
@@ -142,6 +155,9 @@ public:
     QRect youTubeChipRect() const { return youTubeRect_; }
     // The menu of the plate: each channel off, or all of them.
     void showOverlayMenu();
+    // True while the scaling thread draws a picture for this monitor
+    // (CPU path); the area is repainted when it is handed back.
+    bool scalingPending() const { return scaling_; }
 
     // --- cover band -----------------------------------------------------------
     // What covers the picture; empty when nothing does (or a staged edit
@@ -216,8 +232,12 @@ private:
     // into imageRect, smooth, as QPainter would draw it but with the
     // compositor's vectorised drawing.
     void paintPicture(QPainter& painter, const QImage& picture, const QRect& area, const QRect& imageRect);
-    // Draws the picture into scaled_ (the area's size) at imageRect.
-    void scalePicture(const QImage& picture, const QRect& area, const QRect& imageRect);
+    // Asks the scaling thread for the bus's current picture at the area's
+    // size, or folds the ask into the one in hand; repaints at once what
+    // needs no scaling (no picture, the picture handed back already).
+    void askPicture();
+    // The scaling thread's result: kept, shown, and the folded ask made.
+    void takePicture(QImage scaled, qint64 key, const QRect& imageRect);
     void paintFrame(QPainter& painter) const;
     bool safeAreaShown() const;
     QString markSignature() const;
@@ -254,11 +274,24 @@ private:
     QRect plateRect_;
     QStringList litIcons_;
     QString hoverIcon_;
+    // The GUI thread's own drawing, for the rare scaling it does itself.
     std::unique_ptr<CpuDraw> draw_;
+    // The scaling thread's drawing: used by one scaling at a time.
+    std::shared_ptr<CpuDraw> workerDraw_;
+    // The picture at the area's size, and what it was drawn from: the
+    // bus picture's cache key and its rectangle in the widget.
     QImage scaled_;
-    // What scaled_ was drawn from: the picture's cache key and rectangle.
     qint64 scaledKey_ = 0;
     QRect scaledRect_;
+    // The last picture shown, whose memory the next scaling reuses.
+    QImage spare_;
+    // A scaling in hand (of the picture with that key), and frames that
+    // came meanwhile.
+    bool scaling_ = false;
+    qint64 scalingKey_ = 0;
+    bool askAgain_ = false;
+    // A framesReady has come: pictures follow the frames.
+    bool fedByFrames_ = false;
     QImage headerImage_;
     QString headerKey_;
     // Frames whose picture waited in a row while the clock ran late.

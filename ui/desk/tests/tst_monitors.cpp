@@ -187,6 +187,7 @@ private slots:
     void cpuPathOverlaysFollowThePicture();
     void frameRepaintsThePictureOnly();
     void lateClockSkipsUpToTwoFrames();
+    void framesAreScaledOffTheGuiThread();
     void keptHeaderFollowsWhatItShows();
     void gpuPathEmbedsTheWindow();
     void gpuOverlayOnlyWhenAnInputChanged();
@@ -390,6 +391,70 @@ void MonitorsTest::lateClockSkipsUpToTwoFrames()
     QVERIFY(!frame(0.7));
     QVERIFY(frame(0.1));
     QVERIFY(frame(0.1));
+}
+
+void MonitorsTest::framesAreScaledOffTheGuiThread()
+{
+    test::DeskRig rig;
+    rig.compositor.fill(Qt::red);
+    Monitor programme(rig, MonitorView::Program);
+    QVERIFY(QTest::qWaitForWindowExposed(&programme.view));
+    const QPoint centre = programme.view.pictureArea().center();
+    emit rig.render.framesReady();
+    QTRY_VERIFY(!programme.view.scalingPending());
+    QCOMPARE(pixel(programme.view, centre), QColor(Qt::red));
+
+    // A frame with a new picture: the scaling is in hand when framesReady
+    // returns, and a paint before it comes back shows the last picture.
+    PaintCounter counter(&programme.view);
+    QImage& picture = rig.compositor.images[int(Bus::Programme)];
+    picture = test::solidPicture(picture.size(), Qt::green);
+    emit rig.render.framesReady();
+    QVERIFY(programme.view.scalingPending());
+    QCOMPARE(pixel(programme.view, centre), QColor(Qt::red));
+    QTRY_VERIFY(!programme.view.scalingPending());
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(counter.region.boundingRect(), programme.view.pictureArea());
+    QCOMPARE(pixel(programme.view, centre), QColor(Qt::green));
+
+    // Frames that come while one is scaled fold into one more scaling, of
+    // the newest picture.
+    picture = test::solidPicture(picture.size(), Qt::blue);
+    emit rig.render.framesReady();
+    picture = test::solidPicture(picture.size(), Qt::magenta);
+    emit rig.render.framesReady();
+    picture = test::solidPicture(picture.size(), Qt::yellow);
+    emit rig.render.framesReady();
+    QTRY_VERIFY(!programme.view.scalingPending());
+    QCOMPARE(pixel(programme.view, centre), QColor(Qt::yellow));
+
+    // A picture that changed with no frame announcing it (a skipped one) is
+    // asked for by the next paint, which shows the last one meanwhile.
+    picture = test::solidPicture(picture.size(), Qt::cyan);
+    QCOMPARE(pixel(programme.view, centre), QColor(Qt::yellow));
+    QVERIFY(programme.view.scalingPending());
+    QTRY_VERIFY(!programme.view.scalingPending());
+    QCOMPARE(pixel(programme.view, centre), QColor(Qt::cyan));
+
+    // A new size has no picture to show yet: that paint scales it itself.
+    programme.view.resize(480, 300);
+    const QRect area = programme.view.pictureArea();
+    const QImage shot = programme.view.grab().toImage();
+    QCOMPARE(shot.pixelColor(area.center()), QColor(Qt::cyan));
+    QCOMPARE(shot.pixelColor(area.left() + 2, area.center().y()), QColor(Qt::cyan));
+    QCOMPARE(shot.pixelColor(area.right() - 2, area.center().y()), QColor(Qt::cyan));
+
+    // A monitor gone before its picture comes back drops it.
+    {
+        Monitor preview(rig, MonitorView::Preview);
+        rig.compositor.images[int(Bus::Preview)] = test::solidPicture(picture.size(), Qt::white);
+        emit rig.render.framesReady();
+        QVERIFY(preview.view.scalingPending());
+    }
+    picture = test::solidPicture(picture.size(), Qt::red);
+    emit rig.render.framesReady();
+    QTRY_VERIFY(!programme.view.scalingPending());
+    QCOMPARE(pixel(programme.view, programme.view.pictureArea().center()), QColor(Qt::red));
 }
 
 void MonitorsTest::keptHeaderFollowsWhatItShows()
