@@ -218,10 +218,10 @@ ui::SettingsPageParts standardSettingsPageParts()
     parts.controlPages = [](Engine& engine, QDialog& window) {
         auto* pages = new ui::ControlSettingsPages(engine, &window);
         ui::SettingsControlPages part;
-        part.tally = pages->tallyPage();
-        part.activators = pages->activatorsPage();
-        part.scripting = pages->scriptingPage();
-        part.noLoginList = pages->noLoginList(nullptr);
+        part.tally = [pages] { return pages->tallyPage(); };
+        part.activators = [pages] { return pages->activatorsPage(); };
+        part.scripting = [pages] { return pages->scriptingPage(); };
+        part.noLoginList = [pages](QWidget* parent) { return pages->noLoginList(parent); };
         part.openMidiSettings = [pages](QWidget* parent) { pages->openMidiSettings(parent); };
         part.load = [pages](const Settings& settings) { pages->load(settings); };
         part.apply = [pages](Settings& settings) { pages->apply(settings); };

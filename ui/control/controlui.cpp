@@ -88,11 +88,13 @@ QListWidget* ControlSettingsPages::noLoginList(QWidget* parent)
     auto* list = new QListWidget(parent);
     list->setObjectName(QStringLiteral("noLoginList"));
     list->setFixedSize(266, 84);
+    // Built after a load, it shows what was loaded.
+    const QStringList open = splitList(settings_.api.noLoginPages);
     for (const QString& key : noLoginKeys()) {
         auto* item = new QListWidgetItem(key == QLatin1String("Telestrator") ? livepen::displayName() : key, list);
         item->setData(Qt::UserRole, key);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+        item->setCheckState(open.contains(key) ? Qt::Checked : Qt::Unchecked);
     }
     noLogin_ = list;
     return list;

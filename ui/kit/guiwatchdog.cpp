@@ -114,7 +114,9 @@ void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
 {
     Delivery delivery;
     delivery.startNs = now();
-    if (cpuClock_)
+    // The processor clock is a system call: read only for a delivery that
+    // may be a job of its own (a nested one is its sender's work).
+    if (cpuClock_ && (stack_.empty() || stack_.back().inLoop))
         delivery.cpuStartNs = cpuClock_();
     delivery.receiver = receiver;
     delivery.className = receiver ? receiver->metaObject()->className() : nullptr;

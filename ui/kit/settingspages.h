@@ -52,11 +52,15 @@ struct SettingsPage {
 // The control pages object's parts (made once per window, a child object of
 // the window): three pages, the list of the web controller page, the MIDI
 // settings dialog of the shortcuts page and one load / apply for them all.
+// The object is made with the window; each page and the list is built when
+// the window first shows it (with the values last loaded), and apply leaves
+// alone the fields of what was never built.
 struct SettingsControlPages {
-    QWidget* tally = nullptr;
-    QWidget* activators = nullptr;
-    QWidget* scripting = nullptr;
-    QWidget* noLoginList = nullptr;
+    std::function<QWidget*()> tally;
+    std::function<QWidget*()> activators;
+    std::function<QWidget*()> scripting;
+    // The list under that parent.
+    std::function<QWidget*(QWidget* parent)> noLoginList;
     std::function<void(QWidget* parent)> openMidiSettings;
     std::function<void(const Settings& settings)> load;
     std::function<void(Settings& settings)> apply;

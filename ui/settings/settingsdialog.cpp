@@ -392,8 +392,9 @@ QWidget* SettingsDialog::hostedPage(const SettingsPageParts::Page& part, Setting
     return into.widget;
 }
 
-QWidget* SettingsDialog::controlPage(QWidget* page, int index)
+QWidget* SettingsDialog::controlPage(const std::function<QWidget*()>& build, int index)
 {
+    QWidget* page = build ? build() : nullptr;
     return page ? page : pageLater(tabNames().at(index), QString());
 }
 

@@ -149,7 +149,7 @@ private:
     // A page of another folder from the kit's settings parts, or a page
     // for it not built yet.
     QWidget* hostedPage(const SettingsPageParts::Page& part, SettingsPage& into, int index);
-    QWidget* controlPage(QWidget* page, int index);
+    QWidget* controlPage(const std::function<QWidget*()>& build, int index);
     // A page in a scroll area that resizes it and has no frame.
     static QScrollArea* inScrollArea(QWidget* page);
 

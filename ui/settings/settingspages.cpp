@@ -505,7 +505,7 @@ QWidget* SettingsDialog::pageWebController()
     apiPassword_->setEchoMode(QLineEdit::Password);
     form->addRow(tr("암호:"), apiPassword_);
     if (control_.noLoginList)
-        form->addRow(tr("로그인 없이 허용할 페이지:"), control_.noLoginList);
+        form->addRow(tr("로그인 없이 허용할 페이지:"), control_.noLoginList(page));
     localWithoutLogin_ = new QCheckBox(tr("이 컴퓨터의 프로그램은 로그인 없이 접근 허용"));
     form->addRow(localWithoutLogin_);
     auto* security = new QCheckBox(tr("웹 및 TCP API 보안 강화 (3단계: 스크립트 기능과 함께)"));

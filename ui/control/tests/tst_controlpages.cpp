@@ -393,6 +393,17 @@ void ControlPagesTest::noLoginList()
         QTest::keyClick(list->viewport(), Qt::Key_Space);
     pages.apply(out);
     QCOMPARE(out.api.noLoginPages, QStringLiteral("Tally|API"));
+
+    // A list built after a load shows what was loaded.
+    ControlSettingsPages later(rig.engine, &rig.window);
+    settings.api.noLoginPages = QStringLiteral("Titles|Telestrator");
+    later.load(settings);
+    QWidget otherHost;
+    QListWidget* built = later.noLoginList(&otherHost);
+    for (int i = 0; i < built->count(); ++i)
+        QCOMPARE(built->item(i)->checkState() == Qt::Checked, i == 2 || i == 6);
+    later.apply(out);
+    QCOMPARE(out.api.noLoginPages, QStringLiteral("Titles|Telestrator"));
 }
 
 void ControlPagesTest::handOverAndPreset()

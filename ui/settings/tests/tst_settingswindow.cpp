@@ -680,12 +680,20 @@ void SettingsWindowTest::hostedPages()
         extra->setParent(page.widget);
         return page;
     };
-    parts.controlPages = [](Engine&, QDialog&) {
+    int tallyBuilt = 0;
+    parts.controlPages = [&tallyBuilt](Engine&, QDialog&) {
         ui::SettingsControlPages pages;
-        pages.tally = new QWidget;
-        pages.tally->setObjectName(QStringLiteral("tallyPage"));
-        pages.noLoginList = new QLabel(QStringLiteral("pages"));
-        pages.noLoginList->setObjectName(QStringLiteral("noLoginList"));
+        pages.tally = [&tallyBuilt] {
+            ++tallyBuilt;
+            auto* page = new QWidget;
+            page->setObjectName(QStringLiteral("tallyPage"));
+            return page;
+        };
+        pages.noLoginList = [](QWidget* parent) {
+            auto* list = new QLabel(QStringLiteral("pages"), parent);
+            list->setObjectName(QStringLiteral("noLoginList"));
+            return list;
+        };
         pages.apply = [](Settings& s) { s.api.noLoginPages = QStringLiteral("tally"); };
         return pages;
     };
@@ -697,8 +705,10 @@ void SettingsWindowTest::hostedPages()
     QCOMPARE(loaded, QStringList{QStringLiteral("stored")});
     auto* stack = dialog.findChild<QStackedWidget*>();
     QVERIFY(stack->widget(7)->findChild<QWidget*>(QStringLiteral("audioPage")));
-    // The control pages show once chosen.
+    // The control pages are built and shown once chosen.
+    QCOMPARE(tallyBuilt, 0);
     dialog.showTab(10);
+    QCOMPARE(tallyBuilt, 1);
     QCOMPARE(stack->widget(10)->objectName(), QStringLiteral("tallyPage"));
     dialog.showTab(9);
     QVERIFY(child<QLabel>(dialog, "noLoginList"));
