@@ -1,6 +1,9 @@
 #include "app/panels.h"
 
+#include "call/joincodewindows.h"
+#include "comments/youtube/termspanels.h"
 #include "engine/settings/settings.h"
+#include "graphics/graphicpickers.h"
 #include "ui/ai/aiaudiosettingsgroup.h"
 #include "ui/ai/aiaudioui.h"
 #include "ui/ai/aisettingspage.h"
@@ -26,8 +29,9 @@
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/inputsettingsparts.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/inputtabs/graphicpicker.h"
+#include "ui/kit/serviceregistry.h"
 #include "ui/kit/settingspages.h"
-#include "ui/kit/shared/graphicpicker.h"
 #include "ui/kit/windowservices.h"
 #include "ui/livepen/livepenui.h"
 #include "ui/news/layout/layoutoptions.h"
@@ -42,12 +46,14 @@
 #include "ui/outputs/streamstatuspanel.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteui.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/replay/replaysessionform.h"
 #include "ui/settings/alertsmonitor.h"
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/windowmemory.h"
 #include "ui/titles/titleui.h"
+#include "ui/youtube/youtubeterms.h"
 #include "ui/youtube/youtubeui.h"
 
 #include <QDialog>
@@ -264,8 +270,14 @@ void provideWindowServices(ui::PanelContext& context)
     // The mixer strips' AI text and accent.
     context.provide(&ui::AiAudioUi::strips());
     context.provide(&ui::MixControlsDialog::opener());
-    // The quote editor's backdrop picker shows the graphic inputs' style picker.
-    context.provide(&ui::graphicui::pickers());
+    // The window services of the feature windows, registered for the whole
+    // run: the graphic inputs' style picker (the add-input picker's graphic
+    // page, the quote editor's backdrop picker), the YouTube terms panel
+    // (the comment windows) and the remote sources' join code box and
+    // entries (the call manager's cards, the call menu).
+    ui::provideWindowService<graphics::GraphicPickers>(&ui::graphicui::pickers());
+    ui::provideWindowService<youtubeconsent::TermsPanels>(&ui::youtubeui::termsPanels());
+    ui::provideWindowService<call::JoinCodeWindows>(&ui::remoteui::joinCodes());
     // The YouTube direct control window and menu use the desk's page view.
     ui::youtubeui::setBrowserControls(&ui::BrowserControlWindow::controls());
 }

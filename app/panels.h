@@ -39,7 +39,8 @@ void installStandardInputSettingsParts();
 // The settings window's pages of the other window folders.
 ui::SettingsPageParts standardSettingsPageParts();
 void installStandardSettingsPageParts();
-// Provides the window folders' services to the context.
+// Provides the window folders' services to the context and registers the
+// window services of the feature windows (ui/kit/serviceregistry.h).
 void provideWindowServices(ui::PanelContext& context);
 
 } // namespace app

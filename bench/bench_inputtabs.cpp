@@ -53,7 +53,7 @@
 #include "ui/inputtabs/positiontab.h"
 #include "ui/inputtabs/previewpositiontool.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/shared/graphicpicker.h"
+#include "ui/inputtabs/graphicpicker.h"
 #include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 #include "video/videoarea.h"

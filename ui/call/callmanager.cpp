@@ -1,13 +1,13 @@
 // The call manager window (one card per call input, the guest server's
 // state, the chat with every guest), its toggle and callui::install.
 #include "call/callservice.h"
+#include "call/joincodewindows.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "ui/call/callui.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>
@@ -61,9 +61,11 @@ public:
             // The join code box below the text.
             auto* layout = new QVBoxLayout(this);
             layout->setContentsMargins(0, 106, 0, 0);
-            auto* box = new JoinCodeBox(engine, key, this, true);
-            box->setCursor(Qt::ArrowCursor);
-            layout->addWidget(box);
+            if (auto* joinCodes = windowService<call::JoinCodeWindows>()) {
+                QWidget* box = joinCodes->createBox(engine, key, this, true);
+                box->setCursor(Qt::ArrowCursor);
+                layout->addWidget(box);
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 // The context menu of a video-call input, its advanced dialog and the
 // documentation pictures of the call windows.
 #include "call/callservice.h"
+#include "call/joincodewindows.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
@@ -10,7 +11,6 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/shared/remotewidgets.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>
@@ -204,7 +204,8 @@ bool callui::inputMenu(QWidget* parent, Engine& engine, const InputItem& input, 
                                  == QMessageBox::Yes)
                                  callFunction(engine, QStringLiteral("VideoCallResetPassword"), input_);
                          });
-        remoteui::addCodeActions(menu, parent, engine, input);
+        if (auto* joinCodes = windowService<call::JoinCodeWindows>())
+            joinCodes->addCodeActions(menu, parent, engine, input);
     }
     QObject::connect(menu->addAction(trc("고급 설정...")), &QAction::triggered, menu,
                      [top, &engine, key] { openAdvanced(top, engine, key); });

@@ -2,12 +2,13 @@
 
 #include "comments/commentservice.h"
 #include "comments/youtube/consent.h"
+#include "comments/youtube/termspanels.h"
 #include "comments/youtube/youtubeapi.h"
 #include "engine/model/commentsettings.h"
 #include "engine/settings/settings.h"
 #include "titles/commentrender.h"
 #include "ui/comments/youtubeconnectdialog.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/kit/serviceregistry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -192,9 +193,11 @@ CommentsForm::CommentsForm(QWidget* parent)
     bannedRow->addWidget(banned_, 1);
     outer->addLayout(bannedRow);
 
-    terms_ = new YouTubeTermsPanel(this, false);
-    terms_->setContentsMargins(14, 6, 0, 0);
-    outer->addWidget(terms_);
+    if (auto* panels = windowService<youtubeconsent::TermsPanels>()) {
+        terms_ = panels->create(this, false, [this](bool) { emit changed(); });
+        terms_->setContentsMargins(14, 6, 0, 0);
+        outer->addWidget(terms_);
+    }
 
     connect(modes_, &QButtonGroup::idClicked, this, [this](int id) {
         showMode(id);
@@ -207,7 +210,6 @@ CommentsForm::CommentsForm(QWidget* parent)
     connect(streams_, &QComboBox::currentIndexChanged, this, &InputForm::changed);
     connect(address_, &QLineEdit::textChanged, this, &InputForm::changed);
     connect(cards_, &QListWidget::currentRowChanged, this, &InputForm::changed);
-    connect(terms_, &YouTubeTermsPanel::changed, this, &InputForm::changed);
     connect(accounts, &QPushButton::clicked, this, [this] {
         YouTubeConnectDialog dialog(window());
         dialog.exec();

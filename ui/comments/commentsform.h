@@ -23,8 +23,6 @@ class QStackedWidget;
 
 namespace tolv::ui {
 
-class YouTubeTermsPanel;
-
 class CommentsForm final : public InputForm {
     Q_OBJECT
 
@@ -53,7 +51,9 @@ public:
     QCheckBox* avatarsBox() const { return avatars_; }
     QSpinBox* delayBox() const { return delay_; }
     QLineEdit* bannedField() const { return banned_; }
-    YouTubeTermsPanel* termsPanel() const { return terms_; }
+    // The YouTube terms panel (youtubeconsent::TermsPanels); null when no
+    // window service makes one.
+    QWidget* termsPanel() const { return terms_; }
 
 private:
     void refreshDestinations();
@@ -79,7 +79,7 @@ private:
     QCheckBox* avatars_ = nullptr;
     QSpinBox* delay_ = nullptr;
     QLineEdit* banned_ = nullptr;
-    YouTubeTermsPanel* terms_ = nullptr;
+    QWidget* terms_ = nullptr;
 };
 
 } // namespace tolv::ui

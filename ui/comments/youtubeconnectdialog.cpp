@@ -2,10 +2,11 @@
 
 #include "comments/commentservice.h"
 #include "comments/youtube/consent.h"
+#include "comments/youtube/termspanels.h"
 #include "comments/youtube/youtubeapi.h"
 #include "comments/youtube/youtubeauth.h"
 #include "ui/comments/commentui.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/kit/serviceregistry.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -32,7 +33,7 @@ constexpr char kNumberProperty[] = "destinationNumber";
 YouTubeConnectDialog::YouTubeConnectDialog(QWidget* parent)
     : QDialog(parent)
     , info_(new QLabel(this))
-    , terms_(new YouTubeTermsPanel(this, true))
+    , terms_(nullptr)
     , signIn_(new QPushButton(this))
     , status_(new QLabel(this))
     , accounts_(new QListWidget(this))
@@ -51,7 +52,10 @@ YouTubeConnectDialog::YouTubeConnectDialog(QWidget* parent)
 
     info_->setWordWrap(true);
     layout->addWidget(info_);
-    layout->addWidget(terms_);
+    if (auto* panels = windowService<youtubeconsent::TermsPanels>()) {
+        terms_ = panels->create(this, true, [this](bool) { refresh(); });
+        layout->addWidget(terms_);
+    }
 
     auto* signInRow = new QHBoxLayout;
     signInRow->addWidget(signIn_);
@@ -106,7 +110,6 @@ YouTubeConnectDialog::YouTubeConnectDialog(QWidget* parent)
     bottom->addWidget(close_);
     layout->addLayout(bottom);
 
-    connect(terms_, &YouTubeTermsPanel::changed, this, &YouTubeConnectDialog::refresh);
     connect(signIn_, &QPushButton::clicked, this, &YouTubeConnectDialog::signInClicked);
     connect(disconnect_, &QPushButton::clicked, this, &YouTubeConnectDialog::disconnectClicked);
     connect(saveKey_, &QPushButton::clicked, this, &YouTubeConnectDialog::saveKeyClicked);

@@ -27,8 +27,6 @@ struct YouTubeAccount;
 
 namespace tolv::ui {
 
-class YouTubeTermsPanel;
-
 class YouTubeConnectDialog : public QDialog {
     Q_OBJECT
 
@@ -41,7 +39,9 @@ public:
     void refresh();
 
     // For tests and callers that look at the parts.
-    YouTubeTermsPanel* termsPanel() const { return terms_; }
+    // The YouTube terms panel (youtubeconsent::TermsPanels); null when no
+    // window service makes one.
+    QWidget* termsPanel() const { return terms_; }
     QLabel* infoLabel() const { return info_; }
     QPushButton* signInButton() const { return signIn_; }
     QLabel* statusLabel() const { return status_; }
@@ -67,7 +67,7 @@ private:
     void showKeyPlaceholder();
 
     QLabel* info_;
-    YouTubeTermsPanel* terms_;
+    QWidget* terms_;
     QPushButton* signIn_;
     QLabel* status_;
     QListWidget* accounts_;

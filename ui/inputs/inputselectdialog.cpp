@@ -4,13 +4,14 @@
 
 #include "engine/engine.h"
 #include "graphics/catalogue.h"
+#include "graphics/graphicpickers.h"
 #include "livepen/livepenarea.h"
 #include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/kit/addinputparts.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/materialdrops.h"
-#include "ui/kit/shared/graphicpicker.h"
+#include "ui/kit/serviceregistry.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -394,6 +395,7 @@ QWidget* scrolling(QWidget* page)
 
 InputSelectDialog::InputSelectDialog(int number, QWidget* parent, Engine* engine)
     : QDialog(parent)
+    , graphicLook_(graphics::defaults())
 {
     setWindowTitle(tr("입력 선택"));
     setModal(true);
@@ -688,23 +690,28 @@ QWidget* InputSelectDialog::colourForm(QWidget* parent)
     swatchRow->addStretch();
     grid->addLayout(swatchRow, 0, 1);
 
-    graphicPicker_ = new GraphicPicker(page, QSize(136, 76));
-    graphicPicker_->clearStyleSelection();
-    grid->addWidget(graphicPicker_, 4, 0, 1, 3);
+    graphics::GraphicPickers* pickers = windowService<graphics::GraphicPickers>();
+    if (pickers) {
+        graphics::GraphicPickers::Choices choices;
+        choices.changed = [this, pickers] {
+            graphicLook_ = pickers->settings(graphicPicker_);
+            colourModes_->button(3)->setChecked(true);
+            updateOk();
+        };
+        choices.activated = [this] { accept(); };
+        graphicPicker_ = pickers->create(page, QSize(136, 76), 0, QWIDGETSIZE_MAX, std::move(choices));
+        pickers->clearStyleSelection(graphicPicker_);
+        grid->addWidget(graphicPicker_, 4, 0, 1, 3);
+    }
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
 
     connect(pick, &QPushButton::clicked, this, &InputSelectDialog::pickColour);
-    connect(graphicPicker_, &GraphicPicker::changed, this, [this] {
-        colourModes_->button(3)->setChecked(true);
-        updateOk();
-    });
-    connect(graphicPicker_, &GraphicPicker::activated, this, &InputSelectDialog::accept);
-    connect(graphic, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on && !graphicPicker_->styleSelected())
-            graphicPicker_->setSettings(graphicPicker_->settings());
-        else if (!on)
-            graphicPicker_->clearStyleSelection();
+    connect(graphic, &QAbstractButton::toggled, this, [this, pickers](bool on) {
+        if (graphicPicker_ && on && !pickers->styleSelected(graphicPicker_))
+            pickers->setSettings(graphicPicker_, graphicLook_);
+        else if (graphicPicker_ && !on)
+            pickers->clearStyleSelection(graphicPicker_);
         updateOk();
     });
     return page;
@@ -830,7 +837,7 @@ QString InputSelectDialog::addInputValue() const
         switch (colourModes_->checkedId()) {
         case 1: return QStringLiteral("ColourBars");
         case 2: return QStringLiteral("Blank");
-        case 3: return QStringLiteral("Graphic|") + graphics::specOf(graphicPicker_->settings());
+        case 3: return QStringLiteral("Graphic|") + graphics::specOf(graphicLook_);
         default: return QStringLiteral("Colour|") + colourText(colour_);
         }
     default: {
@@ -876,9 +883,9 @@ void InputSelectDialog::setColourMode(int mode)
 void InputSelectDialog::setGraphic(const graphics::GraphicSettings& settings)
 {
     formOf(Colour);
-    if (!graphicPicker_)
-        return;
-    graphicPicker_->setSettings(settings);
+    graphicLook_ = settings;
+    if (graphics::GraphicPickers* pickers = windowService<graphics::GraphicPickers>(); pickers && graphicPicker_)
+        pickers->setSettings(graphicPicker_, settings);
     setColourMode(3);
 }
 

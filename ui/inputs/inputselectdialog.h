@@ -52,7 +52,6 @@ namespace ui {
 
 class AudioInputDialog;
 class CameraInputDialog;
-class GraphicPicker;
 class InputForm;
 class PageStack;
 
@@ -189,7 +188,11 @@ private:
     QButtonGroup* colourModes_ = nullptr;
     QColor colour_ = QColor(0, 0, 0);
     QLabel* swatch_ = nullptr;
-    GraphicPicker* graphicPicker_ = nullptr;
+    // The graphic look a Graphic input gets: what the picker (made through
+    // the window service graphics::GraphicPickers, absent without one)
+    // shows, else the look last set.
+    graphics::GraphicSettings graphicLook_;
+    QWidget* graphicPicker_ = nullptr;
     QComboBox* number_ = nullptr;
     QPushButton* ok_ = nullptr;
     int lastRow_ = -1;

@@ -4,7 +4,7 @@
 #include "engine/model/inputitem.h"
 #include "graphics/catalogue.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/shared/graphicpicker.h"
+#include "ui/inputtabs/graphicpicker.h"
 #include "ui/kit/windowservices.h"
 
 #include <QAction>

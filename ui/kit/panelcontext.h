@@ -9,8 +9,10 @@
 //
 // Start-up makes one context for the whole run, provides each service once
 // it is built and takes it back (provide(nullptr)) before the service goes.
-// What one window folder offers the others goes the same way, as the
-// interfaces of ui/kit/windowservices.h.
+// What one window folder offers the others is registered process-wide
+// (ui/kit/serviceregistry.h) and answered here too when the context was
+// given none of that type; the interfaces left in ui/kit/windowservices.h
+// are provided to the context.
 //
 // A window that shows the engine's state follows it with followState: its
 // refresh runs once at the next pass of the event loop after the state
@@ -25,6 +27,7 @@
 // Threads: GUI thread only.
 
 #include "engine/model/functioncall.h"
+#include "ui/kit/serviceregistry.h"
 
 #include <QHash>
 #include <QString>
@@ -66,12 +69,18 @@ public:
     template <class T> void provide(T* service)
     {
         if (service)
-            services_.insert(keyOf<T>(), service);
+            services_.insert(detail::serviceKey<T>(), service);
         else
-            services_.remove(keyOf<T>());
+            services_.remove(detail::serviceKey<T>());
     }
-    // The service of type T; null when start-up provided none.
-    template <class T> T* service() const { return static_cast<T*>(services_.value(keyOf<T>(), nullptr)); }
+    // The service of type T: the one provided here, else the window service
+    // registered for T; null when there is neither.
+    template <class T> T* service() const
+    {
+        if (void* own = services_.value(detail::serviceKey<T>(), nullptr))
+            return static_cast<T*>(own);
+        return windowService<T>();
+    }
 
     // Where showStatus goes: a text and its time-out in ms (empty: nowhere).
     using StatusSink = std::function<void(const QString& text, int ms)>;
@@ -84,14 +93,6 @@ public:
     }
 
 private:
-    // One address per type in the whole program (a template's static is
-    // merged across the libraries), so no complete type is needed.
-    template <class T> static const void* keyOf()
-    {
-        static const char key = 0;
-        return &key;
-    }
-
     Engine& engine_;
     QHash<const void*, void*> services_;
     StatusSink statusSink_;

@@ -5,7 +5,9 @@
 // object to the window's context (PanelContext::provide) and a window takes
 // it with context.service<T>(), doing without when none was provided (a
 // window folder's tests, a start-up without that folder). The engine knows
-// the services it does not own the same way (engine/services.h).
+// the services it does not own the same way (engine/services.h). An offer
+// that belongs to a feature is declared in that feature's library instead
+// and registered as a window service (ui/kit/serviceregistry.h).
 //
 // Threads: GUI thread only.
 
@@ -21,7 +23,6 @@ class QObject;
 class QPainter;
 class QRect;
 class QRectF;
-class QSize;
 class QUuid;
 class QWidget;
 class QWindow;
@@ -30,9 +31,6 @@ namespace tolv {
 
 class Engine;
 struct InputItem;
-namespace graphics {
-struct GraphicSettings;
-}
 
 namespace ui {
 
@@ -312,27 +310,6 @@ public:
     virtual ~DeskInputWindows() = default;
     virtual QMenu* virtualSetMenu(QWidget* parent, Engine& engine, const InputItem& input) = 0;
     virtual void runStreamSettings(Engine& engine, const QUuid& key, QWidget* parent) = 0;
-};
-
-// The graphic style picker of graphic inputs (ui/kit/shared: GraphicPicker)
-// for windows of other folders: create makes one under parent with
-// thumbnails of thumbnailSize and its gallery list between galleryMinHeight
-// and galleryMaxHeight pixels tall; it calls choices back for each choice
-// of the operator (a style key, a palette key, a colour and whether it is
-// the second one). settings reads what a picker made here shows;
-// setSettings shows settings on it and calls nothing back.
-class GraphicPickers {
-public:
-    struct Choices {
-        std::function<void(const QString& styleKey)> styleClicked;
-        std::function<void(const QString& paletteKey)> paletteClicked;
-        std::function<void(bool secondary, const QColor& colour)> colourPicked;
-    };
-    virtual ~GraphicPickers() = default;
-    virtual QWidget* create(QWidget* parent, const QSize& thumbnailSize, int galleryMinHeight, int galleryMaxHeight,
-                            Choices choices) = 0;
-    virtual graphics::GraphicSettings settings(const QWidget* picker) const = 0;
-    virtual void setSettings(QWidget* picker, const graphics::GraphicSettings& settings) = 0;
 };
 
 // The people window of the production's people list (ui/news:

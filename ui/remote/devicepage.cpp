@@ -9,7 +9,7 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
-#include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/remote/remoteui.h"
 #include "ui/theme/theme.h"
 

@@ -6,7 +6,7 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/inputform.h"
-#include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteui.h"
 #include "ui/theme/brand.h"

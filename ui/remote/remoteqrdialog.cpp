@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/remote/remoteui.h"
 #include "ui/theme/theme.h"
 

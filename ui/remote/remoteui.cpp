@@ -11,7 +11,7 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/inputform.h"
-#include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteqrdialog.h"
 #include "ui/theme/theme.h"

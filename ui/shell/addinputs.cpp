@@ -13,7 +13,7 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/display.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/youtube/youtubeterms.h"
 #include "ui/shell/footerbar.h"
 #include "ui/theme/panelbutton.h"
 #include "ui/titles/titleui.h"

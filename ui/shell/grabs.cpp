@@ -16,7 +16,7 @@
 #include "ui/inputtabs/videotabgrabs.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/shared/graphicpicker.h"
+#include "ui/inputtabs/graphicpicker.h"
 #include "ui/outputs/outputgrabs.h"
 #include "ui/remote/remoteui.h"
 #include "ui/replay/replaypanel.h"

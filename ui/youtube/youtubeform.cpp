@@ -4,7 +4,7 @@
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubeoembed.h"
 #include "engine/model/inputitem.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/youtube/youtubeterms.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>

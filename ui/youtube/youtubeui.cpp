@@ -8,7 +8,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/overlaystatus.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/youtube/youtubeterms.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
 

@@ -5,17 +5,18 @@
 // plays, the call settings page's load and apply, and the call input menu
 // with its advanced dialog.
 #include "call/callservice.h"
+#include "call/joincodewindows.h"
 #include "call/tests/callrig.h"
 #include "call/tests/fakewebhost.h"
+#include "call/tests/remoterig.h"
 #include "engine/model/audio/audiobuses.h"
 #include "engine/settings/settings.h"
 #include "ui/call/callsettingspages.h"
-#include "ui/kit/tests/carrycheck.h"
 #include "ui/call/callui.h"
 #include "ui/kit/inputform.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/shared/remotewidgets.h"
-#include "ui/kit/shared/tests/remoterig.h"
+#include "ui/kit/serviceregistry.h"
+#include "ui/kit/tests/carrycheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -186,6 +187,25 @@ struct Desk {
     QUuid connectCall()
     {
         return desk.add(QStringLiteral("VideoCall|Connect|Address=https://192.168.1.5:8098/|Password=abcdefgh|Name=A"));
+    }
+};
+
+// The join code box and entries of the remote source windows, which these
+// tests do not link: a named frame per box and one entry per call, each
+// recording the input and form it was made for.
+class FakeJoinCodes final : public call::JoinCodeWindows {
+public:
+    QStringList made;
+    QWidget* createBox(Engine&, const QUuid& key, QWidget* parent, bool compact) override
+    {
+        auto* box = new QFrame(parent);
+        box->setObjectName(QStringLiteral("fakeJoinCodeBox"));
+        made << QStringLiteral("box %1 %2").arg(test::keyText(key), compact ? "compact" : "full");
+        return box;
+    }
+    void addCodeActions(QMenu* menu, QWidget*, Engine&, const InputItem& input) override
+    {
+        menu->addAction(QStringLiteral("codes ") + test::keyText(input.key));
     }
 };
 
@@ -738,6 +758,8 @@ void TestCallWindows::settingsValues()
     QVERIFY(!named<QLineEdit>(&plain, QStringLiteral("callRelayKey"))->isVisible());
 }
 
+// The join code entries between the password entries and the advanced
+// settings are the window service's (managerCodes), not registered here.
 void TestCallWindows::menuEntries()
 {
     Desk d;
@@ -752,7 +774,7 @@ void TestCallWindows::menuEntries()
              (QStringList{"통화 관리자 열기", "연결 끊기", "다시 연결", "비디오 소스", "오디오 소스",
                           "반송 비디오 대역폭 (게스트에게)", "게스트 링크 복사",
                           QStringLiteral("비밀번호 복사 (%1)").arg(password), "비밀번호 다시 만들기",
-                          "식별 코드 복사 (—)", "새 식별 코드", "고급 설정..."}));
+                          "고급 설정..."}));
     QMenu* video = submenu(menu.get(), QStringLiteral("비디오 소스"));
     QVERIFY(!video->isEnabled());
     QCOMPARE(actionTexts(video), (QStringList{"Output 1", "Output 2", "Output 3", "Output 4"}));
@@ -906,27 +928,45 @@ void TestCallWindows::advancedDialog()
     QCOMPARE(calls.size(), 0);
 }
 
-// A hosted call's card carries the compact join code box; in relay mode the
-// window names the rule for typing a code.
+// A hosted call's card carries the compact join code box of the window
+// service, a connected call's none; in relay mode the window names the rule
+// for typing a code. The call menu of the hosted call holds the service's
+// code entries after the password entries. Without the service neither is
+// there and the rest stays.
 void TestCallWindows::managerCodes()
 {
     test::Desk d;
     const QUuid key = d.desk.add(QStringLiteral("VideoCall|Password=1234567890"));
+    d.desk.add(QStringLiteral("VideoCall|Connect|Address=https://192.168.1.5:8098/|Password=abcdefgh|Name=A"));
     d.start();
     d.setCode(key, QStringLiteral("QWE456"), QDateTime::currentDateTime().addSecs(600));
     emit d.service->joinCodesChanged();
+    static FakeJoinCodes codes;
+    codes.made.clear();
+    ui::provideWindowService<call::JoinCodeWindows>(&codes);
     std::unique_ptr<QDialog> window(ui::callui::makeCallManager(d.desk.engine, nullptr));
     window->show();
-    const QList<ui::JoinCodeBox*> boxes = window->findChildren<ui::JoinCodeBox*>();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first()->codeShown(), QStringLiteral("QWE 456"));
+    QCOMPARE(window->findChildren<QFrame*>(QStringLiteral("fakeJoinCodeBox")).size(), 1);
+    QCOMPARE(codes.made, QStringList{QStringLiteral("box %1 compact").arg(test::keyText(key))});
     QCOMPARE(named<QLabel>(window.get(), QStringLiteral("callManagerCodeRule"))->text(),
              QStringLiteral("식별 코드: ") + kRule);
-    // The call menu of the hosted call holds the code entries.
     ui::MenuSlot menu;
     QVERIFY(ui::callui::inputMenu(nullptr, d.desk.engine, d.desk.of(key), menu));
-    QVERIFY(action(menu.get(), QStringLiteral("식별 코드 복사 (QWE 456)"))->isEnabled());
-    QVERIFY(action(menu.get(), QStringLiteral("새 식별 코드"))->isEnabled());
+    const QStringList texts = actionTexts(menu.get());
+    const int entries = int(texts.indexOf(QStringLiteral("codes ") + test::keyText(key)));
+    QVERIFY(entries > texts.indexOf(QStringLiteral("비밀번호 다시 만들기")));
+    QCOMPARE(texts.at(entries + 1), QStringLiteral("고급 설정..."));
+
+    ui::provideWindowService<call::JoinCodeWindows>(nullptr);
+    std::unique_ptr<QDialog> bare(ui::callui::makeCallManager(d.desk.engine, nullptr));
+    bare->show();
+    QVERIFY(bare->findChildren<QFrame*>(QStringLiteral("fakeJoinCodeBox")).isEmpty());
+    QCOMPARE(codes.made.size(), 1);
+    ui::MenuSlot plain;
+    QVERIFY(ui::callui::inputMenu(nullptr, d.desk.engine, d.desk.of(key), plain));
+    QStringList without = texts;
+    without.removeAt(entries);
+    QCOMPARE(actionTexts(plain.get()), without);
 }
 
 QTEST_MAIN(TestCallWindows)

@@ -16,7 +16,8 @@
 #include "ui/comments/commentsform.h"
 #include "ui/comments/commentui.h"
 #include "ui/comments/commentwindow.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/comments/tests/faketermspanels.h"
+#include "ui/kit/serviceregistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -214,6 +215,8 @@ void CommentWindowsTest::initTestCase()
 {
     QVERIFY(home_.isValid());
     test::keepToHome(home_);
+    static test::FakeTermsPanels terms;
+    ui::provideWindowService<youtubeconsent::TermsPanels>(&terms);
 }
 
 void CommentWindowsTest::init()
@@ -251,8 +254,10 @@ void CommentWindowsTest::formNeedsConsent()
         }
     }
     changed.clear();
-    form.termsPanel()->box()->setFocus();
-    QTest::keyClick(form.termsPanel()->box(), Qt::Key_Space);
+    QCheckBox* box = test::termsBox(form.termsPanel());
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
     QVERIFY(youtubeconsent::accepted());
     QVERIFY(changed.count() >= 1);
     QCOMPARE(form.addInputValue(), QStringLiteral("Comments|Mode=Chat|Destination=0|Video=%1|Filter=All|Lines=8|"

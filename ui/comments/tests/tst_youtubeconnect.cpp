@@ -11,7 +11,8 @@
 #include "engine/engine.h"
 #include "engine/settings/outputconfig.h"
 #include "ui/comments/youtubeconnectdialog.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/comments/tests/faketermspanels.h"
+#include "ui/kit/serviceregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,6 +130,8 @@ void YouTubeConnectTest::initTestCase()
 {
     QVERIFY(home_.isValid());
     test::keepToHome(home_);
+    static test::FakeTermsPanels terms;
+    ui::provideWindowService<youtubeconsent::TermsPanels>(&terms);
 }
 
 void YouTubeConnectTest::init()
@@ -232,7 +235,7 @@ void YouTubeConnectTest::signInStates()
     QCOMPARE(dialog.signInButton()->isEnabled(), enabled);
     QCOMPARE(dialog.signInButton()->text(), text);
     QCOMPARE(dialog.infoLabel()->text(), info);
-    QCOMPARE(dialog.termsPanel()->box()->isChecked(), consent);
+    QCOMPARE(test::termsBox(dialog.termsPanel())->isChecked(), consent);
     // A disabled button starts nothing.
     if (!enabled) {
         QTest::mouseClick(dialog.signInButton(), Qt::LeftButton);
@@ -247,18 +250,19 @@ void YouTubeConnectTest::consentInsideTheDialog()
     youtubeconsent::withdraw();
     YouTubeConnectDialog dialog(nullptr);
     // The box of another open page (a comments page, say).
-    ui::YouTubeTermsPanel page(nullptr, false);
+    test::FakeTermsPanels panels;
+    std::unique_ptr<QWidget> page(panels.create(nullptr, false, {}));
     dialog.show();
-    page.show();
+    page->show();
     QVERIFY(!dialog.signInButton()->isEnabled());
-    toggle(dialog.termsPanel()->box());
+    toggle(test::termsBox(dialog.termsPanel()));
     QVERIFY(youtubeconsent::accepted());
     QVERIFY(dialog.signInButton()->isEnabled());
-    QVERIFY(page.box()->isChecked());
+    QVERIFY(test::termsBox(page.get())->isChecked());
 
-    toggle(dialog.termsPanel()->box());
+    toggle(test::termsBox(dialog.termsPanel()));
     QVERIFY(!youtubeconsent::accepted());
-    QVERIFY(!page.box()->isChecked());
+    QVERIFY(!test::termsBox(page.get())->isChecked());
     QVERIFY(!dialog.signInButton()->isEnabled());
 }
 
@@ -472,7 +476,7 @@ void YouTubeConnectTest::deleteAll()
     // The own key and the consent survive.
     QCOMPARE(comments::youtube::userApiKey(), test::kApiKey);
     QVERIFY(youtubeconsent::accepted());
-    QVERIFY(dialog.termsPanel()->box()->isChecked());
+    QVERIFY(test::termsBox(dialog.termsPanel())->isChecked());
     comments::youtube::setUserApiKey(QString());
 }
 

@@ -8,12 +8,12 @@
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "graphics/catalogue.h"
+#include "graphics/graphicpickers.h"
 #include "graphics/graphicsarea.h"
 #include "i18n/fonts.h"
 #include "ui/inputtabs/graphictab.h"
+#include "ui/inputtabs/graphicpicker.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/shared/graphicpicker.h"
-#include "ui/kit/windowservices.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -218,19 +218,23 @@ private slots:
         QVERIFY(!picker.styleSelected());
     }
 
-    // The picker as the kit's service: made with the asked sizes, the
-    // operator's style, palette and colour choices called back, settings
-    // shown through the service calling nothing back.
+    // The picker as the window service: made with the asked sizes, the
+    // operator's style, palette and colour choices called back, each
+    // followed by the change call, a double click as the activation,
+    // settings shown and the selection cleared through the service calling
+    // nothing back.
     void pickerService()
     {
         QStringList choices;
-        ui::GraphicPickers::Choices calls;
+        graphics::GraphicPickers::Choices calls;
         calls.styleClicked = [&](const QString& style) { choices << QStringLiteral("style:") + style; };
         calls.paletteClicked = [&](const QString& palette) { choices << QStringLiteral("palette:") + palette; };
         calls.colourPicked = [&](bool secondary, const QColor& colour) {
             choices << QStringLiteral("%1:%2").arg(secondary ? "secondary" : "primary", colour.name());
         };
-        ui::GraphicPickers& service = ui::graphicui::pickers();
+        calls.changed = [&] { choices << QStringLiteral("changed"); };
+        calls.activated = [&] { choices << QStringLiteral("activated"); };
+        graphics::GraphicPickers& service = ui::graphicui::pickers();
         QWidget host;
         QWidget* made = service.create(&host, QSize(96, 54), 90, 170, calls);
         QVERIFY(qobject_cast<GraphicPicker*>(made));
@@ -253,6 +257,10 @@ private slots:
         service.setSettings(made, look);
         QCOMPARE(service.settings(made), look);
         QCOMPARE(galleryOf(made)->currentItem()->data(Qt::UserRole).toString(), other.key);
+        QVERIFY(service.styleSelected(made));
+        service.clearStyleSelection(made);
+        QVERIFY(!service.styleSelected(made));
+        QCOMPARE(service.settings(made), look);
         QVERIFY(choices.isEmpty());
 
         const QString first = graphics::styles().first().key;
@@ -261,10 +269,16 @@ private slots:
         QTest::mouseClick(made->findChild<QToolButton*>(QStringLiteral("graphicPalette_") + firstPalette.key),
                           Qt::LeftButton);
         pickColour(*qobject_cast<GraphicPicker*>(made), true, QColor(0x12, 0x34, 0x56));
-        QTRY_COMPARE(choices, (QStringList{QStringLiteral("style:") + first,
-                                           QStringLiteral("palette:") + firstPalette.key,
-                                           QStringLiteral("secondary:#123456")}));
+        QTRY_COMPARE(choices, (QStringList{QStringLiteral("style:") + first, QStringLiteral("changed"),
+                                           QStringLiteral("palette:") + firstPalette.key, QStringLiteral("changed"),
+                                           QStringLiteral("secondary:#123456"), QStringLiteral("changed")}));
         QCOMPARE(service.settings(made).style, first);
+        QVERIFY(service.styleSelected(made));
+        choices.clear();
+        QListWidget* gallery = galleryOf(made);
+        const QRect cell = gallery->visualItemRect(itemOf(gallery, first));
+        QTest::mouseDClick(gallery->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QVERIFY(choices.contains(QStringLiteral("activated")));
     }
 
     // Nothing is drawn while hidden; showing asks the picture pool for the

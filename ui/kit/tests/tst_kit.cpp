@@ -1,7 +1,8 @@
 // The window kit: the window function call runs functions as the operator
 // and hands their answers back unchanged; the operator's lock and the
 // display test; a window's context hands out the services start-up
-// provided, by type, and a window following the state refreshes once for a
+// provided, by type, else the window services registered for the run, and
+// a window following the state refreshes once for a
 // burst of changes; the panel registry keeps one panel per id in its order
 // and builds a panel for a context; the running outputs are named in list
 // order.
@@ -12,6 +13,7 @@
 #include "ui/kit/liveoutputs.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/serviceregistry.h"
 #include "ui/kit/pagestack.h"
 #include "ui/kit/panels.h"
 #include "ui/kit/picturejobs.h"
@@ -110,6 +112,7 @@ private slots:
     void noDisplayOffscreen();
     void callFunctionHandsTheAnswerBack();
     void servicesByType();
+    void windowServicesByType();
     void statusGoesToItsSink();
     void aBurstOfChangesIsOneRefresh();
     void callsRunAsTheOperator();
@@ -181,6 +184,39 @@ void KitTest::servicesByType()
     context.provide<Recorder>(nullptr);
     QVERIFY(!context.service<Recorder>());
     QCOMPARE(context.service<Mixer>(), &mixer);
+}
+
+// A window service is one per interface type for the whole run; a context
+// answers it for the types it was not given, its own first, and nothing
+// once it is withdrawn.
+void KitTest::windowServicesByType()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    ui::PanelContext context(engine);
+    QVERIFY(!ui::windowService<Recorder>());
+    Recorder registered;
+    Recorder own;
+    Mixer mixer;
+    ui::provideWindowService(&registered);
+    QCOMPARE(ui::windowService<Recorder>(), &registered);
+    QVERIFY(!ui::windowService<Mixer>());
+    QCOMPARE(context.service<Recorder>(), &registered);
+    QVERIFY(!context.service<Mixer>());
+    context.provide(&own);
+    QCOMPARE(context.service<Recorder>(), &own);
+    QCOMPARE(ui::windowService<Recorder>(), &registered);
+    context.provide<Recorder>(nullptr);
+    QCOMPARE(context.service<Recorder>(), &registered);
+    // A later registration replaces the earlier one.
+    ui::provideWindowService(&mixer);
+    Recorder second;
+    ui::provideWindowService(&second);
+    QCOMPARE(context.service<Recorder>(), &second);
+    QCOMPARE(context.service<Mixer>(), &mixer);
+    ui::provideWindowService<Recorder>(nullptr);
+    ui::provideWindowService<Mixer>(nullptr);
+    QVERIFY(!context.service<Recorder>());
+    QVERIFY(!ui::windowService<Mixer>());
 }
 
 void KitTest::statusGoesToItsSink()

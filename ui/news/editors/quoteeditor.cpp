@@ -1,6 +1,7 @@
 #include "ui/news/editors/quoteeditor.h"
 
 #include "engine/engine.h"
+#include "graphics/graphicpickers.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/quotes/quotecards.h"
@@ -191,7 +192,7 @@ QWidget* QuoteEditor::buildLookTab()
     layout->addLayout(sizeRow);
 
     const PanelContext* context = newsui::context();
-    backdropPicker = new BackdropPicker(page, context ? context->service<GraphicPickers>() : nullptr);
+    backdropPicker = new BackdropPicker(page, context ? context->service<graphics::GraphicPickers>() : nullptr);
     connect(backdropPicker, &BackdropPicker::patch, this, [this](const QJsonObject& backdrop) {
         patch({{QStringLiteral("backdrop"), backdrop}, {QStringLiteral("background"), QStringLiteral("graphic")}});
     });

@@ -1,10 +1,10 @@
 #include "ui/news/pickers/backdroppicker.h"
 
 #include "graphics/catalogue.h"
+#include "graphics/graphicpickers.h"
 #include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/graphicbackdrops.h"
-#include "ui/kit/windowservices.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
@@ -118,7 +118,7 @@ void paintCheckerboard(QPainter& painter, const QRect& rect, int cell)
     painter.restore();
 }
 
-BackdropPicker::BackdropPicker(QWidget* parent, GraphicPickers* graphics)
+BackdropPicker::BackdropPicker(QWidget* parent, graphics::GraphicPickers* graphics)
     : QWidget(parent)
     , graphics_(graphics)
 {
@@ -155,7 +155,7 @@ BackdropPicker::BackdropPicker(QWidget* parent, GraphicPickers* graphics)
     if (graphics_) {
         const QString type = QStringLiteral("type");
         const QString graphic = QStringLiteral("graphic");
-        GraphicPickers::Choices choices;
+        graphics::GraphicPickers::Choices choices;
         choices.styleClicked = [this, type, graphic](const QString& style) {
             emitPatch({{type, graphic}, {QStringLiteral("style"), style}});
         };

@@ -14,7 +14,8 @@
 // backdrop or takes a new underlay list no patch leaves it.
 //
 // The graphic style controls under the gallery are the graphic inputs'
-// style picker, made through the kit's GraphicPickers service; without the
+// style picker, made through the window service graphics::GraphicPickers
+// (graphics/graphicpickers.h); without the
 // service they are absent and the "그래픽 배경" entry still chooses a
 // graphic backdrop.
 //
@@ -40,6 +41,10 @@ class QRect;
 class QSlider;
 class QTabBar;
 
+namespace tolv::graphics {
+class GraphicPickers;
+}
+
 namespace tolv::ui {
 
 // One input that could lie under the card: its key, the text shown for it
@@ -56,14 +61,13 @@ struct UnderlayChoice {
 // #f4f4f4 where column + row is even, #c8c8c8 where odd.
 void paintCheckerboard(QPainter& painter, const QRect& rect, int cell);
 
-class GraphicPickers;
 
 class BackdropPicker : public QWidget {
     Q_OBJECT
 
 public:
     // graphics makes the graphic style controls (null: none).
-    explicit BackdropPicker(QWidget* parent = nullptr, GraphicPickers* graphics = nullptr);
+    explicit BackdropPicker(QWidget* parent = nullptr, graphics::GraphicPickers* graphics = nullptr);
 
     // Shows the backdrop (on false: the card's background is off) under the
     // theme; the gallery is rebuilt only for a new theme. Emits nothing.
@@ -111,7 +115,7 @@ private:
 
     QTabBar* groups_ = nullptr;
     QListWidget* gallery_ = nullptr;
-    GraphicPickers* graphics_ = nullptr;
+    graphics::GraphicPickers* graphics_ = nullptr;
     QWidget* graphicPicker_ = nullptr;
     QPushButton* base_ = nullptr;
     QPushButton* ink_ = nullptr;

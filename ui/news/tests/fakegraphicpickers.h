@@ -1,16 +1,16 @@
 #pragma once
-// The kit's graphic style picker service for the news window tests: a
+// The graphic style picker service for the news window tests: a
 // plain widget that remembers the settings it was given, counts them and
 // hands the test the choices to call as the operator's clicks would.
 #include "graphics/catalogue.h"
-#include "ui/kit/windowservices.h"
+#include "graphics/graphicpickers.h"
 
 #include <QSize>
 #include <QWidget>
 
 namespace tolv::test {
 
-class FakeGraphicPickers final : public ui::GraphicPickers {
+class FakeGraphicPickers final : public graphics::GraphicPickers {
 public:
     QWidget* made = nullptr;
     QSize thumbnails;
@@ -35,6 +35,8 @@ public:
         shown = settings;
         ++given;
     }
+    void clearStyleSelection(QWidget*) override {}
+    bool styleSelected(const QWidget*) const override { return true; }
 };
 
 } // namespace tolv::test

@@ -1251,7 +1251,7 @@ void TestQuoteEditor::backdropTab()
     Desk d;
     ui::PanelContext context(d.rig.engine);
     test::FakeGraphicPickers graphics;
-    context.provide<ui::GraphicPickers>(&graphics);
+    context.provide<graphics::GraphicPickers>(&graphics);
     ui::newsui::setContext(&context);
     d.open();
     ui::newsui::setContext(nullptr);

@@ -9,14 +9,14 @@
 // new PIN, revoke, notes), and the registration notice.
 #include "call/devicedirectory.h"
 #include "call/deviceprobe.h"
+#include "call/tests/remoterig.h"
 #include "engine/model/callsettings.h"
 #include "i18n/languages.h"
 #include "ui/kit/inputform.h"
-#include "ui/kit/shared/remotewidgets.h"
-#include "ui/kit/shared/tests/remoterig.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteqrdialog.h"
 #include "ui/remote/remoteui.h"
+#include "ui/remote/remotewidgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

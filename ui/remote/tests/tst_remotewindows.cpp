@@ -1,17 +1,19 @@
 // The remote source windows offscreen with real clicks over an engine with
 // the calls area and, where a link, status or join code is needed, a call
 // service on loopback whose relay the test plays: the QR label and the join
-// code box, the QR window, the remote input menu with the join code
-// entries, the tile cells with their painting and the connection page.
+// code box, also as the window service the call windows use, the QR window,
+// the remote input menu with the join code entries, the tile cells with
+// their painting and the connection page.
 #include "call/callmedia.h"
 #include "call/callservice.h"
+#include "call/joincodewindows.h"
 #include "call/relayclient.h"
+#include "call/tests/remoterig.h"
 #include "engine/settings/settings.h"
 #include "i18n/languages.h"
-#include "ui/kit/shared/remotewidgets.h"
-#include "ui/kit/shared/tests/remoterig.h"
 #include "ui/remote/remoteqrdialog.h"
 #include "ui/remote/remoteui.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -96,6 +98,7 @@ private slots:
     void joinCodeFollowsOwnInput();
     void joinCodeButtons();
     void joinCodeWithoutService();
+    void joinCodeWindowService();
     void qrWindowRegistry();
     void qrWindowStatus_data();
     void qrWindowStatus();
@@ -320,6 +323,30 @@ void TestRemoteWindows::joinCodeWithoutService()
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::mouseClick(named<QPushButton>(&box, QStringLiteral("joinCodeCopy")), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// The box and the entries as the call windows get them: the same box, in
+// the form asked, under the parent; the same two entries.
+void TestRemoteWindows::joinCodeWindowService()
+{
+    Desk d;
+    const QUuid key = d.desk.add(QStringLiteral("VideoCall|Password=1234567890"));
+    d.start();
+    d.setCode(key, QStringLiteral("QWE456"), QDateTime::currentDateTime().addSecs(600));
+    call::JoinCodeWindows& service = ui::remoteui::joinCodes();
+    QWidget parent;
+    for (bool compact : {true, false}) {
+        auto* box = qobject_cast<ui::JoinCodeBox*>(service.createBox(d.desk.engine, key, &parent, compact));
+        QVERIFY(box);
+        QCOMPARE(box->parent(), &parent);
+        QCOMPARE(box->codeShown(), QStringLiteral("QWE 456"));
+        // Only the compact form carries its rule and status as the tool tip.
+        QCOMPARE(box->toolTip().isEmpty(), !compact);
+    }
+    QMenu menu;
+    service.addCodeActions(&menu, nullptr, d.desk.engine, d.desk.of(key));
+    QCOMPARE(actionTexts(&menu), (QStringList{"식별 코드 복사 (QWE 456)", "새 식별 코드"}));
+    QVERIFY(menu.actions().at(0)->isEnabled() && menu.actions().at(1)->isEnabled());
 }
 
 void TestRemoteWindows::qrWindowRegistry()

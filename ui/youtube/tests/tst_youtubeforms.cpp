@@ -13,7 +13,7 @@
 #include "comments/youtube/youtubeoembed.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/youtube/youtubeterms.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
 #include "ui/youtube/youtubeui.h"

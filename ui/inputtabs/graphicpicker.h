@@ -11,7 +11,10 @@
 // shown, then 4 per turn of the event loop, the visible items first. A
 // thumbnail depends on the colours only, so a style click redraws nothing.
 //
-// Texts are translated in the context "tolv::ui::GraphicPicker".
+// Texts are translated in the context "tolv::ui::GraphicPicker". The graphic
+// tab shows one; other window folders make theirs through the window
+// service graphics::GraphicPickers (graphics/graphicpickers.h), which
+// graphicui::pickers implements.
 //
 // Threads: GUI thread only.
 
@@ -29,9 +32,11 @@ class QTabBar;
 class QToolButton;
 class QPushButton;
 
-namespace tolv::ui {
-
+namespace tolv::graphics {
 class GraphicPickers;
+}
+
+namespace tolv::ui {
 
 class GraphicPicker : public QWidget {
     Q_OBJECT
@@ -100,8 +105,8 @@ namespace graphicui {
 QIcon paletteIcon(const QColor& primary, const QColor& secondary, int size);
 // A colour button's icon: 14 × 14 filled with the colour, thinly outlined.
 QIcon colourIcon(const QColor& colour);
-// GraphicPicker as the kit's GraphicPickers, for the windows' context.
-GraphicPickers& pickers();
+// GraphicPicker as the window service graphics::GraphicPickers.
+graphics::GraphicPickers& pickers();
 } // namespace graphicui
 
 } // namespace tolv::ui

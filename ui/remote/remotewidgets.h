@@ -4,8 +4,9 @@
 // box that shows an input's join code with its rule and expiry, copies it
 // and asks for a new one; and the two join code entries of a call input's
 // context menu. The QR window, the connection page and the remote input
-// menu (ui/remote), the call manager's cards and the call input menu
-// (ui/call) use them.
+// menu use them here; the call manager's cards and the call input menu
+// (ui/call) through the window service call::JoinCodeWindows
+// (call/joincodewindows.h), which remoteui::joinCodes implements.
 //
 // Threads: GUI thread only.
 
@@ -21,6 +22,10 @@ namespace tolv {
 
 class Engine;
 struct InputItem;
+
+namespace call {
+class JoinCodeWindows;
+}
 
 namespace ui {
 
@@ -86,6 +91,8 @@ namespace remoteui {
 void sizeButton(QPushButton* button, int minWidth = 90, int minHeight = 28);
 // Appends the two join code entries (copy, new code) of that input.
 void addCodeActions(QMenu* menu, QWidget* parent, Engine& engine, const InputItem& input);
+// The join code box and entries as the window service call::JoinCodeWindows.
+call::JoinCodeWindows& joinCodes();
 } // namespace remoteui
 
 } // namespace ui

@@ -1,7 +1,8 @@
-#include "ui/kit/shared/remotewidgets.h"
+#include "ui/remote/remotewidgets.h"
 
 #include "call/callmedia.h"
 #include "call/callservice.h"
+#include "call/joincodewindows.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
@@ -220,6 +221,23 @@ void JoinCodeBox::renew()
         theme::confirmClick(renew_, trBox("새로 만들었습니다"), 1600);
     else
         status_->setText(result.message);
+}
+
+call::JoinCodeWindows& remoteui::joinCodes()
+{
+    class Windows final : public call::JoinCodeWindows {
+    public:
+        QWidget* createBox(Engine& engine, const QUuid& key, QWidget* parent, bool compact) override
+        {
+            return new JoinCodeBox(engine, key, parent, compact);
+        }
+        void addCodeActions(QMenu* menu, QWidget* parent, Engine& engine, const InputItem& input) override
+        {
+            remoteui::addCodeActions(menu, parent, engine, input);
+        }
+    };
+    static Windows windows;
+    return windows;
 }
 
 } // namespace tolv::ui

@@ -1,10 +1,10 @@
-#include "ui/kit/shared/graphicpicker.h"
+#include "ui/inputtabs/graphicpicker.h"
 
 #include "ui/kit/picturejobs.h"
 
 #include "graphics/catalogue.h"
+#include "graphics/graphicpickers.h"
 #include "graphics/renderer.h"
-#include "ui/kit/windowservices.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -381,9 +381,9 @@ void GraphicPicker::setThumbnail(QListWidgetItem* item, const QImage& picture, d
     item->setData(kDrawnRole, colourKey_);
 }
 
-GraphicPickers& graphicui::pickers()
+graphics::GraphicPickers& graphicui::pickers()
 {
-    class Pickers final : public GraphicPickers {
+    class Pickers final : public graphics::GraphicPickers {
     public:
         QWidget* create(QWidget* parent, const QSize& thumbnailSize, int galleryMinHeight, int galleryMaxHeight,
                         Choices choices) override
@@ -399,6 +399,10 @@ GraphicPickers& graphicui::pickers()
                 QObject::connect(picker, &GraphicPicker::paletteClicked, picker, choices.paletteClicked);
             if (choices.colourPicked)
                 QObject::connect(picker, &GraphicPicker::colourPicked, picker, choices.colourPicked);
+            if (choices.changed)
+                QObject::connect(picker, &GraphicPicker::changed, picker, choices.changed);
+            if (choices.activated)
+                QObject::connect(picker, &GraphicPicker::activated, picker, choices.activated);
             return picker;
         }
         graphics::GraphicSettings settings(const QWidget* picker) const override
@@ -410,6 +414,16 @@ GraphicPickers& graphicui::pickers()
         {
             if (auto* graphic = qobject_cast<GraphicPicker*>(picker))
                 graphic->setSettings(settings);
+        }
+        void clearStyleSelection(QWidget* picker) override
+        {
+            if (auto* graphic = qobject_cast<GraphicPicker*>(picker))
+                graphic->clearStyleSelection();
+        }
+        bool styleSelected(const QWidget* picker) const override
+        {
+            const auto* graphic = qobject_cast<const GraphicPicker*>(picker);
+            return graphic && graphic->styleSelected();
         }
     };
     static Pickers pickers;

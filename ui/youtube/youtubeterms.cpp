@@ -1,6 +1,7 @@
-#include "ui/kit/shared/youtubeterms.h"
+#include "ui/youtube/youtubeterms.h"
 
 #include "comments/youtube/consent.h"
+#include "comments/youtube/termspanels.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -106,6 +107,22 @@ bool ensureYouTubeConsent(QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(520, dialog.sizeHint().height());
     return dialog.exec() == QDialog::Accepted && youtubeconsent::accepted();
+}
+
+youtubeconsent::TermsPanels& youtubeui::termsPanels()
+{
+    class Panels final : public youtubeconsent::TermsPanels {
+    public:
+        QWidget* create(QWidget* parent, bool dialogColours, std::function<void(bool accepted)> changed) override
+        {
+            auto* panel = new YouTubeTermsPanel(parent, dialogColours);
+            if (changed)
+                QObject::connect(panel, &YouTubeTermsPanel::changed, panel, std::move(changed));
+            return panel;
+        }
+    };
+    static Panels panels;
+    return panels;
 }
 
 } // namespace tolv::ui

@@ -6,7 +6,9 @@
 // record through its notifier, and announces the state with changed().
 // ensureYouTubeConsent is the gate that a YouTube input created by a drop
 // or a paste passes: true at once with consent, else it asks in a small
-// dialog.
+// dialog. Other window folders make the panel through the window service
+// youtubeconsent::TermsPanels (comments/youtube/termspanels.h), which
+// youtubeui::termsPanels implements.
 //
 // Threads: GUI thread only.
 
@@ -15,6 +17,10 @@
 
 class QCheckBox;
 class QLabel;
+
+namespace tolv::youtubeconsent {
+class TermsPanels;
+}
 
 namespace tolv::ui {
 
@@ -47,5 +53,10 @@ private:
 // dialog "YouTube 약관 동의" over parent and answers true only when it was
 // closed with OK and the terms are accepted then.
 bool ensureYouTubeConsent(QWidget* parent);
+
+namespace youtubeui {
+// YouTubeTermsPanel as the window service youtubeconsent::TermsPanels.
+youtubeconsent::TermsPanels& termsPanels();
+} // namespace youtubeui
 
 } // namespace tolv::ui

@@ -2,10 +2,12 @@
 // version shows an unticked box, ticking writes the current version and
 // time, unticking removes both, every open panel follows the record and
 // announces each refresh, the links keep their last two words together in
-// either colour, and the consent dialog's answers.
+// either colour, the consent dialog's answers, and the panel the other
+// window folders make through the window service.
 #include "comments/tests/chatrig.h"
 #include "comments/youtube/consent.h"
-#include "ui/kit/shared/youtubeterms.h"
+#include "comments/youtube/termspanels.h"
+#include "ui/youtube/youtubeterms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +77,8 @@ private slots:
     void links();
     void consentDialog();
     void consentDialogOk();
+    void panelService_data();
+    void panelService();
 
 private:
     QTemporaryDir home_;
@@ -163,6 +167,40 @@ void YouTubeTermsTest::panelsFollowOneRecord()
     QCOMPARE(pageChanged.size(), 2);
     QCOMPARE(pageChanged.last().first().toBool(), true);
     QCOMPARE(QSettings().value(kAtKey).toString(), at);
+}
+
+void YouTubeTermsTest::panelService_data()
+{
+    QTest::addColumn<bool>("dialogColours");
+    QTest::newRow("dialog") << true;
+    QTest::newRow("page") << false;
+}
+
+// The service makes a real panel under the parent in the asked colours; its
+// box writes the record and the change call follows every refresh, with the
+// state, until the panel goes.
+void YouTubeTermsTest::panelService()
+{
+    QFETCH(bool, dialogColours);
+    youtubeconsent::withdraw();
+    QList<bool> calls;
+    QWidget host;
+    QWidget* made = ui::youtubeui::termsPanels().create(&host, dialogColours, [&](bool on) { calls << on; });
+    auto* panel = qobject_cast<YouTubeTermsPanel*>(made);
+    QVERIFY(panel);
+    QCOMPARE(made->parent(), &host);
+    QCOMPARE(panel->linksLabel()->text(), YouTubeTermsPanel::linksHtml(dialogColours));
+    host.show();
+    QVERIFY(!panel->box()->isChecked());
+    toggle(panel->box());
+    QVERIFY(youtubeconsent::accepted());
+    QCOMPARE(calls, QList<bool>{true});
+    youtubeconsent::withdraw();
+    QVERIFY(!panel->box()->isChecked());
+    QCOMPARE(calls, (QList<bool>{true, false}));
+    delete made;
+    youtubeconsent::accept();
+    QCOMPARE(calls, (QList<bool>{true, false}));
 }
 
 void YouTubeTermsTest::links_data()
