@@ -1,0 +1,2 @@
+#include "graphics/graphicpickers.h"
+#include "ui/kit/serviceregistry.h"

@@ -1,0 +1,2 @@
+#include "graphics/graphicpickers.h"
+#include "ui/theme/theme.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "graphics/graphicpickers.h"
+#include "ui/kit/serviceregistry.h"
