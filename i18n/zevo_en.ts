@@ -11456,6 +11456,10 @@ Graphics adapter: %1</translation>
         <source>녹화 마무리 중 %1초</source>
         <translation>Recording finishing %1 s</translation>
     </message>
+    <message>
+        <source>언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?</source>
+        <translation>The language changes when ZEVO restarts. Restart now?</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::MaterialBar</name>
@@ -28558,6 +28562,81 @@ N</translation>
     <message>
         <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
         <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::fileopen</name>
+    <message>
+        <source>프리셋 파일을 찾을 수 없습니다.</source>
+        <translation>The preset file cannot be found.</translation>
+    </message>
+    <message>
+        <source>%1
+
+옮겼거나 지웠을 수 있습니다. 지금 프로덕션은 그대로입니다.</source>
+        <translation>%1
+
+It may have been moved or deleted. The current production stays as it is.</translation>
+    </message>
+    <message>
+        <source>프리셋 파일을 읽을 수 없습니다.</source>
+        <translation>The preset file cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1
+
+다른 프로그램이 쓰고 있거나 읽을 권한이 없습니다. 지금 프로덕션은 그대로입니다.</source>
+        <translation>%1
+
+Another program is using it, or it may not be read. The current production stays as it is.</translation>
+    </message>
+    <message>
+        <source>ZEVO 프리셋이 아니거나 손상된 파일입니다.</source>
+        <translation>This file is not a ZEVO preset, or it is damaged.</translation>
+    </message>
+    <message>
+        <source>%1
+
+지금 프로덕션은 그대로입니다.</source>
+        <translation>%1
+
+The current production stays as it is.</translation>
+    </message>
+    <message>
+        <source>더 새로운 ZEVO에서 저장한 프리셋입니다.</source>
+        <translation>This preset was saved by a newer ZEVO.</translation>
+    </message>
+    <message>
+        <source>%1
+
+ZEVO를 최신 버전으로 업데이트한 뒤 여세요. 지금 프로덕션은 그대로입니다.</source>
+        <translation>%1
+
+Update ZEVO to the latest version, then open it. The current production stays as it is.</translation>
+    </message>
+    <message>
+        <source>잠금 상태에서는 프리셋을 열 수 없습니다.</source>
+        <translation>A preset cannot be opened while ZEVO is locked.</translation>
+    </message>
+    <message>
+        <source>%1
+
+잠금을 풀고 파일을 다시 여세요.</source>
+        <translation>%1
+
+Unlock, then open the file again.</translation>
+    </message>
+    <message>
+        <source>녹화 중에는 프리셋을 열 수 없습니다.</source>
+        <translation>A preset cannot be opened while recording.</translation>
+    </message>
+    <message>
+        <source>%1
+
+녹화를 멈춘 뒤 파일을 다시 여세요.</source>
+        <translation>%1
+
+Stop the recording, then open the file again.</translation>
     </message>
 </context>
 </TS>

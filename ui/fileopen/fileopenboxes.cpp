@@ -33,6 +33,7 @@ QMessageBox* baseBox(QWidget* parent, QMessageBox::Icon icon, const QString& obj
 
 QMessageBox* problemBox(QWidget* parent, const Check& check, const QString& path)
 {
+    // Marked for the catalogue here, translated when the box is made.
     struct Words {
         QMessageBox::Icon icon;
         const char* text;
@@ -42,25 +43,36 @@ QMessageBox* problemBox(QWidget* parent, const Check& check, const QString& path
     switch (check.status) {
     case Check::CanOpen:
     case Check::NotFound:
-        words = {QMessageBox::Warning, "프리셋 파일을 찾을 수 없습니다.",
-                 "%1\n\n옮겼거나 지웠을 수 있습니다. 지금 프로덕션은 그대로입니다."};
+        words = {QMessageBox::Warning, QT_TRANSLATE_NOOP("tolv::ui::fileopen", "프리셋 파일을 찾을 수 없습니다."),
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen",
+                                   "%1\n\n옮겼거나 지웠을 수 있습니다. 지금 프로덕션은 그대로입니다.")};
         break;
     case Check::Unreadable:
-        words = {QMessageBox::Warning, "프리셋 파일을 읽을 수 없습니다.",
-                 "%1\n\n다른 프로그램이 쓰고 있거나 읽을 권한이 없습니다. 지금 프로덕션은 그대로입니다."};
+        words = {
+            QMessageBox::Warning, QT_TRANSLATE_NOOP("tolv::ui::fileopen", "프리셋 파일을 읽을 수 없습니다."),
+            QT_TRANSLATE_NOOP("tolv::ui::fileopen",
+                              "%1\n\n다른 프로그램이 쓰고 있거나 읽을 권한이 없습니다. 지금 프로덕션은 그대로입니다.")};
         break;
     case Check::NotPreset:
-        words = {QMessageBox::Warning, "ZEVO 프리셋이 아니거나 손상된 파일입니다.", "%1\n\n지금 프로덕션은 그대로입니다."};
+        words = {QMessageBox::Warning,
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen", "ZEVO 프리셋이 아니거나 손상된 파일입니다."),
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen", "%1\n\n지금 프로덕션은 그대로입니다.")};
         break;
     case Check::Newer:
-        words = {QMessageBox::Warning, "더 새로운 ZEVO에서 저장한 프리셋입니다.",
-                 "%1\n\nZEVO를 최신 버전으로 업데이트한 뒤 여세요. 지금 프로덕션은 그대로입니다."};
+        words
+            = {QMessageBox::Warning, QT_TRANSLATE_NOOP("tolv::ui::fileopen", "더 새로운 ZEVO에서 저장한 프리셋입니다."),
+               QT_TRANSLATE_NOOP("tolv::ui::fileopen",
+                                 "%1\n\nZEVO를 최신 버전으로 업데이트한 뒤 여세요. 지금 프로덕션은 그대로입니다.")};
         break;
     case Check::Locked:
-        words = {QMessageBox::Information, "잠금 상태에서는 프리셋을 열 수 없습니다.", "%1\n\n잠금을 풀고 파일을 다시 여세요."};
+        words = {QMessageBox::Information,
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen", "잠금 상태에서는 프리셋을 열 수 없습니다."),
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen", "%1\n\n잠금을 풀고 파일을 다시 여세요.")};
         break;
     case Check::Recording:
-        words = {QMessageBox::Information, "녹화 중에는 프리셋을 열 수 없습니다.", "%1\n\n녹화를 멈춘 뒤 파일을 다시 여세요."};
+        words = {QMessageBox::Information,
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen", "녹화 중에는 프리셋을 열 수 없습니다."),
+                 QT_TRANSLATE_NOOP("tolv::ui::fileopen", "%1\n\n녹화를 멈춘 뒤 파일을 다시 여세요.")};
         break;
     default:
         break;

@@ -146,7 +146,8 @@ QStringList MainWindow::restartArguments(const QStringList& arguments)
 
 void MainWindow::offerRestartForLanguage(const QString& language)
 {
-    static const char* const question = "언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?";
+    static const char* const question
+        = QT_TRANSLATE_NOOP("tolv::ui::MainWindow", "언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?");
     QString text = tr(question);
     const QString inNew = i18n::translateIn(language, "tolv::ui::MainWindow", question);
     if (inNew != text)

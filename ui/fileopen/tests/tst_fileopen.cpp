@@ -1,19 +1,26 @@
 // Preset files handed over by the system: the command-line arguments, the
 // verdict on a file, the programme picture test and the
-// queue that holds files until the program is ready.
+// queue that holds files until the program is ready, and the boxes that
+// say why a file does not open.
 #include "ui/fileopen/fileopen.h"
 
 #include "engine/engine.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
+#include "i18n/languages.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
 
 using namespace tolv;
 using namespace tolv::ui::fileopen;
@@ -69,6 +76,8 @@ private slots:
     void checkVerdicts_data();
     void checkVerdicts();
     void checkCanOpen();
+    void problemBoxesInEnglish_data();
+    void problemBoxesInEnglish();
     void programPicture_data();
     void programPicture();
     void queueHoldsUntilReady();
@@ -216,6 +225,50 @@ void FileOpenTest::checkCanOpen()
     QCOMPARE(c.liveOutputs, QStringList{QStringLiteral("fullscreen")});
     QVERIFY(!c.programPicture);
     QVERIFY(c.confirm);
+}
+
+void FileOpenTest::problemBoxesInEnglish_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informative"); // after the path and a blank line
+    QTest::newRow("not found") << int(Check::NotFound) << "The preset file cannot be found."
+                               << "It may have been moved or deleted. The current production stays as it is.";
+    QTest::newRow("unreadable") << int(Check::Unreadable) << "The preset file cannot be read."
+                                << "Another program is using it, or it may not be read. The current production "
+                                   "stays as it is.";
+    QTest::newRow("not a preset") << int(Check::NotPreset) << "This file is not a ZEVO preset, or it is damaged."
+                                  << "The current production stays as it is.";
+    QTest::newRow("newer") << int(Check::Newer) << "This preset was saved by a newer ZEVO."
+                           << "Update ZEVO to the latest version, then open it. The current production stays as it "
+                              "is.";
+    QTest::newRow("locked") << int(Check::Locked) << "A preset cannot be opened while ZEVO is locked."
+                            << "Unlock, then open the file again.";
+    QTest::newRow("recording") << int(Check::Recording) << "A preset cannot be opened while recording."
+                               << "Stop the recording, then open the file again.";
+}
+
+// Each box that says why a file does not open speaks the interface
+// language, its words and its button alike.
+void FileOpenTest::problemBoxesInEnglish()
+{
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    QFETCH(QString, informative);
+    QVERIFY(i18n::install(QStringLiteral("en")));
+    const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+    Check c;
+    c.status = status;
+    c.detail = QStringLiteral("Not an ZEVO preset file.");
+    const QString path = QStringLiteral("/shows/morning.zevo");
+    const std::unique_ptr<QMessageBox> box(problemBox(nullptr, c, path));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Open Preset"));
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->informativeText(), QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + informative);
+    QCOMPARE(box->detailedText(), c.detail);
+    const auto* ok = box->findChild<QPushButton*>(QStringLiteral("accept"));
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
 }
 
 void FileOpenTest::programPicture_data()

@@ -10,6 +10,7 @@
 #include "ui/shell/tests/shellrig.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,16 +48,20 @@ struct SettingsRig {
     ~SettingsRig() { ui::installSettingsPageParts({}); }
 };
 
-// The object names of the widgets shown while it filters.
+// The object names of the widgets shown while it filters, and the texts of
+// the message boxes among them.
 class ShowSpy : public QObject {
 public:
     QStringList shown;
+    QStringList boxTexts;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && !watched->objectName().isEmpty())
             shown << watched->objectName();
+        if (const auto* box = qobject_cast<const QMessageBox*>(watched); box && event->type() == QEvent::Show)
+            boxTexts << box->text();
         return false;
     }
 };
@@ -186,6 +191,10 @@ private slots:
         qApp->removeEventFilter(&spy);
         qunsetenv("TOLV_TEST_LANGUAGE_PROMPT");
         QVERIFY(spy.shown.contains(QStringLiteral("languageRestartBox")));
+        // Asked in the language in use and in the one chosen.
+        QCOMPARE(spy.boxTexts,
+                 QStringList{QStringLiteral("언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?\n\n"
+                                            "The language changes when ZEVO restarts. Restart now?")});
         QCOMPARE(s.main.lastStatusMessage(), QStringLiteral("언어는 다음에 시작할 때 바뀝니다"));
     }
 
