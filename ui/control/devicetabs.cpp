@@ -7,6 +7,7 @@
 #include "control/ptzmanager.h"
 #include "engine/engine.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/picturejobs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace tolv::ui {
 
@@ -27,6 +30,12 @@ namespace {
 QLabel* heading(const QString& title, QWidget* parent)
 {
     return new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), parent);
+}
+
+TallyTab::PortLister& portLister()
+{
+    static TallyTab::PortLister lister;
+    return lister;
 }
 
 QString keyText(const QUuid& key)
@@ -96,7 +105,40 @@ TallyTab::TallyTab(Engine& engine, const QUuid& input, QWidget* parent)
 
 TallyTab::~TallyTab() = default;
 
+void TallyTab::setPortLister(PortLister lister)
+{
+    portLister() = std::move(lister);
+}
+
 void TallyTab::refresh()
+{
+    fillPorts();
+    scanPorts();
+}
+
+void TallyTab::scanPorts()
+{
+    if (scanning_) {
+        scanAgain_ = true;
+        return;
+    }
+    scanning_ = true;
+    auto found = std::make_shared<QStringList>();
+    PortLister lister = portLister() ? portLister() : PortLister(&control::TallyManager::availablePorts);
+    runOffGuiThread(
+        this, [lister, found] { *found = lister(); },
+        [this, found] {
+            scanning_ = false;
+            if (*found != ports_) {
+                ports_ = *found;
+                fillPorts();
+            }
+            if (std::exchange(scanAgain_, false))
+                scanPorts();
+        });
+}
+
+void TallyTab::fillPorts()
 {
     const InputItem* item = engine_.input(key_);
     if (!item)
@@ -104,7 +146,7 @@ void TallyTab::refresh()
     loading_ = true;
     port_->clear();
     port_->addItem(QStringLiteral("None"), QString());
-    for (const QString& name : control::TallyManager::availablePorts())
+    for (const QString& name : std::as_const(ports_))
         port_->addItem(name, name);
     if (!item->tallyPort.isEmpty() && port_->findData(item->tallyPort) < 0)
         port_->addItem(tr("%1 (연결 안 됨)").arg(item->tallyPort), item->tallyPort);

@@ -4,7 +4,11 @@
 //   tally board by port and tally number (SetInputControlProperty
 //   "TallyPort", "TallyNumber") and shows the tally manager's status of
 //   the input ("Disabled" without a control hub). A stored port the system
-//   no longer has stays listed last as "%1 (연결 안 됨)".
+//   no longer has stays listed last as "%1 (연결 안 됨)". The system's
+//   ports are looked up off the GUI thread (the device scan takes tens of
+//   milliseconds, and the frame clock shares that thread): each rebuild
+//   lists the ports last found at once and asks for a new scan (one at a
+//   time), whose result is listed when it comes, if it differs.
 // - tolv::ui::PtzTab ("PTZ"): ties the input to a pan-tilt-zoom camera
 //   (device type, address, speeds, the preview image flag), connects it
 //   through the control hub's PTZ manager, moves, zooms and homes it by hand
@@ -13,10 +17,14 @@
 // engine's inputsChanged; a loading flag keeps a rebuild from sending what
 // it loads.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only (the port scan runs on a pool thread and is
+// handed back to the GUI thread).
 
+#include <QStringList>
 #include <QUuid>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -39,13 +47,27 @@ public:
     ~TallyTab() override;
 
     void refresh();
+    // True while a scan of the system's ports is in hand.
+    bool scanningPorts() const { return scanning_; }
+
+    // What lists the system's serial ports (any thread); the tally
+    // manager's list unless a test gives another. An empty function
+    // restores it.
+    using PortLister = std::function<QStringList()>;
+    static void setPortLister(PortLister lister);
 
 private:
     void sendProperty(const QString& name, const QString& value);
+    // Fills the port list from the ports last found and the input.
+    void fillPorts();
+    void scanPorts();
 
     Engine& engine_;
     QUuid key_;
     bool loading_ = false;
+    QStringList ports_;
+    bool scanning_ = false;
+    bool scanAgain_ = false;
     QComboBox* port_ = nullptr;
     QComboBox* number_ = nullptr;
     QLabel* status_ = nullptr;

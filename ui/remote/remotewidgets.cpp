@@ -8,6 +8,7 @@
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/theme/theme.h"
 
 #include <QClipboard>
@@ -86,18 +87,33 @@ void QrLabel::setLink(const QString& link)
     link_ = link;
     linkSet_ = true;
     if (link.isEmpty()) {
+        drawing_ = false;
         image_ = QImage();
         setPixmap(QPixmap());
         setText(QCoreApplication::translate("RemoteUi", "링크가 준비되면 QR 코드가 나옵니다"));
         return;
     }
-    const int modules = int(call::qrModules(link).size());
-    const qreal ratio = devicePixelRatioF();
-    image_ = call::qrImage(link, scaleFor(side_, ratio, modules));
-    QPixmap pixmap = QPixmap::fromImage(image_);
-    pixmap.setDevicePixelRatio(ratio);
+    image_ = QImage();
+    setPixmap(QPixmap());
     setText(QString());
-    setPixmap(pixmap);
+    drawing_ = true;
+    const qreal ratio = devicePixelRatioF();
+    const int side = side_;
+    makePicture(
+        this,
+        [link, side, ratio] {
+            const int modules = int(call::qrModules(link).size());
+            return call::qrImage(link, scaleFor(side, ratio, modules));
+        },
+        [this, link, ratio](const QImage& image) {
+            if (link != link_)
+                return;
+            drawing_ = false;
+            image_ = image;
+            QPixmap pixmap = QPixmap::fromImage(image_);
+            pixmap.setDevicePixelRatio(ratio);
+            setPixmap(pixmap);
+        });
 }
 
 JoinCodeBox::JoinCodeBox(Engine& engine, const QUuid& key, QWidget* parent, bool compact)

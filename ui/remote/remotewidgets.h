@@ -8,7 +8,9 @@
 // (ui/call) through the window service call::JoinCodeWindows
 // (call/joincodewindows.h), which remoteui::joinCodes implements.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only. The QR label draws its code off the GUI thread
+// (the encoding takes milliseconds; the frame clock shares the GUI thread)
+// and shows it when it comes.
 
 #include <QFrame>
 #include <QImage>
@@ -38,8 +40,11 @@ public:
     QrLabel(int side, QWidget* parent);
 
     // The link's QR code, or the placeholder text for an empty link; the
-    // same link again changes nothing.
+    // same link again changes nothing. The code is drawn on a pool thread:
+    // the label is blank until it comes (drawing() is true meanwhile), and
+    // a code of a link replaced since is dropped.
     void setLink(const QString& link);
+    bool drawing() const { return drawing_; }
     // The scale of a code of `modules` modules per side in a square of side
     // logical pixels at ratio device pixels per pixel: whole device pixels
     // per module so that the code with its quiet zone fits, at least 1.
@@ -53,6 +58,7 @@ private:
     int side_;
     QString link_;
     bool linkSet_ = false;
+    bool drawing_ = false;
     QImage image_;
 };
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -32,6 +33,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
+
+#include <atomic>
 
 using namespace tolv;
 using ui::PtzTab;
@@ -688,7 +691,15 @@ void ControlTabsTest::overviewGoToNeedsRowAndHandler()
 void ControlTabsTest::tallyPorts()
 {
     Rig rig;
-    const QStringList system = control::TallyManager::availablePorts();
+    // The system's ports as a scan finds them, counted (a scan runs on a
+    // pool thread).
+    QStringList system{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyACM3")};
+    std::atomic<int> scans{0};
+    TallyTab::setPortLister([&scans, system] {
+        ++scans;
+        return system;
+    });
+    const auto restore = qScopeGuard([] { TallyTab::setPortLister({}); });
     rig.item(rig.a).tallyPort = QStringLiteral("/dev/ttyFAKE0");
     rig.item(rig.a).tallyNumber = 4;
     TallyTab tab(rig.engine, rig.a, nullptr);
@@ -696,6 +707,13 @@ void ControlTabsTest::tallyPorts()
     QVERIFY(rig.calls.isEmpty());
     auto* port = child<QComboBox>(&tab, "port");
     auto* number = child<QComboBox>(&tab, "number");
+    // The tab opens with what it knows; the scan's ports come after.
+    QVERIFY(tab.scanningPorts());
+    QCOMPARE(port->count(), 2);
+    QCOMPARE(port->currentText(), QStringLiteral("/dev/ttyFAKE0 (연결 안 됨)"));
+    QTRY_VERIFY(!tab.scanningPorts());
+    QCOMPARE(scans.load(), 1);
+    QVERIFY(rig.calls.isEmpty());
     QCOMPARE(port->count(), system.size() + 2);
     QCOMPARE(port->itemText(0), QStringLiteral("None"));
     for (int i = 0; i < system.size(); ++i)
@@ -718,6 +736,15 @@ void ControlTabsTest::tallyPorts()
     QCOMPARE(rig.engine.input(rig.a)->tallyPort, QString());
     QCOMPARE(port->count(), system.size() + 1);
     QCOMPARE(port->currentIndex(), 0);
+
+    // A port plugged in shows after the next rebuild's scan, the choice kept.
+    QTest::keyClick(port, Qt::Key_Down);
+    QCOMPARE(rig.engine.input(rig.a)->tallyPort, system.at(0));
+    TallyTab::setPortLister([system] { return system + QStringList{QStringLiteral("/dev/ttyUSB1")}; });
+    rig.changed();
+    QTRY_COMPARE(port->count(), system.size() + 2);
+    QCOMPARE(port->itemData(3).toString(), QStringLiteral("/dev/ttyUSB1"));
+    QCOMPARE(port->currentText(), system.at(0));
 }
 
 void ControlTabsTest::tallyNumberOutsideRange()

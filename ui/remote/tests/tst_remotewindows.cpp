@@ -11,6 +11,7 @@
 #include "call/tests/remoterig.h"
 #include "engine/settings/settings.h"
 #include "i18n/languages.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/remote/remoteqrdialog.h"
 #include "ui/remote/remoteui.h"
 #include "ui/remote/remotewidgets.h"
@@ -145,6 +146,10 @@ void TestRemoteWindows::qrLabel()
     const QString link = QStringLiteral("https://192.168.1.20:8098/cam?t=abcdefghijklmnopqrstuvwxyz");
     label.setLink(link);
     QVERIFY(label.text().isEmpty());
+    // Drawn off the GUI thread: blank until it comes.
+    QVERIFY(label.drawing());
+    QVERIFY(label.image().isNull());
+    QTRY_VERIFY(!label.drawing());
     const QImage image = label.image();
     const QList<QList<bool>> modules = call::qrModules(link);
     const int n = int(modules.size());
@@ -169,6 +174,13 @@ void TestRemoteWindows::qrLabel()
     label.setLink(QString());
     QVERIFY(label.image().isNull());
     QVERIFY(label.pixmap().isNull());
+    QCOMPARE(label.text(), placeholder);
+
+    // A code that comes after its link was replaced is dropped.
+    label.setLink(link);
+    label.setLink(QString());
+    QTRY_COMPARE(ui::picturesPending(), 0);
+    QVERIFY(label.image().isNull());
     QCOMPARE(label.text(), placeholder);
 }
 
