@@ -3,10 +3,10 @@
 #include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
 #include "ui/inputs/inputforms.h"
+#include "ui/kit/picturejobs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolv::ui {
@@ -29,7 +28,6 @@ namespace {
 const char* const kContext = "tolv::ui::TitleForm";
 const char* const kRecentKey = "inputSelect/recentTitles";
 constexpr int kRecentMax = 24;
-constexpr int kSliceMs = 24;
 const QSize kIconSize(224, 126);
 
 // The thumbnails of the run by template key; cleared before the
@@ -55,9 +53,9 @@ QString referenceOf(const TitleTemplate& tpl)
 }
 
 // 8 x 8 cells, #f0f0f0 at the top left, alternating with #cccccc.
-QPixmap checkerboardPixmap()
+QImage checkerboardImage()
 {
-    QPixmap picture(kIconSize);
+    QImage picture(kIconSize, QImage::Format_RGB32);
     QPainter painter(&picture);
     for (int y = 0; y < kIconSize.height(); y += 8) {
         for (int x = 0; x < kIconSize.width(); x += 8)
@@ -69,7 +67,7 @@ QPixmap checkerboardPixmap()
 QIcon& placeholderIcon()
 {
     static QIcon* icon = [] {
-        auto* made = new QIcon(checkerboardPixmap());
+        auto* made = new QIcon(QPixmap::fromImage(checkerboardImage()));
         qAddPostRoutine([] { placeholderIcon() = QIcon(); });
         return made;
     }();
@@ -158,9 +156,6 @@ TitleForm::TitleForm(QWidget* parent)
     gallery_->setWordWrap(true);
     column->addWidget(gallery_, 1);
 
-    thumbnails_ = new QTimer(this);
-    thumbnails_->setInterval(0);
-    connect(thumbnails_, &QTimer::timeout, this, &TitleForm::renderThumbnails);
     connect(families_, &QTabBar::currentChanged, this, &TitleForm::refreshGallery);
     connect(search_, &QLineEdit::textChanged, this, &TitleForm::refreshGallery);
     connect(gallery_, &QListWidget::itemSelectionChanged, this, &InputForm::changed);
@@ -187,6 +182,7 @@ void TitleForm::refreshGallery()
 {
     gallery_->clear();
     queue_.clear();
+    ++generation_;
     const int tab = families_->currentIndex();
     const QStringList families = titles::families();
     const QString search = normalizedSearchText(search_->text());
@@ -223,49 +219,47 @@ void TitleForm::refreshGallery()
             queue_.append({gallery_->count() - 1, tpl});
         }
     }
-    if (!queue_.isEmpty() && isVisible())
-        thumbnails_->start();
+    if (isVisible())
+        askThumbnails();
     emit changed();
 }
 
-void TitleForm::renderThumbnails()
+void TitleForm::askThumbnails()
 {
-    if (!isVisible()) {
-        thumbnails_->stop();
-        return;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    QHash<QString, QIcon>& cache = thumbnailCache();
-    while (!queue_.isEmpty()) {
-        if (clock.elapsed() > kSliceMs)
-            return;
-        const Pending next = queue_.takeFirst();
-        QListWidgetItem* item = gallery_->item(next.row);
-        if (!item)
-            continue;
-        const QString key = cacheKey(*next.tpl);
-        auto found = cache.find(key);
-        if (found == cache.end()) {
-            QPixmap picture = checkerboardPixmap();
-            {
+    const int generation = generation_;
+    for (const Pending& next : std::as_const(queue_)) {
+        ++pending_;
+        const TitleTemplate tpl = *next.tpl;
+        const QString key = cacheKey(tpl);
+        const int row = next.row;
+        makePicture(
+            this,
+            [tpl] {
+                QImage picture = checkerboardImage();
                 QPainter painter(&picture);
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawImage(QRect(QPoint(0, 0), kIconSize),
-                                  titlerender::previewImage(*next.tpl, kIconSize * 2));
-            }
-            found = cache.insert(key, QIcon(picture));
-        }
-        item->setIcon(*found);
+                painter.drawImage(QRect(QPoint(0, 0), kIconSize), titlerender::previewImage(tpl, kIconSize * 2));
+                return picture;
+            },
+            [this, key, row, generation](const QImage& picture) {
+                --pending_;
+                QHash<QString, QIcon>& cache = thumbnailCache();
+                auto found = cache.find(key);
+                if (found == cache.end())
+                    found = cache.insert(key, QIcon(QPixmap::fromImage(picture)));
+                if (generation != generation_)
+                    return;
+                if (QListWidgetItem* item = gallery_->item(row))
+                    item->setIcon(*found);
+            });
     }
-    thumbnails_->stop();
+    queue_.clear();
 }
 
 void TitleForm::showEvent(QShowEvent* event)
 {
     InputForm::showEvent(event);
-    if (!queue_.isEmpty())
-        thumbnails_->start();
+    askThumbnails();
 }
 
 QString TitleForm::addInputValue() const

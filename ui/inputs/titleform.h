@@ -6,11 +6,13 @@
 // file path with "/"); accepting remembers the reference first in
 // "inputSelect/recentTitles" (at most 24, each once).
 //
-// Thumbnails are rendered on the GUI thread by a zero-interval timer in
-// slices that start no new preview after 24 ms, only while the form is
-// visible, and are kept for the whole run in a process-wide cache.
+// Thumbnails are rendered off the GUI thread (the picture pool of
+// ui/kit/picturejobs.h), asked for only while the form is visible, set on
+// their items as they come (a checkerboard until then) and kept for the
+// whole run in a process-wide cache.
 //
-// Threads: GUI thread only (the form, the search helpers and the cache).
+// Threads: GUI thread only (the form, the search helpers and the cache);
+// a thumbnail is drawn on a pool thread from a copy of its template.
 
 #include "ui/kit/inputform.h"
 
@@ -19,7 +21,6 @@
 class QLineEdit;
 class QListWidget;
 class QTabBar;
-class QTimer;
 
 namespace tolv {
 
@@ -45,13 +46,16 @@ public:
     // Selects the gallery item of a reference on the All tab; a reference
     // the gallery does not hold goes into the template file field.
     void setValue(const QString& value) override;
+    // Thumbnails asked for and not come yet.
+    int thumbnailsPending() const { return pending_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void refreshGallery();
-    void renderThumbnails();
+    // Asks the picture pool for the thumbnails of the gallery not cached.
+    void askThumbnails();
     void browse();
 
     struct Pending {
@@ -63,8 +67,11 @@ private:
     QLineEdit* file_ = nullptr;
     QTabBar* families_ = nullptr;
     QListWidget* gallery_ = nullptr;
-    QTimer* thumbnails_ = nullptr;
     QList<Pending> queue_;
+    // The gallery's fill: a thumbnail that comes for an earlier one is
+    // cached but not set.
+    int generation_ = 0;
+    int pending_ = 0;
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/tests/inputstest.h"
 #include "ui/inputs/titleform.h"
+#include "ui/kit/picturejobs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTranslator>
 
 using namespace tolv;
@@ -44,7 +44,6 @@ struct Parts {
         : search(form->findChild<QLineEdit*>(QStringLiteral("titleSearch")))
         , tabs(form->findChild<QTabBar*>(QStringLiteral("titleFamilies")))
         , gallery(form->findChild<QListWidget*>(QStringLiteral("titleGallery")))
-        , timer(form->findChild<QTimer*>())
     {
         for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
             if (field != search && field->parent() == form)
@@ -67,7 +66,6 @@ struct Parts {
     QLineEdit* search;
     QTabBar* tabs;
     QListWidget* gallery;
-    QTimer* timer;
     QLineEdit* file = nullptr;
 };
 
@@ -101,7 +99,8 @@ private slots:
     }
 
     // Thumbnails (first, while the cache is empty): none while hidden; shown,
-    // the slices render them all; a later gallery takes them from the cache.
+    // the picture pool renders them all, each set as it comes; a later
+    // gallery takes them from the cache.
     void thumbnails()
     {
         ui::TitleForm form(nullptr);
@@ -115,15 +114,16 @@ private slots:
         QCOMPARE(board.pixelColor(8, 8), QColor(0xf0, 0xf0, 0xf0));
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        QVERIFY(!parts.timer->isActive());
+        QCOMPARE(form.thumbnailsPending(), 0);
+        QCOMPARE(ui::picturesPending(), 0);
         for (int i = 0; i < parts.gallery->count(); ++i)
             QCOMPARE(parts.gallery->item(i)->icon().cacheKey(), placeholder);
 
         form.show();
-        QVERIFY(parts.timer->isActive());
-        for (int i = 0; i < 2000 && parts.timer->isActive(); ++i)
-            QCoreApplication::processEvents();
-        QVERIFY(!parts.timer->isActive());
+        // Asked of the pool, not drawn in the show.
+        QCOMPARE(form.thumbnailsPending(), parts.gallery->count());
+        QCOMPARE(parts.gallery->item(0)->icon().cacheKey(), placeholder);
+        QTRY_COMPARE(form.thumbnailsPending(), 0);
         QSet<qint64> keys;
         for (int i = 0; i < parts.gallery->count(); ++i) {
             QVERIFY(parts.gallery->item(i)->icon().cacheKey() != placeholder);
@@ -136,7 +136,7 @@ private slots:
         Parts again(&later);
         QTest::keyClicks(again.search, QStringLiteral("lowerthird"));
         later.show();
-        QVERIFY(!again.timer->isActive());
+        QCOMPARE(later.thumbnailsPending(), 0);
         QCOMPARE(again.gallery->item(0)->icon().cacheKey(), parts.gallery->item(0)->icon().cacheKey());
     }
 
