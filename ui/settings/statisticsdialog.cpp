@@ -25,9 +25,9 @@ namespace {
 
 enum Table { Overview = 0, Srt = 1, Encoders = 2, Omt = 3, Vision = 4 };
 
-QTableWidget* makeTable(const QStringList& columns)
+QTableWidget* makeTable(const QStringList& columns, QWidget* parent)
 {
-    auto* table = new QTableWidget(0, int(columns.size()));
+    auto* table = new QTableWidget(0, int(columns.size()), parent);
     table->setHorizontalHeaderLabels(columns);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -57,34 +57,44 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
     setWindowTitle(tr("통계"));
     resize(900, 360);
 
-    auto* tabs = new QTabWidget;
+    // Each widget is made inside the window, so that the window's look
+    // reaches it as it is made, not again and again as a finished tree
+    // moves into its parents.
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    layout->addWidget(tabs, 1);
     tables_ << makeTable({tr("입력"), tr("소스 드롭"), tr("렌더러 드롭"), tr("재동기"), tr("대기열"), tr("비디오"),
-                          tr("오디오")});
+                          tr("오디오")},
+                         tabs);
     tables_ << makeTable({tr("연결", "SRT statistics column: the connection"), tr("시간"), tr("대역폭"),
-                          tr("패킷 손실"), tr("총 데이터"), QStringLiteral("RTT(ms)")});
+                          tr("패킷 손실"), tr("총 데이터"), QStringLiteral("RTT(ms)")},
+                         tabs);
     tables_ << makeTable({tr("이름"), tr("소스"), tr("오디오"), tr("해상도"), tr("코덱"), QStringLiteral("FPS"),
-                          tr("드롭 프레임")});
+                          tr("드롭 프레임")},
+                         tabs);
     tables_ << makeTable({tr("이름"), tr("대역폭(mbps)"), QStringLiteral("FPS"), tr("드롭 프레임"),
-                          tr("프레임당 처리 시간")});
-    tables_ << makeTable({tr("입력"), tr("상태"), tr("방식"), tr("분석 fps"), tr("프레임당 ms"), tr("드롭"),
-                          tr("사람")});
+                          tr("프레임당 처리 시간")},
+                         tabs);
     tabs->addTab(tables_.at(Overview), tr("개요"));
     tabs->addTab(tables_.at(Srt), QStringLiteral("SRT"));
     tabs->addTab(tables_.at(Encoders), tr("인코더"));
     tabs->addTab(tables_.at(Omt), QStringLiteral("OMT"));
-    auto* vision = new QWidget;
+    auto* vision = new QWidget(tabs);
     auto* visionLayout = new QVBoxLayout(vision);
     visionLayout->setContentsMargins(0, 4, 0, 0);
-    visionSummary_ = new QLabel;
+    tables_ << makeTable({tr("입력"), tr("상태"), tr("방식"), tr("분석 fps"), tr("프레임당 ms"), tr("드롭"),
+                          tr("사람")},
+                         vision);
+    visionSummary_ = new QLabel(vision);
     visionSummary_->setObjectName(QStringLiteral("visionSummary"));
     visionSummary_->setWordWrap(true);
     visionLayout->addWidget(visionSummary_);
     visionLayout->addWidget(tables_.at(Vision), 1);
     tabs->addTab(vision, tr("AI 비전"));
 
-    auto* refreshButton = new QPushButton(tr("새로 고침"));
-    auto* resetButton = new QPushButton(tr("초기화"));
-    auto* note = new QLabel(tr("SRT 패킷 손실·RTT와 OMT는 아직 측정하지 않습니다."));
+    auto* refreshButton = new QPushButton(tr("새로 고침"), this);
+    auto* resetButton = new QPushButton(tr("초기화"), this);
+    auto* note = new QLabel(tr("SRT 패킷 손실·RTT와 OMT는 아직 측정하지 않습니다."), this);
     note->setStyleSheet(QStringLiteral("color: #8d959e;"));
     // The first sample only sets the monitor's baseline (and counts the cpus).
     cpus_ = cpuMonitor_.sample().cpus;
@@ -97,8 +107,6 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
     bottom->addWidget(processCpu_);
     bottom->addStretch();
     bottom->addWidget(note);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
     layout->addLayout(bottom);
     connect(refreshButton, &QPushButton::clicked, this, &StatisticsDialog::refresh);
     connect(resetButton, &QPushButton::clicked, this, &StatisticsDialog::reset);
