@@ -318,6 +318,7 @@ int main(int argc, char** argv)
         }
         engine.changed(true);
         ui::NewsBarEditor barEditor(engine, bar, nullptr);
+        barEditor.finishTabs();
         std::vector<double> statuses;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;

@@ -19,10 +19,13 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tolv::ui {
 
@@ -291,14 +294,68 @@ EditorFrame buildEditorFrame(QDialog* dialog, PreparedListPanel* list, const QSt
     return frame;
 }
 
-QWidget* editorTabPage(QWidget* content, const QString& objectName, QWidget* parent)
+EditorTabs::EditorTabs(QTabWidget* tabs)
+    : QObject(tabs), tabs_(tabs)
 {
-    auto* page = new QScrollArea(parent);
-    page->setObjectName(objectName);
-    page->setWidgetResizable(true);
-    page->setFrameShape(QFrame::NoFrame);
-    page->setWidget(content);
-    return page;
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) { build(index); });
+}
+
+int EditorTabs::add(const QString& objectName, const QString& title, Build build)
+{
+    // The tab widget's own page stack, so that adding the page moves nothing.
+    QWidget* stack = tabs_->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* area = new QScrollArea(stack ? stack : tabs_);
+    area->setObjectName(objectName);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    pages_.push_back({area, std::move(build)});
+    return tabs_->addTab(area, title);
+}
+
+QScrollArea* EditorTabs::page(int index) const
+{
+    return index >= 0 && index < int(pages_.size()) ? pages_[std::size_t(index)].area : nullptr;
+}
+
+bool EditorTabs::isBuilt(int index) const
+{
+    return index >= 0 && index < int(pages_.size()) && !pages_[std::size_t(index)].build;
+}
+
+void EditorTabs::build(int index)
+{
+    if (index < 0 || index >= int(pages_.size()) || isBuilt(index))
+        return;
+    Page& page = pages_[std::size_t(index)];
+    const Build make = std::exchange(page.build, Build());
+    page.area->setWidget(make(page.area->viewport()));
+    emit built(index);
+}
+
+void EditorTabs::start()
+{
+    if (queued_)
+        return;
+    queued_ = true;
+    QTimer::singleShot(0, this, &EditorTabs::buildNext);
+}
+
+void EditorTabs::buildNext()
+{
+    queued_ = false;
+    for (int index = 0; index < int(pages_.size()); ++index) {
+        if (!isBuilt(index)) {
+            build(index);
+            start();
+            return;
+        }
+    }
+}
+
+void EditorTabs::finish()
+{
+    for (int index = 0; index < int(pages_.size()); ++index)
+        build(index);
 }
 
 void setEditorNewsShown(QWidget* editor, LiveNewsPanel* panel, bool show, bool remember)
@@ -365,13 +422,22 @@ void rememberEditorPlacement(QWidget* window)
     QScreen* screen = window->screen();
     QScreen* parentScreen =
         window->parentWidget() ? window->parentWidget()->window()->screen() : QGuiApplication::primaryScreen();
+    // Each change the store writes syncs its file to the disk, on this
+    // thread, which the frame clock shares: a busy disk held a window's
+    // closing for a second. Unchanged places write nothing.
     QSettings store;
+    const QString display = placementKey(window, "display");
+    const QString maximized = placementKey(window, "maximized");
     if (screen && (screen != parentScreen || window->isMaximized())) {
-        store.setValue(placementKey(window, "display"), screenId(screen));
-        store.setValue(placementKey(window, "maximized"), window->isMaximized());
+        if (store.value(display).toString() != screenId(screen))
+            store.setValue(display, screenId(screen));
+        if (!store.contains(maximized) || store.value(maximized).toBool() != window->isMaximized())
+            store.setValue(maximized, window->isMaximized());
     } else {
-        store.remove(placementKey(window, "display"));
-        store.remove(placementKey(window, "maximized"));
+        for (const QString& key : {display, maximized}) {
+            if (store.contains(key))
+                store.remove(key);
+        }
     }
 }
 

@@ -22,10 +22,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QVBoxLayout;
@@ -106,8 +110,49 @@ struct PastedLines {
 EditorFrame buildEditorFrame(QDialog* dialog, PreparedListPanel* list, const QString& shapeLabel,
                              QWidget* shapeWidget, const QList<QWidget*>& headerWidgets,
                              const QString& discardText);
-// A scroll area (child of `parent`) named `objectName` holding `content`.
-QWidget* editorTabPage(QWidget* content, const QString& objectName, QWidget* parent);
+// The tab pages of an editor, each a frameless, resizing scroll area named
+// after the page, made inside the tab widget's page stack. A page's content
+// is built into the area's viewport: a finished page moved into the styled
+// window would be styled again, widget by widget. Content is built when its
+// tab is first shown (the editor builds the first one itself), and, from
+// start(), the pages still missing one per turn of the event loop, so that
+// no single turn of the GUI thread, which the frame clock shares, builds a
+// whole editor. built(index) follows each build, for the editor to fill it.
+//
+// Threads: GUI thread only.
+class EditorTabs : public QObject {
+    Q_OBJECT
+
+public:
+    using Build = std::function<QWidget*(QWidget* parent)>;
+
+    explicit EditorTabs(QTabWidget* tabs);
+
+    // Appends a tab titled `title` whose page is named `objectName`; returns its index.
+    int add(const QString& objectName, const QString& title, Build build);
+    QScrollArea* page(int index) const;
+    bool isBuilt(int index) const;
+    // Builds the page's content when it is not built yet (then built(index)).
+    void build(int index);
+    // Builds the pages still missing, one per turn of the event loop.
+    void start();
+    // Builds every page still missing now.
+    void finish();
+
+signals:
+    void built(int index);
+
+private:
+    void buildNext();
+
+    struct Page {
+        QScrollArea* area = nullptr;
+        Build build;
+    };
+    QTabWidget* tabs_ = nullptr;
+    std::vector<Page> pages_;
+    bool queued_ = false;
+};
 // Shows or hides the live articles panel, widening or narrowing the editor.
 void setEditorNewsShown(QWidget* editor, LiveNewsPanel* panel, bool show, bool remember);
 // The editor's first size and position.

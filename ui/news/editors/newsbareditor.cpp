@@ -279,10 +279,17 @@ NewsBarEditor::NewsBarEditor(Engine& engine, const QUuid& inputKey, QWidget* par
         connect(shortcut, &QShortcut::activated, this, &NewsBarEditor::shortcutApply);
     }
 
-    tabs->addTab(editorTabPage(buildContentTab(), QStringLiteral("newsBarContentTab"), tabs), tr("내용"));
-    tabs->addTab(editorTabPage(buildTemplateTab(), QStringLiteral("newsBarTemplateTab"), tabs), tr("템플릿"));
-    tabs->addTab(editorTabPage(buildColourTab(), QStringLiteral("newsBarColourTab"), tabs), tr("색상"));
-    tabs->addTab(editorTabPage(buildTickerTab(), QStringLiteral("newsBarTickerTab"), tabs), tr("티커·시계·날씨"));
+    // The content tab now; the others when chosen, or a turn each after the window opens.
+    editorTabs = new EditorTabs(tabs);
+    editorTabs->add(QStringLiteral("newsBarContentTab"), tr("내용"),
+                    [this](QWidget* parent) { return buildContentTab(parent); });
+    editorTabs->add(QStringLiteral("newsBarTemplateTab"), tr("템플릿"),
+                    [this](QWidget* parent) { return buildTemplateTab(parent); });
+    editorTabs->add(QStringLiteral("newsBarColourTab"), tr("색상"),
+                    [this](QWidget* parent) { return buildColourTab(parent); });
+    editorTabs->add(QStringLiteral("newsBarTickerTab"), tr("티커·시계·날씨"),
+                    [this](QWidget* parent) { return buildTickerTab(parent); });
+    editorTabs->build(ContentTab);
 
     frame.addRight(buildPlayBox(), 0);
     frame.addRight(buildOptionsBox(), 0);
@@ -298,6 +305,8 @@ NewsBarEditor::NewsBarEditor(Engine& engine, const QUuid& inputKey, QWidget* par
 
     refresh();
     fitEditorToScreen(this, QSize(1180, 860));
+    connect(editorTabs, &EditorTabs::built, this, &NewsBarEditor::refresh);
+    editorTabs->start();
 }
 
 NewsBarEditor::~NewsBarEditor()
@@ -310,9 +319,19 @@ NewsBarEditor::~NewsBarEditor()
 
 // --- building -----------------------------------------------------------------
 
-QWidget* NewsBarEditor::buildContentTab()
+bool NewsBarEditor::tabBuilt(Tab tab) const
 {
-    auto* page = new QWidget(this);
+    return editorTabs->isBuilt(tab);
+}
+
+void NewsBarEditor::finishTabs()
+{
+    editorTabs->finish();
+}
+
+QWidget* NewsBarEditor::buildContentTab(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(buildHeadlineBox(page));
     layout->addWidget(buildTopBandBox(page));
@@ -1136,7 +1155,8 @@ void NewsBarEditor::refresh()
         autoSecondsSpin->setValue(bar.autoSeconds);
 
     refreshLook(bar, stagedSettings, input->newsBar);
-    refreshTicker(bar);
+    if (editorTabs->isBuilt(TickerTab))
+        refreshTicker(bar);
 
     // The look's contrast, then the warnings of the shown headline.
     const news::BarPalette palette = news::barPalette(news::newsTheme(engine), bar.colours);
@@ -1158,7 +1178,8 @@ void NewsBarEditor::refresh()
         if (!item.approved)
             warnings.append(tr("초안은 송출에 나가지 않습니다 (미리보기에만 보입니다)."));
     }
-    contrastLabel->setText(contrast.join(QLatin1Char('\n')));
+    if (contrastLabel)
+        contrastLabel->setText(contrast.join(QLatin1Char('\n')));
     warnings.append(contrast);
     warningsLabel->setText(warnings.join(QLatin1Char('\n')));
 
@@ -1182,9 +1203,11 @@ void NewsBarEditor::markChanges(const news::NewsBarSettings* s, const news::News
     setStagedMark(programBugEdit, on && s->programBug != live.programBug, kMarkColour);
     setStagedMark(channelBugEdit, on && s->channelBug != live.channelBug, kMarkColour);
     setStagedMark(compositionCombo, on && s->composition() != live.composition(), kMarkColour);
-    setStagedMark(tickerItemsEdit, on && s->tickerItems != live.tickerItems, kMarkColour);
-    setStagedMark(weatherTable, on && s->cities != live.cities, kMarkColour);
-    setStagedMark(clockFormatCombo, on && s->clockFormat != live.clockFormat, kMarkColour);
+    if (editorTabs->isBuilt(TickerTab)) {
+        setStagedMark(tickerItemsEdit, on && s->tickerItems != live.tickerItems, kMarkColour);
+        setStagedMark(weatherTable, on && s->cities != live.cities, kMarkColour);
+        setStagedMark(clockFormatCombo, on && s->clockFormat != live.clockFormat, kMarkColour);
+    }
 }
 
 } // namespace tolv::ui

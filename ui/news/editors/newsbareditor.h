@@ -55,6 +55,7 @@ namespace tolv::ui {
 
 class EditorFinishRow;
 class EditorStagedBand;
+class EditorTabs;
 class LiveNewsPanel;
 class NewsBarGallery;
 class NewsBarPalettePicker;
@@ -166,6 +167,14 @@ public:
     // What the ticker sources delivered for the bar, in the status line.
     void refreshSources();
 
+    // The tabs: the content tab is built with the window, the others when
+    // chosen or a turn of the event loop each after it opens (the GUI thread
+    // it shares with the frame clock never builds the whole window at once);
+    // finishTabs builds the rest now. A tab not built yet is not refreshed.
+    enum Tab { ContentTab = 0, TemplateTab = 1, ColourTab = 2, TickerTab = 3 };
+    bool tabBuilt(Tab tab) const;
+    void finishTabs();
+
     // Showing.
     void refresh();
     // The staged settings, else the live ones, else default settings.
@@ -246,14 +255,14 @@ private:
     void sendParts();
     void connectPatchToggle(QCheckBox* box, std::function<QJsonObject(bool)> maker);
     void touch(unsigned field);
-    QWidget* buildContentTab();
+    QWidget* buildContentTab(QWidget* parent);
     QGroupBox* buildHeadlineBox(QWidget* parent);
     QGroupBox* buildTopBandBox(QWidget* parent);
     QGroupBox* buildPlayBox();
     QGroupBox* buildOptionsBox();
-    QWidget* buildTemplateTab();
-    QWidget* buildColourTab();
-    QWidget* buildTickerTab();
+    QWidget* buildTemplateTab(QWidget* parent);
+    QWidget* buildColourTab(QWidget* parent);
+    QWidget* buildTickerTab(QWidget* parent);
     QGroupBox* buildColourSection(QWidget* parent, const QString& title,
                                   const QList<QPair<QString, QString>>& rows);
     void removeWeatherCity();
@@ -261,6 +270,7 @@ private:
                        const QString& longitude);
     void refreshLook(const news::NewsBarSettings& bar, const news::NewsBarSettings* stagedSettings,
                      const news::NewsBarSettings& live);
+    void refreshLookStatus();
     void refreshTicker(const news::NewsBarSettings& bar);
     void markChanges(const news::NewsBarSettings* stagedSettings, const news::NewsBarSettings& live, int shownIndex);
 
@@ -313,6 +323,7 @@ private:
     QLineEdit* nextHeadlineEdit = nullptr;
     LiveNewsPanel* liveNews = nullptr;
     QTabWidget* tabs = nullptr;
+    EditorTabs* editorTabs = nullptr;
 
     // The template tab.
     QComboBox* placementCombo = nullptr;

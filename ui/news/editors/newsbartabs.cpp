@@ -109,9 +109,9 @@ QString paletteNameOf(const news::NewsBarColours& colours)
 
 // --- building -----------------------------------------------------------------
 
-QWidget* NewsBarEditor::buildTemplateTab()
+QWidget* NewsBarEditor::buildTemplateTab(QWidget* parent)
 {
-    auto* page = new QWidget(this);
+    auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 16, 6);
 
@@ -178,9 +178,9 @@ QWidget* NewsBarEditor::buildTemplateTab()
     return page;
 }
 
-QWidget* NewsBarEditor::buildColourTab()
+QWidget* NewsBarEditor::buildColourTab(QWidget* parent)
 {
-    auto* page = new QWidget(this);
+    auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 16, 6);
 
@@ -292,7 +292,8 @@ void NewsBarEditor::saveAsDefault()
     newsbarlooks::saveDefault(news::barDesignOf(shownBar(), true));
     lookMessage = tr("기본값으로 저장했습니다. 새로 만드는 뉴스 바부터 이 모양으로 시작합니다.");
     refresh();
-    theme::confirmClick(saveDefaultButton, tr("저장함"), 1600);
+    if (saveDefaultButton)
+        theme::confirmClick(saveDefaultButton, tr("저장함"), 1600);
 }
 
 void NewsBarEditor::resetDefaultLook()
@@ -328,14 +329,24 @@ QString NewsBarEditor::saveAsUserTemplate(const QString& name)
 void NewsBarEditor::refreshLook(const news::NewsBarSettings& bar, const news::NewsBarSettings* stagedSettings,
                                 const news::NewsBarSettings& live)
 {
-    const int placement = placementCombo->findData(news::placementId(bar.placement));
-    placementCombo->setCurrentIndex(placement < 0 ? 0 : placement);
-
+    const bool on = stagedSettings != nullptr;
+    const news::NewsBarSettings* s = stagedSettings;
     const news::Theme theme = news::newsTheme(engine);
+    if (editorTabs->isBuilt(TemplateTab)) {
+        const int placement = placementCombo->findData(news::placementId(bar.placement));
+        placementCombo->setCurrentIndex(placement < 0 ? 0 : placement);
+        rowPicker->setBase(bar, theme);
+        palettePicker->setBase(bar, theme);
+        gallery->setBase(bar, theme);
+        refreshLookStatus();
+        setStagedMark(placementCombo, on && s->placement != live.placement, kMarkColour);
+        setStagedMark(rowPicker, on && s->row != live.row, kMarkColour);
+        setStagedMark(gallery, on && (s->style != live.style || s->placement != live.placement), kMarkColour);
+        setStagedMark(palettePicker, on && !(s->colours == live.colours), kMarkColour);
+    }
+    if (!editorTabs->isBuilt(ColourTab))
+        return;
     const news::BarPalette palette = news::barPalette(theme, bar.colours);
-    rowPicker->setBase(bar, theme);
-    palettePicker->setBase(bar, theme);
-    gallery->setBase(bar, theme);
     paletteNoteLabel->setText(tr("팔레트: %1 · 팔레트는 [템플릿] 탭에서 모든 칸을 한 번에 바꿉니다. 칸마다 바꾸면 내 "
                                  "색이 됩니다.")
                                   .arg(paletteNameOf(bar.colours)));
@@ -363,7 +374,10 @@ void NewsBarEditor::refreshLook(const news::NewsBarSettings& bar, const news::Ne
         if (button->styleSheet() != style)
             button->setStyleSheet(style);
     }
+}
 
+void NewsBarEditor::refreshLookStatus()
+{
     const news::BarDesign saved = newsbarlooks::savedDefault();
     QString where;
     switch (saved.placement) {
@@ -384,13 +398,6 @@ void NewsBarEditor::refreshLook(const news::NewsBarSettings& bar, const news::Ne
                                     paletteNameOf(saved.colours), hasSaved ? QString() : tr(" (처음 기본값)"));
     lookStatusLabel->setText(lookMessage.isEmpty() ? status : lookMessage + QLatin1Char('\n') + status);
     resetDefaultButton->setEnabled(hasSaved);
-
-    const bool on = stagedSettings != nullptr;
-    const news::NewsBarSettings* s = stagedSettings;
-    setStagedMark(placementCombo, on && s->placement != live.placement, kMarkColour);
-    setStagedMark(rowPicker, on && s->row != live.row, kMarkColour);
-    setStagedMark(gallery, on && (s->style != live.style || s->placement != live.placement), kMarkColour);
-    setStagedMark(palettePicker, on && !(s->colours == live.colours), kMarkColour);
 }
 
 } // namespace tolv::ui

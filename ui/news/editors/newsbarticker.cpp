@@ -9,6 +9,7 @@
 #include "news/bars/tickerlines.h"
 #include "news/bars/weather.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
@@ -73,9 +74,9 @@ QString fixed4(double value)
 
 } // namespace
 
-QWidget* NewsBarEditor::buildTickerTab()
+QWidget* NewsBarEditor::buildTickerTab(QWidget* parent)
 {
-    auto* page = new QWidget(this);
+    auto* page = new QWidget(parent);
     auto* grid = new QGridLayout(page);
     grid->setRowStretch(9, 1);
 
@@ -219,6 +220,7 @@ void NewsBarEditor::commitTicker()
 {
     if (updating)
         return;
+    editorTabs->build(TickerTab);
     const QString text = tickerItemsEdit->toPlainText();
     QJsonArray items;
     for (const QString& part : text.split(QLatin1Char('\n'))) {
@@ -247,6 +249,7 @@ void NewsBarEditor::commitTicker()
 
 void NewsBarEditor::insertTickerLine(const QString& line)
 {
+    editorTabs->build(TickerTab);
     QString text = tickerItemsEdit->toPlainText();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
@@ -386,6 +389,7 @@ void NewsBarEditor::addWeatherRow(const QString& name, int icon, const QString& 
 
 void NewsBarEditor::addWeatherCity()
 {
+    editorTabs->build(TickerTab);
     const bool wasUpdating = updating;
     updating = true;
     const QString chosen = knownCitiesCombo->currentData().toString();
@@ -408,6 +412,7 @@ void NewsBarEditor::addWeatherCity()
 
 void NewsBarEditor::removeWeatherCity()
 {
+    editorTabs->build(TickerTab);
     const int row = weatherTable->currentRow();
     if (row < 0)
         return;
@@ -417,6 +422,7 @@ void NewsBarEditor::removeWeatherCity()
 
 void NewsBarEditor::commitWeather()
 {
+    editorTabs->build(TickerTab);
     if (updating)
         return;
     QJsonArray cities;
@@ -490,7 +496,7 @@ void NewsBarEditor::refreshTicker(const news::NewsBarSettings& bar)
 void NewsBarEditor::refreshSources()
 {
     const InputItem* input = engine.input(inputKey);
-    if (!input || input->type != InputType::NewsBar)
+    if (!input || input->type != InputType::NewsBar || !editorTabs->isBuilt(TickerTab))
         return;
     const news::NewsBarSettings& bar = input->newsBar;
     const news::TickerData& data = news::newsTickerData(engine);

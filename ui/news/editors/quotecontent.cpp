@@ -44,9 +44,9 @@ QPlainTextEdit* textField(const QString& name, const QString& placeholder, QWidg
 
 } // namespace
 
-QWidget* QuoteEditor::buildContentTab()
+QWidget* QuoteEditor::buildContentTab(QWidget* parent)
 {
-    contentStack = new QStackedWidget(this);
+    contentStack = new QStackedWidget(parent);
     contentStack->addWidget(buildSpeakersPage());
     contentStack->addWidget(buildArticlePage());
     for (QPlainTextEdit* edit : {speech[0], speech[1], headlineCardText, quoteBody}) {

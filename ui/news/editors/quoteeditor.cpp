@@ -139,10 +139,14 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
         connect(shortcut, &QShortcut::activated, this, &QuoteEditor::shortcutApply);
     }
 
-    tabs->addTab(editorTabPage(buildContentTab(), QStringLiteral("quoteContentScroll"), tabs), tr("내용"));
+    auto* editorTabs = new EditorTabs(tabs);
+    editorTabs->add(QStringLiteral("quoteContentScroll"), tr("내용"),
+                    [this](QWidget* parent) { return buildContentTab(parent); });
+    editorTabs->add(QStringLiteral("quoteBackdropScroll"), tr("배경·크기"),
+                    [this](QWidget* parent) { return buildLookTab(parent); });
+    editorTabs->finish();
     for (const QuoteSourceField& field : quoteSourceFields())
         bindLineEditPatch(*this, sourceLines.value(field.name), field.patcher);
-    tabs->addTab(editorTabPage(buildLookTab(), QStringLiteral("quoteBackdropScroll"), tabs), tr("배경·크기"));
 
     frame.addRight(buildStepsBox(), 1);
     frame.addRight(buildOptionsBox(), 0);
@@ -174,9 +178,9 @@ QuoteEditor::~QuoteEditor()
         disconnect(area, nullptr, this, nullptr);
 }
 
-QWidget* QuoteEditor::buildLookTab()
+QWidget* QuoteEditor::buildLookTab(QWidget* parent)
 {
-    auto* page = new QWidget(this);
+    auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(new QLabel(tr("크기"), page));

@@ -345,10 +345,10 @@ private:
     bool onAirNow() const;
     int articleCount() const;
     PreparedListPanel* buildArticleList();
-    QWidget* buildLookTab();
+    QWidget* buildLookTab(QWidget* parent);
     QWidget* buildStepsBox();
     QWidget* buildOptionsBox();
-    QWidget* buildContentTab();
+    QWidget* buildContentTab(QWidget* parent);
     void shortcutApply();
     QWidget* buildSpeakersPage();
     QWidget* buildArticlePage();

@@ -59,6 +59,7 @@ struct BarDesk {
     NewsBarEditor* open()
     {
         editor = NewsBarEditor::openFor(rig.engine, bar, nullptr);
+        editor->finishTabs(); // the tests reach into every tab
         editor->setLeaveAsk([this](QWidget*, const QString&, const QString&) {
             ++asked;
             return answers.isEmpty() ? NewsBarEditor::LeaveAnswer::Cancel : answers.takeFirst();

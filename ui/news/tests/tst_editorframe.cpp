@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,12 +22,16 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace tolv;
 
@@ -108,6 +113,8 @@ private slots:
     void init() { QSettings().clear(); }
     void cleanup() { QVERIFY(i18n::install(QStringLiteral("ko"))); }
     void childrenAndOrder();
+    void tabsBuiltWhenShown();
+    void tabsComeATurnEach();
     void firstLiveNewsState_data();
     void firstLiveNewsState();
     void englishHidesTheToggle();
@@ -119,6 +126,8 @@ private slots:
     void firstSize();
     void placement_data();
     void placement();
+    void unchangedPlacementWritesNothing_data();
+    void unchangedPlacementWritesNothing();
     void staleDisplay();
     void stagedBand();
     void finishRow_data();
@@ -197,16 +206,105 @@ void EditorFrameTest::childrenAndOrder()
     QCOMPARE(f.right->stretch(2), 0);
     QCOMPARE(steps->parentWidget(), rig.dialog);
 
-    // A tab page wraps its content in a frameless, resizing scroll area.
-    auto* content = new QWidget;
-    QWidget* page = ui::editorTabPage(content, QStringLiteral("quoteTextPage"), f.tabs);
-    auto* area = qobject_cast<QScrollArea*>(page);
-    QVERIFY(area);
-    QCOMPARE(area->objectName(), QStringLiteral("quoteTextPage"));
-    QCOMPARE(area->widget(), content);
-    QVERIFY(area->widgetResizable());
-    QCOMPARE(area->frameShape(), QFrame::NoFrame);
-    QCOMPARE(area->parent(), f.tabs);
+}
+
+void EditorFrameTest::tabsBuiltWhenShown()
+{
+    Rig rig;
+    QTabWidget* tabs = rig.frame.tabs;
+    auto* editorTabs = new ui::EditorTabs(tabs);
+    QList<int> made;
+    QList<QWidget*> parents;
+    for (int i = 0; i < 3; ++i) {
+        editorTabs->add(QStringLiteral("page%1").arg(i), QStringLiteral("Tab %1").arg(i), [&made, &parents, i](QWidget* parent) {
+            made.append(i);
+            parents.append(parent);
+            return new QLabel(QStringLiteral("content %1").arg(i), parent);
+        });
+    }
+    QSignalSpy built(editorTabs, &ui::EditorTabs::built);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(made, QList<int>{0}); // the first tab added is shown, so it is built; the others not
+    QCOMPARE(built.count(), 0); // the spy came after
+
+    // Each page is a frameless, resizing scroll area made in the tab
+    // widget's own page stack, so adding it moved nothing.
+    for (int i = 0; i < 3; ++i) {
+        auto* area = qobject_cast<QScrollArea*>(tabs->widget(i));
+        QVERIFY(area);
+        QCOMPARE(area, editorTabs->page(i));
+        QCOMPARE(area->objectName(), QStringLiteral("page%1").arg(i));
+        QVERIFY(area->widgetResizable());
+        QCOMPARE(area->frameShape(), QFrame::NoFrame);
+        QCOMPARE(area->parentWidget(), tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        QCOMPARE(area->widget() != nullptr, i == 0);
+    }
+
+    editorTabs->build(0);
+    QCOMPARE(made, QList<int>{0});
+    QCOMPARE(parents.value(0), editorTabs->page(0)->viewport()); // built in place
+    QCOMPARE(editorTabs->page(0)->widget()->parentWidget(), editorTabs->page(0)->viewport());
+    QCOMPARE(built.count(), 0);
+
+    // A click on a tab builds its page before it shows.
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog));
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(made, (QList<int>{0, 2}));
+    QVERIFY(editorTabs->isBuilt(2));
+    QVERIFY(!editorTabs->isBuilt(1));
+    QCOMPARE(built.count(), 1);
+    QCOMPARE(built.last().value(0).toInt(), 2);
+
+    // start builds the rest on later turns of the event loop, never in the call.
+    editorTabs->start();
+    QCOMPARE(made.size(), 2);
+    QTRY_VERIFY(editorTabs->isBuilt(1));
+    QCOMPARE(made, (QList<int>{0, 2, 1}));
+    QCOMPARE(built.count(), 2);
+    editorTabs->finish();
+    QCOMPARE(made.size(), 3);
+}
+
+void EditorFrameTest::tabsComeATurnEach()
+{
+    Rig rig;
+    auto* editorTabs = new ui::EditorTabs(rig.frame.tabs);
+    int made = 0;
+    for (int i = 0; i < 4; ++i) {
+        editorTabs->add(QStringLiteral("page%1").arg(i), QString::number(i), [&made](QWidget* parent) {
+            ++made;
+            return new QWidget(parent);
+        });
+    }
+    QCOMPARE(made, 1); // the shown one
+    editorTabs->start();
+    editorTabs->start(); // asking again queues nothing more
+    int turns = 0;
+    while (made < 4 && turns < 100) {
+        const int before = made;
+        QCoreApplication::processEvents();
+        QVERIFY2(made - before <= 1, "two pages built in one turn");
+        ++turns;
+    }
+    QCOMPARE(made, 4);
+    QVERIFY(turns >= 3);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(editorTabs->isBuilt(i));
+
+    // Finish builds what is missing at once.
+    auto* more = new ui::EditorTabs(rig.frame.tabs);
+    int late = 0;
+    more->add(QStringLiteral("late"), QStringLiteral("late"), [&late](QWidget* parent) {
+        ++late;
+        return new QWidget(parent);
+    });
+    more->finish();
+    QCOMPARE(late, 1);
+    QVERIFY(!more->isBuilt(1)); // out of range
+    QVERIFY(!more->page(1));
 }
 
 void EditorFrameTest::firstLiveNewsState_data()
@@ -402,6 +500,45 @@ void EditorFrameTest::placement()
                                         (area.top() + area.bottom()) / 2 - size.height() / 2 - 16));
     QCOMPARE(bool(next.dialog->windowState() & Qt::WindowMaximized), maximised);
     QCOMPARE(ui::placeEditorAsLeft(next.dialog), true);
+}
+
+void EditorFrameTest::unchangedPlacementWritesNothing_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("on the main window's display") << false;
+    QTest::newRow("maximised, keys stored") << true;
+}
+
+void EditorFrameTest::unchangedPlacementWritesNothing()
+{
+    // Every write of the store replaces its file (a new file renamed over
+    // it, synced to the disk on the GUI thread): the second closing at the
+    // same place must leave the file as the first one wrote it.
+    QFETCH(bool, maximised);
+    QSettings().setValue(kLiveNews, false);
+    QSettings().sync();
+    const QString file = QSettings().fileName();
+    const auto inode = [&file] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? qint64(info.st_ino) : qint64(-1);
+    };
+    Rig rig;
+    for (int round = 0; round < 2; ++round) {
+        const qint64 before = inode();
+        QVERIFY(before >= 0);
+        if (maximised)
+            rig.dialog->showMaximized();
+        else
+            rig.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.dialog));
+        rig.dialog->close();
+        QSettings().sync();
+        const bool written = inode() != before;
+        // Only the first maximised closing has keys to store.
+        QCOMPARE(written, maximised && round == 0);
+    }
+    QCOMPARE(QSettings().value(QStringLiteral("editors/quoteEditor/maximized")),
+             maximised ? QVariant(true) : QVariant());
 }
 
 void EditorFrameTest::staleDisplay()

@@ -40,9 +40,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +61,7 @@ class TestNewsBarEditor : public QObject {
 private slots:
     void engineStagesOperatorCallsOnAir();
     void window();
+    void tabsLater();
     void shapeMenus();
     void partsAndPlay();
     void keys();
@@ -136,6 +140,56 @@ void TestNewsBarEditor::window()
     QCOMPARE(desk.functions(), QStringList{QStringLiteral("ProgramBugSet")});
     QCOMPARE(desk.sent.at(0).value, QStringLiteral(" 뉴스"));
     QCOMPARE(desk.live().programBug, QStringLiteral(" 뉴스"));
+}
+
+void TestNewsBarEditor::tabsLater()
+{
+    // The window opens with its content tab; a tab chosen before its turn
+    // comes is built and shows the bar's values; the rest come on later
+    // turns. A ticker line added while the ticker tab is not built keeps
+    // the stored lines.
+    Desk desk;
+    desk.headlines(2);
+    desk.live().placement = news::HeadlinePlacement::Tag;
+    desk.live().tickerItems = {news::TickerItem{}};
+    desk.live().tickerItems[0].section = QStringLiteral("경제");
+    desk.live().tickerItems[0].text = QStringLiteral("증시 마감");
+    desk.rig.engine.changed(true);
+    QPointer<NewsBarEditor> editor = NewsBarEditor::openFor(desk.rig.engine, desk.bar, nullptr);
+    desk.editor = editor;
+    QVERIFY(editor->tabBuilt(NewsBarEditor::ContentTab));
+    for (NewsBarEditor::Tab tab : {NewsBarEditor::TemplateTab, NewsBarEditor::ColourTab, NewsBarEditor::TickerTab})
+        QVERIFY(!editor->tabBuilt(tab));
+    QVERIFY(!desk.find<QPlainTextEdit>(QStringLiteral("tickerItems")));
+    QVERIFY(desk.find<QLineEdit>(QStringLiteral("programBug")));
+
+    auto* tabs = desk.find<QTabWidget>(QStringLiteral("editorTabs"));
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(NewsBarEditor::TickerTab).center());
+    QVERIFY(editor->tabBuilt(NewsBarEditor::TickerTab));
+    auto* ticker = desk.find<QPlainTextEdit>(QStringLiteral("tickerItems"));
+    QVERIFY(ticker);
+    QCOMPARE(ticker->toPlainText(), QStringLiteral("경제|증시 마감"));
+    QVERIFY(ticker->isVisible());
+
+    QTRY_VERIFY(editor->tabBuilt(NewsBarEditor::TemplateTab) && editor->tabBuilt(NewsBarEditor::ColourTab));
+    auto* placement = desk.find<QComboBox>(QStringLiteral("newsBarPlacement"));
+    QVERIFY(placement);
+    QCOMPARE(placement->currentData().toString(), news::placementId(news::HeadlinePlacement::Tag));
+    QVERIFY(desk.sent.isEmpty()); // building and filling tabs sends nothing
+
+    // A second window: a line added before its ticker tab exists.
+    Desk other;
+    other.live().tickerItems = desk.live().tickerItems;
+    other.rig.engine.changed(true);
+    NewsBarEditor* second = NewsBarEditor::openFor(other.rig.engine, other.bar, nullptr);
+    other.editor = second;
+    QVERIFY(!second->tabBuilt(NewsBarEditor::TickerTab));
+    second->insertTickerLine(QStringLiteral("오늘|{date}"));
+    QVERIFY(second->tabBuilt(NewsBarEditor::TickerTab));
+    QCOMPARE(other.live().tickerItems.size(), 2);
+    QCOMPARE(other.live().tickerItems.at(0).text, QStringLiteral("증시 마감"));
+    QCOMPARE(other.live().tickerItems.at(1).kind, news::TickerKind::Date);
 }
 
 void TestNewsBarEditor::shapeMenus()
