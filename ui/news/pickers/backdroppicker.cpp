@@ -5,12 +5,15 @@
 #include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/graphicbackdrops.h"
+#include "ui/kit/picturejobs.h"
+#include "ui/news/pickers/thumbnailicon.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -271,6 +274,8 @@ BackdropPicker::BackdropPicker(QWidget* parent, graphics::GraphicPickers* graphi
 
 void BackdropPicker::rebuildGallery()
 {
+    ++galleryGeneration_;
+    themeKey_ = QString::fromUtf8(QJsonDocument(news::themeToJson(theme_)).toJson(QJsonDocument::Compact));
     gallery_->clear();
     graphicSignature_.clear();
     const QString transparentTip =
@@ -296,14 +301,45 @@ void BackdropPicker::rebuildGallery()
                      tr("그래픽 배경: 22가지 그래픽(스튜디오 조명, 유리 띠 …)을 고른 색으로 그립니다. 모양과 색은 아래에서 고릅니다."));
             graphicAdded = true;
         }
-        addEntry(gallery_, news::backdropSampleName(sample), sample.id, QString())
-            ->setIcon(QPixmap::fromImage(news::backdropThumbnail(sample.backdrop, theme_, IconSize)));
+        setThumbnailLater(addEntry(gallery_, news::backdropSampleName(sample), sample.id, QString()),
+                          sample.backdrop);
     }
     news::Backdrop photo;
     photo.kind = news::BackdropKind::Photo;
-    addEntry(gallery_, tr("사진"), QStringLiteral("photo"), QString())
-        ->setIcon(QPixmap::fromImage(news::backdropThumbnail(photo, theme_, IconSize)));
+    setThumbnailLater(addEntry(gallery_, tr("사진"), QStringLiteral("photo"), QString()), photo);
     fitGrid();
+}
+
+void BackdropPicker::setThumbnailLater(QListWidgetItem* item, const news::Backdrop& backdrop)
+{
+    // The samples are painted off the GUI thread, which the frame clock
+    // shares (a gallery of them took tens of milliseconds), and kept for
+    // every picker of the process by sample and theme.
+    static ThumbnailCache* const cache = newThumbnailCache();
+    const QString id = item->data(IdRole).toString();
+    const QString key = id + u'|' + themeKey_;
+    const auto found = cache->constFind(key);
+    if (found != cache->constEnd()) {
+        item->setIcon(found.value());
+        return;
+    }
+    QPixmap blank(IconSize);
+    blank.fill(Qt::black);
+    item->setIcon(blank);
+    const int generation = galleryGeneration_;
+    makePicture(
+        gallery_, [backdrop, theme = theme_] { return news::backdropThumbnail(backdrop, theme, IconSize); },
+        [this, key, id, generation](const QImage& picture) {
+            auto at = cache->constFind(key);
+            if (at == cache->constEnd())
+                at = cache->insert(key, QIcon(QPixmap::fromImage(picture)));
+            if (generation != galleryGeneration_)
+                return; // the gallery was made again meanwhile, with its own pictures on the way
+            for (int row = 0; row < gallery_->count(); ++row) {
+                if (gallery_->item(row)->data(IdRole).toString() == id)
+                    gallery_->item(row)->setIcon(at.value());
+            }
+        });
 }
 
 void BackdropPicker::fitGrid()

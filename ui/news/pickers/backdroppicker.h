@@ -21,7 +21,8 @@
 //
 // Texts are translated in the context "tolv::ui::BackdropPicker".
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only; the gallery's sample thumbnails are painted on
+// the picture pool (ui/kit/picturejobs.h) and set when they come.
 
 #include "engine/model/news/quotebackdrop.h"
 #include "news/core/newslook.h"
@@ -35,6 +36,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPainter;
 class QPushButton;
 class QRect;
@@ -100,6 +102,9 @@ signals:
 
 private:
     void rebuildGallery();
+    // The sample's thumbnail: from the process-wide cache, else black until
+    // it is painted off the GUI thread.
+    void setThumbnailLater(QListWidgetItem* item, const news::Backdrop& backdrop);
     // Sets the gallery's grid for the names it lists.
     void fitGrid();
     void chooseColour(int which);
@@ -108,6 +113,8 @@ private:
 
     news::Backdrop backdrop_;
     news::Theme theme_;
+    QString themeKey_; // of the gallery's thumbnails
+    int galleryGeneration_ = 0;
     bool themeShown_ = false;
     QList<UnderlayChoice> choices_;
     QString graphicSignature_;

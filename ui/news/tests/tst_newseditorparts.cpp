@@ -4,8 +4,10 @@
 // underlay) over an engine with the news areas, and the news input hooks.
 #include "engine/tests/enginefixture.h"
 #include "graphics/catalogue.h"
+#include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/news/newsgfxui.h"
 #include "ui/news/newsui.h"
 #include "ui/news/pickers/backdroppicker.h"
@@ -180,6 +182,7 @@ private slots:
     void patchesOfTheControls_data();
     void patchesOfTheControls();
     void showingABackdrop();
+    void galleryThumbnailsComeFromThePool();
     void groupsAndRedraws();
     void galleryNamesReadWhole();
     void slidersSendOnRelease();
@@ -329,6 +332,7 @@ void TestNewsEditorParts::groupsAndRedraws()
     QVERIFY(!p.entry(QStringLiteral("pattern.dots.navy"))->isHidden());
 
     // The same theme again redraws no thumbnail; a new one rebuilds.
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
     QListWidgetItem* before = p.entry(QStringLiteral("solid.navy"));
     const qint64 iconKey = before->icon().cacheKey();
     p.show(sampleBackdrop(QStringLiteral("solid.white")));
@@ -338,6 +342,48 @@ void TestNewsEditorParts::groupsAndRedraws()
     p.show(sampleBackdrop(QStringLiteral("solid.white")));
     QVERIFY(p.entry(QStringLiteral("solid.navy")) != before);
     QVERIFY(p.patches.isEmpty());
+}
+
+// The gallery's sample pictures are painted on the picture pool: the
+// gallery shows black cells at once and each sample's own picture once it
+// comes; another picker under that theme has them at once.
+void TestNewsEditorParts::galleryThumbnailsComeFromThePool()
+{
+    news::Theme theme = news::builtinThemes().first();
+    theme.id = QStringLiteral("test.poolThumbnails"); // a theme no other test showed
+    theme.backdropA = QColor(20, 160, 90);
+    theme.backdropB = QColor(200, 40, 120);
+    const auto picture = [](QListWidgetItem* item) {
+        return item->icon().pixmap(QSize(96, 54)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
+    Picker p;
+    p.theme = theme;
+    p.show(news::Backdrop());
+    QVERIFY(ui::picturesPending() > 0); // handed back only through the event loop
+    QListWidgetItem* themed = p.entry(QStringLiteral("theme"));
+    QVERIFY(themed);
+    QCOMPARE(picture(themed).pixelColor(48, 27), QColor(Qt::black));
+
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
+    int checked = 0;
+    for (const news::BackdropSample& sample : news::backdropSamples()) {
+        if (sample.backdrop.kind == news::BackdropKind::Transparent || sample.backdrop.kind == news::BackdropKind::Input)
+            continue;
+        QListWidgetItem* item = p.entry(sample.id);
+        QVERIFY2(item, qPrintable(sample.id));
+        QCOMPARE(picture(item), news::backdropThumbnail(sample.backdrop, theme, QSize(96, 54)));
+        ++checked;
+    }
+    QVERIFY(checked > 10);
+    QVERIFY(picture(themed).pixelColor(48, 27) != QColor(Qt::black));
+
+    Picker again;
+    again.theme = theme;
+    again.show(news::Backdrop());
+    QCOMPARE(ui::picturesPending(), 0);
+    QCOMPARE(picture(again.entry(QStringLiteral("theme"))), picture(themed));
+    QVERIFY(again.patches.isEmpty());
 }
 
 // A gallery cell is 112 x 92: the picture over one line of its name. Where
