@@ -139,12 +139,15 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
         connect(shortcut, &QShortcut::activated, this, &QuoteEditor::shortcutApply);
     }
 
-    auto* editorTabs = new EditorTabs(tabs);
+    // The content tab now; the backdrop tab when chosen, or on a later turn of the event loop.
+    editorTabs = new EditorTabs(tabs);
     editorTabs->add(QStringLiteral("quoteContentScroll"), tr("내용"),
                     [this](QWidget* parent) { return buildContentTab(parent); });
     editorTabs->add(QStringLiteral("quoteBackdropScroll"), tr("배경·크기"),
                     [this](QWidget* parent) { return buildLookTab(parent); });
-    editorTabs->finish();
+    editorTabs->build(ContentTab);
+    photoFetcher = new ImageFetcher(this);
+    connect(photoFetcher, &ImageFetcher::finished, this, &QuoteEditor::applyPhoto);
     for (const QuoteSourceField& field : quoteSourceFields())
         bindLineEditPatch(*this, sourceLines.value(field.name), field.patcher);
 
@@ -166,6 +169,18 @@ QuoteEditor::QuoteEditor(Engine& engine, const QUuid& key, QWidget* parent)
 
     refresh();
     fitEditorToScreen(this, QSize(1180, 860));
+    connect(editorTabs, &EditorTabs::built, this, &QuoteEditor::refresh);
+    editorTabs->start();
+}
+
+bool QuoteEditor::tabBuilt(Tab tab) const
+{
+    return editorTabs->isBuilt(tab);
+}
+
+void QuoteEditor::finishTabs()
+{
+    editorTabs->finish();
 }
 
 QuoteEditor::~QuoteEditor()
@@ -204,8 +219,6 @@ QWidget* QuoteEditor::buildLookTab(QWidget* parent)
             [this](bool) { patch({{QStringLiteral("background"), QStringLiteral("none")}}); });
     connect(backdropPicker, &BackdropPicker::articlePhotoRequested, this, &QuoteEditor::fetchArticlePhoto);
     layout->addWidget(backdropPicker, 1);
-    photoFetcher = new ImageFetcher(this);
-    connect(photoFetcher, &ImageFetcher::finished, this, &QuoteEditor::applyPhoto);
     return page;
 }
 

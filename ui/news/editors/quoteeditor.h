@@ -110,6 +110,7 @@ namespace tolv::ui {
 class BackdropPicker;
 class EditorFinishRow;
 class EditorStagedBand;
+class EditorTabs;
 class LiveNewsPanel;
 class PreparedListPanel;
 class ImageFetcher;
@@ -236,6 +237,15 @@ public:
     void pullSelection();
     // Paints the shown card's highlights over the three text fields.
     void refreshHighlights();
+
+    // --- the tabs ---
+    // The content tab is built with the window, the backdrop tab when
+    // chosen or on a later turn of the event loop (the GUI thread it shares
+    // with the frame clock never builds the whole window at once);
+    // finishTabs builds it now. A tab not built yet is not refreshed.
+    enum Tab { ContentTab = 0, LookTab = 1 };
+    bool tabBuilt(Tab tab) const;
+    void finishTabs();
 
     // --- the prepared list ---
     void refreshArticleList(const news::QuoteSettings& settings);
@@ -457,6 +467,7 @@ private:
     QCheckBox* backgroundBox = nullptr;
     LiveNewsPanel* liveNews = nullptr;
     QTabWidget* tabs = nullptr;
+    EditorTabs* editorTabs = nullptr;
     LeaveAsk leaveAsk_;
     FileAsk fileAsk_;
     FileAsk saveAsk_;

@@ -176,7 +176,8 @@ void QuoteEditor::applyFetched(const news::OpenGraph& og, const QString& error)
             else if (error.isEmpty())
                 pageStatus()->setText(tr("이 기사 페이지에는 대표 사진(og:image)이 없습니다."));
         }
-        backdropPicker->setArticlePhotoAvailable(true, QString());
+        if (backdropPicker)
+            backdropPicker->setArticlePhotoAvailable(true, QString());
     } else {
         photoAfterFetch = false;
     }

@@ -245,7 +245,8 @@ void QuoteEditor::refreshShown(const news::QuoteSettings& s, bool force)
 
     selectData(headlineWidth, news::headlineWidthId(s.headlineWidth));
     selectData(headlineVAlign, news::headlineVAlignId(s.headlineVAlign));
-    selectData(quoteSize, news::quoteSizeId(s.size));
+    if (quoteSize)
+        selectData(quoteSize, news::quoteSizeId(s.size));
     flagBoxes.value(QStringLiteral("verified"))->setChecked(s.verified);
     flagBoxes.value(QStringLiteral("hideAccount"))->setChecked(s.hideAccount);
     flagBoxes.value(QStringLiteral("outletShort"))->setChecked(s.outletShort);
@@ -259,10 +260,13 @@ void QuoteEditor::refreshShown(const news::QuoteSettings& s, bool force)
     if (force || !autoSeconds->hasFocus())
         autoSeconds->setValue(s.autoSeconds);
 
-    backdropPicker->setBackdrop(s.backdrop, s.background == news::QuoteBackground::Graphic, news::newsTheme(engine));
-    quotecardsui::refreshUnderlay(backdropPicker, engine, inputKey, s);
-    backdropPicker->setArticlePhotoAvailable(!s.source.url.trimmed().isEmpty() || !articlePhotoUrl.isEmpty(),
-                                             tr("기사 주소를 넣으면 쓸 수 있습니다 (내용 탭 > 주소)."));
+    if (backdropPicker) {
+        backdropPicker->setBackdrop(s.backdrop, s.background == news::QuoteBackground::Graphic,
+                                    news::newsTheme(engine));
+        quotecardsui::refreshUnderlay(backdropPicker, engine, inputKey, s);
+        backdropPicker->setArticlePhotoAvailable(!s.source.url.trimmed().isEmpty() || !articlePhotoUrl.isEmpty(),
+                                                 tr("기사 주소를 넣으면 쓸 수 있습니다 (내용 탭 > 주소)."));
+    }
 
     quotePullouts->clear();
     for (const news::QuotePullout& pullout : s.pullouts) {
@@ -332,7 +336,10 @@ void QuoteEditor::markChanged(const news::QuoteSettings& reference, const news::
     const QJsonObject a = news::quoteToJson(reference);
     const QJsonObject b = news::quoteToJson(shownSettings);
     QHash<QWidget*, bool> marks;
-    const auto mark = [&marks](QWidget* widget, bool changed) { marks[widget] = marks.value(widget) || changed; };
+    const auto mark = [&marks](QWidget* widget, bool changed) {
+        if (widget) // a control of a tab not built yet
+            marks[widget] = marks.value(widget) || changed;
+    };
     const auto top = [&](const char* key) { return jsonValueChanged(a, b, QLatin1String(key)); };
     const auto source = [&](const char* key) { return sourceValueChanged(a, b, QLatin1String(key)); };
     const auto line = [this](const char* name) -> QWidget* { return sourceLines.value(QLatin1String(name)); };
@@ -373,9 +380,12 @@ void QuoteEditor::markChanged(const news::QuoteSettings& reference, const news::
     mark(headlineVAlign, top("headlineVAlign"));
     const QJsonObject backdropA = a.value(QLatin1String("backdrop")).toObject();
     const QJsonObject backdropB = b.value(QLatin1String("backdrop")).toObject();
-    mark(backdropPicker->findChild<QWidget*>(QStringLiteral("backdropGallery")), top("backdrop") || top("background"));
-    mark(backdropPicker->findChild<QWidget*>(QStringLiteral("backdropUnderlay")),
-         jsonValueChanged(backdropA, backdropB, QStringLiteral("input")));
+    if (backdropPicker) {
+        mark(backdropPicker->findChild<QWidget*>(QStringLiteral("backdropGallery")),
+             top("backdrop") || top("background"));
+        mark(backdropPicker->findChild<QWidget*>(QStringLiteral("backdropUnderlay")),
+             jsonValueChanged(backdropA, backdropB, QStringLiteral("input")));
+    }
     for (auto it = marks.cbegin(); it != marks.cend(); ++it)
         setStagedMark(it.key(), it.value(), QStringLiteral("#f0a020"));
 }

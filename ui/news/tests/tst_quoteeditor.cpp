@@ -46,6 +46,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QFileInfo>
@@ -95,6 +97,7 @@ struct Desk {
     QuoteEditor* open()
     {
         editor = QuoteEditor::openFor(rig.engine, card, nullptr);
+        editor->finishTabs(); // the tests reach into every tab
         editor->setLeaveAsk([this](QWidget*, const QString&, const QString&) {
             ++asked;
             return answers.isEmpty() ? QuoteEditor::LeaveAnswer::Cancel : answers.takeFirst();
@@ -169,6 +172,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void calls();
     void backdropTab();
+    void backdropTabLater();
     void posters();
     void outlets();
     void listFiles();
@@ -1650,6 +1654,41 @@ void addPerson(Desk& d, const news::Person& p)
 // library entry whose id the production has applies the production person;
 // "(게시자 고르기)" changes nothing; the account group follows unless the
 // operator touched "계정 자세히".
+// The window opens with its content tab; the backdrop tab comes when
+// chosen (a real click) showing the card's size and backdrop, or on a
+// later turn of the event loop; building it sends nothing.
+void TestQuoteEditor::backdropTabLater()
+{
+    Desk d;
+    d.quote().size = news::QuoteSize::Full;
+    d.rig.engine.changed(true);
+    d.editor = QuoteEditor::openFor(d.rig.engine, d.card, nullptr);
+    QVERIFY(d.editor->tabBuilt(QuoteEditor::ContentTab));
+    QVERIFY(!d.editor->tabBuilt(QuoteEditor::LookTab));
+    QVERIFY(!d.find<QComboBox>(QStringLiteral("quoteSize")));
+    QVERIFY(d.find<QPlainTextEdit>(QStringLiteral("quoteBody")));
+    QVERIFY(QTest::qWaitForWindowExposed(d.editor));
+    auto* tabs = d.find<QTabWidget>(QStringLiteral("editorTabs"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(QuoteEditor::LookTab).center());
+    QVERIFY(d.editor->tabBuilt(QuoteEditor::LookTab));
+    auto* size = d.find<QComboBox>(QStringLiteral("quoteSize"));
+    QVERIFY(size && size->isVisible());
+    QCOMPARE(size->currentData().toString(), QStringLiteral("full"));
+    auto* gallery = d.find<QListWidget>(QStringLiteral("backdropGallery"));
+    QVERIFY(gallery);
+    QVERIFY(gallery->currentItem());
+    QCOMPARE(gallery->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("theme"));
+    QVERIFY(d.sent.isEmpty());
+
+    // Another window left alone gets the tab on a later turn.
+    Desk other;
+    other.editor = QuoteEditor::openFor(other.rig.engine, other.card, nullptr);
+    QVERIFY(!other.editor->tabBuilt(QuoteEditor::LookTab));
+    QTRY_VERIFY(other.editor->tabBuilt(QuoteEditor::LookTab));
+    QCOMPARE(other.find<QComboBox>(QStringLiteral("quoteSize"))->currentData().toString(), QStringLiteral("auto"));
+    QVERIFY(other.sent.isEmpty());
+}
+
 void TestQuoteEditor::posters()
 {
     Desk d;

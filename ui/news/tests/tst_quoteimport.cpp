@@ -58,6 +58,7 @@ struct Desk {
                                  sent.append(call.function);
                          });
         editor = QuoteEditor::openFor(rig.engine, card, nullptr);
+        editor->finishTabs(); // the tests reach into every tab
         editor->activateWindow();
         if (!QTest::qWaitForWindowActive(editor))
             qWarning("the editor did not become active");
