@@ -51,7 +51,14 @@ public:
                     window->restoreGeometry(bytes);
             }
         } else if (restored) {
-            QSettings().setValue(windowmemory::settingsKey(key), window->saveGeometry());
+            // Each write replaces the store's file and syncs it to the disk
+            // on this thread, which the frame clock shares (a busy disk held
+            // a closing window for a second): an unchanged geometry writes nothing.
+            const QString settingsKey = windowmemory::settingsKey(key);
+            const QByteArray geometry = window->saveGeometry();
+            QSettings store;
+            if (store.value(settingsKey).toByteArray() != geometry)
+                store.setValue(settingsKey, geometry);
         }
         return false;
     }

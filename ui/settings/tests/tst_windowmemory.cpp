@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace tolv::ui {
 
@@ -102,6 +105,32 @@ private slots:
         again.setGeometry(210, 160, 480, 310);
         again.show();
         QCOMPARE(again.size(), QSize(480, 310));
+    }
+
+    void unchangedGeometryWritesNothing()
+    {
+        // Every write replaces the store's file with a new one: a second
+        // hide at the same place must leave the first one's file as it is.
+        QSettings().setValue(QStringLiteral("marker"), 1);
+        QSettings().sync();
+        const QString file = QSettings().fileName();
+        const auto inode = [&file] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? qint64(info.st_ino) : qint64(-1);
+        };
+        ui::ToolDialog tool;
+        tool.setGeometry(150, 130, 400, 280);
+        for (int round = 0; round < 3; ++round) {
+            const qint64 before = inode();
+            QVERIFY(before >= 0);
+            if (round == 2)
+                tool.setGeometry(170, 130, 420, 280); // moved: written again
+            tool.show();
+            tool.hide();
+            QSettings().sync();
+            QCOMPARE(inode() != before, round != 1);
+            QCOMPARE(stored(QStringLiteral("ToolDialog")), tool.saveGeometry());
+        }
     }
 
     void modalAndOutsideAreLeftAlone()
