@@ -7,6 +7,7 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/inputkeydrag.h"
 #include "ui/kit/layoutgrid.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/news/layout/layoutboxmap.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tolv::ui {
@@ -37,6 +40,7 @@ constexpr QSize kTileGrid(116, 100);
 constexpr QSize kInputIcon(64, 36);
 constexpr QSize kPicture(192, 108);
 constexpr int kGroupRole = Qt::UserRole + 2;
+constexpr int kPaintedRole = Qt::UserRole + 3; // the sequence of the tile's picture
 
 QHash<QUuid, QPointer<LayoutWindow>>& windows()
 {
@@ -50,6 +54,49 @@ QString bare(const QUuid& key)
 }
 
 } // namespace
+
+// One preset tile to paint: what it shows, and which ask it answers.
+struct LayoutEditor::PresetTile {
+    int row = 0;
+    QString text; // the item's "<preset>,<style value>"
+    QString preset;
+    news::PresetStyleGroup group;
+    QList<QImage> pictures; // of its boxes in order, null for a placeholder
+    bool chosen = false;
+    news::Theme theme;
+    QSize pixels;
+    qreal ratio = 1.0;
+    int build = 0;
+    int sequence = 0;
+    QImage image;
+};
+
+// Any thread: the tile's picture, its boxes' pictures placed as on air and a
+// frame in the accent when it is the current preset.
+QImage LayoutEditor::paintPresetTile(const PresetTile& tile)
+{
+    QImage image(tile.pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QList<QImage>& shown = tile.pictures;
+    const news::BoxPictureProvider provider = [&shown](int i) {
+        return i >= 0 && i < shown.size() ? shown.at(i) : QImage();
+    };
+    news::drawLayoutThumbnail(painter, QRectF(QPointF(0, 0), QSizeF(tile.pixels)), tile.preset, tile.group.style, 8,
+                              tile.theme, provider, nullptr, tile.group.profile);
+    if (tile.chosen) {
+        QPen pen(tile.theme.accent);
+        pen.setWidthF(4 * tile.ratio);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::BevelJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(2, 2, image.width() - 4, image.height() - 4));
+    }
+    painter.end();
+    image.setDevicePixelRatio(tile.ratio);
+    return image;
+}
 
 // --- the input list ----------------------------------------------------------------
 
@@ -86,6 +133,8 @@ LayoutEditor::LayoutEditor(Engine& engine, const QUuid& input, QWidget* parent)
     timer_.start();
     refresh();
 }
+
+LayoutEditor::~LayoutEditor() = default;
 
 void LayoutEditor::build()
 {
@@ -343,22 +392,13 @@ void LayoutEditor::refreshPresets(bool onScreenOnly)
             current = layout.preset + u',' + news::presetStyleGroups().at(group).styleValue();
     }
 
-    // The tiles to paint, each with the inputs of its boxes in order.
-    struct Tile {
-        QListWidgetItem* item = nullptr;
-        QString preset;
-        news::PresetStyleGroup group;
-        QList<QUuid> shown;
-        bool chosen = false;
-        QImage image;
-    };
-    std::vector<Tile> tiles;
+    // The tiles to paint, each with the inputs of its boxes in order; the
+    // pictures of those inputs are asked here, once a pass, on this thread.
     const QRect viewport = presets_->viewport()->rect();
     const QList<news::PresetStyleGroup>& groups = news::presetStyleGroups();
     QListWidgetItem* selected = nullptr;
-    // Every tile shows the same few inputs: each picture is asked once a
-    // pass, here on this thread.
     QHash<QUuid, QImage> pictures;
+    std::vector<PresetTile> tiles;
     for (int row = 0; row < presets_->count(); ++row) {
         QListWidgetItem* item = presets_->item(row);
         const QString text = item->data(Qt::UserRole).toString();
@@ -370,8 +410,9 @@ void LayoutEditor::refreshPresets(bool onScreenOnly)
             selected = item;
         if (onScreenOnly && !presets_->visualItemRect(item).intersects(viewport))
             continue;
-        Tile tile;
-        tile.item = item;
+        PresetTile tile;
+        tile.row = row;
+        tile.text = text;
         tile.preset = text.section(u',', 0, 0);
         tile.group = groups.at(std::clamp(item->data(kGroupRole).toInt(), 0, 3));
         tile.chosen = chosen;
@@ -383,38 +424,14 @@ void LayoutEditor::refreshPresets(bool onScreenOnly)
             int& next = isMaterial ? nextMaterial : nextOther;
             const QUuid key = next < list.size() ? list.at(next) : QUuid();
             ++next;
-            tile.shown.append(key);
             if (!pictures.contains(key))
                 pictures.insert(key, layoutui::thumbnail(key, kPicture));
+            tile.pictures.append(pictures.value(key));
         }
+        tile.theme = theme;
+        tile.pixels = pixels;
+        tile.ratio = ratio;
         tiles.push_back(std::move(tile));
-    }
-
-    const auto paint = [&pictures, &theme, pixels, ratio](Tile& tile) {
-        tile.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        tile.image.fill(Qt::transparent);
-        QPainter painter(&tile.image);
-        const QList<QUuid>& shown = tile.shown;
-        const news::BoxPictureProvider provider = [&shown, &pictures](int i) {
-            return i >= 0 && i < shown.size() ? pictures.value(shown.at(i)) : QImage();
-        };
-        news::drawLayoutThumbnail(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), tile.preset, tile.group.style, 8,
-                                  theme, provider, nullptr, tile.group.profile);
-        if (tile.chosen) {
-            QPen pen(theme.accent);
-            pen.setWidthF(4 * ratio);
-            pen.setCapStyle(Qt::SquareCap);
-            pen.setJoinStyle(Qt::BevelJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(2, 2, tile.image.width() - 4, tile.image.height() - 4));
-        }
-        painter.end();
-        tile.image.setDevicePixelRatio(ratio);
-    };
-    for (Tile& tile : tiles) {
-        paint(tile);
-        tile.item->setIcon(QIcon(QPixmap::fromImage(tile.image)));
     }
 
     if (current != presetKey_) {
@@ -422,6 +439,51 @@ void LayoutEditor::refreshPresets(bool onScreenOnly)
         if (selected)
             presets_->scrollToItem(selected);
     }
+
+    // The tiles are painted off the GUI thread, which the frame clock shares
+    // (a whole grid took tens of milliseconds), one batch at a time: tiles
+    // asked meanwhile wait for the batch on its way, the newest ask of a tile
+    // replacing an older one.
+    for (PresetTile& tile : tiles) {
+        tile.build = builds_;
+        tile.sequence = ++paintSequence_;
+        const auto same = std::find_if(waitingTiles_.begin(), waitingTiles_.end(),
+                                       [&tile](const PresetTile& waiting) { return waiting.row == tile.row; });
+        if (same != waitingTiles_.end())
+            *same = std::move(tile);
+        else
+            waitingTiles_.push_back(std::move(tile));
+    }
+    paintWaitingTiles();
+}
+
+void LayoutEditor::paintWaitingTiles()
+{
+    if (painting_ || waitingTiles_.empty())
+        return;
+    painting_ = true;
+    auto batch = std::make_shared<std::vector<PresetTile>>(std::exchange(waitingTiles_, {}));
+    runOffGuiThread(
+        this, [batch] {
+            for (PresetTile& tile : *batch)
+                tile.image = paintPresetTile(tile);
+        },
+        [this, batch] {
+            painting_ = false;
+            for (const PresetTile& tile : *batch) {
+                // A grid made again meanwhile has other items; a tile asked
+                // again after this batch keeps the newer picture.
+                if (tile.build != builds_ || tile.row >= presets_->count())
+                    continue;
+                QListWidgetItem* item = presets_->item(tile.row);
+                if (item->data(Qt::UserRole).toString() != tile.text
+                    || item->data(kPaintedRole).toInt() > tile.sequence)
+                    continue;
+                item->setData(kPaintedRole, tile.sequence);
+                item->setIcon(QIcon(QPixmap::fromImage(tile.image)));
+            }
+            paintWaitingTiles();
+        });
 }
 
 void LayoutEditor::refreshBox()

@@ -13,7 +13,8 @@
 // follow the live inputs. A window closes itself when its input is
 // removed.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only; the preset tiles are painted on the picture
+// pool (ui/kit/picturejobs.h) and set when they come.
 
 #include "engine/model/news/newsinput.h"
 
@@ -23,8 +24,11 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
+class QImage;
 class QLabel;
 
 namespace tolv {
@@ -54,6 +58,7 @@ class LayoutEditor : public QWidget {
 
 public:
     LayoutEditor(Engine& engine, const QUuid& input, QWidget* parent = nullptr);
+    ~LayoutEditor() override;
 
     Engine& engine() const { return engine_; }
     const QUuid& input() const { return key_; }
@@ -78,7 +83,9 @@ public:
     void refresh();
     void refreshInputs();
     // Repaints the preset tiles (only those on screen when onScreenOnly)
-    // and selects the current one.
+    // and selects the current one. The selection is made at once; the
+    // tiles' pictures are painted on the picture pool and set when they
+    // come (the pictures of the inputs they show are taken here).
     void refreshPresets(bool onScreenOnly);
     void buildPresets();
     void refreshBox();
@@ -99,8 +106,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct PresetTile;
+
     void build();
     void queueRefresh();
+    void paintWaitingTiles();
+    static QImage paintPresetTile(const PresetTile& tile);
 
     Engine& engine_;
     QUuid key_;
@@ -111,6 +122,9 @@ private:
     int columns_ = 0;
     int builds_ = 0;
     QString presetKey_;
+    std::vector<PresetTile> waitingTiles_; // asked while a batch was on its way
+    bool painting_ = false;
+    int paintSequence_ = 0;
 
     QListWidget* presets_ = nullptr;
     InputDragList* inputs_ = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/kit/inputkeydrag.h"
 #include "ui/kit/layoutgrid.h"
 #include "ui/news/layout/layoutboxmap.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/news/layout/layouteditor.h"
 #include "ui/news/layout/layoutoptions.h"
 #include "ui/news/layout/layoutui.h"
@@ -132,6 +133,7 @@ private slots:
     void noPreset();
     void presetTile();
     void tilePictures();
+    void tilesComeInTheOrderAsked();
     void boxPanel();
     void materialTag();
     void gridRebuild();
@@ -706,6 +708,8 @@ void NewsLayoutsTest::tilePictures()
     QCOMPARE(editor->boxInput(2), s.inputs.at(2));
     QCOMPARE(editor->boxInput(10), QUuid());
     QListWidget* grid = editor->presetGrid();
+    // The tiles are painted on the picture pool and set when they come.
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
     const QList<news::PresetStyleGroup>& groups = news::presetStyleGroups();
     int checked = 0;
     for (int row = 0; row < grid->count(); ++row) {
@@ -746,10 +750,16 @@ void NewsLayoutsTest::tilePictures()
     s.pictures = 0;
     editor->refreshPresets(false);
     QCOMPARE(s.pictures, 3);
+    QVERIFY(ui::picturesPending() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
     QHash<QListWidgetItem*, qint64> icons;
     for (int row = 0; row < grid->count(); ++row)
         icons.insert(grid->item(row), grid->item(row)->icon().cacheKey());
     editor->tick();
+    // Nothing changes before the pictures come back through the event loop.
+    for (int row = 0; row < grid->count(); ++row)
+        QCOMPARE(grid->item(row)->icon().cacheKey(), icons.value(grid->item(row)));
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
     int repainted = 0;
     int kept = 0;
     const QRect viewport = grid->viewport()->rect();
@@ -763,6 +773,49 @@ void NewsLayoutsTest::tilePictures()
     }
     QVERIFY(repainted > 0);
     QVERIFY(kept > 0);
+}
+
+// The tiles are painted a batch at a time on the picture pool: a preset
+// chosen while a batch is on its way moves the current frame once both
+// batches are in, never back to the older one; a grid made again meanwhile
+// drops the older batch's pictures.
+void NewsLayoutsTest::tilesComeInTheOrderAsked()
+{
+    Studio s;
+    s.makeLayout(QStringLiteral("pm30|Box1=1|Box2=2"));
+    LayoutWindow window(s.engine, s.layout);
+    window.resize(1180, 680);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LayoutEditor* editor = window.editor();
+    QListWidget* grid = editor->presetGrid();
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
+    const QColor accent = news::newsTheme(s.engine).accent;
+    const auto framed = [grid, accent](const QString& text) {
+        const QImage icon = tileOf(grid, text)->icon().pixmap(QSize(100, 56)).toImage();
+        return near(pixel(icon, QPointF(1, 28)), accent, 8);
+    };
+    QVERIFY(framed(QStringLiteral("pm30,bleed")));
+    QVERIFY(!framed(QStringLiteral("t111,card")));
+
+    editor->refreshPresets(false); // a batch on its way
+    QVERIFY(s.call(QStringLiteral("LayoutSet"), QStringLiteral("t111,card")).ok);
+    editor->refreshPresets(false); // waits for it
+    QCOMPARE(grid->selectedItems(), QList<QListWidgetItem*>{tileOf(grid, QStringLiteral("t111,card"))});
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
+    QVERIFY(framed(QStringLiteral("t111,card")));
+    QVERIFY(!framed(QStringLiteral("pm30,bleed")));
+
+    // Made again while a batch is on its way: the items of the new grid
+    // keep their own pictures.
+    QVERIFY(s.call(QStringLiteral("LayoutSet"), QStringLiteral("pm30,bleed")).ok);
+    editor->refreshPresets(false);
+    const int builds = editor->presetBuilds();
+    editor->buildPresets();
+    QCOMPARE(editor->presetBuilds(), builds + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 60000);
+    QVERIFY(framed(QStringLiteral("pm30,bleed")));
+    QVERIFY(!framed(QStringLiteral("t111,card")));
 }
 
 void NewsLayoutsTest::boxPanel()
