@@ -1,11 +1,14 @@
 #include "ui/settings/windowmemory.h"
 
 #include "platform/sysinfo.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/kit/windowservices.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QHash>
+#include <QMutex>
 #include <QPointer>
 #include <QSettings>
 #include <QVariant>
@@ -17,6 +20,95 @@ namespace {
 
 const char* const kKeyProperty = "tolvWindowKey";
 const char* const kRestoredProperty = "tolvWindowRestored";
+
+// Geometries saved but not written to the store yet. Every write replaces
+// the store's file and syncs it to the disk, which on a busy disk held a
+// closing window (and with it the frame clock on the GUI thread) for a
+// second: the writes are made off the GUI thread, one writer at a time, the
+// newest geometry of a key replacing one not written yet. What is still
+// waiting when the application object goes is written then.
+struct PendingGeometries {
+    QMutex mutex; // guards values and writing
+    QMutex writer; // held while a batch is written, so that batches land in order
+    QHash<QString, QByteArray> values;
+    bool writing = false;
+};
+
+PendingGeometries& pending()
+{
+    static PendingGeometries table;
+    return table;
+}
+
+// Writes what is waiting, batch after batch, until nothing is. A geometry
+// stays in the table until it is in the store, so that a window shown
+// meanwhile finds it in one or the other.
+void writePending()
+{
+    PendingGeometries& table = pending();
+    for (;;) {
+        const QMutexLocker writing(&table.writer);
+        QHash<QString, QByteArray> batch;
+        {
+            const QMutexLocker locker(&table.mutex);
+            batch = table.values;
+            if (batch.isEmpty()) {
+                table.writing = false;
+                return;
+            }
+        }
+        {
+            QSettings store;
+            for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
+                if (store.value(it.key()).toByteArray() != it.value())
+                    store.setValue(it.key(), it.value());
+            }
+        }
+        const QMutexLocker locker(&table.mutex);
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
+            if (table.values.value(it.key()) == it.value())
+                table.values.remove(it.key());
+        }
+    }
+}
+
+void saveLater(const QString& settingsKey, const QByteArray& geometry)
+{
+    PendingGeometries& table = pending();
+    {
+        const QMutexLocker locker(&table.mutex);
+        table.values.insert(settingsKey, geometry);
+        if (table.writing)
+            return;
+        table.writing = true;
+    }
+    static const bool flushedAtExit = [] {
+        qAddPostRoutine([] {
+            const QMutexLocker writing(&pending().writer);
+            const QMutexLocker locker(&pending().mutex);
+            QSettings store;
+            for (auto it = pending().values.cbegin(); it != pending().values.cend(); ++it)
+                store.setValue(it.key(), it.value());
+            pending().values.clear();
+        });
+        return true;
+    }();
+    Q_UNUSED(flushedAtExit);
+    runOffGuiThread(nullptr, writePending);
+}
+
+// The geometry saved last under the key: one waiting to be written, else the store's.
+QByteArray savedGeometry(const QString& settingsKey)
+{
+    {
+        PendingGeometries& table = pending();
+        const QMutexLocker locker(&table.mutex);
+        const auto found = table.values.constFind(settingsKey);
+        if (found != table.values.constEnd())
+            return found.value();
+    }
+    return QSettings().value(settingsKey).toByteArray();
+}
 
 class Memory final : public WindowMemory {
 public:
@@ -46,19 +138,15 @@ public:
         if (type == QEvent::Show) {
             if (!restored) {
                 window->setProperty(kRestoredProperty, true);
-                const QByteArray bytes = QSettings().value(windowmemory::settingsKey(key)).toByteArray();
+                const QByteArray bytes = savedGeometry(windowmemory::settingsKey(key));
                 if (!bytes.isEmpty())
                     window->restoreGeometry(bytes);
             }
         } else if (restored) {
-            // Each write replaces the store's file and syncs it to the disk
-            // on this thread, which the frame clock shares (a busy disk held
-            // a closing window for a second): an unchanged geometry writes nothing.
             const QString settingsKey = windowmemory::settingsKey(key);
             const QByteArray geometry = window->saveGeometry();
-            QSettings store;
-            if (store.value(settingsKey).toByteArray() != geometry)
-                store.setValue(settingsKey, geometry);
+            if (savedGeometry(settingsKey) != geometry)
+                saveLater(settingsKey, geometry);
         }
         return false;
     }

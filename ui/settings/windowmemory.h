@@ -3,7 +3,9 @@
 // - tolv::ui::windowmemory: the window geometry memory. One application
 //   event filter (install) restores a window's saved geometry the first
 //   time it is shown and saves it whenever it is hidden, under
-//   "windows/<key>" in the settings store. A window's key is the one given
+//   "windows/<key>" in the settings store; a changed geometry is written
+//   off the GUI thread (the write syncs the store's file to the disk), and
+//   a show meanwhile restores the geometry waiting to be written. A window's key is the one given
 //   with track, else, for a non-modal dialog of a class in the "tolv::"
 //   namespace, the last part of its class name; other windows are left
 //   alone. The other window folders mark their windows through the kit's
@@ -13,7 +15,9 @@
 //   refuses the name or the change, so the main window tries again the
 //   next time the display options are applied.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only; the store is written on the picture pool
+// (ui/kit/picturejobs.h), and what waits is written when the application
+// object goes.
 
 #include <QString>
 

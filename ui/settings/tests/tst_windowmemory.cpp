@@ -3,6 +3,8 @@
 // settings folder.
 #include "ui/settings/windowmemory.h"
 
+#include "ui/kit/picturejobs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -37,8 +39,16 @@ using namespace tolv;
 
 namespace {
 
+// The store once the writes made off the GUI thread are in.
+bool written()
+{
+    return QTest::qWaitFor([] { return ui::picturesPending() == 0; }, 60000);
+}
+
 QByteArray stored(const QString& key)
 {
+    if (!written())
+        qWarning("the geometry writes did not finish");
     return QSettings().value(ui::windowmemory::settingsKey(key)).toByteArray();
 }
 
@@ -56,6 +66,7 @@ private slots:
     }
     void init()
     {
+        QVERIFY(written()); // nothing of the last test lands in this one's store
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_->path());
@@ -127,10 +138,28 @@ private slots:
                 tool.setGeometry(170, 130, 420, 280); // moved: written again
             tool.show();
             tool.hide();
+            QCOMPARE(ui::picturesPending() > 0, round != 1); // written off the GUI thread
+            QCOMPARE(stored(QStringLiteral("ToolDialog")), tool.saveGeometry());
             QSettings().sync();
             QCOMPARE(inode() != before, round != 1);
-            QCOMPARE(stored(QStringLiteral("ToolDialog")), tool.saveGeometry());
         }
+    }
+
+    void reopenedBeforeTheWriteLands()
+    {
+        {
+            ui::ToolDialog tool;
+            tool.setGeometry(160, 140, 430, 290);
+            tool.show();
+            tool.hide();
+        }
+        QVERIFY(ui::picturesPending() > 0);
+        ui::ToolDialog again; // before the event loop ran: the write may still be on its way
+        again.resize(100, 100);
+        again.show();
+        QCOMPARE(again.size(), QSize(430, 290));
+        again.hide();
+        QVERIFY(!stored(QStringLiteral("ToolDialog")).isEmpty());
     }
 
     void modalAndOutsideAreLeftAlone()
