@@ -8,6 +8,7 @@
 #include "ui/kit/inputsettingsparts.h"
 #include "ui/kit/layoutgrid.h"
 #include "ui/kit/materialdrops.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/theme/theme.h"
 #include "video/placement.h"
 #include "video/positionmath.h"
@@ -435,27 +436,42 @@ QImage LayersTab::templateIcon(const video::LayerTemplate& layers, QSize size)
 void LayersTab::buildTemplates()
 {
     templates_->clear();
-    const auto addCell = [this](const QImage& icon, const QString& tip, const QString& key) {
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(icon)), QString());
+    const int fill = ++templatesFill_;
+    QImage blank(kIconSize, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    const QIcon blankIcon(QPixmap::fromImage(blank));
+    // Each cell's thumbnail is drawn on the picture pool and set when it
+    // comes, unless the list was filled again meanwhile.
+    const auto addCell = [this, fill, &blankIcon](const video::LayerTemplate& layers, const QString& tip,
+                                                   const QString& key) {
+        auto* item = new QListWidgetItem(blankIcon, QString());
         item->setToolTip(tip);
         item->setData(Qt::UserRole, key);
         templates_->addItem(item);
+        const int row = templates_->count() - 1;
+        ++thumbnailsPending_;
+        makePicture(
+            templates_, [layers] { return templateIcon(layers, kIconSize); },
+            [this, fill, row](const QImage& icon) {
+                --thumbnailsPending_;
+                if (fill != templatesFill_)
+                    return;
+                if (QListWidgetItem* cell = templates_->item(row))
+                    cell->setIcon(QIcon(QPixmap::fromImage(icon)));
+            });
         return item;
     };
     const QList<video::LayerTemplate>& builtins = video::builtinLayerTemplates();
     for (int i = 0; i < builtins.size(); ++i) {
         const QString name = i < int(std::size(kBuiltinNames)) ? tr(kBuiltinNames[i]) : builtins.at(i).name;
-        addCell(templateIcon(builtins.at(i), kIconSize), name, QStringLiteral("builtin:%1").arg(i));
+        addCell(builtins.at(i), name, QStringLiteral("builtin:%1").arg(i));
     }
     builtinCount_ = int(builtins.size());
     const QList<video::LayerTemplate> users = loadUserTemplates();
     for (int j = 0; j < users.size(); ++j)
-        addCell(templateIcon(users.at(j), kIconSize), users.at(j).name, QStringLiteral("user:%1").arg(j));
+        addCell(users.at(j), users.at(j).name, QStringLiteral("user:%1").arg(j));
 
     templateColumns_ = layoutui::gridColumns(templates_);
-    QImage blank(kIconSize, QImage::Format_ARGB32_Premultiplied);
-    blank.fill(Qt::transparent);
-    const QIcon blankIcon(QPixmap::fromImage(blank));
     const QList<news::PresetStyleGroup>& groups = news::presetStyleGroups();
     for (int g = 0; g < groups.size(); ++g) {
         const int k = templateColumns_;
@@ -476,8 +492,7 @@ void LayersTab::buildTemplates()
         for (const QString& preset : news::presetStyleGroupPresets(g)) {
             const video::LayerTemplate layers
                 = news::presetTemplate(preset, groups.at(g).style, groups.at(g).profile);
-            addCell(templateIcon(layers, kIconSize),
-                    tr("뉴스 화면 구성: %1 · %2").arg(news::layoutPresetName(preset), groupName),
+            addCell(layers, tr("뉴스 화면 구성: %1 · %2").arg(news::layoutPresetName(preset), groupName),
                     newsTemplateKey(preset, g));
         }
     }

@@ -16,7 +16,10 @@
 // over that picture, shown and raised with the page, hidden with it,
 // repainted after every refresh and deleted with it.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only. The template thumbnails are drawn on the
+// picture pool (ui/kit/picturejobs.h) from copies of their templates and
+// set as they come (blank until then): the frame clock shares the GUI
+// thread.
 
 #include "ui/inputtabs/videotab.h"
 #include "ui/kit/materialdrops.h"
@@ -61,6 +64,8 @@ public:
     // Fills the template list again from the built-in, user and news
     // templates; each news style group starts a new row.
     void buildTemplates();
+    // Thumbnails of the template list asked for and not come yet.
+    int thumbnailsPending() const { return thumbnailsPending_; }
     // Applies the template of a list row; blank, label and unknown cells do
     // nothing.
     void applyTemplate(int row);
@@ -118,6 +123,9 @@ private:
     QPushButton* reset_ = nullptr;
     int selectedLayer_ = 0;
     int builtinCount_ = 0;
+    // The template list's fill: a thumbnail for an earlier one is dropped.
+    int templatesFill_ = 0;
+    int thumbnailsPending_ = 0;
     int templateColumns_ = 0;
     QString lastNewsKey_;
     QPointer<LayerDesigner> designer_;

@@ -259,6 +259,36 @@ private slots:
     }
     void init() { QFile::remove(LayersTab::userTemplatePath()); }
 
+    // The template thumbnails come from the picture pool: blank cells at
+    // first, each then the template's own picture; a fill made again drops
+    // what comes for the earlier one.
+    void templateThumbnailsComeLater()
+    {
+        Rig r;
+        QListWidget* list = r.list();
+        const int builtins = int(video::builtinLayerTemplates().size());
+        QVERIFY(builtins >= 2);
+        QTRY_COMPARE(r.tab->thumbnailsPending(), 0);
+        const QSize size = list->iconSize();
+        for (int i = 0; i < builtins; ++i) {
+            const QImage shown = list->item(i)->icon().pixmap(size).toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown, LayersTab::templateIcon(video::builtinLayerTemplates().at(i), size));
+        }
+        // A second fill: blank until its own pictures come.
+        r.run(QStringLiteral("SetLayer"), QStringLiteral("2,") + keyText(r.keys[1]));
+        bool asked = false;
+        answerName(QStringLiteral("x"), &asked);
+        QTest::mouseClick(r.button(QStringLiteral("추가")), Qt::LeftButton);
+        QVERIFY(asked);
+        QVERIFY(r.tab->thumbnailsPending() > 0);
+        const QImage blank = list->item(0)->icon().pixmap(size).toImage();
+        QCOMPARE(qAlpha(blank.pixel(size.width() / 2, size.height() / 2)), 0);
+        QTRY_COMPARE(r.tab->thumbnailsPending(), 0);
+        QCOMPARE(list->item(0)->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 LayersTab::templateIcon(video::builtinLayerTemplates().at(0), size));
+    }
+
     // --- user templates ------------------------------------------------------
 
     void addWithNoLayerInputAsksNothing()
