@@ -47,6 +47,17 @@ function(zevo_library name)
   zevo_moc_without_pch(${name})
 endfunction()
 
+# zevo_window_services(<name> <headers>...)
+# The window services a feature's windows offer the other window folders:
+# headers of interfaces only (Qt's widget types declared, not included), as
+# a header-only library that a window folder links without linking the
+# feature's code.
+function(zevo_window_services name)
+  add_library(${name} INTERFACE ${ARGN})
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} INTERFACE Qt6::Core Qt6::Gui)
+endfunction()
+
 # zevo_unity_sources(<name>)
 # Groups the library's source files, in the order they were listed, into
 # batches of ZEVO_UNITY_BATCH and compiles each batch as one file under the

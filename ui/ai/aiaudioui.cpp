@@ -1,5 +1,6 @@
 #include "ui/ai/aiaudioui.h"
 
+#include "ai/aiwindows.h"
 #include "audio/aiaudioconfig.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"

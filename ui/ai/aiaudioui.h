@@ -22,6 +22,7 @@
 //
 // Threads: GUI thread only.
 
+#include "ai/aiwindows.h"
 #include "audio/mixerparams.h"
 #include "ui/kit/windowservices.h"
 

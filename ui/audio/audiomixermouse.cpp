@@ -4,13 +4,14 @@
 // engine's change signals like any other change.
 #include "ui/audio/audiomixerpanel.h"
 
+#include "ai/aiwindows.h"
+#include "comments/youtube/youtubewindows.h"
 #include "ui/audio/audiowindow.h"
 
 #include "engine/engine.h"
 #include "engine/model/audio/audiobuses.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 
 #include <QCursor>
 #include <QHelpEvent>

@@ -1,11 +1,11 @@
 #include "ui/audio/audiowindow.h"
 
+#include "ai/aiwindows.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiobuses.h"
 #include "ui/audio/levelmeterpair.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractSlider>

@@ -1,6 +1,7 @@
 // The call manager window (one card per call input, the guest server's
 // state, the chat with every guest), its toggle and callui::install.
 #include "call/callservice.h"
+#include "call/callwindows.h"
 #include "call/joincodewindows.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"

@@ -1,6 +1,7 @@
 // The context menu of a video-call input, its advanced dialog and the
 // documentation pictures of the call windows.
 #include "call/callservice.h"
+#include "call/callwindows.h"
 #include "call/joincodewindows.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"

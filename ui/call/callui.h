@@ -14,6 +14,7 @@
 //
 // Threads: GUI thread only.
 
+#include "call/callwindows.h"
 #include "ui/kit/windowservices.h"
 
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "ui/comments/commentui.h"
 
 #include "comments/commentservice.h"
+#include "comments/commentwindows.h"
 #include "engine/model/inputitem.h"
 #include "titles/titlepictures.h"
 #include "ui/comments/commentsform.h"

@@ -8,7 +8,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/kit/windowservices.h"
+#include "comments/commentwindows.h"
 
 class QMenu;
 class QWidget;

@@ -4,12 +4,12 @@
 #include "ui/desk/monitorview.h"
 
 #include "api/statexml.h"
+#include "comments/youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/overlaystatus.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 

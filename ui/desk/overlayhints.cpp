@@ -1,11 +1,11 @@
 #include "ui/desk/overlayhints.h"
 
 #include "api/statexml.h"
+#include "comments/youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/overlaystatus.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "graphics/catalogue.h"
-#include "ui/kit/callfunction.h"
+#include "graphics/graphicwindows.h"
 #include "ui/inputtabs/graphicpicker.h"
-#include "ui/kit/windowservices.h"
+#include "ui/kit/callfunction.h"
 
 #include <QAction>
 #include <QActionGroup>

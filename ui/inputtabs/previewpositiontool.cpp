@@ -2,6 +2,7 @@
 
 #include "api/statexml.h"
 #include "engine/engine.h"
+#include "livepen/livepenwindows.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"

@@ -21,6 +21,7 @@
 //
 // Threads: GUI thread only.
 
+#include "livepen/livepenwindows.h"
 #include "ui/inputtabs/positiontool.h"
 
 #include <QObject>

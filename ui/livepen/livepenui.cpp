@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "livepen/livepenarea.h"
+#include "livepen/livepenwindows.h"
 #include "livepen/model.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/inputform.h"

@@ -9,6 +9,7 @@
 #include "news/bars/newsbarjson.h"
 #include "news/bars/weather.h"
 #include "news/core/newslook.h"
+#include "news/core/newswindows.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotestarters.h"
 #include "ui/kit/callfunction.h"

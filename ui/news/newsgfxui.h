@@ -13,7 +13,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/kit/windowservices.h"
+#include "news/core/newswindows.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,9 +3,9 @@
 #include "engine/engine.h"
 #include "news/core/library/people.h"
 #include "news/core/newsarea.h"
+#include "news/core/newswindows.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/windowservices.h"
 #include "ui/news/newsui.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "ui/remote/remoteui.h"
 
 #include "call/callservice.h"
+#include "call/callwindows.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
@@ -11,9 +12,9 @@
 #include "ui/kit/callfunction.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/inputform.h"
-#include "ui/remote/remotewidgets.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteqrdialog.h"
+#include "ui/remote/remotewidgets.h"
 #include "ui/theme/theme.h"
 
 #include <QClipboard>

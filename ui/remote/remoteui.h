@@ -17,6 +17,7 @@
 //
 // Threads: GUI thread only.
 
+#include "call/callwindows.h"
 #include "ui/kit/windowservices.h"
 
 class QMenu;

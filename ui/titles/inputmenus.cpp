@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "news/core/newswindows.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/titles/titleeditor.h"

@@ -2,12 +2,12 @@
 
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
+#include "news/core/newswindows.h"
 #include "platform/files.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlepictures.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
 #include <QAction>

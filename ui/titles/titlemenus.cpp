@@ -2,6 +2,7 @@
 // "타이틀" submenu of the built-in templates by family, the step after the
 // add-input dialog added an input, and the small tools menu.
 #include "engine/engine.h"
+#include "news/core/newswindows.h"
 #include "titles/titlelibrary.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"

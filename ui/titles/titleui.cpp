@@ -1,3 +1,4 @@
+#include "titles/titlewindows.h"
 #include "ui/titles/titleui.h"
 
 #include <QMenu>

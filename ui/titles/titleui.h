@@ -11,6 +11,8 @@
 //
 // Threads: GUI thread only.
 
+#include "news/core/newswindows.h"
+#include "titles/titlewindows.h"
 #include "ui/kit/windowservices.h"
 #include "ui/titles/datasourcesdialog.h"
 

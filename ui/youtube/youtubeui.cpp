@@ -3,14 +3,15 @@
 #include "comments/youtube/youtubearea.h"
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubeplayerlink.h"
+#include "comments/youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/overlaystatus.h"
 #include "ui/kit/callfunction.h"
-#include "ui/youtube/youtubeterms.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
+#include "ui/youtube/youtubeterms.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -5,6 +5,7 @@
 // over test output devices.
 #include "ui/audio/tests/audiorig.h"
 
+#include "ai/aiwindows.h"
 #include "audio/audioarea.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"

@@ -6,6 +6,7 @@
 // then holds.
 #include "ui/audio/tests/audiorig.h"
 
+#include "ai/aiwindows.h"
 #include "audio/audioarea.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiobuses.h"
@@ -14,7 +15,6 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/audio/audiowindow.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 // plays, the call settings page's load and apply, and the call input menu
 // with its advanced dialog.
 #include "call/callservice.h"
+#include "call/callwindows.h"
 #include "call/joincodewindows.h"
 #include "call/tests/callrig.h"
 #include "call/tests/fakewebhost.h"

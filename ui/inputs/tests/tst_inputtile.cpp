@@ -2,8 +2,16 @@
 // tables, hit testing, the strip colours, the tooltips, the calls each
 // click sends (read back from the engine) and the strip's rebuild, wrap
 // and filter rules.
+#include "ai/aiwindows.h"
+#include "call/callwindows.h"
+#include "comments/commentwindows.h"
+#include "comments/youtube/youtubewindows.h"
 #include "engine/engine.h"
+#include "graphics/graphicwindows.h"
 #include "i18n/fonts.h"
+#include "livepen/livepenwindows.h"
+#include "news/core/newswindows.h"
+#include "titles/titlewindows.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/kit/categories.h"

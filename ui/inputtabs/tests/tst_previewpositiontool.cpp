@@ -7,6 +7,7 @@
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "livepen/livepenwindows.h"
 #include "ui/inputtabs/previewpositiontool.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"

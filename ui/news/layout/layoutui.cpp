@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "news/core/layoutpresets.h"
+#include "news/core/newswindows.h"
 #include "news/layouts/layoutarea.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/layout/layouteditor.h"

@@ -11,6 +11,7 @@
 // Threads: GUI thread only; the provider is installed at start-up before
 // any window that uses it is made.
 
+#include "news/core/newswindows.h"
 #include "ui/kit/windowservices.h"
 
 #include <QImage>

@@ -2,6 +2,7 @@
 // and the slideshow settings, offscreen over an engine with the titles and
 // extras areas, driven with real clicks: what each entry sends, what the
 // menus check and cut, and how the windows follow the engine.
+#include "news/core/newswindows.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"
 #include "ui/titles/tests/titleuitest.h"

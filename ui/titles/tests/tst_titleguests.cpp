@@ -4,8 +4,8 @@
 // following the engine; the pictures and the production left as it was.
 #include "datasources/datasourcesarea.h"
 #include "news/core/newsarea.h"
+#include "news/core/newswindows.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 #include "ui/titles/tests/titleuitest.h"
 #include "ui/titles/titleeditor.h"
 #include "ui/titles/titleui.h"

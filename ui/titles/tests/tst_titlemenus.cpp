@@ -4,10 +4,10 @@
 // entry adding a title and opening the one editor on it, "더 보기...", the
 // step after the add-input dialog (a title in any letter case, anything
 // else to the news windows), and the tools menu.
+#include "news/core/newswindows.h"
 #include "titles/titlelibrary.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/windowservices.h"
 #include "ui/titles/tests/titleuitest.h"
 #include "ui/titles/titleeditor.h"
 #include "ui/titles/titleui.h"

@@ -1,0 +1,34 @@
+#pragma once
+// The title windows (ui/titles: titleui) build the context menus of the
+// inputs they serve for the input tile through this. Header only
+// (zevo_window_services): a window folder links it without the feature's
+// code, and takes the owner's object from its context (app/panels.cpp
+// provides it).
+//
+// Threads: GUI thread only.
+
+#include <memory>
+
+class QMenu;
+class QWidget;
+
+namespace tolv {
+
+struct InputItem;
+
+namespace ui {
+
+class PanelContext;
+
+// The title windows' context menus of the inputs they serve (ui/titles:
+// titleui::inputMenu): builds the whole menu into menu and answers true, or
+// answers false and leaves menu as it is. The menus reach other folders'
+// windows through context's services.
+class TitleInputMenu {
+public:
+    virtual ~TitleInputMenu() = default;
+    virtual bool inputMenu(QWidget* parent, PanelContext& context, const InputItem& input, std::unique_ptr<QMenu>& menu) = 0;
+};
+
+} // namespace ui
+} // namespace tolv
