@@ -216,7 +216,6 @@ LiveNewsPanel::LiveNewsPanel(QWidget* parent)
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("liveNewsSearch"));
     search_->setPlaceholderText(tr("제목·언론사 검색 (Enter)"));
-    search_->setClearButtonEnabled(true);
     search_->setMaxLength(kLimit);
     connect(search_, &QLineEdit::returnPressed, this, &LiveNewsPanel::refresh);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -349,6 +348,12 @@ QSize LiveNewsPanel::sizeHint() const
 void LiveNewsPanel::showEvent(QShowEvent* event)
 {
     QGroupBox::showEvent(event);
+    // The clear button's icon is looked up in the icon themes each time
+    // (several ms of the GUI thread, which the frame clock shares): a panel
+    // never shown needs none, and a shown one gets it a turn later, not in
+    // its editor's opening.
+    if (!search_->isClearButtonEnabled())
+        QTimer::singleShot(0, search_, [search = search_] { search->setClearButtonEnabled(true); });
     refreshTimer_->start();
     if (!reply_.running())
         refresh();

@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -115,6 +116,7 @@ private slots:
     void childrenAndOrder();
     void tabsBuiltWhenShown();
     void tabsComeATurnEach();
+    void liveSearchClearButtonWhenShown();
     void firstLiveNewsState_data();
     void firstLiveNewsState();
     void englishHidesTheToggle();
@@ -305,6 +307,23 @@ void EditorFrameTest::tabsComeATurnEach()
     QCOMPARE(late, 1);
     QVERIFY(!more->isBuilt(1)); // out of range
     QVERIFY(!more->page(1));
+}
+
+void EditorFrameTest::liveSearchClearButtonWhenShown()
+{
+    // The search field's clear button (its icon is looked up in the icon
+    // themes) comes only once the live articles panel is shown, a turn later.
+    QSettings().setValue(kLiveNews, false);
+    Rig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog));
+    auto* search = rig.frame.liveNews->findChild<QLineEdit*>(QStringLiteral("liveNewsSearch"));
+    QVERIFY(search);
+    QCoreApplication::processEvents();
+    QVERIFY(!search->isClearButtonEnabled());
+    QTest::mouseClick(rig.frame.liveNewsToggle, Qt::LeftButton);
+    QVERIFY(rig.frame.liveNews->isVisible());
+    QTRY_VERIFY(search->isClearButtonEnabled());
 }
 
 void EditorFrameTest::firstLiveNewsState_data()
