@@ -1,6 +1,7 @@
 #include "news/bars/barstyles.h"
 
 #include "news/bars/headlines.h"
+#include "news/bars/weather.h"
 #include "news/core/aliases.h"
 #include "news/core/newsgrid.h"
 
@@ -185,17 +186,17 @@ FitResult fitStyledHeadline(BarStyle style, const HeadlineText& text, double wid
     return result;
 }
 
-QString kickerLabel(const HeadlineItem& item, bool breaking)
+QString kickerLabel(const HeadlineItem& item, bool breaking, const QString& language)
 {
     if (breaking)
-        return QStringLiteral("속보");
+        return breakingWord(language);
     switch (item.chip) {
     case HeadlineChip::Rank:
-        return QStringLiteral("%1위").arg(item.rank);
+        return rankFormat(language).arg(item.rank);
     case HeadlineChip::Topic:
         return (item.topic[0].trimmed() + QLatin1Char(' ') + item.topic[1].trimmed()).trimmed();
     case HeadlineChip::Breaking:
-        return QStringLiteral("속보");
+        return breakingWord(language);
     default:
         return QString();
     }

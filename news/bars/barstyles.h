@@ -46,6 +46,8 @@ FitResult fitStyledHeadline(BarStyle style, const HeadlineText& text, double wid
                             const TextMeasurer& measurer);
 // The label in front of or above the headline: "속보" in breaking mode,
 // else what the item's chip says ("3위", the topic texts); empty for none.
-QString kickerLabel(const HeadlineItem& item, bool breaking);
+// Breaking and rank are in the bar's language (NewsBarSettings::language:
+// "Breaking", "#3" in English); the topic texts are the operator's.
+QString kickerLabel(const HeadlineItem& item, bool breaking, const QString& language = QString());
 
 } // namespace tolv::news

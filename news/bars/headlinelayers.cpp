@@ -10,6 +10,7 @@
 #include "news/bars/barstyles.h"
 #include "news/bars/headlines.h"
 #include "news/bars/newsbar.h"
+#include "news/bars/weather.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newstext.h"
 #include "news/core/textfit.h"
@@ -30,9 +31,6 @@ namespace {
 const QColor kWarningFill(0xFF, 0xB0, 0x20);
 const QColor kWarningText(0x16, 0x18, 0x1D);
 const QColor kWhite(Qt::white);
-// The unit after a rank number.
-const QString kRankUnit = QStringLiteral("위");
-const QString kBreakingWord = QStringLiteral("속보");
 
 bool breakingItem(const NewsBarSettings& settings, const HeadlineItem& item)
 {
@@ -80,27 +78,51 @@ double baselineNudge(BarStyle style)
     }
 }
 
-// A rank: the number and the unit "위", side by side about cx at baseline,
-// both shrunk together when they are wider than limit (0: no limit).
-void drawRank(QPainter& painter, int rank, double cx, double baseline, double k, double limit, const QColor& ink,
-              const TextMeasurer& measurer)
+// The words around the number of a rank in a bar's language: "" and "위"
+// for Korean ("%1위"), "#" and "" in English ("#%1").
+struct RankWords {
+    QString before;
+    QString after;
+};
+
+RankWords rankWords(const QString& language)
+{
+    const QString format = rankFormat(language);
+    const qsizetype at = format.indexOf(QLatin1String("%1"));
+    return {format.left(at).trimmed(), format.mid(at + 2).trimmed()};
+}
+
+// A rank: the number with the words of the bar's language before and
+// after it in a smaller size ("2" "위", "#" "2"), side by side about cx at
+// baseline, all shrunk together when they are wider than limit (0: no limit).
+void drawRank(QPainter& painter, int rank, const QString& language, double cx, double baseline, double k,
+              double limit, const QColor& ink, const TextMeasurer& measurer)
 {
     const QString number = QString::number(rank);
+    const RankWords words = rankWords(language);
     int n = int(std::lround(64.0 * k));
     int u = int(std::lround(26.0 * k));
-    double dn = measurer.advance(number, n, 900, 0.0);
-    double du = measurer.advance(kRankUnit, u, 700, 0.0);
-    const double total = dn + 3.0 + du;
-    if (limit > 0.0 && total > limit) {
-        const double f = limit / total;
+    double dn = 0.0;
+    double db = 0.0;
+    double da = 0.0;
+    const auto measure = [&] {
+        dn = measurer.advance(number, n, 900, 0.0);
+        db = words.before.isEmpty() ? 0.0 : measurer.advance(words.before, u, 700, 0.0) + 3.0;
+        da = words.after.isEmpty() ? 0.0 : measurer.advance(words.after, u, 700, 0.0);
+    };
+    // The number, then a 3 px gap and the word after it, then the word before.
+    const auto total = [&] { return db + (words.after.isEmpty() ? dn : dn + 3.0 + da); };
+    measure();
+    if (limit > 0.0 && total() > limit) {
+        const double f = limit / total();
         n = int(std::floor(f * n));
         u = int(std::floor(f * u));
-        dn = measurer.advance(number, n, 900, 0.0);
-        du = measurer.advance(kRankUnit, u, 700, 0.0);
+        measure();
     }
-    const double x = cx - (dn + 3.0 + du) / 2.0;
-    drawText(painter, number, QPointF(x, baseline), n, 900, ink, 0.0, 1.0, Qt::AlignLeft);
-    drawText(painter, kRankUnit, QPointF(x + dn + 3.0, baseline), u, 700, ink, 0.0, 1.0, Qt::AlignLeft);
+    const double x = cx - total() / 2.0;
+    drawText(painter, words.before, QPointF(x, baseline), u, 700, ink, 0.0, 1.0, Qt::AlignLeft);
+    drawText(painter, number, QPointF(x + db, baseline), n, 900, ink, 0.0, 1.0, Qt::AlignLeft);
+    drawText(painter, words.after, QPointF(x + db + dn + 3.0, baseline), u, 700, ink, 0.0, 1.0, Qt::AlignLeft);
 }
 
 // Centre x, width limit, size factor and base line offset of the styled
@@ -290,6 +312,8 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
     const bool breaking = breakingItem(settings, entry);
     const QColor ink = breaking ? kWhite : palette_.chipText;
     const TextMeasurer& m = measurer_;
+    const QString& language = language_;
+    const QString breakingText = breakingWord(language);
     const auto text = [&](QPainter& painter, const QString& s, double x, double baseline, int size, int weight,
                           const QColor& colour, double limit, Qt::Alignment align) {
         const double scale = limit > 0.0 ? std::min(limit / std::max(m.advance(s, size, weight, 0.0), 1.0), 1.0) : 1.0;
@@ -306,14 +330,14 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
             transform_, rect,
             [&](QPainter& painter) {
                 if (breaking) {
-                    text(painter, kBreakingWord, cx, cy + 13.0 * k, int(std::lround(36.0 * k)), 900, kWhite, 0.0,
+                    text(painter, breakingText, cx, cy + 13.0 * k, int(std::lround(36.0 * k)), 900, kWhite, 0.0,
                          Qt::AlignHCenter);
                 } else if (entry.chip == HeadlineChip::Topic) {
                     const int size = int(std::lround(26.0 * k));
                     text(painter, entry.topic[0], cx, cy - 7.0 * k, size, 800, ink, 0.0, Qt::AlignHCenter);
                     text(painter, entry.topic[1], cx, cy + 25.0 * k, size, 800, ink, 0.0, Qt::AlignHCenter);
                 } else if (entry.chip == HeadlineChip::Rank) {
-                    drawRank(painter, entry.rank, cx, cy + 22.0 * k, k, frame.attached ? 112.0 : 0.0, ink, m);
+                    drawRank(painter, entry.rank, language, cx, cy + 22.0 * k, k, frame.attached ? 112.0 : 0.0, ink, m);
                 }
             },
             2);
@@ -330,7 +354,7 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
         [&](QPainter& painter) {
             switch (style) {
             case BarStyle::Kicker: {
-                const QString label = kickerLabel(entry, breaking);
+                const QString label = kickerLabel(entry, breaking, language);
                 if (label.isEmpty())
                     return;
                 const double advance = m.advance(label, 28, 800, 0.0);
@@ -342,35 +366,48 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
             }
             case BarStyle::Underline:
                 if (breaking) {
-                    const double advance = m.advance(kBreakingWord, 40, 900, 0.0);
+                    const double advance = m.advance(breakingText, 40, 900, 0.0);
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(theme_.live);
                     painter.drawRoundedRect(QRectF(112.0, w - 30.0, std::min(advance, 150.0) + 16.0, 60.0), 4.0, 4.0);
-                    text(painter, kBreakingWord, 120.0, w + 14.0, 40, 900, kWhite, 134.0, Qt::AlignLeft);
+                    text(painter, breakingText, 120.0, w + 14.0, 40, 900, kWhite, 134.0, Qt::AlignLeft);
                 } else if (entry.chip == HeadlineChip::Topic) {
                     text(painter, entry.topic[0], 120.0, w - 6.0, 30, 800, accentText, 150.0, Qt::AlignLeft);
                     text(painter, entry.topic[1], 120.0, w + 32.0, 30, 800, accentText, 150.0, Qt::AlignLeft);
                 } else {
-                    text(painter, kickerLabel(entry, false), 120.0, w + 18.0, 52, 900, accentText, 150.0,
+                    text(painter, kickerLabel(entry, false, language), 120.0, w + 18.0, 52, 900, accentText, 150.0,
                          Qt::AlignLeft);
                 }
                 return;
             case BarStyle::TwoDeck: {
-                const QString label = kickerLabel(entry, breaking);
+                const QString label = kickerLabel(entry, breaking, language);
                 if (!label.isEmpty())
                     text(painter, label, 120.0, a.y() + 32.0, 28, 800, ink, 460.0, Qt::AlignLeft);
                 return;
             }
             case BarStyle::Column:
-                if (breaking) {
-                    text(painter, QStringLiteral("속"), 136.0, w - 6.0, 34, 900, ink, 66.0, Qt::AlignHCenter);
-                    text(painter, QStringLiteral("보"), 136.0, w + 34.0, 34, 900, ink, 66.0, Qt::AlignHCenter);
+                // A word of two characters ("속보", "速報") stands one over
+                // the other; a longer one is one line fitted to the column.
+                if (breaking && breakingText.size() == 2) {
+                    text(painter, breakingText.left(1), 136.0, w - 6.0, 34, 900, ink, 66.0, Qt::AlignHCenter);
+                    text(painter, breakingText.mid(1), 136.0, w + 34.0, 34, 900, ink, 66.0, Qt::AlignHCenter);
+                } else if (breaking) {
+                    text(painter, breakingText, 136.0, w + 22.0, 24, 900, ink, 66.0, Qt::AlignHCenter);
                 } else if (entry.chip == HeadlineChip::Topic) {
                     text(painter, entry.topic[0], 136.0, w - 6.0, 26, 800, ink, 66.0, Qt::AlignHCenter);
                     text(painter, entry.topic[1], 136.0, w + 28.0, 26, 800, ink, 66.0, Qt::AlignHCenter);
                 } else if (entry.chip == HeadlineChip::Rank) {
-                    text(painter, QString::number(entry.rank), 136.0, w + 4.0, 54, 900, ink, 66.0, Qt::AlignHCenter);
-                    text(painter, kRankUnit, 136.0, w + 40.0, 24, 700, ink, 66.0, Qt::AlignHCenter);
+                    // The number over the word after it ("2" over "위"); a
+                    // rank with a word before the number is one line.
+                    const RankWords words = rankWords(language);
+                    if (words.before.isEmpty()) {
+                        text(painter, QString::number(entry.rank), 136.0, w + 4.0, 54, 900, ink, 66.0,
+                             Qt::AlignHCenter);
+                        text(painter, words.after, 136.0, w + 40.0, 24, 700, ink, 66.0, Qt::AlignHCenter);
+                    } else {
+                        text(painter, kickerLabel(entry, false, language), 136.0, w + 26.0, 44, 900, ink, 66.0,
+                             Qt::AlignHCenter);
+                    }
                 }
                 return;
             default:
@@ -379,16 +416,16 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
             const PanelGeometry g = panelGeometry(style);
             const double b = w + g.base;
             if (breaking) {
-                text(painter, kBreakingWord, g.h, b + 13.0 * g.f, int(std::lround(36.0 * g.f)), 900, kWhite, 0.0,
+                text(painter, breakingText, g.h, b + 13.0 * g.f, int(std::lround(36.0 * g.f)), 900, kWhite, 0.0,
                      Qt::AlignHCenter);
             } else if (entry.chip == HeadlineChip::Topic && style == BarStyle::Inline) {
-                text(painter, kickerLabel(entry, false), g.h, b + 9.0, 26, 800, ink, g.g, Qt::AlignHCenter);
+                text(painter, kickerLabel(entry, false, language), g.h, b + 9.0, 26, 800, ink, g.g, Qt::AlignHCenter);
             } else if (entry.chip == HeadlineChip::Topic) {
                 const int size = int(std::lround(26.0 * g.f));
                 text(painter, entry.topic[0], g.h, b - 7.0 * g.f, size, 800, ink, 0.0, Qt::AlignHCenter);
                 text(painter, entry.topic[1], g.h, b + 25.0 * g.f, size, 800, ink, 0.0, Qt::AlignHCenter);
             } else if (entry.chip == HeadlineChip::Rank) {
-                drawRank(painter, entry.rank, g.h, b + 22.0 * g.f, g.f, g.g, ink, m);
+                drawRank(painter, entry.rank, language, g.h, b + 22.0 * g.f, g.f, g.g, ink, m);
             }
         },
         2);

@@ -304,7 +304,7 @@ void paintTickerTag(QPainter& painter, BarStyle style, const QRectF& chip, const
 gfx::Layer NewsBarRenderer::makeTickerTag(int line, const Compose& frame, const Band& geometry)
 {
     const bool breaking = line < 0;
-    const QString tag = breaking ? QStringLiteral("속보") : lines_.at(line).section;
+    const QString tag = breaking ? breakingWord(language_) : lines_.at(line).section;
     if (tag.isEmpty())
         return gfx::Layer();
     const double advance = measurer_.advance(tag, kTickerTagSize, kTickerTagWeight, 0.0);
@@ -328,7 +328,7 @@ gfx::Layer NewsBarRenderer::makeTickerText(int line, const Compose& frame, const
     double c = geometry.textLeft;
     if (breaking || !entry.section.isEmpty()) {
         if (frame.styled) {
-            const QString tag = breaking ? QStringLiteral("속보") : entry.section;
+            const QString tag = breaking ? breakingWord(language_) : entry.section;
             const double w = measurer_.advance(tag, kTickerTagSize, kTickerTagWeight, 0.0);
             c = tickerTagX(frame.style) + tickerTextOffset(frame.style, w);
         } else {

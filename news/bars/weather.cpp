@@ -38,19 +38,27 @@ QJsonObject at(QJsonObject object, std::initializer_list<const char*> path)
     return object;
 }
 
-// The words of the languages a bar can draw in besides Korean, in icon order.
+// A Korean bar's breaking word and rank.
+constexpr const char* kBreaking = "속보";
+constexpr const char* kRank = "%1위";
+
+// The words of the languages a bar can draw in besides Korean: the weather
+// words in icon order, the breaking word and the rank ("%1" the number).
+// A rank form not known for sure for a language is the English one.
 struct LanguageWords {
     const char* code;
     std::array<const char*, 4> words;
+    const char* breaking;
+    const char* rank;
 };
 
 constexpr LanguageWords kLanguageWords[] = {
-    {"en", {"Clear", "Clouds", "Rain", "Snow"}},
-    {"ja", {"晴れ", "くもり", "雨", "雪"}},
-    {"zh_CN", {"晴", "多云", "雨", "雪"}},
-    {"de", {"Sonnig", "Bewölkt", "Regen", "Schnee"}},
-    {"fr", {"Ensoleillé", "Nuageux", "Pluie", "Neige"}},
-    {"es", {"Despejado", "Nublado", "Lluvia", "Nieve"}},
+    {"en", {"Clear", "Clouds", "Rain", "Snow"}, "Breaking", "#%1"},
+    {"ja", {"晴れ", "くもり", "雨", "雪"}, "速報", "%1位"},
+    {"zh_CN", {"晴", "多云", "雨", "雪"}, "突发", "第%1名"},
+    {"de", {"Sonnig", "Bewölkt", "Regen", "Schnee"}, "Eilmeldung", "Platz %1"},
+    {"fr", {"Ensoleillé", "Nuageux", "Pluie", "Neige"}, "Dernière minute", "#%1"},
+    {"es", {"Despejado", "Nublado", "Lluvia", "Nieve"}, "Última hora", "#%1"},
 };
 
 const LanguageWords* wordsOf(const QString& language)
@@ -75,6 +83,18 @@ QString newsBarLanguage(const QString& code)
             return QString::fromLatin1(entry.code);
     }
     return QString();
+}
+
+QString breakingWord(const QString& language)
+{
+    const LanguageWords* own = wordsOf(language);
+    return QString::fromUtf8(own ? own->breaking : kBreaking);
+}
+
+QString rankFormat(const QString& language)
+{
+    const LanguageWords* own = wordsOf(language);
+    return QString::fromUtf8(own ? own->rank : kRank);
 }
 
 QString weatherIconId(WeatherIcon icon)

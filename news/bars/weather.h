@@ -1,7 +1,8 @@
 #pragma once
 // The weather of a news bar's ticker: icons and sources with their ids and
-// words, the weather line of a city ("서울 비 -3°"), the built-in cities and
-// the starter cities of a new bar, the Korean forecast grid (a Lambert
+// words (with the bar's other built-in words per language: breaking, rank),
+// the weather line of a city ("서울 비 -3°"), the built-in cities and the
+// starter cities of a new bar, the Korean forecast grid (a Lambert
 // conformal conic projection onto its 5 km grid) that decides whether the
 // product's own service can serve a city, the icons of that service's codes
 // and of MET Norway's symbol codes, the reading of a MET Norway compact
@@ -31,6 +32,12 @@ QString weatherIconId(WeatherIcon icon);
 // "en", "ja", "zh_CN", "de", "fr" or "es" as given (trimmed, any case; "-"
 // for "_"); empty for Korean and for any other text.
 QString newsBarLanguage(const QString& code);
+// The on-air word of breaking news in a bar's language: "속보" for Korean
+// (empty) and any language the table does not know, "Breaking" in English ...
+QString breakingWord(const QString& language = QString());
+// The on-air form of a rank in a bar's language, "%1" for the number:
+// "%1위" for Korean, "#%1" in English, "%1位" in Japanese ...
+QString rankFormat(const QString& language = QString());
 // "맑음", "구름", "비", "눈" (in a bar's language other than Korean its own
 // words: "Clear", "Clouds", "Rain", "Snow" ...); empty outside 0-3.
 QString weatherWord(WeatherIcon icon, const QString& language = QString());

@@ -382,21 +382,41 @@ void NewsBarTest::kickerLabels_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("breaking");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("label");
     QTest::newRow("rank 3") << int(HeadlineChip::Rank) << 3 << ""
-                            << "" << false << "3위";
+                            << "" << false << "" << "3위";
     QTest::newRow("rank in breaking mode") << int(HeadlineChip::Rank) << 3 << ""
-                                           << "" << true << "속보";
+                                           << "" << true << "" << "속보";
     QTest::newRow("topic, one text") << int(HeadlineChip::Topic) << 0 << " 경제 "
-                                     << "" << false << "경제";
+                                     << "" << false << "" << "경제";
     QTest::newRow("topic, two texts") << int(HeadlineChip::Topic) << 0 << " 경제 "
-                                      << " 속보 " << false << "경제 속보";
+                                      << " 속보 " << false << "" << "경제 속보";
     QTest::newRow("breaking chip") << int(HeadlineChip::Breaking) << 0 << ""
-                                   << "" << false << "속보";
+                                   << "" << false << "" << "속보";
     QTest::newRow("no chip") << int(HeadlineChip::None) << 0 << ""
-                             << "" << false << "";
+                             << "" << false << "" << "";
     QTest::newRow("no chip, breaking") << int(HeadlineChip::None) << 0 << ""
-                                       << "" << true << "속보";
+                                       << "" << true << "" << "속보";
+    // In a bar of another language its own words; the topic texts are the
+    // operator's and stay as typed.
+    QTest::newRow("English rank") << int(HeadlineChip::Rank) << 12 << "" << "" << false << "en" << "#12";
+    QTest::newRow("English breaking mode") << int(HeadlineChip::Rank) << 3 << "" << "" << true << "en" << "Breaking";
+    QTest::newRow("English breaking chip") << int(HeadlineChip::Breaking) << 0 << "" << "" << false << "en"
+                                           << "Breaking";
+    QTest::newRow("English topic") << int(HeadlineChip::Topic) << 0 << "Markets" << "속보" << false << "en"
+                                   << "Markets 속보";
+    QTest::newRow("Japanese rank") << int(HeadlineChip::Rank) << 2 << "" << "" << false << "ja" << "2位";
+    QTest::newRow("Japanese breaking") << int(HeadlineChip::None) << 0 << "" << "" << true << "ja" << "速報";
+    QTest::newRow("Chinese rank") << int(HeadlineChip::Rank) << 2 << "" << "" << false << "zh_CN" << "第2名";
+    QTest::newRow("German rank") << int(HeadlineChip::Rank) << 2 << "" << "" << false << "de" << "Platz 2";
+    QTest::newRow("German breaking") << int(HeadlineChip::Breaking) << 0 << "" << "" << false << "de"
+                                     << "Eilmeldung";
+    QTest::newRow("Spanish breaking") << int(HeadlineChip::Breaking) << 0 << "" << "" << false << "es"
+                                      << "Última hora";
+    QTest::newRow("French rank") << int(HeadlineChip::Rank) << 5 << "" << "" << false << "fr" << "#5";
+    QTest::newRow("unknown language is Korean") << int(HeadlineChip::Rank) << 4 << "" << "" << false << "xx"
+                                                << "4위";
 }
 
 void NewsBarTest::kickerLabels()
@@ -406,11 +426,14 @@ void NewsBarTest::kickerLabels()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, breaking);
+    QFETCH(QString, language);
     HeadlineItem item = headline("h1", "글");
     item.chip = HeadlineChip(chip);
     item.rank = rank;
     item.topic = {first, second};
-    QTEST(kickerLabel(item, breaking), "label");
+    QTEST(kickerLabel(item, breaking, language), "label");
+    if (language.isEmpty())
+        QCOMPARE(kickerLabel(item, breaking), kickerLabel(item, breaking, language));
 }
 
 void NewsBarTest::colourValues_data()

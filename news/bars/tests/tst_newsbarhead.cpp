@@ -9,9 +9,11 @@
 #include "news/bars/newsbar.h"
 #include "news/bars/newsbarrenderer.h"
 #include "news/bars/newsbarstills.h"
+#include "news/bars/weather.h"
 #include "news/bars/tests/newsbarframes.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
+#include "news/core/textmeasure.h"
 
 #include <QImage>
 #include <QPainter>
@@ -87,6 +89,17 @@ QRect colourBox(const QImage& image, const QColor& colour, const QRect& area = Q
     return box;
 }
 
+// Whether any row strictly inside the ink box, 10 rows in from its edges,
+// is empty: two lines stacked rather than one.
+bool stacked(const QImage& image)
+{
+    const QRect ink = inkBox(image);
+    for (int y = ink.top() + 10; y < ink.bottom() - 10; ++y)
+        if (inkBox(image, QRect(0, y, image.width(), 1)).isEmpty())
+            return true;
+    return false;
+}
+
 bool near(QRgb pixel, const QColor& colour, int tolerance = 2)
 {
     return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
@@ -122,6 +135,12 @@ private slots:
     void panels_data();
     void panels();
     void columnStacksBreakingWord();
+    void kickerChipHoldsTheBarsWord_data();
+    void kickerChipHoldsTheBarsWord();
+    void columnWordsOfTheBarsLanguage_data();
+    void columnWordsOfTheBarsLanguage();
+    void rankNumberAmongTheBarsWords_data();
+    void rankNumberAmongTheBarsWords();
     void topicTagIsSixtyFourWiderThanItsText();
     void draftChipRightEdge_data();
     void draftChipRightEdge();
@@ -369,6 +388,135 @@ void NewsBarHeadTest::columnStacksBreakingWord()
     for (int y = ink.top() + 10; y < ink.bottom() - 10 && !gap; ++y)
         gap = inkBox(image, QRect(0, y, image.width(), 1)).isEmpty();
     QVERIFY(gap);
+}
+
+void NewsBarHeadTest::kickerChipHoldsTheBarsWord_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<bool>("breaking");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("Korean rank") << "" << int(HeadlineChip::Rank) << false << "2위";
+    QTest::newRow("Korean breaking") << "" << int(HeadlineChip::None) << true << "속보";
+    QTest::newRow("English rank") << "en" << int(HeadlineChip::Rank) << false << "#2";
+    QTest::newRow("English breaking mode") << "en" << int(HeadlineChip::Rank) << true << "Breaking";
+    QTest::newRow("English breaking chip") << "en" << int(HeadlineChip::Breaking) << false << "Breaking";
+    QTest::newRow("German breaking") << "de" << int(HeadlineChip::Breaking) << false << "Eilmeldung";
+}
+
+// The kicker style's chip is as wide as the word it holds, 16 px each
+// side: the word of the bar's language.
+void NewsBarHeadTest::kickerChipHoldsTheBarsWord()
+{
+    QFETCH(QString, language);
+    QFETCH(int, chip);
+    QFETCH(bool, breaking);
+    QFETCH(QString, word);
+    Bar bar;
+    bar.attach(BarStyle::Kicker);
+    bar.settings.language = language;
+    bar.settings.breaking = breaking;
+    bar.settings.items.first().chip = HeadlineChip(chip);
+    bar.settings.items.first().rank = 2;
+    bar.render();
+    const bool red = breaking || chip == int(HeadlineChip::Breaking);
+    const QImage panel
+        = bar.layerImage(red ? NewsBarRenderer::kBreakingPanelKey : NewsBarRenderer::kHeadlinePanelKey);
+    QVERIFY(!panel.isNull());
+    const QRect fill = colourBox(panel, red ? bar.input.theme.live : bar.palette().chipFill);
+    FontMeasurer measurer;
+    const double expected = measurer.advance(word, 28, 800, 0.0) + 32.0;
+    QVERIFY2(std::abs(fill.width() - expected) <= 1.5,
+             qPrintable(QStringLiteral("%1 for %2").arg(fill.width()).arg(expected)));
+    // The Korean and the English words differ enough to tell apart.
+    const QString other = language.isEmpty() ? (red ? QStringLiteral("Breaking") : QStringLiteral("#2"))
+                                             : (red ? QStringLiteral("속보") : QStringLiteral("2위"));
+    QVERIFY(std::abs(measurer.advance(other, 28, 800, 0.0) + 32.0 - expected) > 4.0);
+}
+
+void NewsBarHeadTest::columnWordsOfTheBarsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("breaking");
+    QTest::addColumn<bool>("stack");
+    QTest::newRow("Korean breaking") << "" << true << true;
+    QTest::newRow("Korean rank") << "" << false << true;
+    QTest::newRow("English breaking") << "en" << true << false;
+    QTest::newRow("English rank") << "en" << false << false;
+    QTest::newRow("Japanese breaking") << "ja" << true << true;
+    QTest::newRow("Japanese rank") << "ja" << false << true;
+    QTest::newRow("Spanish breaking") << "es" << true << false;
+    QTest::newRow("Chinese rank") << "zh_CN" << false << false;
+}
+
+// The column style stacks a two-character breaking word and a rank's
+// number over its unit; a longer word, or a rank with a word before its
+// number, is one line, and everything stays inside the 66 px column.
+void NewsBarHeadTest::columnWordsOfTheBarsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, breaking);
+    QFETCH(bool, stack);
+    Bar bar;
+    bar.attach(BarStyle::Column);
+    bar.settings.language = language;
+    bar.settings.breaking = breaking;
+    bar.settings.items.first().chip = breaking ? HeadlineChip::None : HeadlineChip::Rank;
+    bar.settings.items.first().rank = 2;
+    bar.render();
+    const QImage panel
+        = bar.layerImage(breaking ? NewsBarRenderer::kBreakingPanelKey : NewsBarRenderer::kHeadlinePanelKey);
+    const QRect ink = inkBox(panel);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.width() <= 68, qPrintable(QString::number(ink.width())));
+    QCOMPARE(stacked(panel), stack);
+    if (stack)
+        QVERIFY2(ink.height() >= 60, qPrintable(QString::number(ink.height())));
+    else
+        QVERIFY2(ink.height() <= 44, qPrintable(QString::number(ink.height())));
+}
+
+void NewsBarHeadTest::rankNumberAmongTheBarsWords_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<bool>("numberFirst");
+    QTest::newRow("Korean: 2 위") << "" << false << true;
+    QTest::newRow("English: # 2") << "en" << false << false;
+    QTest::newRow("German: Platz 2") << "de" << false << false;
+    QTest::newRow("Japanese: 2 位") << "ja" << false << true;
+    QTest::newRow("Korean sample") << "" << true << true;
+    QTest::newRow("English sample") << "en" << true << false;
+}
+
+// The attached classic panel draws a rank's number large with the words
+// of the bar's language around it in a smaller size: the number's top
+// rows stand left of the ink's middle when it comes first, else right.
+// The editors' sample (a rank 2 headline) draws in its bar's language too.
+void NewsBarHeadTest::rankNumberAmongTheBarsWords()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, sample);
+    QFETCH(bool, numberFirst);
+    Bar bar;
+    if (sample) {
+        NewsBarSettings look;
+        look.language = language;
+        bar.settings = newsBarSample(look);
+        QCOMPARE(bar.settings.language, language);
+    } else {
+        bar.settings.items.first().chip = HeadlineChip::Rank;
+        bar.settings.items.first().rank = 2;
+        bar.settings.language = language;
+    }
+    bar.attach(BarStyle::Classic);
+    bar.render();
+    const QImage panel = bar.layerImage(NewsBarRenderer::kHeadlinePanelKey);
+    const QRect ink = inkBox(panel);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.width() <= 114, qPrintable(QString::number(ink.width())));
+    const QRect top = inkBox(panel, QRect(0, ink.top(), panel.width(), 12));
+    QCOMPARE(top.center().x() < ink.center().x(), numberFirst);
 }
 
 void NewsBarHeadTest::topicTagIsSixtyFourWiderThanItsText()

@@ -150,6 +150,8 @@ private slots:
     void stylesPlaceTagsTextsAndClock_data();
     void stylesPlaceTagsTextsAndClock();
     void breakingShowsItsTagAndFlips();
+    void breakingTagInTheBarsLanguage_data();
+    void breakingTagInTheBarsLanguage();
     void overflowIsMarkedOffAirOnly();
     void theStripLaysOutEveryLine_data();
     void theStripLaysOutEveryLine();
@@ -701,6 +703,41 @@ void NewsBarRenderTest::breakingShowsItsTagAndFlips()
     bar.render(4500);
     QCOMPARE(bar.layerRect(NewsBarRenderer::kTickerTextKey + 2).left(), 334);
     QCOMPARE(bar.layerRect(NewsBarRenderer::kTickerTagKey + 2).left(), 230);
+}
+
+void NewsBarRenderTest::breakingTagInTheBarsLanguage_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("flip, Korean") << 0 << "" << "속보";
+    QTest::newRow("flip, English") << 0 << "en" << "Breaking";
+    QTest::newRow("scroll, Korean") << 1 << "" << "속보";
+    QTest::newRow("scroll, English") << 1 << "en" << "Breaking";
+    QTest::newRow("scroll, German") << 1 << "de" << "Eilmeldung";
+}
+
+// Breaking holds the ticker in either mode under a tag in the bar's
+// language: in the kicker style the chip is the word's advance plus 13
+// and the line starts 35 after it.
+void NewsBarRenderTest::breakingTagInTheBarsLanguage()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, language);
+    QFETCH(QString, word);
+    Bar bar;
+    bar.style(BarStyle::Kicker);
+    bar.settings.language = language;
+    bar.settings.tickerMode = mode;
+    bar.settings.breaking = true;
+    bar.settings.breakingChangedMs = 0;
+    bar.render(2100);
+    QVERIFY(!bar.renderer.cachedLayer(NewsBarRenderer::kTickerStripKey));
+    const double w = tagAdvance(word);
+    QVERIFY(std::abs(w - tagAdvance(language.isEmpty() ? QStringLiteral("Breaking") : QStringLiteral("속보"))) > 4.0);
+    const QRect expected = QRectF(232.0, 1054.0 - 15.0, w + 13.0, 30.0).toAlignedRect().adjusted(-2, -2, 2, 2);
+    QCOMPARE(bar.layerRect(NewsBarRenderer::kBreakingTagKey), expected);
+    QCOMPARE(bar.layerRect(NewsBarRenderer::kTickerTextKey).left(), int(std::floor(232.0 + w + 35.0)) - 2);
 }
 
 void NewsBarRenderTest::overflowIsMarkedOffAirOnly()
