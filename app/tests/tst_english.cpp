@@ -12,6 +12,8 @@
 #include "app/tests/startuprig.h"
 #include "engine/settings/outputchoices.h"
 #include "i18n/languages.h"
+#include "news/bars/barstyles.h"
+#include "news/bars/weather.h"
 #include "platform/web/webhost.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputforms.h"
@@ -361,14 +363,42 @@ private slots:
         for (const QString& kind : kinds)
             rig_.add(kind);
         // The kinds whose value the picker's own page makes.
+        QString newsBarKey;
         {
             QWidget parent;
             for (int type :
                  {ui::InputSelectDialog::NewsBar, ui::InputSelectDialog::LivePen, ui::InputSelectDialog::VideoCall}) {
                 const ui::InputForm* form = ui::createInputForm(type, &parent);
                 QVERIFY(form);
-                rig_.add(form->addInputValue());
+                const QString key = rig_.add(form->addInputValue());
+                if (type == ui::InputSelectDialog::NewsBar)
+                    newsBarKey = key;
             }
+        }
+        // A ranked and a breaking headline in the news bar made in English,
+        // with breaking news on: the words it draws for them are English, and
+        // its editor (opened below) lists them.
+        for (const char* line : {"2|Fares frozen until next year", "!|Storm warning for the coast"})
+            QVERIFY(rig_.call(QStringLiteral("HeadlineAdd"), newsBarKey, QString::fromUtf8(line)).ok);
+        QVERIFY(rig_.call(QStringLiteral("HeadlineBreakingOn"), newsBarKey).ok);
+        {
+            const InputItem* bar = nullptr;
+            for (const InputItem& input : rig_.engine().state().inputs)
+                if (input.key.toString(QUuid::WithoutBraces) == newsBarKey)
+                    bar = &input;
+            QVERIFY(bar);
+            const news::NewsBarSettings& settings = bar->newsBar;
+            QCOMPARE(settings.language, QStringLiteral("en"));
+            QVERIFY(settings.breaking);
+            QStringList drawn{news::breakingWord(settings.language)};
+            for (const news::HeadlineItem& item : settings.items) {
+                drawn << news::kickerLabel(item, settings.breaking, settings.language)
+                      << news::kickerLabel(item, false, settings.language);
+            }
+            QVERIFY2(drawn.contains(QStringLiteral("#2")) && drawn.contains(QStringLiteral("Breaking")),
+                     qPrintable(drawn.join(u',')));
+            for (const QString& word : std::as_const(drawn))
+                QVERIFY2(!hasKorean(word), qPrintable(word));
         }
         // A window that asks modally is answered as cancelled, so that
         // every window opens in turn.

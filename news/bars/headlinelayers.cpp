@@ -95,8 +95,8 @@ RankWords rankWords(const QString& language)
 // A rank: the number with the words of the bar's language before and
 // after it in a smaller size ("2" "위", "#" "2"), side by side about cx at
 // baseline, all shrunk together when they are wider than limit (0: no limit).
-void drawRank(QPainter& painter, int rank, const QString& language, double cx, double baseline, double k,
-              double limit, const QColor& ink, const TextMeasurer& measurer)
+void drawRank(QPainter& painter, int rank, const QString& language, double cx, double baseline, double k, double limit,
+              const QColor& ink, const TextMeasurer& measurer)
 {
     const QString number = QString::number(rank);
     const RankWords words = rankWords(language);

@@ -9,7 +9,6 @@
 #include "news/bars/newsbar.h"
 #include "news/bars/newsbarrenderer.h"
 #include "news/bars/newsbarstills.h"
-#include "news/bars/weather.h"
 #include "news/bars/tests/newsbarframes.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
