@@ -330,8 +330,8 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
             transform_, rect,
             [&](QPainter& painter) {
                 if (breaking) {
-                    text(painter, breakingText, cx, cy + 13.0 * k, int(std::lround(36.0 * k)), 900, kWhite, 0.0,
-                         Qt::AlignHCenter);
+                    text(painter, breakingText, cx, cy + 13.0 * k, int(std::lround(36.0 * k)), 900, kWhite,
+                         frame.attached ? 112.0 : 144.0, Qt::AlignHCenter);
                 } else if (entry.chip == HeadlineChip::Topic) {
                     const int size = int(std::lround(26.0 * k));
                     text(painter, entry.topic[0], cx, cy - 7.0 * k, size, 800, ink, 0.0, Qt::AlignHCenter);
@@ -416,7 +416,7 @@ gfx::Layer NewsBarRenderer::makeHeadlinePanel(int item, const Compose& frame, co
             const PanelGeometry g = panelGeometry(style);
             const double b = w + g.base;
             if (breaking) {
-                text(painter, breakingText, g.h, b + 13.0 * g.f, int(std::lround(36.0 * g.f)), 900, kWhite, 0.0,
+                text(painter, breakingText, g.h, b + 13.0 * g.f, int(std::lround(36.0 * g.f)), 900, kWhite, g.g,
                      Qt::AlignHCenter);
             } else if (entry.chip == HeadlineChip::Topic && style == BarStyle::Inline) {
                 text(painter, kickerLabel(entry, false, language), g.h, b + 9.0, 26, 800, ink, g.g, Qt::AlignHCenter);

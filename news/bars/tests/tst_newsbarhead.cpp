@@ -136,6 +136,8 @@ private slots:
     void columnStacksBreakingWord();
     void kickerChipHoldsTheBarsWord_data();
     void kickerChipHoldsTheBarsWord();
+    void breakingWordStaysInItsPanel_data();
+    void breakingWordStaysInItsPanel();
     void columnWordsOfTheBarsLanguage_data();
     void columnWordsOfTheBarsLanguage();
     void rankNumberAmongTheBarsWords_data();
@@ -431,6 +433,40 @@ void NewsBarHeadTest::kickerChipHoldsTheBarsWord()
     const QString other = language.isEmpty() ? (red ? QStringLiteral("Breaking") : QStringLiteral("#2"))
                                              : (red ? QStringLiteral("속보") : QStringLiteral("2위"));
     QVERIFY(std::abs(measurer.advance(other, 28, 800, 0.0) + 32.0 - expected) > 4.0);
+}
+
+void NewsBarHeadTest::breakingWordStaysInItsPanel_data()
+{
+    QTest::addColumn<int>("style"); // -1: the headline not attached
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("room");
+    // The room of each style's breaking panel: its kicker cell, or the chip
+    // around the word in the kicker, underline and two-deck styles.
+    const int rooms[] = {112, 104, 452, 112, 112, 112, 100, 112, 112, 112,
+                         148, 150, 166, 460, 100, 100, 100, 68,  112};
+    for (const char* language : {"", "de"}) {
+        QTest::addRow("not attached, '%s'", language) << -1 << QString::fromLatin1(language) << 144;
+        for (int style = 0; style <= 18; ++style)
+            QTest::addRow("style %d, '%s'", style, language) << style << QString::fromLatin1(language) << rooms[style];
+    }
+}
+
+// A breaking word longer than "속보" ("Eilmeldung") is squeezed into the
+// panel's room rather than running under the headline.
+void NewsBarHeadTest::breakingWordStaysInItsPanel()
+{
+    QFETCH(int, style);
+    QFETCH(QString, language);
+    QFETCH(int, room);
+    Bar bar;
+    if (style >= 0)
+        bar.attach(BarStyle(style));
+    bar.settings.language = language;
+    bar.settings.breaking = true;
+    bar.render();
+    const QRect ink = inkBox(bar.layerImage(NewsBarRenderer::kBreakingPanelKey));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.width() <= room + 2, qPrintable(QString::number(ink.width())));
 }
 
 void NewsBarHeadTest::columnWordsOfTheBarsLanguage_data()
