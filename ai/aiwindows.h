@@ -1,8 +1,6 @@
 #pragma once
 // The AI windows (ui/ai: AiAudioUi) give the input tile and the audio mixer
-// their AI audio pieces through these. Header only (zevo_window_services): a
-// window folder links it without the feature's code, and takes the owner's
-// object from its context (app/panels.cpp provides it).
+// their AI audio pieces through these.
 //
 // Threads: GUI thread only.
 

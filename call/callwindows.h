@@ -1,9 +1,7 @@
 #pragma once
 // The video-call and remote source windows (ui/call, ui/remote) give the
 // input tile their menus and tile cells, and the call menu the remote one,
-// through these. Header only (zevo_window_services): a window folder links it
-// without the feature's code, and takes the owner's object from its context
-// (app/panels.cpp provides it).
+// through these.
 //
 // Threads: GUI thread only.
 

@@ -1,9 +1,6 @@
 #pragma once
 // The comment windows (ui/comments: commentui) give the input tile a Comments
-// input's badge and comment entries through this. Header only
-// (zevo_window_services): a window folder links it without the feature's
-// code, and takes the owner's object from its context (app/panels.cpp
-// provides it).
+// input's badge and comment entries through this.
 //
 // Threads: GUI thread only.
 

@@ -1,8 +1,6 @@
 #pragma once
 // The graphic input windows (ui/inputtabs: graphicui) give the input tile a
-// graphic input's menu through this. Header only (zevo_window_services): a
-// window folder links it without the feature's code, and takes the owner's
-// object from its context (app/panels.cpp provides it).
+// graphic input's menu through this.
 //
 // Threads: GUI thread only.
 

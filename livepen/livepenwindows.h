@@ -1,9 +1,7 @@
 #pragma once
 // The live pen windows (ui/livepen: livepenui) tell the position tool whether
 // the pen draws, and give the input tile a live pen input's status and menu,
-// through these. Header only (zevo_window_services): a window folder links it
-// without the feature's code, and takes the owner's object from its context
-// (app/panels.cpp provides it).
+// through these.
 //
 // Threads: GUI thread only.
 

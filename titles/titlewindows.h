@@ -1,9 +1,6 @@
 #pragma once
 // The title windows (ui/titles: titleui) build the context menus of the
-// inputs they serve for the input tile through this. Header only
-// (zevo_window_services): a window folder links it without the feature's
-// code, and takes the owner's object from its context (app/panels.cpp
-// provides it).
+// inputs they serve for the input tile through this.
 //
 // Threads: GUI thread only.
 

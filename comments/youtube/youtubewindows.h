@@ -1,9 +1,7 @@
 #pragma once
 // The YouTube windows (ui/youtube: youtubeui) tell the other window folders
 // the player rules, draw a YouTube input's tile badge and build its menu
-// through these. Header only (zevo_window_services): a window folder links it
-// without the feature's code, and takes the owner's object from its context
-// (app/panels.cpp provides it).
+// through these.
 //
 // Threads: GUI thread only.
 

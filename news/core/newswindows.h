@@ -1,9 +1,7 @@
 #pragma once
 // The news graphics windows (ui/news) open their editors, menus and people
 // window for the add-input dialog, the input tile and the title windows
-// through these. Header only (zevo_window_services): a window folder links it
-// without the feature's code, and takes the owner's object from its context
-// (app/panels.cpp provides it).
+// through these.
 //
 // Threads: GUI thread only.
 
