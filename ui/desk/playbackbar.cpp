@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 namespace tolv::ui {
@@ -23,9 +24,22 @@ int mid(const QRect& strip)
 }
 
 // The advance of the remaining time at its widest.
+// The advance of a fixed text in a font, measured once per font: the bar
+// asks for its widths several times a frame on both monitors, and each
+// measurement shapes the text again. GUI thread only.
+int fixedAdvance(const QFont& font, const QString& text)
+{
+    static QHash<QString, int> advances;
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    const auto found = advances.constFind(key);
+    if (found != advances.constEnd())
+        return *found;
+    return *advances.insert(key, QFontMetrics(font).horizontalAdvance(text));
+}
+
 int remainingAdvance()
 {
-    return QFontMetrics(theme::uiFont(12, true)).horizontalAdvance(QStringLiteral("-00:00:00"));
+    return fixedAdvance(theme::uiFont(12, true), QStringLiteral("-00:00:00"));
 }
 
 QString translated(const char* text)
@@ -94,7 +108,7 @@ QRect PlaybackBar::timeRect(const QRect& strip) const
 {
     int left = strip.right() - 10 - remainingAdvance();
     if (strip.width() >= kWideStrip)
-        left -= 10 + QFontMetrics(theme::uiFont(12, false)).horizontalAdvance(QStringLiteral("00:00:00 / 00:00:00"));
+        left -= 10 + fixedAdvance(theme::uiFont(12, false), QStringLiteral("00:00:00 / 00:00:00"));
     return QRect(QPoint(left, strip.top()), QPoint(strip.right() - 7, strip.bottom()));
 }
 
