@@ -116,7 +116,9 @@ void DataSourcesArea::tickDataSources(qint64 nowMs)
 
 void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
 {
-    if (source.paused || nowMs < source.nextRefreshMs)
+    // A source whose content is being read waits for it: its next time is
+    // set once the read is over.
+    if (source.paused || nowMs < source.nextRefreshMs || parsing_.contains(source.name.toLower()))
         return;
     source.nextRefreshMs = nowMs + std::max<qint64>(source.refreshMs, kMinRefreshMs);
     if (isRemote(source.url)) {
@@ -149,10 +151,16 @@ void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
 
 void DataSourcesArea::forgetRead(const QString& name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         reading_.clear();
-    else
-        reading_.remove(name.toLower());
+        parsing_.clear();
+        waiting_.clear();
+        return;
+    }
+    const QString key = name.toLower();
+    reading_.remove(key);
+    parsing_.remove(key);
+    waiting_.remove(key);
 }
 
 void DataSourcesArea::startRead(const QString& name, const QString& path)
@@ -216,29 +224,98 @@ void DataSourcesArea::provideDataSourceContent(const QString& name, const QByteA
         announce();
         return;
     }
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    if (digest == source->contentHash && source->error.isEmpty())
+    const QString key = source->name.toLower();
+    if (parsing_.contains(key)) {
+        waiting_.insert(key, bytes);
         return;
-    QList<DataTable> tables;
-    QString message;
-    if (parse(*source, bytes, &tables, &message)) {
+    }
+    if (bytes.size() > kParseAtOnceBytes || isZip(bytes)) {
+        startParse(*source, bytes);
+        return;
+    }
+    const qint64 started = context_.now();
+    takeRead(*source, readContent(*source, bytes), started);
+}
+
+DataSourcesArea::ContentRead DataSourcesArea::readContent(const DataSource& source, const QByteArray& bytes)
+{
+    ContentRead read;
+    read.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    read.unchanged = read.digest == source.contentHash && source.error.isEmpty();
+    if (!read.unchanged)
+        read.ok = parse(source, bytes, &read.tables, &read.message, QDeadlineTimer(kMaxParseMs));
+    return read;
+}
+
+void DataSourcesArea::startParse(const DataSource& source, const QByteArray& bytes)
+{
+    const QString key = source.name.toLower();
+    const quint64 ticket = ++nextTicket_;
+    parsing_.insert(key, Parse{ticket, context_.now()});
+    ++parsesRunning_;
+    // What the read needs of the source, without its tables.
+    DataSource settings = source;
+    settings.tables.clear();
+    readers_.start([this, settings, bytes, key, ticket] {
+        ContentRead read = readContent(settings, bytes);
+        read.aside = true;
+        QMetaObject::invokeMethod(
+            this, [this, key, ticket, read = std::move(read)] { parseDone(key, ticket, read); }, Qt::QueuedConnection);
+    });
+}
+
+void DataSourcesArea::parseDone(const QString& key, quint64 ticket, const ContentRead& read)
+{
+    --parsesRunning_;
+    const auto found = parsing_.constFind(key);
+    if (found == parsing_.cend() || found->ticket != ticket)
+        return;
+    const qint64 started = found->startedMs;
+    parsing_.erase(found);
+    DataSource* source = find(key);
+    if (!source) {
+        waiting_.remove(key);
+        return;
+    }
+    takeRead(*source, read, started);
+    if (const auto next = waiting_.constFind(key); next != waiting_.cend()) {
+        const QByteArray bytes = *next;
+        waiting_.erase(next);
+        provideDataSourceContent(source->name, bytes, QString());
+    }
+}
+
+void DataSourcesArea::takeRead(DataSource& source, const ContentRead& read, qint64 startedMs)
+{
+    // A long read keeps the source from refreshing again for a while.
+    const qint64 now = context_.now();
+    const qint64 took = now - startedMs;
+    if (took > 0)
+        source.nextRefreshMs = std::max(source.nextRefreshMs, now + kParseShare * took);
+    if (read.unchanged)
+        return;
+    if (read.ok) {
+        QList<DataTable> tables = read.tables;
         for (DataTable& table : tables) {
-            const int old = tableIndex(*source, table.name);
+            const int old = tableIndex(source, table.name);
             if (old < 0)
                 continue;
-            const int before = source->tables.at(old).selectedRow;
+            const int before = source.tables.at(old).selectedRow;
             const int last = int(std::max<qsizetype>(table.rows.size(), 1)) - 1;
             table.selectedRow = before < 0 ? 0 : std::min(before, last);
         }
-        source->tables = tables;
-        const int lastTable = int(std::max<qsizetype>(tables.size(), 1)) - 1;
-        source->currentTable = source->currentTable < 0 ? 0 : std::min(source->currentTable, lastTable);
-        source->error.clear();
-        source->contentHash = digest;
+        // Freeing a million cells takes a while: not on this thread.
+        if (read.aside)
+            readers_.start([old = std::exchange(source.tables, QList<DataTable>())] {});
+        source.tables = std::move(tables);
+        const int lastTable = int(std::max<qsizetype>(source.tables.size(), 1)) - 1;
+        source.currentTable = source.currentTable < 0 ? 0 : std::min(source.currentTable, lastTable);
+        source.error.clear();
+        source.contentHash = read.digest;
         applyDataBindings();
     } else {
-        source->error = message;
-        source->contentHash = digest;
+        source.error = read.message;
+        source.contentHash = read.digest;
     }
     announce();
 }

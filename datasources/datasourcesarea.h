@@ -5,8 +5,8 @@
 // tick and copies the selected cells into the title fields bound to them.
 //
 // Refresh (tickDataSources, run before the fade after the titles' step):
-// a source that is not paused and is due gets its next time (refreshMs, at
-// least 100 ms). A web address (http or https) is asked for with
+// a source that is not paused, is due and whose content is not being read
+// gets its next time (refreshMs, at least 100 ms). A web address (http or https) is asked for with
 // dataSourceFetchRequested(name, url); the fetcher (fetcher.h) answers with
 // provideDataSourceContent. Any other address is a local file: when it is no
 // regular file of at most kMaxFileBytes the error is "File not found: %1";
@@ -16,7 +16,18 @@
 //
 // Content whose SHA-1 equals the last one is passed over; new tables keep
 // the selected rows of the old tables of the same name; a failed parse or
-// fetch keeps the old tables and sets the source's error. Sources that
+// fetch keeps the old tables and sets the source's error.
+//
+// Reading content is bounded: content of at most kParseAtOnceBytes that is
+// no zip package is read at once (a few milliseconds); larger content, and
+// every package (a small one may inflate to a hundred megabytes), is
+// hashed and read on a worker thread, one read per source at a time (the
+// newest content that comes meanwhile waits for it, older waiting content
+// is dropped). A read stops after kMaxParseMs. A read that took t ms keeps
+// the source from refreshing again for kParseShare x t after it ended, so
+// that reading one source takes at most a ninth of a processor core
+// whatever its interval and however often its content changes. The tables
+// that large content replaces are freed on a worker too. Sources that
 // advance on their own step their current table every autoNextSeconds (the
 // only step that wraps around, with loop).
 //
@@ -51,6 +62,12 @@ public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     // The shortest refresh period, whatever refreshMs says.
     static constexpr qint64 kMinRefreshMs = 100;
+    // Content read at once on this thread: at most this size, no package.
+    static constexpr qint64 kParseAtOnceBytes = 256 * 1024;
+    // The longest a read of content may take.
+    static constexpr qint64 kMaxParseMs = 5000;
+    // A read of t ms keeps its source from refreshing for this many times t.
+    static constexpr int kParseShare = 8;
 
     explicit DataSourcesArea(AreaContext& context);
     ~DataSourcesArea() override;
@@ -82,9 +99,12 @@ public:
     QString secretsFolder() const { return presetSection_.secretsFolder(); }
     // File reads still running (tests wait for them).
     int readsRunning() const { return running_; }
-    // The file read still running for that source (every source when the
-    // name is empty: a new production) is of no use any more: what it
-    // brings is dropped.
+    // Reads of content on the worker threads still running (also those
+    // whose result will be dropped).
+    int parsesRunning() const { return parsesRunning_; }
+    // The file read or content read still running for that source (every
+    // source when the name is empty: a new production), and the content
+    // waiting for it, are of no use any more: what they bring is dropped.
     void forgetRead(const QString& name = QString());
 
     AreaContext& context() const { return context_; }
@@ -95,6 +115,22 @@ signals:
     void dataSourceFetchRequested(const QString& name, const QString& url);
 
 private:
+    // What reading content gave: the tables or the message, and the
+    // content's SHA-1; unchanged when it was the content read last.
+    struct ContentRead {
+        QByteArray digest;
+        bool unchanged = false;
+        bool ok = false;
+        QList<DataTable> tables;
+        QString message;
+        bool aside = false; // read on a worker
+    };
+    // Hashes and (unless unchanged) parses; any thread.
+    static ContentRead readContent(const DataSource& source, const QByteArray& bytes);
+    // Takes what a read begun at startedMs gave.
+    void takeRead(DataSource& source, const ContentRead& read, qint64 startedMs);
+    void startParse(const DataSource& source, const QByteArray& bytes);
+    void parseDone(const QString& key, quint64 ticket, const ContentRead& read);
     void refresh(DataSource& source, qint64 nowMs);
     void advance(DataSource& source, qint64 nowMs);
     void startRead(const QString& name, const QString& path);
@@ -106,8 +142,17 @@ private:
     // The read of each source whose file is being read (by lower-cased name):
     // its ticket; a read whose ticket is no longer there is dropped.
     QHash<QString, quint64> reading_;
+    // The content read of each source being read on a worker (by lower-cased
+    // name), and the newest content waiting for it.
+    struct Parse {
+        quint64 ticket = 0;
+        qint64 startedMs = 0;
+    };
+    QHash<QString, Parse> parsing_;
+    QHash<QString, QByteArray> waiting_;
     quint64 nextTicket_ = 0;
     int running_ = 0;
+    int parsesRunning_ = 0;
     QThreadPool readers_;
 };
 

@@ -30,12 +30,12 @@ QString addressSuffix(const QString& url)
     return dot < 0 ? QString() : segment.mid(dot + 1).toLower();
 }
 
+} // namespace
+
 bool isZip(const QByteArray& bytes)
 {
     return bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
 }
-
-} // namespace
 
 QStringList typeNames()
 {
@@ -109,8 +109,10 @@ bool readNumber(QStringView text, double* value)
     return true;
 }
 
-bool parse(const DataSource& source, const QByteArray& bytes, QList<DataTable>* tables, QString* error)
+bool parse(const DataSource& source, const QByteArray& bytes, QList<DataTable>* tables, QString* error,
+           QDeadlineTimer deadline)
 {
+    const ReadingDeadline scope(deadline);
     const QString kind = source.type.toLower();
     const QString suffix = addressSuffix(source.url);
     QList<DataTable> read;
@@ -144,14 +146,14 @@ bool parse(const DataSource& source, const QByteArray& bytes, QList<DataTable>* 
         }
         // A workbook reader that failed is followed by the OpenDocument one;
         // a package that was too large is not read a second time.
-        if (triedPackage && !ok && !ods && message != QLatin1String(kTooManyCellsMessage))
+        if (triedPackage && !ok && !ods && message != QLatin1String(kTooManyCellsMessage) && !deadline.hasExpired())
             ok = parseOds(bytes, &read, &message);
     } else {
         setError(error, QStringLiteral("Data source type %1 is not supported.").arg(source.type));
         return false;
     }
     if (!ok) {
-        setError(error, message);
+        setError(error, deadline.hasExpired() ? QString::fromLatin1(kTooSlowMessage) : message);
         return false;
     }
     for (DataTable& table : read) {

@@ -12,14 +12,17 @@
 // The readers take content that outside callers name, so every reader stops
 // with kTooManyCellsMessage as soon as the tables of one content would hold
 // more than kMaxCells cells once their rows are padded; a package part that
-// inflates to more than kMaxPartBytes counts as damaged; XML nested deeper
-// than kMaxXmlDepth elements is refused.
+// inflates to more than kMaxPartBytes, or parts of one package that inflate
+// to more than kMaxPackageBytes in all, count as damaged; XML nested deeper
+// than kMaxXmlDepth elements is refused. A parse given a deadline stops with
+// kTooSlowMessage once it has passed.
 //
 // Threads: functions without shared state; any thread.
 
 #include "datasources/datasource.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -28,8 +31,10 @@ namespace tolv::datasources {
 
 inline constexpr qint64 kMaxCells = 2000000;
 inline constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxPackageBytes = 2 * kMaxPartBytes;
 inline constexpr int kMaxXmlDepth = 256;
 inline constexpr char kTooManyCellsMessage[] = "The data has more than 2000000 cells.";
+inline constexpr char kTooSlowMessage[] = "Reading the data took too long.";
 
 // "Excel/CSV", "Google Sheets", "JSON", "RSS", "Text", "XML", "ZoomChat".
 QStringList typeNames();
@@ -37,11 +42,15 @@ QStringList typeNames();
 bool isSupportedType(const QString& type);
 // The address, trimmed, begins with http:// or https:// (any case).
 bool isRemote(const QString& address);
+// The bytes begin as a zip package (a workbook, an OpenDocument spreadsheet).
+bool isZip(const QByteArray& bytes);
 
 // Reads bytes as the source says (type, url, firstRowHeaders, rowsToColumns,
 // xpath). On success the tables replace *tables; on failure *tables stays and
-// *error (when given) receives the message.
-bool parse(const DataSource& source, const QByteArray& bytes, QList<DataTable>* tables, QString* error = nullptr);
+// *error (when given) receives the message. Once the deadline has passed the
+// readers stop (kTooSlowMessage).
+bool parse(const DataSource& source, const QByteArray& bytes, QList<DataTable>* tables, QString* error = nullptr,
+           QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // Names the columns of a table that has none: from its first row (which is
 // removed) or Column1..ColumnN, then pads every row to the column count.

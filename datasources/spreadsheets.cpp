@@ -21,10 +21,11 @@ constexpr qint64 kLastColumn = 16384;
 constexpr qint64 kLastRow = 1000000;
 
 // A part of the package: Read (possibly empty when it is missing) or, when
-// it is damaged, false.
+// it is damaged (or the package's parts inflate to too much), false.
 bool readPart(ZipPackage& package, const QString& path, QByteArray* out)
 {
-    return package.read(path, kMaxPartBytes, out) != ZipPackage::Part::Damaged;
+    const qint64 most = std::min(kMaxPartBytes, kMaxPackageBytes - package.inflated());
+    return package.read(path, most, out) != ZipPackage::Part::Damaged;
 }
 
 // The column of a cell reference such as C5: its leading letters as a

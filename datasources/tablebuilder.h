@@ -8,13 +8,39 @@
 #include "datasources/datasource.h"
 #include "datasources/parse.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QHash>
 
 namespace tolv::datasources {
 
+// The deadline of the parse that runs on this thread (parse sets it for the
+// time it runs; none outside it).
+class ReadingDeadline {
+public:
+    explicit ReadingDeadline(QDeadlineTimer deadline)
+        : previous_(current())
+    {
+        current() = deadline;
+    }
+    ~ReadingDeadline() { current() = previous_; }
+    ReadingDeadline(const ReadingDeadline&) = delete;
+    ReadingDeadline& operator=(const ReadingDeadline&) = delete;
+
+    static bool passed() { return current().hasExpired(); }
+
+private:
+    static QDeadlineTimer& current()
+    {
+        thread_local QDeadlineTimer deadline(QDeadlineTimer::Forever);
+        return deadline;
+    }
+    QDeadlineTimer previous_;
+};
+
 // The cells that the tables of one content would hold once every row is
 // padded to its table's width: the tables finished so far plus the one being
-// built. A reader asks before it places anything that would grow a table.
+// built. A reader asks before it places anything that would grow a table;
+// once the reading deadline has passed nothing fits any more.
 class CellBudget {
 public:
     // A table of `rows` rows and `width` columns fits beside the finished ones.
@@ -22,6 +48,11 @@ public:
     // cell: rows of nothing cannot grow without bound either.
     bool fits(qint64 rows, qint64 width) const
     {
+        // The clock is read once every few hundred questions.
+        if (++asked_ % kAsksPerLook == 0 && ReadingDeadline::passed())
+            late_ = true;
+        if (late_)
+            return false;
         if (rows <= 0)
             return true;
         return rows <= (kMaxCells - used_) / std::max<qint64>(width, 1);
@@ -29,7 +60,10 @@ public:
     void finish(qint64 rows, qint64 width) { used_ += rows * std::max<qint64>(width, 1); }
 
 private:
+    static constexpr quint32 kAsksPerLook = 256;
     qint64 used_ = 0;
+    mutable quint32 asked_ = 0;
+    mutable bool late_ = false;
 };
 
 // Rows whose columns come from the keys of (key, text) pairs, in order of

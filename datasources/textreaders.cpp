@@ -365,6 +365,7 @@ QList<DataTable> parseText(const QByteArray& bytes, QString* error)
     DataTable table;
     table.name = QStringLiteral("Text");
     table.columns = {QStringLiteral("Text")};
+    CellBudget budget;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -373,7 +374,7 @@ QList<DataTable> parseText(const QByteArray& bytes, QString* error)
         QString line = text.mid(start, end - start);
         line.remove(u'\r');
         if (!line.isEmpty()) {
-            if (table.rows.size() >= kMaxCells) {
+            if (!budget.fits(table.rows.size() + 1, 1)) {
                 setError(error, QLatin1String(kTooManyCellsMessage));
                 return {};
             }

@@ -11,6 +11,7 @@ struct ZipPackage::Impl {
     QBuffer buffer;
     QuaZip zip{&buffer};
     bool open = false;
+    qint64 inflated = 0;
 };
 
 ZipPackage::ZipPackage(const QByteArray& bytes)
@@ -25,6 +26,11 @@ ZipPackage::~ZipPackage() = default;
 bool ZipPackage::isOpen() const
 {
     return impl_->open;
+}
+
+qint64 ZipPackage::inflated() const
+{
+    return impl_->inflated;
 }
 
 ZipPackage::Part ZipPackage::read(const QString& path, qint64 maxBytes, QByteArray* out)
@@ -63,6 +69,7 @@ ZipPackage::Part ZipPackage::read(const QString& path, qint64 maxBytes, QByteArr
         out->clear();
         return Part::Damaged;
     }
+    impl_->inflated += out->size();
     return Part::Read;
 }
 

@@ -27,6 +27,8 @@ public:
     // Inflates the part at path into *out. Damaged: it cannot be inflated,
     // its checksum fails or it inflates to more than maxBytes.
     Part read(const QString& path, qint64 maxBytes, QByteArray* out);
+    // The bytes of the parts read so far, in all.
+    qint64 inflated() const;
 
 private:
     struct Impl;

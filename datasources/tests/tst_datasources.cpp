@@ -15,6 +15,7 @@ struct Options {
     bool headers = false;
     bool rowsToColumns = false;
     QString xpath;
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
 };
 
 // parse as a source of that type and address would, as text ("error: ..."
@@ -31,7 +32,7 @@ QString parseAs(const QString& type, const QString& url, const QByteArray& bytes
     mark.name = QStringLiteral("untouched");
     QList<DataTable> tables{mark};
     QString error;
-    if (!parse(source, bytes, &tables, &error)) {
+    if (!parse(source, bytes, &tables, &error, options.deadline)) {
         if (tables.size() != 1 || tables.first() != mark)
             return QStringLiteral("a failed parse changed the tables");
         return QStringLiteral("error: ") + error;
@@ -106,6 +107,9 @@ private slots:
     void tooManyCells_data();
     void tooManyCells();
     void oversizedPart();
+    void packageInflatesWithinItsBound();
+    void readingStopsAtItsDeadline_data();
+    void readingStopsAtItsDeadline();
     void deepXml();
 };
 
@@ -718,6 +722,77 @@ void TestDataSources::oversizedPart()
     content.append(QByteArray(kMaxPartBytes + 1 - content.size(), ' '));
     QVERIFY(!parseOds(tolv::test::zipPackage({{"content.xml", content}}), &tables, &error));
     QCOMPARE(error, QStringLiteral("Not an OpenDocument spreadsheet (ods)."));
+}
+
+// Parts that each stay within their bound but inflate to more than the
+// package's bound in all count as damaged.
+void TestDataSources::packageInflatesWithinItsBound()
+{
+    // Sheets of half the package's bound each (within a part's bound).
+    const auto bookOf = [](int sheets) {
+        tolv::test::Parts named;
+        for (int i = 0; i < sheets; ++i)
+            named.append({QStringLiteral("S%1").arg(i), "<row><c><v>1</v></c></row>"});
+        tolv::test::Parts parts = tolv::test::workbookParts({}, named);
+        for (qsizetype i = parts.size() - sheets; i < parts.size(); ++i) {
+            QByteArray& sheet = parts[i].second;
+            sheet.insert(sheet.indexOf("</sheetData>"), QByteArray(kMaxPackageBytes / 2 - sheet.size(), ' '));
+        }
+        return tolv::test::zipPackage(parts);
+    };
+    QList<DataTable> tables;
+    QString error;
+    QVERIFY(!parseXlsx(bookOf(2), &tables, &error));
+    QCOMPARE(error, QStringLiteral("Not an Excel (xlsx) file."));
+    QVERIFY2(parseXlsx(bookOf(1), &tables, &error), qPrintable(error));
+    QCOMPARE(tables.first().rows, (QList<QStringList>{{"1"}}));
+}
+
+void TestDataSources::readingStopsAtItsDeadline_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("xpath");
+    QTest::addColumn<int>("rows");
+    constexpr int kRows = 3000;
+    QByteArray csv, json = "[", xml = "<r>", rss = "<rss><channel>", sheet, odsRows;
+    for (int i = 0; i < kRows; ++i) {
+        csv += "a" + QByteArray::number(i) + ",b\n";
+        json += QByteArray(i ? "," : "") + "{\"a\":" + QByteArray::number(i) + "}";
+        xml += "<i>" + QByteArray::number(i) + "</i>";
+        rss += "<item><title>t" + QByteArray::number(i) + "</title></item>";
+        sheet += "<row><c><v>" + QByteArray::number(i) + "</v></c></row>";
+        odsRows += "<table:table-row><table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>";
+    }
+    QTest::newRow("delimited text") << "Excel/CSV" << "a.csv" << csv << QString() << kRows;
+    QTest::newRow("plain text") << "Text" << "a.txt" << csv << QString() << kRows;
+    QTest::newRow("JSON") << "JSON" << "a.json" << json + "]" << QString() << kRows;
+    QTest::newRow("XML") << "XML" << "a.xml" << xml + "</r>" << "//i" << kRows;
+    QTest::newRow("RSS") << "RSS" << "a.rss" << rss + "</channel></rss>" << QString() << kRows;
+    QTest::newRow("workbook") << "Excel/CSV" << "a.xlsx" << workbook({}, {{"S", sheet}}) << QString() << kRows;
+    QTest::newRow("OpenDocument") << "Excel/CSV" << "a.ods"
+                                  << odsPackage("<table:table>" + odsRows + "</table:table>") << QString() << kRows;
+}
+
+// Every reader stops once the deadline of its parse has passed; without
+// one it reads the same content whole.
+void TestDataSources::readingStopsAtItsDeadline()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, url);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, xpath);
+    QFETCH(int, rows);
+    Options passed;
+    passed.xpath = xpath;
+    passed.deadline = QDeadlineTimer(0);
+    QCOMPARE(parseAs(type, url, bytes, passed), QStringLiteral("error: Reading the data took too long."));
+    Options open;
+    open.xpath = xpath;
+    const QString whole = parseAs(type, url, bytes, open);
+    QVERIFY2(whole.startsWith(QStringLiteral("table ")), qPrintable(whole.left(200)));
+    QVERIFY2(whole.count(u'\n') >= rows, qPrintable(whole.left(200)));
 }
 
 void TestDataSources::deepXml()

@@ -113,6 +113,8 @@ private slots:
     void automaticAdvance();
     void refreshPeriodAndPause();
     void sameBytesParsedOnce();
+    void largeContentReadAsideAndBacksOff();
+    void contentWaitsForTheReadBeforeIt();
     void readsOfAnEarlierSourceAreDropped();
     void selectionsCarryOver();
     void bindingsOfEveryKind();
@@ -346,6 +348,77 @@ void DataSourcesAreaTest::sameBytesParsedOnce()
 
 // A read still running when its source goes (or is read anew from another
 // file) brings nothing to the source that takes its place.
+namespace {
+
+// Lines "row 1" .. "row n" of plain text: more than the area reads at once.
+QByteArray manyLines(int n, const QByteArray& prefix = "row ")
+{
+    QByteArray text;
+    for (int i = 1; i <= n; ++i)
+        text += prefix + QByteArray::number(i) + '\n';
+    return text;
+}
+
+} // namespace
+
+// Large content is read on a worker while frames go on; a read that took
+// long keeps its source from refreshing for several times as long after it.
+void DataSourcesAreaTest::largeContentReadAsideAndBacksOff()
+{
+    Studio s;
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|big|http://example.invalid/")).ok);
+    DataSourcesArea& area = s.area();
+    QSignalSpy requests(&area, &DataSourcesArea::dataSourceFetchRequested);
+    s.tickAt(0);
+    QCOMPARE(requests.size(), 1);
+    const QByteArray content = manyLines(40000);
+    QVERIFY(content.size() > DataSourcesArea::kParseAtOnceBytes);
+    area.provideDataSourceContent(QStringLiteral("big"), content, QString());
+    QCOMPARE(area.parsesRunning(), 1);
+    QVERIFY(area.find(QStringLiteral("big"))->tables.isEmpty());
+    // The read takes 3 s of the engine's clock; meanwhile the source is not
+    // fetched again, however due it is.
+    s.clock->set(3000);
+    s.engine.tick();
+    QCOMPARE(requests.size(), 1);
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    const DataSource& source = *area.find(QStringLiteral("big"));
+    QCOMPARE(source.tables.at(0).rows.size(), 40000);
+    QCOMPARE(source.tables.at(0).rows.last(), QStringList{QStringLiteral("row 40000")});
+    constexpr qint64 kAfter = 3000 + DataSourcesArea::kParseShare * 3000;
+    s.tickAt(kAfter - 1);
+    QCOMPARE(requests.size(), 1);
+    s.tickAt(kAfter);
+    QCOMPARE(requests.size(), 2);
+
+    // The same bytes again are passed over on the worker as well, and a
+    // read that took no time leaves the period as it is.
+    area.provideDataSourceContent(QStringLiteral("big"), content, QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    s.tickAt(kAfter + 1000);
+    QCOMPARE(requests.size(), 3);
+}
+
+// Content that comes while the source's content is read waits for that
+// read, the newest only; a source removed meanwhile takes nothing.
+void DataSourcesAreaTest::contentWaitsForTheReadBeforeIt()
+{
+    Studio s;
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|web|http://example.invalid/")).ok);
+    DataSourcesArea& area = s.area();
+    area.provideDataSourceContent(QStringLiteral("web"), manyLines(40000), QString());
+    area.provideDataSourceContent(QStringLiteral("web"), "older\n", QString());
+    area.provideDataSourceContent(QStringLiteral("WEB"), "newest\n", QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QCOMPARE(area.find(QStringLiteral("web"))->tables.at(0).rows, (QList<QStringList>{{"newest"}}));
+
+    area.provideDataSourceContent(QStringLiteral("web"), manyLines(40000, "gone "), QString());
+    QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral("web")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|web|http://example.invalid/")).ok);
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QVERIFY(area.find(QStringLiteral("web"))->tables.isEmpty());
+}
+
 void DataSourcesAreaTest::readsOfAnEarlierSourceAreDropped()
 {
     Studio s;
