@@ -3,12 +3,10 @@
 #include "api/apiquery.h"
 #include "engine/settings/settings.h"
 
+#include "platform/net/thiscomputer.h"
+
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QMutex>
 #include <QtCore/QUrl>
-#include <QtNetwork/QHostInfo>
-#include <QtNetwork/QNetworkInterface>
 
 namespace tolv {
 
@@ -44,49 +42,6 @@ HostPort hostPortOf(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     const int defaultPort = scheme == QLatin1String("https") || scheme == QLatin1String("wss") ? 443 : 80;
     return {url.host().toLower(), url.port(defaultPort)};
-}
-
-// The computer's own names (lower case) and addresses, read again at most
-// every ten seconds (addresses change as networks come and go).
-class ComputerNames {
-public:
-    bool contains(const QString& name, const QHostAddress& address)
-    {
-        QMutexLocker lock(&mutex_);
-        if (!age_.isValid() || age_.hasExpired(kRefreshMs))
-            refresh();
-        return address.isNull() ? names_.contains(name) : addresses_.contains(address);
-    }
-
-private:
-    static constexpr qint64 kRefreshMs = 10000;
-
-    void refresh()
-    {
-        names_.clear();
-        const QString host = QHostInfo::localHostName().toLower();
-        if (!host.isEmpty()) {
-            names_ << host << host + QLatin1String(".local");
-            const QString domain = QHostInfo::localDomainName().toLower();
-            if (!domain.isEmpty())
-                names_ << host + u'.' + domain;
-        }
-        addresses_.clear();
-        for (const QHostAddress& address : QNetworkInterface::allAddresses())
-            addresses_.append(plainAddress(QHostAddress(address.toString().section(u'%', 0, 0))));
-        age_.start();
-    }
-
-    QMutex mutex_;
-    QElapsedTimer age_;
-    QStringList names_;
-    QList<QHostAddress> addresses_;
-};
-
-ComputerNames& computerNames()
-{
-    static ComputerNames names;
-    return names;
 }
 
 } // namespace
@@ -132,15 +87,12 @@ bool namesThisComputer(const QByteArray& hostHeader)
         host.chop(1);
     if (host.isEmpty())
         return false;
+    if (!platform::net::isThisComputer(host))
+        return false;
     const QHostAddress address(host);
-    const bool loopback = address.isNull() ? host == QLatin1String("localhost") : plainAddress(address).isLoopback();
-    if (loopback) {
+    if (address.isNull() ? host == QLatin1String("localhost") : plainAddress(address).isLoopback())
         lastLoopbackHost = hostHeader;
-        return true;
-    }
-    if (!address.isNull())
-        return computerNames().contains(QString(), plainAddress(address));
-    return computerNames().contains(host, QHostAddress());
+    return true;
 }
 
 bool isCrossSiteRequest(const QByteArray& host, const QByteArray& origin, const QByteArray& secFetchSite)

@@ -73,9 +73,10 @@ AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request,
                           AreaRule rule = AreaRule::UseNoLoginList);
 
 // True when the Host header ("name", "name:port", "[v6]:port") names this
-// computer: a loopback address, "localhost", the computer's host name (also
-// with its domain or ".local") or one of its own addresses; also true
-// without a Host header, which every browser sends.
+// computer (platform::net::isThisComputer: a loopback address, "localhost"
+// and its sub-names, the computer's host name, also with its domain or
+// ".local", or one of its own addresses); also true without a Host header,
+// which every browser sends.
 bool namesThisComputer(const QByteArray& host);
 
 // True when a browser marks the request as sent from another site.

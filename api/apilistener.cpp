@@ -3,6 +3,7 @@
 #include "api/apiquery.h"
 #include "api/websocketguard.h"
 #include "platform/descriptors.h"
+#include "platform/net/thiscomputer.h"
 #include "platform/sysinfo.h"
 
 #include <QtCore/QLoggingCategory>
@@ -55,6 +56,8 @@ ApiListener::ApiListener(QObject* parent)
 
 ApiListener::~ApiListener()
 {
+    if (heldPort_ != 0)
+        platform::net::releaseListeningPort(heldPort_);
     delete notifier_;
     notifier_ = nullptr;
     platform::closeDescriptor(watched_);
@@ -79,6 +82,8 @@ bool ApiListener::start(const QHostAddress& address, quint16 port)
         startError_ = QStringLiteral("No descriptor left to watch the listening socket.");
         return false;
     }
+    heldPort_ = serverPort();
+    platform::net::holdListeningPort(heldPort_);
     notifier_ = new QSocketNotifier(watched_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &ApiListener::acceptWaiting);
     pause_ = new QTimer(this);

@@ -27,6 +27,10 @@
 // held is given back to the system a moment later, instead of staying in
 // the process's heap.
 //
+// While it listens, its port counts as a port of the program's own servers
+// (platform::net::holdListeningPort): pages the program loads for others,
+// and the addresses callers on the network give them, are kept from it.
+//
 // Threads: lives on the thread of its owner (the GUI thread); every member is
 // called there.
 
@@ -140,6 +144,9 @@ private:
     QSet<QHostAddress> warnedPeers_;
     bool warnedOutOfDescriptors_ = false;
     bool warnedBudget_ = false;
+    // The port held for the rules of what reaches this computer's servers
+    // (platform/net/thiscomputer.h) while it listens; 0 before.
+    quint16 heldPort_ = 0;
 };
 
 // True when more than limit bytes still wait to be sent on the connection

@@ -30,6 +30,8 @@ platform::WebHostOptions CallTestGuest::hostOptions(bool tls)
         options.browserArguments << QStringLiteral("--ignore-certificate-errors");
     options.mediaDevices = true;
     options.muted = true;
+    // The guest page comes from the program's own guest server.
+    options.ownPages = true;
     return options;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/model/audio/audiobuses.h"
 #include "engine/valuetext.h"
 #include "platform/files.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -185,10 +186,12 @@ FunctionResult Engine::addInput(const FunctionCall& call)
             continue;
         if (!error.isEmpty())
             return FunctionResult::failure(error);
-        // A page of this computer (a file: address) would show its file to
-        // a caller on the network without the password.
-        if (call.untrustedPeer && item.type == InputType::Browser && !isOutsidePageAddress(item.sourceParams.url))
-            return FunctionResult::failure(localFilesMessage());
+        // A page of this computer (a file: address, or one of its servers)
+        // would show its files, or act as a caller on this computer, for a
+        // caller on the network without the password.
+        if (call.untrustedPeer && item.type == InputType::Browser
+            && !platform::net::isOutsidePageAddress(QUrl(item.sourceParams.url.trimmed())))
+            return FunctionResult::failure(refusedPageMessage(item.sourceParams.url));
         return insertNewInput(std::move(item));
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));

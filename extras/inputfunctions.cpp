@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/functiontable.h"
 #include "extras/extrashelpers.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QUrl>
 
@@ -37,8 +38,8 @@ FunctionResult navigate(const FunctionCall& call, InputItem& item)
     const QUrl url = text.isEmpty() ? QUrl() : QUrl::fromUserInput(text, QString());
     if (!url.isValid())
         return FunctionResult::failure(QStringLiteral("Value must be a URL."));
-    if (call.untrustedPeer && !isOutsidePageAddress(url.toString()))
-        return FunctionResult::failure(localFilesMessage());
+    if (call.untrustedPeer && !platform::net::isOutsidePageAddress(url))
+        return FunctionResult::failure(refusedPageMessage(url.toString()));
     item.sourceParams.url = url.toString();
     return FunctionResult::success();
 }

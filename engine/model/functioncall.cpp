@@ -14,11 +14,12 @@ QString localFilesMessage()
     return QStringLiteral("Local files can be opened over the network only with an API password.");
 }
 
-bool isOutsidePageAddress(const QString& address)
+QString refusedPageMessage(const QString& address)
 {
     const QString scheme = QUrl(address.trimmed()).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("about")
-        || scheme == QLatin1String("data");
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return QStringLiteral("Pages of this computer can be opened over the network only with an API password.");
+    return localFilesMessage();
 }
 
 FunctionResult FunctionResult::success(const QString& message)

@@ -39,10 +39,12 @@ QString successMessage();
 // that names a file of this computer by a path, or a page address that
 // opens one (file:).
 QString localFilesMessage();
-// True when a page address opens nothing of this computer's own: an http,
-// https, about or data address (file:, the web host's own scheme and any
-// other scheme may).
-bool isOutsidePageAddress(const QString& address);
+// The answer to a call of an untrusted peer whose page address
+// platform::net::isOutsidePageAddress refuses: for an http or https address
+// (of this computer, or at a port of the program's servers) "Pages of this
+// computer can be opened over the network only with an API password.",
+// else localFilesMessage().
+QString refusedPageMessage(const QString& address);
 
 struct FunctionResult {
     bool ok = true;

@@ -3,7 +3,9 @@
 // changes and the change it reports.
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
+#include "platform/net/thiscomputer.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -160,16 +162,32 @@ void InputFunctionsTest::browserNavigate_data()
     QTest::addColumn<QString>("url");  // empty: refused
     // A caller on the network without the password may open it too.
     QTest::addColumn<bool>("fromNetwork");
-    QTest::newRow("an address") << "10.0.0.9" << "http://10.0.0.9" << true;
+    // Why it may not (empty: the one for local files).
+    QTest::addColumn<QString>("networkMessage");
+    const QString pages = QStringLiteral("Pages of this computer can be opened over the network only with an API password.");
+    QTest::newRow("an address") << "10.0.0.9" << "http://10.0.0.9" << true << QString();
     QTest::newRow("a host and path between blanks") << "  example.org/news?x=1 " << "http://example.org/news?x=1"
-                                                    << true;
-    QTest::newRow("a full address") << "https://example.org:8443/a" << "https://example.org:8443/a" << true;
-    QTest::newRow("a blank page") << "about:blank" << "about:blank" << true;
-    QTest::newRow("a local file") << "file:///etc/hostname" << "file:///etc/hostname" << false;
-    QTest::newRow("a path") << "/etc/hostname" << "file:///etc/hostname" << false;
-    QTest::newRow("the web host's own scheme") << "zevo-host://page/x" << "zevo-host://page/x" << false;
-    QTest::newRow("blanks") << "   " << "" << false;
-    QTest::newRow("nothing") << "" << "" << false;
+                                                    << true << QString();
+    QTest::newRow("a full address") << "https://example.org:8443/a" << "https://example.org:8443/a" << true
+                                    << QString();
+    QTest::newRow("a blank page") << "about:blank" << "about:blank" << true << QString();
+    QTest::newRow("a local file") << "file:///etc/hostname" << "file:///etc/hostname" << false << QString();
+    QTest::newRow("a path") << "/etc/hostname" << "file:///etc/hostname" << false << QString();
+    QTest::newRow("the web host's own scheme") << "zevo-host://page/x" << "zevo-host://page/x" << false << QString();
+    QTest::newRow("the API on loopback") << "127.0.0.1:8088/api?Function=Cut" << "http://127.0.0.1:8088/api?Function=Cut"
+                                         << false << pages;
+    QTest::newRow("localhost") << "http://localhost:3000/" << "http://localhost:3000/" << false << pages;
+    QTest::newRow("a name under localhost") << "http://a.localhost/" << "http://a.localhost/" << false << pages;
+    QTest::newRow("IPv6 loopback") << "http://[::1]:8088/" << "http://[::1]:8088/" << false << pages;
+    QTest::newRow("loopback in IPv6 form") << "http://[::ffff:127.0.0.1]/" << "http://[::ffff:127.0.0.1]/" << false
+                                           << pages;
+    QTest::newRow("link-local") << "http://169.254.169.254/latest" << "http://169.254.169.254/latest" << false
+                                << pages;
+    // (A port the program's servers listen on: the test holds it.)
+    QTest::newRow("a port of the program's servers") << "https://example.org:47611/" << "https://example.org:47611/"
+                                                     << false << pages;
+    QTest::newRow("blanks") << "   " << "" << false << QString();
+    QTest::newRow("nothing") << "" << "" << false << QString();
 }
 
 void InputFunctionsTest::browserNavigate()
@@ -177,6 +195,9 @@ void InputFunctionsTest::browserNavigate()
     QFETCH(QString, value);
     QFETCH(QString, url);
     QFETCH(bool, fromNetwork);
+    QFETCH(QString, networkMessage);
+    platform::net::holdListeningPort(47611);
+    const auto release = qScopeGuard([] { platform::net::releaseListeningPort(47611); });
     Desk desk;
     const QUuid browser = desk.add(QStringLiteral("Web"), InputType::Browser);
     desk.item(browser).sourceParams.url = QStringLiteral("https://old.example/");
@@ -189,7 +210,7 @@ void InputFunctionsTest::browserNavigate()
         const FunctionResult answer = desk.engine.dispatch(network);
         QCOMPARE(answer.ok, fromNetwork);
         if (!fromNetwork) {
-            QCOMPARE(answer.message, localFilesMessage());
+            QCOMPARE(answer.message, networkMessage.isEmpty() ? localFilesMessage() : networkMessage);
             QCOMPARE(desk.item(browser).sourceParams.url, QStringLiteral("https://old.example/"));
         }
         desk.item(browser).sourceParams.url = QStringLiteral("https://old.example/");
@@ -221,6 +242,16 @@ void InputFunctionsTest::browserPagesOfThisComputerFromTheNetwork()
         QVERIFY(!refused.ok);
         QCOMPARE(refused.message, localFilesMessage());
     }
+    // Nor a page of one of its servers: such a page, loaded by this
+    // computer, would call them as a caller on this computer.
+    for (const char* source : {"Browser|http://127.0.0.1:8088/api?Function=AddInput&Value=Browser%7Cfile:///etc/hostname",
+                               "Browser|http://localhost:8088/|640x360", "Browser|http://[::1]/"}) {
+        add.value = QLatin1String(source);
+        const FunctionResult refused = desk.engine.dispatch(add);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message,
+                 QStringLiteral("Pages of this computer can be opened over the network only with an API password."));
+    }
     QCOMPARE(int(desk.state().inputs.size()), before);
     add.value = QStringLiteral("Browser|https://example.org/");
     QVERIFY(desk.engine.dispatch(add).ok);
@@ -237,6 +268,7 @@ void InputFunctionsTest::browserPagesOfThisComputerFromTheNetwork()
     // From this computer, as before.
     QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Browser|file:///etc/hostname")).ok);
     QCOMPARE(desk.state().inputs.last().sourceParams.url, QStringLiteral("file:///etc/hostname"));
+    QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Browser|http://localhost:3000/")).ok);
 }
 
 void InputFunctionsTest::browserRequestsAndAccess()

@@ -388,6 +388,8 @@ void WebEngineHost::setOptions(const WebHostOptions& options)
 void WebEngineHost::setLocalContent(const QString& host, ContentProvider provider)
 {
     localHost_ = host.toLower();
+    if (ownServers_)
+        ownServers_->setPages(options_.ownPages, localHost_);
     provider_ = std::move(provider);
 }
 
@@ -416,8 +418,10 @@ void WebEngineHost::makePage()
     else
         profile_ = new QWebEngineProfile(webDataId(options_.dataFolder).toString(QUuid::WithoutBraces));
     guard_ = new FileGuard(profile_);
+    ownServers_ = new OwnServerGuard(guard_, profile_);
+    ownServers_->setPages(options_.ownPages, localHost_);
     scheme_ = new SchemeHandler(this, profile_);
-    profile_->setUrlRequestInterceptor(guard_);
+    profile_->setUrlRequestInterceptor(ownServers_);
     profile_->installUrlSchemeHandler(kScheme, scheme_);
 
     page_ = new HostPage(profile_, this, nullptr);

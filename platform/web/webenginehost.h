@@ -3,9 +3,10 @@
 // the data folder's UUID), a page in a widget that is never shown, pictures
 // taken from the widget, the bridge over a web channel, the "zevo-host"
 // scheme for buffer reads and local content, the loopback socket
-// (pagesocket.h) over which the host's own page reads buffers fastest, and a
-// request filter that lets a page from a file read only files in its own
-// folder and below.
+// (pagesocket.h) over which the host's own page reads buffers fastest, and
+// request filters that keep pages of outside addresses from the program's
+// own servers (ownserverguard.h) and let a page from a file read only files
+// in its own folder and below.
 //
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
@@ -16,6 +17,7 @@
 // software) and hands the newest to the picture thread, which scales,
 // compares and delivers it.
 
+#include "platform/web/ownserverguard.h"
 #include "platform/web/webbridge.h"
 #include "platform/web/webhost.h"
 
@@ -215,6 +217,7 @@ private:
     QWebEngineView* view_ = nullptr;
     QWebChannel* channel_ = nullptr;
     FileGuard* guard_ = nullptr;
+    OwnServerGuard* ownServers_ = nullptr;
     SchemeHandler* scheme_ = nullptr;
 
     std::shared_ptr<Capture> capture_;

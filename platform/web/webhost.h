@@ -50,6 +50,12 @@ struct WebHostOptions {
     // Local content is loaded as an https page from memory, keeping its https
     // origin, rather than through the "zevo-host" scheme.
     bool localPagesAsHttps = false;
+    // Every page of the host is the program's own (served by its own
+    // servers, as the guest page of a test call): its requests to those
+    // servers on this computer go through. Otherwise only the host's local
+    // content may make them: a page of an outside address never calls the
+    // program's servers (platform/web/ownserverguard.h).
+    bool ownPages = false;
 };
 
 // The native desktop key code that WebHost::sendKey takes for a Qt key (the

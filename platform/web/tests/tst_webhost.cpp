@@ -1,7 +1,9 @@
 // Real pages through the web host on Qt WebEngine, offscreen: pictures and
 // transparency, sizes, navigation, the bridge's messages, buffers and rings,
-// script results, local file access, addresses without a scheme, new
-// windows, clicks, wheel steps and the local addresses pages see.
+// script results, local file access, requests to the program's own servers,
+// addresses without a scheme, new windows, clicks, wheel steps and the local
+// addresses pages see.
+#include "platform/net/thiscomputer.h"
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
 
@@ -28,6 +30,51 @@ const char* const kSquarePage =
     "<!doctype html><html><head><style>html,body{margin:0;background:transparent}"
     "#sq{position:absolute;left:%1px;top:%2px;width:%3px;height:%3px;background:rgb(255,0,0)}"
     "</style></head><body><div id=sq></div></body></html>";
+
+// A page server on loopback: answers every request with its page and notes
+// each request line.
+struct PageServer {
+    QTcpServer server;
+    QByteArray page = "<p>page</p>";
+    QList<QByteArray> asked;
+
+    PageServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray head = socket->readAll();
+                    asked.append(head.left(head.indexOf("\r\n")));
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                                  "Content-Length: "
+                                  + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path);
+    }
+};
+
+// A page that calls the server at `own` by a fetch, a picture and a form,
+// then sets window.done.
+QByteArray callingPage(const QString& own)
+{
+    return QStringLiteral("<form id=f method=post enctype=text/plain action='%1/api' target=sink>"
+                          "<input name='FUNCTION SetDynamicValue1 Value' value=x></form><iframe name=sink></iframe>"
+                          "<script>Promise.allSettled(["
+                          "fetch('%1/api?Function=Cut', {mode: 'no-cors'}),"
+                          "new Promise(r => { const i = new Image(); i.onload = i.onerror = r; i.src = '%1/thumbnail'; })"
+                          "]).then(() => { document.getElementById('f').submit(); setTimeout(() => window.done = true, 300); });"
+                          "</script>")
+        .arg(own)
+        .toUtf8();
+}
 
 } // namespace
 
@@ -672,6 +719,49 @@ private slots:
         host.navigate(QStringLiteral("https://player.local/other"));
         QVERIFY(loaded.wait(kWait));
         QCOMPARE(loaded.first().at(0).toBool(), false);
+    }
+
+    // A page of another address cannot call the program's own servers on
+    // this computer (their ports held as the API listeners hold theirs),
+    // nor be an address that leads there; the program's own pages can.
+    void pagesOfOtherAddressesCannotCallOwnServers()
+    {
+        PageServer own;
+        PageServer other;
+        QVERIFY(own.server.isListening() && other.server.isListening());
+        tolv::platform::net::holdListeningPort(own.server.serverPort());
+        const auto release = qScopeGuard([&] { tolv::platform::net::releaseListeningPort(own.server.serverPort()); });
+        const QString origin = own.url(QString());
+        other.page = callingPage(origin);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a request of the page http://127")));
+        auto host = started(other.url(QStringLiteral("/caller.html")));
+        QVERIFY(host);
+        QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
+        QCOMPARE(own.asked, QList<QByteArray>());
+        QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a request of the page .*")));
+        host->navigate(own.url(QStringLiteral("/api?Function=Cut")));
+        QVERIFY(loaded.wait(kWait));
+        QCOMPARE(loaded.first().at(0).toBool(), false);
+        QCOMPARE(own.asked, QList<QByteArray>());
+
+        // The program's own pages: a host of them, and the local content of any host.
+        tolv::platform::WebHostOptions options;
+        options.ownPages = true;
+        auto ownHost = started(own.url(QStringLiteral("/guest.html")), QSize(100, 100), options);
+        QVERIFY(ownHost);
+        QCOMPARE(own.asked, QList<QByteArray>{"GET /guest.html HTTP/1.1"});
+        WebEngineHost local;
+        local.setLocalContent(QStringLiteral("app.local"), [&](const QString&, QString* mime) {
+            *mime = QStringLiteral("text/html");
+            return callingPage(origin);
+        });
+        QSignalSpy localLoaded(&local, &WebHost::loadFinished);
+        local.start(QSize(100, 100), QStringLiteral("https://app.local/index.html"), QString());
+        QVERIFY(localLoaded.wait(kWait));
+        QVERIFY(until(&local, QStringLiteral("window.done === true")));
+        QVERIFY2(own.asked.contains("GET /api?Function=Cut HTTP/1.1"), own.asked.join(" | ").constData());
     }
 
     void addressesWithoutAScheme()

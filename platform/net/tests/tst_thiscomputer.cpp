@@ -1,0 +1,143 @@
+// What this computer is: the hosts that name it, the ports its servers
+// hold, the addresses that reach one of those servers, and the page
+// addresses a caller on the network may give.
+#include "platform/net/thiscomputer.h"
+
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace tolv::platform::net;
+
+namespace {
+
+// A port no server of the test holds, and one it holds.
+constexpr quint16 kFree = 47601;
+constexpr quint16 kHeld = 47602;
+
+// One of this computer's addresses off loopback, when it has one.
+QString ownAddress()
+{
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address.toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+class ThisComputerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { holdListeningPort(kHeld); }
+    void cleanup() { releaseListeningPort(kHeld); }
+
+    void hosts_data();
+    void hosts();
+    void portsAreHeldWhileListening();
+    void ownServers_data();
+    void ownServers();
+    void pageAddresses_data();
+    void pageAddresses();
+};
+
+void ThisComputerTest::hosts_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("thisComputer");
+    QTest::newRow("IPv4 loopback") << "127.0.0.1" << true;
+    QTest::newRow("another loopback address") << "127.8.9.10" << true;
+    QTest::newRow("IPv6 loopback") << "::1" << true;
+    QTest::newRow("loopback in IPv6 form") << "::ffff:127.0.0.1" << true;
+    QTest::newRow("localhost, any case") << "LocalHost" << true;
+    QTest::newRow("a name under localhost") << "api.localhost" << true;
+    QTest::newRow("with the root dot") << "localhost." << true;
+    QTest::newRow("the host name") << QHostInfo::localHostName() << true;
+    QTest::newRow("the host name on the local link") << QHostInfo::localHostName() + QStringLiteral(".local") << true;
+    if (!ownAddress().isEmpty())
+        QTest::newRow("an address of its own") << ownAddress() << true;
+    QTest::newRow("a documentation address") << "192.0.2.250" << false;
+    QTest::newRow("another name") << "example.invalid" << false;
+    QTest::newRow("a name ending in localhost") << "notlocalhost" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void ThisComputerTest::hosts()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, thisComputer);
+    QCOMPARE(isThisComputer(host), thisComputer);
+}
+
+// A port counts while any holder holds it.
+void ThisComputerTest::portsAreHeldWhileListening()
+{
+    QVERIFY(!isListeningPort(kFree));
+    holdListeningPort(kFree);
+    holdListeningPort(kFree);
+    QVERIFY(isListeningPort(kFree));
+    releaseListeningPort(kFree);
+    QVERIFY(isListeningPort(kFree));
+    releaseListeningPort(kFree);
+    QVERIFY(!isListeningPort(kFree));
+    releaseListeningPort(kFree); // more releases than holds change nothing
+    QVERIFY(!isListeningPort(kFree));
+}
+
+void ThisComputerTest::ownServers_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("reaches");
+    const QString held = QString::number(kHeld);
+    QTest::newRow("http on loopback") << "http://127.0.0.1:" + held + "/api?Function=Cut" << true;
+    QTest::newRow("https to localhost") << "https://localhost:" + held + "/" << true;
+    QTest::newRow("a WebSocket") << "ws://[::1]:" + held + "/ws" << true;
+    QTest::newRow("a secure WebSocket by the host name")
+        << "wss://" + QHostInfo::localHostName() + ':' + held + "/ws" << true;
+    QTest::newRow("another port of loopback") << "http://127.0.0.1:" + QString::number(kFree) + "/" << false;
+    QTest::newRow("the port on another computer") << "http://192.0.2.250:" + held + "/" << false;
+    QTest::newRow("no such scheme") << "ftp://127.0.0.1:" + held + "/" << false;
+}
+
+void ThisComputerTest::ownServers()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, reaches);
+    QCOMPARE(reachesOwnServer(QUrl(url)), reaches);
+}
+
+void ThisComputerTest::pageAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("outside");
+    QTest::newRow("a page on the web") << "https://example.org/news" << true;
+    QTest::newRow("a device on the network") << "http://10.0.0.9:8080/" << true;
+    QTest::newRow("a blank page") << "about:blank" << true;
+    QTest::newRow("a data page") << "data:text/html,<p>x</p>" << true;
+    QTest::newRow("loopback") << "http://127.0.0.1:8088/api" << false;
+    QTest::newRow("localhost") << "http://localhost/" << false;
+    QTest::newRow("IPv6 loopback") << "http://[::1]:3000/" << false;
+    QTest::newRow("link-local") << "http://169.254.169.254/" << false;
+    QTest::newRow("the unspecified address") << "http://0.0.0.0:8088/" << false;
+    QTest::newRow("the host name") << "http://" + QHostInfo::localHostName() + "/" << false;
+    if (!ownAddress().isEmpty())
+        QTest::newRow("an address of its own") << "http://" + ownAddress() + ":3000/" << false;
+    QTest::newRow("a port of the program's servers anywhere")
+        << "https://example.org:" + QString::number(kHeld) + "/" << false;
+    QTest::newRow("a local file") << "file:///etc/hostname" << false;
+    QTest::newRow("the web host's scheme") << "zevo-host://page/" << false;
+    QTest::newRow("no address") << "" << false;
+}
+
+void ThisComputerTest::pageAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, outside);
+    QCOMPARE(isOutsidePageAddress(QUrl(url)), outside);
+}
+
+QTEST_GUILESS_MAIN(ThisComputerTest)
+#include "tst_thiscomputer.moc"

@@ -1,0 +1,39 @@
+#pragma once
+// What this computer is, for the rules that keep what callers on the
+// network name, and the pages the program loads for them, from reaching the
+// program's own services here:
+//
+// - isThisComputer: a host (a name or a literal address, without port or
+//   brackets) that names this computer: a loopback address, "localhost" and
+//   its sub-names, the computer's host name (also with its domain or
+//   ".local") or one of its own addresses (IPv4 inside IPv6 judged as
+//   IPv4). Names and addresses are read again at most every ten seconds, as
+//   networks come and go.
+// - The listening ports of the program's own servers: each API listener
+//   holds its port while it listens (holdListeningPort, releaseListeningPort).
+// - reachesOwnServer: an http, https, ws or wss address of this computer
+//   at one of those ports.
+// - isOutsidePageAddress: an address a page may be loaded from for a caller
+//   on the network without the API password: an about: or data: address, or
+//   an http or https address that the rule for outside content does not
+//   refuse as written (platform/net/outsidefetch.h) and that names neither
+//   this computer nor a port of the program's servers (a name that resolves
+//   to this computer reaches it at such a port too).
+//
+// Threads: any thread; what is kept is shared under a lock.
+
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+namespace tolv::platform::net {
+
+bool isThisComputer(const QString& host);
+
+void holdListeningPort(quint16 port);
+void releaseListeningPort(quint16 port);
+bool isListeningPort(quint16 port);
+
+bool reachesOwnServer(const QUrl& url);
+bool isOutsidePageAddress(const QUrl& url);
+
+} // namespace tolv::platform::net

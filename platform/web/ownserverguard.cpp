@@ -1,0 +1,72 @@
+#include "platform/web/ownserverguard.h"
+
+#include "platform/net/thiscomputer.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtWebEngineCore/QWebEngineUrlRequestInfo>
+
+namespace tolv::platform::web {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGuard, "tolv.webhost")
+
+// The most page addresses whose refusals are logged.
+constexpr qsizetype kMostLogged = 64;
+
+} // namespace
+
+bool refusesOwnServerRequest(const QUrl& url, const QUrl& initiator, bool ownPages, const QString& localHost)
+{
+    if (ownPages || !net::reachesOwnServer(url))
+        return false;
+    const QString scheme = initiator.scheme().toLower();
+    if (scheme == QLatin1String("zevo-host"))
+        return false;
+    return localHost.isEmpty() || scheme != QLatin1String("https") || initiator.host().toLower() != localHost;
+}
+
+OwnServerGuard::OwnServerGuard(QWebEngineUrlRequestInterceptor* next, QObject* parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , next_(next)
+{
+}
+
+void OwnServerGuard::setPages(bool ownPages, const QString& localHost)
+{
+    QMutexLocker lock(&mutex_);
+    ownPages_ = ownPages;
+    localHost_ = localHost.toLower();
+}
+
+void OwnServerGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    bool refused = false;
+    bool log = false;
+    const QUrl page = info.initiator().isEmpty() ? info.firstPartyUrl() : info.initiator();
+    {
+        QMutexLocker lock(&mutex_);
+        refused = refusesOwnServerRequest(info.requestUrl(), info.initiator(), ownPages_, localHost_);
+        if (refused && logged_.size() < kMostLogged && !logged_.contains(page.toString())) {
+            logged_.insert(page.toString());
+            log = true;
+        }
+    }
+    if (refused) {
+        const QUrl& url = info.requestUrl();
+        if (log)
+            qCWarning(lcGuard).noquote()
+                << QStringLiteral("refused a request of the page %1 to the program's server %2:%3 "
+                                  "(a page of another address may not call the program's servers)")
+                       .arg(page.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200), url.host())
+                       .arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+        info.block(true);
+        return;
+    }
+    if (next_)
+        next_->interceptRequest(info);
+}
+
+} // namespace tolv::platform::web
+
+#include "moc_ownserverguard.cpp"
