@@ -183,6 +183,10 @@ void ApiListener::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    // The system's buffer of what is sent is kept small: one that grows with
+    // the connection would take megabytes of answers that a client which
+    // stopped reading never takes, out of sight of the reply budget.
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kSendBufferBytes));
     places_.insert(socket, Place{socket, peer, nextOrder_++});
     ++perPeer_[peer];
     crowd_ = std::max(crowd_, places_.size());

@@ -12,6 +12,7 @@
 //   connection it can let go (not a WebSocket) of the address that holds the
 //   most, when that address holds more than the newcomer's; else the
 //   newcomer is refused.
+// Each admitted connection's system send buffer is kept at kSendBufferBytes.
 // A refused connection gets the owner's refusal text (when set) and is
 // closed at once. When the process runs out of descriptors anyway, the
 // listener stops taking connections for a moment instead of waking the
@@ -61,6 +62,10 @@ public:
     static constexpr int kOutOfDescriptorsPauseMs = 250;
     // Connections at once that make a crowd (see above).
     static constexpr int kCrowd = 64;
+    // The system's send buffer of each connection (the system may double
+    // it); unbounded, it would hold what a client that stops reading never
+    // takes, where the reply budget (api/httpreply.h) cannot see it.
+    static constexpr qint64 kSendBufferBytes = 128 * 1024;
 
     explicit ApiListener(QObject* parent = nullptr);
     ~ApiListener() override;

@@ -397,6 +397,15 @@ void HttpGate::pump(Connection& c)
     if (r.produce) {
         if (r.due > now())
             return;
+        // An address without room for the answer of this path it was last
+        // refused is refused before this answer is made: making it would
+        // cost as much as writing it, for every request of a stalled reader.
+        const QString refusalKey = c.peer.toString() + u' ' + r.request->url().path();
+        const qint64 needed = std::max<qint64>(1, refusedCost_.value(refusalKey));
+        if (!budget_->fits(c.peer, needed)) {
+            answerBusy(c, needed);
+            return;
+        }
         QByteArray body;
         {
             // The body is kept without a copy; the response lets go of its
@@ -411,22 +420,13 @@ void HttpGate::pump(Connection& c)
         r.cost = r.head.size() + std::min(size, kReplyWindow) + (alone ? size : 0);
         const qint64 charge = std::max(r.cost, bytesWaiting(socket));
         if (!budget_->change(c.peer, charge - c.charge)) {
-            if (shouldLogBusy(c.peer))
-                qCWarning(lcGate).noquote()
-                    << QStringLiteral("answered %1 with 503: the answers of all connections hold %2 bytes, "
-                                      "%3 of them this address's, %4 more with this one (the most is %5 in all, "
-                                      "%6 for one address off this computer)")
-                           .arg(c.peer.toString())
-                           .arg(budget_->used())
-                           .arg(budget_->usedBy(c.peer))
-                           .arg(charge - c.charge)
-                           .arg(budget_->cap())
-                           .arg(budget_->share());
-            c.reply.reset();
-            socket.write(closingAnswer(503, busyMessage()));
-            closeGracefully(c);
+            if (refusedCost_.size() >= kMostRefusedCosts)
+                refusedCost_.clear();
+            refusedCost_.insert(refusalKey, charge - c.charge);
+            answerBusy(c, charge - c.charge);
             return;
         }
+        refusedCost_.remove(refusalKey);
         c.charge = charge;
         c.deadline = std::max(c.deadline, now() + kIdleTimeoutMs);
     }
@@ -576,6 +576,24 @@ bool HttpGate::evict(QTcpSocket* socket)
         return false;
     drop(*c);
     return true;
+}
+
+void HttpGate::answerBusy(Connection& c, qint64 more)
+{
+    if (shouldLogBusy(c.peer))
+        qCWarning(lcGate).noquote()
+            << QStringLiteral("answered %1 with 503: the answers of all connections hold %2 bytes, "
+                              "%3 of them this address's, %4 more with this one (the most is %5 in all, "
+                              "%6 for one address off this computer)")
+                   .arg(c.peer.toString())
+                   .arg(budget_->used())
+                   .arg(budget_->usedBy(c.peer))
+                   .arg(more)
+                   .arg(budget_->cap())
+                   .arg(budget_->share());
+    c.reply.reset();
+    c.socket->write(closingAnswer(503, busyMessage()));
+    closeGracefully(c);
 }
 
 bool HttpGate::shouldLogBusy(const QHostAddress& peer)

@@ -33,7 +33,9 @@
 //   (a page made for this request, not a built-in file), the body itself,
 //   all on its client address's account; an answer that does not fit (in
 //   all, or in the address's fair share) is answered 503 "The server is
-//   busy." and the connection closes. An answer may be deferred (its making and its
+//   busy." and the connection closes; while the address has no room for
+//   the answer of a path it was last refused, its answers of that path are
+//   refused before they are made. An answer may be deferred (its making and its
 //   writing wait on the owner's clock: a deferred login answer), and the
 //   time-outs do not cut it while it waits.
 // - A connection whose unsent answers pass the write limit (a client that
@@ -223,6 +225,9 @@ private:
     bool tookSome(Connection& connection);
     void sendDue();
     void scheduleDue();
+    // Answers 503 "The server is busy." for an answer that does not fit
+    // (more bytes than the budget has room for) and closes.
+    void answerBusy(Connection& connection, qint64 more);
     // Whether a 503 for the budget is logged: once a minute per address.
     bool shouldLogBusy(const QHostAddress& peer);
     qint64 now() const;
@@ -237,6 +242,11 @@ private:
     // When an answer of each address was last logged as refused for the
     // budget.
     QHash<QHostAddress, qint64> busyLogged_;
+    // What the answer last refused for the budget would have held, by
+    // address and path ("address path"), until an answer of them fits
+    // again; the entries kept are bounded.
+    QHash<QString, qint64> refusedCost_;
+    static constexpr qsizetype kMostRefusedCosts = 4096;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     // The connection whose read the HTTP server is working through.
     QPointer<QTcpSocket> current_;

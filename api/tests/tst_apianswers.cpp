@@ -102,6 +102,7 @@ class ApiAnswersTest : public QObject {
 private slots:
     void answerWaitsInPiecesAndArrivesWhole();
     void budgetRefusesAnswersBeyondItsCap();
+    void fullBudgetRefusesBeforeMaking();
     void budgetIsSharedFairly_data();
     void budgetIsSharedFairly();
     void idleTimeOutFollowsWhatTheClientTakes();
@@ -171,6 +172,46 @@ void ApiAnswersTest::budgetRefusesAnswersBeyondItsCap()
     const Reply served = httpRequest(f.server.port(), "/big");
     QCOMPARE(served.status, 200);
     QCOMPARE(served.body.size(), kBig);
+}
+
+// An answer the budget has no room for is made once and refused; while the
+// address has no room for what that one would have held, its requests are
+// answered 503 before their answers are made: making them would cost as
+// much as writing them.
+void ApiAnswersTest::fullBudgetRefusesBeforeMaking()
+{
+    qint64 cost = 0;
+    {
+        Fixture probe;
+        QVERIFY(probe.start());
+        StalledClient client(probe.server.port());
+        QVERIFY(client.send(probe.get("/big")));
+        QTRY_COMPARE(probe.pages, 1);
+        QTRY_VERIFY(probe.budget->used() > kBig);
+        cost = probe.budget->used();
+    }
+    // Room for one such answer and a half.
+    Fixture f(cost + cost / 2);
+    QVERIFY(f.start());
+    auto first = std::make_unique<StalledClient>(f.server.port());
+    QVERIFY(first->send(f.get("/big")));
+    QTRY_COMPARE(f.pages, 1);
+    QTRY_COMPARE(f.budget->used(), cost);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered 127.0.0.1 with 503")));
+    for (int made : {2, 2, 2}) {
+        StalledClient refused(f.server.port());
+        QVERIFY(refused.send(f.get("/big")));
+        QVERIFY(refused.waitClosed());
+        QVERIFY(refused.received.startsWith("HTTP/1.1 503"));
+        QCOMPARE(f.pages, made);
+    }
+    // With room again, answers are made.
+    first.reset();
+    QTRY_COMPARE(f.budget->used(), qint64(0));
+    StalledClient later(f.server.port());
+    QVERIFY(later.send(f.get("/big")));
+    QTRY_COMPARE(f.pages, 3);
+    QVERIFY(later.readUntilContains("HTTP/1.1 200"));
 }
 
 void ApiAnswersTest::budgetIsSharedFairly_data()
