@@ -186,7 +186,8 @@ void ApiListener::incomingConnection(qintptr descriptor)
     // The system's buffer of what is sent is kept small: one that grows with
     // the connection would take megabytes of answers that a client which
     // stopped reading never takes, out of sight of the reply budget.
-    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kSendBufferBytes));
+    if (sendBufferBytes_ > 0)
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(sendBufferBytes_));
     places_.insert(socket, Place{socket, peer, nextOrder_++});
     ++perPeer_[peer];
     crowd_ = std::max(crowd_, places_.size());

@@ -12,7 +12,9 @@
 //   connection it can let go (not a WebSocket) of the address that holds the
 //   most, when that address holds more than the newcomer's; else the
 //   newcomer is refused.
-// Each admitted connection's system send buffer is kept at kSendBufferBytes.
+// Each admitted connection's system send buffer is kept at the size set by
+// setSendBufferBytes (the API servers set kSendBufferBytes); a listener of
+// streams (video to a receiver) leaves it to the system.
 // A refused connection gets the owner's refusal text (when set) and is
 // closed at once. When the process runs out of descriptors anyway, the
 // listener stops taking connections for a moment instead of waking the
@@ -95,6 +97,9 @@ public:
     void setSocketMaker(SocketMaker maker) { socketMaker_ = std::move(maker); }
     // Bytes written to a refused connection before it is closed.
     void setRefusal(const QByteArray& bytes) { refusal_ = bytes; }
+    // The system send buffer of each connection admitted from now on; 0 (as
+    // made) leaves it to the system, which grows it with the connection.
+    void setSendBufferBytes(qint64 bytes) { sendBufferBytes_ = bytes; }
 
     // The most connections held at once: a quarter of the open-file limit in
     // force, at least 64.
@@ -152,6 +157,7 @@ private:
     // The port held for the rules of what reaches this computer's servers
     // (platform/net/thiscomputer.h) while it listens; 0 before.
     quint16 heldPort_ = 0;
+    qint64 sendBufferBytes_ = 0;
 };
 
 // True when more than limit bytes still wait to be sent on the connection

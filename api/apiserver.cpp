@@ -137,6 +137,7 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
         failure = listener->startError();
     if (failure.isEmpty()) {
         listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
+        listener->setSendBufferBytes(ApiListener::kSendBufferBytes);
         // The gate watches each connection before the HTTP server sees it.
         gate_.attach(listener);
         server_.bind(listener);

@@ -305,6 +305,7 @@ bool CallServer::listenAndServe(QString* error)
         return false;
     }
     listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
+    listener->setSendBufferBytes(ApiListener::kSendBufferBytes);
 
     http_ = std::make_unique<QHttpServer>();
     gate_ = std::make_unique<HttpGate>(clock_, nullptr, budget_);

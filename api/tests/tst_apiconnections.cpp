@@ -9,6 +9,8 @@
 #include "api/tests/httpclient.h"
 #include "engine/engine.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -178,7 +180,53 @@ private slots:
     void halfOpenHttpRequestsUnderALowFileLimit();
     void idleTcpConnectionsUnderALowFileLimit();
     void capPerClientAddress();
+    void sendBufferAsSet_data();
+    void sendBufferAsSet();
 };
+
+void ApiConnectionsTest::sendBufferAsSet_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("the API servers' size") << ApiListener::kSendBufferBytes;
+    QTest::newRow("a larger one") << 4 * ApiListener::kSendBufferBytes;
+    QTest::newRow("left to the system") << qint64(0);
+}
+
+// The system send buffer of an admitted connection is the size the owner
+// set (the system may double it); unset, it is the system's own, as for a
+// connection any other server takes.
+void ApiConnectionsTest::sendBufferAsSet()
+{
+    QFETCH(qint64, bytes);
+    const auto bufferOf = [](QTcpServer& server, QTcpSocket*& taken) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        if (!client.waitForConnected(5000))
+            return qint64(-1);
+        if (!QTest::qWaitFor([&] { return taken != nullptr; }, 5000))
+            return qint64(-1);
+        return taken->socketOption(QAbstractSocket::SendBufferSizeSocketOption).toLongLong();
+    };
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost));
+    QTcpSocket* plainSocket = nullptr;
+    connect(&plain, &QTcpServer::newConnection, this, [&] { plainSocket = plain.nextPendingConnection(); });
+    const qint64 systems = bufferOf(plain, plainSocket);
+    QVERIFY(systems > 0);
+
+    ApiListener listener;
+    listener.setSendBufferBytes(bytes);
+    QVERIFY(listener.start(QHostAddress::LocalHost, 0));
+    QTcpSocket* admitted = nullptr;
+    connect(&listener, &ApiListener::admitted, this, [&](QTcpSocket* socket) { admitted = socket; });
+    const qint64 buffer = bufferOf(listener, admitted);
+    if (bytes == 0) {
+        QCOMPARE(buffer, systems);
+    } else {
+        QVERIFY2(buffer >= bytes && buffer <= 2 * bytes, QByteArray::number(buffer).constData());
+        QVERIFY(buffer != systems);
+    }
+}
 
 void ApiConnectionsTest::halfOpenHttpRequestsUnderALowFileLimit()
 {

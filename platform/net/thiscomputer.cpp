@@ -104,7 +104,10 @@ bool isThisComputer(const QString& text)
             || computerNames().hasName(host);
     }
     const QHostAddress judged = plain(address);
-    return judged.isLoopback() || computerNames().hasAddress(judged);
+    // A connection to the unspecified address (0.0.0.0, ::) reaches this
+    // computer's own servers.
+    return judged.isLoopback() || judged == QHostAddress(QHostAddress::AnyIPv4)
+        || judged == QHostAddress(QHostAddress::AnyIPv6) || computerNames().hasAddress(judged);
 }
 
 void holdListeningPort(quint16 port)

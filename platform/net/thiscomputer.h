@@ -4,7 +4,8 @@
 // program's own services here:
 //
 // - isThisComputer: a host (a name or a literal address, without port or
-//   brackets) that names this computer: a loopback address, "localhost" and
+//   brackets) that names this computer: a loopback address, the unspecified
+//   address (0.0.0.0, ::, which a connection reaches here), "localhost" and
 //   its sub-names, the computer's host name (also with its domain or
 //   ".local") or one of its own addresses (IPv4 inside IPv6 judged as
 //   IPv4). Names and addresses are read again at most every ten seconds, as

@@ -39,27 +39,37 @@ void OwnServerGuard::setPages(bool ownPages, const QString& localHost)
     localHost_ = localHost.toLower();
 }
 
-void OwnServerGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
+bool OwnServerGuard::refuses(const QUrl& url, const QUrl& initiator, const QUrl& page)
 {
-    bool refused = false;
     bool log = false;
-    const QUrl page = info.initiator().isEmpty() ? info.firstPartyUrl() : info.initiator();
     {
         QMutexLocker lock(&mutex_);
-        refused = refusesOwnServerRequest(info.requestUrl(), info.initiator(), ownPages_, localHost_);
-        if (refused && logged_.size() < kMostLogged && !logged_.contains(page.toString())) {
-            logged_.insert(page.toString());
+        if (!refusesOwnServerRequest(url, initiator, ownPages_, localHost_))
+            return false;
+        const QString text = page.toString();
+        if (logged_.size() < kMostLogged && !logged_.contains(text)) {
+            logged_.insert(text);
             log = true;
         }
     }
-    if (refused) {
-        const QUrl& url = info.requestUrl();
-        if (log)
-            qCWarning(lcGuard).noquote()
-                << QStringLiteral("refused a request of the page %1 to the program's server %2:%3 "
-                                  "(a page of another address may not call the program's servers)")
-                       .arg(page.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200), url.host())
-                       .arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    if (log)
+        qCWarning(lcGuard).noquote()
+            << QStringLiteral("refused a request of the page %1 to the program's server %2:%3 "
+                              "(a page of another address may not call the program's servers)")
+                   .arg(page.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200), url.host())
+                   .arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    return true;
+}
+
+bool OwnServerGuard::refusesNavigation(const QUrl& url, const QUrl& current)
+{
+    return refuses(url, current, current.isEmpty() ? url : current);
+}
+
+void OwnServerGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    const QUrl page = info.initiator().isEmpty() ? info.firstPartyUrl() : info.initiator();
+    if (refuses(info.requestUrl(), info.initiator(), page)) {
         info.block(true);
         return;
     }

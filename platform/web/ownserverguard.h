@@ -17,6 +17,10 @@
 //
 // WebSocket handshakes do not reach request interceptors in this web engine;
 // the servers refuse those of pages of other sites by their Origin header.
+// Nor does blocking a frame's redirect here always come before the
+// redirected request is sent: the page asks refusesNavigation for every
+// navigation of its frames (redirects included) before it goes on, with the
+// page the frame shows as the one that asks.
 //
 // Threads: made on the GUI thread; interceptRequest and setPages may run on
 // any thread (the state is kept under a lock).
@@ -41,8 +45,15 @@ public:
     // content (lower case; empty when none).
     void setPages(bool ownPages, const QString& localHost);
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    // Whether a navigation to url of a frame that shows `current` (empty
+    // when it shows nothing yet) is refused, by the same rule.
+    bool refusesNavigation(const QUrl& url, const QUrl& current);
 
 private:
+    // Whether a request to url of a page of initiator is refused; the
+    // first refusal of each page is logged.
+    bool refuses(const QUrl& url, const QUrl& initiator, const QUrl& page);
+
     QWebEngineUrlRequestInterceptor* next_;
     QMutex mutex_;
     bool ownPages_ = false;

@@ -291,6 +291,10 @@ HostPage::HostPage(QWebEngineProfile* profile, WebEngineHost* host, QObject* par
 
 bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
+    // Redirects of frames to the program's own servers are stopped here:
+    // the request filter's refusal of one may come after it was sent.
+    if (host_ && host_->ownServers_ && host_->ownServers_->refusesNavigation(url, this->url()))
+        return false;
     if (isMainFrame && host_ && host_->isLocalHttps(url)) {
         QUrl local = url;
         local.setScheme(QLatin1String(kScheme));

@@ -52,6 +52,9 @@ void ThisComputerTest::hosts_data()
     QTest::newRow("another loopback address") << "127.8.9.10" << true;
     QTest::newRow("IPv6 loopback") << "::1" << true;
     QTest::newRow("loopback in IPv6 form") << "::ffff:127.0.0.1" << true;
+    QTest::newRow("the unspecified IPv4 address") << "0.0.0.0" << true;
+    QTest::newRow("the unspecified IPv6 address") << "::" << true;
+    QTest::newRow("unspecified in IPv6 form") << "::ffff:0.0.0.0" << true;
     QTest::newRow("localhost, any case") << "LocalHost" << true;
     QTest::newRow("a name under localhost") << "api.localhost" << true;
     QTest::newRow("with the root dot") << "localhost." << true;
@@ -97,6 +100,8 @@ void ThisComputerTest::ownServers_data()
     QTest::newRow("a WebSocket") << "ws://[::1]:" + held + "/ws" << true;
     QTest::newRow("a secure WebSocket by the host name")
         << "wss://" + QHostInfo::localHostName() + ':' + held + "/ws" << true;
+    QTest::newRow("the unspecified address") << "http://0.0.0.0:" + held + "/api?Function=Cut" << true;
+    QTest::newRow("loopback written as a number") << "http://2130706433:" + held + "/" << true;
     QTest::newRow("another port of loopback") << "http://127.0.0.1:" + QString::number(kFree) + "/" << false;
     QTest::newRow("the port on another computer") << "http://192.0.2.250:" + held + "/" << false;
     QTest::newRow("no such scheme") << "ftp://127.0.0.1:" + held + "/" << false;
@@ -123,6 +128,7 @@ void ThisComputerTest::pageAddresses_data()
     QTest::newRow("link-local") << "http://169.254.169.254/" << false;
     QTest::newRow("the unspecified address") << "http://0.0.0.0:8088/" << false;
     QTest::newRow("the host name") << "http://" + QHostInfo::localHostName() + "/" << false;
+    QTest::newRow("loopback written in hexadecimal") << "http://0x7f000001:3000/" << false;
     if (!ownAddress().isEmpty())
         QTest::newRow("an address of its own") << "http://" + ownAddress() + ":3000/" << false;
     QTest::newRow("a port of the program's servers anywhere")

@@ -31,12 +31,17 @@ const char* const kSquarePage =
     "#sq{position:absolute;left:%1px;top:%2px;width:%3px;height:%3px;background:rgb(255,0,0)}"
     "</style></head><body><div id=sq></div></body></html>";
 
-// A page server on loopback: answers every request with its page and notes
-// each request line.
+// A page server on loopback: answers every request with its page (those of
+// "/go" with a redirect to `redirect`, when set) and notes each request line,
+// and apart those that the program's servers would take as this computer's
+// own: without the browser's mark of a request of another site
+// (Sec-Fetch-Site "cross-site" or "same-site").
 struct PageServer {
     QTcpServer server;
     QByteArray page = "<p>page</p>";
+    QByteArray redirect;
     QList<QByteArray> asked;
+    QList<QByteArray> trusted;
 
     PageServer()
     {
@@ -46,6 +51,15 @@ struct PageServer {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray head = socket->readAll();
                     asked.append(head.left(head.indexOf("\r\n")));
+                    const QByteArray lower = head.toLower();
+                    if (!lower.contains("\r\nsec-fetch-site: cross-site") && !lower.contains("\r\nsec-fetch-site: same-site"))
+                        trusted.append(asked.last());
+                    if (!redirect.isEmpty() && head.startsWith("GET /go")) {
+                        socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirect
+                                      + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        socket->disconnectFromHost();
+                        return;
+                    }
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
                                   "Content-Length: "
                                   + QByteArray::number(page.size()) + "\r\n\r\n" + page);
@@ -62,17 +76,23 @@ struct PageServer {
 };
 
 // A page that calls the server at `own` by a fetch, a picture and a form,
-// then sets window.done.
-QByteArray callingPage(const QString& own)
+// the same server by `unspecified` (the same port on 0.0.0.0) and through
+// the redirect at `redirect` (when given), then sets window.done.
+QByteArray callingPage(const QString& own, const QString& unspecified = QString(), const QString& redirect = QString())
 {
+    QString more;
+    if (!unspecified.isEmpty())
+        more += QStringLiteral("fetch('%1/api?Function=Fade', {mode: 'no-cors'}),").arg(unspecified);
+    if (!redirect.isEmpty())
+        more += QStringLiteral("fetch('%1', {mode: 'no-cors'}),").arg(redirect);
     return QStringLiteral("<form id=f method=post enctype=text/plain action='%1/api' target=sink>"
                           "<input name='FUNCTION SetDynamicValue1 Value' value=x></form><iframe name=sink></iframe>"
                           "<script>Promise.allSettled(["
-                          "fetch('%1/api?Function=Cut', {mode: 'no-cors'}),"
+                          "fetch('%1/api?Function=Cut', {mode: 'no-cors'}),%2"
                           "new Promise(r => { const i = new Image(); i.onload = i.onerror = r; i.src = '%1/thumbnail'; })"
                           "]).then(() => { document.getElementById('f').submit(); setTimeout(() => window.done = true, 300); });"
                           "</script>")
-        .arg(own)
+        .arg(own, more)
         .toUtf8();
 }
 
@@ -732,26 +752,43 @@ private slots:
         tolv::platform::net::holdListeningPort(own.server.serverPort());
         const auto release = qScopeGuard([&] { tolv::platform::net::releaseListeningPort(own.server.serverPort()); });
         const QString origin = own.url(QString());
-        other.page = callingPage(origin);
+        other.redirect = own.url(QStringLiteral("/api?Function=Stinger1")).toUtf8();
+        other.page = callingPage(origin, QStringLiteral("http://0.0.0.0:%1").arg(own.server.serverPort()),
+                                 other.url(QStringLiteral("/go")));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a request of the page http://127")));
         auto host = started(other.url(QStringLiteral("/caller.html")));
         QVERIFY(host);
         QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
-        QCOMPARE(own.asked, QList<QByteArray>());
-        QSignalSpy loaded(host.get(), &WebHost::loadFinished);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a request of the page .*")));
-        host->navigate(own.url(QStringLiteral("/api?Function=Cut")));
-        QVERIFY(loaded.wait(kWait));
-        QCOMPARE(loaded.first().at(0).toBool(), false);
-        QCOMPARE(own.asked, QList<QByteArray>());
+        QVERIFY(other.asked.contains("GET /go HTTP/1.1"));
+        // The web engine at times sends the redirected request of a fetch
+        // before the filter's refusal of it takes effect; the browser marks
+        // it as a request of another site, which the servers refuse.
+        QVERIFY2(own.trusted.isEmpty(), own.asked.join(" | ").constData());
+        QVERIFY(!own.asked.contains("GET /api?Function=Cut HTTP/1.1"));
+        QVERIFY(!own.asked.contains("GET /thumbnail HTTP/1.1"));
+        // Neither the address itself nor one that leads there by a redirect
+        // (each refused navigation is followed by one that loads, so that it
+        // is over when the next one starts; the redirect once it was served).
+        for (const QString& path : {own.url(QStringLiteral("/api?Function=Cut")), other.url(QStringLiteral("/go"))}) {
+            own.asked.clear();
+            own.trusted.clear();
+            const qsizetype redirects = other.asked.count("GET /go HTTP/1.1");
+            host->navigate(path);
+            if (path.endsWith(QLatin1String("/go")))
+                QTRY_VERIFY_WITH_TIMEOUT(other.asked.count("GET /go HTTP/1.1") > redirects, kWait);
+            QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+            host->navigate(other.url(QStringLiteral("/after.html")));
+            QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }, kWait));
+            QVERIFY2(own.trusted.isEmpty(), own.trusted.join(" | ").constData());
+        }
 
         // The program's own pages: a host of them, and the local content of any host.
         tolv::platform::WebHostOptions options;
         options.ownPages = true;
         auto ownHost = started(own.url(QStringLiteral("/guest.html")), QSize(100, 100), options);
         QVERIFY(ownHost);
-        QCOMPARE(own.asked, QList<QByteArray>{"GET /guest.html HTTP/1.1"});
+        QVERIFY2(own.trusted.contains("GET /guest.html HTTP/1.1"), own.asked.join(" | ").constData());
         WebEngineHost local;
         local.setLocalContent(QStringLiteral("app.local"), [&](const QString&, QString* mime) {
             *mime = QStringLiteral("text/html");
