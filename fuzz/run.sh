@@ -37,7 +37,10 @@ fi
 # Every folder but the user interface, the program and the benchmarks, so
 # the libraries the parsers link are all there; only the fuzz targets and
 # what they link are built.
-ONLY=$(sed -n '/^set(ZEVO_FOLDERS/,/^)/{/^ /p}' "$ROOT/CMakeLists.txt" | tr -d ' ' | grep -vxE 'ui(/.*)?|app|bench' | paste -sd';')
+# The folders are listed in the tier lists set(ZEVO_<TIER>_FOLDERS ...), one
+# a line.
+ONLY=$(sed -n '/^set(ZEVO_[A-Z]*_FOLDERS$/,/^)/{/^ /p}' "$ROOT/CMakeLists.txt" | tr -d ' ' | grep -v '^#' | grep -vxE 'ui(/.*)?|app|bench' | paste -sd';')
+[ -n "$ONLY" ] || { echo "fuzz: no folder list found in $ROOT/CMakeLists.txt" >&2; exit 2; }
 source "$ROOT/scripts/ccache-env.sh"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_FUZZ=ON "-DZEVO_ONLY=$ONLY" >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_all
