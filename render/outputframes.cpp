@@ -38,7 +38,6 @@ QList<int> sortedIds(const QHash<int, OutputFrames::Sink>& sinks)
 OutputFrames::OutputFrames(Engine& engine, MediaCache& cache, RenderEngine& render, QObject* parent)
     : QObject(parent),
       engine_(engine),
-      cache_(cache),
       render_(render),
       compositor_(std::make_unique<CpuCompositor>(cache, engine.settings().display.outputSize))
 {

@@ -117,7 +117,6 @@ private:
     void drawMeters(QPainter& painter, const QRectF& r) const;
 
     Engine& engine_;
-    MediaCache& cache_;
     RenderEngine& render_;
     std::unique_ptr<CpuCompositor> compositor_;
     QHash<int, Sink> sinks_;
