@@ -6,8 +6,12 @@
 #   bench/api_state.sh OLD_BUILD old && bench/api_state.sh NEW_BUILD new
 #   cmp old/state.xml new/state.xml && cmp old/preset.xml new/preset.xml
 # The production: two colour inputs and a title, a cut and a fade, the
-# title's text set, a second text field by name, a preset saved; the state
-# document is read after the fade has ended. What differs between two runs
+# title's text set, a second text field by name, a comments input (chat
+# mode, a filter and banned words, a property changed), a video call input
+# (a password of its own, a bandwidth and a return source changed), a preset
+# saved; the state document is read after the fade has ended. The call's
+# guest server listens on ZEVO_CALL_PORT (default 20802), so that its
+# addresses are the same from run to run. What differs between two runs
 # of one build is written in a fixed form: the input keys (drawn at random)
 # as key-1, key-2, ... in the order they first appear, the scratch folder
 # as SCRATCH; the files as they came are kept beside (*.raw.xml).
@@ -23,7 +27,7 @@ command -v curl >/dev/null || { echo "curl is missing: apt-get install curl" >&2
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
 source "$ROOT/bench/headless.sh"
-start_headless_zevo
+start_headless_zevo --call-port "${ZEVO_CALL_PORT:-20802}"
 
 call() {
     printf '%s -> ' "$1" >>"$OUT/answers.txt"
@@ -41,6 +45,11 @@ call "Function=Fade&Duration=300"
 call "Function=SetText&Input=3&Value=Evening%20news"
 call "Function=SetText&Input=3&SelectedName=Title.Text&Value=Live%20from%20the%20studio"
 call "Function=SetInputName&Input=1&Value=Backdrop"
+call "Function=AddInput&Value=Comments%7CMode=Chat%7CDestination=2%7CFilter=Major%7CBanned=spam;scam%7CLines=6"
+call "Function=SetCommentProperty&Input=4&Value=Delay,3"
+call "Function=AddInput&Value=VideoCall%7CPassword=Studio2024%7CBandwidth=High"
+call "Function=VideoCallAudioSource&Input=5&Value=Headphones"
+call "Function=SetCallProperty&Input=5&Value=LowLatency,True"
 sleep 1.5
 call "Function=SavePreset&Value=$SCRATCH/production.zevo"
 curl -s "$BASE/api" >"$OUT/state.raw.xml"
