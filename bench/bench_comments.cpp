@@ -13,6 +13,8 @@
 //     200 chat lines with the Major filter, a 5 s delay and ten banned words
 
 #include "bench/benchcore.h"
+#include "comments/commentfilters.h"
+#include "comments/commentqueue.h"
 #include "engine/model/commentsettings.h"
 
 #include <QCoreApplication>
@@ -53,9 +55,9 @@ CommentQueue fullQueue()
     for (int n = 0; n < 3000; ++n)
         messages.append(message(n, 1000000 + n));
     CommentQueue queue;
-    queue.add(messages, {});
+    commentqueue::add(queue, messages, {});
     for (int n = 0; n < 3000; n += 2)
-        queue.show(messages.at(n).id);
+        commentqueue::show(queue, messages.at(n).id);
     return queue;
 }
 
@@ -101,7 +103,7 @@ int main(int argc, char** argv)
         CommentQueue queue = detached(full);
         QElapsedTimer timer;
         timer.start();
-        const int added = queue.add(page, banned);
+        const int added = commentqueue::add(queue, page, banned);
         const qint64 ns = timer.nsecsElapsed();
         pruned = pruned && added == 75 && queue.items.size() == 3000;
         return ns;
@@ -114,14 +116,14 @@ int main(int argc, char** argv)
     const double toJsonNs = medianNs([&] {
         QElapsedTimer timer;
         timer.start();
-        json = stored.toJson(0, true);
+        json = commentqueue::toJson(stored, 0, true);
         return timer.nsecsElapsed();
     });
     bool readBack = true;
     const double fromJsonNs = medianNs([&] {
         QElapsedTimer timer;
         timer.start();
-        const CommentQueue back = CommentQueue::fromJson(json);
+        const CommentQueue back = commentqueue::fromJson(json);
         const qint64 ns = timer.nsecsElapsed();
         readBack = readBack && back.items.size() == 1500 && back.ids.size() == 4500;
         return ns;

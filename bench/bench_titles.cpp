@@ -21,8 +21,8 @@
 //
 //   bench_titles card <card id> <W>x<H> <out.png>
 // writes the comment card's preview picture (the card picker's sample).
+#include "comments/commentrender.h"
 #include "i18n/fonts.h"
-#include "titles/commentrender.h"
 #include "titles/softshadow.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlerender.h"

@@ -1,5 +1,6 @@
 #include "call/callfunctions.h"
 
+#include "call/callchoices.h"
 #include "call/callinputs.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"

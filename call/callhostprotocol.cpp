@@ -1,5 +1,6 @@
 #include "call/callhostprotocol.h"
 
+#include "call/callchoices.h"
 #include "call/calllinks.h"
 #include "call/callmedia.h"
 #include "engine/model/callsettings.h"

@@ -1,5 +1,6 @@
 #include "call/callpreset.h"
 
+#include "call/callchoices.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"

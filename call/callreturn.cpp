@@ -4,6 +4,7 @@
 #include "call/callreturn.h"
 
 #include "audio/audioengine.h"
+#include "call/callchoices.h"
 #include "call/callhostprotocol.h"
 #include "call/callsession.h"
 #include "call/returnvideohub.h"

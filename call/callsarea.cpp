@@ -1,5 +1,6 @@
 #include "call/callsarea.h"
 
+#include "call/callchoices.h"
 #include "call/callfunctions.h"
 #include "call/callinputs.h"
 #include "call/callpreset.h"

@@ -2,6 +2,7 @@
 
 #include "audio/audioengine.h"
 #include "audio/audioring.h"
+#include "call/callchoices.h"
 #include "call/callhostprotocol.h"
 #include "call/callinputs.h"
 #include "call/callmedia.h"

@@ -1,5 +1,6 @@
 // The nine comment functions of the comments area.
 #include "comments/commentinput.h"
+#include "comments/commentqueue.h"
 #include "comments/commentsarea.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
@@ -75,10 +76,10 @@ void CommentsArea::registerFunctions(FunctionTable& table)
     add("CommentNext", [this](const FunctionCall& call) {
         return withCommentInput(call, true, [this](InputItem& item) {
             CommentSettings& c = item.comments;
-            const QString id = c.queue.next();
+            const QString id = commentqueue::next(c.queue);
             if (id.isEmpty())
                 return FunctionResult::failure(kNoneWaiting);
-            presentComment(c, c.queue.find(id)->message, context_.now());
+            presentComment(c, commentqueue::find(c.queue, id)->message, context_.now());
             return finish(item);
         });
     });
@@ -86,10 +87,10 @@ void CommentsArea::registerFunctions(FunctionTable& table)
     add("CommentPrevious", [this](const FunctionCall& call) {
         return withCommentInput(call, true, [this](InputItem& item) {
             CommentSettings& c = item.comments;
-            const QString id = c.queue.previous();
+            const QString id = commentqueue::previous(c.queue);
             if (id.isEmpty())
                 return FunctionResult::failure(QStringLiteral("There is no earlier super chat to show."));
-            presentComment(c, c.queue.find(id)->message, context_.now());
+            presentComment(c, commentqueue::find(c.queue, id)->message, context_.now());
             return finish(item);
         });
     });
@@ -99,9 +100,9 @@ void CommentsArea::registerFunctions(FunctionTable& table)
         return withCommentInput(call, true, [this, id](InputItem& item) {
             CommentSettings& c = item.comments;
             if (!id.isEmpty()) {
-                if (c.queue.show(id).isEmpty())
+                if (commentqueue::show(c.queue, id).isEmpty())
                     return FunctionResult::failure(QStringLiteral("No super chat with id %1.").arg(id));
-                presentComment(c, c.queue.find(id)->message, context_.now());
+                presentComment(c, commentqueue::find(c.queue, id)->message, context_.now());
                 return finish(item);
             }
             if (c.onAir.id.isEmpty())
@@ -128,11 +129,11 @@ void CommentsArea::registerFunctions(FunctionTable& table)
         return withCommentInput(call, true, [this, value](InputItem& item) {
             CommentQueue& queue = item.comments.queue;
             if (value.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0) {
-                if (queue.skipAll() == 0)
+                if (commentqueue::skipAll(queue) == 0)
                     return FunctionResult::failure(kNoneWaiting);
                 return finish(item);
             }
-            if (queue.skip(value).isEmpty())
+            if (commentqueue::skip(queue, value).isEmpty())
                 return FunctionResult::failure(
                     value.isEmpty() ? kNoneWaiting : QStringLiteral("No waiting super chat with id %1.").arg(value));
             return finish(item);
@@ -153,7 +154,7 @@ void CommentsArea::registerFunctions(FunctionTable& table)
                         found = true;
                     }
                 }
-                if (c.queue.setBlocked(id, hide)) {
+                if (commentqueue::setBlocked(c.queue, id, hide)) {
                     found = true;
                     if (hide && c.showing && c.onAir.id == id)
                         hideCard(c, context_.now());
@@ -200,7 +201,7 @@ FunctionResult CommentsArea::setCommentProperty(const FunctionCall& call)
         const bool modeChanged = changed.mode != oldMode;
         if (modeChanged && item.title == defaultTitle(oldMode))
             item.title = defaultTitle(changed.mode);
-        changed.queue.applyBannedWords(changed.banned);
+        commentqueue::applyBannedWords(changed.queue, changed.banned);
         item.comments = std::move(changed);
         commentsDirty(item, modeChanged || sourceChanged);
         return FunctionResult::success();

@@ -1,5 +1,7 @@
 #include "comments/commentinput.h"
 
+#include "comments/commentfilters.h"
+#include "comments/commentqueue.h"
 #include "engine/model/commentsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"
@@ -234,8 +236,8 @@ QString commentXmlAttributes(const InputItem& item)
     appendTruth(visible, c.showing);
     appendAttribute(out, QLatin1StringView("commentMode"), comments::modeName(c.mode));
     appendAttribute(out, QLatin1StringView("commentStatus"), comments::statusName(c.status));
-    appendAttribute(out, QLatin1StringView("commentPending"), QString::number(c.queue.pendingCount()));
-    appendAttribute(out, QLatin1StringView("commentShown"), QString::number(c.queue.shownCount()));
+    appendAttribute(out, QLatin1StringView("commentPending"), QString::number(commentqueue::pendingCount(c.queue)));
+    appendAttribute(out, QLatin1StringView("commentShown"), QString::number(commentqueue::shownCount(c.queue)));
     appendAttribute(out, QLatin1StringView("commentVisible"), visible);
     appendAttribute(out, QLatin1StringView("commentFilter"), comments::filterName(c.filter));
     appendAttribute(out, QLatin1StringView("commentDelay"), QString::number(c.delay));

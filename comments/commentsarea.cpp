@@ -1,6 +1,8 @@
 #include "comments/commentsarea.h"
 
+#include "comments/commentfilters.h"
 #include "comments/commentinput.h"
+#include "comments/commentqueue.h"
 #include "comments/youtube/youtubelink.h"
 #include "comments/youtube/youtubepreset.h"
 #include "engine/areacontext.h"
@@ -174,7 +176,7 @@ void CommentsArea::reportComments(const QUuid& key, const QList<CommentMessage>&
             if (queueAccepts(message, c))
                 accepted.append(message);
         }
-        if (accepted.isEmpty() || c.queue.add(accepted, c.banned) == 0)
+        if (accepted.isEmpty() || commentqueue::add(c.queue, accepted, c.banned) == 0)
             return;
     }
     commentsDirty(*item, false);
@@ -189,13 +191,13 @@ void CommentsArea::restoreCommentQueue(const QUuid& key, const QString& liveChat
     InputItem& item = *context_.mutableInput(key);
     CommentSettings& c = item.comments;
     CommentQueue restored = queue;
-    restored.reindex();
+    commentqueue::reindex(restored);
     QList<CommentMessage> present;
     present.reserve(c.queue.items.size());
     for (const CommentQueue::Entry& entry : std::as_const(c.queue.items))
         present.append(entry.message);
-    restored.add(present, c.banned);
-    restored.applyBannedWords(c.banned);
+    commentqueue::add(restored, present, c.banned);
+    commentqueue::applyBannedWords(restored, c.banned);
     c.queue = std::move(restored);
     commentsDirty(item, false);
 }
@@ -223,7 +225,7 @@ void CommentsArea::expireCommentData(qint64 before)
 
         InputItem& item = *context_.mutableInput(key);
         CommentSettings& c = item.comments;
-        c.queue.forgetContentBefore(before);
+        commentqueue::forgetContentBefore(c.queue, before);
         c.chat.removeIf([&](const CommentLine& line) { return old(line.message); });
         if (leaving)
             c.outgoing = CommentMessage();

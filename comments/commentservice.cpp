@@ -1,5 +1,6 @@
 #include "comments/commentservice.h"
 
+#include "comments/commentqueue.h"
 #include "comments/commentsarea.h"
 #include "comments/youtube/consent.h"
 #include "comments/youtube/youtubeapi.h"
@@ -329,7 +330,7 @@ void CommentService::saveDue()
             {QStringLiteral("liveChatId"), chat},
             {QStringLiteral("account"), source ? source->authAccount() : QString()},
             {QStringLiteral("savedAt"), QString::number(now)},
-            {QStringLiteral("queue"), item->comments.queue.toJson(now, ended == 0)},
+            {QStringLiteral("queue"), commentqueue::toJson(item->comments.queue, now, ended == 0)},
         };
         if (ended > 0)
             object.insert(QStringLiteral("endedAt"), QString::number(ended));
@@ -348,7 +349,7 @@ void CommentService::restoreQueue(const QUuid& input, const QString& liveChatId)
         return;
     if (CommentsArea* area = CommentsArea::of(engine_))
         area->restoreCommentQueue(input, liveChatId,
-                                  CommentQueue::fromJson(state.value(QLatin1String("queue")).toObject()));
+                                  commentqueue::fromJson(state.value(QLatin1String("queue")).toObject()));
 }
 
 void CommentService::chatEnded(const QString& liveChatId)
@@ -364,7 +365,7 @@ void CommentService::chatEnded(const QString& liveChatId)
     state.insert(QStringLiteral("endedAt"), QString::number(endedAt_.value(liveChatId)));
     state.insert(QStringLiteral("savedAt"), QString::number(now));
     state.insert(QStringLiteral("queue"),
-                 CommentQueue::fromJson(state.value(QLatin1String("queue")).toObject()).toJson(now, false));
+                 commentqueue::toJson(commentqueue::fromJson(state.value(QLatin1String("queue")).toObject()), now, false));
     writeStateJson(path, state);
 }
 

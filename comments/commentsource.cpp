@@ -1,9 +1,9 @@
 #include "comments/commentsource.h"
 
+#include "comments/commentrender.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "render/mediacache.h"
-#include "titles/commentrender.h"
 
 namespace tolv::media {
 

@@ -7,6 +7,8 @@
 // videoIdFromText (empty or an 11-character id) and parseBannedWords
 // (trimmed words, none empty, no repeats in any letter case).
 
+#include "comments/commentfilters.h"
+#include "comments/commentqueue.h"
 #include "engine/model/commentsettings.h"
 #include "fuzz/fuzzsupport.h"
 
@@ -26,7 +28,7 @@ void checkSound(const CommentQueue& q)
     for (qsizetype i = 0; i < q.items.size(); ++i) {
         const CommentQueue::Entry& e = q.items.at(i);
         check(!e.message.id.isEmpty(), "an entry without id");
-        check(q.indexOf(e.message.id) == i, "an index pointing elsewhere");
+        check(tolv::commentqueue::indexOf(q, e.message.id) == i, "an index pointing elsewhere");
         check(!q.ids.contains(e.message.id), "an id both queued and recorded");
         if (i > 0) {
             const CommentQueue::Entry& p = q.items.at(i - 1);
@@ -35,9 +37,9 @@ void checkSound(const CommentQueue& q)
                   "entries out of order");
         }
     }
-    check(q.current.isEmpty() || q.find(q.current), "a current message that is not queued");
+    check(q.current.isEmpty() || tolv::commentqueue::find(q, q.current), "a current message that is not queued");
     check(QSet<QString>(q.history.cbegin(), q.history.cend()).size() == q.history.size(), "a repeated history id");
-    check(q.pendingCount() >= 0 && q.pendingCount() <= q.items.size(), "a waiting count out of range");
+    check(tolv::commentqueue::pendingCount(q) >= 0 && tolv::commentqueue::pendingCount(q) <= q.items.size(), "a waiting count out of range");
 }
 
 } // namespace
@@ -55,34 +57,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzz::bytes(data, size);
     const QString text = fuzz::text(data, size);
 
-    CommentQueue queue = CommentQueue::fromJson(QJsonDocument::fromJson(bytes).object());
+    CommentQueue queue = tolv::commentqueue::fromJson(QJsonDocument::fromJson(bytes).object());
     checkSound(queue);
     // Stored and read again, the queue settles: the first round turns what
     // is not waiting into id records, the second drops the paid details of
     // entries without an amount (only a hand-edited file has such); from
     // then on the stored form reads back the same.
-    const CommentQueue once = CommentQueue::fromJson(queue.toJson(0, true));
+    const CommentQueue once = tolv::commentqueue::fromJson(tolv::commentqueue::toJson(queue, 0, true));
     checkSound(once);
-    const CommentQueue twice = CommentQueue::fromJson(once.toJson(0, true));
-    fuzz::check(CommentQueue::fromJson(twice.toJson(0, true)) == twice, "a stored form that reads back otherwise");
+    const CommentQueue twice = tolv::commentqueue::fromJson(tolv::commentqueue::toJson(once, 0, true));
+    fuzz::check(tolv::commentqueue::fromJson(tolv::commentqueue::toJson(twice, 0, true)) == twice, "a stored form that reads back otherwise");
 
     // A walk over the queue keeps it sound.
     const QStringList words = comments::parseBannedWords(text.left(64));
-    queue.applyBannedWords(words);
-    const QString first = queue.next();
+    tolv::commentqueue::applyBannedWords(queue, words);
+    const QString first = tolv::commentqueue::next(queue);
     fuzz::check(first.isEmpty() || queue.current == first, "next without a current message");
-    queue.previous();
-    queue.skip(QString());
+    tolv::commentqueue::previous(queue);
+    tolv::commentqueue::skip(queue, QString());
     if (!queue.items.isEmpty()) {
-        queue.setBlocked(queue.items.first().message.id, true);
-        queue.show(queue.items.last().message.id);
+        tolv::commentqueue::setBlocked(queue, queue.items.first().message.id, true);
+        tolv::commentqueue::show(queue, queue.items.last().message.id);
     }
     CommentMessage again;
     again.id = queue.history.isEmpty() ? QStringLiteral("x") : queue.history.first();
     again.published = queue.prunedBefore + 1;
-    queue.add({again}, words);
-    queue.forgetContentBefore(queue.items.isEmpty() ? 0 : queue.items.last().message.published);
-    queue.prune();
+    tolv::commentqueue::add(queue, {again}, words);
+    tolv::commentqueue::forgetContentBefore(queue, queue.items.isEmpty() ? 0 : queue.items.last().message.published);
+    tolv::commentqueue::prune(queue);
     checkSound(queue);
 
     const QString id = comments::videoIdFromText(text);

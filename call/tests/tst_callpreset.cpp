@@ -1,6 +1,7 @@
 // Call inputs in preset files: the "call" element's attributes in their
 // order, the reader's fallbacks, the automatic title kept as the base title,
 // and call and remote inputs saved and opened through the engine.
+#include "call/callchoices.h"
 #include "call/callinputs.h"
 #include "call/callpreset.h"
 #include "call/tests/callrig.h"

@@ -4,6 +4,7 @@
 // element of presets and the comment attributes of the state document.
 #include "api/statexml.h"
 #include "comments/commentinput.h"
+#include "comments/commentqueue.h"
 #include "comments/commentsarea.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
@@ -340,15 +341,15 @@ void CommentsTest::reportSuperChats()
     rig.area.reportComments(key, {message(QStringLiteral("a"), 4), spam, message(QStringLiteral("t2"), 6, K::Text)});
     const CommentSettings& c = rig.comments(key);
     QCOMPARE(c.queue.items.size(), 2);
-    QVERIFY(c.queue.find(QStringLiteral("p"))->banned);
-    QCOMPARE(c.queue.pendingCount(), 1);
+    QVERIFY(commentqueue::find(c.queue, QStringLiteral("p"))->banned);
+    QCOMPARE(commentqueue::pendingCount(c.queue), 1);
     QCOMPARE(rig.commentsChanged.count(), 1);
     rig.area.reportComments(key, {message(QStringLiteral("a"), 4)});
     QCOMPARE(rig.commentsChanged.count(), 1);
 
     QVERIFY(rig.call(QStringLiteral("SetCommentProperty"), QString(), QStringLiteral("Stickers,True")).ok);
     rig.area.reportComments(key, {message(QStringLiteral("s"), 2, K::SuperSticker)});
-    QVERIFY(rig.comments(key).queue.find(QStringLiteral("s")));
+    QVERIFY(commentqueue::find(rig.comments(key).queue, QStringLiteral("s")));
 }
 
 void CommentsTest::restoreQueue()
@@ -362,12 +363,12 @@ void CommentsTest::restoreQueue()
     CommentQueue stored;
     CommentMessage b = message(QStringLiteral("b"), 20);
     b.text = QStringLiteral("bad words");
-    stored.add({message(QStringLiteral("a"), 10), b}, {});
-    stored.show(QStringLiteral("a"));
-    QCOMPARE(stored.forgetContentBefore(15), 0);  // a is current
+    commentqueue::add(stored, {message(QStringLiteral("a"), 10), b}, {});
+    commentqueue::show(stored, QStringLiteral("a"));
+    QCOMPARE(commentqueue::forgetContentBefore(stored, 15), 0);  // a is current
     stored.current.clear();
-    QCOMPARE(stored.forgetContentBefore(15), 1);
-    const CommentQueue fromFile = CommentQueue::fromJson(stored.toJson(0, true));
+    QCOMPARE(commentqueue::forgetContentBefore(stored, 15), 1);
+    const CommentQueue fromFile = commentqueue::fromJson(commentqueue::toJson(stored, 0, true));
     QVERIFY(fromFile.ids.contains(QStringLiteral("a")));
 
     rig.clearSpies();
@@ -383,11 +384,11 @@ void CommentsTest::restoreQueue()
         order.append(e.message.id);
     QCOMPARE(order, (QStringList{"a", "b", "c"}));
     // a has its content back with its stored state; b is banned by the input's words.
-    QCOMPARE(q.find(QStringLiteral("a"))->state, CommentQueue::State::Shown);
-    QCOMPARE(q.find(QStringLiteral("a"))->message.text, QStringLiteral("text a"));
-    QVERIFY(q.find(QStringLiteral("b"))->banned);
+    QCOMPARE(commentqueue::find(q, QStringLiteral("a"))->state, CommentQueue::State::Shown);
+    QCOMPARE(commentqueue::find(q, QStringLiteral("a"))->message.text, QStringLiteral("text a"));
+    QVERIFY(commentqueue::find(q, QStringLiteral("b"))->banned);
     QVERIFY(q.ids.isEmpty());
-    QCOMPARE(q.pendingCount(), 1);
+    QCOMPARE(commentqueue::pendingCount(q), 1);
 }
 
 void CommentsTest::expireKeepsCardAndCurrent()
@@ -532,7 +533,7 @@ void CommentsTest::showAndHide()
     rig.clock->set(3000);
     QVERIFY(rig.call(QStringLiteral("CommentShow"), QString(), QStringLiteral("b")).ok);
     QCOMPARE(card(rig.comments(key)), QStringLiteral("on b t0@2000 out:"));
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("b"))->shown, 2);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("b"))->shown, 2);
     // The same while the card is off: in from now.
     QVERIFY(rig.call(QStringLiteral("CommentHide")).ok);
     rig.clock->set(4000);
@@ -556,7 +557,7 @@ void CommentsTest::skipFunction()
              QStringLiteral("No waiting super chat with id zz."));
     rig.clearSpies();
     QVERIFY(rig.call(QStringLiteral("CommentSkip")).ok);  // b
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("b"))->state, CommentQueue::State::Skipped);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("b"))->state, CommentQueue::State::Skipped);
     QCOMPARE(rig.commentsChanged.count(), 1);
     // Skipping never touches the card.
     QCOMPARE(rig.comments(key).onAir.id, QStringLiteral("a"));
@@ -564,7 +565,7 @@ void CommentsTest::skipFunction()
     QVERIFY(rig.call(QStringLiteral("CommentHideMessage"), QString(), QStringLiteral("c")).ok);
     QCOMPARE(rig.call(QStringLiteral("CommentSkip")).message, QStringLiteral("No super chat is waiting."));
     QVERIFY(rig.call(QStringLiteral("CommentSkip"), QString(), QStringLiteral("all")).ok);  // the blocked c
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("c"))->state, CommentQueue::State::Skipped);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("c"))->state, CommentQueue::State::Skipped);
     QCOMPARE(rig.call(QStringLiteral("CommentSkip"), QString(), QStringLiteral("ALL")).message,
              QStringLiteral("No super chat is waiting."));
 }
@@ -583,10 +584,10 @@ void CommentsTest::hideMessage()
     QVERIFY(rig.call(QStringLiteral("CommentHideMessage"), QString(), QStringLiteral("b")).ok);
     QVERIFY(rig.comments(key).showing);  // another message: the card stays
     QVERIFY(rig.call(QStringLiteral("CommentHideMessage"), QString(), QStringLiteral("a")).ok);
-    QVERIFY(rig.comments(key).queue.find(QStringLiteral("a"))->blocked);
+    QVERIFY(commentqueue::find(rig.comments(key).queue, QStringLiteral("a"))->blocked);
     QCOMPARE(card(rig.comments(key)), QStringLiteral("off a t2@500 out:"));
     QVERIFY(rig.call(QStringLiteral("CommentUnhideMessage"), QString(), QStringLiteral("a")).ok);
-    QVERIFY(!rig.comments(key).queue.find(QStringLiteral("a"))->blocked);
+    QVERIFY(!commentqueue::find(rig.comments(key).queue, QStringLiteral("a"))->blocked);
     QCOMPARE(card(rig.comments(key)), QStringLiteral("off a t2@500 out:"));
     // b is blocked, so c comes next.
     QVERIFY(rig.call(QStringLiteral("CommentNext")).ok);
@@ -668,10 +669,10 @@ void CommentsTest::setCommentPropertyTitlesAndNotices()
 
     // New banned words mark the waiting entries at once.
     QVERIFY(rig.call(QStringLiteral("SetCommentProperty"), QString(), QStringLiteral("BannedWords,TEXT B")).ok);
-    QCOMPARE(rig.comments(key).queue.pendingCount(), 2);
-    QVERIFY(rig.comments(key).queue.find(QStringLiteral("b"))->banned);
+    QCOMPARE(commentqueue::pendingCount(rig.comments(key).queue), 2);
+    QVERIFY(commentqueue::find(rig.comments(key).queue, QStringLiteral("b"))->banned);
     QVERIFY(rig.call(QStringLiteral("SetCommentProperty"), QString(), QStringLiteral("Banned,")).ok);
-    QCOMPARE(rig.comments(key).queue.pendingCount(), 3);
+    QCOMPARE(commentqueue::pendingCount(rig.comments(key).queue), 3);
 }
 
 void CommentsTest::presetRoundTrip()
@@ -695,7 +696,7 @@ void CommentsTest::presetRoundTrip()
     // Runtime state does not travel.
     c.status = CommentStatus::Connected;
     c.liveChatId = QStringLiteral("chat");
-    c.queue.add({message(QStringLiteral("a"))}, {});
+    commentqueue::add(c.queue, {message(QStringLiteral("a"))}, {});
     c.chat.append({message(QStringLiteral("x")), 5, false});
     c.showing = true;
     c.onAir = message(QStringLiteral("a"));
@@ -786,7 +787,7 @@ void CommentsTest::presetReadClamps()
     const QByteArray xml = QStringLiteral("<x><comments %1/></x>").arg(attributes).toUtf8();
     InputItem item;
     item.type = InputType::Comments;
-    item.comments.queue.add({message(QStringLiteral("a"))}, {});
+    commentqueue::add(item.comments.queue, {message(QStringLiteral("a"))}, {});
     item.comments.status = CommentStatus::Connected;
     preset::readInputComments(attributesOf(xml, "comments"), item);
     const CommentSettings& c = item.comments;

@@ -4,6 +4,7 @@
 // restoring, the end of a chat, the purge), removing an account, deleting
 // every stored datum, the destinations of the stream slots and the writes
 // that the destructor must not lose.
+#include "comments/commentqueue.h"
 #include "comments/commentservice.h"
 
 #include "comments/commentsarea.h"
@@ -188,7 +189,7 @@ void CommentServiceTest::writeState(const QString& chat, const QJsonObject& extr
                        {"liveChatId", chat},
                        {"account", QString()},
                        {"savedAt", QString::number(QDateTime::currentMSecsSinceEpoch())},
-                       {"queue", queue.toJson(0, true)}};
+                       {"queue", commentqueue::toJson(queue, 0, true)}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         object.insert(it.key(), it.value());
     QVERIFY(comments::writeStateJson(service_->stateFile(chat), object));
@@ -388,7 +389,7 @@ void CommentServiceTest::chatInputsNeverSaved()
 
     // A stored queue of chat1 that a Chat input must not take.
     CommentQueue stored;
-    stored.add({superChat(QStringLiteral("old"), 500)}, {});
+    commentqueue::add(stored, {superChat(QStringLiteral("old"), 500)}, {});
     writeState(QStringLiteral("chat1"), {}, stored);
     const QString file = service_->stateFile(QStringLiteral("chat1"));
     const QByteArray before = [&] {
@@ -426,9 +427,9 @@ void CommentServiceTest::savesCoalesced()
     const qint64 saved = state.value("savedAt").toString().toLongLong();
     QVERIFY(qAbs(saved - QDateTime::currentMSecsSinceEpoch()) < 60000);
     QVERIFY(!state.contains("endedAt"));
-    const CommentQueue queue = CommentQueue::fromJson(state.value("queue").toObject());
+    const CommentQueue queue = commentqueue::fromJson(state.value("queue").toObject());
     QCOMPARE(queue.items.size(), 7);
-    QCOMPARE(queue.find(QStringLiteral("x4"))->message.text, QStringLiteral("text x4"));
+    QCOMPARE(commentqueue::find(queue, QStringLiteral("x4"))->message.text, QStringLiteral("text x4"));
     // The file name is 32 digits of the chat id's SHA-256.
     const QString digest = QString::fromLatin1(QCryptographicHash::hash("chat1", QCryptographicHash::Sha256).toHex().left(32));
     QCOMPARE(stateFiles(), QStringList{QStringLiteral("youtube-%1.json").arg(digest)});
@@ -447,7 +448,7 @@ void CommentServiceTest::chatMovesToAnother()
     QVERIFY(readJson(service_->stateFile("X")).value("queue").toObject() != QJsonObject());
 
     CommentQueue y;
-    y.add({superChat(QStringLiteral("y1"), 5000)}, {});
+    commentqueue::add(y, {superChat(QStringLiteral("y1"), 5000)}, {});
     writeState(QStringLiteral("Y"), {}, y);
 
     // X to Y: X's file is marked ended without content, Y's queue comes back.
@@ -457,7 +458,7 @@ void CommentServiceTest::chatMovesToAnother()
     const qint64 ended = x.value("endedAt").toString().toLongLong();
     QVERIFY(ended >= before && ended <= QDateTime::currentMSecsSinceEpoch());
     QVERIFY(!QJsonDocument(x).toJson().contains("text a"));
-    const CommentQueue kept = CommentQueue::fromJson(x.value("queue").toObject());
+    const CommentQueue kept = commentqueue::fromJson(x.value("queue").toObject());
     QVERIFY(kept.ids.contains(QStringLiteral("a")));
     QCOMPARE(of(key).liveChatId, QStringLiteral("Y"));
     QCOMPARE(of(key).queue.items.size(), 1);
@@ -495,7 +496,7 @@ void CommentServiceTest::foreignOrUnreadableFileNotRestored()
     const QUuid key = add(QStringLiteral("SuperChat|Video=") + kVideo);
     const QString target = QStringLiteral("v:") + kVideo;
     CommentQueue other;
-    other.add({superChat(QStringLiteral("z"), 100)}, {});
+    commentqueue::add(other, {superChat(QStringLiteral("z"), 100)}, {});
     // Y's file claims to be Z's.
     writeState(QStringLiteral("Y"), {{"liveChatId", "Z"}}, other);
     service_->onStatus(target, CommentStatus::Connected, QString(), QStringLiteral("Y"), QString());
@@ -694,8 +695,8 @@ void CommentServiceTest::destructorWritesPendingSaves()
     service_->onMessages(QStringLiteral("v:") + kVideo, {superChat(QStringLiteral("late"), 3000)});
     QVERIFY(!QFile::exists(file));
     service_.reset();
-    const CommentQueue queue = CommentQueue::fromJson(readJson(file).value("queue").toObject());
-    QVERIFY(queue.find(QStringLiteral("late")));
+    const CommentQueue queue = commentqueue::fromJson(readJson(file).value("queue").toObject());
+    QVERIFY(commentqueue::find(queue, QStringLiteral("late")));
     QCOMPARE(queue.items.size(), 3);
 }
 

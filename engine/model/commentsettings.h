@@ -1,10 +1,12 @@
 #pragma once
 // The live chat comment record of an input item: the input's comment
-// configuration, the super chat queue with its stored form and the runtime
-// state the engine keeps for the card renderer, the windows and the state
-// document; and the small free functions of comment inputs (names and
-// parsers, banned words, which messages the queue and the running chat take,
-// the video id inside a link, the card templates, the tier colours).
+// configuration, the super chat queue and the runtime state the engine
+// keeps for the card renderer, the windows and the state document, as plain
+// values; and the names and parsers of the record's choices (with the video
+// id inside a link, the card templates and the tier colours). What the
+// comments area does with them (the queue's operations and stored form,
+// the filters and banned words) is in comments/commentqueue.h and
+// comments/commentfilters.h.
 //
 // Threads: plain values and pure functions; any thread.
 
@@ -13,8 +15,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QJsonObject;
 
 namespace tolv {
 
@@ -74,12 +74,8 @@ struct CommentLine {
 // The super chat queue of one comment input: the queued messages in
 // (published, id) order with their states, the history of what went on air,
 // the message on air last and what is kept of messages whose content was
-// dropped. A value: its operations change only the value itself.
-//
-// Invariants: an id is either in `items` or in `ids`, never both; `index`
-// maps every id of `items` to its position (rebuilt by reindex after every
-// change of positions); `current` is empty or the id of an entry of `items`;
-// `history` may hold ids whose entries became id records.
+// dropped. Its operations, which keep its invariants, are those of
+// comments/commentqueue.h.
 struct CommentQueue {
     enum class State : qint32 { Pending = 0, Shown = 1, Skipped = 2 };
 
@@ -110,55 +106,6 @@ struct CommentQueue {
     QString current;
     qint64 prunedBefore = 0;  // unknown messages published up to here are refused
     QHash<QString, IdRecord> ids;
-
-    void reindex();
-    // Position of the entry with that id, -1 when absent.
-    qint32 indexOf(const QString& id) const;
-    const Entry* find(const QString& id) const;
-
-    // Files the messages in (published, id) order, each id once (the first
-    // copy wins); messages without id, already queued or published up to
-    // prunedBefore without an id record are passed over. A message known by
-    // its id record returns with the record's state and does not count.
-    // Then prunes. Returns the number of new messages.
-    int add(const QList<CommentMessage>& messages, const QStringList& bannedWords);
-    // Bounds the id records and the entries that are not waiting to 3000 each.
-    void prune();
-    // Turns the entries published before `time` (the current one excepted)
-    // into id records; returns how many.
-    int forgetContentBefore(qint64 time);
-    // Waiting entries take `banned` from the words; others keep their flag.
-    void applyBannedWords(const QStringList& words);
-
-    // Waiting entries that are neither blocked nor banned.
-    int pendingCount() const;
-    // Entries and id records in Shown.
-    int shownCount() const;
-    // The greatest of prunedBefore and the publication times of every entry
-    // and id record that is not waiting.
-    qint64 introducedUntil() const;
-
-    // The entry becomes Shown and current, its count rises, and its id moves
-    // to the end of the history.
-    void markShown(int position);
-    // Shows the first waiting entry that is neither blocked nor banned.
-    QString next();
-    // Returns to the message shown before the current one in the history.
-    QString previous();
-    // Shows the entry with that id whatever its state and flags.
-    QString show(const QString& id);
-    // Skips the waiting entry with that id (empty: the next waiting one).
-    QString skip(const QString& id);
-    // Skips every waiting entry, blocked and banned ones too.
-    int skipAll();
-    bool setBlocked(const QString& id, bool blocked);
-
-    // The stored form: waiting entries of the last 30 days with their content
-    // (only withContent; `now` 0 or below: every waiting entry), everything
-    // else by id, state, publication time and count.
-    QJsonObject toJson(qint64 now, bool withContent) const;
-    // Never fails: unreadable values read as empty, zero, Pending or Other.
-    static CommentQueue fromJson(const QJsonObject& object);
 
     // Everything but `index`.
     bool operator==(const CommentQueue& other) const;
@@ -211,26 +158,6 @@ QString filterName(CommentFilter filter);
 bool parseFilter(const QString& text, CommentFilter* filter);
 // "NotConfigured" ... "QuotaExceeded"; "Error" for every other value.
 QString statusName(CommentStatus status);
-
-// The words of a text split at ",", ";" and line breaks, trimmed, without
-// empty pieces and repeats (any letter case; the first spelling stays), in
-// the order of first appearance.
-QStringList parseBannedWords(const QString& text);
-// True when a non-empty word occurs in the message's text or author, in any
-// letter case.
-bool containsBannedWord(const CommentMessage& message, const QStringList& words);
-// Whether the super chat queue takes the message: paid messages always,
-// stickers and membership events by the settings' switches, chat text never.
-bool queueAccepts(const CommentMessage& message, const CommentSettings& settings);
-// Whether the running chat's filter lets the message through.
-bool filterAccepts(CommentFilter filter, const CommentMessage& message);
-
-// The chat lines a Chat-mode input shows at engine time `now` (ms), oldest
-// first: from the newest line back, at most max(lines, 1) lines, passing
-// over hidden lines, lines not due yet (now before arrived + delay seconds,
-// the delay held within 0 to 30), lines the filter rejects and lines whose
-// text or author holds a banned word.
-QList<CommentLine> visibleChat(const CommentSettings& settings, qint64 now);
 
 // The host names of the video service that its links use.
 inline constexpr char kYouTubeShortHost[] = "youtu.be";

@@ -1,12 +1,13 @@
 #include "ui/comments/commentsform.h"
 
+#include "comments/commentfilters.h"
+#include "comments/commentrender.h"
 #include "comments/commentservice.h"
 #include "comments/youtube/consent.h"
 #include "comments/youtube/termspanels.h"
 #include "comments/youtube/youtubeapi.h"
 #include "engine/model/commentsettings.h"
 #include "engine/settings/settings.h"
-#include "titles/commentrender.h"
 #include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/serviceregistry.h"
 

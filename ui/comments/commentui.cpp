@@ -1,5 +1,6 @@
 #include "ui/comments/commentui.h"
 
+#include "comments/commentqueue.h"
 #include "comments/commentservice.h"
 #include "comments/commentwindows.h"
 #include "engine/model/inputitem.h"
@@ -91,7 +92,7 @@ QString tileBadge(const InputItem& input, QColor* colour)
     case CommentStatus::Connected:
         tint = QColor(60, 210, 110);
         text = settings.mode == CommentMode::Chat ? tr("실시간 · %1").arg(filterLabel(settings.filter))
-                                                  : tr("%1개 대기").arg(settings.queue.pendingCount());
+                                                  : tr("%1개 대기").arg(commentqueue::pendingCount(settings.queue));
         break;
     case CommentStatus::NeedsConsent:
     case CommentStatus::WaitingForLive:

@@ -1,9 +1,11 @@
 #include "ui/comments/commentwindow.h"
 
+#include "comments/commentfilters.h"
+#include "comments/commentqueue.h"
+#include "comments/commentrender.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "titles/commentrender.h"
 #include "ui/comments/commentui.h"
 #include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/callfunction.h"
@@ -122,7 +124,7 @@ CommentWindow::CommentWindow(Engine& engine, const QUuid& input, QWidget* parent
             } else if (kind == 2 && !id.isEmpty()) {
                 // A selected waiting entry is skipped; otherwise the next one.
                 const InputItem* item = engine_.input(input_);
-                const CommentQueue::Entry* entry = item ? item->comments.queue.find(id) : nullptr;
+                const CommentQueue::Entry* entry = item ? commentqueue::find(item->comments.queue, id) : nullptr;
                 if (entry && entry->state == CommentQueue::State::Pending)
                     value = id;
             }
@@ -341,7 +343,7 @@ void CommentWindow::listQueue()
     const InputItem* item = engine_.input(input_);
     const CommentSettings& settings = item->comments;
     const CommentQueue& queue = settings.queue;
-    count_->setText(tr("%1개 대기 · %2개 소개함").arg(queue.pendingCount()).arg(queue.shownCount()));
+    count_->setText(tr("%1개 대기 · %2개 소개함").arg(commentqueue::pendingCount(queue)).arg(commentqueue::shownCount(queue)));
     for (const CommentQueue::Entry& entry : queue.items) {
         const CommentMessage& message = entry.message;
         const bool current = !queue.current.isEmpty() && message.id == queue.current;

@@ -1,6 +1,7 @@
 // The comment inputs' tile badge and texts: the badge text and colour for
 // every status and mode, the waiting count that leaves blocked and banned
 // entries out, the filter labels and the status text of unknown values.
+#include "comments/commentqueue.h"
 #include "engine/model/inputitem.h"
 #include "ui/comments/commentui.h"
 
@@ -96,7 +97,7 @@ void TestCommentUi::badge()
     input.comments.mode = CommentMode(mode);
     input.comments.filter = CommentFilter(filter);
     input.comments.queue.items = entries;
-    input.comments.queue.reindex();
+    commentqueue::reindex(input.comments.queue);
 
     QColor seen;
     QCOMPARE(ui::commentui::tileBadge(input, &seen), text);

@@ -4,6 +4,7 @@
 // the moderation window (one per input, the chat countdown, tags, counts,
 // the card steps, selections, typed settings, refusals) and the context
 // menu of a comments input with its badge.
+#include "comments/commentqueue.h"
 #include "comments/commentsarea.h"
 #include "comments/commentservice.h"
 #include "comments/tests/chatrig.h"
@@ -529,13 +530,13 @@ void CommentWindowsTest::skipValue()
     };
     select(2);
     click(window->button(QStringLiteral("건너뛰기")));
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("c"))->state, CommentQueue::State::Skipped);
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("b"))->state, CommentQueue::State::Pending);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("c"))->state, CommentQueue::State::Skipped);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("b"))->state, CommentQueue::State::Pending);
     select(0);
     QCOMPARE(window->selectedId(), QStringLiteral("a"));
     click(window->button(QStringLiteral("건너뛰기")));
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("b"))->state, CommentQueue::State::Skipped);
-    QCOMPARE(rig.comments(key).queue.find(QStringLiteral("a"))->state, CommentQueue::State::Shown);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("b"))->state, CommentQueue::State::Skipped);
+    QCOMPARE(commentqueue::find(rig.comments(key).queue, QStringLiteral("a"))->state, CommentQueue::State::Shown);
 }
 
 void CommentWindowsTest::selectionAndNewestLine()
@@ -675,7 +676,7 @@ void CommentWindowsTest::menuFilterAndBadge()
     entry(menu.get(), QStringLiteral("카드 보이기"))->trigger();
     QVERIFY(rig.comments(cards).showing);
     entry(menu.get(), QStringLiteral("다음 것 건너뛰기"))->trigger();
-    QCOMPARE(rig.comments(cards).queue.find(QStringLiteral("b"))->state, CommentQueue::State::Skipped);
+    QCOMPARE(commentqueue::find(rig.comments(cards).queue, QStringLiteral("b"))->state, CommentQueue::State::Skipped);
     entry(menu.get(), QStringLiteral("이전"))->trigger();
     QCOMPARE(rig.comments(cards).queue.current, QStringLiteral("a"));
 }

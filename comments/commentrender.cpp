@@ -1,4 +1,6 @@
-#include "titles/commentrender.h"
+#include "comments/commentrender.h"
+
+#include "comments/commentfilters.h"
 
 #include "i18n/fonts.h"
 #include "titles/titlepictures.h"
@@ -21,7 +23,7 @@
 // is harmless.
 static void registerCardSet()
 {
-    Q_INIT_RESOURCE(zevo_titles_cards);
+    Q_INIT_RESOURCE(zevo_comment_cards);
 }
 
 namespace tolv::commentrender {

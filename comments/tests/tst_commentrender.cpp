@@ -3,9 +3,9 @@
 // chat column (width, heights, the body's four lines, entry motion, paid
 // colours, names with the verified mark, avatars, the top limit); the frame
 // keys of both modes; the card preview.
+#include "comments/commentrender.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
-#include "titles/commentrender.h"
 #include "titles/tests/titlefixture.h"
 #include "titles/titlepictures.h"
 
