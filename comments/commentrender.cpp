@@ -85,7 +85,7 @@ bool isPaid(CommentMessage::Kind kind)
 
 QColor tierColourOf(const CommentMessage& message)
 {
-    return comments::tierColour(message.tier, message.kind == CommentMessage::Kind::SuperSticker);
+    return tierColour(message.tier, message.kind == CommentMessage::Kind::SuperSticker);
 }
 
 // The author's palette colour: the same name always gives the same entry.
@@ -372,6 +372,15 @@ QString cardTemplateName(const QString& id)
     if (id == QLatin1String("zevo.comment.bar"))
         return translated(QT_TRANSLATE_NOOP("CommentCards", "띠"));
     return translated(QT_TRANSLATE_NOOP("CommentCards", "카드"));
+}
+
+QColor tierColour(int tier, bool sticker)
+{
+    static constexpr QRgb kTiers[] = {0xFF2A6FDB, 0xFF1FA8D6, 0xFF1EB57A, 0xFFE0B01E,
+                                      0xFFEC7C1A, 0xFFD92F86, 0xFFC8222B};
+    if (tier <= 0)
+        return QColor::fromRgb(sticker ? 0xFFEC7C1A : 0xFFE0B01E);
+    return QColor::fromRgb(kTiers[std::min(tier, 7) - 1]);
 }
 
 QString amountLabel(const CommentMessage& message)

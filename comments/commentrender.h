@@ -21,6 +21,7 @@
 #include "engine/model/titles/titledata.h"
 #include "titles/titletemplate.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -46,6 +47,10 @@ QString cardTemplateName(const QString& id);
 // The badge text of a message: the gift and milestone texts for kinds 5 and
 // 4, "새 멤버" for a new member without an amount, else the amount.
 QString amountLabel(const CommentMessage& message);
+// The opaque colour of a Super Chat tier: tiers 1 to 6 their own, 7 and
+// above the seventh; a tier of 0 or less a neutral colour (another one for a
+// Super Sticker).
+QColor tierColour(int tier, bool sticker);
 // The title values of one card: name, amount badge, message, the author's
 // initial on its palette colour and the avatar (when shown), and the accent
 // colour of the tier or of memberships.

@@ -177,6 +177,32 @@ private slots:
         QCOMPARE(amountLabel(m), label);
     }
 
+    void tierColours_data()
+    {
+        QTest::addColumn<int>("tier");
+        QTest::addColumn<bool>("sticker");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("1") << 1 << false << "#2a6fdb";
+        QTest::newRow("2") << 2 << false << "#1fa8d6";
+        QTest::newRow("3") << 3 << false << "#1eb57a";
+        QTest::newRow("4") << 4 << true << "#e0b01e";
+        QTest::newRow("5") << 5 << false << "#ec7c1a";
+        QTest::newRow("6") << 6 << false << "#d92f86";
+        QTest::newRow("7") << 7 << false << "#c8222b";
+        QTest::newRow("99 takes the seventh") << 99 << false << "#c8222b";
+        QTest::newRow("none") << 0 << false << "#e0b01e";
+        QTest::newRow("none, sticker") << -3 << true << "#ec7c1a";
+    }
+    void tierColours()
+    {
+        QFETCH(int, tier);
+        QFETCH(bool, sticker);
+        QFETCH(QString, colour);
+        const QColor c = tierColour(tier, sticker);
+        QCOMPARE(c.name(), colour);
+        QCOMPARE(c.alpha(), 255);
+    }
+
     void cardDataFills_data()
     {
         QTest::addColumn<bool>("avatars");
@@ -211,8 +237,8 @@ private slots:
         QCOMPARE(fieldOf(data, "Avatar.Source")->visible, pictureShown);
         QCOMPARE(fieldOf(data, "Initial.Text")->visible, initialShown);
         QCOMPARE(fieldOf(data, "AvatarBg.Fill")->visible, initialShown);
-        QCOMPARE(fieldOf(data, "Accent.Fill")->colour, comments::tierColour(1, false));
-        QCOMPARE(fieldOf(data, "Badge.Fill")->colour, comments::tierColour(1, false));
+        QCOMPARE(fieldOf(data, "Accent.Fill")->colour, commentrender::tierColour(1, false));
+        QCOMPARE(fieldOf(data, "Badge.Fill")->colour, commentrender::tierColour(1, false));
     }
 
     // The accent of memberships is green; a plain chat message has no badge;
@@ -456,7 +482,7 @@ private slots:
         m.amount = QStringLiteral("$5");
         const QImage frame = render(chat({m}, false), kFull, 1000);
         const QRect box = opaqueBox(frame);
-        const QColor tierColour = comments::tierColour(tier, false);
+        const QColor tierColour = commentrender::tierColour(tier, false);
         const QRgb card = frame.pixel(box.left() + 20, box.bottom() - 6);
         QCOMPARE(qAlpha(card), 235);
         QVERIFY(near(qUnpremultiply(card), tierColour, 2));

@@ -114,15 +114,6 @@ QStringList cardTemplateIds()
             QStringLiteral("zevo.comment.bubble")};
 }
 
-QColor tierColour(int tier, bool sticker)
-{
-    static constexpr QRgb kTiers[] = {0xFF2A6FDB, 0xFF1FA8D6, 0xFF1EB57A, 0xFFE0B01E,
-                                      0xFFEC7C1A, 0xFFD92F86, 0xFFC8222B};
-    if (tier <= 0)
-        return QColor::fromRgb(sticker ? 0xFFEC7C1A : 0xFFE0B01E);
-    return QColor::fromRgb(kTiers[std::min(tier, 7) - 1]);
-}
-
 } // namespace comments
 
 } // namespace tolv

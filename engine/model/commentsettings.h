@@ -3,14 +3,13 @@
 // configuration, the super chat queue and the runtime state the engine
 // keeps for the card renderer, the windows and the state document, as plain
 // values; and the names and parsers of the record's choices (with the video
-// id inside a link, the card templates and the tier colours). What the
+// id inside a link and the card template ids). What the
 // comments area does with them (the queue's operations and stored form,
 // the filters and banned words) is in comments/commentqueue.h and
 // comments/commentfilters.h.
 //
 // Threads: plain values and pure functions; any thread.
 
-#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -170,11 +169,6 @@ QString videoIdFromText(const QString& text);
 
 // The card templates a comment input may use, the default first.
 QStringList cardTemplateIds();
-
-// The opaque colour of a Super Chat tier: tiers 1 to 6 their own, 7 and
-// above the seventh; a tier of 0 or less a neutral colour (another one for a
-// Super Sticker).
-QColor tierColour(int tier, bool sticker);
 
 } // namespace comments
 

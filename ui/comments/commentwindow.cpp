@@ -333,7 +333,7 @@ void CommentWindow::listChat(qint64 now)
             row->setForeground(kDimmed);
         if (message.kind == CommentMessage::Kind::SuperChat || message.kind == CommentMessage::Kind::SuperSticker)
             row->setBackground(
-                comments::tierColour(message.tier, message.kind == CommentMessage::Kind::SuperSticker).darker(220));
+                commentrender::tierColour(message.tier, message.kind == CommentMessage::Kind::SuperSticker).darker(220));
     }
     count_->setText(tr("메시지 %1개 · 화면에 %2개까지").arg(settings.chat.size()).arg(qMin(settings.lines, onAir)));
 }

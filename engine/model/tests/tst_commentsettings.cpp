@@ -1,5 +1,4 @@
-// The comment record's names and parsers, the video id inside a link and
-// the Super Chat tier colours.
+// The comment record's names and parsers and the video id inside a link.
 #include "engine/model/commentsettings.h"
 
 #include <QTest>
@@ -10,32 +9,6 @@ class TestCommentSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void tierColours_data()
-    {
-        QTest::addColumn<int>("tier");
-        QTest::addColumn<bool>("sticker");
-        QTest::addColumn<QString>("colour");
-        QTest::newRow("1") << 1 << false << "#2a6fdb";
-        QTest::newRow("2") << 2 << false << "#1fa8d6";
-        QTest::newRow("3") << 3 << false << "#1eb57a";
-        QTest::newRow("4") << 4 << true << "#e0b01e";
-        QTest::newRow("5") << 5 << false << "#ec7c1a";
-        QTest::newRow("6") << 6 << false << "#d92f86";
-        QTest::newRow("7") << 7 << false << "#c8222b";
-        QTest::newRow("99 takes the seventh") << 99 << false << "#c8222b";
-        QTest::newRow("none") << 0 << false << "#e0b01e";
-        QTest::newRow("none, sticker") << -3 << true << "#ec7c1a";
-    }
-    void tierColours()
-    {
-        QFETCH(int, tier);
-        QFETCH(bool, sticker);
-        QFETCH(QString, colour);
-        const QColor c = comments::tierColour(tier, sticker);
-        QCOMPARE(c.name(), colour);
-        QCOMPARE(c.alpha(), 255);
-    }
-
     void namesAndParsers()
     {
         QCOMPARE(comments::modeName(CommentMode::Chat), QStringLiteral("Chat"));

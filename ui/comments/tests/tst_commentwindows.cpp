@@ -5,6 +5,7 @@
 // the card steps, selections, typed settings, refusals) and the context
 // menu of a comments input with its badge.
 #include "comments/commentqueue.h"
+#include "comments/commentrender.h"
 #include "comments/commentsarea.h"
 #include "comments/commentservice.h"
 #include "comments/tests/chatrig.h"
@@ -471,7 +472,7 @@ void CommentWindowsTest::tagsByMode()
     QCOMPARE(rows(cards->messageList()).first(), QStringLiteral("Author a · ₩1,000   [금지어]\nhello"));
     // A Super Chat in the chat is drawn on its tier's colour.
     rig.chat(chat, {message("m4", 4)});
-    QCOMPARE(window->messageList()->item(3)->background().color(), comments::tierColour(2, false).darker(220));
+    QCOMPARE(window->messageList()->item(3)->background().color(), commentrender::tierColour(2, false).darker(220));
 }
 
 // At most `lines` on screen, and none when every line is held.
