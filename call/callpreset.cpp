@@ -3,6 +3,7 @@
 #include "call/callchoices.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetvalues.h"
 
 #include <QXmlStreamAttributes>
@@ -10,13 +11,20 @@
 
 namespace tolv::preset {
 
-void writeInputCall(QXmlStreamWriter& w, const InputItem& item)
+QString callPasswordSecretName(const InputItem& item)
+{
+    return inputSecretName(item.key, QLatin1StringView("call-password"));
+}
+
+void writeInputCall(QXmlStreamWriter& w, const InputItem& item, platform::secrets::SecretStore& secrets)
 {
     if (item.type != InputType::VideoCall)
         return;
     const CallSettings& s = item.call;
+    keepSecret(secrets, callPasswordSecretName(item), s.password);
     w.writeEmptyElement(QStringLiteral("call"));
-    attr(w, "password", s.password);
+    // Kept, empty, so that readers of older files still find it.
+    attr(w, "password", QString());
     attr(w, "mode", s.mode ? QStringLiteral("Connect") : QStringLiteral("Host"));
     attr(w, "videoSource", s.videoSource);
     attr(w, "audioSource", s.audioSource);
@@ -46,12 +54,16 @@ void writeInputCall(QXmlStreamWriter& w, const InputItem& item)
     }
 }
 
-void readInputCall(const QXmlStreamAttributes& a, InputItem& item)
+void readInputCall(const QXmlStreamAttributes& a, InputItem& item, const platform::secrets::SecretStore& secrets)
 {
     if (item.type != InputType::VideoCall)
         return;
     CallSettings s;
     s.password = readText(a, "password");
+    // The password the writer kept aside; a file that carries its own (an
+    // older one) is read as it stands.
+    if (s.password.isEmpty() && a.hasAttribute(QLatin1String("password")))
+        s.password = keptSecret(secrets, callPasswordSecretName(item));
     s.mode = readText(a, "mode") == QLatin1String("Connect");
     s.videoSource = call::canonicalVideoSource(readText(a, "videoSource", QStringLiteral("Output1")), true);
     if (s.videoSource.isEmpty())

@@ -6,6 +6,7 @@
 #include "call/callpreset.h"
 #include "engine/model/inputitem.h"
 #include "engine/xmltext.h"
+#include "platform/secrets.h"
 
 #include <QDateTime>
 #include <QXmlStreamReader>
@@ -68,19 +69,20 @@ namespace call {
 
 void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
 {
-    preset::writeInputCall(writer, item);
+    platform::secrets::SecretStore secrets(secretsFolder_);
+    preset::writeInputCall(writer, item, secrets);
 }
 
 void PresetSection::finishInput(InputItem& item) const
 {
-    preset::readInputCall(QXmlStreamAttributes(), item);
+    preset::readInputCall(QXmlStreamAttributes(), item, platform::secrets::SecretStore(secretsFolder_));
 }
 
 bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const
 {
     if (!item || reader.name() != QLatin1String("call"))
         return false;
-    preset::readInputCall(reader.attributes(), *item);
+    preset::readInputCall(reader.attributes(), *item, platform::secrets::SecretStore(secretsFolder_));
     return true;
 }
 

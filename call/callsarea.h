@@ -22,12 +22,18 @@ namespace call {
 
 // The "call" element of an input in preset files. A video call input
 // without one reads as if it had an empty one (defaults and a new password),
-// so that no host call is left without a valid password.
+// so that no host call is left without a valid password. The passwords go
+// to the secret store in `secretsFolder` (the default store when empty).
 class PresetSection final : public preset::Section {
 public:
+    explicit PresetSection(const QString& secretsFolder = QString()) : secretsFolder_(secretsFolder) {}
+
     void writeInput(QXmlStreamWriter& writer, const InputItem& item) const override;
     void finishInput(InputItem& item) const override;
     bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData& data) const override;
+
+private:
+    QString secretsFolder_;
 };
 
 class CallsArea final : public Area {

@@ -3,12 +3,11 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titledata.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetvalues.h"
 #include "graphics/catalogue.h"
-#include "platform/secrets.h"
 #include "sources/inputextras.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -54,22 +53,6 @@ SplitAddress splitAddress(const QString& text)
     }
     split.address = url.toString(QUrl::FullyEncoded);
     return split;
-}
-
-// Keeps the secret under name, or removes an earlier one when it is empty.
-// An unchanged secret is not written again.
-void keepSecret(platform::secrets::SecretStore& secrets, const QString& name, const QString& secret)
-{
-    if (secret.isEmpty()) {
-        secrets.remove(name);
-        return;
-    }
-    const QByteArray bytes = secret.toUtf8();
-    QString error;
-    if (secrets.read(name) != bytes && !secrets.write(name, bytes, &error))
-        qWarning().noquote() << QStringLiteral("preset: the secret store did not take %1 (%2); the preset is "
-                                               "written without it")
-                                    .arg(name, error);
 }
 
 // A template reference or an Image field's local path, in native separators;
@@ -484,10 +467,10 @@ void readSource(const QXmlStreamAttributes& a, InputItem& item, const platform::
         return;
     // The secrets the writer kept aside, unless the file carries its own.
     if (p.srtPassphrase.isEmpty())
-        p.srtPassphrase = QString::fromUtf8(secrets.read(passphraseSecretName(item)));
+        p.srtPassphrase = keptSecret(secrets, passphraseSecretName(item));
     QUrl url(p.url, QUrl::TolerantMode);
     if (url.isValid() && !url.userName().isEmpty() && url.password().isEmpty()) {
-        const QString password = QString::fromUtf8(secrets.read(addressPasswordSecretName(item)));
+        const QString password = keptSecret(secrets, addressPasswordSecretName(item));
         if (!password.isEmpty()) {
             url.setPassword(password, QUrl::DecodedMode);
             p.url = url.toString(QUrl::FullyEncoded);
@@ -540,12 +523,12 @@ void readVirtualSet(const QXmlStreamAttributes& a, InputItem& item)
 
 QString passphraseSecretName(const InputItem& item)
 {
-    return QStringLiteral("input-%1-srt-passphrase").arg(item.key.toString(QUuid::WithoutBraces));
+    return inputSecretName(item.key, QLatin1StringView("srt-passphrase"));
 }
 
 QString addressPasswordSecretName(const InputItem& item)
 {
-    return QStringLiteral("input-%1-url-password").arg(item.key.toString(QUuid::WithoutBraces));
+    return inputSecretName(item.key, QLatin1StringView("url-password"));
 }
 
 void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets)

@@ -1,13 +1,16 @@
 // Call inputs in preset files: the "call" element's attributes in their
-// order, the reader's fallbacks, the automatic title kept as the base title,
-// and call and remote inputs saved and opened through the engine.
+// order, the reader's fallbacks, the password kept in the secret store
+// rather than in the file, the automatic title kept as the base title, and
+// call and remote inputs saved and opened through the engine.
 #include "call/callchoices.h"
 #include "call/callinputs.h"
 #include "call/callpreset.h"
 #include "call/tests/callrig.h"
 #include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"
+#include "platform/secrets.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -17,7 +20,9 @@ using namespace tolv::test;
 
 namespace {
 
-const call::PresetSection kSection;
+// The cases' secret store, in a folder of their own.
+const QTemporaryDir kSecrets;
+const call::PresetSection kSection(kSecrets.path());
 
 // The attributes of the first element with this name, as (name, value) pairs in document order.
 QList<std::pair<QString, QString>> attributesOf(const QByteArray& bytes, const char* element)
@@ -84,6 +89,8 @@ private slots:
     void readFallbacks_data();
     void readFallbacks();
     void missingAndMisplacedElements();
+    void passwordKeptAside_data();
+    void passwordKeptAside();
     void automaticTitle();
     void throughTheEngine();
 };
@@ -104,6 +111,7 @@ void CallPresetTest::writtenInOrder()
     QByteArray bytes = preset::write(data, {&kSection});
     auto written = attributesOf(bytes, "call");
     QCOMPARE(namesOf(written), kCallNames);
+    QCOMPARE(valueOf(written, "password"), QString());
     QCOMPARE(valueOf(written, "mode"), QStringLiteral("Host"));
     QCOMPARE(valueOf(written, "lowLatency"), QStringLiteral("True"));
     QCOMPARE(valueOf(written, "p2pOnly"), QStringLiteral("False"));
@@ -241,6 +249,98 @@ void CallPresetTest::missingAndMisplacedElements()
     // Writing a Colour input writes no call element.
     data.inputs = {colour};
     QVERIFY(attributesOf(preset::write(data, {&kSection}), "call").isEmpty());
+}
+
+void CallPresetTest::passwordKeptAside_data()
+{
+    QTest::addColumn<QString>("fields"); // remote kind, then mode
+    QTest::addColumn<QString>("password");
+    QTest::newRow("host password") << "|Host" << "Host12345";
+    QTest::newRow("remote token") << "Camera|Host" << "k3QmZp8vT2rXa9bLw4yNc6dHf0";
+    QTest::newRow("far host's password") << "|Connect" << "Far&Host \"1\"";
+}
+
+void CallPresetTest::passwordKeptAside()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, password);
+    QTemporaryDir folder;
+    const call::PresetSection section(folder.filePath(QStringLiteral("secrets")));
+    const platform::secrets::SecretStore store(folder.filePath(QStringLiteral("secrets")));
+
+    InputItem item;
+    item.key = QUuid::createUuid();
+    item.type = InputType::VideoCall;
+    item.title = QStringLiteral("Desk");
+    item.call.remote = fields.section(u'|', 0, 0);
+    item.call.mode = fields.section(u'|', 1) == QLatin1String("Connect");
+    item.call.password = password;
+    item.call.autoTitle = QStringLiteral("ZEVO Call");
+    if (!item.call.remote.isEmpty()) {
+        item.call.network = QStringLiteral("Auto");
+        item.call.quality = call::defaultRemoteQuality(item.call.remote);
+        item.call.remoteAudio = true;
+        item.call.videoSource = QStringLiteral("None");
+    }
+    // The input as a preset file gives it back (its sound and defaults).
+    PresetData data;
+    data.inputs.append(item);
+    QVERIFY(preset::read(preset::write(data, {&section}), &data, nullptr, {&section}));
+    QCOMPARE(data.inputs.first().call.password, password);
+
+    // Written: the file holds the attribute, empty, and no trace of the
+    // password; the store holds it under the input's name.
+    const QByteArray bytes = preset::write(data, {&section});
+    QCOMPARE(valueOf(attributesOf(bytes, "call"), "password"), QString());
+    QVERIFY(!bytes.contains(password.toUtf8()));
+    QVERIFY(!bytes.contains(password.toHtmlEscaped().toUtf8()));
+    QCOMPARE(store.read(preset::callPasswordSecretName(item)), password.toUtf8());
+
+    // Read back: the same password.
+    PresetData back;
+    QVERIFY(preset::read(bytes, &back, nullptr, {&section}));
+    QCOMPARE(back.inputs.first().call.password, password);
+    QCOMPARE(preset::write(back, {&section}), bytes);
+
+    // Another production's input with the same settings but another key does
+    // not find it.
+    QByteArray otherKey = bytes;
+    otherKey.replace(item.key.toString(QUuid::WithoutBraces).toLatin1(),
+                     QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1());
+    QVERIFY(preset::read(otherKey, &back, nullptr, {&section}));
+    QVERIFY(back.inputs.first().call.password != password);
+
+    // An older file with the password in the clear is read as it stands,
+    // even when the store holds another, and saved again without it.
+    QByteArray old = bytes;
+    const QString clear = QStringLiteral("Older%1").arg(item.call.remote.isEmpty() ? QStringLiteral("9876")
+                                                                                    : QStringLiteral("TokenTokenTokenTo"));
+    old.replace("password=\"\"", QStringLiteral("password=\"%1\"").arg(clear).toUtf8());
+    QVERIFY(old != bytes);
+    QVERIFY(preset::read(old, &back, nullptr, {&section}));
+    QCOMPARE(back.inputs.first().call.password, clear);
+    const QByteArray resaved = preset::write(back, {&section});
+    QCOMPARE(resaved, bytes);
+    QCOMPARE(store.read(preset::callPasswordSecretName(item)), clear.toUtf8());
+
+    // The secret gone from the store: a host input gets a new valid password
+    // (a remote one a new token), a Connect input stays without one.
+    QVERIFY(QFile::remove(store.pathOf(preset::callPasswordSecretName(item))));
+    QVERIFY(preset::read(bytes, &back, nullptr, {&section}));
+    const QString fresh = back.inputs.first().call.password;
+    if (item.call.mode) {
+        QCOMPARE(fresh, QString());
+    } else {
+        QVERIFY(call::validPassword(fresh));
+        QVERIFY(fresh != password && fresh != clear);
+        QCOMPARE(fresh.size(), item.call.remote.isEmpty() ? 10 : 26);
+    }
+
+    // An input without a password leaves nothing in the store.
+    data.inputs.first().call.password = QString();
+    QVERIFY(platform::secrets::SecretStore(store.folder()).write(preset::callPasswordSecretName(item), "stale"));
+    preset::write(data, {&section});
+    QVERIFY(!store.contains(preset::callPasswordSecretName(item)));
 }
 
 void CallPresetTest::automaticTitle()
