@@ -285,14 +285,20 @@ HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const
     return {verdict, 0};
 }
 
+bool ApiServer::untrustedPeer(const QHostAddress& address) const
+{
+    // Without a password a caller on the network is nobody in particular.
+    return access_.password.isEmpty() && !plainAddress(address).isLoopback();
+}
+
 QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
 {
     const QUrl url = request.url();
     bool hasFunction = false;
     FunctionCall call = functionCallFromQuery(url.query(QUrl::FullyEncoded), &hasFunction);
     if (hasFunction) {
-        // Without a password a caller on the network is nobody in particular.
-        call.untrustedPeer = access_.password.isEmpty() && !plainAddress(request.remoteAddress()).isLoopback();
+        call.peer = plainAddress(request.remoteAddress()).toString();
+        call.untrustedPeer = untrustedPeer(request.remoteAddress());
         const FunctionResult result = engine_.dispatch(call);
         return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
     }

@@ -58,6 +58,10 @@ public:
     // Replaces the access record; the next request meets the new one.
     void setAccess(const ApiAccess& access);
     const ApiAccess& access() const { return access_; }
+    // A caller at address is nobody in particular: the API has no password
+    // and the address is off loopback. Its function calls are marked
+    // FunctionCall::untrustedPeer.
+    bool untrustedPeer(const QHostAddress& address) const;
     // The engine the server was built with; pages added by other parts of
     // the system read their data from it.
     Engine& engine() const { return engine_; }

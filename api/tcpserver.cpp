@@ -113,6 +113,12 @@ Session::Session(Engine& engine)
 {
 }
 
+void Session::setPeer(const QHostAddress& address)
+{
+    peer_ = address.toString();
+    untrustedPeer_ = !address.isLoopback();
+}
+
 QString Session::versionText() const
 {
     const QString& reported = engine_.settings().reportedVersion;
@@ -233,6 +239,7 @@ std::optional<QByteArray> Session::answer(const QString& word, const QString& ar
         call.function = name;
         call.origin = Origin::External;
         call.untrustedPeer = untrustedPeer_;
+        call.peer = peer_;
         const FunctionResult result = engine_.dispatch(call);
         return replyLine(result.ok ? QStringLiteral("FUNCTION OK Completed")
                                    : QLatin1String("FUNCTION ER ") + result.message);
@@ -405,7 +412,7 @@ void TcpApiServer::onNewConnection()
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_);
         connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
-        connection->session->setUntrustedPeer(!connection->peer.isLoopback());
+        connection->session->setPeer(connection->peer);
         const QByteArray greeting = connection->session->greeting();
         connections_[socket] = std::move(connection);
         socket->setReadBufferSize(kReadBufferBytes);

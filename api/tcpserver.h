@@ -115,9 +115,10 @@ public:
     // Bytes received and not taken as lines yet.
     qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
     bool tallySubscribed() const { return tally_; }
-    // A peer off loopback (served only while the API has no password): its
-    // function calls are marked FunctionCall::untrustedPeer.
-    void setUntrustedPeer(bool untrusted) { untrustedPeer_ = untrusted; }
+    // The client's address: its function calls carry it
+    // (FunctionCall::peer), and one off loopback (served only while the API
+    // has no password) marks them FunctionCall::untrustedPeer.
+    void setPeer(const QHostAddress& address);
     bool activatorsSubscribed() const { return activators_; }
 
 private:
@@ -134,6 +135,7 @@ private:
     bool tally_ = false;
     bool activators_ = false;
     bool untrustedPeer_ = false;
+    QString peer_;
     bool commandSeen_ = false; // a line was one of the protocol's commands
     bool sawHttp_ = false;
 };

@@ -7,8 +7,14 @@
 // when its Value names another kind, so no other kind (and no file) is
 // touched. No device, socket or server is touched either.
 //
+// Every other call comes from an untrusted peer of the network (one of a
+// few addresses), and the clock moves 100 ms a call.
+//
 // Promises checked: a failure changes no input and no drawing and raises no
-// revision; a successful AddInput appends exactly one live pen input; every
+// revision; a successful AddInput appends exactly one live pen input; a
+// stroke an untrusted caller drew holds at most 10,000 points (a freehand
+// one at most 100,000 pixels of length), and those callers together never
+// draw more points than the pace of all allows; every
 // live pen input keeps its width within 1 ... 64 and its fade within 0 ...
 // 60; every drawing keeps its points within -0.5 ... 1.5 and its widths
 // within 1 ... 64, and its drawing text reads back the same. (A failing
@@ -21,6 +27,7 @@
 #include "livepen/model.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSet>
 
 #include <cmath>
 
@@ -71,6 +78,37 @@ bool inRange(float v)
     return std::isfinite(v) && v >= -0.5f && v <= 1.5f;
 }
 
+// A stroke's length in pixels of a picture 1080 pixels high of the aspect.
+double inkLength(const Stroke& stroke, double aspect)
+{
+    double length = 0;
+    for (qsizetype i = 1; i < stroke.points.size(); ++i) {
+        const Point& a = stroke.points.at(i - 1);
+        const Point& b = stroke.points.at(i);
+        length += std::hypot((double(b.x) - a.x) * InkBounds::kReferenceHeight * aspect,
+                             (double(b.y) - a.y) * InkBounds::kReferenceHeight);
+    }
+    return length;
+}
+
+// The untrusted callers' points so far, and when the first of them came.
+qint64 untrustedPoints = 0;
+qint64 untrustedSince = -1;
+
+// The strokes a call added to the drawings (new ids), with their drawing.
+QList<std::pair<std::shared_ptr<Document>, Stroke>> addedStrokes(const QHash<QUuid, QSet<quint32>>& idsBefore)
+{
+    QList<std::pair<std::shared_ptr<Document>, Stroke>> added;
+    for (auto it = switcher->runtime().documents().cbegin(); it != switcher->runtime().documents().cend(); ++it) {
+        const QSet<quint32> before = idsBefore.value(it.key());
+        for (const Stroke& stroke : it.value()->strokes) {
+            if (!before.contains(stroke.id))
+                added.append({it.value(), stroke});
+        }
+    }
+    return added;
+}
+
 void checkDrawings()
 {
     for (const std::shared_ptr<Document>& drawing : switcher->runtime().documents()) {
@@ -110,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (switcher->desk.state().inputs.size() > 16 || switcher->runtime().documents().size() > 8) {
         delete switcher;
         switcher = new Switcher(engineOwn);
+        // A new runtime, a new pace.
+        untrustedPoints = 0;
+        untrustedSince = -1;
     }
     for (const std::shared_ptr<Document>& drawing : switcher->runtime().documents()) {
         if (drawing->strokes.size() > 100)
@@ -124,11 +165,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (adding && !isApiType(call.value.trimmed().section(QLatin1Char('|'), 0, 0)))
         call.value.prepend(QLatin1String("Telestrator|"));
 
+    static int calls = 0;
+    call.untrustedPeer = ++calls % 2 == 0;
+    call.peer = call.untrustedPeer ? QStringLiteral("10.0.0.%1").arg(size % 5 + 1) : QString();
+    switcher->desk.clock->advance(100);
+    const qint64 now = switcher->desk.clock->now();
+    if (call.untrustedPeer && untrustedSince < 0)
+        untrustedSince = now;
+
     Engine& engine = switcher->desk.engine;
     const QList<InputItem> before = switcher->desk.state().inputs;
     const QHash<QUuid, QString> drawingsBefore = switcher->drawings();
+    QHash<QUuid, QSet<quint32>> idsBefore;
+    for (auto it = switcher->runtime().documents().cbegin(); it != switcher->runtime().documents().cend(); ++it) {
+        for (const Stroke& stroke : it.value()->strokes)
+            idsBefore[it.key()].insert(stroke.id);
+    }
     const quint64 revision = engine.stateRevision();
     const FunctionResult result = engine.dispatch(call);
+    // What an untrusted caller drew (an undo's or redo's strokes are no
+    // drawing).
+    if (call.untrustedPeer && call.function.trimmed().compare(QLatin1String("LivePenDraw"), Qt::CaseInsensitive) == 0) {
+        for (const auto& [drawing, stroke] : addedStrokes(idsBefore)) {
+            fuzz::check(stroke.points.size() <= InkBounds::kMaxPointsPerStroke,
+                        "an untrusted caller's stroke holds too many points");
+            if (!isShape(stroke.tool))
+                fuzz::check(inkLength(stroke, drawing->aspect) <= InkBounds::kMaxStrokeLength * (1 + 1e-6),
+                            "an untrusted caller's freehand stroke is too long");
+            untrustedPoints += stroke.points.size();
+        }
+        fuzz::check(untrustedPoints
+                        <= InkBounds::kPointBurst + (now - untrustedSince) * InkBounds::kPointsPerSecondInAll / 1000,
+                    "untrusted callers drew faster than the pace of all");
+    }
     const QList<InputItem>& after = switcher->desk.state().inputs;
     fuzz::check(!result.message.isEmpty(), "a call answered without a message");
     if (!result.ok) {

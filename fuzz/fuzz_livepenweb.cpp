@@ -129,15 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const livepen::Stroke& stroke : doc->strokes) {
                 if (!stroke.source.startsWith(web.clients().value(id).prefix))
                     continue;
-                fuzz::check(stroke.points.size() <= control::LivePenWeb::kMaxPointsPerStroke,
+                fuzz::check(stroke.points.size() <= livepen::InkBounds::kMaxPointsPerStroke,
                             "a page's stroke holds too many points");
                 if (!livepen::isShape(stroke.tool))
-                    fuzz::check(inkLength(stroke, doc->aspect) <= control::LivePenWeb::kMaxStrokeLength * (1 + 1e-9),
+                    fuzz::check(inkLength(stroke, doc->aspect) <= livepen::InkBounds::kMaxStrokeLength * (1 + 1e-9),
                                 "a page's freehand stroke is too long");
             }
         }
-        fuzz::check(drawn <= control::LivePenWeb::kPointBurst
-                                 + (now - start) * control::LivePenWeb::kPointsPerSecond / 1000,
+        fuzz::check(drawn <= livepen::InkBounds::kPointBurst
+                            + (now - start) * livepen::InkBounds::kPointsPerSecond / 1000,
                     "a page drew faster than its pace");
         const auto it = web.clients().constFind(id);
         fuzz::check(it != web.clients().constEnd(), "the client went away");

@@ -91,7 +91,8 @@ public:
         return ok();
     }
 
-    FunctionResult draw(InputItem& item, const QString& value);
+    // The call's stroke; an untrusted caller's is bounded as a hand draws.
+    FunctionResult draw(InputItem& item, const FunctionCall& call);
     FunctionResult laser(InputItem& item, const QString& value);
     FunctionResult width(InputItem& item, const QString& value);
     FunctionResult background(InputItem& item, const QString& value);
@@ -228,9 +229,9 @@ FunctionResult Functions::addInput(const FunctionCall& call, const FunctionHandl
     return ok();
 }
 
-FunctionResult Functions::draw(InputItem& item, const QString& value)
+FunctionResult Functions::draw(InputItem& item, const FunctionCall& call)
 {
-    const QStringList parts = value.split(QLatin1Char(';'));
+    const QStringList parts = call.value.split(QLatin1Char(';'));
     if (parts.size() < 4)
         return fail(QStringLiteral("Value must be \"Tool;Colour;Width;x,y;x,y;...\"."));
     Settings pen = item.livePen;
@@ -267,10 +268,29 @@ FunctionResult Functions::draw(InputItem& item, const QString& value)
     const qsizetype needed = isShape(pen.tool) ? 2 : 1;
     if (points.size() < needed)
         return fail(QStringLiteral("Not enough points for %1.").arg(toolName(pen.tool)));
+    const qsizetype given = points.size();
     if (isShape(pen.tool))
         points = {points.constFirst(), points.constLast()};
 
-    if (drawing(item)->addStroke(pen, points, context_.now()) == 0)
+    const std::shared_ptr<Document> document = drawing(item);
+    const qint64 now = context_.now();
+    // What comes from a caller on the network without a password enters
+    // as a page's strokes do: a whole stroke within a page stroke's bounds
+    // and the caller's pace, or nothing.
+    if (call.untrustedPeer) {
+        if (points.size() > InkBounds::kMaxPointsPerStroke)
+            return fail(InkBounds::strokeFullText());
+        if (!isShape(pen.tool)) {
+            InkBounds::Ink ink{InkBounds::kept(QPointF(points.constFirst().x, points.constFirst().y)), 0};
+            for (const Point& point : std::as_const(points)) {
+                if (!ink.extend(QPointF(point.x, point.y), document->aspect))
+                    return fail(InkBounds::strokeLongText());
+            }
+        }
+        if (!runtime_.inkBounds().take(call.peer, given, now))
+            return fail(InkBounds::tooFastText());
+    }
+    if (document->addStroke(pen, points, now) == 0)
         return fail(QStringLiteral("The drawing is full."));
     return announce(item);
 }
@@ -424,7 +444,9 @@ void registerLivePenFunctions(FunctionTable& table, AreaContext& context, Runtim
                 return fail(QStringLiteral("Nothing to redo."));
             return f.announce(item);
         }));
-    reg("LivePenDraw", on([](Functions& f, InputItem& item, const QString& value) { return f.draw(item, value); }));
+    reg("LivePenDraw", [f](const FunctionCall& call) {
+        return f->withLivePenInput(call, [&](InputItem& item) { return f->draw(item, call); });
+    });
     reg("LivePenTool", on([](Functions& f, InputItem& item, const QString& value) {
             Tool tool = Tool::Pen;
             if (!parseTool(value, &tool))

@@ -1,14 +1,16 @@
 #pragma once
 // tolv::livepen::Runtime: the drawings of all live pen inputs, one Document
-// per input made on first use, the inputs whose drawing mode is on, and the
+// per input made on first use, the inputs whose drawing mode is on, the
 // frame grabber that the freeze function takes an input's current picture
-// from. It belongs to the engine's live pen area (runtimeOf). Views redraw
-// on changed; drawing mode and the drawing windows follow only
+// from, and the pace of the drawing that comes from outside the program
+// (inkBounds). It belongs to the engine's live pen area (runtimeOf). Views
+// redraw on changed; drawing mode and the drawing windows follow only
 // drawingModeChanged and windowToggleRequested.
 //
 // Threads: GUI thread only; no locking.
 
 #include "livepen/document.h"
+#include "livepen/inkbounds.h"
 
 #include <QHash>
 #include <QImage>
@@ -46,6 +48,10 @@ public:
     // Someone is drawing or erasing in the input's drawing.
     bool drawingNow(const QUuid& input) const;
 
+    // The one pace of the live pen pages and of LivePenDraw's untrusted
+    // callers.
+    InkBounds& inkBounds() { return inkBounds_; }
+
 signals:
     void drawingModeChanged(const QUuid& input, bool on);
     // Asks the user interface to open or close the input's drawing window.
@@ -56,6 +62,7 @@ signals:
 private:
     QHash<QUuid, std::shared_ptr<Document>> documents_;
     QList<QUuid> drawingModes_;
+    InkBounds inkBounds_;
 };
 
 } // namespace tolv::livepen

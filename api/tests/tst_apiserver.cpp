@@ -262,13 +262,17 @@ void ApiServerTest::networkCallersWithoutPasswordAreMarked()
     };
     QCOMPARE(call(lan, {}), 200);
     QVERIFY(f.lastCall.untrustedPeer);
+    QCOMPARE(f.lastCall.peer, lan.toString());
+    QVERIFY(f.server.untrustedPeer(lan));
     QCOMPARE(call(QHostAddress(QHostAddress::LocalHost), {}), 200);
     QVERIFY(!f.lastCall.untrustedPeer);
+    QCOMPARE(f.lastCall.peer, QStringLiteral("127.0.0.1"));
 
     access.password = QStringLiteral("s3cret");
     f.server.setAccess(access);
     QCOMPARE(call(lan, basicLogin("admin:s3cret")), 200);
     QVERIFY(!f.lastCall.untrustedPeer);
+    QVERIFY(!f.server.untrustedPeer(lan));
     QCOMPARE(f.calls, 3);
 }
 

@@ -248,17 +248,21 @@ void TcpServerTest::networkPeersAreMarked_data()
 {
     QTest::addColumn<QString>("peer");
     QTest::addColumn<bool>("untrusted");
-    QTest::newRow("loopback") << "127.0.0.1" << false;
-    QTest::newRow("mapped loopback") << "::ffff:127.0.0.1" << false;
-    QTest::newRow("network") << "192.168.1.20" << true;
+    QTest::addColumn<QString>("address"); // as the calls carry it
+    QTest::newRow("loopback") << "127.0.0.1" << false << "127.0.0.1";
+    QTest::newRow("mapped loopback") << "::ffff:127.0.0.1" << false << "127.0.0.1";
+    QTest::newRow("network") << "192.168.1.20" << true << "192.168.1.20";
+    QTest::newRow("mapped network") << "::ffff:10.0.0.7" << true << "10.0.0.7";
 }
 
 // The protocol has no login: a caller off loopback is served only while the
-// API has no password, and its calls are marked.
+// API has no password, and its calls are marked; every call carries the
+// caller's address.
 void TcpServerTest::networkPeersAreMarked()
 {
     QFETCH(QString, peer);
     QFETCH(bool, untrusted);
+    QFETCH(QString, address);
     Served s;
     s.server.setPeerAddressSource([peer](const QTcpSocket&) { return QHostAddress(peer); });
     QVERIFY(s.start());
@@ -268,6 +272,7 @@ void TcpServerTest::networkPeersAreMarked()
     QVERIFY(client->waitFor("FUNCTION OK"));
     QCOMPARE(s.desk.probes, 1);
     QCOMPARE(s.desk.probed.untrustedPeer, untrusted);
+    QCOMPARE(s.desk.probed.peer, address);
 }
 
 void TcpServerTest::xmlFraming()

@@ -1,5 +1,6 @@
 #include "control/web/livepenweb.h"
 
+#include "api/apiquery.h"
 #include "api/apiserver.h"
 #include "control/web/webcontroller.h"
 #include "engine/engine.h"
@@ -33,19 +34,6 @@ const QByteArray kText = QByteArrayLiteral("text/plain; charset=utf-8");
 const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
 constexpr qint64 kForgetAfter = 30000; // ms without a frame request before an entry goes
 constexpr qint64 kEncodeWithin = 3000; // ms after a frame request during which pictures are encoded
-// Why a page's points were dropped.
-constexpr char kTooFast[] = "Too many points: at most 2000 a second.";
-constexpr char kStrokeFull[] = "The stroke is full: at most 10000 points a stroke.";
-constexpr char kStrokeLong[] = "The stroke is full: at most 100000 pixels long.";
-// Lengths are pixels of a picture this many pixels high.
-constexpr double kReferenceHeight = 1080;
-
-// A point as the drawing keeps it: within -0.5 ... 1.5.
-QPointF clampedPoint(QPointF point)
-{
-    return QPointF(std::clamp(point.x(), -0.5, 1.5), std::clamp(point.y(), -0.5, 1.5));
-}
-
 QByteArray html(const QString& text)
 {
     return text.toHtmlEscaped().toUtf8();
@@ -164,7 +152,6 @@ void encodeInto(const std::shared_ptr<LivePenWeb::Store>& store, const QUuid& ke
 LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
     : QObject(parent), store(std::make_shared<Store>()), server_(server), engine_(server.engine())
 {
-    allPace_ = PointPace{double(kPointBurst), engine_.clock()->now()};
     const auto pageRoute = [this](const QHttpServerRequest& request) {
         QUuid key = keyFromUrl(engine_, request.url());
         if (key.isNull()) {
@@ -335,36 +322,9 @@ int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& p
     client.socket = socket;
     client.key = key;
     client.prefix = QStringLiteral("web%1:").arg(id);
-    client.peer = socket ? socket->peerAddress().toString() : peer;
-    // A pace that has filled up again is as good as a new one; the others
-    // stay, also past their peer's last socket, so a page that reconnects
-    // finds its pace as it left it.
-    const qint64 now = engine_.clock()->now();
-    paces_.removeIf([now](const std::pair<const QString&, PointPace&>& entry) {
-        return now - entry.second.at >= qint64(kPointBurst) * 1000 / kPointsPerSecond;
-    });
-    if (!paces_.contains(client.peer))
-        paces_.insert(client.peer, PointPace{double(kPointBurst), now});
+    client.peer = socket ? plainAddress(socket->peerAddress()).toString() : peer;
     clients_.insert(id, client);
     return id;
-}
-
-void LivePenWeb::PointPace::fill(qint64 now, int perSecond, int burst)
-{
-    if (now > at)
-        points = std::min(double(burst), points + double(now - at) * perSecond / 1000.0);
-    at = std::max(at, now);
-}
-
-qsizetype LivePenWeb::allowPoints(const Client& client, qsizetype wanted, qint64 now)
-{
-    PointPace& pace = paces_[client.peer];
-    pace.fill(now, kPointsPerSecond, kPointBurst);
-    allPace_.fill(now, kPointsPerSecondInAll, kPointBurst);
-    const qsizetype allowed = std::min({wanted, qsizetype(pace.points), qsizetype(allPace_.points)});
-    pace.points -= double(allowed);
-    allPace_.points -= double(allowed);
-    return allowed;
 }
 
 void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now)
@@ -450,6 +410,7 @@ void LivePenWeb::receive(int id, const QString& text)
     const qint64 now = engine_.clock()->now();
     const QString sid = message.value(QLatin1String("sid")).toString().left(kMaxSid);
     Client& client = *it;
+    livepen::InkBounds& bounds = runtime->inkBounds();
 
     if (type == QLatin1String("down")) {
         if (sid.isEmpty())
@@ -464,11 +425,11 @@ void LivePenWeb::receive(int id, const QString& text)
         const QPointF point(finiteOr(message.value(QLatin1String("x")), 0),
                             finiteOr(message.value(QLatin1String("y")), 0));
         const double pressure = finiteOr(message.value(QLatin1String("p")), -1);
-        if (allowPoints(client, 1, now) < 1)
-            return tellDropped(client, QString::fromLatin1(kTooFast), now);
+        if (bounds.allow(client.peer, 1, now) < 1)
+            return tellDropped(client, livepen::InkBounds::tooFastText(), now);
         if (const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid)) {
             client.openStrokes.insert(sid, strokeId);
-            client.ink.insert(strokeId, Client::Ink{clampedPoint(point), 0});
+            client.ink.insert(strokeId, livepen::InkBounds::Ink{livepen::InkBounds::kept(point), 0});
         }
     } else if (type == QLatin1String("move")) {
         const quint32 strokeId = client.openStrokes.value(sid);
@@ -478,28 +439,23 @@ void LivePenWeb::receive(int id, const QString& text)
         const qsizetype sent = std::min<qsizetype>(pts.size() / 3, kMaxPointsPerMove);
         // An eraser's drag is no stroke of the drawing: only the pace bounds it.
         const int at = doc->indexOf(strokeId);
-        const qsizetype room = at < 0 ? sent : std::max<qsizetype>(kMaxPointsPerStroke - doc->strokes.at(at).points.size(), 0);
+        const qsizetype room = at < 0
+            ? sent
+            : std::max<qsizetype>(livepen::InkBounds::kMaxPointsPerStroke - doc->strokes.at(at).points.size(), 0);
         const qsizetype kept = std::min(sent, room);
-        const qsizetype triples = allowPoints(client, kept, now);
+        const qsizetype triples = bounds.allow(client.peer, kept, now);
         if (triples < sent)
-            tellDropped(client, QString::fromLatin1(kept < sent ? kStrokeFull : kTooFast), now);
+            tellDropped(client, kept < sent ? livepen::InkBounds::strokeFullText() : livepen::InkBounds::tooFastText(),
+                        now);
         // Painting a stroke costs its length more than its points: a
         // freehand stroke ends its growth where its ink runs out.
         const auto ink = client.ink.find(strokeId);
         const bool inked = at >= 0 && ink != client.ink.end() && !livepen::isShape(doc->strokes.at(at).tool);
-        const double pixels = kReferenceHeight * doc->aspect;
         for (qsizetype i = 0; i < triples; ++i) {
             const QPointF point(finiteOr(pts[3 * i], 0), finiteOr(pts[3 * i + 1], 0));
-            if (inked) {
-                const QPointF to = clampedPoint(point);
-                const double length = ink->length + std::hypot((to.x() - ink->last.x()) * pixels,
-                                                               (to.y() - ink->last.y()) * kReferenceHeight);
-                if (length > kMaxStrokeLength) {
-                    tellDropped(client, QString::fromLatin1(kStrokeLong), now);
-                    break;
-                }
-                ink->last = to;
-                ink->length = length;
+            if (inked && !ink->extend(point, doc->aspect)) {
+                tellDropped(client, livepen::InkBounds::strokeLongText(), now);
+                break;
             }
             doc->extend(strokeId, point, finiteOr(pts[3 * i + 2], -1), now);
         }
@@ -513,9 +469,16 @@ void LivePenWeb::receive(int id, const QString& text)
         const QString function = message.value(QLatin1String("f")).toString();
         QJsonObject answer{{QLatin1String("t"), QLatin1String("result")}, {QLatin1String("f"), function}};
         if (function.startsWith(QLatin1String("LivePen"), Qt::CaseInsensitive) && function.size() <= kMaxFunction) {
-            const QString value = message.value(QLatin1String("v")).toString().left(kMaxValue);
-            const FunctionResult result =
-                engine_.dispatch(function, keyText(key), value, QString(), QString(), QString(), Origin::External);
+            FunctionCall call;
+            call.function = function;
+            call.input = keyText(key);
+            call.value = message.value(QLatin1String("v")).toString().left(kMaxValue);
+            call.origin = Origin::External;
+            // A page's call is the caller's, as over the HTTP API: the
+            // strokes it draws through LivePenDraw are bounded alike.
+            call.peer = client.peer;
+            call.untrustedPeer = server_.untrustedPeer(QHostAddress(client.peer));
+            const FunctionResult result = engine_.dispatch(call);
             answer.insert(QLatin1String("ok"), result.ok);
             answer.insert(QLatin1String("message"), result.message);
         } else {

@@ -12,15 +12,15 @@
 // settings ("state") and every change of the drawing ("draw": new points
 // only, shapes whole, fading strokes as opacities) on a 40 ms tick.
 //
-// A page draws at most what a hand draws: 2,000 points a second for all
-// the sockets of one peer address (a burst of up to 4,000 after a pause,
-// on the engine's clock), 8,000 a second for all pages together, and
-// 10,000 points and 100,000 pixels of length (of a picture 1080 pixels
-// high) a freehand stroke, for painting a stroke costs its length. Points
-// past a bound are dropped, and the page is
-// told at most once a second with an "error" message. A page that does not
-// read what it is sent (more than 1 MiB waits for it) gets no updates and
-// no answers until it does.
+// A page draws at most what a hand draws (livepen/inkbounds.h: 2,000
+// points a second for all the sockets of one peer address, 8,000 a second
+// for all pages and untrusted LivePenDraw callers together, 10,000 points
+// and 100,000 pixels of length a freehand stroke). Points past a bound are
+// dropped, and the page is told at most once a second with an "error"
+// message. A page that does not read what it is sent (more than 1 MiB
+// waits for it) gets no updates and no answers until it does. Its
+// function calls carry its peer address, and are untrusted as the HTTP
+// API's calls from that address are (ApiServer::untrustedPeer).
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
@@ -32,13 +32,14 @@
 // the encoding tasks, so it lives until the object and every running task
 // have let go of it.
 
+#include "livepen/inkbounds.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
-#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -93,23 +94,10 @@ public:
         QByteArray lastState;    // the last "state" sent
         QHash<QString, quint32> openStrokes; // the page's stroke name -> stroke id
         // Of each freehand stroke it draws: the last point and the length
-        // so far, in pixels of a 1080-pixel-high picture of the aspect.
-        struct Ink {
-            QPointF last;
-            double length = 0;
-        };
-        QHash<quint32, Ink> ink;
+        // so far.
+        QHash<quint32, livepen::InkBounds::Ink> ink;
         QString peer;            // the socket's peer address; empty without a socket
         qint64 toldAt = -1;      // engine clock time of the last "error"; -1 for none
-    };
-
-    // The points one peer address may still draw (a bucket that fills at
-    // kPointsPerSecond up to kPointBurst).
-    struct PointPace {
-        double points = 0;
-        qint64 at = 0; // engine clock time of the last filling
-        // Fills the bucket for the time since the last filling.
-        void fill(qint64 now, int perSecond, int burst);
     };
 
     static constexpr int kMaxClients = 16;
@@ -118,11 +106,6 @@ public:
     static constexpr int kMaxFunction = 40;
     static constexpr int kMaxValue = 4000;
     static constexpr int kMaxPointsPerMove = 4000;
-    static constexpr int kPointsPerSecond = 2000;
-    static constexpr int kPointBurst = 4000;
-    static constexpr int kMaxPointsPerStroke = 10000;
-    static constexpr double kMaxStrokeLength = 100000;
-    static constexpr int kPointsPerSecondInAll = 8000;
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
 
     // Adds the routes and the socket to the server, which must outlive the
@@ -172,9 +155,6 @@ private:
     void pushDrawing(Client& client, StrokeTexts& shared);
     void checkInputs();
     void send(Client& client, const QByteArray& message);
-    // Of `wanted` points the client's peer may draw now, how many it may;
-    // they are taken from its pace.
-    qsizetype allowPoints(const Client& client, qsizetype wanted, qint64 now);
     // Tells the page why points were dropped, at most once a second.
     void tellDropped(Client& client, const QString& why, qint64 now);
     // More than kMaxUnsent bytes wait to be sent to the client.
@@ -185,8 +165,6 @@ private:
     ApiServer& server_;
     Engine& engine_;
     QMap<int, Client> clients_;
-    QHash<QString, PointPace> paces_; // by peer address, until filled up again
-    PointPace allPace_;               // of all pages together
     int nextClient_ = 1;
     QTimer pushTimer_;
     QTimer jpegTimer_;

@@ -27,8 +27,12 @@ struct FunctionCall {
     Origin origin = Origin::External;
     QString channel;
     // Set by the HTTP and TCP APIs for a caller off loopback while the API
-    // has no password: such a call may not make the program open local files.
+    // has no password: such a call may not make the program open local files,
+    // and what it draws is bounded as a hand draws (livepen/inkbounds.h).
     bool untrustedPeer = false;
+    // The caller's network address, set by the HTTP and TCP APIs and the
+    // live pen pages; empty for callers inside the program.
+    QString peer;
 };
 
 // "Function completed successfully.": the message of a success without one.

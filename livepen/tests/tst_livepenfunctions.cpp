@@ -3,7 +3,7 @@
 // target input, drawing whole strokes from text, the tool, colour, laser,
 // width, fade and switch functions, backgrounds, freezing and live video,
 // drawing mode and the window toggle, and drawings kept while a removal can
-// be undone.
+// be undone; an untrusted caller's strokes bounded as a hand draws.
 #include "livepen/tests/studio.h"
 
 #include <QSignalSpy>
@@ -59,6 +59,8 @@ private slots:
     void draws_data();
     void draws();
     void drawLeavesTheInputsPen();
+    void untrustedStrokesAreBounded_data();
+    void untrustedStrokesAreBounded();
     void undoRedoAndClear();
     void toolsReturnToTheLastTool();
     void laser_data();
@@ -367,6 +369,85 @@ void LivePenFunctionsTest::drawLeavesTheInputsPen()
     QCOMPARE(stroke.width, 20.0f);
     // The drawing takes the output's aspect.
     QCOMPARE(s.drawing()->aspect, 1.0);
+}
+
+namespace {
+
+// The Value of a LivePenDraw stroke: "pen N", N points close together (a
+// hand's stroke, some 4 pixels of length a point); "zigzag N", N points
+// from edge to edge (some 1,700 pixels a point); "line N", a line given
+// by that zigzag.
+QString strokeValue(const QString& kind)
+{
+    const QString shape = kind.section(QLatin1Char(' '), 0, 0);
+    const int count = kind.section(QLatin1Char(' '), 1, 1).toInt();
+    QStringList parts{shape == QLatin1String("line") ? QStringLiteral("Line") : QStringLiteral("Pen"), QString(),
+                      QString()};
+    for (int i = 0; i < count; ++i) {
+        const double x = shape == QLatin1String("pen") ? 0.3 + 0.002 * (i % 100) : (i % 2 ? 0.95 : 0.05);
+        const double y = shape == QLatin1String("pen") ? 0.2 + 0.005 * (i / 100) : 0.5;
+        parts << QStringLiteral("%1,%2").arg(x, 0, 'f', 4).arg(y, 0, 'f', 4);
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+void LivePenFunctionsTest::untrustedStrokesAreBounded_data()
+{
+    // Steps "<peer> <ms later> <stroke>", the peer "-" a trusted caller;
+    // each step's message, empty for success.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("messages");
+    const QString full = InkBounds::strokeFullText();
+    const QString longer = InkBounds::strokeLongText();
+    const QString fast = InkBounds::tooFastText();
+    QTest::newRow("a hand's stroke") << QStringList{"10.0.0.2 0 pen 3000"} << QStringList{""};
+    QTest::newRow("10,001 points") << QStringList{"10.0.0.2 0 pen 10001"} << QStringList{full};
+    QTest::newRow("a zigzag across the picture") << QStringList{"10.0.0.2 0 zigzag 100"} << QStringList{longer};
+    QTest::newRow("a shape's points are no ink") << QStringList{"10.0.0.2 0 line 100"} << QStringList{""};
+    QTest::newRow("faster than a hand") << QStringList{"10.0.0.2 0 pen 3000", "10.0.0.2 0 pen 3000",
+                                                       "10.0.0.2 1500 pen 3000"}
+                                        << QStringList{"", fast, ""};
+    QTest::newRow("every peer within the pace of all")
+        << QStringList{"10.0.0.2 0 pen 3000", "10.0.0.3 0 pen 3000", "10.0.0.3 500 pen 3000"}
+        << QStringList{"", fast, ""};
+    QTest::newRow("a refused stroke costs no pace")
+        << QStringList{"10.0.0.2 0 pen 10001", "10.0.0.2 0 zigzag 100", "10.0.0.2 0 pen 4000"}
+        << QStringList{full, longer, ""};
+    QTest::newRow("trusted callers as before")
+        << QStringList{"- 0 pen 10001", "- 0 zigzag 100", "- 0 pen 4000", "10.0.0.2 0 pen 4000"}
+        << QStringList{"", "", "", ""};
+}
+
+void LivePenFunctionsTest::untrustedStrokesAreBounded()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, messages);
+    // The pages' words.
+    QCOMPARE(InkBounds::strokeFullText(), QStringLiteral("The stroke is full: at most 10000 points a stroke."));
+    QCOMPARE(InkBounds::strokeLongText(), QStringLiteral("The stroke is full: at most 100000 pixels long."));
+    QCOMPARE(InkBounds::tooFastText(), QStringLiteral("Too many points: at most 2000 a second."));
+    Studio s;
+    s.clock->set(5000);
+    qsizetype drawn = 0;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QStringList step = steps.at(i).split(QLatin1Char(' '));
+        s.clock->set(s.clock->now() + step.at(1).toInt());
+        FunctionCall call;
+        call.function = QStringLiteral("LivePenDraw");
+        call.input = QStringLiteral("3");
+        call.value = strokeValue(step.mid(2).join(QLatin1Char(' ')));
+        call.untrustedPeer = step.at(0) != QLatin1String("-");
+        call.peer = call.untrustedPeer ? step.at(0) : QString();
+        const FunctionResult result = s.engine.dispatch(call);
+        const QString& message = messages.at(i);
+        QCOMPARE(result.message, message.isEmpty() ? QStringLiteral("Function completed successfully.") : message);
+        QCOMPARE(result.ok, message.isEmpty());
+        // A refused stroke leaves the drawing as it was.
+        drawn += result.ok;
+        QCOMPARE(s.drawing()->strokes.size(), drawn);
+    }
 }
 
 void LivePenFunctionsTest::undoRedoAndClear()

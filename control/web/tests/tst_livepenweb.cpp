@@ -158,6 +158,7 @@ private slots:
     void moveLimits();
     void pointBounds();
     void pointBoundsInAll();
+    void onePaceWithLivePenDraw();
     void strokeLength();
     void unreadPageGetsNoMore();
     void functions();
@@ -745,7 +746,7 @@ void LivePenWebTest::pointBounds()
     s.clock->advance(2000);
     page.send({{"t", "move"}, {"sid", "a"}, {"pts", zigzag(9000, 4000)}});
     QTRY_COMPARE(errors().size(), 2);
-    QCOMPARE(pointsNow(), qsizetype(control::LivePenWeb::kMaxPointsPerStroke));
+    QCOMPARE(pointsNow(), qsizetype(livepen::InkBounds::kMaxPointsPerStroke));
     QCOMPARE(errors().last().value("message").toString(),
              QStringLiteral("The stroke is full: at most 10000 points a stroke."));
     page.send({{"t", "up"}, {"sid", "a"}});
@@ -793,13 +794,65 @@ void LivePenWebTest::pointBoundsInAll()
     };
     for (int id : ids)
         move(id, QStringLiteral("s"), 1, 2000);
-    QCOMPARE(total(), qsizetype(control::LivePenWeb::kPointBurst));
+    QCOMPARE(total(), qsizetype(livepen::InkBounds::kPointBurst));
     // Half a second: 4,000 more between them, though each peer may take
     // more than a third of that.
     s.clock->advance(500);
     for (int id : ids)
         move(id, QStringLiteral("s"), 3001, 2000);
-    QCOMPARE(total(), qsizetype(2 * control::LivePenWeb::kPointBurst));
+    QCOMPARE(total(), qsizetype(2 * livepen::InkBounds::kPointBurst));
+}
+
+// The pages and the strokes untrusted callers give LivePenDraw (over the
+// API, or from a page as a function) draw under one pace, by peer address
+// and in all; a page's function call is trusted as the API's calls from
+// its address are.
+void LivePenWebTest::onePaceWithLivePenDraw()
+{
+    Served s;
+    const int page = s.web.addClient(s.board, nullptr, QStringLiteral("10.0.0.5"));
+    s.web.receive(page, QStringLiteral(R"({"t":"down","sid":"s","x":0,"y":0})"));
+    QJsonArray pts;
+    for (int i = 1; i < 4000; ++i)
+        pts << double(i % 2) * 0.005 << double(i) / 20000.0 << -1;
+    s.web.receive(
+        page,
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"t", "move"}, {"sid", "s"}, {"pts", pts}}).toJson(QJsonDocument::Compact)));
+    QCOMPARE(s.doc().strokes.first().points.size(), qsizetype(livepen::InkBounds::kPointBurst));
+    const auto draw = [&s](const QString& peer, const QString& value) {
+        FunctionCall call;
+        call.function = QStringLiteral("LivePenDraw");
+        call.input = QStringLiteral("3");
+        call.value = value;
+        call.peer = peer;
+        call.untrustedPeer = true;
+        return s.engine.dispatch(call).message;
+    };
+    const QString shortStroke = QStringLiteral("Pen;;;0.1,0.1;0.2,0.2");
+    QCOMPARE(draw(QStringLiteral("10.0.0.5"), shortStroke), livepen::InkBounds::tooFastText());
+    // Another address finds the pace of all drawn empty too, until it fills.
+    QCOMPARE(draw(QStringLiteral("10.0.0.6"), shortStroke), livepen::InkBounds::tooFastText());
+    s.clock->advance(100);
+    QCOMPARE(draw(QStringLiteral("10.0.0.6"), shortStroke), successMessage());
+    QCOMPARE(s.doc().strokes.size(), 2);
+
+    // A zigzag across the picture as a page's function: refused from the
+    // network, drawn for a page on this computer as before.
+    QStringList zigzag{QStringLiteral("Pen"), QString(), QString()};
+    for (int i = 0; i < 100; ++i)
+        zigzag << QStringLiteral("%1,0.5").arg(i % 2 ? 0.95 : 0.05);
+    const QString function = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"t", "fn"}, {"f", "LivePenDraw"}, {"v", zigzag.join(QLatin1Char(';'))}})
+            .toJson(QJsonDocument::Compact));
+    s.clock->advance(2000);
+    const int far = s.web.addClient(s.board, nullptr, QStringLiteral("10.0.0.7"));
+    s.web.receive(far, function);
+    QCOMPARE(s.doc().strokes.size(), 2);
+    const int near = s.web.addClient(s.board, nullptr, QStringLiteral("127.0.0.1"));
+    s.web.receive(near, function);
+    QCOMPARE(s.doc().strokes.size(), 3);
+    QCOMPARE(s.doc().strokes.last().points.size(), 100);
 }
 
 // A freehand stroke from a page ends its growth at 100,000 pixels of

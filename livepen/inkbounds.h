@@ -1,0 +1,75 @@
+#pragma once
+// tolv::livepen::InkBounds: drawing that comes from outside the program is
+// bounded to what a hand draws, where it enters: the strokes of the live
+// pen pages (control/web/livepenweb.h) and those an untrusted caller gives
+// LivePenDraw, under one pace. Points are paced per peer address (2,000 a
+// second, a burst of up to 4,000 after a pause, on the engine clock) and
+// for every peer together (8,000 a second); a stroke holds at most 10,000
+// points and, freehand, 100,000 pixels of length (of a picture 1080 pixels
+// high), for painting a stroke costs its length more than its points.
+//
+// The pages drop what is over and tell the page; LivePenDraw refuses the
+// whole stroke with the same words.
+//
+// Threads: GUI thread only; the live pen runtime owns the one pace.
+
+#include <QtCore/QHash>
+#include <QtCore/QPointF>
+#include <QtCore/QString>
+
+namespace tolv::livepen {
+
+class InkBounds {
+public:
+    static constexpr int kPointsPerSecond = 2000;
+    static constexpr int kPointBurst = 4000;
+    static constexpr int kPointsPerSecondInAll = 8000;
+    static constexpr int kMaxPointsPerStroke = 10000;
+    static constexpr double kMaxStrokeLength = 100000;
+    // Lengths are pixels of a picture this many pixels high.
+    static constexpr double kReferenceHeight = 1080;
+
+    // Why points were refused: "Too many points: at most 2000 a second.",
+    // "The stroke is full: at most 10000 points a stroke.", "The stroke is
+    // full: at most 100000 pixels long."
+    static QString tooFastText();
+    static QString strokeFullText();
+    static QString strokeLongText();
+
+    // Of `wanted` points, how many the peer may draw at now; they are taken
+    // from its pace and the pace of all. A peer not seen before, or whose
+    // pace has filled up again, starts with a full burst; a drained pace is
+    // kept, so a page that reconnects finds it as it left it.
+    qsizetype allow(const QString& peer, qsizetype wanted, qint64 now);
+    // All of `count` points or none: true when they were taken.
+    bool take(const QString& peer, qsizetype count, qint64 now);
+
+    // The length of a freehand stroke as it grows.
+    struct Ink {
+        QPointF last;
+        double length = 0;
+        // Grows the stroke to `to` (kept within -0.5 ... 1.5 as the drawing
+        // keeps it) in a drawing of the aspect; false, and nothing changes,
+        // when that would pass kMaxStrokeLength.
+        bool extend(QPointF to, double aspect);
+    };
+    // A point as the drawing keeps it: within -0.5 ... 1.5.
+    static QPointF kept(QPointF point);
+
+private:
+    // The points a peer may still draw: a bucket that fills at a rate up to
+    // a burst.
+    struct Pace {
+        double points = 0;
+        qint64 at = 0; // engine clock time of the last filling
+        void fill(qint64 now, int perSecond, int burst);
+    };
+    Pace& paceOf(const QString& peer, qint64 now);
+    // How many of wanted the peer's pace and the pace of all allow now.
+    qsizetype available(Pace& pace, qsizetype wanted, qint64 now);
+
+    QHash<QString, Pace> paces_; // by peer address, until filled up again
+    Pace all_{double(kPointBurst), 0};
+};
+
+} // namespace tolv::livepen
