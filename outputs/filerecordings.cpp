@@ -245,6 +245,8 @@ void OutputManager::finishRecording(std::unique_ptr<RecordingSlot> slot)
         return;
     const QString path = slot->path;
     connect(session, &EncodeSession::finished, this, [this, session, path](bool ok, const QString& text) {
+        const qsizetype before = finishing_.size();
+        finishing_.removeIf([session](const FinishingFile& file) { return file.session == session || !file.session; });
         // A file that lacks pictures says how many.
         const qint64 dropped = session->lost().total();
         if (ok && QFileInfo(path).size() == 0)
@@ -256,8 +258,15 @@ void OutputManager::finishRecording(std::unique_ptr<RecordingSlot> slot)
         else
             emit message(tr("녹화 마무리 오류: %1").arg(text));
         session->deleteLater();
+        if (finishing_.size() != before)
+            emit finishingChanged();
     });
     session->stop(true);
+    // A session that had not opened yet has finished inside the stop.
+    if (session->finishing()) {
+        finishing_.append({session, path});
+        emit finishingChanged();
+    }
 }
 
 void OutputManager::stopFileRecording(int n)
@@ -316,6 +325,20 @@ bool OutputManager::fileRecording(int n) const
 {
     const std::unique_ptr<RecordingSlot>& slot = recordings_[size_t(readIndex(n))];
     return slot && (slot->session || slot->mp3);
+}
+
+OutputManager::Finishing OutputManager::recordingsFinishing() const
+{
+    Finishing finishing;
+    const double rate = std::max(fps(), 1.0);
+    for (const FinishingFile& file : finishing_) {
+        if (!file.session)
+            continue;
+        finishing.finishing = true;
+        finishing.seconds += double(file.session->output.stats().queued) / rate;
+        finishing.files.append(file.path);
+    }
+    return finishing;
 }
 
 OutputManager::Mp3Status OutputManager::mp3Status(int n) const

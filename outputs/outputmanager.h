@@ -56,7 +56,11 @@
 // Every file is created exclusively under a free name. The state goes to the
 // engine (setRecordingStatus for recording 1, setRecording2Status for 2);
 // failures while recording are reported through `message` and end the
-// recording, its file finished as far as it goes.
+// recording, its file finished as far as it goes. A stopped FFmpeg
+// recording is off at once while its encoder still writes what it queued:
+// until its file is closed it is finishing (recordingsFinishing, with the
+// seconds of pictures left; finishingChanged when one begins or ends), as
+// the programme recorder's stopped files are (Recorder::Health).
 //
 // The multi-recorder (media/multirecorder.cpp) records every source of the
 // output configuration's razuzOvurov record (outputs 1 to 4, inputs) at once,
@@ -86,6 +90,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
 #include <array>
@@ -241,6 +246,13 @@ public:
     QString wavPath(int n) const;
     // Recording n runs: its session is alive, or it has an MP3 recorder.
     bool fileRecording(int n) const;
+    // The stopped recordings whose files are still being written.
+    struct Finishing {
+        bool finishing = false;
+        double seconds = 0; // of pictures their encoders still hold, in all
+        QStringList files; // oldest first
+    };
+    Finishing recordingsFinishing() const;
     Mp3Status mp3Status(int n) const;
     // The sound of recording n in `format`: its audio source with its
     // clamped delay when its audio is on or the format is MP3, else none.
@@ -309,6 +321,9 @@ signals:
     // The multi-recorder's rows changed: after a start, a source's open
     // result, a stop, a timeline, and every second while it records.
     void razuzOvurovChanged();
+    // A stopped recording began or ended finishing its file;
+    // recordingsFinishing tells which still do.
+    void finishingChanged();
 
 private:
     // A stopped connection while it sends what it still holds, and the
@@ -342,6 +357,12 @@ private:
         QTimer retryTimer; // single shot; fires at the relaunch
         qint64 retryAt = -1; // engine clock ms of the relaunch; -1 when none is due
         AddressMask secrets; // the last launch's address and passphrase
+    };
+
+    // A stopped file recording while its file is being written.
+    struct FinishingFile {
+        QPointer<EncodeSession> session;
+        QString path;
     };
 
     // One running file recording.
@@ -381,7 +402,7 @@ private:
 
     // Finishes a recording's file without telling the engine: an MP3
     // recorder is stopped and its result reported, a live session finishes
-    // its file and reports when it is written.
+    // its file (finishing until then) and reports when it is written.
     void finishRecording(std::unique_ptr<RecordingSlot> slot);
     void setRecordingStatus(int n, bool on, const QString& path);
     // Takes a recording's WAV companion out of use and stops it.
@@ -440,6 +461,7 @@ private:
     std::array<SrtSlot, kSrtOutputs> srts_;
     QList<ExternalEntry> externals_;
     std::array<std::unique_ptr<RecordingSlot>, 2> recordings_;
+    QList<FinishingFile> finishing_; // oldest first
     std::array<std::unique_ptr<WavFileRecorder>, 2> wavs_;
     std::shared_ptr<McRun> mcRunning_; // the recording run, null while none records
     QList<std::shared_ptr<McRun>> mcFinishing_; // stopped runs whose files are finishing, oldest first

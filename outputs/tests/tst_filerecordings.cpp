@@ -7,7 +7,8 @@
 // recording is left running when recording 1 ends by itself; a start that
 // replaces a running recording finishes its file first; two recordings of
 // one stem started in the same second get two files; MP4 file recordings
-// are fragmented while the fault-tolerant switch is on.
+// are fragmented while the fault-tolerant switch is on; stopped recordings
+// whose encoders lag are finishing until their files are closed.
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
 #include "media/encode/encodesession.h"
@@ -96,6 +97,7 @@ private slots:
     void fragmentedWhileFaultTolerant_data();
     void fragmentedWhileFaultTolerant();
     void stopWithNothingRunning();
+    void stoppedRecordingsFinishTheirFiles();
 
 private:
     QString folder(const char* name) { return dir_.filePath(QLatin1String(name)); }
@@ -380,6 +382,81 @@ void FileRecordingsTest::stopWithNothingRunning()
     QVERIFY(changed.isEmpty());
     QVERIFY(s.messages.isEmpty());
     QVERIFY(!s.engine.state().recording);
+}
+
+void FileRecordingsTest::stoppedRecordingsFinishTheirFiles()
+{
+    // Both recordings stopped while their encoders have not taken a picture
+    // yet: off for the engine at once, finishing with the seconds of
+    // pictures left until each file is closed, then saved with every
+    // picture it had queued.
+    Studio s(folder("finishing"));
+    s.configure([](OutputConfig& c) {
+        c.recordingFormat = QStringLiteral("MKV");
+        c.recorder2.enabled = true;
+        c.recorder2.format = QStringLiteral("MKV");
+    });
+    test::EncodeGate gate; // let go before the studio goes
+    QSignalSpy finishing(&s.manager, &OutputManager::finishingChanged);
+    QCOMPARE(s.call(QStringLiteral("StartRecording")).status, 200);
+    const QString one = s.engine.state().recordingStatusText;
+    const QString two = s.engine.state().outputs.recording2File;
+    // Pictures until each encoder holds three seconds of them.
+    const auto leastQueued = [&s] {
+        const QList<EncodeSession*> sessions = s.sessions();
+        int least = sessions.size() == 2 ? std::numeric_limits<int>::max() : 0;
+        for (EncodeSession* session : sessions)
+            least = std::min(least, session->output.stats().queued);
+        return least;
+    };
+    const int held = int(3 * test::OutputStudio::kRate);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            s.step();
+            return leastQueued() > held;
+        },
+        30000));
+    QVERIFY(!s.manager.recordingsFinishing().finishing);
+    QCOMPARE(finishing.size(), 0);
+    QList<qint64> queued; // the pictures each encoder holds
+    for (EncodeSession* session : s.sessions()) {
+        const LibavOutput::Stats stats = session->output.stats();
+        QCOMPARE(stats.framesWritten, 0);
+        QCOMPARE(stats.framesDropped, 0);
+        queued << stats.framesIn + stats.framesRepeated;
+    }
+
+    QCOMPARE(s.call(QStringLiteral("StopRecording")).status, 200);
+    QVERIFY(!s.engine.state().recording);
+    QVERIFY(!s.engine.state().outputs.recording2On);
+    QVERIFY(!s.manager.fileRecording(1) && !s.manager.fileRecording(2));
+    QCOMPARE(finishing.size(), 2);
+    const OutputManager::Finishing stopped = s.manager.recordingsFinishing();
+    QVERIFY(stopped.finishing);
+    QCOMPARE(stopped.files, (QStringList{one, two}));
+    QVERIFY2(stopped.seconds > 6.0, qPrintable(QString::number(stopped.seconds)));
+    QCoreApplication::processEvents();
+    QVERIFY(s.manager.recordingsFinishing().finishing);
+    QVERIFY(s.texts(QStringLiteral("녹화 파일을 저장했습니다: ")).isEmpty());
+
+    gate.release();
+    QVERIFY(s.waitForSaved(2));
+    const OutputManager::Finishing done = s.manager.recordingsFinishing();
+    QVERIFY(!done.finishing);
+    QCOMPARE(done.seconds, 0.0);
+    QVERIFY(done.files.isEmpty());
+    QCOMPARE(finishing.size(), 4);
+    QList<qint64> written;
+    for (const QString& path : {one, two}) {
+        const test::ReadBack file = test::readBack(path);
+        QVERIFY(file.ok);
+        const test::Track* video = trackOf(file, AVMEDIA_TYPE_VIDEO);
+        QVERIFY(video);
+        written << video->pts.size();
+    }
+    std::sort(queued.begin(), queued.end());
+    std::sort(written.begin(), written.end());
+    QCOMPARE(written, queued);
 }
 
 QTEST_MAIN(FileRecordingsTest)

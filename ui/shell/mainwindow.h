@@ -378,8 +378,8 @@ public:
     // grab-settings).
     bool interactive = true;
     // What is live as the close question names it: runningOutputKeys
-    // without the full-screen outputs, and "finishing" while the programme
-    // recorder still writes a stopped recording's file.
+    // without the full-screen outputs, and "finishing" while a stopped
+    // recording's file is still being written (finishingFiles).
     QStringList liveOutputKeys() const;
     // The question closing asks while keys are live.
     static QString quitQuestion(const QStringList& keys);
@@ -406,9 +406,9 @@ protected:
     // the question about what is live (liveOutputKeys) is answered no or
     // the save question is cancelled; then the last preset is always
     // written and the geometry stored (unless maximised). A recording still
-    // running is stopped, and while the programme recorder still writes a
-    // file the close waits for it (the record button shows it finishing);
-    // then the event loop ends.
+    // running is stopped, and while a stopped recording's file is still
+    // being written the close waits for it (the record button shows it
+    // finishing); then the event loop ends.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -428,8 +428,19 @@ private:
     // monitor's information source, the stream status panel's clicks.
     void connectOutputs(media::OutputManager* outputs);
     // Stops the recording that runs; true while the programme recorder
-    // still records or writes a file, so the close must wait.
+    // still records or a stopped recording's file is still being written,
+    // so the close must wait.
     bool holdCloseForRecording();
+    // The stopped recordings whose files are still being written, the
+    // programme recorder's (Recorder::Health) and the output manager's
+    // (OutputManager::recordingsFinishing): the seconds of pictures left in
+    // all and their files.
+    struct FinishingFiles {
+        double seconds = 0;
+        QStringList files;
+        bool any() const { return !files.isEmpty(); }
+    };
+    FinishingFiles finishingFiles() const;
     // An input of type Replay exists.
     bool hasReplaySetUp() const;
     int tileHeight() const;

@@ -117,11 +117,27 @@ QStringList MainWindow::liveOutputKeys() const
 {
     QStringList keys = runningOutputKeys(context_.engine().state());
     keys.removeAll(QStringLiteral("fullscreen"));
-    if (const media::Recorder* recorder = context_.service<media::Recorder>()) {
-        if (!keys.contains(QStringLiteral("recording")) && recorder->health().finishing)
-            keys.append(QStringLiteral("finishing"));
-    }
+    if (!keys.contains(QStringLiteral("recording")) && finishingFiles().any())
+        keys.append(QStringLiteral("finishing"));
     return keys;
+}
+
+MainWindow::FinishingFiles MainWindow::finishingFiles() const
+{
+    FinishingFiles finishing;
+    if (const media::Recorder* recorder = context_.service<media::Recorder>()) {
+        const media::Recorder::Health health = recorder->health();
+        if (health.finishing) {
+            finishing.seconds += health.finishingSeconds;
+            finishing.files.append(health.file);
+        }
+    }
+    if (const media::OutputManager* outputs = context_.service<media::OutputManager>()) {
+        const media::OutputManager::Finishing files = outputs->recordingsFinishing();
+        finishing.seconds += files.seconds;
+        finishing.files += files.files;
+    }
+    return finishing;
 }
 
 QString MainWindow::quitQuestion(const QStringList& keys)
@@ -137,10 +153,8 @@ bool MainWindow::holdCloseForRecording()
 {
     if (context_.engine().state().recording)
         callFunction(context_.engine(), QStringLiteral("StopRecording"));
-    media::Recorder* recorder = context_.service<media::Recorder>();
-    if (!recorder)
-        return false;
-    const bool busy = recorder->isRecording() || recorder->health().finishing;
+    const media::Recorder* recorder = context_.service<media::Recorder>();
+    const bool busy = (recorder && recorder->isRecording()) || finishingFiles().any();
     if (busy && !closeWaiting_) {
         closeWaiting_ = true;
         showStatusMessage(tr("녹화 파일을 다 쓰면 종료합니다"), 8000);
@@ -177,20 +191,24 @@ void MainWindow::updateRecordingUi()
             status = tr("녹화 %1").arg(time);
         }
     }
-    // The programme recorder's losses and a file it still writes.
+    // The programme recorder's losses, and the files stopped recordings
+    // still write.
     const media::Recorder* recorder = context_.service<media::Recorder>();
     const media::Recorder::Health health = recorder ? recorder->health() : media::Recorder::Health();
     const qint64 losses = recording && health.recording ? health.lostPictures + health.soundGaps : 0;
-    const int left = !recording && health.finishing ? int(std::ceil(health.finishingSeconds)) : -1;
+    const FinishingFiles finishing = finishingFiles();
+    const int left = !recording && finishing.any() ? int(std::ceil(finishing.seconds)) : -1;
     footerBar_->setRecordingStatus(recording, footer, detail);
     footerBar_->setRecordingLosses(
         losses, losses > 0 ? tr("최근 10초 동안 잃은 것: 프레임 %1, 소리 끊김 %2번")
                                  .arg(health.lostPictures)
                                  .arg(health.soundGaps)
                            : QString());
-    footerBar_->setRecordingFinishing(
-        left, left >= 0 ? tr("녹화를 멈췄습니다. 파일에 아직 쓰는 중: 남은 그림 %1초 분량\n%2").arg(left).arg(health.file)
-                        : QString());
+    footerBar_->setRecordingFinishing(left,
+                                      left >= 0 ? tr("녹화를 멈췄습니다. 파일에 아직 쓰는 중: 남은 그림 %1초 분량\n%2")
+                                                      .arg(left)
+                                                      .arg(finishing.files.join(QLatin1Char('\n')))
+                                                : QString());
     if (left >= 0)
         status = closeWaiting_ ? tr("녹화 마무리 중 %1초 · 끝나면 종료합니다").arg(left) : tr("녹화 마무리 중 %1초").arg(left);
     if (statusBar_)
@@ -199,8 +217,8 @@ void MainWindow::updateRecordingUi()
         streamAlerts_->setRecording({recording && health.recording, health.file, health.lostPictures, health.soundGaps,
                                      health.queuedSeconds});
     }
-    // A close that waited for the file goes on once it is written.
-    if (closeWaiting_ && recorder && !recorder->isRecording() && !health.finishing) {
+    // A close that waited for the files goes on once they are written.
+    if (closeWaiting_ && !(recorder && recorder->isRecording()) && !finishing.any()) {
         closeWaiting_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
@@ -250,6 +268,9 @@ void MainWindow::connectOutputs(media::OutputManager* outputs)
         outputUi_->setStatusWindowOpener([this](int slot) { openStreamWindow(slot); });
     }
     outputUi_->refresh();
+    if (outputs)
+        connect(outputs, &media::OutputManager::finishingChanged, this, &MainWindow::updateRecordingUi,
+                Qt::UniqueConnection);
     // What the stream monitor knows of a slot, while the manager lives.
     streamMonitor_->setInfoSource([manager = QPointer<media::OutputManager>(outputs)](int slot) {
         StreamMonitor::Info info;

@@ -4,12 +4,17 @@
 // hands on, the recording figures, the menu and the SRT outputs started on
 // launch; the question before a close while outputs are live, and a real
 // programme recorder whose encoder falls behind, loses pictures and goes
-// on writing its file after the stop, which the close waits for.
+// on writing its file after the stop, which the close waits for, as it
+// waits for the output manager's file recordings.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/engine.h"
+#include "media/encode/encodesession.h"
 #include "media/encode/tests/outputfiles.h"
+#include "outputs/outputmanager.h"
 #include "outputs/recorder.h"
+#include "outputs/recordingrouter.h"
+#include "render/outputframes.h"
 #include "render/tests/fakecompositor.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/kit/padlock.h"
@@ -61,10 +66,12 @@ struct RecordingRig {
     int count(const QString& function) const { return int(test::callValues(calls, function).size()); }
 };
 
-// The programme recorder under the window: its own render engine on a time
-// source the test moves, over a compositor whose programme pictures the
-// test hands over, and the audio engine on test devices and a block clock
-// the test moves; 320 x 180 files in a folder of their own.
+// The recordings under the window as the start-up wires them: the
+// programme recorder and the output manager behind the recording router,
+// their own render engine on a time source the test moves, over a
+// compositor whose programme pictures the test hands over, and the audio
+// engine on test devices and a block clock the test moves; 320 x 180
+// files in a folder of their own, software encoders only.
 struct RecorderRig {
     static constexpr double kRate = 60000.0 / 1001.0;
     static constexpr int kBlock = 480;
@@ -86,6 +93,9 @@ struct RecorderRig {
     media::AudioEngine audio{std::make_shared<test::FakeOutputs>(), audioClock.function()};
     std::shared_ptr<audio::AudioRing> ring;
     media::Recorder recorder{rig.engine, render, audio, settings(folder.path())};
+    OutputFrames outputFrames{rig.engine, rig.cache, render};
+    media::OutputManager outputs{rig.engine, render, audio, outputFrames};
+    media::RecordingRouter router{rig.engine, recorder, outputs};
     std::unique_ptr<ui::MainWindow> main;
     qint64 nowNs = 0;
     qint64 frames = 0;
@@ -103,9 +113,17 @@ struct RecorderRig {
         audio::MixParams p;
         p.gainLeft = p.gainRight = p.audible = p.masterSend = 1.0f;
         audio.mixer().setParams({{tone, p}}, audio::MasterParams());
-        rig.engine.setRecordingControl(&recorder);
+        Settings engineSettings = rig.engine.settings();
+        const Settings files = settings(folder.path());
+        engineSettings.display.outputSize = files.display.outputSize;
+        engineSettings.recording.folder = files.recording.folder;
+        engineSettings.recording.hardwareEncoder = false;
+        engineSettings.outputs.config.recorder2.hardwareEncoder = false;
+        rig.engine.setSettings(engineSettings);
+        rig.engine.setRecordingControl(&router);
         rig.context.provide(&recorder);
         main = std::make_unique<ui::MainWindow>(rig.context);
+        main->setOutputs(&outputs, &outputFrames);
         main->settings().options.confirmRecording = false;
     }
     ~RecorderRig()
@@ -147,6 +165,35 @@ public:
         return false;
     }
 };
+
+// Closing while a stopped recording's file is still being written: the
+// close asks once, waits (closing again asks nothing), and the window
+// closes itself once `gate` lets the encoders on and the files are written;
+// then a close goes through at once.
+void closeWaitsForTheFiles(ui::MainWindow& main, test::EncodeGate& gate)
+{
+    QStringList asked;
+    const auto restore
+        = qScopeGuard([&main, before = main.dialogs.quitWhileLive] { main.dialogs.quitWhileLive = before; });
+    main.dialogs.quitWhileLive = [&asked](QWidget*, const QString& text) {
+        asked << text;
+        return true;
+    };
+    CloseCounter counter;
+    QVERIFY(!main.close());
+    QCOMPARE(asked, QStringList{QStringLiteral("녹화 파일을 아직 쓰고 있습니다. 다 쓴 뒤에 종료할까요?")});
+    QVERIFY(main.closeWaiting());
+    QCOMPARE(main.lastStatusMessage(), QStringLiteral("녹화 파일을 다 쓰면 종료합니다"));
+    QVERIFY(!main.close());
+    QCOMPARE(asked.size(), 1);
+    main.installEventFilter(&counter);
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(counter.closes, 1, 30000);
+    main.removeEventFilter(&counter);
+    QVERIFY(!main.closeWaiting());
+    QVERIFY(main.close());
+    QCOMPARE(asked.size(), 1);
+}
 
 } // namespace
 
@@ -354,27 +401,90 @@ private slots:
         QVERIFY(t.main->statusBar()->recordingText().startsWith(QStringLiteral("녹화 마무리 중 ")));
         QCOMPARE(band.kind, ui::AlertBand::Kind::None);
 
-        // The close asks once, then waits for the file.
-        QStringList asked;
-        t.main->dialogs.quitWhileLive = [&](QWidget*, const QString& text) {
-            asked << text;
-            return true;
-        };
-        CloseCounter counter;
-        QVERIFY(!t.main->close());
-        QCOMPARE(asked, QStringList{QStringLiteral("녹화 파일을 아직 쓰고 있습니다. 다 쓴 뒤에 종료할까요?")});
-        QVERIFY(t.main->closeWaiting());
-        QCOMPARE(t.main->lastStatusMessage(), QStringLiteral("녹화 파일을 다 쓰면 종료합니다"));
-        QVERIFY(!t.main->close());
-        QCOMPARE(asked.size(), 1);
-        t.main->installEventFilter(&counter);
-        gate.release();
-        QTRY_COMPARE_WITH_TIMEOUT(counter.closes, 1, 30000);
-        QVERIFY(!t.main->closeWaiting());
+        closeWaitsForTheFiles(*t.main, gate);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!t.recorder.health().finishing);
         QVERIFY(!record->litColor.isValid());
-        QVERIFY(t.main->close());
-        QCOMPARE(asked.size(), 1);
+    }
+
+    // The output manager's recordings (recording 1 in another format than
+    // an MP4 of output 1, recording 2 beside the programme recorder's) go
+    // on writing their files after the stop as the programme recorder's
+    // does: the record button shows them finishing with the seconds left
+    // and their files, the close counts them as live and waits for them.
+    void stoppedFileRecordingsFinishAndTheCloseWaitsForThem_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("second");
+        QTest::newRow("recording 1 in MKV") << QStringLiteral("MKV") << false;
+        QTest::newRow("recording 2 beside an MP4") << QStringLiteral("MP4") << true;
+    }
+    void stoppedFileRecordingsFinishAndTheCloseWaitsForThem()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, second);
+        RecorderRig t;
+        QVERIFY(t.folder.isValid());
+        OutputConfig config = t.rig.engine.settings().outputs.config;
+        config.recordingFormat = format;
+        config.recorder2.enabled = second;
+        config.recorder2.format = QStringLiteral("MKV");
+        t.rig.engine.setOutputConfig(config);
+        test::EncodeGate gate; // let go before the rig goes
+        ui::OutputButton* record = t.main->footerBar()->recordButton;
+        QSignalSpy messages(&t.outputs, &media::OutputManager::message);
+        QVERIFY(t.rig.engine.dispatch(QStringLiteral("StartRecording")).ok);
+        QVERIFY(t.rig.engine.state().recording);
+        QStringList files{t.rig.engine.state().recordingStatusText};
+        if (second)
+            files << t.rig.engine.state().outputs.recording2File;
+        QVERIFY(!files.contains(QString()));
+        // Until the output manager's one recording has its file open, and
+        // the programme recorder's writer too beside recording 2.
+        const auto open = [&] {
+            const QList<media::EncodeSession*> sessions = t.outputs.findChildren<media::EncodeSession*>();
+            return sessions.size() == 1 && sessions.first()->output.stats().framesIn > 0
+                && (!second || t.recorder.writerQueue() > 0);
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                t.run(1);
+                return open();
+            },
+            20000));
+        QVERIFY(gate.waitHeld());
+        t.run(419);
+        t.main->updateRecordingUi();
+        QCOMPARE(record->litColor, QColor("#ff2d3d"));
+
+        QTest::mouseClick(record, Qt::LeftButton);
+        QVERIFY(!t.rig.engine.state().recording);
+        QVERIFY(!t.rig.engine.state().outputs.recording2On);
+        QVERIFY(t.outputs.recordingsFinishing().finishing);
+        QCOMPARE(record->litColor, QColor("#8c1f28"));
+        const QRegularExpression left(QStringLiteral("^마무리 (\\d+)초$"));
+        const QRegularExpressionMatch match = left.match(record->statusText);
+        QVERIFY2(match.hasMatch(), qPrintable(record->statusText));
+        QVERIFY(match.captured(1).toInt() > (second ? 10 : 5));
+        for (const QString& file : std::as_const(files))
+            QVERIFY2(record->statusDetail.contains(file), qPrintable(record->statusDetail));
+        QVERIFY(t.main->statusBar()->recordingText().startsWith(QStringLiteral("녹화 마무리 중 ")));
+        QCOMPARE(t.main->liveOutputKeys(), QStringList{QStringLiteral("finishing")});
+
+        closeWaitsForTheFiles(*t.main, gate);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!t.outputs.recordingsFinishing().finishing);
+        QVERIFY(!t.recorder.health().finishing);
+        QVERIFY(!record->litColor.isValid());
+        // Saved when its file was closed.
+        QStringList saved;
+        for (const QList<QVariant>& message : std::as_const(messages)) {
+            if (message.at(0).toString().startsWith(QStringLiteral("녹화 파일을 저장했습니다: ")))
+                saved << message.at(0).toString();
+        }
+        QCOMPARE(saved, QStringList{QStringLiteral("녹화 파일을 저장했습니다: ") + files.last()});
     }
 
     // Without a recorder the information entry cannot be chosen.
