@@ -1059,6 +1059,12 @@ qint64 WebEngineHost::framesReplaced() const
     return capture_->replaced.load();
 }
 
+QImage WebEngineHost::latestFrame() const
+{
+    QMutexLocker lock(&capture_->lock);
+    return capture_->last;
+}
+
 QList<double> WebEngineHost::deliveryDelaysMs() const
 {
     QMutexLocker lock(&capture_->lock);

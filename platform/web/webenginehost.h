@@ -137,6 +137,7 @@ public:
     // Changed pictures delivered since start.
     qint64 framesDelivered() const;
     qint64 framesReplaced() const override;
+    QImage latestFrame() const override;
     // For benchmarks: the milliseconds from the view drawing a picture to
     // its delivery (onFrame returned), for the latest delivered pictures
     // (up to 1000), oldest first.

@@ -117,6 +117,10 @@ public:
     // Pictures the page drew that a newer one replaced before the picture
     // thread took them (only the newest is delivered), since start.
     virtual qint64 framesReplaced() const { return 0; }
+    // The newest picture delivered (the last frameReady's), null before the
+    // first. A page that does not change delivers no more, so a viewer that
+    // comes later starts from this one.
+    virtual QImage latestFrame() const { return QImage(); }
     // kind: 0 move, 1/2 left press/release, 3/4 right, 5/6 middle, 7 wheel
     // (delta in 1/8 degree; a step of 120 scrolls 100 pixels), 8 leave.
     // point in page pixels.

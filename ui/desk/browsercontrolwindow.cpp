@@ -117,6 +117,11 @@ void BrowserControlWindow::attach()
         disconnect(page_.data(), nullptr, this, nullptr);
     page_ = page;
     connect(page, &platform::WebHost::frameReady, this, &BrowserControlWindow::setFrame);
+    // A page that no longer changes sends no frame: start from its newest
+    // one (a frame sent meanwhile is queued and comes after it).
+    const QImage latest = page->latestFrame();
+    if (!latest.isNull())
+        setFrame(latest);
 }
 
 void BrowserControlWindow::setFrame(const QImage& frame)

@@ -15,8 +15,10 @@
 // nativeKeyOfQt), 0 for a key without one, whose text the host types.
 //
 // The window polls every 500 ms for the input's web host, so it follows a
-// page that starts later or is replaced. At most one window per input:
-// openFor raises the open one. It closes when its input is removed.
+// page that starts later or is replaced. It starts from the page's newest
+// frame (WebHost::latestFrame), so a page that no longer changes shows
+// too. At most one window per input: openFor raises the open one. It
+// closes when its input is removed.
 //
 // Threads: GUI thread only; frames arrive through a queued connection.
 

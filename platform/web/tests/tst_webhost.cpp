@@ -183,6 +183,7 @@ private slots:
         };
         QImage last;
         connect(&host, &WebHost::frameReady, this, [&](const QImage& picture) { last = picture; });
+        QVERIFY(host.latestFrame().isNull());
         host.start(QSize(320, 240), url, QString());
         QTRY_VERIFY_WITH_TIMEOUT(!last.isNull() && last.pixel(120, 70) == qRgba(255, 0, 0, 255), kWait);
         QCOMPARE(last.size(), QSize(320, 240));
@@ -193,10 +194,12 @@ private slots:
             QMutexLocker locked(&lock);
             QCOMPARE(fromCallback, last);
         }
-        // A still page delivers nothing more.
+        // A still page delivers nothing more: a viewer that comes now
+        // starts from the newest picture.
         const qint64 delivered = host.framesDelivered();
         QTest::qWait(600);
         QCOMPARE(host.framesDelivered(), delivered);
+        QCOMPARE(host.latestFrame(), last);
 
         // Where the square moved away the picture is transparent again, also
         // in the pictures painted only where the page changed.
@@ -210,6 +213,7 @@ private slots:
             QCOMPARE(qAlpha(last.pixel(x + 20, y - 5)), 0);
             QCOMPARE(qAlpha(last.pixel(x + 45, y + 20)), 0);
         }
+        QTRY_COMPARE_WITH_TIMEOUT(host.latestFrame(), last, kWait);
     }
 
     // "--use-fake-device-for-media-stream": a made-up camera and microphone

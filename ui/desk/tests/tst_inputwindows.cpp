@@ -238,6 +238,7 @@ public:
     void runScript(const QString&, int) override {}
     void postMessage(const QString&) override {}
     double framesPerSecond() const override { return 0.0; }
+    QImage latestFrame() const override { return latest; }
     void sendMouse(int kind, const QPoint& point, Qt::MouseButtons, Qt::KeyboardModifiers, int delta) override
     {
         sent << QStringLiteral("mouse %1 %2,%3 %4").arg(kind).arg(point.x()).arg(point.y()).arg(delta);
@@ -255,12 +256,15 @@ public:
     }
 
     QStringList sent;
+    QImage latest; // the frame it delivered last, if any
 };
 
 // A browser input with its page registered, and its control window.
 struct Browser {
-    explicit Browser(bool withPage = true)
+    // A page that delivered `latest` before the window opened.
+    explicit Browser(bool withPage = true, const QImage& latest = QImage())
     {
+        host.latest = latest;
         if (withPage)
             media::registerBrowserPage(r.keys[0], &host);
         window = ui::BrowserControlWindow::openFor(r.engine(), r.keys[0], nullptr);
@@ -831,6 +835,33 @@ private slots:
         QTest::mouseClick(b.window, Qt::LeftButton, {}, QPoint(480, 270));
         QCOMPARE(next.kinds(), (QStringList{"1", "2"}));
         media::unregisterBrowserPage(b.r.keys[0], &next);
+    }
+
+    // A page that does not change sends no more frames: the window shows
+    // the one it delivered before the window came, and a new page's too.
+    void browserShowsAStillPage()
+    {
+        Browser b(true, test::solidPicture(QSize(1280, 720), Qt::red));
+        QCOMPARE(b.placeholderPixels(), 0);
+        QCOMPARE(b.window->pageSize(), QSize(1280, 720));
+        QCOMPARE(b.window->grab().toImage().pixelColor(480, 270), QColor(Qt::red));
+
+        // A new page with nothing drawn yet leaves the last frame up; one
+        // that has drawn shows at the poll.
+        auto* poll = b.window->findChild<QTimer*>();
+        QVERIFY(poll);
+        RecordingHost blank;
+        media::registerBrowserPage(b.r.keys[0], &blank);
+        QMetaObject::invokeMethod(poll, "timeout");
+        QCOMPARE(b.window->grab().toImage().pixelColor(480, 270), QColor(Qt::red));
+        RecordingHost drawn;
+        drawn.latest = test::solidPicture(QSize(800, 450), Qt::green);
+        media::registerBrowserPage(b.r.keys[0], &drawn);
+        QMetaObject::invokeMethod(poll, "timeout");
+        QCOMPARE(b.window->pageSize(), QSize(800, 450));
+        QCOMPARE(b.window->grab().toImage().pixelColor(480, 270), QColor(Qt::green));
+        media::unregisterBrowserPage(b.r.keys[0], &drawn);
+        media::unregisterBrowserPage(b.r.keys[0], &blank);
     }
 
     void browserClosesWithItsInput()
