@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -1015,9 +1016,19 @@ void LivePenWebTest::fadingAndLaser()
     QTRY_COMPARE(s.doc().strokes.size(), 2);
     tick(s.web);
     QTRY_VERIFY(!page.ofType(QStringLiteral("draw")).isEmpty());
-    const QJsonObject full = page.ofType(QStringLiteral("draw")).last();
-    QCOMPARE(full.value("ids").toArray().size(), 1);
-    QCOMPARE(full.value("strokes").toArray().size(), 1);
+    // The server's own push timer may have sent the first stroke before this
+    // tick ("ids" comes only when the list changes): every draw so far
+    // together names and carries the first stroke alone.
+    QJsonArray ids;
+    QSet<qint64> carried;
+    for (const QJsonObject& draw : page.ofType(QStringLiteral("draw"))) {
+        if (draw.contains("ids"))
+            ids = draw.value("ids").toArray();
+        for (const QJsonValue& stroke : draw.value("strokes").toArray())
+            carried.insert(stroke.toObject().value("id").toInteger());
+    }
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(carried, (QSet<qint64>{qint64(s.doc().strokes.first().id)}));
 
     // Once past its fade time the stroke is re-sent with a falling "o" and no points.
     double last = 1.0;
