@@ -20,6 +20,12 @@ struct InputItem;
 struct Settings;
 struct SwitcherState;
 
+// Whether a new input takes the sound defaults of new inputs (the default bus,
+// delay, solo and meter point, muted off air under automatic audio). Inputs
+// that play no sound of their own (a live pen, a layout, a virtual set) take
+// none, so their stored sound settings stay as they were made.
+enum class NewInputSound { Defaults, None };
+
 class AreaContext {
 public:
     explicit AreaContext(Engine& engine) : engine_(engine) {}
@@ -46,9 +52,10 @@ public:
     // says so.
     FunctionResult appendInput(InputItem item) const;
     // Appends an input the way AddInput appends the inputs it builds: the
-    // settings' switches and audio defaults of new inputs, programme and
-    // preview when they are empty, muted off air under automatic audio.
-    FunctionResult appendNewInput(InputItem item) const;
+    // settings' switches of new inputs (auto play, restart, pause, automatic
+    // audio), programme and preview when they are empty, and with
+    // NewInputSound::Defaults the sound defaults above.
+    FunctionResult appendNewInput(InputItem item, NewInputSound sound = NewInputSound::Defaults) const;
     // Puts back the key of the input added last (a call that added an input
     // only for a moment).
     void setLastAddedKey(const QUuid& key) const;

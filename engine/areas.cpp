@@ -59,7 +59,10 @@ FunctionResult AreaContext::appendInput(InputItem item) const
     engine_.inputsDirty();
     return FunctionResult::success();
 }
-FunctionResult AreaContext::appendNewInput(InputItem item) const { return engine_.insertNewInput(std::move(item)); }
+FunctionResult AreaContext::appendNewInput(InputItem item, NewInputSound sound) const
+{
+    return engine_.insertNewInput(std::move(item), sound == NewInputSound::Defaults);
+}
 void AreaContext::setLastAddedKey(const QUuid& key) const { engine_.lastAddedKey_ = key; }
 FunctionResult AreaContext::dispatch(const FunctionCall& call) const { return engine_.dispatch(call); }
 qint64 AreaContext::now() const { return engine_.clock_->now(); }

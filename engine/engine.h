@@ -408,8 +408,9 @@ private:
     void prepareForAir(InputItem& item);
     // The device lookup of AddInput (the resolver, else the text itself).
     bool resolveDevice(int kind, const QString& text, QString& id, QString& name, QString& error) const;
-    // Appends a new input with the defaults of new inputs.
-    FunctionResult insertNewInput(InputItem item);
+    // Appends a new input with the defaults of new inputs; without
+    // soundDefaults its sound settings stay as given.
+    FunctionResult insertNewInput(InputItem item, bool soundDefaults = true);
 
     // The engine's own groups of functions registered outside registerCoreFunctions.
     void registerMediaFunctions();   // functions_media.cpp

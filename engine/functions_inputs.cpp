@@ -216,7 +216,7 @@ void Engine::applyNewInputAudioDefaults(InputItem& item) const
     item.audio.metersPreFader = settings_.audio.defaultMetersPreFader;
 }
 
-FunctionResult Engine::insertNewInput(InputItem item)
+FunctionResult Engine::insertNewInput(InputItem item, bool soundDefaults)
 {
     if (state_.inputs.size() >= kMaxInputs)
         return FunctionResult::failure(tooManyInputsMessage());
@@ -224,7 +224,8 @@ FunctionResult Engine::insertNewInput(InputItem item)
     item.autoRestart = settings_.options.autoRestartActive;
     item.autoPause = settings_.options.autoPausePreview;
     item.audioAuto = settings_.audio.autoMixing;
-    applyNewInputAudioDefaults(item);
+    if (soundDefaults)
+        applyNewInputAudioDefaults(item);
 
     const QUuid key = item.key;
     state_.inputs.append(std::move(item));
@@ -235,7 +236,7 @@ FunctionResult Engine::insertNewInput(InputItem item)
         state_.preview = key;
 
     InputItem& added = state_.inputs.last();
-    if (added.hasAudio && added.audioAuto)
+    if (soundDefaults && added.hasAudio && added.audioAuto)
         added.muted = !inputOnAir(state_, key);
     inputsDirty();
     return FunctionResult::success();

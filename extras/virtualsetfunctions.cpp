@@ -39,26 +39,15 @@ FunctionResult addVirtualSet(AreaContext& context, const QString& id)
     const VirtualSetDef* set = virtualsets::find(wanted);
     if (!set)
         return FunctionResult::failure(QStringLiteral("Virtual set not found: %1").arg(wanted));
-    const Settings& settings = context.settings();
     InputItem item;
     item.key = QUuid::createUuid();
     item.type = InputType::VirtualSet;
     item.title = set->name;
     item.virtualSet = set->id;
-    item.autoPlay = settings.options.autoPlayActive;
-    item.autoRestart = settings.options.autoRestartActive;
-    item.autoPause = settings.options.autoPausePreview;
-    item.audioAuto = settings.audio.autoMixing;
     applyShot(item, *set, set->shots.isEmpty() ? virtualsets::wholeSet() : set->shots.first());
-    const QUuid key = item.key;
-    if (FunctionResult added = context.appendInput(std::move(item)); !added.ok)
-        return added;
-    SwitcherState& state = context.mutableState();
-    if (state.program.isNull())
-        state.program = key;
-    if (state.preview.isNull())
-        state.preview = key;
-    return FunctionResult::success();
+    // The switches of new inputs; a virtual set plays no sound of its own, so
+    // the sound defaults of new inputs stay out.
+    return context.appendNewInput(std::move(item), NewInputSound::None);
 }
 
 // --- SelectIndex: camera shots --------------------------------------------------------

@@ -210,22 +210,9 @@ FunctionResult Functions::addInput(const FunctionCall& call, const FunctionHandl
     }
 
     // The switches of new inputs; a live pen input has no sound, so the
-    // audio defaults of other new inputs do not apply.
-    const tolv::Settings& settings = context_.settings();
-    item.autoPlay = settings.options.autoPlayActive;
-    item.autoRestart = settings.options.autoRestartActive;
-    item.autoPause = settings.options.autoPausePreview;
-    item.audioAuto = settings.audio.autoMixing;
-
-    const QUuid key = item.key;
-    // Appends, records the input as added last and marks the input list changed.
-    if (FunctionResult added = context_.appendInput(std::move(item)); !added.ok)
+    // sound defaults of other new inputs do not apply.
+    if (FunctionResult added = context_.appendNewInput(std::move(item), NewInputSound::None); !added.ok)
         return added;
-    SwitcherState& state = context_.mutableState();
-    if (state.program.isNull())
-        state.program = key;
-    if (state.preview.isNull())
-        state.preview = key;
     return ok();
 }
 

@@ -71,6 +71,17 @@ public:
                 copy.title = QStringLiteral("copy");
                 return context_.appendInput(std::move(copy));
             });
+            // An input that plays no sound of its own: the switches of new
+            // inputs, its sound settings as the area built them.
+            table.add(FunctionGroup::Core, QStringLiteral("AreaSilent"), [this](const FunctionCall&) {
+                InputItem silent;
+                silent.key = QUuid::createUuid();
+                silent.title = QStringLiteral("silent");
+                silent.sendToMaster = false;
+                silent.audio.delayMs = 7;
+                silent.autoPause = !context_.settings().options.autoPausePreview;
+                return context_.appendNewInput(std::move(silent), NewInputSound::None);
+            });
         }
     }
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override
@@ -308,6 +319,13 @@ void AreasTest::inputsOfTheAreas()
              QStringLiteral("one pair"));
     QVERIFY(desk.call(QStringLiteral("AreaCopy")).ok);
     QCOMPARE(desk.state().inputs.last().title, QStringLiteral("copy"));
+    QVERIFY(desk.call(QStringLiteral("AreaSilent")).ok);
+    const InputItem& silent = desk.state().inputs.last();
+    QCOMPARE(silent.title, QStringLiteral("silent"));
+    QCOMPARE(silent.autoPause, desk.engine.settings().options.autoPausePreview);
+    QVERIFY(!silent.sendToMaster);
+    QCOMPARE(silent.audio.delayMs, 7);
+    QCOMPARE(desk.engine.lastAddedKey(), silent.key);
     // Without its area the replay kind is a kind nobody builds.
     QCOMPARE(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("InstantReplay")).message,
              QStringLiteral("Input type not supported yet: InstantReplay"));

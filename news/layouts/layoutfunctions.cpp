@@ -260,20 +260,9 @@ FunctionResult LayoutArea::addInput(const FunctionCall& call, const FunctionHand
     placeLayout(item, layout, 0, -1);
 
     // The switches of new inputs, as the engine's AddInput gives them; a
-    // layout input plays no audio of its own, so the audio defaults stay out.
-    const Settings& settings = context_.settings();
-    item.autoPlay = settings.options.autoPlayActive;
-    item.autoRestart = settings.options.autoRestartActive;
-    item.autoPause = settings.options.autoPausePreview;
-    item.audioAuto = settings.audio.autoMixing;
-    const QUuid key = item.key;
-    if (FunctionResult added = context_.appendInput(std::move(item)); !added.ok)
+    // layout input plays no audio of its own, so the sound defaults stay out.
+    if (FunctionResult added = context_.appendNewInput(std::move(item), NewInputSound::None); !added.ok)
         return added;
-    SwitcherState& state = context_.mutableState();
-    if (state.program.isNull())
-        state.program = key;
-    if (state.preview.isNull())
-        state.preview = key;
 
     if (NewsArea* news = newsAreaOf(context_.engine()))
         ++news->runtime().revision;
