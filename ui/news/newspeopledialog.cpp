@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QTableWidget>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -70,6 +72,29 @@ bool askQuestion(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
+
+// A cast cell's box. The cell gives its width, so its size comes from its
+// minimum contents length and an icon's room, never from measuring every
+// entry; and unlike a size-adjust policy set on a plain box, this does not
+// make the box's popup list (a styled list view per row) before it opens.
+class CastBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize sizeHint() const override { return contentsSize(); }
+    QSize minimumSizeHint() const override { return contentsSize(); }
+
+private:
+    QSize contentsSize() const
+    {
+        const QFontMetrics& metrics = fontMetrics();
+        const QSize icon = iconSize();
+        QSize size(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+                   std::max({qCeil(QFontMetricsF(metrics).height()), 14, icon.height()}) + 2);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+    }
+};
 
 } // namespace
 
@@ -385,9 +410,9 @@ void NewsPeopleDialog::refreshCast()
         // rebuild together.
         auto* combo = qobject_cast<QComboBox*>(cast_->cellWidget(row, 1));
         if (!combo) {
-            combo = new QComboBox(cast_);
-            // The cell gives the width: no measuring of every entry per box.
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            // Made on the viewport, where the cell puts it, so that the
+            // window's look reaches it once rather than again on the move.
+            combo = new CastBox(cast_->viewport());
             combo->setMinimumContentsLength(12);
             cast_->setCellWidget(row, 1, combo);
         }
