@@ -635,6 +635,11 @@ void Startup::launch()
     if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance()) {
         RenderEngine* render = render_.get();
         watchdog->setWatching([render] { return render->isRunning(); });
+        // A window's job lets the frame clock run inside it.
+        watchdog->setCatchUp([render](const QObject* receiver, bool insideJob) {
+            render->catchUp(receiver, insideJob);
+        });
+        watchdog->setHeldTicks([render] { return render->heldTicks(); });
     }
 
     if (settings_.options.startFullscreen && !options_.benchmark())
@@ -713,8 +718,11 @@ int Startup::shutdown(int exitCode)
         stress_.reset();
     }
 
-    if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance())
+    if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance()) {
         watchdog->setWatching({});
+        watchdog->setCatchUp({});
+        watchdog->setHeldTicks({});
+    }
     step(QStringLiteral("destroy main window"));
     window_.reset();
     panels_.reset();

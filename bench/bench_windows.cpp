@@ -12,11 +12,14 @@
 //
 // (the stall: the widest gap between turns of a 1 ms timer, less that
 // millisecond). Every GUI-thread job over 16 ms that the watchdog
-// (ui/kit/guiwatchdog.h) saw is printed as a failing line:
+// (ui/kit/guiwatchdog.h) saw the frame clock wait for is printed as a
+// failing line:
 //
-//     FAIL <window>: GUI thread held <ms> ms: <event> to <receiver> in window "<title>"
+//     FAIL <window>: GUI thread held <ms> ms: <event> to <receiver> in window "<title>" (the frame clock waited)
 //
-// and so is every window over the goal. Goals, pinned to two cores of a
+// and so is every window over the goal. A job over 16 ms inside which the
+// clock caught up (RenderEngine::catchUp) holds the window, not the clock:
+// it is printed as "long job <window>: ...", which is no failure. Goals, pinned to two cores of a
 // quiet machine (`taskset -c 2,3`): every window's longest delay at most
 // 16.7 ms and no late tick; the main window's stall at most 12 ms. The exit
 // code is 1 when a goal was missed.
@@ -61,6 +64,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -80,7 +84,8 @@ struct Phase {
     double longestDelayMs = 0.0;
     int lateTicks = 0;
     int ticks = 0;
-    QStringList held;
+    QStringList held;     // long jobs the frame clock waited for
+    QStringList longJobs; // long jobs it ran inside (catch-up steps)
 };
 
 // Steps run one after the other, each on a timer of its own after its own
@@ -349,18 +354,23 @@ int main(int argc, char** argv)
 
     std::deque<Phase> phases;
     Phase* current = nullptr;
-    QObject::connect(&render, &RenderEngine::frameTick, &app, [&] {
+    // Every tick counts, those the clock ran inside a window's job
+    // (catch-up steps) too: the render engine keeps the longest delay and
+    // the late ticks since the phase began.
+    const auto takeLateness = [&] {
         if (!current)
             return;
-        const double delay = render.lastTickLateMs();
-        current->longestDelayMs = std::max(current->longestDelayMs, delay);
-        if (delay > render.intervalMs())
-            ++current->lateTicks;
-        ++current->ticks;
+        current->longestDelayMs = std::max(current->longestDelayMs, render.longestTickLateMs());
+        current->lateTicks = int(render.lateTicks());
+    };
+    QObject::connect(&render, &RenderEngine::frameTick, &app, [&] {
+        takeLateness();
+        if (current)
+            ++current->ticks;
     });
     watchdog.setReporter([&current](const ui::HeldJob& job) {
         if (current)
-            current->held << job.text();
+            (job.clockHeld ? current->held : current->longJobs) << job.text();
     });
 
     StallMeter stall;
@@ -371,10 +381,16 @@ int main(int argc, char** argv)
             phases.emplace_back();
             phases.back().name = name;
             current = &phases.back();
+            render.resetTickLateness();
             std::fprintf(stderr, "bench_windows: %s\n", qPrintable(name));
         };
     };
-    const auto end = [&current] { return [&current] { current = nullptr; }; };
+    const auto end = [&] {
+        return [&] {
+            takeLateness();
+            current = nullptr;
+        };
+    };
     const auto wanted = [&only](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
     // The production settles (the recording's encoder starts, the first
@@ -386,6 +402,7 @@ int main(int argc, char** argv)
     });
     script.add(5000, [&] {
         mainStallMs = stall.stop();
+        takeLateness();
         current = nullptr;
     });
 
@@ -642,11 +659,16 @@ int main(int argc, char** argv)
                 std::printf("FAIL %s: %s\n", qPrintable(phase.name), qPrintable(held));
                 ++failed;
             }
+            for (const QString& job : phase.longJobs)
+                std::printf("long job %s: %s\n", qPrintable(phase.name), qPrintable(job));
         }
-        std::printf("frames %llu, skipped ticks %llu, dropped frames %llu\n",
+        std::printf("frames %llu, skipped ticks %llu, dropped frames %llu, catch-up steps %llu, "
+                    "deferred frames dropped %llu\n",
                     static_cast<unsigned long long>(render.frameNumber()),
                     static_cast<unsigned long long>(render.skippedTicks()),
-                    static_cast<unsigned long long>(render.droppedFrames()));
+                    static_cast<unsigned long long>(render.droppedFrames()),
+                    static_cast<unsigned long long>(render.catchUpSteps()),
+                    static_cast<unsigned long long>(render.deferredFramesDropped()));
         std::printf("busiest threads: %s\n", qPrintable(busiestThreads(8)));
         std::fflush(stdout);
         engine.dispatch(QStringLiteral("StopRecording"));

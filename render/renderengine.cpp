@@ -9,7 +9,7 @@
 namespace tolv {
 
 RenderEngine::RenderEngine(Engine& engine, MediaCache& cache, Compositor& compositor, double fps, QObject* parent)
-    : QObject(parent), engine_(engine), cache_(cache), compositor_(compositor)
+    : QObject(parent), engine_(engine), cache_(cache), compositor_(compositor), timer_(this)
 {
     fps_ = std::isfinite(fps) && fps >= 1.0 ? fps : 1.0;
     intervalMs_ = 1000.0 / fps_;
@@ -51,8 +51,110 @@ void RenderEngine::start()
     frameStep();
 }
 
+void RenderEngine::noteLateness(double nowMs)
+{
+    lastTickLateMs_ = std::max(0.0, nowMs - nextTickMs_);
+    longestTickLateMs_ = std::max(longestTickLateMs_, lastTickLateMs_);
+    if (lastTickLateMs_ > intervalMs_) {
+        ++lateTicks_;
+        ++allLateTicks_;
+    }
+}
+
+quint64 RenderEngine::heldTicks() const
+{
+    if (!clock_.isValid())
+        return allLateTicks_;
+    const bool heldNow = double(nowNs()) / 1e6 - nextTickMs_ > intervalMs_;
+    return allLateTicks_ + (heldNow ? 1 : 0);
+}
+
+bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
+{
+    if (inStep_ || !clock_.isValid() || receiver == &timer_)
+        return false;
+    const double now = double(nowNs()) / 1e6;
+    if (now < nextTickMs_ + kCatchUpSlackMs)
+        return false;
+    if (!insideJob) {
+        // Nothing of a window is at work here: the step the timer would
+        // run, run now rather than after the rest of the queue.
+        timer_.stop();
+        frameStep();
+        return true;
+    }
+    if (sinks_.isEmpty() || !haveLastScenes_ || compositor_.isGpu())
+        return false;
+    catchUpStep(now);
+    return true;
+}
+
+void RenderEngine::catchUpStep(double nowMs)
+{
+    inStep_ = true;
+    deferSinks_ = true;
+    noteLateness(nowMs);
+    ++frameNumber_;
+    ++catchUpSteps_;
+    cache_.pollLiveFrames({qint64(std::llround(nextTickMs_ * 1e6)), nowNs(), qint64(std::llround(intervalMs_ * 1e6))});
+    // The frame started at an earlier step is published (its sinks wait),
+    // then this tick's is started from the last full step's scenes, with
+    // the pictures just taken.
+    bool shown = compositor_.collectFrame();
+    if (compositor_.frameInFlight()) {
+        ++droppedFrames_;
+        cache_.frameNotDrawn();
+    } else {
+        lastCacheRevision_ = cache_.revision();
+        compositor_.render(lastProgram_, lastPreview_, frameNumber_, nowNs());
+        shown = shown || !compositor_.frameInFlight();
+    }
+    unannounced_ = unannounced_ || shown;
+    deferSinks_ = false;
+    inStep_ = false;
+    armNextTick();
+}
+
+void RenderEngine::deliverDeferred()
+{
+    if (deferred_.empty())
+        return;
+    std::vector<CpuFrame> frames;
+    frames.swap(deferred_);
+    const bool wasInStep = inStep_;
+    inStep_ = true; // no catch-up step between two of them
+    for (const CpuFrame& frame : frames)
+        deliver(frame);
+    inStep_ = wasInStep;
+}
+
+void RenderEngine::deliver(const CpuFrame& frame)
+{
+    // A sink may remove itself or another sink meanwhile: each id is looked
+    // up again when its turn comes, and a copy of the function is called so
+    // that its removal does not destroy it mid-call.
+    const QList<int> ids = sinks_.keys();
+    for (int id : ids) {
+        const auto it = sinks_.constFind(id);
+        if (it == sinks_.constEnd())
+            continue;
+        const ProgramFrameCallback sink = it.value();
+        sink(frame);
+    }
+}
+
 void RenderEngine::frameStep()
 {
+    // No catch-up step runs inside this one (its signals reach the windows).
+    struct InStep {
+        bool& flag;
+        bool was;
+        explicit InStep(bool& f) : flag(f), was(f) { flag = true; }
+        ~InStep() { flag = was; }
+    } inStep(inStep_);
+    // What catch-up steps published reaches the sinks first.
+    deliverDeferred();
+
     // Phase boundaries on the render engine's clock, summed into timings_.
     const qint64 stepStartNs = nowNs();
     qint64 markNs = stepStartNs;
@@ -64,7 +166,7 @@ void RenderEngine::frameStep()
     if (lastStepEndNs_ >= 0)
         timings_.betweenMs += double(stepStartNs - lastStepEndNs_) / 1e6;
     // nextTickMs_ is this step's ideal time until armNextTick moves it on.
-    lastTickLateMs_ = std::max(0.0, double(stepStartNs) / 1e6 - nextTickMs_);
+    noteLateness(double(stepStartNs) / 1e6);
 
     engine_.tick();
     ++frameNumber_;
@@ -143,6 +245,9 @@ void RenderEngine::frameStep()
         }
         emit frameRendered(renderMs, gpuMs);
     }
+    // A frame a catch-up step published is announced here.
+    shown = shown || unannounced_;
+    unannounced_ = false;
     if (shown) {
         // The drawing off the GUI thread counts into the render time too.
         const double drawMs = compositor_.isGpu() ? -1.0 : compositor_.gpuStats().drawMs;
@@ -227,24 +332,26 @@ void RenderEngine::installFanOut()
     compositor_.setRgbaCopyWanted(argbSinks_.size() < sinks_.size());
     if (sinks_.isEmpty()) {
         compositor_.setProgramFrameCallback(ProgramFrameCallback());
+        deferred_.clear();
         return;
     }
     compositor_.setProgramFrameCallback([this](const CpuFrame& frame) {
-        // A sink may remove itself or another sink meanwhile: each id is
-        // looked up again when its turn comes, and a copy of the function is
-        // called so that its removal does not destroy it mid-call. Removing
-        // the last sink replaces this very function in the compositor, so
-        // nothing of the closure is read after the first call: the engine
-        // pointer lives on the stack.
+        // Removing the last sink replaces this very function in the
+        // compositor, so nothing of the closure is read after the first
+        // call: the engine pointer lives on the stack.
         RenderEngine* const self = this;
-        const QList<int> ids = self->sinks_.keys();
-        for (int id : ids) {
-            const auto it = self->sinks_.constFind(id);
-            if (it == self->sinks_.constEnd())
-                continue;
-            const ProgramFrameCallback sink = it.value();
-            sink(frame);
+        if (self->deferSinks_) {
+            // A catch-up step: the frame waits for the next full step.
+            if (int(self->deferred_.size()) >= kMaxDeferredFrames) {
+                self->deferred_.erase(self->deferred_.begin());
+                ++self->deferredDropped_;
+            }
+            self->deferred_.push_back(frame);
+            return;
         }
+        // Frames of catch-up steps go first, so the sinks see them in order.
+        self->deliverDeferred();
+        self->deliver(frame);
     });
 }
 

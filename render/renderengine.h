@@ -15,8 +15,26 @@
 // before still being drawn starts none (a dropped frame, counted) instead of
 // waiting for it; the next tick draws what changed.
 //
-// Threads: GUI thread only - the timer, the frame step, the sinks, every
-// signal. Sinks are called on the GUI thread from inside the compositor.
+// The clock shares the GUI thread with the windows, so a window's job
+// (building a page, Qt polishing and painting a new window) would hold a
+// tick until it returns. The application object therefore calls catchUp
+// before each delivery of an event on the GUI thread: when a tick is
+// overdue by more than kCatchUpSlackMs, the programme's part of the frame
+// step runs there, inside the job - the live pictures are taken, the frame
+// before is published and the next one is started from the scenes of the
+// last full step - so the recording and the stream get every frame while a
+// window is opened. Nothing else runs in a catch-up step: the engine's tick,
+// the frameTick receivers and the signals wait for the next full step (a
+// running transition holds still meanwhile), and the frames published in
+// catch-up steps are handed to the programme sinks, in order, at the start
+// of the next full step or publish, with their own frame numbers and times
+// (the sinks place them by those, so none repeats). At most
+// kMaxDeferredFrames wait; beyond that the oldest is dropped.
+//
+// Threads: GUI thread only - the timer, the frame step, the catch-up
+// steps, the sinks, every signal. Sinks are called on the GUI thread from
+// inside the compositor, or from the next full step for the frames of
+// catch-up steps.
 
 #include "engine/scene.h"
 #include "render/compositor.h"
@@ -27,6 +45,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 namespace tolv {
 
@@ -70,6 +89,17 @@ public:
     void start();
     // One frame step; the timer's timeout. Arms the timer for the next one.
     void frameStep();
+    // Called before each delivery of an event on the GUI thread, with its
+    // receiver and whether a job at work sends it. When the tick is overdue
+    // by more than kCatchUpSlackMs and no step runs: inside a job, a
+    // catch-up step (only with a programme sink, on a compositor that draws
+    // off the GUI thread); between jobs (a run of queued events delivered
+    // in one go, while the timer waits its turn), the full frame step, as
+    // the timer would run it. Not for the clock's own timer event. True
+    // when a step ran. Cheap when nothing is due (one clock read).
+    bool catchUp(const QObject* receiver, bool insideJob);
+    static constexpr double kCatchUpSlackMs = 3.0;
+    static constexpr int kMaxDeferredFrames = 20;
 
     // Registers a sink called once per programme frame; ids are 1, 2, 3 ...
     // takesArgb: the sink takes a frame whose CpuFrame::argb is set
@@ -99,6 +129,21 @@ public:
     // GUI thread they share with it catches up (a monitor may skip a frame,
     // the clock may not).
     double lastTickLateMs() const { return lastTickLateMs_; }
+    // The longest delay of a tick (full or catch-up) past its ideal time
+    // and the number of late ones (starting after the next tick was due)
+    // since the last reset; the window benchmark reads them.
+    double longestTickLateMs() const { return longestTickLateMs_; }
+    quint64 lateTicks() const { return lateTicks_; }
+    void resetTickLateness() { longestTickLateMs_ = 0.0; lateTicks_ = 0; }
+    // Grows with every late tick since the clock started, and counts one
+    // more while the tick now due is already over an interval late (the
+    // clock is held at this moment): the watchdog tells by it whether a job
+    // held the clock.
+    quint64 heldTicks() const;
+    // Catch-up steps run, and frames they published that were dropped
+    // before a full step handed them to the sinks.
+    quint64 catchUpSteps() const { return catchUpSteps_; }
+    quint64 deferredFramesDropped() const { return deferredDropped_; }
     double intervalMs() const { return intervalMs_; }
     double measuredFps() const { return measuredFps_; }
     // Per drawn frame over the last second: the GUI thread's part and, on a
@@ -137,6 +182,13 @@ signals:
 private:
     void armNextTick();
     void installFanOut();
+    // Records how late the step starting at nowMs is.
+    void noteLateness(double nowMs);
+    // The programme's part of a frame step, inside a job (catchUp).
+    void catchUpStep(double nowMs);
+    // Hands the frames of catch-up steps to the sinks, oldest first.
+    void deliverDeferred();
+    void deliver(const CpuFrame& frame);
 
     Engine& engine_;
     MediaCache& cache_;
@@ -176,6 +228,15 @@ private:
     FrameTimings timings_;
     qint64 lastStepEndNs_ = -1; // -1: no step ended yet
     double lastTickLateMs_ = 0.0;
+    double longestTickLateMs_ = 0.0;
+    quint64 lateTicks_ = 0;
+    quint64 allLateTicks_ = 0;
+    bool inStep_ = false;      // a full or catch-up step, or a hand-over, runs
+    bool deferSinks_ = false;  // a catch-up step runs: frames wait
+    bool unannounced_ = false; // a catch-up step published a frame not yet signalled
+    std::vector<CpuFrame> deferred_;
+    quint64 catchUpSteps_ = 0;
+    quint64 deferredDropped_ = 0;
 };
 
 } // namespace tolv

@@ -10,7 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -674,11 +674,11 @@ namespace {
 
 thread_local platform::LowPriorityPool* t_bandPool = nullptr;
 
-// The bands on a low-priority pool: the calling thread and the pool's jobs
+// The bands on a pool: the calling thread and the pool's jobs
 // take the next band in turn; a job that starts when every band is taken
 // does nothing, so the caller waits only for bands under way.
-void bandsOnPool(platform::LowPriorityPool& pool, std::vector<std::pair<int, int>> bands,
-                 const std::function<void(int, int)>& fn)
+template <typename Pool>
+void bandsOnPool(Pool& pool, std::vector<std::pair<int, int>> bands, const std::function<void(int, int)>& fn)
 {
     struct Shared {
         std::vector<std::pair<int, int>> bands;
@@ -711,6 +711,21 @@ void bandsOnPool(platform::LowPriorityPool& pool, std::vector<std::pair<int, int
     shared->finished.wait(lock, [&] { return shared->done == total; });
 }
 
+// The pool the bands run on where no BandPool chose one (the programme's
+// frames, the outputs' pictures). Not Qt's global pool: Qt's raster engine
+// spreads a window's large fills over that one and waits for them, so a
+// paint of the desk would queue behind the bands of a frame.
+QThreadPool& bandThreads()
+{
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setObjectName(QStringLiteral("ZEVO bands"));
+        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return threads;
+    }();
+    return *pool;
+}
+
 } // namespace
 
 BandPool::BandPool(platform::LowPriorityPool& pool) : previous_(t_bandPool)
@@ -726,7 +741,7 @@ BandPool::~BandPool()
 void forBands(int count, int minBand, const std::function<void(int, int)>& fn)
 {
     platform::LowPriorityPool* const lowered = t_bandPool;
-    const int threads = std::max(1, lowered ? lowered->maxThreadCount() + 1 : QThreadPool::globalInstance()->maxThreadCount());
+    const int threads = std::max(1, lowered ? lowered->maxThreadCount() + 1 : bandThreads().maxThreadCount());
     if (count <= 0)
         return;
     const int bandCount = std::clamp(count / std::max(minBand, 1), 1, threads * 2);
@@ -742,7 +757,7 @@ void forBands(int count, int minBand, const std::function<void(int, int)>& fn)
         bandsOnPool(*lowered, std::move(bands), fn);
         return;
     }
-    QtConcurrent::blockingMap(bands, [&fn](const std::pair<int, int>& band) { fn(band.first, band.second); });
+    bandsOnPool(bandThreads(), std::move(bands), fn);
 }
 
 PixelParams pixelParams(const InputLook& look, QSize size, bool keyFillAvailable)

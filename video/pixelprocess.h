@@ -85,14 +85,16 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
 QImage maskFilePicture(const QString& path);
 
 // Runs fn(first, last) over [0, count) in bands of at least `minBand` items
-// on the global thread pool (or the pool a BandPool set on this thread) and
-// returns when every band is done; a job of a single band runs on the
-// calling thread. Shared by the pixel pass, the CPU compositor and the
+// on a band pool of the process (or the pool a BandPool set on this
+// thread), the calling thread working through them too, and returns when
+// every band is done; a job of a single band runs on the calling thread.
+// Not on Qt's global pool, which the raster engine uses for the windows'
+// large fills. Shared by the pixel pass, the CPU compositor and the
 // encoders' conversion.
 void forBands(int count, int minBand, const std::function<void(int, int)>& fn);
 
 // While it lives, forBands on this thread spreads its bands over `pool` in
-// place of the global pool, the calling thread working through them too;
+// place of the band pool, the calling thread working through them too;
 // it never waits for a job of the pool that has not started (work of lower
 // priority, such as the preview's, drawn on a thread of its own).
 class BandPool {

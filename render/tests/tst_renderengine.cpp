@@ -52,6 +52,9 @@ private slots:
     void rgbaCopyWantedUnlessEverySinkTakesArgb();
     void cpuCompositorDeliversMasterSize();
     void frameStillDrawnDropsTheTick();
+    void catchUpInsideAJob();
+    void catchUpBetweenJobsRunsTheFullStep();
+    void catchUpKeepsAtMostSomeFrames();
     void thumbnailsChangedSignal();
     void cpuThumbnailsFollowLiveFrames_data();
     void cpuThumbnailsFollowLiveFrames();
@@ -388,6 +391,120 @@ void TestRenderEngine::frameStillDrawnDropsTheTick()
     rig.render.frameStep();
     QVERIFY2(rig.render.averageRenderMs() >= 8.0 && rig.render.averageRenderMs() < 9.0,
              qPrintable(QString::number(rig.render.averageRenderMs())));
+}
+
+void TestRenderEngine::catchUpInsideAJob()
+{
+    // A window's job holds the GUI thread over two ticks: the ticks are
+    // drawn inside it, their frames reach the sinks in order at the next
+    // full step, and nothing else of a step runs meanwhile.
+    Rig rig;
+    rig.compositor.pipelined = true;
+    QList<quint64> numbers;
+    QList<qint64> times;
+    rig.render.addProgramSink([&](const CpuFrame& f) {
+        numbers << f.frameNumber;
+        times << f.timeNs;
+    });
+    QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
+    QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
+    rig.render.start();
+    rig.compositor.drawn = true;
+    rig.setMs(20);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    QCOMPARE(ticks.count(), 2);
+    QCOMPARE(ready.count(), 1);
+
+    // Within the slack of the tick due at 40 ms nothing runs.
+    rig.compositor.drawn = true;
+    rig.setMs(42.9);
+    QVERIFY(!rig.render.catchUp(nullptr, true));
+    rig.setMs(44);
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    QCOMPARE(rig.compositor.renders, 3);
+    rig.compositor.drawn = true;
+    rig.setMs(64);
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    QCOMPARE(rig.compositor.renders, 4);
+    // Published (frames 2 and 3) but not handed on, no tick, no signal.
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    QCOMPARE(ticks.count(), 2);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(rig.render.catchUpSteps(), quint64(2));
+    QCOMPARE(rig.render.longestTickLateMs(), 4.0);
+    QCOMPARE(rig.render.lateTicks(), quint64(0));
+    QCOMPARE(rig.render.armedIntervalMs(), 16);
+
+    // The job ends; the full step at 80 ms hands on what waited first.
+    rig.compositor.drawn = true;
+    rig.setMs(80);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4}));
+    QCOMPARE(times, (QList<qint64>{0, 20000000, 44000000, 64000000}));
+    QCOMPARE(ticks.count(), 3);
+    QCOMPARE(ready.count(), 2);
+    QCOMPARE(rig.render.frameNumber(), quint64(5));
+
+    // No sink, no catch-up: nothing is on air to keep.
+    Rig quiet;
+    quiet.render.start();
+    quiet.setMs(30);
+    QVERIFY(!quiet.render.catchUp(nullptr, true));
+    QCOMPARE(quiet.render.catchUpSteps(), quint64(0));
+}
+
+void TestRenderEngine::catchUpBetweenJobsRunsTheFullStep()
+{
+    // Between two queued events nothing of a window runs: the step the
+    // timer would run runs there, whole.
+    Rig rig;
+    QList<quint64> numbers;
+    rig.render.addProgramSink([&](const CpuFrame& f) { numbers << f.frameNumber; });
+    QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
+    rig.render.start();
+    rig.setMs(25);
+    QVERIFY(rig.render.catchUp(nullptr, false));
+    QCOMPARE(ticks.count(), 2);
+    QCOMPARE(numbers, (QList<quint64>{1, 2}));
+    QCOMPARE(rig.render.catchUpSteps(), quint64(0));
+    QVERIFY(rig.render.isArmed());
+    QCOMPARE(rig.render.armedIntervalMs(), 15);
+    // The clock's own timer event is left to the timer.
+    rig.setMs(50);
+    const auto* clock = rig.render.findChild<QTimer*>(QStringLiteral("frameClock"));
+    QVERIFY(clock);
+    QVERIFY(!rig.render.catchUp(clock, false));
+    QCOMPARE(ticks.count(), 2);
+    QObject other;
+    QVERIFY(rig.render.catchUp(&other, false));
+    QCOMPARE(ticks.count(), 3);
+}
+
+void TestRenderEngine::catchUpKeepsAtMostSomeFrames()
+{
+    // A job that holds the thread for long: the oldest waiting frames go,
+    // counted, and the rest arrive in order.
+    Rig rig;
+    rig.compositor.pipelined = true;
+    QList<quint64> numbers;
+    rig.render.addProgramSink([&](const CpuFrame& f) { numbers << f.frameNumber; });
+    rig.render.start();
+    const int steps = RenderEngine::kMaxDeferredFrames + 5;
+    for (int i = 1; i <= steps; ++i) {
+        rig.compositor.drawn = true;
+        rig.setMs(20.0 * i + 4.0);
+        QVERIFY(rig.render.catchUp(nullptr, true));
+    }
+    QVERIFY(numbers.isEmpty());
+    QCOMPARE(rig.render.deferredFramesDropped(), quint64(5));
+    rig.compositor.drawn = true;
+    rig.setMs(20.0 * (steps + 1));
+    rig.render.frameStep();
+    QCOMPARE(numbers.size(), RenderEngine::kMaxDeferredFrames + 1);
+    QCOMPARE(numbers.first(), quint64(6));
+    for (int i = 1; i < numbers.size(); ++i)
+        QCOMPARE(numbers.at(i), numbers.at(i - 1) + 1);
 }
 
 void TestRenderEngine::thumbnailsChangedSignal()

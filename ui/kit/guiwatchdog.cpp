@@ -47,6 +47,8 @@ QString HeldJob::text() const
                        .arg(event, receiver, window);
     if (cpuMs >= 0.0)
         line += QStringLiteral(" (processor %1 ms)").arg(cpuMs, 0, 'f', 1);
+    if (clockHeld)
+        line += QStringLiteral(" (the frame clock waited)");
     if (beforeLoop)
         line += QStringLiteral(" (before an event loop of its own)");
     else if (afterLoop)
@@ -112,12 +114,16 @@ qint64 GuiWatchdog::threadCpuNs()
 
 void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
 {
+    if (catchUp_)
+        catchUp_(receiver, !stack_.empty() && !stack_.back().inLoop);
     Delivery delivery;
     delivery.startNs = now();
     // The processor clock is a system call: read only for a delivery that
     // may be a job of its own (a nested one is its sender's work).
     if (cpuClock_ && (stack_.empty() || stack_.back().inLoop))
         delivery.cpuStartNs = cpuClock_();
+    if (heldTicks_)
+        delivery.heldAtStart = heldTicks_();
     delivery.receiver = receiver;
     delivery.className = receiver ? receiver->metaObject()->className() : nullptr;
     delivery.type = type;
@@ -142,6 +148,8 @@ void GuiWatchdog::leave()
         stack_.back().startNs = end;
         if (cpuClock_)
             stack_.back().cpuStartNs = cpuClock_();
+        if (heldTicks_)
+            stack_.back().heldAtStart = heldTicks_();
     }
 }
 
@@ -151,6 +159,7 @@ void GuiWatchdog::loopTurned()
         return;
     const qint64 end = now();
     const qint64 cpu = cpuClock_ ? cpuClock_() : 0;
+    const quint64 held = heldTicks_ ? heldTicks_() : 0;
     bool first = true;
     for (Delivery& delivery : stack_) {
         // The outermost delivery still at work is the job that ran the
@@ -162,6 +171,7 @@ void GuiWatchdog::loopTurned()
         delivery.inLoop = true;
         delivery.startNs = end;
         delivery.cpuStartNs = cpu;
+        delivery.heldAtStart = held;
     }
 }
 
@@ -182,6 +192,7 @@ void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, Stretch stretch
     job.ms = ms;
     if (cpuClock_)
         job.cpuMs = double(cpuClock_() - delivery.cpuStartNs) / 1e6;
+    job.clockHeld = heldTicks_ && heldTicks_() > delivery.heldAtStart;
     job.beforeLoop = stretch == Stretch::BeforeLoop;
     job.afterLoop = stretch == Stretch::AfterLoop;
     const QObject* receiver = delivery.receiver.data();

@@ -15,6 +15,9 @@
 // their own, and what the job does after the loop's last turn (or its last
 // delivery) until it returns is reported as the work after the loop.
 //
+// A job's own deliveries are also where the frame clock catches up
+// (setCatchUp): a tick due while a job runs is drawn there.
+//
 // The report names the window the receiver lies in (its title, else its
 // class), the event and the receiver (class and object name) and the time
 // held. The application object (WatchedApplication) feeds the watchdog of
@@ -45,6 +48,9 @@ struct HeldJob {
     bool beforeLoop = false; // the stretch before the job ran an event loop of its own
     bool afterLoop = false;  // the stretch after the last turn of that loop
     double cpuMs = -1.0;     // the GUI thread's processor time in it; -1: not measured
+    // The frame clock ran late in it (a tick waited over an interval); known
+    // only with a held-ticks probe (setHeldTicks), else false.
+    bool clockHeld = false;
 
     // "GUI thread held 43.2 ms: MouseButtonRelease to tolv::ui::PanelButton
     // "settingsButton" in window "ZEVO 1.0"".
@@ -83,6 +89,17 @@ public:
     // second (the lines left out are counted in the next one).
     static Reporter logReporter();
 
+    // Called before each delivery, with its receiver and whether a job at
+    // work sends it (else an event loop delivers it): the frame clock
+    // catches up there (RenderEngine::catchUp), so that no job and no run
+    // of jobs holds a tick. Any time the watchdog exists, not only while
+    // watching.
+    using CatchUp = std::function<void(const QObject* receiver, bool insideJob)>;
+    void setCatchUp(CatchUp catchUp) { catchUp_ = std::move(catchUp); }
+    // A count that moves when the frame clock is held (RenderEngine::heldTicks):
+    // reports say whether the job held it.
+    void setHeldTicks(std::function<quint64()> heldTicks) { heldTicks_ = std::move(heldTicks); }
+
     // A delivery to receiver starts and ends (the application object's
     // notify); the GUI thread's event loop wakes or is about to wait.
     void enter(QObject* receiver, QEvent::Type type);
@@ -99,6 +116,7 @@ private:
     struct Delivery {
         qint64 startNs = 0; // the start of the stretch now running
         qint64 cpuStartNs = 0; // the thread's processor time then
+        quint64 heldAtStart = 0; // the held-ticks probe then
         bool inLoop = false; // it ran an event loop of its own
         QPointer<QObject> receiver;
         const char* className = nullptr;
@@ -112,6 +130,8 @@ private:
     Clock clock_;
     Clock cpuClock_;
     std::function<bool()> watching_;
+    CatchUp catchUp_;
+    std::function<quint64()> heldTicks_;
     Reporter reporter_;
     std::vector<Delivery> stack_;
     quint64 reports_ = 0;

@@ -150,6 +150,39 @@ private slots:
         QCOMPARE(rig.watchdog.longestMs(), 25.0);
     }
 
+    // The frame clock's hook sees each delivery with whether a job at work
+    // sends it; a report says whether the clock waited in the job.
+    void catchUpHookAndHeldClock()
+    {
+        Rig rig;
+        QList<std::pair<const QObject*, bool>> calls;
+        rig.watchdog.setCatchUp([&calls](const QObject* receiver, bool insideJob) { calls.append({receiver, insideJob}); });
+        quint64 held = 0;
+        rig.watchdog.setHeldTicks([&held] { return held; });
+        QObject opener;
+        QObject polished;
+        QObject looped;
+        rig.watchdog.enter(&opener, QEvent::MouseButtonRelease);
+        rig.watchdog.enter(&polished, QEvent::Polish);
+        rig.pass(20);
+        rig.watchdog.leave();
+        rig.watchdog.loopTurned(); // a dialog's exec
+        rig.watchdog.enter(&looped, QEvent::Timer);
+        rig.pass(30);
+        ++held; // a tick waited over its slot meanwhile
+        rig.watchdog.leave();
+        rig.watchdog.leave();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.at(0), (std::pair<const QObject*, bool>{&opener, false}));
+        QCOMPARE(calls.at(1), (std::pair<const QObject*, bool>{&polished, true}));
+        QCOMPARE(calls.at(2), (std::pair<const QObject*, bool>{&looped, false}));
+        QCOMPARE(rig.reports.size(), 2);
+        QVERIFY(!rig.reports.at(0).clockHeld);
+        QVERIFY(!rig.reports.at(0).text().contains(QStringLiteral("frame clock")));
+        QVERIFY(rig.reports.at(1).clockHeld);
+        QVERIFY(rig.reports.at(1).text().contains(QStringLiteral(" (the frame clock waited)")));
+    }
+
     // Two deliveries of one turn of the loop are two jobs, and what the job
     // does after its loop is its own again.
     void theJobsOfOneLoopTurn()
