@@ -337,7 +337,7 @@ int main(int argc, char** argv)
     };
     const QUuid programme = clip.isEmpty() ? add(QStringLiteral("ColourBars")) : add(QStringLiteral("Video|") + clip);
     if (!clip.isEmpty())
-        engine.dispatch(QStringLiteral("SetLoop"), programme.toString(QUuid::WithoutBraces), QStringLiteral("True"));
+        engine.dispatch(QStringLiteral("LoopOn"), programme.toString(QUuid::WithoutBraces));
     const QUuid title = add(QStringLiteral("Title|tolv.lowerthird.blue"));
     const QUuid newsBar = add(QStringLiteral("NewsBar"));
     const QUuid quote = add(QStringLiteral("Quote|Template=article"));
