@@ -105,6 +105,13 @@ qint64 GuiWatchdog::now() const
     return steady.nsecsElapsed();
 }
 
+int GuiWatchdog::loopLevel() const
+{
+    if (loopLevel_)
+        return loopLevel_();
+    return QThread::currentThread()->loopLevel();
+}
+
 qint64 GuiWatchdog::threadCpuNs()
 {
     timespec spent{};
@@ -114,10 +121,12 @@ qint64 GuiWatchdog::threadCpuNs()
 
 void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
 {
+    const int level = loopLevel();
     if (catchUp_)
-        catchUp_(receiver, !stack_.empty() && !stack_.back().inLoop);
+        catchUp_(receiver, !stack_.empty() && level <= stack_.back().loopLevel);
     Delivery delivery;
     delivery.startNs = now();
+    delivery.loopLevel = level;
     // The processor clock is a system call: read only for a delivery that
     // may be a job of its own (a nested one is its sender's work).
     if (cpuClock_ && (stack_.empty() || stack_.back().inLoop))

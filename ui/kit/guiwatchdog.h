@@ -92,10 +92,15 @@ public:
     // Called before each delivery, with its receiver and whether a job at
     // work sends it (else an event loop delivers it): the frame clock
     // catches up there (RenderEngine::catchUp), so that no job and no run
-    // of jobs holds a tick. Any time the watchdog exists, not only while
-    // watching.
+    // of jobs holds a tick. A delivery is a job's own when the event loop
+    // level is no deeper than when the job began: the work a job does after
+    // its own loop (a menu's, a modal dialog's) ended is its own again.
+    // Any time the watchdog exists, not only while watching.
     using CatchUp = std::function<void(const QObject* receiver, bool insideJob)>;
     void setCatchUp(CatchUp catchUp) { catchUp_ = std::move(catchUp); }
+    // Replaces the event loop level (QThread::loopLevel of this thread);
+    // for tests.
+    void setLoopLevel(std::function<int()> level) { loopLevel_ = std::move(level); }
     // A count that moves when the frame clock is held (RenderEngine::heldTicks):
     // reports say whether the job held it.
     void setHeldTicks(std::function<quint64()> heldTicks) { heldTicks_ = std::move(heldTicks); }
@@ -117,6 +122,7 @@ private:
         qint64 startNs = 0; // the start of the stretch now running
         qint64 cpuStartNs = 0; // the thread's processor time then
         quint64 heldAtStart = 0; // the held-ticks probe then
+        int loopLevel = 0;       // the event loop level it began at
         bool inLoop = false; // it ran an event loop of its own
         QPointer<QObject> receiver;
         const char* className = nullptr;
@@ -124,6 +130,7 @@ private:
     };
 
     qint64 now() const;
+    int loopLevel() const;
     void finish(const Delivery& delivery, qint64 endNs, Stretch stretch);
 
     qint64 limitNs_ = 16000000;
@@ -131,6 +138,7 @@ private:
     Clock cpuClock_;
     std::function<bool()> watching_;
     CatchUp catchUp_;
+    std::function<int()> loopLevel_;
     std::function<quint64()> heldTicks_;
     Reporter reporter_;
     std::vector<Delivery> stack_;

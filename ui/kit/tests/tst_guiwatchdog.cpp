@@ -159,23 +159,31 @@ private slots:
         rig.watchdog.setCatchUp([&calls](const QObject* receiver, bool insideJob) { calls.append({receiver, insideJob}); });
         quint64 held = 0;
         rig.watchdog.setHeldTicks([&held] { return held; });
+        int level = 1;
+        rig.watchdog.setLoopLevel([&level] { return level; });
         QObject opener;
         QObject polished;
         QObject looped;
+        QObject built;
         rig.watchdog.enter(&opener, QEvent::MouseButtonRelease);
         rig.watchdog.enter(&polished, QEvent::Polish);
         rig.pass(20);
         rig.watchdog.leave();
-        rig.watchdog.loopTurned(); // a dialog's exec
+        level = 2; // a dialog's exec
+        rig.watchdog.loopTurned();
         rig.watchdog.enter(&looped, QEvent::Timer);
         rig.pass(30);
         ++held; // a tick waited over its slot meanwhile
         rig.watchdog.leave();
+        level = 1; // the loop ended: what the job sends now is its own work
+        rig.watchdog.enter(&built, QEvent::ChildAdded);
         rig.watchdog.leave();
-        QCOMPARE(calls.size(), 3);
+        rig.watchdog.leave();
+        QCOMPARE(calls.size(), 4);
         QCOMPARE(calls.at(0), (std::pair<const QObject*, bool>{&opener, false}));
         QCOMPARE(calls.at(1), (std::pair<const QObject*, bool>{&polished, true}));
         QCOMPARE(calls.at(2), (std::pair<const QObject*, bool>{&looped, false}));
+        QCOMPARE(calls.at(3), (std::pair<const QObject*, bool>{&built, true}));
         QCOMPARE(rig.reports.size(), 2);
         QVERIFY(!rig.reports.at(0).clockHeld);
         QVERIFY(!rig.reports.at(0).text().contains(QStringLiteral("frame clock")));
