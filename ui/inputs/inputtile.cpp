@@ -1141,7 +1141,7 @@ void InputTile::paintEvent(QPaintEvent*)
         const QImage picture =
             render_ ? render_->thumbnail(key_, QSize(roundHalfAway(w_ * r), roundHalfAway(t_ * r))) : QImage();
         if (picture.isNull())
-            painter.fillRect(thumb, Qt::black);
+            theme::fillInBands(painter, thumb, Qt::black);
         else
             painter.drawImage(thumb, picture);
         if (input && input->type == InputType::LivePen) {
@@ -1166,7 +1166,7 @@ void InputTile::paintEvent(QPaintEvent*)
             paintCommentsBadge(painter, *input);
         if (input && input->hasAudio && engine_.settings().audio.showInputMeters) {
             const QRect meter = meterRect();
-            painter.fillRect(meter, QColor(0, 0, 0, 170));
+            theme::fillInBands(painter, meter, QColor(0, 0, 0, 170));
             const QColor bar = input->muted ? QColor(42, 124, 220) : QColor(47, 192, 85);
             const int y1 = meter.top();
             const int y2 = meter.bottom();
@@ -1175,7 +1175,7 @@ void InputTile::paintEvent(QPaintEvent*)
                 const double d = level > 0 ? std::clamp((20.0 * std::log10(level) + 60.0) / 60.0, 0.0, 1.0) : 0.0;
                 const int top = y2 - roundHalfAway(d * (y2 - y1 - 1));
                 if (top <= y2 - 1)
-                    painter.fillRect(QRect(QPoint(column, top), QPoint(column + 1, y2 - 1)), bar);
+                    theme::fillInBands(painter, QRect(QPoint(column, top), QPoint(column + 1, y2 - 1)), bar);
                 column += 3;
             }
         }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -328,6 +330,13 @@ QFont::HintingPreference uiHinting(int)
 int boldWeight(int)
 {
     return 700;
+}
+
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    constexpr int kBandRows = 64;
+    for (int y = rect.top(); y <= rect.bottom(); y += kBandRows)
+        painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(kBandRows, rect.bottom() + 1 - y)), colour);
 }
 
 void apply(QApplication& application)

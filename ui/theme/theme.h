@@ -23,6 +23,8 @@
 #include <QStringList>
 
 class QApplication;
+class QPainter;
+class QRect;
 class QPushButton;
 class QWidget;
 
@@ -107,6 +109,13 @@ int boldWeight(int pixelSize);
 void apply(QApplication& application);
 // Gives a widget and its children the light pane look.
 void applyLightPane(QWidget* widget);
+// The pixels of painter.fillRect(rect, colour), filled in bands of at most
+// 64 rows. Qt's raster engine hands a blended fill of 96 rows or more (a
+// translucent colour, or any colour under a clip that is no rectangle, as a
+// partly repainted widget has) to its global thread pool and waits for it;
+// where the programme's drawing and encoding keep the cores busy, that wait
+// lasts many times the fill. For what repaints often, as the input tiles.
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour);
 // Shows "✓ " + text on a green face for timeout ms, then restores the
 // button; a second call while it shows only restarts the time. A null button
 // does nothing.

@@ -60,6 +60,9 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void fillInBandsIsFillRect_data();
+    void fillInBandsIsFillRect();
+
     void themeIds_data();
     void themeIds();
     void palettesFollowTheTheme();
@@ -579,4 +582,37 @@ void ThemeTest::colourSwatch()
 }
 
 QTEST_MAIN(ThemeTest)
+void ThemeTest::fillInBandsIsFillRect_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("a meter, translucent") << QRect(221, 3, 7, 111) << QColor(0, 0, 0, 170) << false;
+    QTest::newRow("bands and a rest, clipped") << QRect(5, 7, 40, 200) << QColor(47, 192, 85) << true;
+    QTest::newRow("exactly two bands") << QRect(0, 0, 9, 128) << QColor(42, 124, 220, 90) << true;
+    QTest::newRow("one row") << QRect(3, 50, 12, 1) << QColor(255, 0, 0) << false;
+    QTest::newRow("empty") << QRect(3, 50, 12, 0) << QColor(255, 0, 0) << false;
+}
+
+void ThemeTest::fillInBandsIsFillRect()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QColor, colour);
+    QFETCH(bool, clipped);
+    const auto paint = [&](bool bands) {
+        QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(200, 120, 40));
+        QPainter painter(&image);
+        // A clip of two rectangles, as a partly repainted widget has.
+        if (clipped)
+            painter.setClipRegion(QRegion(0, 0, 240, 60) + QRegion(20, 90, 100, 150));
+        if (bands)
+            theme::fillInBands(painter, rect, colour);
+        else
+            painter.fillRect(rect, colour);
+        return image;
+    };
+    QCOMPARE(paint(true), paint(false));
+}
+
 #include "tst_theme.moc"
