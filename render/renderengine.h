@@ -17,8 +17,10 @@
 //
 // The clock shares the GUI thread with the windows, so a window's job
 // (building a page, Qt polishing and painting a new window) would hold a
-// tick until it returns. The application object therefore calls catchUp
-// before each delivery of an event on the GUI thread: when a tick is
+// tick until it returns. The application object's watchdog therefore calls
+// catchUp before each delivery of an event on the GUI thread (start-up
+// installs the hook; ui/kit/guiwatchdog.h tells a job's own deliveries from
+// an event loop's): when a tick is
 // overdue by more than kCatchUpSlackMs, the programme's part of the frame
 // step runs there, inside the job - the live pictures are taken, the frame
 // before is published and the next one is started from the scenes of the
