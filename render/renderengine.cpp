@@ -110,6 +110,8 @@ void RenderEngine::catchUpStep(double nowMs)
         shown = shown || !compositor_.frameInFlight();
     }
     unannounced_ = unannounced_ || shown;
+    // A tick of the clock like any other for the measured rate.
+    ++windowFrames_;
     deferSinks_ = false;
     inStep_ = false;
     armNextTick();

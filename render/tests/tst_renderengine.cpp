@@ -445,6 +445,19 @@ void TestRenderEngine::catchUpInsideAJob()
     QCOMPARE(ticks.count(), 3);
     QCOMPARE(ready.count(), 2);
     QCOMPARE(rig.render.frameNumber(), quint64(5));
+    // The measured rate counts the ticks drawn inside the job: a second of
+    // full steps and catch-up steps in turn is 50 frames a second.
+    for (int tick = 6; tick <= 52; ++tick) {
+        rig.compositor.drawn = true;
+        rig.setMs(20.0 * (tick - 1) + (tick % 2 ? 4.0 : 0.0));
+        if (tick % 2)
+            QVERIFY(rig.render.catchUp(nullptr, true));
+        else
+            rig.render.frameStep();
+    }
+    // (Counting full steps only, it would be about half of that.)
+    QVERIFY2(rig.render.measuredFps() > 45.0 && rig.render.measuredFps() < 55.0,
+             qPrintable(QString::number(rig.render.measuredFps())));
 
     // No sink, no catch-up: nothing is on air to keep.
     Rig quiet;
