@@ -127,12 +127,15 @@ void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
     Delivery delivery;
     delivery.startNs = now();
     delivery.loopLevel = level;
-    // The processor clock is a system call: read only for a delivery that
-    // may be a job of its own (a nested one is its sender's work).
-    if (cpuClock_ && (stack_.empty() || stack_.back().inLoop))
-        delivery.cpuStartNs = cpuClock_();
-    if (heldTicks_)
-        delivery.heldAtStart = heldTicks_();
+    // The processor clock is a system call, the held-ticks probe a clock
+    // read: read only for a delivery that may be a job of its own (a nested
+    // one is its sender's work).
+    if (stack_.empty() || stack_.back().inLoop) {
+        if (cpuClock_)
+            delivery.cpuStartNs = cpuClock_();
+        if (heldTicks_)
+            delivery.heldAtStart = heldTicks_();
+    }
     delivery.receiver = receiver;
     delivery.className = receiver ? receiver->metaObject()->className() : nullptr;
     delivery.type = type;
