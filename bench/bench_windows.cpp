@@ -83,7 +83,6 @@ struct Phase {
     QString name;
     double longestDelayMs = 0.0;
     int lateTicks = 0;
-    int ticks = 0;
     QStringList held;     // long jobs the frame clock waited for
     QStringList longJobs; // long jobs it ran inside (catch-up steps)
 };
@@ -363,11 +362,7 @@ int main(int argc, char** argv)
         current->longestDelayMs = std::max(current->longestDelayMs, render.longestTickLateMs());
         current->lateTicks = int(render.lateTicks());
     };
-    QObject::connect(&render, &RenderEngine::frameTick, &app, [&] {
-        takeLateness();
-        if (current)
-            ++current->ticks;
-    });
+    QObject::connect(&render, &RenderEngine::frameTick, &app, takeLateness);
     watchdog.setReporter([&current](const ui::HeldJob& job) {
         if (current)
             (job.clockHeld ? current->held : current->longJobs) << job.text();
