@@ -6,10 +6,11 @@
 // it and announces each change the operator makes by signals; it sends
 // nothing to the engine (its owner decides what a change means).
 //
-// Thumbnails are painted by graphics::render on the GUI thread, lazily and
-// only while the picker is visible: 8 at a time on a user action or when
-// shown, then 4 per turn of the event loop, the visible items first. A
-// thumbnail depends on the colours only, so a style click redraws nothing.
+// Thumbnails are painted by graphics::render on the picture pool
+// (ui/kit/picturejobs.h), only while the picker is visible, the items in
+// view first, each set when it comes back in the colours it was asked for.
+// A thumbnail depends on the colours only, so a style click redraws
+// nothing.
 //
 // Texts are translated in the context "tolv::ui::GraphicPicker". The graphic
 // tab shows one; other window folders make theirs through the window
