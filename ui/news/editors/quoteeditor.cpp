@@ -211,7 +211,8 @@ QWidget* QuoteEditor::buildLookTab(QWidget* parent)
     layout->addLayout(sizeRow);
 
     const PanelContext* context = newsui::context();
-    backdropPicker = new BackdropPicker(page, context ? context->service<graphics::GraphicPickers>() : nullptr);
+    backdropPicker = new BackdropPicker(page, context ? context->service<graphics::GraphicPickers>()
+                                                       : windowService<graphics::GraphicPickers>());
     connect(backdropPicker, &BackdropPicker::patch, this, [this](const QJsonObject& backdrop) {
         patch({{QStringLiteral("backdrop"), backdrop}, {QStringLiteral("background"), QStringLiteral("graphic")}});
     });
