@@ -24,7 +24,7 @@ void writeInputCall(QXmlStreamWriter& w, const InputItem& item, platform::secret
     keepSecret(secrets, callPasswordSecretName(item), s.password);
     w.writeEmptyElement(QStringLiteral("call"));
     // Kept, empty, so that readers of older files still find it.
-    attr(w, "password", QString());
+    attr(w, "password", secretMark(s.password));
     attr(w, "mode", s.mode ? QStringLiteral("Connect") : QStringLiteral("Host"));
     attr(w, "videoSource", s.videoSource);
     attr(w, "audioSource", s.audioSource);

@@ -6,6 +6,7 @@
 
 #include "engine/area.h"
 #include "engine/preset/presetfiles.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
 #include "platform/files.h"
 
@@ -258,6 +259,8 @@ void Engine::newProduction()
 
 QByteArray Engine::presetContent() const
 {
+    // Only compared and hashed: the secrets are marked, the store untouched.
+    const preset::ComparingWrite comparing;
     PresetData data = presetData();
     for (InputItem& item : data.inputs) {
         item.muted = false;

@@ -192,7 +192,8 @@ void writeStream(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
 {
     const SourceParams& p = item.sourceParams;
     const SplitAddress address = splitAddress(p.url);
-    keepSecret(secrets, passphraseSecretName(item), p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase);
+    const QString passphrase = p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase;
+    keepSecret(secrets, passphraseSecretName(item), passphrase);
     keepSecret(secrets, addressPasswordSecretName(item), address.password);
     attr(w, "streamType", p.streamType);
     attr(w, "url", address.address);
@@ -201,7 +202,11 @@ void writeStream(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
     attr(w, "srtLatencyMs", p.srtLatencyMs);
     attr(w, "srtDecoderDelayMs", p.srtDecoderDelayMs);
     attr(w, "srtStreamId", p.srtStreamId);
-    attr(w, "srtPassphrase", QString());
+    // Empty in files; when the write only compares, the mark of both secrets.
+    const QString bothSecrets = passphrase.isEmpty() && address.password.isEmpty()
+        ? QString()
+        : passphrase + QLatin1Char('\n') + address.password;
+    attr(w, "srtPassphrase", secretMark(bothSecrets));
     attr(w, "srtKeyLength", p.srtKeyLength);
     attr(w, "srtHost", p.srtHost);
     attr(w, "srtPort", p.srtPort);

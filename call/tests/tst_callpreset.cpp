@@ -93,6 +93,7 @@ private slots:
     void passwordKeptAside();
     void automaticTitle();
     void throughTheEngine();
+    void passwordChangeIsAnUnsavedChange();
 };
 
 void CallPresetTest::writtenInOrder()
@@ -434,6 +435,37 @@ void CallPresetTest::throughTheEngine()
     runtime.guest = QStringLiteral("Lee");
     call::reportCallStatus(d.engine, d.at(2).key, runtime);
     QCOMPARE(d.at(2).title, QStringLiteral("ZEVO Call - Lee"));
+}
+
+void CallPresetTest::passwordChangeIsAnUnsavedChange()
+{
+    // The unsaved-changes check sees a new password, and only a save puts
+    // it in the secret store: not saving keeps the saved one.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("calls.zevo"));
+    CallDesk d;
+    QVERIFY(!d.add(QStringLiteral("VideoCall|Password=Host12345")).isNull());
+    QVERIFY(d.run(QStringLiteral("SavePreset"), QString(), file).ok);
+    QVERIFY(!d.engine.presetDirty());
+    const QString name = preset::callPasswordSecretName(d.at(1));
+    const platform::secrets::SecretStore store{QString()};
+    QCOMPARE(store.read(name), QByteArray("Host12345"));
+
+    QVERIFY(d.run(QStringLiteral("VideoCallResetPassword"), QStringLiteral("1"), QStringLiteral("Other12345")).ok);
+    QVERIFY(d.engine.presetDirty());
+    QCOMPARE(store.read(name), QByteArray("Host12345"));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(!saved.readAll().contains("Other12345"));
+
+    QVERIFY(d.run(QStringLiteral("SavePreset"), QString(), file).ok);
+    QVERIFY(!d.engine.presetDirty());
+    QCOMPARE(store.read(name), QByteArray("Other12345"));
+    QFile again(file);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    const QByteArray bytes = again.readAll();
+    QVERIFY(!bytes.contains("Other12345"));
+    QCOMPARE(valueOf(attributesOf(bytes, "call"), "password"), QString());
 }
 
 QTEST_GUILESS_MAIN(CallPresetTest)

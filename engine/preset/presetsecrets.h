@@ -5,7 +5,7 @@
 // name made from the input's key, and the file carries it empty.
 //
 // Threads: pure functions over the values and the secret store's files;
-// any thread.
+// any thread (a ComparingWrite counts on its own thread only).
 
 #include <QtCore/QString>
 
@@ -31,6 +31,25 @@ void keepSecret(platform::secrets::SecretStore& secrets, const QString& name, co
 
 // The secret kept under name; empty when there is none.
 QString keptSecret(const platform::secrets::SecretStore& secrets, const QString& name);
+
+// While one lives on this thread, preset writes only compare (the content
+// the unsaved-changes check and the autosave digest read, never a file):
+// keepSecret leaves the store alone, and secretMark gives each secret a
+// mark, a keyed hash with a random key of this process, so that a changed
+// secret changes the content.
+class ComparingWrite {
+public:
+    ComparingWrite();
+    ~ComparingWrite();
+    ComparingWrite(const ComparingWrite&) = delete;
+    ComparingWrite& operator=(const ComparingWrite&) = delete;
+
+private:
+    bool outer_;
+};
+// What a file's secret attribute carries: empty, or within a ComparingWrite
+// the secret's mark (empty for an empty secret).
+QString secretMark(const QString& secret);
 
 } // namespace preset
 } // namespace tolv

@@ -1,5 +1,7 @@
 #include "ui/kit/dialog.h"
 
+#include "ui/kit/picturejobs.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
@@ -90,6 +92,10 @@ bool waitUntil(int ms, const std::function<bool()>& ready)
     return !ready || ready();
 }
 
+namespace {
+constexpr int kPicturesWaitMs = 5000;
+}
+
 bool grabToFile(QWidget* widget, const QString& folder, const QString& name, int waitMs,
                 const std::function<bool()>& ready, const char* waitingFor)
 {
@@ -105,6 +111,14 @@ bool grabToFile(QWidget* widget, const QString& folder, const QString& name, int
     if (!shown && ready)
         qWarning("Grab: %s taken without %s (not there after %d ms)", qPrintable(name),
                  waitingFor ? waitingFor : "what it waits for", waitMs);
+    // Pictures the window asked for off the GUI thread (thumbnails, a QR
+    // code) come in before it is grabbed.
+    if (!waitUntil(kPicturesWaitMs, [] { return picturesPending() == 0; }) && !runEnding())
+        qWarning("Grab: %s taken with pictures still being made", qPrintable(name));
+    if (runEnding()) {
+        widget->hide();
+        return false;
+    }
     widget->grab().save(QDir(folder).filePath(name), "PNG");
     widget->hide();
     return true;

@@ -61,7 +61,8 @@ bool waitUntil(int ms, const std::function<bool()>& ready = {});
 // given up to waitMs for ready() (without ready: the events its showing
 // caused), grabbed as it is then, saved as the PNG file name in folder and
 // hidden again; when ready did not come it logs that the picture was taken
-// without what (`waitingFor`). False, with nothing saved, once the run is
+// without what (`waitingFor`). The pictures the window asked for off the
+// GUI thread (ui/kit/picturejobs.h) are waited for too, up to 5 s. False, with nothing saved, once the run is
 // ending: the caller stops taking pictures.
 bool grabToFile(QWidget* widget, const QString& folder, const QString& name, int waitMs = 0,
                 const std::function<bool()>& ready = {}, const char* waitingFor = nullptr);
