@@ -165,8 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (adding && !isApiType(call.value.trimmed().section(QLatin1Char('|'), 0, 0)))
         call.value.prepend(QLatin1String("Telestrator|"));
 
-    static int calls = 0;
-    call.untrustedPeer = ++calls % 2 == 0;
+    // From the input, so that a saved input replays on the same path.
+    call.untrustedPeer = size % 2 == 0;
     call.peer = call.untrustedPeer ? QStringLiteral("10.0.0.%1").arg(size % 5 + 1) : QString();
     switcher->desk.clock->advance(100);
     const qint64 now = switcher->desk.clock->now();
