@@ -3,10 +3,22 @@
 #include "engine/engine.h"
 #include "render/mediacache.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 
 namespace tolv {
+
+namespace {
+
+// The picture memory a frame holds.
+qint64 frameBytes(const CpuFrame& frame)
+{
+    return frame.image.sizeInBytes() + frame.argb.sizeInBytes();
+}
+
+} // namespace
 
 RenderEngine::RenderEngine(Engine& engine, MediaCache& cache, Compositor& compositor, double fps, QObject* parent)
     : QObject(parent), engine_(engine), cache_(cache), compositor_(compositor), timer_(this)
@@ -91,8 +103,8 @@ bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
 
 void RenderEngine::catchUpStep(double nowMs)
 {
-    inStep_ = true;
-    deferSinks_ = true;
+    const QScopedValueRollback inStep(inStep_, true);
+    const QScopedValueRollback deferring(deferSinks_, true);
     noteLateness(nowMs);
     ++frameNumber_;
     ++catchUpSteps_;
@@ -112,8 +124,6 @@ void RenderEngine::catchUpStep(double nowMs)
     unannounced_ = unannounced_ || shown;
     // A tick of the clock like any other for the measured rate.
     ++windowFrames_;
-    deferSinks_ = false;
-    inStep_ = false;
     armNextTick();
 }
 
@@ -123,11 +133,10 @@ void RenderEngine::deliverDeferred()
         return;
     std::vector<CpuFrame> frames;
     frames.swap(deferred_);
-    const bool wasInStep = inStep_;
-    inStep_ = true; // no catch-up step between two of them
+    deferredBytes_ = 0;
+    const QScopedValueRollback inStep(inStep_, true); // no catch-up step between two of them
     for (const CpuFrame& frame : frames)
         deliver(frame);
-    inStep_ = wasInStep;
 }
 
 void RenderEngine::deliver(const CpuFrame& frame)
@@ -148,12 +157,7 @@ void RenderEngine::deliver(const CpuFrame& frame)
 void RenderEngine::frameStep()
 {
     // No catch-up step runs inside this one (its signals reach the windows).
-    struct InStep {
-        bool& flag;
-        bool was;
-        explicit InStep(bool& f) : flag(f), was(f) { flag = true; }
-        ~InStep() { flag = was; }
-    } inStep(inStep_);
+    const QScopedValueRollback inStep(inStep_, true);
     // What catch-up steps published reaches the sinks first.
     deliverDeferred();
 
@@ -335,6 +339,7 @@ void RenderEngine::installFanOut()
     if (sinks_.isEmpty()) {
         compositor_.setProgramFrameCallback(ProgramFrameCallback());
         deferred_.clear();
+        deferredBytes_ = 0;
         return;
     }
     compositor_.setProgramFrameCallback([this](const CpuFrame& frame) {
@@ -343,12 +348,19 @@ void RenderEngine::installFanOut()
         // call: the engine pointer lives on the stack.
         RenderEngine* const self = this;
         if (self->deferSinks_) {
-            // A catch-up step: the frame waits for the next full step.
-            if (int(self->deferred_.size()) >= kMaxDeferredFrames) {
+            // A catch-up step: the frame waits for the next full step. Each
+            // waiting frame holds pictures of its own, so the oldest go
+            // beyond a count or a size.
+            const qint64 bytes = frameBytes(frame);
+            while (!self->deferred_.empty()
+                   && (int(self->deferred_.size()) >= kMaxDeferredFrames
+                       || self->deferredBytes_ + bytes > kMaxDeferredBytes)) {
+                self->deferredBytes_ -= frameBytes(self->deferred_.front());
                 self->deferred_.erase(self->deferred_.begin());
                 ++self->deferredDropped_;
             }
             self->deferred_.push_back(frame);
+            self->deferredBytes_ += bytes;
             return;
         }
         // Frames of catch-up steps go first, so the sinks see them in order.

@@ -31,7 +31,8 @@
 // catch-up steps are handed to the programme sinks, in order, at the start
 // of the next full step or publish, with their own frame numbers and times
 // (the sinks place them by those, so none repeats). At most
-// kMaxDeferredFrames wait; beyond that the oldest is dropped.
+// kMaxDeferredFrames, and kMaxDeferredBytes of pictures, wait; beyond that
+// the oldest is dropped.
 //
 // Threads: GUI thread only - the timer, the frame step, the catch-up
 // steps, the sinks, every signal. Sinks are called on the GUI thread from
@@ -102,6 +103,7 @@ public:
     bool catchUp(const QObject* receiver, bool insideJob);
     static constexpr double kCatchUpSlackMs = 3.0;
     static constexpr int kMaxDeferredFrames = 20;
+    static constexpr qint64 kMaxDeferredBytes = qint64(512) << 20;
 
     // Registers a sink called once per programme frame; ids are 1, 2, 3 ...
     // takesArgb: the sink takes a frame whose CpuFrame::argb is set
@@ -237,6 +239,7 @@ private:
     bool deferSinks_ = false;  // a catch-up step runs: frames wait
     bool unannounced_ = false; // a catch-up step published a frame not yet signalled
     std::vector<CpuFrame> deferred_;
+    qint64 deferredBytes_ = 0; // their pictures' memory
     quint64 catchUpSteps_ = 0;
     quint64 deferredDropped_ = 0;
 };

@@ -518,6 +518,26 @@ void TestRenderEngine::catchUpKeepsAtMostSomeFrames()
     QCOMPARE(numbers.first(), quint64(6));
     for (int i = 1; i < numbers.size(); ++i)
         QCOMPARE(numbers.at(i), numbers.at(i - 1) + 1);
+
+    // Large frames: the pictures that wait stay under their size limit.
+    Rig big;
+    big.compositor.pipelined = true;
+    big.compositor.picture = QImage(4096, 4096, QImage::Format_ARGB32_Premultiplied); // 64 MB
+    QList<quint64> kept;
+    big.render.addProgramSink([&](const CpuFrame& f) { kept << f.frameNumber; });
+    big.render.start();
+    for (int i = 1; i <= 12; ++i) {
+        big.compositor.drawn = true;
+        big.setMs(20.0 * i + 4.0);
+        QVERIFY(big.render.catchUp(nullptr, true));
+    }
+    big.compositor.drawn = true;
+    big.setMs(20.0 * 13);
+    big.render.frameStep();
+    const qint64 frameBytes = big.compositor.picture.sizeInBytes();
+    QCOMPARE(qint64(kept.size() - 1), RenderEngine::kMaxDeferredBytes / frameBytes);
+    QCOMPARE(big.render.deferredFramesDropped(), quint64(12 - kept.size() + 1));
+    QCOMPARE(kept.last(), quint64(13));
 }
 
 void TestRenderEngine::thumbnailsChangedSignal()
