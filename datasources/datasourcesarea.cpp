@@ -260,21 +260,28 @@ void DataSourcesArea::startParse(const DataSource& source, const QByteArray& byt
         ContentRead read = readContent(settings, bytes);
         read.aside = true;
         QMetaObject::invokeMethod(
-            this, [this, key, ticket, read = std::move(read)] { parseDone(key, ticket, read); }, Qt::QueuedConnection);
+            this, [this, key, ticket, read = std::move(read)]() mutable { parseDone(key, ticket, std::move(read)); },
+            Qt::QueuedConnection);
     });
 }
 
-void DataSourcesArea::parseDone(const QString& key, quint64 ticket, const ContentRead& read)
+void DataSourcesArea::parseDone(const QString& key, quint64 ticket, ContentRead read)
 {
     --parsesRunning_;
+    // A read no source takes any more: its tables are let go of on a
+    // worker too, as takeRead lets go of the ones it replaces.
+    const auto drop = [this, &read] { readers_.start([tables = std::move(read.tables)] {}); };
     const auto found = parsing_.constFind(key);
-    if (found == parsing_.cend() || found->ticket != ticket)
+    if (found == parsing_.cend() || found->ticket != ticket) {
+        drop();
         return;
+    }
     const qint64 started = found->startedMs;
     parsing_.erase(found);
     DataSource* source = find(key);
     if (!source) {
         waiting_.remove(key);
+        drop();
         return;
     }
     takeRead(*source, read, started);

@@ -130,7 +130,7 @@ private:
     // Takes what a read begun at startedMs gave.
     void takeRead(DataSource& source, const ContentRead& read, qint64 startedMs);
     void startParse(const DataSource& source, const QByteArray& bytes);
-    void parseDone(const QString& key, quint64 ticket, const ContentRead& read);
+    void parseDone(const QString& key, quint64 ticket, ContentRead read);
     void refresh(DataSource& source, qint64 nowMs);
     void advance(DataSource& source, qint64 nowMs);
     void startRead(const QString& name, const QString& path);
