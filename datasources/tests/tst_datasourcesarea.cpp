@@ -346,8 +346,6 @@ void DataSourcesAreaTest::sameBytesParsedOnce()
     QCOMPARE(changes.size(), 1);
 }
 
-// A read still running when its source goes (or is read anew from another
-// file) brings nothing to the source that takes its place.
 namespace {
 
 // Lines "row 1" .. "row n" of plain text: more than the area reads at once.
@@ -419,6 +417,8 @@ void DataSourcesAreaTest::contentWaitsForTheReadBeforeIt()
     QVERIFY(area.find(QStringLiteral("web"))->tables.isEmpty());
 }
 
+// A read still running when its source goes (or is read anew from another
+// file) brings nothing to the source that takes its place.
 void DataSourcesAreaTest::readsOfAnEarlierSourceAreDropped()
 {
     Studio s;
