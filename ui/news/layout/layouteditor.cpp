@@ -40,7 +40,6 @@ constexpr QSize kTileGrid(116, 100);
 constexpr QSize kInputIcon(64, 36);
 constexpr QSize kPicture(192, 108);
 constexpr int kGroupRole = Qt::UserRole + 2;
-constexpr int kPaintedRole = Qt::UserRole + 3; // the sequence of the tile's picture
 
 QHash<QUuid, QPointer<LayoutWindow>>& windows()
 {
@@ -67,7 +66,6 @@ struct LayoutEditor::PresetTile {
     QSize pixels;
     qreal ratio = 1.0;
     int build = 0;
-    int sequence = 0;
     QImage image;
 };
 
@@ -446,7 +444,6 @@ void LayoutEditor::refreshPresets(bool onScreenOnly)
     // replacing an older one.
     for (PresetTile& tile : tiles) {
         tile.build = builds_;
-        tile.sequence = ++paintSequence_;
         const auto same = std::find_if(waitingTiles_.begin(), waitingTiles_.end(),
                                        [&tile](const PresetTile& waiting) { return waiting.row == tile.row; });
         if (same != waitingTiles_.end())
@@ -471,15 +468,13 @@ void LayoutEditor::paintWaitingTiles()
         [this, batch] {
             painting_ = false;
             for (const PresetTile& tile : *batch) {
-                // A grid made again meanwhile has other items; a tile asked
-                // again after this batch keeps the newer picture.
+                // A grid made again meanwhile has other items. Batches land
+                // in the order asked, so a tile asked again comes later.
                 if (tile.build != builds_ || tile.row >= presets_->count())
                     continue;
                 QListWidgetItem* item = presets_->item(tile.row);
-                if (item->data(Qt::UserRole).toString() != tile.text
-                    || item->data(kPaintedRole).toInt() > tile.sequence)
+                if (item->data(Qt::UserRole).toString() != tile.text)
                     continue;
-                item->setData(kPaintedRole, tile.sequence);
                 item->setIcon(QIcon(QPixmap::fromImage(tile.image)));
             }
             paintWaitingTiles();

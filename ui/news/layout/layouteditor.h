@@ -124,7 +124,6 @@ private:
     QString presetKey_;
     std::vector<PresetTile> waitingTiles_; // asked while a batch was on its way
     bool painting_ = false;
-    int paintSequence_ = 0;
 
     QListWidget* presets_ = nullptr;
     InputDragList* inputs_ = nullptr;
