@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,23 +64,27 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     layout->addWidget(tabs, 1);
+    // The tab widget's own page stack, so that adding a page moves nothing.
+    QWidget* pages = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pages)
+        pages = tabs;
     tables_ << makeTable({tr("입력"), tr("소스 드롭"), tr("렌더러 드롭"), tr("재동기"), tr("대기열"), tr("비디오"),
                           tr("오디오")},
-                         tabs);
+                         pages);
     tables_ << makeTable({tr("연결", "SRT statistics column: the connection"), tr("시간"), tr("대역폭"),
                           tr("패킷 손실"), tr("총 데이터"), QStringLiteral("RTT(ms)")},
-                         tabs);
+                         pages);
     tables_ << makeTable({tr("이름"), tr("소스"), tr("오디오"), tr("해상도"), tr("코덱"), QStringLiteral("FPS"),
                           tr("드롭 프레임")},
-                         tabs);
+                         pages);
     tables_ << makeTable({tr("이름"), tr("대역폭(mbps)"), QStringLiteral("FPS"), tr("드롭 프레임"),
                           tr("프레임당 처리 시간")},
-                         tabs);
+                         pages);
     tabs->addTab(tables_.at(Overview), tr("개요"));
     tabs->addTab(tables_.at(Srt), QStringLiteral("SRT"));
     tabs->addTab(tables_.at(Encoders), tr("인코더"));
     tabs->addTab(tables_.at(Omt), QStringLiteral("OMT"));
-    auto* vision = new QWidget(tabs);
+    auto* vision = new QWidget(pages);
     auto* visionLayout = new QVBoxLayout(vision);
     visionLayout->setContentsMargins(0, 4, 0, 0);
     tables_ << makeTable({tr("입력"), tr("상태"), tr("방식"), tr("분석 fps"), tr("프레임당 ms"), tr("드롭"),
@@ -98,7 +103,7 @@ StatisticsDialog::StatisticsDialog(PanelContext& context, QWidget* parent)
     note->setStyleSheet(QStringLiteral("color: #8d959e;"));
     // The first sample only sets the monitor's baseline (and counts the cpus).
     cpus_ = cpuMonitor_.sample().cpus;
-    processCpu_ = new QLabel(processCpuText(platform::CpuSample{0, 0, cpus_}));
+    processCpu_ = new QLabel(processCpuText(platform::CpuSample{0, 0, cpus_}), this);
     processCpu_->setObjectName(QStringLiteral("statisticsProcessCpu"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(refreshButton);
