@@ -64,7 +64,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -355,14 +354,13 @@ int main(int argc, char** argv)
     Phase* current = nullptr;
     // Every tick counts, those the clock ran inside a window's job
     // (catch-up steps) too: the render engine keeps the longest delay and
-    // the late ticks since the phase began.
+    // the late ticks since the phase began, taken when it ends.
     const auto takeLateness = [&] {
         if (!current)
             return;
         current->longestDelayMs = std::max(current->longestDelayMs, render.longestTickLateMs());
         current->lateTicks = int(render.lateTicks());
     };
-    QObject::connect(&render, &RenderEngine::frameTick, &app, takeLateness);
     watchdog.setReporter([&current](const ui::HeldJob& job) {
         if (current)
             (job.clockHeld ? current->held : current->longJobs) << job.text();
