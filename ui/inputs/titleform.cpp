@@ -28,6 +28,7 @@ namespace {
 const char* const kContext = "tolv::ui::TitleForm";
 const char* const kRecentKey = "inputSelect/recentTitles";
 constexpr int kRecentMax = 24;
+constexpr int kThumbnailKeyRole = Qt::UserRole + 1; // the item's thumbnail cache key
 const QSize kIconSize(224, 126);
 
 // The thumbnails of the run by template key; cleared before the
@@ -182,7 +183,6 @@ void TitleForm::refreshGallery()
 {
     gallery_->clear();
     queue_.clear();
-    ++generation_;
     const int tab = families_->currentIndex();
     const QStringList families = titles::families();
     const QString search = normalizedSearchText(search_->text());
@@ -209,6 +209,7 @@ void TitleForm::refreshGallery()
         const bool file = !tpl->sourcePath.isEmpty();
         auto* item = new QListWidgetItem(file ? QFileInfo(tpl->sourcePath).fileName() : tpl->name, gallery_);
         item->setData(Qt::UserRole, referenceOf(*tpl));
+        item->setData(kThumbnailKeyRole, cacheKey(*tpl));
         item->setToolTip(file ? tpl->sourcePath
                               : QStringLiteral("%1 · %2").arg(tpl->name, titles::familyName(titles::familyOf(*tpl))));
         const auto cached = cache.constFind(cacheKey(*tpl));
@@ -216,7 +217,7 @@ void TitleForm::refreshGallery()
             item->setIcon(*cached);
         } else {
             item->setIcon(placeholderIcon());
-            queue_.append({gallery_->count() - 1, tpl});
+            queue_.append({tpl});
         }
     }
     if (isVisible())
@@ -226,12 +227,12 @@ void TitleForm::refreshGallery()
 
 void TitleForm::askThumbnails()
 {
-    const int generation = generation_;
     for (const Pending& next : std::as_const(queue_)) {
-        ++pending_;
         const TitleTemplate tpl = *next.tpl;
         const QString key = cacheKey(tpl);
-        const int row = next.row;
+        if (asking_.contains(key))
+            continue;
+        asking_.insert(key);
         makePicture(
             this,
             [tpl] {
@@ -241,16 +242,17 @@ void TitleForm::askThumbnails()
                 painter.drawImage(QRect(QPoint(0, 0), kIconSize), titlerender::previewImage(tpl, kIconSize * 2));
                 return picture;
             },
-            [this, key, row, generation](const QImage& picture) {
-                --pending_;
+            [this, key](const QImage& picture) {
+                asking_.remove(key);
                 QHash<QString, QIcon>& cache = thumbnailCache();
                 auto found = cache.find(key);
                 if (found == cache.end())
                     found = cache.insert(key, QIcon(QPixmap::fromImage(picture)));
-                if (generation != generation_)
-                    return;
-                if (QListWidgetItem* item = gallery_->item(row))
-                    item->setIcon(*found);
+                for (int row = 0; row < gallery_->count(); ++row) {
+                    QListWidgetItem* item = gallery_->item(row);
+                    if (item->data(kThumbnailKeyRole).toString() == key)
+                        item->setIcon(*found);
+                }
             });
     }
     queue_.clear();

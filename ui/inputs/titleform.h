@@ -17,6 +17,7 @@
 #include "ui/kit/inputform.h"
 
 #include <QList>
+#include <QSet>
 
 class QLineEdit;
 class QListWidget;
@@ -47,7 +48,7 @@ public:
     // the gallery does not hold goes into the template file field.
     void setValue(const QString& value) override;
     // Thumbnails asked for and not come yet.
-    int thumbnailsPending() const { return pending_; }
+    int thumbnailsPending() const { return int(asking_.size()); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,7 +60,6 @@ private:
     void browse();
 
     struct Pending {
-        int row = 0;
         const TitleTemplate* tpl = nullptr;
     };
 
@@ -68,10 +68,10 @@ private:
     QTabBar* families_ = nullptr;
     QListWidget* gallery_ = nullptr;
     QList<Pending> queue_;
-    // The gallery's fill: a thumbnail that comes for an earlier one is
-    // cached but not set.
-    int generation_ = 0;
-    int pending_ = 0;
+    // The cache keys asked of the picture pool and not back yet: a gallery
+    // filled again meanwhile asks for none of them twice, and a picture
+    // that comes goes to every item of its key then.
+    QSet<QString> asking_;
 };
 
 } // namespace ui

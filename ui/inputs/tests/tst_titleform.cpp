@@ -123,6 +123,12 @@ private slots:
         // Asked of the pool, not drawn in the show.
         QCOMPARE(form.thumbnailsPending(), parts.gallery->count());
         QCOMPARE(parts.gallery->item(0)->icon().cacheKey(), placeholder);
+        // Typing while they are made fills the gallery again and asks for
+        // none of them twice; each still reaches the new items.
+        const int asked = form.thumbnailsPending();
+        QTest::keyClicks(parts.search, QStringLiteral("   "));
+        QCOMPARE(form.thumbnailsPending(), asked);
+        QCOMPARE(parts.gallery->count(), asked);
         QTRY_COMPARE(form.thumbnailsPending(), 0);
         QSet<qint64> keys;
         for (int i = 0; i < parts.gallery->count(); ++i) {
