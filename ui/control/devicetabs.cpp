@@ -38,6 +38,14 @@ TallyTab::PortLister& portLister()
     return lister;
 }
 
+// The ports the last scan of any tab found: a tab made later lists them at
+// once instead of calling the stored port missing until its own scan.
+QStringList& lastPorts()
+{
+    static QStringList ports;
+    return ports;
+}
+
 QString keyText(const QUuid& key)
 {
     return key.toString(QUuid::WithoutBraces);
@@ -108,6 +116,7 @@ TallyTab::~TallyTab() = default;
 void TallyTab::setPortLister(PortLister lister)
 {
     portLister() = std::move(lister);
+    lastPorts().clear();
 }
 
 void TallyTab::refresh()
@@ -129,8 +138,8 @@ void TallyTab::scanPorts()
         this, [lister, found] { *found = lister(); },
         [this, found] {
             scanning_ = false;
-            if (*found != ports_) {
-                ports_ = *found;
+            if (*found != lastPorts()) {
+                lastPorts() = *found;
                 fillPorts();
             }
             if (std::exchange(scanAgain_, false))
@@ -146,7 +155,7 @@ void TallyTab::fillPorts()
     loading_ = true;
     port_->clear();
     port_->addItem(QStringLiteral("None"), QString());
-    for (const QString& name : std::as_const(ports_))
+    for (const QString& name : std::as_const(lastPorts()))
         port_->addItem(name, name);
     if (!item->tallyPort.isEmpty() && port_->findData(item->tallyPort) < 0)
         port_->addItem(tr("%1 (연결 안 됨)").arg(item->tallyPort), item->tallyPort);

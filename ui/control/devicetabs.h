@@ -7,8 +7,9 @@
 //   no longer has stays listed last as "%1 (연결 안 됨)". The system's
 //   ports are looked up off the GUI thread (the device scan takes tens of
 //   milliseconds, and the frame clock shares that thread): each rebuild
-//   lists the ports last found at once and asks for a new scan (one at a
-//   time), whose result is listed when it comes, if it differs.
+//   lists the ports last found (by any tally tab) at once and asks for a
+//   new scan (one at a time), whose result is listed when it comes, if it
+//   differs.
 // - tolv::ui::PtzTab ("PTZ"): ties the input to a pan-tilt-zoom camera
 //   (device type, address, speeds, the preview image flag), connects it
 //   through the control hub's PTZ manager, moves, zooms and homes it by hand
@@ -52,7 +53,7 @@ public:
 
     // What lists the system's serial ports (any thread); the tally
     // manager's list unless a test gives another. An empty function
-    // restores it.
+    // restores it. Either forgets the ports last found.
     using PortLister = std::function<QStringList()>;
     static void setPortLister(PortLister lister);
 
@@ -65,7 +66,6 @@ private:
     Engine& engine_;
     QUuid key_;
     bool loading_ = false;
-    QStringList ports_;
     bool scanning_ = false;
     bool scanAgain_ = false;
     QComboBox* port_ = nullptr;

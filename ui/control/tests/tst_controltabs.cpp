@@ -745,6 +745,14 @@ void ControlTabsTest::tallyPorts()
     QTRY_COMPARE(port->count(), system.size() + 2);
     QCOMPARE(port->itemData(3).toString(), QStringLiteral("/dev/ttyUSB1"));
     QCOMPARE(port->currentText(), system.at(0));
+
+    // A tab made later lists the ports last found at once, before its scan.
+    TallyTab other(rig.engine, rig.b, nullptr);
+    QVERIFY(other.scanningPorts());
+    auto* otherPort = child<QComboBox>(&other, "port");
+    QCOMPARE(otherPort->count(), system.size() + 2);
+    QCOMPARE(otherPort->itemData(3).toString(), QStringLiteral("/dev/ttyUSB1"));
+    QTRY_VERIFY(!other.scanningPorts());
 }
 
 void ControlTabsTest::tallyNumberOutsideRange()
