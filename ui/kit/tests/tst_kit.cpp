@@ -371,6 +371,21 @@ void KitTest::picturesWaitABoundedTime()
     QCOMPARE(picture.size(), QSize(120, 40));
     QVERIFY(!label.isVisible());
     QVERIFY(!ui::runEnding());
+
+    // A picture the window asked for off the GUI thread is in the grab.
+    QLabel code;
+    code.resize(16, 16);
+    ui::makePicture(
+        &code,
+        [] {
+            QImage red(16, 16, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            return red;
+        },
+        [&code](const QImage& red) { code.setPixmap(QPixmap::fromImage(red)); });
+    QVERIFY(ui::grabToFile(&code, folder.path(), QStringLiteral("code.png")));
+    QCOMPARE(ui::picturesPending(), 0);
+    QCOMPARE(QImage(folder.filePath(QStringLiteral("code.png"))).pixelColor(8, 8), QColor(Qt::red));
 }
 
 // A termination that comes while a picture waits ends the wait at once, and
