@@ -65,6 +65,7 @@
 #include "ui/kit/display.h"
 #include "ui/kit/guiwatchdog.h"
 #include "ui/kit/panelcontext.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/news/layout/layoutui.h"
 #include "ui/news/tickersources.h"
@@ -81,6 +82,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
 #include <QSettings>
 #include <QTimer>
@@ -628,6 +630,12 @@ void Startup::launch()
             window->showStatusMessage(lastAudioMessage_, 8000);
     });
     // No application bundle here: the move-to-Applications message never opens.
+
+    // The first picture the process reads loads every image format plugin:
+    // 20-30 ms of the GUI thread, which the frame clock shares, that the
+    // first window opened on air paid for its first icon. Asking for the
+    // formats loads them here, off the GUI thread.
+    ui::runOffGuiThread(window, [] { QImageReader::supportedImageFormats(); });
 
     step(QStringLiteral("frame clock"));
     render_->start();

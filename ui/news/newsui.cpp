@@ -6,12 +6,10 @@
 #include "news/core/newsgrid.h"
 #include "news/core/sourcelabel.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/picturejobs.h"
 #include "ui/news/newsgraphicswindow.h"
 #include "ui/news/newspeopledialog.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,11 +117,6 @@ void newsui::install(QWidget* mainWindow, PanelContext& context)
 {
     Engine& engine = context.engine();
     setContext(&context);
-    // The first picture the process reads loads every image format plugin:
-    // 20-30 ms of the GUI thread, which the frame clock shares, that the
-    // first news editor opened on air paid for its first icon. Asking for
-    // the formats loads them here, off the GUI thread.
-    runOffGuiThread(mainWindow, [] { QImageReader::supportedImageFormats(); });
     QObject::connect(mainWindow, &QObject::destroyed, [context = &context] {
         if (newsui::context() == context)
             newsui::setContext(nullptr);
