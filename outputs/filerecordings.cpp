@@ -334,7 +334,6 @@ OutputManager::Finishing OutputManager::recordingsFinishing() const
     for (const FinishingFile& file : finishing_) {
         if (!file.session)
             continue;
-        finishing.finishing = true;
         finishing.seconds += double(file.session->output.stats().queued) / rate;
         finishing.files.append(file.path);
     }

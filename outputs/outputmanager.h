@@ -248,9 +248,9 @@ public:
     bool fileRecording(int n) const;
     // The stopped recordings whose files are still being written.
     struct Finishing {
-        bool finishing = false;
         double seconds = 0; // of pictures their encoders still hold, in all
         QStringList files; // oldest first
+        bool any() const { return !files.isEmpty(); }
     };
     Finishing recordingsFinishing() const;
     Mp3Status mp3Status(int n) const;

@@ -416,7 +416,7 @@ void FileRecordingsTest::stoppedRecordingsFinishTheirFiles()
             return leastQueued() > held;
         },
         30000));
-    QVERIFY(!s.manager.recordingsFinishing().finishing);
+    QVERIFY(!s.manager.recordingsFinishing().any());
     QCOMPARE(finishing.size(), 0);
     QList<qint64> queued; // the pictures each encoder holds
     for (EncodeSession* session : s.sessions()) {
@@ -432,17 +432,17 @@ void FileRecordingsTest::stoppedRecordingsFinishTheirFiles()
     QVERIFY(!s.manager.fileRecording(1) && !s.manager.fileRecording(2));
     QCOMPARE(finishing.size(), 2);
     const OutputManager::Finishing stopped = s.manager.recordingsFinishing();
-    QVERIFY(stopped.finishing);
+    QVERIFY(stopped.any());
     QCOMPARE(stopped.files, (QStringList{one, two}));
     QVERIFY2(stopped.seconds > 6.0, qPrintable(QString::number(stopped.seconds)));
     QCoreApplication::processEvents();
-    QVERIFY(s.manager.recordingsFinishing().finishing);
+    QVERIFY(s.manager.recordingsFinishing().any());
     QVERIFY(s.texts(QStringLiteral("녹화 파일을 저장했습니다: ")).isEmpty());
 
     gate.release();
     QVERIFY(s.waitForSaved(2));
     const OutputManager::Finishing done = s.manager.recordingsFinishing();
-    QVERIFY(!done.finishing);
+    QVERIFY(!done.any());
     QCOMPARE(done.seconds, 0.0);
     QVERIFY(done.files.isEmpty());
     QCOMPARE(finishing.size(), 4);

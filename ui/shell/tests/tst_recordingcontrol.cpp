@@ -461,7 +461,7 @@ private slots:
         QTest::mouseClick(record, Qt::LeftButton);
         QVERIFY(!t.rig.engine.state().recording);
         QVERIFY(!t.rig.engine.state().outputs.recording2On);
-        QVERIFY(t.outputs.recordingsFinishing().finishing);
+        QVERIFY(t.outputs.recordingsFinishing().any());
         QCOMPARE(record->litColor, QColor("#8c1f28"));
         const QRegularExpression left(QStringLiteral("^마무리 (\\d+)초$"));
         const QRegularExpressionMatch match = left.match(record->statusText);
@@ -475,7 +475,7 @@ private slots:
         closeWaitsForTheFiles(*t.main, gate);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!t.outputs.recordingsFinishing().finishing);
+        QVERIFY(!t.outputs.recordingsFinishing().any());
         QVERIFY(!t.recorder.health().finishing);
         QVERIFY(!record->litColor.isValid());
         // Saved when its file was closed.
