@@ -23,6 +23,7 @@
 #include "api/apiquery.h"
 #include "engine/tests/enginefixture.h"
 #include "fuzz/fuzzsupport.h"
+#include "fuzz/livepenink.h"
 #include "livepen/livepenarea.h"
 #include "livepen/model.h"
 
@@ -76,19 +77,6 @@ QString emptyDrawing;
 bool inRange(float v)
 {
     return std::isfinite(v) && v >= -0.5f && v <= 1.5f;
-}
-
-// A stroke's length in pixels of a picture 1080 pixels high of the aspect.
-double inkLength(const Stroke& stroke, double aspect)
-{
-    double length = 0;
-    for (qsizetype i = 1; i < stroke.points.size(); ++i) {
-        const Point& a = stroke.points.at(i - 1);
-        const Point& b = stroke.points.at(i);
-        length += std::hypot((double(b.x) - a.x) * InkBounds::kReferenceHeight * aspect,
-                             (double(b.y) - a.y) * InkBounds::kReferenceHeight);
-    }
-    return length;
 }
 
 // The untrusted callers' points so far, and when the first of them came.
@@ -190,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(stroke.points.size() <= InkBounds::kMaxPointsPerStroke,
                         "an untrusted caller's stroke holds too many points");
             if (!isShape(stroke.tool))
-                fuzz::check(inkLength(stroke, drawing->aspect) <= InkBounds::kMaxStrokeLength * (1 + 1e-6),
+                fuzz::check(fuzz::inkLength(stroke, drawing->aspect) <= InkBounds::kMaxStrokeLength * (1 + 1e-6),
                             "an untrusted caller's freehand stroke is too long");
             untrustedPoints += stroke.points.size();
         }

@@ -19,6 +19,7 @@
 #include "api/apiserver.h"
 #include "control/web/livepenweb.h"
 #include "fuzz/fuzzsupport.h"
+#include "fuzz/livepenink.h"
 #include "livepen/tests/studio.h"
 
 #include <QtCore/QCoreApplication>
@@ -53,18 +54,6 @@ void checkDrawing(const livepen::Document& doc)
         for (const livepen::Point& point : stroke.points)
             fuzz::check(inRange(point.x) && inRange(point.y), "a point lies out of range");
     }
-}
-
-// A stroke's length in pixels of a 1080-pixel-high picture of the aspect.
-double inkLength(const livepen::Stroke& stroke, double aspect)
-{
-    double length = 0;
-    for (qsizetype i = 1; i < stroke.points.size(); ++i) {
-        const livepen::Point& a = stroke.points.at(i - 1);
-        const livepen::Point& b = stroke.points.at(i);
-        length += std::hypot((double(b.x) - a.x) * 1080 * aspect, (double(b.y) - a.y) * 1080);
-    }
-    return length;
 }
 
 // The points of the strokes a client drew (its source prefix).
@@ -132,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzz::check(stroke.points.size() <= livepen::InkBounds::kMaxPointsPerStroke,
                             "a page's stroke holds too many points");
                 if (!livepen::isShape(stroke.tool))
-                    fuzz::check(inkLength(stroke, doc->aspect) <= livepen::InkBounds::kMaxStrokeLength * (1 + 1e-9),
+                    fuzz::check(fuzz::inkLength(stroke, doc->aspect)
+                                    <= livepen::InkBounds::kMaxStrokeLength * (1 + 1e-9),
                                 "a page's freehand stroke is too long");
             }
         }
