@@ -122,9 +122,8 @@ private:
                 const qsizetype from = std::max<qsizetype>(0, received_.size() - limits_.stopAfter.size() + 1);
                 received_ += reply->readAll();
                 // Only a page's own answer stops early; an error page or a
-                // redirect's body is read to its end as always.
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                if (status < 200 || status > 299)
+                // redirect's body is read to its end or the cap.
+                if (!successful(reply))
                     return;
                 if (received_.indexOf(limits_.stopAfter, from) >= 0
                     || (limits_.cutAtMax && received_.size() > limits_.maxBytes))
@@ -132,12 +131,15 @@ private:
             });
         }
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            // A success announced past the cap fails at once; any other
+            // status is the answer, taken when the cap is reached or the
+            // body ends.
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (!limits_.cutAtMax && length.isValid() && length.toLongLong() > limits_.maxBytes)
+            if (!limits_.cutAtMax && length.isValid() && length.toLongLong() > limits_.maxBytes && successful(reply))
                 tooLarge(reply);
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-            if (received <= limits_.maxBytes)
+            if (received <= limits_.maxBytes || answeredByStatus(reply))
                 return;
             if (limits_.cutAtMax)
                 finish(answer(reply, body(reply)));
@@ -145,26 +147,46 @@ private:
                 tooLarge(reply);
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QByteArray location = reply->rawHeader("Location");
-            if ((status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
-                && !location.isEmpty()) {
-                redirect(reply, current_.resolved(QUrl::fromEncoded(location)));
-            } else if (status >= 100 && (status < 200 || status > 299)) {
-                // The toolkit can end a redirected reply on an interim status
-                // with no body; that is no answer either.
-                OutsideResult result = answer(reply, body(reply));
-                result.failure = OutsideFailure::Status;
-                result.error = reply->error() != QNetworkReply::NoError
-                                   ? reply->errorString()
-                                   : QStringLiteral("no answer (HTTP status %1)").arg(status);
-                finish(result);
-            } else if (reply->error() != QNetworkReply::NoError) {
+            if (answeredByStatus(reply))
+                return;
+            if (reply->error() != QNetworkReply::NoError) {
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 finish(fail(OutsideFailure::Network, reply->errorString(), status));
             } else {
                 finish(answer(reply, body(reply)));
             }
         });
+    }
+
+    // Ends the hop when its status is not a success, whatever the body's
+    // size: a redirect is followed, any other status is a failure with it
+    // and the body's start. The toolkit can end a redirected reply on an
+    // interim status with no body; that is no answer either. False for a
+    // success or before the status is known.
+    bool answeredByStatus(QNetworkReply* reply)
+    {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 100 || successful(reply))
+            return false;
+        const QByteArray location = reply->rawHeader("Location");
+        if ((status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
+            && !location.isEmpty()) {
+            redirect(reply, current_.resolved(QUrl::fromEncoded(location)));
+            return true;
+        }
+        OutsideResult result = answer(reply, cutBody(reply));
+        result.failure = OutsideFailure::Status;
+        result.error = reply->error() != QNetworkReply::NoError
+                           ? reply->errorString()
+                           : QStringLiteral("no answer (HTTP status %1)").arg(status);
+        finish(result);
+        return true;
+    }
+
+    static bool successful(QNetworkReply* reply)
+    {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status <= 299;
     }
 
     // Follows a redirect of the hop in progress to target, under the rules.
@@ -186,7 +208,9 @@ private:
             finish(fail(OutsideFailure::Refused, QStringLiteral("redirect to another origin"), status));
             return;
         }
+        // The redirect's own body is not read on.
         reply->disconnect(this);
+        reply->abort();
         reply->deleteLater();
         reply_ = nullptr;
         check(target, [this, target] { send(target); });
@@ -195,13 +219,15 @@ private:
     // What arrived so far, cut to the cap where that is asked for.
     QByteArray body(QNetworkReply* reply)
     {
-        if (limits_.cutAtMax) {
-            if (received_.size() < limits_.maxBytes)
-                received_ += reply->read(limits_.maxBytes - received_.size());
-            received_.truncate(limits_.maxBytes);
-        } else {
-            received_ += reply->readAll();
-        }
+        return limits_.cutAtMax ? cutBody(reply) : (received_ += reply->readAll());
+    }
+
+    // What arrived so far, at most the cap.
+    QByteArray cutBody(QNetworkReply* reply)
+    {
+        if (received_.size() < limits_.maxBytes)
+            received_ += reply->read(limits_.maxBytes - received_.size());
+        received_.truncate(limits_.maxBytes);
         return received_;
     }
 

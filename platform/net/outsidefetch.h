@@ -44,8 +44,8 @@ struct OutsideLimits {
     int maxRedirects = 10;
     // Refuses a redirect from https to http ("redirect from https to http").
     bool noLessSafeRedirects = false;
-    // A longer body is cut to its first maxBytes, and the fetch succeeds
-    // with them, instead of failing.
+    // A longer body of a success is cut to its first maxBytes, and the
+    // fetch succeeds with them, instead of failing.
     bool cutAtMax = false;
     // Follows a redirect only to the origin (scheme, host, port) of the
     // address asked for ("redirect to another origin"): a request carrying
@@ -71,7 +71,7 @@ enum class OutsideFailure {
 using OutsideHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 // What a fetch gives: the body (empty on failure, but for a status failure
-// the server's answer, capped like any body), the response's
+// the server's answer, at most its first maxBytes), the response's
 // Content-Type header as sent, an error text (empty on success), why it
 // failed, the HTTP status of the last answer (0 when none arrived; a
 // redirect the rules refuse leaves its 3xx status, a redirect to an address

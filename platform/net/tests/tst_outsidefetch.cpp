@@ -5,7 +5,8 @@
 // and a context that goes away; requests with their own headers, the
 // status and headers of the answer, redirects kept to their origin or
 // refused from https to http (with the redirect's status), and an
-// abandoned fetch.
+// abandoned fetch; any status but a success is the answer whatever the
+// body's size.
 #include "platform/net/outsidefetch.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
@@ -65,6 +66,8 @@ private slots:
     void headersAndStatus();
     void redirectRules();
     void anAbandonedFetchCallsNothing();
+    void aStatusIsTheAnswerWhateverTheSize_data();
+    void aStatusIsTheAnswerWhateverTheSize();
 };
 
 void OutsideFetchTest::addresses_data()
@@ -386,6 +389,70 @@ void OutsideFetchTest::anAbandonedFetchCallsNothing()
                                      [&](const OutsideResult&) { ++calls; });
     QTRY_COMPARE(calls, 1);
     QVERIFY(!done.running());
+}
+
+void OutsideFetchTest::aStatusIsTheAnswerWhateverTheSize_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sized");
+    QTest::addColumn<bool>("withLocation");
+    QTest::addColumn<bool>("cut"); // cutAtMax, and reading up to a head's end
+    // Bodies of 3 MB against a cap of 2 MiB.
+    QTest::newRow("404, cut") << 404 << true << false << true;
+    QTest::newRow("404 unsized, cut") << 404 << false << false << true;
+    QTest::newRow("404, capped") << 404 << true << false << false;
+    QTest::newRow("404 unsized, capped") << 404 << false << false << false;
+    QTest::newRow("500, cut") << 500 << true << false << true;
+    QTest::newRow("301 without a target, cut") << 301 << true << false << true;
+    QTest::newRow("301 without a target, capped") << 301 << true << false << false;
+    QTest::newRow("301 followed, cut") << 301 << true << true << true;
+    QTest::newRow("302 unsized followed, cut") << 302 << false << true << true;
+    QTest::newRow("301 followed, capped") << 301 << true << true << false;
+}
+
+void OutsideFetchTest::aStatusIsTheAnswerWhateverTheSize()
+{
+    QFETCH(int, status);
+    QFETCH(bool, sized);
+    QFETCH(bool, withLocation);
+    QFETCH(bool, cut);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    constexpr qint64 kCap = 2 * 1024 * 1024;
+    test::HttpPeer peer;
+    QByteArray page = "<html><head><title>Not here</title>";
+    page += QByteArray(3000000 - page.size(), ' ');
+    test::HttpPeer::Answer big = test::HttpPeer::Answer::ok(page, status);
+    big.withLength = sized;
+    if (withLocation)
+        big.location = peer.url(lan, "/final").toLatin1();
+    peer.set("/big", big);
+    peer.set("/final", test::HttpPeer::Answer::ok("final"));
+    OutsideLimits limits;
+    limits.maxBytes = kCap;
+    limits.cutAtMax = cut;
+    if (cut)
+        limits.stopAfter = "</head";
+    const auto result = get({QUrl(peer.url(lan, "/big")), {}}, limits);
+    QVERIFY(result);
+    if (withLocation) {
+        QCOMPARE(result->failure, OutsideFailure::None);
+        QCOMPARE(result->status, 200);
+        QCOMPARE(result->body, QByteArray("final"));
+        QCOMPARE(peer.requestsFor("/final"), 1);
+        return;
+    }
+    QCOMPARE(result->failure, OutsideFailure::Status);
+    QCOMPARE(result->status, status);
+    QVERIFY(!result->error.isEmpty()); // the toolkit's text for an error status
+    QCOMPARE(result->body.size(), kCap);
+    QVERIFY(result->body.startsWith("<html><head><title>Not here</title>"));
+    // The plain form says so too.
+    const auto plain = fetch(peer.url(lan, "/big"), limits);
+    QVERIFY(plain);
+    QCOMPARE(plain->error, result->error);
+    QVERIFY(plain->body.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(OutsideFetchTest)

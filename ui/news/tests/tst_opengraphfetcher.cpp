@@ -123,6 +123,13 @@ void OpenGraphFetcherTest::answers_data()
                                 << "" << "";
     QTest::newRow("404") << ogPage("Missing") << 404 << QByteArray("text/html")
                          << QStringLiteral("페이지가 응답하지 않았습니다 (HTTP 404).") << "" << "" << "";
+    // An error page past the 2 MiB read is no page either, nor is a
+    // redirect without a target.
+    const QByteArray padding(3000000, ' ');
+    QTest::newRow("404 of 3 MB") << ogPage("Missing") + padding << 404 << QByteArray("text/html")
+                                 << QStringLiteral("페이지가 응답하지 않았습니다 (HTTP 404).") << "" << "" << "";
+    QTest::newRow("301 of 3 MB") << ogPage("Moved") + padding << 301 << QByteArray("text/html")
+                                 << QStringLiteral("페이지가 응답하지 않았습니다 (HTTP 301).") << "" << "" << "";
     QTest::newRow("empty body") << QByteArray() << 200 << QByteArray("text/html") << kNoConnection << "" << ""
                                 << "";
     QTest::newRow("only author and section")
