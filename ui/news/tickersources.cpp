@@ -190,7 +190,9 @@ QString TickerSources::failureText(const platform::net::OutsideResult& result, b
         if (!code.isEmpty())
             return code;
     }
-    if (result.status >= 300 && result.failure != platform::net::OutsideFailure::TooLarge)
+    // A fetch that succeeded is a failure only by what it brought.
+    const bool answered = result.failure == platform::net::OutsideFailure::None && result.status > 0;
+    if (answered || (result.status >= 300 && result.failure != platform::net::OutsideFailure::TooLarge))
         return QStringLiteral("HTTP %1").arg(result.status);
     return result.error;
 }

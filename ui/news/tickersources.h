@@ -103,9 +103,10 @@ public:
     static QString newsErrorText(const QString& code);
     // What a failed fetch is called: the article service's error code when
     // its answer names one (withCode), else "HTTP %1" with the status of an
-    // answer that was an error or a redirect not followed, else the fetch's
-    // own text (an oversized answer, or a connection that broke after a
-    // success, says so rather than "HTTP 200").
+    // answer that was an error or a redirect not followed, or of a complete
+    // answer that was not the one asked for (a page instead of the news
+    // list), else the fetch's own text (an oversized answer, or a
+    // connection that broke after a success, says so rather than "HTTP 200").
     static QString failureText(const platform::net::OutsideResult& result, bool withCode);
 
 signals:

@@ -131,6 +131,8 @@ private slots:
     void sortSectionAndSearch();
     void rankedMetaLines();
     void statusTexts();
+    void anAnswerThatIsNotTheListFails_data();
+    void anAnswerThatIsNotTheListFails();
     void signedOut();
     void selectionAndScrollSurviveARefresh();
     void choosingAndTheMenu();
@@ -308,6 +310,37 @@ void LiveNewsPanelTest::statusTexts()
     QVERIFY(rig.answered(before));
     QCOMPARE(rig.status->text(),
              QStringLiteral("%1 받음 · 오늘 1건 (기사 서비스의 지난 목록)\n").arg(rig.received()) + kNotice);
+}
+
+void LiveNewsPanelTest::anAnswerThatIsNotTheListFails_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("a web page") << QByteArray("<!doctype html><html><head><title>Portal</title></head></html>");
+    QTest::newRow("an empty object") << QByteArray("{}");
+    QTest::newRow("items not a list") << QByteArray(R"({"items":{"title":"a"}})");
+}
+
+void LiveNewsPanelTest::anAnswerThatIsNotTheListFails()
+{
+    QFETCH(QByteArray, body);
+    Rig rig;
+    // Before any list: the failure alone.
+    rig.peer.set("/svc/api/news", HttpPeer::Answer::typed(body, "text/html"));
+    QVERIFY(rig.showAndWait());
+    QCOMPARE(rig.list->count(), 0);
+    QCOMPARE(rig.status->text(), QStringLiteral("HTTP 200\n") + kNotice);
+    // After a good list: that list, named as the earlier one.
+    rig.peer.set("/svc/api/news", HttpPeer::Answer::ok(answer(3)));
+    int before = rig.changed.count();
+    rig.panel.refresh();
+    QVERIFY(rig.answered(before));
+    const QString at = rig.received();
+    rig.peer.set("/svc/api/news", HttpPeer::Answer::ok(body));
+    before = rig.changed.count();
+    rig.panel.refresh();
+    QVERIFY(rig.answered(before));
+    QCOMPARE(rig.list->count(), 3);
+    QCOMPARE(rig.status->text(), QStringLiteral("지난 목록 (%1): HTTP 200\n").arg(at) + kNotice);
 }
 
 void LiveNewsPanelTest::signedOut()

@@ -156,6 +156,8 @@ private slots:
     void feedAnswers();
     void backOff_data();
     void backOff();
+    void anAnswerThatIsNotTheListFails_data();
+    void anAnswerThatIsNotTheListFails();
     void theCap_data();
     void theCap();
     void liveNews();
@@ -411,6 +413,35 @@ void TickerSourcesTest::backOff()
         QCOMPARE(rig.data().live.value(QStringLiteral("latest|")).error, QStringLiteral("rate_limited"));
 }
 
+void TickerSourcesTest::anAnswerThatIsNotTheListFails_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("a web page") << QByteArray("<!doctype html><html><head><title>Portal</title></head></html>");
+    QTest::newRow("an empty object") << QByteArray("{}");
+}
+
+void TickerSourcesTest::anAnswerThatIsNotTheListFails()
+{
+    QFETCH(QByteArray, body);
+    Rig rig;
+    rig.peer.set("/svc/api/news", HttpPeer::Answer::ok(newsAnswer(2)));
+    rig.start();
+    rig.bar(tickerBar({newsItem(news::kLiveNewsLatest, QString(), 3)}));
+    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QTRY_COMPARE(updated.count(), 1);
+    const QString id = rig.sources->wanted().value(0);
+    // A 200 that is not the news answer after a good fetch: the old list
+    // stays, stale, with the status, and the source backs off.
+    rig.peer.set("/svc/api/news", HttpPeer::Answer::ok(body));
+    rig.engine.clock->advance(3 * kMinute);
+    QTRY_COMPARE(updated.count(), 2);
+    const news::LiveNewsNow now = rig.data().live.value(QStringLiteral("latest|"));
+    QCOMPARE(now.articles.size(), 2);
+    QVERIFY(now.ok && now.stale);
+    QCOMPARE(now.error, QStringLiteral("HTTP 200"));
+    QCOMPARE(rig.source(id)->nextDueMs, rig.now() + 3 * kMinute);
+}
+
 void TickerSourcesTest::theCap_data()
 {
     QTest::addColumn<int>("size");
@@ -639,6 +670,12 @@ void TickerSourcesTest::refreshNowAndErrorTexts()
              QStringLiteral("what went wrong"));
     QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::HostNotFound, 0), false),
              QStringLiteral("what went wrong"));
+    // A fetch that succeeded with an answer not usable: by its status.
+    platform::net::OutsideResult page;
+    page.status = 200;
+    page.body = "<html></html>";
+    QCOMPARE(ui::TickerSources::failureText(page, true), QStringLiteral("HTTP 200"));
+    QCOMPARE(ui::TickerSources::failureText(page, false), QStringLiteral("HTTP 200"));
 }
 
 QTEST_GUILESS_MAIN(TickerSourcesTest)
