@@ -204,18 +204,14 @@ bool ReplayRecorder::start(const QString& logPath, QString* error)
     if (!logPath.isEmpty() && !log_.open(QIODevice::WriteOnly | QIODevice::Append))
         qWarning("Replay: session log %s cannot be written", logPath.toLocal8Bit().constData());
     for (const auto& cam : std::as_const(cams_)) {
+        // One arg call: a name or folder holding "%1" stays as it is.
         log(QStringLiteral("Camera%1: %2, %3x%4, %5 fps, JPEG quality %6, folder %7")
-                .arg(cam->number)
-                .arg(cam->stats.name)
-                .arg(size.width())
-                .arg(size.height())
-                .arg(QString::number(cam->fps, 'f', 2))
-                .arg(cam->quality)
-                .arg(QDir::toNativeSeparators(cam->cameraFolder)));
+                .arg(QString::number(cam->number), cam->stats.name, QString::number(size.width()),
+                     QString::number(size.height()), QString::number(cam->fps, 'f', 2), QString::number(cam->quality),
+                     QDir::toNativeSeparators(cam->cameraFolder)));
     }
     log(QStringLiteral("ConfiguredAudio: %1 (%2 channels, 48000 Hz 32-bit float)")
-            .arg(config_.masterChannels)
-            .arg(masterChannelCount_));
+            .arg(config_.masterChannels, QString::number(masterChannelCount_)));
     for (const auto& cam : std::as_const(cams_))
         log(QStringLiteral("Camera%1Audio: %2 channels").arg(cam->number).arg(cameraAudio_->channelsOf(cam->number)));
     log(QStringLiteral("StartRecording: %1 cameras, %2x%3, %4, %5, buffer %6 s")

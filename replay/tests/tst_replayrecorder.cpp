@@ -161,6 +161,7 @@ private slots:
     void refusals();
     void masterChannels_data();
     void masterChannels();
+    void theLogKeepsNamesAsTheyAre();
     void writeFailureStops();
     void diskThreshold_data();
     void diskThreshold();
@@ -401,6 +402,28 @@ void ReplayRecorderTest::masterChannels()
                              .arg(QDir::toNativeSeparators(studio.folder()))));
     QVERIFY(log.contains(QStringLiteral("Camera1Audio: 2 channels\r\n")));
     QVERIFY(log.contains(QStringLiteral("StartRecording: 1 cameras, 160x90, PAL 25p, Progressive, buffer 1 s\r\n")));
+}
+
+void ReplayRecorderTest::theLogKeepsNamesAsTheyAre()
+{
+    // Names and folders with place markers of their own.
+    Studio studio;
+    studio.rig.item(studio.cam1).title = QStringLiteral("Cam %1 %2");
+    const QString root = studio.dir.path() + QStringLiteral("/disk %3");
+    QVERIFY(QDir().mkpath(root));
+    studio.config().storage[0] = root;
+    studio.config().masterChannels = QStringLiteral("Master %1");
+    studio.start();
+    studio.tickAt(40);
+    studio.recorder->stop();
+    const QString log = studio.log();
+    const QString line = QStringLiteral("Camera1: Cam %1 %2, 160x90, 25.00 fps, JPEG quality 92, folder ");
+    const qsizetype at = log.indexOf(line);
+    QVERIFY2(at >= 0, qPrintable(log));
+    const QString folder = log.mid(at + line.size(), log.indexOf(QStringLiteral("\r\n"), at) - at - line.size());
+    QVERIFY2(folder.startsWith(QDir::toNativeSeparators(root)), qPrintable(folder));
+    QVERIFY2(log.contains(QStringLiteral("ConfiguredAudio: Master %1 (2 channels, 48000 Hz 32-bit float)\r\n")),
+             qPrintable(log));
 }
 
 void ReplayRecorderTest::writeFailureStops()
