@@ -50,7 +50,8 @@ FunctionResult createVirtualInput(AreaContext& context, const InputItem& camera,
 {
     InputItem copy = camera;
     copy.key = QUuid::createUuid();
-    copy.title = QStringLiteral("%1 - PTZ %2").arg(camera.title).arg(virtualCount(context.state(), camera.key) + 1);
+    copy.title = QStringLiteral("%1 - PTZ %2")
+                     .arg(camera.title, QString::number(virtualCount(context.state(), camera.key) + 1));
     copy.triggers.clear();
     copy.tallyPort.clear();
     copy.tallyNumber = 1;

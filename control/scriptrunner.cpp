@@ -84,9 +84,9 @@ void runJavaScript(ScriptBridge& bridge, ScriptShared& shared, const ScriptDef& 
                                        script.name, 0);
         if (result.isError() && !shared.stop.load())
             bridge.writeLine(QStringLiteral("%1: Error Line %2: %3")
-                                 .arg(script.name)
-                                 .arg(result.property(QStringLiteral("lineNumber")).toInt())
-                                 .arg(result.toString()));
+                                 .arg(script.name,
+                                      QString::number(result.property(QStringLiteral("lineNumber")).toInt()),
+                                      result.toString()));
     }
     QMutexLocker locker(&shared.lock);
     shared.jsEngine = nullptr;

@@ -173,7 +173,7 @@ void ReceiverNet::tryNextAddress()
     if (options_.audio)
         openConnection(AudioLink);
     connectTimer_->start(qMax(options_.connectTimeoutMs, kMinConnectTimeoutMs));
-    setStatus(QStringLiteral("connecting to %1:%2").arg(host_).arg(port_));
+    setStatus(QStringLiteral("connecting to %1:%2").arg(host_, QString::number(port_)));
 }
 
 void ReceiverNet::openConnection(Kind kind)
@@ -227,10 +227,10 @@ void ReceiverNet::onConnected(Kind kind)
     connectTimer_->stop();
     {
         QMutexLocker lock(&owner_->mutex_);
-        owner_->peer_ = QStringLiteral("%1:%2").arg(host_).arg(port_);
+        owner_->peer_ = QStringLiteral("%1:%2").arg(host_, QString::number(port_));
         ++owner_->stats_.connects;
     }
-    setStatus(QStringLiteral("connected to %1 at %2:%3").arg(options_.source, host_).arg(port_));
+    setStatus(QStringLiteral("connected to %1 at %2:%3").arg(options_.source, host_, QString::number(port_)));
     setConnected(true);
 }
 

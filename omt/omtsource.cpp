@@ -152,9 +152,7 @@ QString StatusLog::take(const QString& status, qint64 nowMs)
     if (nowMs - it->loggedMs < kRepeatMs)
         return QString();
     const QString line = QStringLiteral("%1 (%2 attempts in %3 s)")
-                             .arg(status)
-                             .arg(it->repeats)
-                             .arg((nowMs - it->loggedMs) / 1000);
+                             .arg(status, QString::number(it->repeats), QString::number((nowMs - it->loggedMs) / 1000));
     *it = Seen{nowMs, 0};
     return line;
 }

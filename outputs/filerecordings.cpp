@@ -252,7 +252,7 @@ void OutputManager::finishRecording(std::unique_ptr<RecordingSlot> slot)
         if (ok && QFileInfo(path).size() == 0)
             QFile::remove(path); // stopped before its output opened: nothing was recorded
         else if (ok && dropped > 0)
-            emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(path).arg(dropped));
+            emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(path, QString::number(dropped)));
         else if (ok)
             emit message(tr("녹화 파일을 저장했습니다: %1").arg(path));
         else

@@ -24,7 +24,7 @@ QString stemOf(const QString& path, const QString& ext)
 
 QString numberedName(const QString& base, const QString& ext, int number)
 {
-    const QString name = number < 2 ? base : QStringLiteral("%1 (%2)").arg(base).arg(number);
+    const QString name = number < 2 ? base : QStringLiteral("%1 (%2)").arg(base, QString::number(number));
     return ext.isEmpty() ? name : name + QLatin1Char('.') + ext;
 }
 

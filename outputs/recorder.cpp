@@ -561,7 +561,7 @@ void Recorder::finishSession(Session* part)
     // A file that lacks pictures says how many.
     const qint64 dropped = part->stats.dropped();
     if (dropped > 0)
-        emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(part->path).arg(dropped));
+        emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(part->path, QString::number(dropped)));
     else
         emit message(tr("녹화 파일을 저장했습니다: %1").arg(part->path));
 }

@@ -250,7 +250,7 @@ int Guard::claim(QString *error)
     } else {
         state_ = NotClaimed;
         if (error)
-            *error = QStringLiteral("lock file %1: error %2").arg(name_).arg(int(lock->error()));
+            *error = QStringLiteral("lock file %1: error %2").arg(name_, QString::number(int(lock->error())));
     }
     return state_;
 }

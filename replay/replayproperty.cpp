@@ -131,7 +131,8 @@ bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString
         int n = 0;
         if (!numberAfter(name, isCamera ? camera : storage, 1, kReplayCameras, n))
             return fail(error,
-                        QStringLiteral("Unknown replay property: %1 (cameras 1-%2).").arg(name).arg(kReplayCameras));
+                        QStringLiteral("Unknown replay property: %1 (cameras 1-%2).")
+                            .arg(name, QString::number(kReplayCameras)));
         if (isCamera) {
             if (state.recording)
                 return fail(error, QStringLiteral("Stop the replay recording before changing cameras."));

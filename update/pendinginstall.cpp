@@ -164,9 +164,7 @@ bool swapBundle(const QString& current, const QString& staged, QString* oldBundl
 
     const QString aside = QFileInfo(QDir::cleanPath(current)).absolutePath()
         + QStringLiteral("/.%1-old-%2%3")
-              .arg(bundleStem(current))
-              .arg(QCoreApplication::applicationPid())
-              .arg(kBundleSuffix);
+              .arg(bundleStem(current), QString::number(QCoreApplication::applicationPid()), kBundleSuffix);
     removeEntry(aside);
     const QFileInfo running(current);
     const bool movedAside = running.exists() || running.isSymLink();

@@ -538,6 +538,11 @@ void ControlFunctionsTest::virtualInputs()
     desk.devices.position = PtzPosition{false, -5, 6, 7};
     QVERIFY(desk.call(QStringLiteral("PTZUpdateVirtualInput"), QStringLiteral("5")).ok);
     QCOMPARE(desk.item(first.key).ptzPosition, (PtzPosition{true, -5, 6, 7}));
+
+    // A camera name with place markers of its own keeps them.
+    desk.item(desk.cam).title = QStringLiteral("Cam %1");
+    create(QStringLiteral("Cam %1"));
+    QCOMPARE(desk.state().inputs.last().title, QStringLiteral("Cam %1 - PTZ 4"));
 }
 
 void ControlFunctionsTest::virtualInputOfAClosedCamera()

@@ -256,6 +256,10 @@ void ScriptsTest::javaScriptErrors()
         desk.run(script(QStringLiteral("Throws"), QStringLiteral("var x = 1;\nnoSuchFunction();\nconsole.log('after');")));
     QCOMPARE(console.size(), 1);
     QVERIFY2(console[0].startsWith(QStringLiteral("Throws: Error Line 2: ReferenceError")), qPrintable(console[0]));
+    // A name with place markers of its own is written as it is.
+    const QStringList marked = desk.run(script(QStringLiteral("Throws %1"), QStringLiteral("\nnoSuchFunction();")));
+    QCOMPARE(marked.size(), 1);
+    QVERIFY2(marked[0].startsWith(QStringLiteral("Throws %1: Error Line 2: ReferenceError")), qPrintable(marked[0]));
 }
 
 void ScriptsTest::apiFunction()

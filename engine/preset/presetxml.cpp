@@ -155,8 +155,7 @@ void writeOverlay(QXmlStreamWriter& w, int number, const OverlaySettings& o)
 QString damagedMessage(const QXmlStreamReader& r)
 {
     return QCoreApplication::translate("tolv::preset", "Preset file is damaged: %1 (line %2)")
-        .arg(r.errorString())
-        .arg(r.lineNumber());
+        .arg(r.errorString(), QString::number(r.lineNumber()));
 }
 
 void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)

@@ -382,8 +382,7 @@ void LibavOutput::Private::run(ResultHandler opened)
 
     if (config.queueBytes > 0)
         qCInfo(lcLibav).noquote() << QStringLiteral("%1: pictures wait for the encoder up to %2 MB")
-                                         .arg(maskedAddress(config.url))
-                                         .arg(config.queueBytes >> 20);
+                                         .arg(maskedAddress(config.url), QString::number(config.queueBytes >> 20));
 
     for (;;) {
         Item item;

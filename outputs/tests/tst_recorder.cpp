@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/tests/enginefixture.h"
 #include "media/encode/tests/outputfiles.h"
+#include "outputs/freefile.h"
 #include "outputs/outputsarea.h"
 #include "outputs/recorder.h"
 #include "outputs/tests/filesizelimit.h"
@@ -299,6 +300,7 @@ public:
 private slots:
     void recordsThroughTheApi();
     void takenNamesAreNeverTouched();
+    void numberedNamesKeepTheirBase();
     void stopWhileOpening();
     void writerCannotOpen();
     void whatACrashLeaves_data();
@@ -424,6 +426,19 @@ void RecorderTest::takenNamesAreNeverTouched()
         QCOMPARE(file.readAll(), QByteArray("keep"));
     }
     QVERIFY(QFile::exists(logOf(path)));
+}
+
+void RecorderTest::numberedNamesKeepTheirBase()
+{
+    // A file name with place markers of its own, as an operator may type it.
+    QCOMPARE(media::numberedName(QStringLiteral("Show %2"), QStringLiteral("mp4"), 3),
+             QStringLiteral("Show %2 (3).mp4"));
+    QCOMPARE(media::numberedName(QStringLiteral("Show %1"), QString(), 2), QStringLiteral("Show %1 (2)"));
+    const QString folder = dir_.filePath(QStringLiteral("marked"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(!media::createFreeFile(folder, QStringLiteral("Take %2"), QStringLiteral("mp4")).isEmpty());
+    const QString second = media::createFreeFile(folder, QStringLiteral("Take %2"), QStringLiteral("mp4"));
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Take %2 (2).mp4"));
 }
 
 void RecorderTest::stopWhileOpening()

@@ -219,6 +219,7 @@ void ReplaySessionTest::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("Buffer=9") << "|Buffer=9" << "Buffer must be 1-8 seconds.";
     QTest::newRow("Camera9=1") << "|Camera9=1" << "Unknown replay property: Camera9 (cameras 1-8).";
+    QTest::newRow("Camera%2=1") << "|Camera%2=1" << "Unknown replay property: Camera%2 (cameras 1-8).";
     QTest::newRow("no name") << "|Quality=SQ| =5 " << "Replay settings must be <Property>=<value>: =5";
     QTest::newRow("no equals") << "|Buffer" << "Replay settings must be <Property>=<value>: Buffer";
     QTest::newRow("capital X") << "|Resolution=1920X1080" << "Unknown replay resolution: 1920X1080";

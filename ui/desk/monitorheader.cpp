@@ -118,7 +118,8 @@ const InputItem* MonitorView::busInput() const
 QString MonitorView::inputLabel(const QUuid& key) const
 {
     const InputItem* item = engine_.input(key);
-    return item ? QStringLiteral("%1 %2").arg(inputDisplayTitle(*item)).arg(engine_.numberOf(key)) : QString();
+    return item ? QStringLiteral("%1 %2").arg(inputDisplayTitle(*item), QString::number(engine_.numberOf(key)))
+                : QString();
 }
 
 QString MonitorView::headerText() const

@@ -461,7 +461,8 @@ QString WebBrowserForm::addInputValue() const
     const QString url = url_->text().trimmed();
     if (url.isEmpty() || !QUrl::fromUserInput(url).isValid())
         return QString();
-    QString value = QStringLiteral("Browser|%1|%2x%3").arg(url).arg(width_->value()).arg(height_->value());
+    QString value = QStringLiteral("Browser|%1|%2x%3")
+                        .arg(url, QString::number(width_->value()), QString::number(height_->value()));
     const QString css = css_->toPlainText().trimmed();
     if (!css.isEmpty())
         value += QLatin1Char('|') + css;

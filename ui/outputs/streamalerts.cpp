@@ -169,7 +169,7 @@ AlertBand StreamAlerts::compose(const StreamMonitor& monitor, int slotNumber, in
     const qint64 now = monitor.lastRefreshAt();
     band.slot = slotNumber;
     band.others = others;
-    const QString name = others > 0 ? tr("%1 외 %2곳").arg(slot.name()).arg(others) : slot.name();
+    const QString name = others > 0 ? tr("%1 외 %2곳").arg(slot.name(), QString::number(others)) : slot.name();
 
     if (health == Health::Warning) {
         band.kind = Kind::Unstable;

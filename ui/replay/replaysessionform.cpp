@@ -564,7 +564,8 @@ void ReplaySessionForm::configureStorage()
         auto* box = new QComboBox(&dialog);
         box->addItem(tr("세션"), QString());
         for (const Volume& v : drives)
-            box->addItem(QStringLiteral("%1 (%2 GB)").arg(QDir::toNativeSeparators(v.root)).arg(v.availableBytes / 1'000'000'000),
+            box->addItem(QStringLiteral("%1 (%2 GB)")
+                             .arg(QDir::toNativeSeparators(v.root), QString::number(v.availableBytes / 1'000'000'000)),
                          v.root);
         const int at = box->findData(storageRoots_[size_t(n)]);
         if (at >= 0)

@@ -366,6 +366,9 @@ private slots:
         QVERIFY(form.addInputValue().isEmpty());
         form.setValue(QStringLiteral("http://127.0.0.1/page"));
         QCOMPARE(form.addInputValue(), QStringLiteral("Browser|http://127.0.0.1/page|1280x720"));
+        // An address's own escapes stay as they are.
+        form.setValue(QStringLiteral("http://10.0.0.9/a%2Fb?q=%31"));
+        QCOMPARE(form.addInputValue(), QStringLiteral("Browser|http://10.0.0.9/a%2Fb?q=%31|1280x720"));
     }
 
     // The screens come first as Display1 and up; no value until a source
