@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +23,44 @@ namespace tolv::update {
 namespace {
 
 constexpr int kCheckTimeoutMs = 10000;
+
+// Calls `then` once, when `window` has closed (is hidden, not minimised)
+// or is gone; then goes itself.
+class WhenClosed : public QObject {
+public:
+    WhenClosed(QWidget* window, std::function<void()> then)
+        : QObject(qApp)
+        , window_(window)
+        , then_(std::move(then))
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, &WhenClosed::done);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && window_ && !window_->isVisible())
+            done();
+        return false;
+    }
+
+private:
+    void done()
+    {
+        if (!then_)
+            return;
+        if (window_)
+            window_->removeEventFilter(this);
+        const std::function<void()> then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then();
+    }
+
+    QPointer<QWidget> window_;
+    std::function<void()> then_;
+};
 
 // The address a check goes to: the session's, else the build's.
 QUrl checkedAddress()
@@ -162,6 +201,17 @@ void AboutUpdateBox::openDialog()
                 main = candidate;
         }
         if (main && !main->close()) {
+            // A close that waits for recordings' files still being written
+            // goes on by itself once they are: the install waits with it.
+            if (main->property("closeWaiting").toBool()) {
+                qInfo("Update: the main window closes once the recordings' files are written, then the update is "
+                      "installed");
+                new WhenClosed(main, [quit] {
+                    QApplication::closeAllWindows();
+                    quit();
+                });
+                return;
+            }
             qInfo("Update: the main window stays open, the update is not installed");
             clearPendingInstall();
             return;

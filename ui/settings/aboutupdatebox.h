@@ -6,8 +6,11 @@
 // the check at start obeys for optional updates. Installing from here
 // closes the settings window and the main window, so the program ends and
 // installs the staged update at exit; a main window that refuses to close
-// (locked, or unsaved changes kept) cancels the install. Nothing is
-// installed while a live activity runs (the page's live check names it).
+// (locked, or unsaved changes kept) cancels the install. One that took the
+// close but waits for recordings' files still being written (its
+// "closeWaiting" property) keeps it: once that window has closed, the
+// other windows close and the program ends. Nothing is installed while a
+// live activity runs (the page's live check names it).
 //
 // Threads: GUI thread only.
 

@@ -110,6 +110,8 @@ struct ShellRequest;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
+    // Read by windows that close this one (the update box): a close that waits goes on by itself.
+    Q_PROPERTY(bool closeWaiting READ closeWaiting)
 
 public:
     explicit MainWindow(PanelContext& context, QWidget* parent = nullptr);

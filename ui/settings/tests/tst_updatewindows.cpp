@@ -115,15 +115,18 @@ install::Prepared stagedResult(const QString& path)
     return prepared;
 }
 
-// A main window that refuses to close while locked, as the shell's does.
+// A main window that refuses to close while locked, and takes a close but
+// waits while files are still being written, as the shell's does.
 class MainStandIn : public QMainWindow {
 public:
     bool locked = false;
+    bool writing = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (locked)
+        setProperty("closeWaiting", !locked && writing);
+        if (locked || writing)
             event->ignore();
         else
             event->accept();
@@ -691,15 +694,19 @@ private slots:
     void installFromTheBox_data()
     {
         QTest::addColumn<bool>("locked");
-        QTest::newRow("main window closes") << false;
-        QTest::newRow("locked main window") << true;
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("main window closes") << false << false;
+        QTest::newRow("locked main window") << true << false;
+        QTest::newRow("main window waits for recordings' files") << false << true;
     }
     void installFromTheBox()
     {
         QFETCH(bool, locked);
+        QFETCH(bool, writing);
         manifestBody_ = manifestJson("0.2.0", "0.1.0");
         MainStandIn main;
         main.locked = locked;
+        main.writing = writing;
         main.show();
         auto* settingsWindow = new QDialog(&main);
         settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -725,11 +732,27 @@ private slots:
         QPointer<QDialog> settingsGuard(settingsWindow);
         if (locked)
             QTest::ignoreMessage(QtInfoMsg, "Update: the main window stays open, the update is not installed");
+        if (writing)
+            QTest::ignoreMessage(QtInfoMsg, "Update: the main window closes once the recordings' files are written, "
+                                            "then the update is installed");
         QTest::mouseClick(update, Qt::LeftButton);
         // The settings window is closed at once, the main window asked on
         // the next turn.
         QTRY_VERIFY(!settingsGuard);
-        if (locked) {
+        if (writing) {
+            // The install waits with the close ...
+            QTRY_VERIFY(main.property("closeWaiting").toBool());
+            QTest::qWait(50);
+            QVERIFY(main.isVisible());
+            QCOMPARE(quits, 0);
+            QCOMPARE(pendingInstall().stagedBundle, QStringLiteral("/apps/.ZEVO-0.2.0-new"));
+            // ... and goes on when the files are written and the window
+            // closes itself.
+            main.writing = false;
+            QVERIFY(main.close());
+            QTRY_COMPARE(quits, 1);
+            QCOMPARE(pendingInstall().stagedBundle, QStringLiteral("/apps/.ZEVO-0.2.0-new"));
+        } else if (locked) {
             QTRY_VERIFY(pendingInstall().imagePath.isEmpty());
             QVERIFY(main.isVisible());
             QCOMPARE(quits, 0);

@@ -183,6 +183,7 @@ void closeWaitsForTheFiles(ui::MainWindow& main, test::EncodeGate& gate)
     QVERIFY(!main.close());
     QCOMPARE(asked, QStringList{QStringLiteral("녹화 파일을 아직 쓰고 있습니다. 다 쓴 뒤에 종료할까요?")});
     QVERIFY(main.closeWaiting());
+    QVERIFY(main.property("closeWaiting").toBool()); // as windows that close this one read it
     QCOMPARE(main.lastStatusMessage(), QStringLiteral("녹화 파일을 다 쓰면 종료합니다"));
     QVERIFY(!main.close());
     QCOMPARE(asked.size(), 1);
@@ -191,6 +192,7 @@ void closeWaitsForTheFiles(ui::MainWindow& main, test::EncodeGate& gate)
     QTRY_COMPARE_WITH_TIMEOUT(counter.closes, 1, 30000);
     main.removeEventFilter(&counter);
     QVERIFY(!main.closeWaiting());
+    QVERIFY(!main.property("closeWaiting").toBool());
     QVERIFY(main.close());
     QCOMPARE(asked.size(), 1);
 }
