@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -118,9 +120,10 @@ void StreamingStatusDialog::refresh()
     }
     status_->setText(lines.join(QLatin1Char('\n')));
 
-    // The view keeps the last lines only; a log that only grew (its oldest
-    // lines perhaps gone) gets its new lines appended, which the view's
-    // line limit trims, instead of a new text of all the lines.
+    // The view shows the log as it is (its last kLogLinesKept lines). A log
+    // that only grew, its oldest lines perhaps gone, loses those lines from
+    // the view's top and gets its new lines appended, instead of a new text
+    // of all the lines.
     QList<QString> log = source_.log(slot_);
     if (log.size() > kLogLinesKept)
         log = log.mid(log.size() - kLogLinesKept);
@@ -128,6 +131,12 @@ void StreamingStatusDialog::refresh()
         return;
     const qsizetype from = grownFrom(shownLog_, log);
     if (from >= 0) {
+        if (const qsizetype gone = shownLog_.size() - from; gone > 0) {
+            QTextCursor cursor(log_->document());
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(gone));
+            cursor.removeSelectedText();
+        }
         QString added;
         for (qsizetype i = from; i < log.size(); ++i) {
             if (i > from)

@@ -3,9 +3,10 @@
 // once a second, one status line for every stream slot that is not off and
 // for the slot it was opened for ("스트림 %1: state  address  uptime  rate
 // kbps  프레임 ..  드롭 ..  재연결 ..  encoder"), and below them that slot's
-// log. The log view keeps at most 1000 lines and changes only when the log
-// changed (a log that only grew gets its new lines appended), so an
-// unchanged log keeps its scroll position and selection.
+// log. The log view shows that log as it is (at most its last 1000 lines)
+// and changes only when the log changed (a log that only grew loses the
+// lines it dropped and gets its new lines appended), so an unchanged log
+// keeps its scroll position and selection.
 // "로그 파일 보기" opens the stream log folder in the desktop's file browser.
 //
 // It reads the output manager, which must outlive it (its openers open it

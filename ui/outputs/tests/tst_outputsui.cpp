@@ -608,6 +608,36 @@ void OutputsUiTest::statusLogReplacedOnlyWhenChanged()
         const QList<QString> kept = log.mid(std::max<qsizetype>(0, log.size() - 1000));
         QCOMPARE(view->toPlainText(), kept.join(QLatin1Char('\n')));
     }
+
+    // The view holds the source's lines and no others: a log rolling at
+    // the output manager's cap drops its oldest lines from the view too,
+    // and a new session whose first line repeats the last one shown shows
+    // none of the old session's.
+    const auto shows = [view](const QList<QString>& log) {
+        return view->toPlainText() == log.join(QLatin1Char('\n')) && view->blockCount() == log.size();
+    };
+    fake.log.clear();
+    for (int i = 0; i < media::OutputManager::kLogLines; ++i)
+        fake.log.append(QStringLiteral("rolling %1").arg(i));
+    dialog.refresh();
+    QVERIFY(shows(fake.log));
+    for (int i = media::OutputManager::kLogLines; i < media::OutputManager::kLogLines + 50; ++i) {
+        fake.log.removeFirst();
+        fake.log.append(QStringLiteral("rolling %1").arg(i));
+        dialog.refresh();
+        QVERIFY2(shows(fake.log), qPrintable(QString::number(view->blockCount())));
+    }
+    fake.log.append(QStringLiteral("more %1").arg(1));
+    fake.log.append(QStringLiteral("more %1").arg(2));
+    fake.log.remove(0, 5);
+    dialog.refresh();
+    QVERIFY(shows(fake.log));
+    fake.log = {QStringLiteral("old session"), QStringLiteral("Connecting")};
+    dialog.refresh();
+    QVERIFY(shows(fake.log));
+    fake.log = {QStringLiteral("Connecting"), QStringLiteral("new session")};
+    dialog.refresh();
+    QVERIFY2(shows(fake.log), qPrintable(view->toPlainText()));
 }
 
 // ---- the streaming settings dialog ----
