@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
+#include "platform/sysinfo.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 
 #include <vector>
 
@@ -103,9 +103,10 @@ private slots:
             QCOMPARE(window.omtRowCount(), 0);
             QCOMPARE(window.windowTitle(), QStringLiteral("통계"));
             // The program's share of the whole machine, said once, as the
-            // status bar says it.
+            // status bar says it: of the machine's cores online, which a
+            // process pinned to fewer (a container, taskset) still counts.
             QCOMPARE(window.processCpuShown(),
-                     QStringLiteral("CPU ZEVO: 코어 %1개 중 0 %").arg(QThread::idealThreadCount()));
+                     QStringLiteral("CPU ZEVO: 코어 %1개 중 0 %").arg(platform::CpuMonitor().sample().cpus));
             QCOMPARE(StatisticsDialog::processCpuText(platform::CpuSample{11.4, 40.0, 15}),
                      QStringLiteral("CPU ZEVO: 코어 15개 중 11 %"));
         }
