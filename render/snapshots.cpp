@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/lowpriority.h"
+#include "platform/sysinfo.h"
 #include "render/snapshots.h"
 
 #include "engine/engine.h"
@@ -13,6 +14,7 @@
 #include <QImageWriter>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <memory>
 
 namespace tolv {
@@ -62,25 +64,75 @@ platform::LowPriorityPool& writers()
     return pool;
 }
 
-void writeInBackground(const QImage& picture, const QString& path, const char* warning)
+namespace {
+
+std::atomic<int> pendingCount{0};
+// A skipped request was logged since the last place came free.
+std::atomic<bool> skipLogged{false};
+
+// Gives back one place; the last one gives the freed memory back too.
+void release()
 {
-    writers().start([picture, path, warning] {
+    skipLogged.store(false);
+    if (pendingCount.fetch_sub(1) == 1)
+        platform::releaseFreeMemory();
+}
+
+} // namespace
+
+int pending()
+{
+    return pendingCount.load();
+}
+
+bool reserve()
+{
+    int now = pendingCount.load();
+    do {
+        if (now >= kMaxPending) {
+            if (!skipLogged.exchange(true))
+                qWarning("ZEVO: snapshot skipped: %d snapshots are still being written", now);
+            return false;
+        }
+    } while (!pendingCount.compare_exchange_weak(now, now + 1));
+    return true;
+}
+
+void unreserve()
+{
+    release();
+}
+
+bool writeInBackground(const QImage& picture, const QString& path, const char* warning, bool reserved,
+                       QImage::Format format)
+{
+    if (!reserved && !reserve())
+        return false;
+    writers().start([picture = QImage(picture), path, warning, format]() mutable {
         // Encoded first, then written beside the target and renamed over it
         // at the end, so a failed write (a full disk) never leaves a
         // half-written or emptied file behind.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
-        QString reason;
-        if (!writer.write(picture))
-            reason = writer.errorString();
-        else
-            platform::files::writeAtomic(path, bytes, &reason);
-        if (!reason.isEmpty())
-            qWarning("%s (%s)", QString::asprintf(warning, path.toLocal8Bit().constData()).toLocal8Bit().constData(),
-                     qPrintable(reason));
+        {
+            if (format != QImage::Format_Invalid)
+                picture = picture.convertToFormat(format);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+            QString reason;
+            if (!writer.write(picture))
+                reason = writer.errorString();
+            else
+                platform::files::writeAtomic(path, bytes, &reason);
+            if (!reason.isEmpty())
+                qWarning("%s (%s)",
+                         QString::asprintf(warning, path.toLocal8Bit().constData()).toLocal8Bit().constData(),
+                         qPrintable(reason));
+            picture = QImage();
+        }
+        release();
     });
+    return true;
 }
 
 namespace {
@@ -102,22 +154,31 @@ QString targetPath(const QString& given, const QString& fallback)
 
 void RenderEngine::saveSnapshot(const QString& path)
 {
+    if (!snapshots::reserve())
+        return;
     const QString target =
         snapshots::targetPath(path, snapshots::programmePath(snapshots::defaultFolder(), QDateTime::currentDateTime()));
-
     // The sink acts on the first programme frame only; later frames that
-    // reach it before its removal has run are ignored.
+    // reach it before its removal has run are ignored. Its place is given
+    // back by the write, or here when no frame came before the sink went.
+    // The frame is shared with the write and converted there, off the GUI
+    // thread.
     struct Holder {
         int id = 0;
         bool done = false;
+        ~Holder()
+        {
+            if (!done)
+                snapshots::unreserve();
+        }
     };
     const auto holder = std::make_shared<Holder>();
     holder->id = addProgramSink([this, holder, target](const CpuFrame& frame) {
         if (holder->done)
             return;
         holder->done = true;
-        snapshots::writeInBackground(frame.image.convertToFormat(QImage::Format_RGB32), target,
-                                     "ZEVO: snapshot could not be written: %s");
+        snapshots::writeInBackground(frame.image, target, "ZEVO: snapshot could not be written: %s", true,
+                                     QImage::Format_RGB32);
         const int id = holder->id;
         QMetaObject::invokeMethod(this, [this, id] { removeProgramSink(id); }, Qt::QueuedConnection);
     });
@@ -127,6 +188,8 @@ void RenderEngine::saveSnapshot(const QString& path)
 
 void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path)
 {
+    if (!snapshots::reserve())
+        return;
     const InputItem* item = engine_.input(key);
     const QString name = item ? item->title : QStringLiteral("Input");
     const QString target = snapshots::targetPath(
@@ -137,9 +200,11 @@ void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path)
     pictures.setMasterSize(cache_.masterSize());
     const QImage picture =
         pictures.pictureOrSource(key, preview.looks, preview.mirrored, cache_.masterSize()).copy();
-    if (picture.isNull())
+    if (picture.isNull()) {
+        snapshots::unreserve();
         return;
-    snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s");
+    }
+    snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s", true);
 }
 
 } // namespace tolv

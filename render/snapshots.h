@@ -4,10 +4,17 @@
 // background write of a picture. The render engine's saveSnapshot and
 // saveInputSnapshot (defined in snapshots.cpp) use these.
 //
-// Threads: the path helpers may be called on any thread; writeInBackground
-// is called on the GUI thread and writes on the snapshot writers' pool (a
-// low-priority pool: a snapshot yields to the programme when the machine is
-// short), each job with its own copy of the picture and the path.
+// At most kMaxPending snapshots wait for their picture or their write at
+// once: a request beyond them is skipped (and logged), so a caller asking
+// for snapshots faster than they are written holds a few pictures, never
+// one per request. When the last pending write ends, the freed memory is
+// given back to the system.
+//
+// Threads: the path helpers and pending() may be called on any thread;
+// reserve and writeInBackground are called on the GUI thread and write on
+// the snapshot writers' pool (a low-priority pool: a snapshot yields to the
+// programme when the machine is short), each job with its own copy of the
+// picture and the path.
 
 #include <QDateTime>
 #include <QImage>
@@ -33,10 +40,25 @@ QString inputPath(const QString& folder, const QString& name, const QDateTime& w
 // another kind. Relative paths become absolute against the working folder.
 QString imagePath(const QString& path);
 
-// Creates the path's folder with its parents, then writes the picture on the
-// writers' pool in the format the suffix names. A failed write is logged as
-// `warning` (a printf text taking the path) with the reason.
-void writeInBackground(const QImage& picture, const QString& path, const char* warning);
+constexpr int kMaxPending = 8;
+
+// Snapshots taken and not yet written (waiting for their picture, queued or
+// being written).
+int pending();
+// Takes one of the kMaxPending places, for a snapshot whose picture comes
+// later; false (logged once until a place is free again) when all are taken.
+bool reserve();
+// Gives back a place reserve() gave whose picture never came.
+void unreserve();
+
+// Writes the picture on the writers' pool in the format the suffix names,
+// with the place `reserved` (from reserve()), else with one taken now
+// (nothing is written when none is free; false then). The place is given
+// back when the write ends. The picture is written in `format` (converted
+// on the pool; the given format when Format_Invalid). A failed write is
+// logged as `warning` (a printf text taking the path) with the reason.
+bool writeInBackground(const QImage& picture, const QString& path, const char* warning, bool reserved = false,
+                       QImage::Format format = QImage::Format_Invalid);
 // The pool the snapshots are written on.
 platform::LowPriorityPool& writers();
 

@@ -1,7 +1,8 @@
 // Snapshots: the image suffix of caller paths, the default file names, the
 // programme snapshot as a real picture file of the programme (from an idle
 // CPU path too), one file per request, the write on the global thread pool,
-// the logged failure, and the input snapshot that keeps transparency.
+// the logged failure, the input snapshot that keeps transparency, and the
+// bound on snapshots still to be written.
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "platform/lowpriority.h"
@@ -59,6 +60,35 @@ void waitForWrites()
     QVERIFY(snapshots::writers().waitForDone(30000));
 }
 
+// Holds every thread of the snapshot writers' pool, so that no write can
+// start, until let() (or its end).
+class HeldWriters {
+public:
+    HeldWriters()
+    {
+        platform::LowPriorityPool& pool = snapshots::writers();
+        for (int i = 0; i < threads_; ++i)
+            pool.start([this] {
+                held_.release();
+                release_.acquire();
+            });
+        holding_ = held_.tryAcquire(threads_, 30000);
+    }
+    ~HeldWriters() { let(); }
+    bool holding() const { return holding_; }
+    void let()
+    {
+        release_.release(threads_);
+        threads_ = 0;
+    }
+
+private:
+    int threads_ = snapshots::writers().maxThreadCount();
+    QSemaphore held_;
+    QSemaphore release_;
+    bool holding_ = false;
+};
+
 } // namespace
 
 class TestSnapshots : public QObject {
@@ -75,6 +105,7 @@ private slots:
     void failedWriteIsLogged();
     void failedWriteKeepsTheEarlierPicture();
     void inputSnapshotKeepsTransparency();
+    void pendingSnapshotsAreBounded();
 };
 
 void TestSnapshots::imagePath_data()
@@ -201,16 +232,8 @@ void TestSnapshots::writtenOnThreadPool()
 
     // Every writer thread is held, so a write on the pool cannot start; one
     // done on the calling thread would have its file at once.
-    platform::LowPriorityPool& pool = snapshots::writers();
-    const int threads = pool.maxThreadCount();
-    QSemaphore held;
-    QSemaphore release;
-    for (int i = 0; i < threads; ++i)
-        pool.start([&] {
-            held.release();
-            release.acquire();
-        });
-    QVERIFY(held.tryAcquire(threads, 30000));
+    HeldWriters held;
+    QVERIFY(held.holding());
 
     const QString path = dir.path() + "/pool.png";
     QVERIFY(rig.call("Snapshot", QString(), path).ok);
@@ -219,7 +242,7 @@ void TestSnapshots::writtenOnThreadPool()
     QCoreApplication::sendPostedEvents();
     QVERIFY(!QFile::exists(path));
 
-    release.release(threads);
+    held.let();
     waitForWrites();
     QCOMPARE(QImage(path).size(), QSize(32, 18));
 }
@@ -304,6 +327,58 @@ void TestSnapshots::inputSnapshotKeepsTransparency()
     rig.render.saveInputSnapshot(QUuid::createUuid(), dir.path() + "/none.png");
     waitForWrites();
     QVERIFY(!QFile::exists(dir.path() + "/none.png"));
+}
+
+// Requests faster than the writes: at most kMaxPending pictures wait, the
+// rest are skipped with one warning, the places come back as the writes
+// end, and a programme snapshot whose frame never came gives its place back.
+void TestSnapshots::pendingSnapshotsAreBounded()
+{
+    QTemporaryDir dir;
+    QVERIFY(snapshots::kMaxPending < 300);
+    QCOMPARE(snapshots::pending(), 0);
+    HeldWriters held;
+    QVERIFY(held.holding());
+    {
+        Rig<test::RecordingCompositor> rig;
+        rig.compositor.picture = QImage(32, 18, QImage::Format_ARGB32_Premultiplied);
+        rig.compositor.picture.fill(Qt::red);
+        const QString image = dir.path() + "/red.png";
+        QVERIFY(rig.compositor.picture.save(image));
+        QVERIFY(rig.call("AddInput", QString(), "Image|" + image).ok);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZEVO: snapshot skipped: 8 snapshots are still being "
+                                                              "written$"));
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(rig.call("Snapshot", QString(), dir.path() + QStringLiteral("/p%1.png").arg(i)).ok);
+        QCOMPARE(snapshots::pending(), snapshots::kMaxPending);
+        QVERIFY(rig.call("SnapshotInput", "1", dir.path() + "/input").ok);
+        rig.render.frameStep();
+        rig.compositor.finishFrame();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(snapshots::pending(), snapshots::kMaxPending);
+        QCOMPARE(rig.compositor.renders, 1);
+
+        held.let();
+        waitForWrites();
+        QCOMPARE(snapshots::pending(), 0);
+        QStringList written = QDir(dir.path()).entryList({"p*.png"}, QDir::Files);
+        QCOMPARE(written.size(), snapshots::kMaxPending);
+        for (int i = 0; i < snapshots::kMaxPending; ++i)
+            QVERIFY(written.contains(QStringLiteral("p%1.png").arg(i)));
+        QVERIFY(!QFile::exists(dir.path() + "/input.png"));
+
+        // Room again once they are written.
+        QVERIFY(rig.call("SnapshotInput", "1", dir.path() + "/input").ok);
+        waitForWrites();
+        QVERIFY(QFile::exists(dir.path() + "/input.png"));
+        QCOMPARE(snapshots::pending(), 0);
+
+        // Waiting for a frame that never comes: the render engine goes.
+        QVERIFY(rig.call("Snapshot", QString(), dir.path() + "/never.png").ok);
+        QCOMPARE(snapshots::pending(), 1);
+    }
+    QCOMPARE(snapshots::pending(), 0);
+    QVERIFY(!QFile::exists(dir.path() + "/never.png"));
 }
 
 QTEST_MAIN(TestSnapshots)
