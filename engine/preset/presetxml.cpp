@@ -10,6 +10,10 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace tolv::preset {
 namespace {
 
@@ -152,10 +156,76 @@ void writeOverlay(QXmlStreamWriter& w, int number, const OverlaySettings& o)
 // ---------------------------------------------------------------------------
 // Reading
 
-QString damagedMessage(const QXmlStreamReader& r)
+QString damagedMessage(const QString& what, qint64 line)
 {
     return QCoreApplication::translate("tolv::preset", "Preset file is damaged: %1 (line %2)")
-        .arg(r.errorString(), QString::number(r.lineNumber()));
+        .arg(what, QString::number(line));
+}
+
+QString damagedMessage(const QXmlStreamReader& r)
+{
+    return damagedMessage(r.errorString(), r.lineNumber());
+}
+
+// The offset of the first start tag of a document that lies deeper than
+// `limit` elements, or -1. A scan of the markup only (comments, CDATA
+// sections, processing instructions and declarations passed over, quoted
+// attribute values too), far cheaper than a parse and stopped at the first
+// tag too deep, so a file nested a million deep is refused at once, before
+// the parser walks it; a document that is not well formed is left to the
+// parser.
+qsizetype tooDeepAt(const QByteArray& bytes, int limit)
+{
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const auto past = [end](const char* from, std::string_view mark) {
+        const char* at = std::search(from, end, mark.begin(), mark.end());
+        return at == end ? end : at + mark.size();
+    };
+    const auto startsWith = [end](const char* at, std::string_view mark) {
+        return std::string_view(at, size_t(std::min<qsizetype>(end - at, qsizetype(mark.size())))) == mark;
+    };
+    int depth = 0;
+    const char* p = begin;
+    while (p < end) {
+        const char* open = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        if (!open)
+            break;
+        p = open + 1;
+        if (p == end)
+            break;
+        if (*p == '/') {
+            --depth;
+            p = past(p, ">");
+        } else if (*p == '?') {
+            p = past(p, "?>");
+        } else if (startsWith(p, "!--")) {
+            p = past(p + 3, "-->");
+        } else if (startsWith(p, "![CDATA[")) {
+            p = past(p + 8, "]]>");
+        } else if (*p == '!') {
+            p = past(p, ">");
+        } else {
+            // A start tag, to its '>' outside quoted values; "/>" ends it empty.
+            char quote = 0;
+            const char* q = p;
+            for (; q < end; ++q) {
+                if (quote) {
+                    if (*q == quote)
+                        quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '>') {
+                    break;
+                }
+            }
+            const bool empty = q < end && q[-1] == '/';
+            if (!empty && ++depth > limit)
+                return open - begin;
+            p = q < end ? q + 1 : end;
+        }
+    }
+    return -1;
 }
 
 void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
@@ -431,6 +501,12 @@ QByteArray write(const PresetData& data, const Sections& sections)
 
 bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections)
 {
+    if (const qsizetype at = tooDeepAt(bytes, kMaxDepth); at >= 0) {
+        setError(error,
+                 damagedMessage(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth),
+                                bytes.left(at).count('\n') + 1));
+        return false;
+    }
     QXmlStreamReader r(bytes);
     while (!r.atEnd() && !r.isStartElement())
         r.readNext();

@@ -39,7 +39,9 @@ QByteArray write(const PresetData& data, const Sections& sections = {});
 // answers true. On failure leaves *out as it was, puts the reason into *error
 // (when not null) and answers false: "Not an ZEVO preset file.",
 // "Unsupported preset version %1.", "Unknown input type: %1" or
-// "Preset file is damaged: %1 (line %2)".
+// "Preset file is damaged: %1 (line %2)" (among them elements nested deeper
+// than kMaxDepth, refused before the document is parsed).
 bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections = {});
+inline constexpr int kMaxDepth = 256;
 
 } // namespace tolv::preset

@@ -40,6 +40,8 @@ private slots:
     void transitionDefaults();
     void shortcutsWithoutFunctionAreDropped();
     void unknownElementsAreIgnored();
+    void nestingDepth_data();
+    void nestingDepth();
 
 private:
     QTemporaryDir home_;
@@ -441,6 +443,52 @@ void TestPresetFile::unknownElementsAreIgnored()
     QVERIFY(d.hasRecording);
     QCOMPARE(d.recordingStem, QStringLiteral("capture"));
     QVERIFY(d.recordingHardwareEncoder);
+}
+
+// Elements nested deeper than kMaxDepth (the root counting as one) are
+// refused before the document is parsed; markup that only looks deep
+// (comments, CDATA, empty elements) is read.
+void TestPresetFile::nestingDepth_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    const QByteArray input = "<input key=\"00000000-0000-4000-8000-000000000001\" type=\"Blank\"/>";
+    const auto nest = [](const QByteArray& open, const QByteArray& close, int levels, const QByteArray& inner) {
+        return open.repeated(levels) + inner + close.repeated(levels);
+    };
+    const auto document = [](const QByteArray& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zevoPreset version=\"1\">" + body + "</zevoPreset>";
+    };
+    const int below = preset::kMaxDepth - 1;
+    QTest::newRow("to the limit") << document(nest("<a>", "</a>", below, input)) << true;
+    QTest::newRow("one past the limit") << document(nest("<a>", "</a>", below + 1, input)) << false;
+    QTest::newRow("a million deep") << document(nest("<a>", "</a>", 1000000, input)) << false;
+    QTest::newRow("a million deep, never closed") << document(QByteArray("<a>").repeated(1000000)) << false;
+    QTest::newRow("deep inside outputs") << document("<outputs>" + nest("<a>", "</a>", 300, {}) + "</outputs>")
+                                         << false;
+    QTest::newRow("quoted markers in attributes")
+        << document(nest("<a v=\"/>\" w='>'>", "</a>", below + 1, input)) << false;
+    QTest::newRow("tags in a comment") << document("<!--" + QByteArray("<a>").repeated(1000) + "-->" + input) << true;
+    QTest::newRow("tags in CDATA") << document("<note><![CDATA[" + QByteArray("<a>").repeated(1000) + "]]></note>"
+                                               + input)
+                                   << true;
+    QTest::newRow("many empty elements") << document(QByteArray("<a/><b x=\"1\" />").repeated(1000) + input) << true;
+}
+
+void TestPresetFile::nestingDepth()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    PresetData data;
+    QString error;
+    QCOMPARE(preset::read(bytes, &data, &error), ok);
+    if (ok) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(data.inputs.size(), 1);
+    } else {
+        QCOMPARE(error, QStringLiteral("Preset file is damaged: elements nested deeper than 256 levels (line 2)"));
+        QVERIFY(data.inputs.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPresetFile)
