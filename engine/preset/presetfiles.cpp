@@ -59,9 +59,10 @@ bool writeFile(const QString& path, const PresetData& data, QString* error, cons
     QDir().mkpath(QFileInfo(target).absolutePath());  // a failure shows when the file is opened
 
     // The bytes go to a temporary file beside the target, which replaces the
-    // target only after everything was written and is on the disk.
+    // target only after everything was written and is on the disk. Owner
+    // only: a stream key written into an address's path stays in the file.
     QString reason;
-    if (!platform::files::writeAtomic(target, write(data, sections), &reason))
+    if (!platform::files::writeAtomic(target, write(data, sections), &reason, 0600))
         return fail(error, cannotWrite(target, reason));
     return true;
 }

@@ -7,7 +7,9 @@
 // (".zevo" is appended to any other name); any name is read. Reading takes only
 // regular files of at most kMaxPresetFileBytes. Writing goes through a
 // temporary file beside the target that replaces it only once everything was
-// written, so a failed save leaves the earlier file as it was.
+// written, so a failed save leaves the earlier file as it was. A written
+// file is its owner's only (mode 0600): an address may carry a stream key
+// in its path.
 //
 // Threads: functions without shared state; any thread (the engine calls them
 // on the GUI thread).

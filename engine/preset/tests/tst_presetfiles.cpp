@@ -1,5 +1,6 @@
-// Preset files on disk: the suffix, atomic replacement, refused names, the
-// size cap, missing media files and locating them in a folder.
+// Preset files on disk: the suffix, atomic replacement, files their
+// owner's only, refused names, the size cap, missing media files and
+// locating them in a folder.
 
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
@@ -43,6 +44,7 @@ private slots:
     void suffixIsKept();
     void missingFoldersAreCreated();
     void failedWriteKeepsEarlierFile();
+    void writtenForTheOwnerOnly();
     void readOnlyFolderKeepsEarlierFile();
     void unwritablePathReportsWhy();
     void readRefusesWhatIsNoRegularFile();
@@ -136,6 +138,35 @@ void TestPresetFiles::failedWriteKeepsEarlierFile()
     QVERIFY(!written);
     QCOMPARE(error, QStringLiteral("Preset file cannot be written: %1 (File too large)").arg(path));
     QCOMPARE(fileBytes(path), earlier);
+}
+
+// A new file and one that replaces a file readable by all are both the
+// owner's only; the replacement is a new file renamed over the old one, so
+// another name of the old file keeps the old bytes and nothing else is left.
+void TestPresetFiles::writtenForTheOwnerOnly()
+{
+    QTemporaryDir dir;
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const QString fresh = dir.filePath(QStringLiteral("fresh.zevo"));
+    QString error;
+    QVERIFY2(preset::writeFile(fresh, richPreset(), &error), qPrintable(error));
+    QCOMPARE(modeOf(fresh), 0600);
+
+    const QString shared = dir.filePath(QStringLiteral("shared.zevo"));
+    touch(shared);
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0644) == 0);
+    const QString other = dir.filePath(QStringLiteral("other name"));
+    QVERIFY(::link(QFile::encodeName(shared).constData(), QFile::encodeName(other).constData()) == 0);
+    QVERIFY2(preset::writeFile(shared, richPreset(), &error), qPrintable(error));
+    QCOMPARE(modeOf(shared), 0600);
+    QCOMPARE(fileBytes(shared), preset::write(richPreset()));
+    QCOMPARE(fileBytes(other), QByteArray("x"));
+    QCOMPARE(modeOf(other), 0644);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("fresh.zevo"), QStringLiteral("other name"), QStringLiteral("shared.zevo")}));
 }
 
 void TestPresetFiles::readOnlyFolderKeepsEarlierFile()
