@@ -3,6 +3,7 @@
 #include "ui/news/livenewspanel.h"
 #include "ui/news/preparedlistpanel.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -126,6 +128,60 @@ void EditorStagedBand::setMode(Mode mode)
                                      "QWidget#stagedBand QLabel { color: #cfe6ff; font-weight: bold; }"));
         break;
     }
+}
+
+void EditorStagedBand::setApplyState(bool staged, bool staging)
+{
+    staged_ = staged;
+    staging_ = staging;
+    updateApply();
+}
+
+void EditorStagedBand::watch(QLineEdit* field)
+{
+    connect(field, &QLineEdit::textEdited, this, [this, field] { noteTyped(field); });
+    connect(field, &QLineEdit::editingFinished, this, [this, field] { noteCommitted(field); });
+}
+
+void EditorStagedBand::watch(QAbstractSpinBox* field)
+{
+    // The text typed into a spin box arrives in its own line edit.
+    if (auto* edit = field->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, [this, field] { noteTyped(field); });
+    connect(field, &QAbstractSpinBox::editingFinished, this, [this, field] { noteCommitted(field); });
+}
+
+void EditorStagedBand::noteTyped(QWidget* field)
+{
+    typed_ = field;
+    updateApply();
+}
+
+void EditorStagedBand::noteCommitted(QWidget* field)
+{
+    if (typed_ != field)
+        return;
+    typed_ = nullptr;
+    updateApply();
+}
+
+void EditorStagedBand::commitTyped()
+{
+    // A text with a commit of its own stays marked until that commit.
+    if (auto* edit = qobject_cast<QLineEdit*>(typed_.data())) {
+        typed_ = nullptr;
+        emit edit->editingFinished();
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(typed_.data())) {
+        typed_ = nullptr;
+        spin->interpretText();
+        emit spin->editingFinished();
+    }
+    updateApply();
+}
+
+void EditorStagedBand::updateApply()
+{
+    apply->setEnabled(staged_ || (staging_ && typed_));
 }
 
 EditorFinishRow::EditorFinishRow(QWidget* parent)

@@ -19,15 +19,18 @@
 // Threads: GUI thread only.
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
+class QAbstractSpinBox;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -41,6 +44,13 @@ class PreparedListPanel;
 
 // The band under the header that says whether edits go out at once or wait
 // for Apply. The editors set its text, connect its buttons and show it.
+//
+// It also knows the field the operator is typing into: a field whose
+// commit goes to the staged version (watch) or a text with a commit of its
+// own (noteTyped). While such a field holds typed text not committed yet
+// and the editor stages its edits, Apply is enabled, and commitTyped
+// commits that field the way leaving it would, so that Apply and the
+// shortcuts send the text being typed as well.
 class EditorStagedBand : public QWidget {
     Q_OBJECT
 
@@ -52,14 +62,34 @@ public:
     void setMode(Mode mode);
     Mode mode() const { return mode_; }
 
+    // Apply is enabled while changes are staged, or while edits are staged
+    // (`staging`: the item is on air or staged) and a field holds typed text.
+    void setApplyState(bool staged, bool staging);
+    // Fields that commit on editingFinished: typing marks them.
+    void watch(QLineEdit* field);
+    void watch(QAbstractSpinBox* field);
+    // A text with its own commit was typed into, or committed.
+    void noteTyped(QWidget* field);
+    void noteCommitted(QWidget* field);
+    // The field typed into and not committed yet; null when none.
+    QWidget* typedField() const { return typed_; }
+    // Commits the watched line edit or spin box typed into as leaving it
+    // would (its editingFinished); the field is no longer marked.
+    void commitTyped();
+
     QLabel* text = nullptr;
     QPushButton* apply = nullptr;
     QPushButton* revert = nullptr;
     QPushButton* discard = nullptr;
 
 private:
+    void updateApply();
+
     Mode mode_ = OnAir;
     bool styled_ = false;
+    bool staged_ = false;
+    bool staging_ = false;
+    QPointer<QWidget> typed_;
 };
 
 // The finishing buttons under the tabs: add to the list, air now, and the

@@ -405,6 +405,9 @@ QGroupBox* NewsBarEditor::buildHeadlineBox(QWidget* parent)
     for (QLineEdit* edit : {textEdit, topicAEdit, topicBEdit})
         connect(edit, &QLineEdit::editingFinished, this, &NewsBarEditor::commitItem);
     connect(rankSpin, &QSpinBox::editingFinished, this, &NewsBarEditor::commitItem);
+    for (QLineEdit* edit : {textEdit, topicAEdit, topicBEdit})
+        stagedBand->watch(edit);
+    stagedBand->watch(rankSpin);
     return headlineBox;
 }
 
@@ -434,6 +437,8 @@ QGroupBox* NewsBarEditor::buildTopBandBox(QWidget* parent)
             [this] { sendFieldText(QStringLiteral("TopicSet"), topicEdit); });
     connect(liveChipCheck, &QCheckBox::clicked, this,
             [this](bool checked) { patch(QJsonObject{{QStringLiteral("liveChip"), checked}}); });
+    for (QLineEdit* edit : {programBugEdit, channelBugEdit, topicEdit})
+        stagedBand->watch(edit);
     return box;
 }
 
@@ -525,6 +530,7 @@ QGroupBox* NewsBarEditor::buildOptionsBox()
     connectPatchToggle(autoCheck, [](bool on) { return QJsonObject{{QStringLiteral("auto"), on}}; });
     connect(autoSecondsSpin, &QSpinBox::editingFinished, this,
             [this] { patch(QJsonObject{{QStringLiteral("autoSeconds"), autoSecondsSpin->value()}}); });
+    stagedBand->watch(autoSecondsSpin);
     return box;
 }
 
@@ -960,6 +966,7 @@ void NewsBarEditor::airNow()
 
 void NewsBarEditor::applyStaged()
 {
+    stagedBand->commitTyped();
     commitItem();
     run(QStringLiteral("NewsBarApply"), QString());
 }
@@ -984,6 +991,9 @@ void NewsBarEditor::discardDraft()
 
 void NewsBarEditor::shortcutApply()
 {
+    // The text being typed goes out too: committed on air, it is staged first.
+    if (onAirNow())
+        stagedBand->commitTyped();
     if (staged())
         applyStaged();
 }
@@ -1071,7 +1081,7 @@ void NewsBarEditor::refresh()
                                  : isStaged ? EditorStagedBand::Pending : EditorStagedBand::OnAir);
     stagedBand->apply->setVisible(!listEdit);
     stagedBand->revert->setVisible(!listEdit);
-    stagedBand->apply->setEnabled(isStaged);
+    stagedBand->setApplyState(isStaged, !listEdit && (onAir || isStaged));
     stagedBand->revert->setEnabled(isStaged);
     stagedBand->apply->setDefault(isStaged);
     stagedBand->discard->setVisible(draftMode);

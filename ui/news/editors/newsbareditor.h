@@ -9,7 +9,10 @@
 // named engine call for the input made as the operator's call; the engine
 // holds news bar calls staged while the bar is drawn in the programme scene,
 // and the window shows the staged or live bar in every control without
-// overwriting what the operator types. At most one window per input.
+// overwriting what the operator types. Apply and its shortcuts (Ctrl+Return,
+// Ctrl+Enter) first commit the field being typed into, so on air its text is
+// staged and goes out with the rest; Apply is enabled on air while a field
+// holds typed text. At most one window per input.
 //
 // Threads: GUI thread only, like the engine.
 

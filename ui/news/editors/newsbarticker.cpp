@@ -199,6 +199,9 @@ QWidget* NewsBarEditor::buildTickerTab(QWidget* parent)
                            QJsonObject{{QStringLiteral("weather"),
                                         QJsonObject{{QStringLiteral("refresh"), weatherMinutesSpin->value()}}}}}});
     });
+    for (QSpinBox* spin : {tickerSecondsSpin, tickerSpeedSpin, weatherMinutesSpin})
+        stagedBand->watch(spin);
+    stagedBand->watch(clockFixedEdit);
     connect(refreshNow, &QPushButton::clicked, this, [] {
         if (TickerSources* sources = TickerSources::instance())
             sources->refreshNow();

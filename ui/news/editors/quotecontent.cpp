@@ -6,6 +6,7 @@
 #include "news/core/newssettings.h"
 #include "news/quotes/quotemodel.h"
 #include "ui/kit/callfunction.h"
+#include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsoutletsdialog.h"
 #include "ui/news/newspeopledialog.h"
@@ -50,7 +51,7 @@ QWidget* QuoteEditor::buildContentTab(QWidget* parent)
     contentStack->addWidget(buildSpeakersPage());
     contentStack->addWidget(buildArticlePage());
     for (QPlainTextEdit* edit : {speech[0], speech[1], headlineCardText, quoteBody}) {
-        connect(edit, &QPlainTextEdit::textChanged, this, &QuoteEditor::scheduleCommit);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { scheduleCommit(edit); });
         edit->installEventFilter(this);
     }
     return contentStack;
@@ -131,6 +132,7 @@ QWidget* QuoteEditor::buildSpeakersPage()
                 if (!updating)
                     sendSpeaker(i, {{key, edit->text()}});
             });
+            stagedBand->watch(edit);
         };
         bindSpeaker(speakerName[i], QStringLiteral("name"));
         bindSpeaker(speakerTitle[i], QStringLiteral("title"));
@@ -615,6 +617,7 @@ void bindLineEditPatch(QuoteEditor& editor, QLineEdit* edit, FieldPatcher patche
         if (!editor.updating)
             editor.sourcePatch(patcher(edit->text()));
     });
+    editor.stagedBandWidget()->watch(edit);
 }
 
 } // namespace tolv::ui

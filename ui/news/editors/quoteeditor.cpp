@@ -277,6 +277,7 @@ QWidget* QuoteEditor::buildOptionsBox()
     autoSeconds->setSpecialValueText(tr("글 길이대로"));
     connect(autoSeconds, &QSpinBox::editingFinished, this,
             [this] { patch({{QStringLiteral("autoSeconds"), autoSeconds->value()}}); });
+    stagedBand->watch(autoSeconds);
     grid->addWidget(autoSeconds, 2, 1);
     auto* background = backgroundBox = new QCheckBox(tr("인용 배경 그리기"), box);
     background->setObjectName(QStringLiteral("quoteOption_background"));
@@ -402,15 +403,19 @@ void QuoteEditor::sourcePatch(const QJsonObject& object)
     }
 }
 
-void QuoteEditor::scheduleCommit()
+void QuoteEditor::scheduleCommit(QPlainTextEdit* edit)
 {
-    if (!updating)
-        commitTimer.start();
+    if (updating)
+        return;
+    commitTimer.start();
+    stagedBand->noteTyped(edit);
 }
 
 void QuoteEditor::commitNow()
 {
     commitTimer.stop();
+    for (QPlainTextEdit* edit : {quoteBody, headlineCardText, speech[0], speech[1]})
+        stagedBand->noteCommitted(edit);
     if (!exists())
         return;
     const news::QuoteSettings s = shown();
@@ -554,6 +559,7 @@ void QuoteEditor::airNow()
 
 void QuoteEditor::applyStaged()
 {
+    stagedBand->commitTyped();
     commitNow();
     run(QStringLiteral("QuoteApply"), QString());
 }
@@ -580,6 +586,8 @@ void QuoteEditor::discardDraft()
 
 void QuoteEditor::shortcutApply()
 {
+    // applyStaged commits the one-line field being typed into first, so
+    // that its text goes out too.
     if (staging())
         applyStaged();
 }
@@ -614,8 +622,7 @@ bool QuoteEditor::eventFilter(QObject* object, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (key->modifiers() & Qt::ControlModifier) {
-                if (staging())
-                    applyStaged();
+                shortcutApply();
                 return true;
             }
             if (object == headlineCardText && headlineCardText->document()->blockCount() > 2)

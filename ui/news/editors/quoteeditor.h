@@ -17,6 +17,8 @@
 // together 450 ms after the last key (commitTimer), as one patch holding
 // only the changed keys. Apply (Ctrl+Enter), Revert, Discard, Add to list
 // and Air now finish the work; closing with an unlisted new quote asks.
+// Apply and its shortcuts first commit the field being typed into, and
+// Apply is enabled on air while one holds typed text.
 //
 // refresh fills every field of the shown card without fighting typing (a
 // focused line edit, or a multi-line text that is focused or waits for its
@@ -206,7 +208,8 @@ public:
     void sourcePatch(const QJsonObject& object);
     void itemPatch(const QJsonObject& object) { patch(object); }
     void commitNow();
-    void scheduleCommit();
+    // Starts commitTimer after a key in one of the multi-line texts.
+    void scheduleCommit(QPlainTextEdit* edit);
     void chooseTemplate(news::QuoteTemplate t);
 
     // --- finishing ---

@@ -169,7 +169,7 @@ void QuoteEditor::refresh()
                                        : (staged ? EditorStagedBand::Pending : EditorStagedBand::OnAir));
     stagedBand->apply->setVisible(!aside && !fresh);
     stagedBand->revert->setVisible(!aside && !fresh);
-    stagedBand->apply->setEnabled(staged);
+    stagedBand->setApplyState(staged, !aside && !fresh && (staged || onAir));
     stagedBand->revert->setEnabled(staged);
     stagedBand->discard->setVisible(fresh);
     nextStep->setDefault(!fresh);

@@ -65,6 +65,8 @@ private slots:
     void shapeMenus();
     void partsAndPlay();
     void keys();
+    void typedTextApplies_data();
+    void typedTextApplies();
     void limits();
     void oneWindowAndRemoval();
     void airDraft();
@@ -297,6 +299,57 @@ void TestNewsBarEditor::keys()
     }
     QCOMPARE(desk.functions().count(QStringLiteral("NewsBarApply")), 2);
     Q_UNUSED(editor);
+}
+
+void TestNewsBarEditor::typedTextApplies_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("how"); // 0 Ctrl+Return, 1 Ctrl+Enter on the keypad, 2 a click on Apply
+    for (const char* field : {"headlineText", "topic"}) {
+        QTest::newRow(QByteArray(field) + " Ctrl+Return") << QString::fromLatin1(field) << 0;
+        QTest::newRow(QByteArray(field) + " Ctrl+Enter") << QString::fromLatin1(field) << 1;
+        QTest::newRow(QByteArray(field) + " Apply") << QString::fromLatin1(field) << 2;
+    }
+}
+
+void TestNewsBarEditor::typedTextApplies()
+{
+    // On air, the text still being typed (no Tab, no Return) goes out with
+    // the shortcuts and with Apply, which is enabled while it is typed.
+    QFETCH(QString, field);
+    QFETCH(int, how);
+    Desk desk;
+    desk.headlines(2);
+    desk.onAir();
+    NewsBarEditor* editor = desk.open();
+    auto* edit = desk.find<QLineEdit>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QVERIFY(!editor->applyButton()->isEnabled());
+    test::typeText(edit, QStringLiteral("Breaking"));
+    QVERIFY(edit->hasFocus());
+    QVERIFY(!desk.staged());
+    QVERIFY(editor->applyButton()->isEnabled());
+    if (how == 0)
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    else if (how == 1)
+        QTest::keyClick(edit, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    else
+        QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+    QVERIFY(!desk.staged());
+    QCOMPARE(desk.functions().count(QStringLiteral("NewsBarApply")), 1);
+    if (field == QLatin1String("topic"))
+        QCOMPARE(desk.live().topic, QStringLiteral("Breaking"));
+    else
+        QCOMPARE(desk.live().items[0].text, QStringLiteral("Breaking"));
+    QCOMPARE(edit->text(), QStringLiteral("Breaking"));
+    // Nothing typed since: Apply is disabled again and the shortcut sends nothing.
+    QVERIFY(!editor->applyButton()->isEnabled());
+    desk.sent.clear();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(desk.sent.isEmpty());
 }
 
 void TestNewsBarEditor::limits()

@@ -191,6 +191,8 @@ private slots:
     void newQuoteAsksFirst();
     void finishRow();
     void keys();
+    void typedTextApplies_data();
+    void typedTextApplies();
     void stepsAndOptions();
     void templateChoice();
     void windows();
@@ -965,6 +967,55 @@ void TestQuoteEditor::refreshKeepsTyping()
     editor->refresh();
     QCOMPARE(section->text(), QStringLiteral("live"));
     QVERIFY(!editor->reloadItem);
+}
+
+void TestQuoteEditor::typedTextApplies_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("how"); // 0 Ctrl+Return, 1 Ctrl+Enter on the keypad, 2 a click on Apply
+    for (const char* field : {"section", "reporter", "quoteBody"}) {
+        QTest::newRow(QByteArray(field) + " Ctrl+Return") << QString::fromLatin1(field) << 0;
+        QTest::newRow(QByteArray(field) + " Ctrl+Enter") << QString::fromLatin1(field) << 1;
+        QTest::newRow(QByteArray(field) + " Apply") << QString::fromLatin1(field) << 2;
+    }
+}
+
+void TestQuoteEditor::typedTextApplies()
+{
+    // On air, the text still being typed (before Tab, or before the body's
+    // commit) goes out with the shortcuts and with Apply, which is enabled
+    // while it is typed.
+    QFETCH(QString, field);
+    QFETCH(int, how);
+    Desk desk;
+    setTemplate(desk, news::QuoteTemplate::Article);
+    desk.onAir();
+    QuoteEditor* editor = desk.open();
+    QPushButton* apply = editor->stagedBandWidget()->apply;
+    auto* edit = editor->findChild<QWidget*>(field);
+    QVERIFY(edit && edit->isVisible());
+    QVERIFY(!apply->isEnabled());
+    typeInto(edit, QStringLiteral("Politics"));
+    QVERIFY(edit->hasFocus());
+    QVERIFY(!news::quoteStaged(desk.rig.engine, desk.card));
+    QVERIFY(apply->isEnabled());
+    if (how == 0)
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    else if (how == 1)
+        QTest::keyClick(edit, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    else
+        QTest::mouseClick(apply, Qt::LeftButton);
+    QVERIFY(!news::quoteStaged(desk.rig.engine, desk.card));
+    QCOMPARE(desk.functions().count(QStringLiteral("QuoteApply")), 1);
+    if (field == QLatin1String("section"))
+        QCOMPARE(desk.quote().section, QStringLiteral("Politics"));
+    else if (field == QLatin1String("reporter"))
+        QCOMPARE(desk.quote().source.author, QStringLiteral("Politics"));
+    else
+        QCOMPARE(desk.quote().text, QStringLiteral("Politics"));
+    QVERIFY(!editor->commitTimer.isActive());
+    // Nothing typed since: Apply is disabled again.
+    QVERIFY(!apply->isEnabled());
 }
 
 void TestQuoteEditor::refreshStates()
