@@ -48,6 +48,7 @@
 #include "ui/youtube/youtubeui.h"
 
 #include <QApplication>
+#include <QShortcut>
 #include <QKeyEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -287,6 +288,13 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     fullscreenOutput_->applySettings(engine.settings());
     // Keys typed anywhere in the application.
     QCoreApplication::instance()->installEventFilter(this);
+    // Quit: on macOS the system's application menu has it (Command+Q).
+    // Elsewhere Ctrl+Q does the same from any of the program's windows:
+    // it closes this window, with the close's questions and its wait for
+    // the files still being written. An operator's own shortcut on the key
+    // comes first (eventFilter).
+    if (QGuiApplication::platformName() != QLatin1String("cocoa"))
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close, Qt::ApplicationShortcut);
 
     replayPanel_ = makePanel<replay::ReplayPanel>(QStringLiteral("replayPanel"));
     if (replayPanel_)

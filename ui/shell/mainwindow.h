@@ -410,7 +410,9 @@ protected:
     // written and the geometry stored (unless maximised). A recording still
     // running is stopped, and while a stopped recording's file is still
     // being written the close waits for it (the record button shows it
-    // finishing); then the event loop ends.
+    // finishing); then the event loop ends. Off macOS, whose application
+    // menu has Quit, Ctrl+Q from any of the program's windows closes this
+    // window.
     void closeEvent(QCloseEvent* event) override;
 
 private:

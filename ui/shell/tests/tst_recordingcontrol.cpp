@@ -352,6 +352,47 @@ private slots:
         ui::padlock() = false;
     }
 
+    // Ctrl+Q, from the main window or another of the program's windows,
+    // closes the main window through its close: while recording it asks
+    // the live question, "아니요" keeps the window and the recording, "예"
+    // stops the recording and closes.
+    void ctrlQClosesThroughTheClose_data()
+    {
+        QTest::addColumn<bool>("fromOtherWindow");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("main window, no") << false << false;
+        QTest::newRow("main window, yes") << false << true;
+        QTest::newRow("other window, no") << true << false;
+        QTest::newRow("other window, yes") << true << true;
+    }
+    void ctrlQClosesThroughTheClose()
+    {
+        QFETCH(bool, fromOtherWindow);
+        QFETCH(bool, answer);
+        RecordingRig r;
+        QStringList asked;
+        r.main.dialogs.quitWhileLive = [&](QWidget*, const QString& text) {
+            asked << text;
+            return answer;
+        };
+        r.rig.engine.setRecordingStatus(true, QStringLiteral("/rec/show.mp4"));
+        r.main.show();
+        QWidget other;
+        other.resize(200, 100);
+        QWidget* target = &r.main;
+        if (fromOtherWindow) {
+            other.show();
+            target = &other;
+        }
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(asked, QStringList{QStringLiteral("녹화이(가) 켜져 있습니다. 종료하고 멈출까요?")});
+        QCOMPARE(r.main.isVisible(), !answer);
+        QCOMPARE(r.count(QStringLiteral("StopRecording")), answer ? 1 : 0);
+        QCOMPARE(r.rig.engine.state().recording, !answer);
+    }
+
     // A real recording: an encoder that cannot keep up raises the band
     // that names the recording; lost pictures turn the record button to
     // its warning colour with their count; stopped, the button shows the

@@ -139,6 +139,20 @@ private slots:
         QCOMPARE(fired.size(), 1);
     }
 
+    // The operator's own binding of Ctrl+Q runs instead of the quit.
+    void anOperatorsCtrlQWinsOverTheQuit()
+    {
+        KeyRig k;
+        Shortcut cut;
+        cut.key = QStringLiteral("Ctrl+Q");
+        cut.function = QStringLiteral("Cut");
+        k.rig.engine.setShortcuts({cut});
+        QVERIFY(QTest::qWaitForWindowActive(&k.main));
+        QTest::keyClick(&k.main, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(k.cuts(), 1);
+        QVERIFY(k.main.isVisible());
+    }
+
     // Escape ends full screen only while it covers the main window and no
     // modal dialog is open.
     void escapeEndsFullScreen()
