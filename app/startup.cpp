@@ -553,6 +553,13 @@ void Startup::startApis()
                      qPrintable(error));
     }
     apiStatus_ = httpApiStatus(settings_.api.enabled, started, http_->port(), port, error);
+    // The run's settings carry the port listened on (the system's choice
+    // for port 0): the windows show the API's addresses with it.
+    if (started && http_->port() != port) {
+        Settings run = engine_->settings();
+        run.api.port = http_->port();
+        engine_->setSettings(run);
+    }
 
     if (settings_.api.tcpEnabled) {
         QString tcpError;

@@ -85,6 +85,9 @@ private slots:
         QCOMPARE(startup.prepare(), std::optional<int>());
         startup.build();
         QCOMPARE(startup.httpApi()->port() != 0, listening);
+        // The run's settings carry the port the system chose for port 0.
+        if (listening)
+            QCOMPARE(startup.engine()->settings().api.port, int(startup.httpApi()->port()));
         QCOMPARE(startup.tcpApi()->isListening(), listening);
         // Headless the main window is built but not shown.
         QVERIFY(!startup.mainWindow()->isVisible());

@@ -106,7 +106,7 @@ void ControlSettingsPages::load(const Settings& settings)
     midiInputs_ = settings.controllers.midiInputs;
     activatorDevices_ = settings.activators.devices;
     if (tally_) {
-        address_->setText(webTallyAddress(settings.api.port));
+        address_->setText(webTallyAddress(engine_.settings().api.port));
         radioFar_->setChecked(settings.tally.radioFar);
     }
     pins_ = control::tally::parsePins(settings.tally.arduinoPins);
@@ -247,7 +247,8 @@ QWidget* ControlSettingsPages::tallyPage()
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     address_->setStyleSheet(QStringLiteral("background: #eef0f2; padding: 3px 6px;"));
     address_->setFixedWidth(340);
-    address_->setText(webTallyAddress(settings_.api.port));
+    // The port of this run's HTTP API, which serves the page.
+    address_->setText(webTallyAddress(engine_.settings().api.port));
     layout->addWidget(address_);
     layout->addWidget(heading(QStringLiteral("Tally Lights LLC / metaSETZ")));
     layout->addWidget(new QLabel(translate("이 USB 탈리 조명은 아직 지원하지 않습니다 (장치 통신 규격 자료 없음).")));

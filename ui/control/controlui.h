@@ -67,7 +67,8 @@ public:
     ~ControlSettingsPages() override;
 
     // Each builds its page on the first call; the settings window stacks
-    // them, which makes them its own.
+    // them, which makes them its own. The tally page's address has the port
+    // of this run's HTTP API (the engine's settings), not the loaded one.
     QWidget* tallyPage();
     QWidget* activatorsPage();
     QWidget* scriptingPage();

@@ -165,6 +165,7 @@ private:
     void loadWebController(const Settings& settings);
     void applyWebController(Settings& settings) const;
     void updateRecordingExample();
+    // The web controller's address with the port of this run's HTTP API.
     void updateControllerAddress(int port);
 
     Engine& engine_;

@@ -3,6 +3,7 @@
 // their load and result make.
 #include "ui/settings/settingsdialog.h"
 
+#include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "i18n/languages.h"
 #include "livepen/livepenarea.h"
@@ -493,7 +494,6 @@ QWidget* SettingsDialog::pageWebController()
     apiAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     apiAddress_->setOpenExternalLinks(true);
     form->addRow(tr("웹 사이트 주소:"), apiAddress_);
-    connect(apiPort_, &QSpinBox::valueChanged, this, &SettingsDialog::updateControllerAddress);
     addNote(form,
             tr("같은 네트워크의 휴대 전화·태블릿 브라우저에서 이 주소를 열면 웹 컨트롤러(단축키·스위처·탈리)를 "
                "쓸 수 있습니다."));
@@ -534,8 +534,10 @@ void SettingsDialog::loadWebController(const Settings& settings)
     const Settings::Api& api = settings.api;
     apiEnabled_->setChecked(api.enabled);
     apiPort_->setValue(api.port);
-    // Refreshed even when the port did not change.
-    emit apiPort_->valueChanged(apiPort_->value());
+    // The address is where the controller is now: the port of this run's
+    // HTTP API (a command line's port, or a stored port changed since the
+    // start, differs from the one loaded here).
+    updateControllerAddress(engine_.settings().api.port);
     apiUsername_->setText(api.username);
     apiPassword_->setText(api.password);
     localWithoutLogin_->setChecked(api.localWithoutLogin);

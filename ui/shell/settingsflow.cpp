@@ -99,6 +99,11 @@ void MainWindow::openSettings(int page)
     settings_.takeChanges(before, after);
     Settings engineCopy = engine.settings();
     engineCopy.takeChanges(before, after);
+    // The HTTP API's port and switch are read at start-up: until the next
+    // one the engine's copy keeps those the API runs with, and the windows
+    // show its addresses with them.
+    engineCopy.api.port = engine.settings().api.port;
+    engineCopy.api.enabled = engine.settings().api.enabled;
     engine.setSettings(engineCopy);
     engine.setShortcuts(dialog.shortcuts());
     applyControlSettings(engine, dialog, settings_);

@@ -233,6 +233,7 @@ private slots:
     void storedPins();
     void swapAndReset();
     void tallyAddress();
+    void tallyAddressHasTheRunsPort();
     // --- activators -----------------------------------------------------------
     void activatorEditAndTable();
     void activatorNotesAndDevice();
@@ -552,6 +553,29 @@ void ControlPagesTest::tallyAddress()
                                   QHostAddress(QStringLiteral("10.0.0.2"))},
                                  8088),
              QStringLiteral("http://192.168.1.20:8088/tally"));
+}
+
+// The page's address names the port this run's HTTP API listens on (the
+// engine's settings: a command line's port), not the loaded stored one.
+void ControlPagesTest::tallyAddressHasTheRunsPort()
+{
+    Rig rig;
+    Settings run = rig.engine.settings();
+    run.api.port = 9123;
+    rig.engine.setSettings(run);
+    auto* pages = new ControlSettingsPages(rig.engine, &rig.window);
+    Settings stored;
+    stored.api.port = 8088;
+    pages->load(stored);
+    std::unique_ptr<QWidget> tally(pages->tallyPage());
+    auto* address = child<QLabel>(tally.get(), "tallyAddress");
+    QVERIFY(address->text().endsWith(QLatin1String(":9123/tally")));
+    address->clear();
+    pages->load(stored);
+    QVERIFY(address->text().endsWith(QLatin1String(":9123/tally")));
+    Settings out;
+    pages->apply(out);
+    QCOMPARE(out.api.port, 8088);
 }
 
 void ControlPagesTest::activatorEditAndTable()

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -188,6 +189,7 @@ private slots:
     void thePositionFollowsItsSwitch();
     void theLanguage();
     void theWebControllerTexts();
+    void theAddressHasTheRunsPort();
     void theControllerAddress();
     void theRecordingExample();
     void cancelStoresNothing();
@@ -459,8 +461,50 @@ void SettingsWindowTest::theWebControllerTexts()
     address->setText(QString());
     dialog.load(Settings());
     QCOMPARE(address->text(), QStringLiteral("<a href=\"%1\">%1</a>").arg(expected));
+    // A new port applies at the next start: the address keeps the port
+    // listened on now.
     child<QSpinBox>(dialog, "apiPort")->setValue(18088);
-    QVERIFY(address->text().contains(QStringLiteral(":18088\"")));
+    QCOMPARE(address->text(), QStringLiteral("<a href=\"%1\">%1</a>").arg(expected));
+}
+
+// The API of this run listens on another port than the stored one (a
+// command line's port): the address shows the port listened on, while the
+// spin box loads the stored port, and OK writes the stored or typed port,
+// never the run's.
+void SettingsWindowTest::theAddressHasTheRunsPort()
+{
+    Settings run = engine_.settings();
+    const Settings before = run;
+    run.api.port = 9123;
+    engine_.setSettings(run);
+    const auto restore = qScopeGuard([&] { engine_.setSettings(before); });
+    Settings stored;
+    stored.api.port = 8088;
+    const QString host = SettingsDialog::controllerAddress(QNetworkInterface::allAddresses());
+    const QString shown = QStringLiteral("<a href=\"http://%1:9123\">http://%1:9123</a>").arg(host);
+    {
+        SettingsDialog dialog(stored, engine_);
+        dialog.showTab(9);
+        dialog.show();
+        QCOMPARE(child<QLabel>(dialog, "apiAddress")->text(), shown);
+        QCOMPARE(child<QSpinBox>(dialog, "apiPort")->value(), 8088);
+        QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
+        QCOMPARE(dialog.result().api.port, 8088);
+    }
+    {
+        SettingsDialog dialog(stored, engine_);
+        dialog.showTab(9);
+        dialog.show();
+        auto* port = child<QSpinBox>(dialog, "apiPort");
+        port->setFocus();
+        port->selectAll();
+        QTest::keyClicks(port, QStringLiteral("18080"));
+        QTest::keyClick(port, Qt::Key_Tab);
+        QCOMPARE(port->value(), 18080);
+        QCOMPARE(child<QLabel>(dialog, "apiAddress")->text(), shown);
+        QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
+        QCOMPARE(dialog.result().api.port, 18080);
+    }
 }
 
 // The first IPv4 address that is neither loopback nor link-local, else

@@ -128,6 +128,27 @@ private slots:
         }
     }
 
+    // The HTTP API's port and switch apply at the next start: they are
+    // stored, and the engine's copy keeps the ones this run listens with
+    // (a command line's port here), which the windows' addresses show.
+    void theHttpPortWaitsForTheNextStart()
+    {
+        SettingsRig s;
+        Settings run = s.rig.engine.settings();
+        run.api.port = 9123;
+        s.rig.engine.setSettings(run);
+        s.edit = [](Settings& settings) {
+            settings.api.port = 18088;
+            settings.api.enabled = false;
+        };
+        s.main.openSettings(9);
+        QCOMPARE(Settings::load().api.port, 18088);
+        QVERIFY(!Settings::load().api.enabled);
+        QCOMPARE(s.rig.engine.settings().api.port, 9123);
+        QVERIFY(s.rig.engine.settings().api.enabled);
+        QCOMPARE(s.main.lastStatusMessage(), QStringLiteral("일부 설정(출력 형식·HTTP 포트)은 다시 시작하면 적용됩니다"));
+    }
+
     // The engine keeps its own values of the fields nobody touched.
     void onlyTheChangesReachTheEngine()
     {
