@@ -30,8 +30,10 @@ QTableWidget* makeTable(const QStringList& columns, QWidget* parent)
 {
     auto* table = new QTableWidget(0, int(columns.size()), parent);
     table->setHorizontalHeaderLabels(columns);
+    // Every column as wide as its header and its cells, the last one too:
+    // a stretched last column got only the room left and cut its texts. A
+    // table wider than the window scrolls.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);

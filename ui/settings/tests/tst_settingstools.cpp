@@ -19,7 +19,12 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -326,6 +331,47 @@ private slots:
 
     // The recording row: an empty encoder name is H.264 on the CPU; the
     // three lost-frame counts add up, each shown beside the total.
+    // Rows wider than the window: every column still shows its header and
+    // its cells whole (the window scrolls), the last one too.
+    void theColumnsReadWhole()
+    {
+        Rig rig;
+        StatisticsDialog window(rig.context);
+        StatisticsDialog::OutputFeeds feeds;
+        feeds.streamInfo = [](int slot) {
+            Info info = streaming(QStringLiteral("rtmp://live.example.net/app"), 5000);
+            info.destination = QStringLiteral("A streaming service with a long name");
+            if (slot > 2)
+                info.status = StreamStatus::Off;
+            return info;
+        };
+        window.setOutputFeeds(feeds);
+        window.resize(700, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* tabs = window.findChild<QTabWidget*>();
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Encoders).center());
+        auto* table = qobject_cast<QTableWidget*>(tabs->currentWidget());
+        QVERIFY(table);
+        QVERIFY(table->rowCount() >= 2);
+        window.refresh();
+        QHeaderView* header = table->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QString name = table->horizontalHeaderItem(c)->text();
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(name));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString text = table->item(r, c)->text();
+                QVERIFY2(header->sectionSize(c) > table->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            }
+            total += header->sectionSize(c);
+        }
+        // Wider than the window: the table scrolls to the last column.
+        QVERIFY(total > table->viewport()->width());
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+    }
+
     void theRecordingRow()
     {
         media::Recorder::Stats stats;
