@@ -81,32 +81,51 @@ QList<FunctionPickerDialog::Entry> FunctionPickerDialog::buildCatalogue(const QB
     for (const QString& name : registered)
         names.insert(name.toLower());
 
-    QList<Entry> out;
-    const QString effectSummary = QObject::tr("이 효과로 전환");
-    for (const QString& effect : effects::menuEffects())
-        out.append({effect, QStringLiteral("Transition"), effectSummary, QStringLiteral("Input, Duration"),
-                    names.contains(effect.toLower())});
-    if (!document)
-        return out;
-
-    const QJsonArray array = QJsonDocument::fromJson(*document).array();
-    out.reserve(out.size() + array.size());
-    for (const QJsonValue& value : array) {
-        const QJsonObject object = value.toObject();
-        Entry entry;
-        entry.name = object.value(QLatin1String("name")).toString();
-        entry.category = object.value(QLatin1String("category")).toString();
-        entry.summary = catalogueText(object.value(QLatin1String("summary_ko")).toString());
-        // QJsonObject keeps its keys sorted, which is the order the line wants.
-        const QJsonObject params = object.value(QLatin1String("params")).toObject();
-        QStringList pieces;
-        for (auto it = params.begin(); it != params.end(); ++it) {
-            const QString meaning = it.value().toObject().value(QLatin1String("meaning")).toString();
-            pieces << QStringLiteral("%1: %2").arg(it.key(), catalogueText(meaning));
+    QList<Entry> documented;
+    if (document) {
+        const QJsonArray array = QJsonDocument::fromJson(*document).array();
+        documented.reserve(array.size());
+        for (const QJsonValue& value : array) {
+            const QJsonObject object = value.toObject();
+            Entry entry;
+            entry.name = object.value(QLatin1String("name")).toString();
+            entry.category = object.value(QLatin1String("category")).toString();
+            entry.summary = catalogueText(object.value(QLatin1String("summary_ko")).toString());
+            // QJsonObject keeps its keys sorted, which is the order the line wants.
+            const QJsonObject params = object.value(QLatin1String("params")).toObject();
+            QStringList pieces;
+            for (auto it = params.begin(); it != params.end(); ++it) {
+                const QString meaning = it.value().toObject().value(QLatin1String("meaning")).toString();
+                pieces << QStringLiteral("%1: %2").arg(it.key(), catalogueText(meaning));
+            }
+            entry.params = pieces.join(QStringLiteral(" · "));
+            entry.supported = names.contains(entry.name.toLower());
+            documented.append(entry);
         }
-        entry.params = pieces.join(QStringLiteral(" · "));
-        entry.supported = names.contains(entry.name.toLower());
-        out.append(entry);
+    }
+
+    // The effects of the menus first, each once: the document's entry of
+    // that name (its summary and parameters) where it has one, moved up.
+    QHash<QString, qsizetype> byName;
+    for (qsizetype i = 0; i < documented.size(); ++i)
+        byName.insert(documented.at(i).name.toLower(), i);
+    QList<Entry> out;
+    out.reserve(effects::menuEffects().size() + documented.size());
+    QSet<qsizetype> moved;
+    const QString effectSummary = QObject::tr("이 효과로 전환");
+    for (const QString& effect : effects::menuEffects()) {
+        const auto found = byName.constFind(effect.toLower());
+        if (found != byName.cend()) {
+            out.append(documented.at(*found));
+            moved.insert(*found);
+        } else {
+            out.append({effect, QStringLiteral("Transition"), effectSummary, QStringLiteral("Input, Duration"),
+                        names.contains(effect.toLower())});
+        }
+    }
+    for (qsizetype i = 0; i < documented.size(); ++i) {
+        if (!moved.contains(i))
+            out.append(documented.at(i));
     }
     return out;
 }

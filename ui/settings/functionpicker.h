@@ -6,9 +6,11 @@
 // modally and, when accepted, take selectedFunction() when it is not empty.
 //
 // The catalogue (catalogue(), summaryOf()) is built once per process on
-// first use: one entry per transition effect menus offer, then one per
-// object of the document ":/spec/functions.json", in document order; texts
-// are translated at that moment ("FunctionCatalogue" context). A name the
+// first use: one entry per transition effect menus offer (the document's
+// entry of that name where it has one, else a plain effect entry), then
+// the other objects of the document ":/spec/functions.json", in document
+// order, so that every name is listed once; texts are translated at that
+// moment ("FunctionCatalogue" context). A name the
 // engine does not register is listed greyed as "%1 (미구현)" and cannot be
 // picked.
 //

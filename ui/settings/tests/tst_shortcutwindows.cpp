@@ -335,18 +335,26 @@ void ShortcutsTest::documentParameters()
         QVERIFY(object.value(key).toObject().value("meaning").toString() != QStringLiteral("함수의 값"));
 }
 
-// An entry for each effect of the menus (19 stored ones at least), then the
-// document's 1,061 in its order.
+// The effects of the menus first (19 stored ones at least), each with the
+// document's summary and parameters, then the rest of the document's 1,061
+// in its order: every name once.
 void ShortcutsTest::catalogueEntries()
 {
     const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
     const QStringList& effects = effects::menuEffects();
     QVERIFY(effects.size() >= 19);
-    QCOMPARE(entries.size(), effects.size() + 1061);
+    QCOMPARE(entries.size(), 1061);
+    QSet<QString> names;
+    for (const FunctionPickerDialog::Entry& entry : entries)
+        names.insert(entry.name.toLower());
+    QCOMPARE(names.size(), entries.size());
     for (int i = 0; i < effects.size(); ++i) {
         QCOMPARE(entries.at(i).name, effects.at(i));
         QCOMPARE(entries.at(i).category, QStringLiteral("Transition"));
-        QCOMPARE(entries.at(i).params, QStringLiteral("Input, Duration"));
+        QCOMPARE(entries.at(i).summary,
+                 QCoreApplication::translate("FunctionCatalogue", qPrintable(effects.at(i) + QStringLiteral(" 효과로 전환"))));
+        QVERIFY(entries.at(i).params.startsWith(QStringLiteral("Duration: ")));
+        QVERIFY(entries.at(i).params.contains(QStringLiteral(" · Input: ")));
         QVERIFY(entries.at(i).supported);
     }
     QCOMPARE(entries.at(effects.size()).category, QStringLiteral("General"));
@@ -367,8 +375,11 @@ void ShortcutsTest::catalogueEntries()
 
 void ShortcutsTest::summaries()
 {
-    QCOMPARE(FunctionPickerDialog::summaryOf(QStringLiteral("Fade")),
-             QObject::tr("이 효과로 전환") + QStringLiteral("\nInput, Duration"));
+    // An effect: the document's summary and parameters.
+    const FunctionPickerDialog::Entry& fade = FunctionPickerDialog::catalogue().first();
+    QCOMPARE(fade.name, QStringLiteral("Fade"));
+    QCOMPARE(FunctionPickerDialog::summaryOf(QStringLiteral("Fade")), fade.summary + QLatin1Char('\n') + fade.params);
+    QVERIFY(fade.params.contains(QStringLiteral("Duration: ")));
     // Any case finds the first entry of that name: Cut has no effect entry.
     const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
     const auto cut = std::find_if(entries.begin(), entries.end(),
@@ -384,7 +395,8 @@ void ShortcutsTest::summaries()
     QCOMPARE(FunctionPickerDialog::summaryOf(QString()), QString());
 }
 
-// Without the document, or with one that is not an array, only the effects.
+// Without the document, or with one that is not an array, only the effects;
+// a document's entry for an effect takes the effect's place.
 void ShortcutsTest::catalogueWithoutDocument()
 {
     const QStringList registered{QStringLiteral("fade"), QStringLiteral("Cut")};
@@ -404,9 +416,18 @@ void ShortcutsTest::catalogueWithoutDocument()
     QCOMPARE(two.at(n).params, QString());
     QCOMPARE(two.at(n + 1).name, QString());
     QVERIFY(!two.at(n + 1).supported);
+    const QByteArray zoom("[{\"name\": \"Cut\"}, {\"name\": \"zoom\", \"category\": \"Transition\", "
+                          "\"summary_ko\": \"줌\", \"params\": {\"Input\": {\"meaning\": \"입력\"}}}]");
+    const QList<FunctionPickerDialog::Entry> once = FunctionPickerDialog::buildCatalogue(&zoom, registered);
+    QCOMPARE(once.size(), n + 1);
+    QCOMPARE(once.at(1).name, QStringLiteral("zoom"));
+    QCOMPARE(once.at(1).params, QStringLiteral("Input: 입력"));
+    QCOMPARE(once.at(0).params, QStringLiteral("Input, Duration"));
+    QCOMPARE(once.at(n).name, QStringLiteral("Cut"));
 }
 
-// "모두" first, the categories in order of first occurrence; Fade twice.
+// "모두" first, the categories in order of first occurrence; each function
+// once, the effects first.
 void ShortcutsTest::pickerLists()
 {
     FunctionPickerDialog picker{QString()};
@@ -421,14 +442,18 @@ void ShortcutsTest::pickerLists()
                                 "PlayList", "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources",
                                 "Browser", "Comments", "LivePen", "NewsGraphics"}));
     auto* functions = child<QListWidget>(picker, "functions");
-    QCOMPARE(functions->count(), effects::menuEffects().size() + 1061);
+    QCOMPARE(functions->count(), 1061);
     QCOMPARE(functions->currentItem(), nullptr);
-    QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 2);
+    QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 1);
 
     selectCategory(picker, QStringLiteral("Transition"));
-    QCOMPARE(functions->count(), effects::menuEffects().size() + 52);
-    QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 2);
+    QCOMPARE(functions->count(), 52);
+    const QStringList transitions = itemNames(functions);
+    QCOMPARE(QSet<QString>(transitions.begin(), transitions.end()).size(), transitions.size());
     QCOMPARE(functions->item(0)->text(), QStringLiteral("Fade"));
+    // Highlighting it shows the document's explanation with its parameters.
+    QTest::mouseClick(functions->viewport(), Qt::LeftButton, {}, functions->visualItemRect(functions->item(0)).center());
+    QCOMPARE(child<QLabel>(picker, "summary")->text(), FunctionPickerDialog::summaryOf(QStringLiteral("Fade")));
 
     // Audio with a search: only Audio entries that match.
     selectCategory(picker, QStringLiteral("Audio"));
@@ -550,7 +575,8 @@ void ShortcutsTest::catalogueService()
     ui::FunctionCatalogue& service = FunctionPickerDialog::service();
     QString params = QStringLiteral("untouched");
     QVERIFY(service.parameters(QStringLiteral("fade"), &params));
-    QCOMPARE(params, QStringLiteral("Input, Duration"));
+    QVERIFY(params.contains(QStringLiteral("Duration: ")));
+    QVERIFY(params.contains(QStringLiteral("Input: ")));
     QVERIFY(service.parameters(QStringLiteral("Undo"), &params));
     QCOMPARE(params, QString());
     params = QStringLiteral("untouched");
