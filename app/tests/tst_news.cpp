@@ -1,10 +1,16 @@
 // The news functions through the whole program as start-up builds it: the
 // sign window's answers, a source mask on the programme snapshot, the production's and an input's news elements of the
-// state document, and people reaching a title's guests.
+// state document, people reaching a title's guests, and Escape on the input
+// settings window's source and masks page.
 #include "api/statexml.h"
 #include "app/tests/startuprig.h"
 #include "engine/engine.h"
+#include "ui/inputtabs/inputsettingsdialog.h"
+#include "ui/shell/mainwindow.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -68,6 +74,55 @@ private slots:
         QCOMPARE(pixel(shot, 300, 200), QStringLiteral("#00ff00"));
         QCOMPARE(pixel(shot, 1000, 700), QStringLiteral("#ff0000"));
         QVERIFY(call("NewsDate", "", "today").ok);
+    }
+
+    // Escape closes the input settings window from every control of the
+    // source and masks page (the page reached with a click, a mask added so
+    // that its fields take keys), as on the other pages.
+    void escapeOnTheSourcePage()
+    {
+        const QUuid key = QUuid::fromString(add("Colour|0000FF"));
+        ui::PanelContext& context = rig_.startup->mainWindow()->context();
+        const auto open = [&]() -> ui::InputSettingsDialog* {
+            ui::InputSettingsDialog::openFor(context, key, nullptr);
+            for (ui::InputSettingsDialog* window : ui::InputSettingsDialog::openWindows()) {
+                if (window->isVisible())
+                    return window;
+            }
+            return nullptr;
+        };
+        for (int round = 0;; ++round) {
+            ui::InputSettingsDialog* window = open();
+            QVERIFY(window);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            auto* tabs = window->findChild<QListWidget*>(QStringLiteral("inputSettingsTabs"));
+            QListWidgetItem* page = tabs->item(tabs->count() - 1);
+            QTest::mouseClick(tabs->viewport(), Qt::LeftButton, {}, tabs->visualItemRect(page).center());
+            QCOMPARE(tabs->currentItem(), page);
+            auto* addMask = window->findChild<QPushButton*>(QStringLiteral("newsMaskAddRect"));
+            QVERIFY(addMask && addMask->isVisible());
+            if (round == 0)
+                QTest::mouseClick(addMask, Qt::LeftButton);
+            QList<QWidget*> controls{tabs};
+            for (QWidget* widget : window->findChild<QWidget*>(QStringLiteral("newsSourceTab"))->findChildren<QWidget*>()) {
+                if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+                    && !widget->focusProxy())
+                    controls << widget;
+            }
+            QVERIFY(controls.size() > 15);
+            if (round >= controls.size()) {
+                window->close();
+                break;
+            }
+            QWidget* control = controls.at(round);
+            control->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), control);
+            QTest::keyClick(control, Qt::Key_Escape);
+            QVERIFY2(!window->isVisible(), control->metaObject()->className());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(call("RemoveInput", key.toString(QUuid::WithoutBraces)).ok);
     }
 
     void peopleAsGuests()
