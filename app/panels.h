@@ -1,10 +1,10 @@
 #pragma once
 // What the window folders hand the shell and one another: the panels of the
 // kit's registry, in their order, the parts other folders give the
-// add-input picker (ui/kit/addinputparts.h), and the objects behind the
+// add-input picker (ui/kit/parts/addinputparts.h), and the objects behind the
 // kit's window service interfaces (ui/kit/windowservices.h) that start-up
 // provides to the window's context, and the settings window's pages of the
-// other folders (ui/kit/settingspages.h). A window folder with a panel or
+// other folders (ui/kit/parts/settingspages.h). A window folder with a panel or
 // a service for the others gets a line here, as a feature area gets one in
 // app/areas.cpp.
 //

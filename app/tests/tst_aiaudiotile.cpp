@@ -11,7 +11,7 @@
 #include "i18n/fonts.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/kit/panelcontext.h"
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -23,7 +23,7 @@
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/theme/theme.h"

@@ -63,7 +63,7 @@ public:
     bool rowsBuilt() const;
     void finishRows();
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
     // Writes the typed keys and removes the cleared ones; false when one
     // failed, with the reason of the last failure in *error.

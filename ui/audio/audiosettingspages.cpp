@@ -3,7 +3,7 @@
 #include "engine/model/audio/audiobuses.h"
 #include "engine/model/audio/audiotypes.h"
 #include "engine/settings/settings.h"
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 
 #include <QAudioDevice>
 #include <QCheckBox>

@@ -41,7 +41,7 @@ public:
     void load(const Settings& settings);
     void apply(Settings& settings) const;
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
     // Puts a group of another window folder under the page's fields, over
     // the whole width (the AI audio group); whoever adds it loads and
@@ -79,7 +79,7 @@ public:
     void load(const Settings& settings);
     void apply(Settings& settings) const;
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
 
 private:

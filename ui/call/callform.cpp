@@ -7,7 +7,7 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "ui/call/callui.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/theme/brand.h"
 #include "ui/theme/theme.h"
 

@@ -37,7 +37,7 @@ public:
     // the relay address or operator key was typed again or changed.
     void apply(Settings& settings) const;
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
     // Enabled states, the key row, the link placeholder, hint and status.
     void updateHints();

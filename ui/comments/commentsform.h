@@ -9,7 +9,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,7 +1,7 @@
 #include "ui/desk/changesource.h"
 
 #include "engine/engine.h"
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 #include "ui/kit/callfunction.h"
 
 #include <QDir>

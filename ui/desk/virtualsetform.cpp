@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "extras/virtualsets.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourceforms.h"
 #include "ui/inputs/titleform.h"
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

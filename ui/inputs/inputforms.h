@@ -6,7 +6,7 @@
 // presentation forms here, the title form (titleform.h), the network
 // source, display capture, stream, video delay and web page forms
 // (sourceforms.h), and the forms of other folders' kinds through the kit's
-// add-input parts (ui/kit/addinputparts.h), where their owners register
+// add-input parts (ui/kit/parts/addinputparts.h), where their owners register
 // them; it makes none for the types whose pages the picker builds itself
 // and for a type whose owner registered nothing.
 //
@@ -19,7 +19,7 @@
 // Threads: GUI thread only; the settings store is read and written
 // synchronously.
 
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "livepen/livepenarea.h"
 #include "ui/inputs/devicedialogs.h"
 #include "ui/inputs/inputforms.h"
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/materialdrops.h"
 #include "ui/kit/serviceregistry.h"

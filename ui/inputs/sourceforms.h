@@ -10,7 +10,7 @@
 // Threads: GUI thread only; the settings store is read and written
 // synchronously.
 
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 
 #include <QList>
 #include <QStringList>

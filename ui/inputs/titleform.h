@@ -14,7 +14,7 @@
 // Threads: GUI thread only (the form, the search helpers and the cache);
 // a thumbnail is drawn on a pool thread from a copy of its template.
 
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 
 #include <QList>
 #include <QSet>

@@ -17,7 +17,7 @@
 #include "ui/inputtabs/positiontab.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/categories.h"
-#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/parts/inputsettingsparts.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 #include "video/cpupictures.h"

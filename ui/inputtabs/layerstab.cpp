@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "ui/inputtabs/layerdesigner.h"
 #include "ui/kit/inputkeydrag.h"
-#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/parts/inputsettingsparts.h"
 #include "ui/kit/layoutgrid.h"
 #include "ui/kit/materialdrops.h"
 #include "ui/kit/picturejobs.h"

@@ -5,7 +5,7 @@
 #include "livepen/livepenwindows.h"
 #include "livepen/model.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"
 #include "ui/livepen/drawingwindow.h"

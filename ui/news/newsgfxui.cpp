@@ -13,7 +13,7 @@
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotestarters.h"
 #include "ui/kit/callfunction.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/newsui.h"

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/remote/remotewidgets.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteui.h"

@@ -6,7 +6,7 @@
 #include "replay/replaymanager.h"
 #include "replay/replayreader.h"
 #include "replay/sessionfile.h"
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 #include "ui/kit/callfunction.h"
 
 #include <QCheckBox>

@@ -80,7 +80,7 @@ public:
     void load(const Settings& settings);
     void store(Settings& settings) const;
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
 
 private:

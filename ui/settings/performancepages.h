@@ -35,7 +35,7 @@ public:
     void load(const Settings& settings);
     void apply(Settings& settings) const;
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
     // The widgets shown only with advanced settings, in page order.
     QList<QWidget*> advancedWidgets() const { return advanced_; }
@@ -86,7 +86,7 @@ public:
     void load(const Settings& settings);
     void apply(Settings& settings) const;
     // The fields apply writes, from one value into another: what the page
-    // gives before it is built (ui/kit/settingspages.h).
+    // gives before it is built (ui/kit/parts/settingspages.h).
     static void carry(const Settings& from, Settings& to);
 
     static QStringList deinterlaceModes();

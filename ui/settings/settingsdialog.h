@@ -11,7 +11,7 @@
 // The window builds the display, options, recording and web controller
 // pages itself (settingspages.cpp) and makes the performance, decoder,
 // alerts and About pages of this folder; the pages of other window folders
-// come through the kit's settings parts (ui/kit/settingspages.h), a page
+// come through the kit's settings parts (ui/kit/parts/settingspages.h), a page
 // not installed being a titled page that leaves its fields as they are.
 // Fields no page edits pass from the working copy into result() unchanged.
 //
@@ -32,7 +32,7 @@
 
 #include "engine/settings/settings.h"
 #include "engine/settings/shortcut.h"
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 #include "ui/settings/learnrequest.h"
 
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "control/devices/midi.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 #include "ui/settings/shortcutdialog.h"
 #include "ui/settings/shortcutpad.h"
 

@@ -12,7 +12,7 @@
 //
 // Threads: GUI thread only.
 
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/youtube/youtubeformparts.h"
 
 #include <QHash>

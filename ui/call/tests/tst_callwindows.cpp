@@ -14,7 +14,7 @@
 #include "engine/settings/settings.h"
 #include "ui/call/callsettingspages.h"
 #include "ui/call/callui.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/serviceregistry.h"
 #include "ui/kit/tests/carrycheck.h"

@@ -14,8 +14,8 @@
 #include "ui/desk/streamsettingsdialog.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/desk/virtualsetform.h"
-#include "ui/kit/addinputparts.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/addinputparts.h"
+#include "ui/kit/parts/inputform.h"
 #include "video/videoarea.h"
 
 #include <QApplication>

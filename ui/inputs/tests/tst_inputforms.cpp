@@ -6,7 +6,7 @@
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/tests/inputstest.h"
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 
 #include <QApplication>
 #include <QCheckBox>

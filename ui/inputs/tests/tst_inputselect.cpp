@@ -9,8 +9,8 @@
 #include "ui/inputs/inputselectdialog.h"
 #include "sources/tests/testmedia.h"
 #include "ui/inputs/tests/inputstest.h"
-#include "ui/kit/addinputparts.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/addinputparts.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>

@@ -14,7 +14,7 @@
 #include "ui/inputtabs/positiontab.h"
 #include "ui/inputtabs/videotabgrabs.h"
 #include "ui/kit/categories.h"
-#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/parts/inputsettingsparts.h"
 #include "ui/kit/panelcontext.h"
 #include "sources/tests/testmedia.h"
 #include "ui/kit/tests/loadinputs.h"

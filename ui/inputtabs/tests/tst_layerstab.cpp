@@ -13,7 +13,7 @@
 #include "ui/inputtabs/tests/videotabstest.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/inputkeydrag.h"
-#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/parts/inputsettingsparts.h"
 #include "ui/kit/layoutgrid.h"
 #include "ui/kit/tests/loadinputs.h"
 #include "ui/theme/theme.h"

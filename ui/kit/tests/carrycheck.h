@@ -1,5 +1,5 @@
 #pragma once
-// The check of a settings page's carry (ui/kit/settingspages.h): a page the
+// The check of a settings page's carry (ui/kit/parts/settingspages.h): a page the
 // settings window has not built gives through its carry what it writes
 // once built and loaded, and nothing more. Both ways: a value off the
 // factory settings loaded over the factory ones, and the reverse.

@@ -8,7 +8,7 @@
 #include "i18n/fonts.h"
 #include "livepen/painting.h"
 #include "render/mediacache.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/windowservices.h"
 #include "ui/livepen/drawingwindow.h"

@@ -16,7 +16,7 @@
 #include "news/gfxarea/tests/newsgfxareas.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotestarters.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/newsgfxui.h"

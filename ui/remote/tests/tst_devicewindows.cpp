@@ -12,7 +12,7 @@
 #include "call/tests/remoterig.h"
 #include "engine/model/callsettings.h"
 #include "i18n/languages.h"
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 #include "ui/remote/devicepage.h"
 #include "ui/remote/remoteqrdialog.h"
 #include "ui/remote/remoteui.h"

@@ -8,7 +8,7 @@
 #include "engine/model/effects.h"
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 #include "ui/settings/aboutpage.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/theme/colourbutton.h"

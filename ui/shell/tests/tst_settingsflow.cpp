@@ -4,7 +4,7 @@
 // recording fields, the restart's command line and the language question.
 #include "engine/engine.h"
 #include "ui/desk/tests/deskrig.h"
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"

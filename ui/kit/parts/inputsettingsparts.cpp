@@ -1,4 +1,4 @@
-#include "ui/kit/inputsettingsparts.h"
+#include "ui/kit/parts/inputsettingsparts.h"
 
 namespace tolv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/kit/settingspages.h"
+#include "ui/kit/parts/settingspages.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/kit/inputform.h"
+#include "ui/kit/parts/inputform.h"
 
 #include <QButtonGroup>
 #include <QColor>

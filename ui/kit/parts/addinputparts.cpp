@@ -1,4 +1,4 @@
-#include "ui/kit/addinputparts.h"
+#include "ui/kit/parts/addinputparts.h"
 
 namespace tolv::ui {
 
