@@ -2,6 +2,7 @@
 
 #include "api/apiaccess.h"
 #include "api/apilistener.h"
+#include "api/apiquery.h"
 #include "api/httpgate.h"
 #include "api/websocketguard.h"
 #include "call/calllinks.h"
@@ -29,6 +30,8 @@
 #include <QtHttpServer/QHttpServer>
 #include <QtHttpServer/QHttpServerRouterRule>
 #include <QtWebSockets/QWebSocket>
+
+#include <algorithm>
 
 namespace tolv::call {
 
@@ -299,6 +302,8 @@ bool CallServer::listenAndServe(QString* error)
         });
     }
     listener->setMaxPendingConnections(32);
+    if (peerAddressSource_)
+        listener->setPeerAddressSource(peerAddressSource_);
     const QHostAddress address = config_.lanEnabled ? lanListenAddress_ : QHostAddress(QHostAddress::LocalHost);
     if (!listener->start(address, config_.port)) {
         *error = listener->startError();
@@ -436,8 +441,72 @@ void CallServer::expireUnadmitted()
 
 QHostAddress CallServer::guestAddress(int guest) const
 {
-    const QWebSocket* socket = guests_.value(guest).socket;
-    return socket ? socket->peerAddress() : QHostAddress();
+    return guests_.value(guest).address;
+}
+
+int CallServer::waitingFrom(const QHostAddress& address) const
+{
+    const QHostAddress network = clientNetwork(address);
+    return int(std::count_if(guests_.cbegin(), guests_.cend(), [&](const Guest& guest) {
+        return !guest.admitted && guest.network == network;
+    }));
+}
+
+void CallServer::makeRoomToWait(const QHostAddress& network)
+{
+    // The oldest waiting socket of each network, and how many wait from it.
+    struct Waiting {
+        int oldest = 0;
+        qint64 since = 0;
+        int count = 0;
+    };
+    QHash<QHostAddress, Waiting> networks;
+    int waiting = 0;
+    for (auto it = guests_.cbegin(); it != guests_.cend(); ++it) {
+        if (it->admitted)
+            continue;
+        ++waiting;
+        Waiting& w = networks[it->network];
+        if (w.count++ == 0 || it->since < w.since || (it->since == w.since && it.key() < w.oldest)) {
+            w.oldest = it.key();
+            w.since = it->since;
+        }
+    }
+    int leaves = 0;
+    // This computer's own clients (the operator's test guests, or a tunnel
+    // that brings every guest from loopback) are not capped by network.
+    if (!network.isLoopback() && networks.value(network).count >= kMaxWaitingPerNetwork) {
+        leaves = networks.value(network).oldest;
+    } else if (waiting >= kMaxWaiting) {
+        // The network that has the most waiting gives up its oldest; of
+        // networks with as many, the one whose oldest waits longest.
+        const Waiting* most = nullptr;
+        for (const Waiting& w : std::as_const(networks)) {
+            if (!most || w.count > most->count
+                || (w.count == most->count && (w.since < most->since || (w.since == most->since && w.oldest < most->oldest))))
+                most = &w;
+        }
+        leaves = most ? most->oldest : 0;
+    }
+    if (leaves == 0)
+        return;
+    QWebSocket* socket = release(leaves);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many waiting"));
+    emit guestDisconnected(leaves);
+}
+
+QHostAddress clientNetwork(const QHostAddress& address, int prefixBits)
+{
+    const QHostAddress plain = plainAddress(address);
+    if (plain.protocol() != QAbstractSocket::IPv6Protocol)
+        return plain;
+    Q_IPV6ADDR bytes = plain.toIPv6Address();
+    const int bits = std::clamp(prefixBits, 0, 128);
+    for (int i = 0; i < 16; ++i) {
+        const int kept = std::clamp(bits - 8 * i, 0, 8);
+        bytes[i] = quint8(bytes[i] & (0xff00 >> kept));
+    }
+    return QHostAddress(bytes);
 }
 
 QString CallServer::lanAddressOf(const QList<LanInterface>& interfaces)
@@ -548,8 +617,16 @@ void CallServer::acceptWebSockets()
         }
         socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
         socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
+        // The client address the listener took the connection with (the
+        // connection now lives under the WebSocket).
+        const auto* connection = socket->findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly);
+        QHostAddress address = connection && listener_ ? listener_->peerOf(connection) : QHostAddress();
+        if (address.isNull())
+            address = plainAddress(socket->peerAddress());
+        const QHostAddress network = clientNetwork(address);
+        makeRoomToWait(network);
         const int id = nextGuest_++;
-        guests_.insert(id, Guest{socket, clock_->now(), false});
+        guests_.insert(id, Guest{socket, clock_->now(), false, address, network});
         if (!joinTimer_->isActive())
             joinTimer_->start();
         connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { onText(id, text); });

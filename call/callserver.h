@@ -25,7 +25,13 @@
 // A guest place is held only by a WebSocket its owner has admitted (`admit`,
 // once the guest has joined): at most 32 of them. A WebSocket that is not
 // admitted within 10 s of its upgrade is closed (1008 "join time-out"), so
-// sockets that never join cannot keep a real guest out.
+// sockets that never join cannot keep a real guest out. Nor can many of
+// them at once: at most kMaxWaitingPerNetwork of them from one client
+// network (clientNetwork; loopback clients, this computer's own, are not
+// capped so) and kMaxWaiting in all wait to join. A new one always gets
+// in: beyond either cap the oldest waiting socket of its own network, or
+// else of the network that has the most waiting, is closed (1008 "too many
+// waiting").
 //
 // Over TLS (https on the local network) it uses the operator's certificate
 // or its own self-signed one, kept as "selfsigned-cert.pem" and
@@ -45,12 +51,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponse;
 class QSslConfiguration;
+class QTcpSocket;
 class QTimer;
 class QWebSocket;
 
@@ -73,6 +81,11 @@ struct ServerConfig {
     bool operator==(const ServerConfig&) const = default;
 };
 
+// What a client address is counted under: an IPv4 address itself (also one
+// mapped into IPv6), an IPv6 address the network of its first prefixBits
+// bits (one device on an IPv6 network picks any address of its /64 at will).
+QHostAddress clientNetwork(const QHostAddress& address, int prefixBits = 64);
+
 // A network interface as the LAN address choice sees it.
 struct LanInterface {
     bool upAndRunning = false;
@@ -88,6 +101,9 @@ public:
     static constexpr int kMaxGuests = 32;
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
     static constexpr qint64 kJoinTimeoutMs = 10000;
+    // WebSockets not admitted yet, from one client network and in all.
+    static constexpr int kMaxWaitingPerNetwork = 8;
+    static constexpr int kMaxWaiting = 128;
 
     // A stopped server; the connection gate's time-outs run on `clock` (a
     // steady clock when none is given), and its answers are charged to
@@ -114,6 +130,8 @@ public:
     // Every open WebSocket, and those of them admitted.
     int guestCount() const { return int(guests_.size()); }
     int admittedCount() const;
+    // The WebSockets not admitted yet from the address's network.
+    int waitingFrom(const QHostAddress& address) const;
 
     // Gives the guest a place: true when it has one (also when it had one
     // already); false, and the guest closed with 1001 "busy" (and
@@ -129,7 +147,8 @@ public:
     // Sends `last` first when it is not empty, closes the guest's WebSocket
     // normally (1000) and emits guestDisconnected; unknown ids do nothing.
     void closeGuest(int guest, const QJsonObject& last = QJsonObject());
-    // The guest's peer address; null for an unknown id.
+    // The guest's client address (as its connection was taken, see
+    // setPeerAddressSource); null for an unknown id.
     QHostAddress guestAddress(int guest) const;
 
     // The computer's address for links on the local network: the first
@@ -155,6 +174,11 @@ public:
     // Where a server with lanEnabled listens: any address unless set (tests
     // keep it on loopback).
     void setLanListenAddress(const QHostAddress& address) { lanListenAddress_ = address; }
+    // Where each connection's client address is read from from the next
+    // start on (tests stand loopback clients in for devices on the
+    // network); the socket's own peer address when not set.
+    using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
+    void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
 
 signals:
     void guestConnected(int guest);
@@ -170,11 +194,16 @@ private:
     // Takes the guest out of the table and schedules its socket's deletion;
     // the socket no longer calls back. Null for an unknown id.
     QWebSocket* release(int guest);
+    // Closes a waiting socket, when one must go for a new one from the
+    // network to wait (see above).
+    void makeRoomToWait(const QHostAddress& network);
 
     struct Guest {
         QWebSocket* socket = nullptr;
         qint64 since = 0; // the upgrade, on the clock
         bool admitted = false;
+        QHostAddress address; // the client address
+        QHostAddress network; // what it is counted under (clientNetwork)
     };
 
     std::shared_ptr<Clock> clock_;
@@ -190,6 +219,7 @@ private:
     int nextGuest_ = 1;
     QTimer* joinTimer_ = nullptr;
     QHostAddress lanListenAddress_{QHostAddress::Any};
+    PeerAddressSource peerAddressSource_;
     // The TLS identity of a TLS start.
     std::unique_ptr<QSslConfiguration> tlsConfiguration_;
 };

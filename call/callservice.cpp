@@ -41,6 +41,7 @@ CallService::CallService(Engine& engine, MediaCache* cache, media::AudioEngine* 
 {
     server_ = std::make_unique<CallServer>();
     server_->setLanListenAddress(parts_.lanListenAddress);
+    server_->setPeerAddressSource(parts_.peerAddressSource);
     hub_ = std::make_unique<ReturnVideoHub>(frames, engine_.settings().display.frameRate);
 
     failureWindowStart_ = engine_.clock()->now();
@@ -103,6 +104,9 @@ CallService::CallService(Engine& engine, MediaCache* cache, media::AudioEngine* 
     refusalTimer_.setSingleShot(true);
     refusalTimer_.setTimerType(Qt::PreciseTimer);
     connect(&refusalTimer_, &QTimer::timeout, this, &CallService::sendDueRefusals);
+    pacedJoinTimer_.setSingleShot(true);
+    pacedJoinTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&pacedJoinTimer_, &QTimer::timeout, this, &CallService::judgePacedJoins);
 
     diagnostics_.setInterval(kDiagnosticsMs);
     connect(&diagnostics_, &QTimer::timeout, this, &CallService::logDiagnostics);
@@ -320,6 +324,7 @@ void CallService::stop()
     rooms_.clear();
     admitted_.clear();
     guestNames_.clear();
+    guestNetworks_.clear();
     updateJoinCodes();
     emit serverChanged();
 }

@@ -94,6 +94,9 @@ struct ServiceParts {
     std::function<RelayClient*(QObject* parent)> makeRelay;
     // Where a guest server on every interface listens (default: any).
     QHostAddress lanListenAddress{QHostAddress::Any};
+    // Where the guest server reads its clients' addresses (empty: their
+    // sockets' own peer addresses).
+    CallServer::PeerAddressSource peerAddressSource;
 };
 
 class CallService : public QObject, public CallControl {
@@ -110,6 +113,9 @@ public:
     static constexpr int kDiagnosticsMs = 5000;
     static constexpr int kChatLinesPerSecond = 10;
     static constexpr qint64 kChatDropLogMs = 10000;
+    // A site (an IPv6 /48) with kMaxFailedJoins refused joins in the
+    // failure window has its joins judged one at a time, this far apart.
+    static constexpr qint64 kPacedJoinMs = 1000;
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -221,8 +227,16 @@ public:
     static bool loopbackGuest(const QString& address);
     // What wrong call passwords are counted under: an IPv4 address (also
     // one mapped into IPv6) itself, an IPv6 address its /64
-    // ("2001:db8:1:2::/64"), text that is no address as it stands.
+    // ("2001:db8:1:2::/64"), text that is no address as it stands. Guest
+    // chat is paced under the same.
     static QString callerNetwork(const QString& address);
+    // What they are also counted under for a whole site: an IPv6 address
+    // its /48 ("2001:db8:1::/48"); empty for anything else.
+    static QString callerSite(const QString& address);
+    // The name as a guest sent it shown as the host's own (this program's
+    // name: the sender of the host's chat lines), ignoring case, width and
+    // invisible characters.
+    static bool hostsName(const QString& name);
     // The text with every control character, line or paragraph separator
     // and direction override made a space: one line as it shows.
     static QString oneLine(QString text);
@@ -251,6 +265,10 @@ public:
     QTimer& refusalTimer() { return refusalTimer_; }
     // The wrong-password answers not sent yet.
     qsizetype pendingRefusals() const { return refusals_.size(); }
+    // The timer of the joins that wait for their site's pace (single shot,
+    // until the next one is due on the engine's clock), and those joins.
+    QTimer& pacedJoinTimer() { return pacedJoinTimer_; }
+    qsizetype waitingJoins() const;
 
 public slots:
     void sync();
@@ -266,9 +284,22 @@ signals:
     void joinCodesChanged();
 
 private:
+    // A join: judged now, or held for its site's pace.
     void join(int guest, const QJsonObject& message);
+    // Admits the guest or refuses it (blocked, or a wrong password).
+    void judgeJoin(int guest, const QJsonObject& message);
+    // Judges the held joins whose turn has come and waits for the next.
+    void judgePacedJoins();
+    void schedulePacedJoins();
+    // Forgets the guest's held join (0: every held join).
+    void dropWaitingJoins(int guest);
     void guestChat(int guest, const QUuid& input, const QJsonObject& message);
-    // The input's name for a guest: simplified, cut to 40, "게스트" when empty.
+    // Whether a chat line of the guest (its notices included) may be added
+    // now: at most kChatLinesPerSecond a second from the guest's network,
+    // whichever of its guests sends them; the rest is counted as dropped.
+    bool paceChat(int guest);
+    // The input's name for a guest: simplified, cut to 40, "게스트" when
+    // empty, marked as a guest's when it is the host's own name.
     static QString guestDisplayName(const QString& name);
     CallSession* makeSession(const InputItem& input);
     // Removes a guest from the admitted-guest and guest-name tables.
@@ -308,15 +339,31 @@ private:
     };
     QList<Refusal> refusals_; // in the order they fall due
     QTimer refusalTimer_;
+    // Joins from a paced site, held until its next one may be judged.
+    struct WaitingJoin {
+        int guest = 0;
+        QJsonObject message;
+    };
+    struct Site {
+        qint64 nextJoin = 0; // on the engine's clock
+        QList<WaitingJoin> waiting;
+    };
+    QHash<QString, Site> sites_;
+    QTimer pacedJoinTimer_;
     QList<ChatLine> chat_;
-    // Each guest's chat lines in the current second (on the engine's clock).
+    // The chat lines of each guest network (callerNetwork) in the current
+    // second (on the engine's clock), and the network of each admitted
+    // guest: the pace stays with the network when its guests leave and
+    // join again.
     struct ChatPace {
         qint64 since = 0;
         int lines = 0;
         qint64 dropped = 0;  // since the last log line
         qint64 loggedAt = 0; // 0: never
     };
-    QHash<int, ChatPace> chatPace_;
+    static constexpr qsizetype kChatPaces = 256; // past this, paces of a passed second go
+    QHash<QString, ChatPace> chatPace_;
+    QHash<int, QString> guestNetworks_;
     qint64 droppedChat_ = 0;
     QString serverError_;
     QString iceServersText_;

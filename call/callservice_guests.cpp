@@ -70,21 +70,46 @@ QString CallService::callerNetwork(const QString& address)
     QHostAddress parsed;
     if (!parsed.setAddress(address))
         return address;
-    bool v4 = false;
-    const quint32 ipv4 = parsed.toIPv4Address(&v4);
-    if (v4)
-        return QHostAddress(ipv4).toString();
-    // One device on an IPv6 network picks any address of its /64 at will.
-    Q_IPV6ADDR bytes = parsed.toIPv6Address();
-    for (int i = 8; i < 16; ++i)
-        bytes[i] = 0;
-    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+    const QHostAddress network = clientNetwork(parsed, 64);
+    if (network.protocol() != QAbstractSocket::IPv6Protocol)
+        return network.toString();
+    return network.toString() + QStringLiteral("/64");
+}
+
+QString CallService::callerSite(const QString& address)
+{
+    QHostAddress parsed;
+    if (!parsed.setAddress(address))
+        return QString();
+    const QHostAddress site = clientNetwork(parsed, 48);
+    if (site.protocol() != QAbstractSocket::IPv6Protocol)
+        return QString();
+    return site.toString() + QStringLiteral("/48");
+}
+
+bool CallService::hostsName(const QString& name)
+{
+    // As it shows: compatibility forms (full-width letters) as their plain
+    // letters, invisible marks left out.
+    const auto shown = [](const QString& text) {
+        QString plain = text.normalized(QString::NormalizationForm_KC);
+        plain.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        return plain.simplified();
+    };
+    const QString host = shown(appName());
+    return !host.isEmpty() && shown(name).compare(host, Qt::CaseInsensitive) == 0;
 }
 
 QString CallService::guestDisplayName(const QString& name)
 {
     const QString simple = oneLine(name).simplified().left(kMaxGuestName);
-    return simple.isEmpty() ? tr("게스트") : simple;
+    if (simple.isEmpty())
+        return tr("게스트");
+    // The host's own name is the sender of the host's lines: a guest's must
+    // not pass for it.
+    if (hostsName(simple))
+        return tr("%1 (게스트)").arg(simple);
+    return simple;
 }
 
 bool CallService::loopbackGuest(const QString& address)
@@ -101,10 +126,15 @@ QString CallService::tallyTextColour(const QColor& colour)
 
 void CallService::forget(int guest)
 {
-    // What was dropped since the last log line is told once more.
-    const ChatPace pace = chatPace_.take(guest);
-    if (pace.dropped > 0)
-        logDroppedChat(guest, guestNames_.value(guest), pace.dropped);
+    // What the network's guests had dropped since the last log line is
+    // told once its last guest has gone; its pace stays.
+    const QString network = guestNetworks_.take(guest);
+    const auto pace = chatPace_.find(network);
+    if (pace != chatPace_.end() && pace->dropped > 0 && !guestNetworks_.values().contains(network)) {
+        logDroppedChat(guest, guestNames_.value(guest), pace->dropped);
+        pace->dropped = 0;
+        pace->loggedAt = std::max<qint64>(engine_.clock()->now(), 1);
+    }
     admitted_.remove(guest);
     guestNames_.remove(guest);
 }
@@ -144,8 +174,45 @@ void CallService::onGuestMessage(int guest, const QJsonObject& message)
 
 void CallService::join(int guest, const QJsonObject& message)
 {
-    // Wrong passwords count against the caller's network (an IPv6 /64).
+    // One join of a guest waits at a time.
+    for (const Site& site : std::as_const(sites_)) {
+        for (const WaitingJoin& waiting : site.waiting) {
+            if (waiting.guest == guest)
+                return;
+        }
+    }
     const QString address = guestAddress(guest);
+    const qint64 now = engine_.clock()->now();
+    if (now - failureWindowStart_ > kFailureWindowMs) {
+        failedJoins_.clear();
+        failureWindowStart_ = now;
+    }
+    // A site whose addresses were refused often is judged one join at a
+    // time: new addresses of it cannot try passwords side by side. An
+    // address of it refused too often itself is blocked at once.
+    const QString site = callerSite(address);
+    if (!site.isEmpty() && failedJoins_.value(site) >= kMaxFailedJoins
+        && failedJoins_.value(callerNetwork(address)) < kMaxFailedJoins) {
+        Site& paced = sites_[site];
+        if (!paced.waiting.isEmpty() || now < paced.nextJoin) {
+            paced.waiting.append(WaitingJoin{guest, message});
+            schedulePacedJoins();
+            return;
+        }
+        paced.nextJoin = now + kPacedJoinMs;
+    }
+    judgeJoin(guest, message);
+}
+
+void CallService::judgeJoin(int guest, const QJsonObject& message)
+{
+    if (admitted_.contains(guest))
+        return;
+    // Wrong passwords count against the caller's network (an IPv6 /64) and,
+    // on IPv6, its site (a /48).
+    const QString address = guestAddress(guest);
+    if (address.isEmpty())
+        return; // gone meanwhile
     const QString caller = callerNetwork(address);
     const qint64 now = engine_.clock()->now();
     if (now - failureWindowStart_ > kFailureWindowMs) {
@@ -184,7 +251,65 @@ void CallService::join(int guest, const QJsonObject& message)
         return;
     }
     failedJoins_[caller] += 1;
+    const QString site = callerSite(address);
+    if (!site.isEmpty() && ++failedJoins_[site] == kMaxFailedJoins)
+        qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
+              kMaxFailedJoins, qPrintable(site));
     refuseLater(guest);
+}
+
+void CallService::schedulePacedJoins()
+{
+    qint64 due = -1;
+    for (const Site& site : std::as_const(sites_)) {
+        if (!site.waiting.isEmpty() && (due < 0 || site.nextJoin < due))
+            due = site.nextJoin;
+    }
+    if (due < 0) {
+        pacedJoinTimer_.stop();
+        return;
+    }
+    const int wait = int(std::max<qint64>(0, due - engine_.clock()->now()));
+    if (!pacedJoinTimer_.isActive() || pacedJoinTimer_.remainingTime() > wait)
+        pacedJoinTimer_.start(wait);
+}
+
+void CallService::judgePacedJoins()
+{
+    const qint64 now = engine_.clock()->now();
+    const QStringList names = sites_.keys();
+    for (const QString& name : names) {
+        const auto it = sites_.find(name);
+        if (it == sites_.end())
+            continue;
+        if (it->waiting.isEmpty()) {
+            if (it->nextJoin <= now)
+                sites_.erase(it);
+            continue;
+        }
+        if (it->nextJoin > now)
+            continue;
+        const WaitingJoin next = it->waiting.takeFirst();
+        it->nextJoin = now + kPacedJoinMs;
+        // May end guests, and so change the sites.
+        judgeJoin(next.guest, next.message);
+    }
+    pacedJoinTimer_.stop();
+    schedulePacedJoins();
+}
+
+qsizetype CallService::waitingJoins() const
+{
+    qsizetype count = 0;
+    for (const Site& site : sites_)
+        count += site.waiting.size();
+    return count;
+}
+
+void CallService::dropWaitingJoins(int guest)
+{
+    for (Site& site : sites_)
+        site.waiting.removeIf([guest](const WaitingJoin& waiting) { return guest == 0 || waiting.guest == guest; });
 }
 
 // The answer waits, so that passwords cannot be tried quickly; the
@@ -244,6 +369,8 @@ void CallService::acceptGuest(int guest, const QUuid& input, const QString& name
         return;
     admitted_.insert(guest, input);
     guestNames_.insert(guest, name);
+    const QString address = guestAddress(guest);
+    guestNetworks_.insert(guest, address.isEmpty() ? QStringLiteral("guest %1").arg(guest) : callerNetwork(address));
 
     const InputItem* item = inputOf(input);
     const bool p2pOnly = item && item->call.p2pOnly;
@@ -284,31 +411,38 @@ void CallService::acceptGuest(int guest, const QUuid& input, const QString& name
     session->guestJoined(guest, name);
     if (remote) {
         session->lastTallyText = messageText(answer.value(QLatin1String("tally")).toObject());
-    } else {
+    } else if (paceChat(guest)) {
         addChat(ChatLine{QDateTime::currentDateTime(), input, name, tr("%1 님이 들어왔습니다").arg(name), true});
     }
 }
 
 void CallService::onGuestLeft(int guest)
 {
+    dropWaitingJoins(guest);
     const auto found = admitted_.constFind(guest);
     const QString name = guestNames_.value(guest);
     if (found == admitted_.cend()) {
         guestNames_.remove(guest);
+        guestNetworks_.remove(guest);
         return;
     }
     const QUuid input = found.value();
-    forget(guest);
     CallSession* session = sessions_.value(input);
+    // The leave notice counts against the network's chat pace, as its join
+    // notice did.
+    const bool noted = session && session->settings().remote.isEmpty() && paceChat(guest);
+    forget(guest);
     if (!session)
         return;
     session->guestLeft(guest);
-    if (session->settings().remote.isEmpty())
+    if (noted)
         addChat(ChatLine{QDateTime::currentDateTime(), input, name, tr("%1 님이 나갔습니다").arg(name), true});
 }
 
 void CallService::endGuests(bool relayGuests)
 {
+    if (!relayGuests)
+        dropWaitingJoins(0);
     const QList<int> guests = admitted_.keys();
     for (int guest : guests) {
         if ((guest < 0) != relayGuests)
@@ -386,11 +520,27 @@ void CallService::guestChat(int guest, const QUuid& input, const QJsonObject& me
     const QString text = oneLine(message.value(QLatin1String("text")).toString()).trimmed().left(kMaxChatText);
     if (text.isEmpty())
         return;
+    if (!paceChat(guest))
+        return;
     const QString sender = guestNames_.value(guest);
-    // At most kChatLinesPerSecond lines a second from one guest; the rest is
-    // dropped, counted, and logged at most every kChatDropLogMs.
+    addChat(ChatLine{QDateTime::currentDateTime(), input, sender, text, false});
+    broadcastChat(sender, text, guest);
+}
+
+bool CallService::paceChat(int guest)
+{
+    const QString network = guestNetworks_.value(guest, QStringLiteral("guest %1").arg(guest));
     const qint64 now = engine_.clock()->now();
-    ChatPace& pace = chatPace_[guest];
+    // The paces of networks whose second has passed and that have nothing
+    // left to tell are forgotten once there are many.
+    if (!chatPace_.contains(network) && chatPace_.size() >= kChatPaces) {
+        chatPace_.removeIf([now](const QHash<QString, ChatPace>::iterator& it) {
+            return now - it->since >= 1000 && it->dropped == 0;
+        });
+    }
+    // At most kChatLinesPerSecond lines a second from one network; the rest
+    // is dropped, counted, and logged at most every kChatDropLogMs.
+    ChatPace& pace = chatPace_[network];
     if (pace.lines == 0 || now - pace.since >= 1000) {
         pace.since = now;
         pace.lines = 0;
@@ -401,15 +551,14 @@ void CallService::guestChat(int guest, const QUuid& input, const QJsonObject& me
         ++droppedChat_;
     }
     if (pace.dropped > 0 && (pace.loggedAt == 0 || now - pace.loggedAt >= kChatDropLogMs)) {
-        logDroppedChat(guest, sender, pace.dropped);
+        logDroppedChat(guest, guestNames_.value(guest), pace.dropped);
         pace.dropped = 0;
         pace.loggedAt = std::max<qint64>(now, 1);
     }
     if (dropped)
-        return;
+        return false;
     ++pace.lines;
-    addChat(ChatLine{QDateTime::currentDateTime(), input, sender, text, false});
-    broadcastChat(sender, text, guest);
+    return true;
 }
 
 void CallService::broadcastChat(const QString& from, const QString& text, int exceptGuest)

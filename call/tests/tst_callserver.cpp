@@ -3,8 +3,9 @@
 // made anew when missing, mismatched, expired or unreadable) or the
 // operator's files, the start errors, WebSocket upgrades on "/ws" only and
 // from the server's own site, the guest places and the join time-out,
-// guest messages, closing
-// guests, stopping, the connection gate's limits, clients that ask for a
+// sockets that wait to join capped per client network and in all, client
+// addresses as the listener took them, guest messages, closing guests,
+// stopping, the connection gate's limits, clients that ask for a
 // font and do not read, the Host a request must name, and the LAN address
 // choice.
 #include "api/httpgate.h"
@@ -14,6 +15,7 @@
 #include "api/tests/stalledclient.h"
 #include "call/calllinks.h"
 #include "call/callserver.h"
+#include "call/tests/boundguest.h"
 #include "engine/clock.h"
 #include "platform/tls.h"
 
@@ -35,6 +37,7 @@
 
 using namespace tolv;
 using namespace tolv::call;
+using tolv::test::BoundGuest;
 using tolv::test::httpRequest;
 using tolv::test::StalledClient;
 using tolv::test::Reply;
@@ -169,6 +172,10 @@ private slots:
     void upgrades_data();
     void upgrades();
     void guestPlaces();
+    void waitingSocketsCapped();
+    void clientAddresses();
+    void clientNetworks_data();
+    void clientNetworks();
     void guestMessages();
     void sendAndClose();
     void stopEndsGuestsQuietly();
@@ -595,6 +602,132 @@ void CallServerTest::guestPlaces()
     // The server counts the guest once it has sent its answer; the guest
     // is connected once it has read it.
     QTRY_VERIFY(next.connected);
+}
+
+// Sockets that have not joined are capped: at most 8 wait from one client
+// network (a new one closes the network's oldest with 1008 "too many
+// waiting") and 128 in all (a new one from another network closes the
+// oldest of the network that has the most waiting). A new socket always
+// gets in, and an admitted guest no longer counts. Clients bound to
+// 127.0.0.n stand in for devices 10.0.0.n on the network; loopback
+// clients are capped only in all.
+void CallServerTest::waitingSocketsCapped()
+{
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
+    server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 last = socket.peerAddress().toIPv4Address() & 0xff;
+        return last >= 2 ? QHostAddress((10u << 24) | last) : socket.peerAddress();
+    });
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    const auto open = [&](const QString& from) {
+        guests.push_back(std::make_unique<BoundGuest>(server.port(), from));
+        const qsizetype before = connected.size();
+        clock->advance(1);
+        return guests.back()->waitConnected() && QTest::qWaitFor([&] { return connected.size() > before; }, 5000);
+    };
+    const auto closedTooMany = [](const BoundGuest& guest) {
+        return guest.gone && guest.closeCode == 1008 && guest.closeReason == QStringLiteral("too many waiting");
+    };
+    const QHostAddress attacker(QStringLiteral("10.0.0.2"));
+
+    // One network: its four oldest make room for its newest.
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(open(QStringLiteral("127.0.0.2")));
+    QCOMPARE(server.waitingFrom(attacker), CallServer::kMaxWaitingPerNetwork);
+    QCOMPARE(server.guestCount(), CallServer::kMaxWaitingPerNetwork);
+    QCOMPARE(disconnected.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(disconnected.at(i).first().toInt(), i + 1);
+        QTRY_VERIFY(closedTooMany(*guests[i]));
+    }
+    QVERIFY(!guests[4]->gone);
+
+    // Fifteen more networks fill the whole.
+    for (int n = 3; n <= 17; ++n) {
+        for (int i = 0; i < CallServer::kMaxWaitingPerNetwork; ++i)
+            QVERIFY(open(QStringLiteral("127.0.0.%1").arg(n)));
+    }
+    QCOMPARE(server.guestCount(), CallServer::kMaxWaiting);
+    QCOMPARE(disconnected.size(), 4);
+
+    // A guest from another network still gets in: of the networks with the
+    // most waiting, the one whose oldest waits longest gives it up.
+    QVERIFY(open(QStringLiteral("127.0.0.99")));
+    QTRY_VERIFY(closedTooMany(*guests[4]));
+    QCOMPARE(server.waitingFrom(attacker), CallServer::kMaxWaitingPerNetwork - 1);
+    QCOMPARE(server.guestCount(), CallServer::kMaxWaiting);
+    const int newcomer = connected.last().first().toInt();
+    QCOMPARE(server.guestAddress(newcomer), QHostAddress(QStringLiteral("10.0.0.99")));
+    QVERIFY(server.admit(newcomer));
+    QCOMPARE(server.waitingFrom(QHostAddress(QStringLiteral("10.0.0.99"))), 0);
+
+    // The attacker goes on: the admitted guest stays, and what waits stays
+    // within the whole.
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(open(QStringLiteral("127.0.0.2")));
+    QCOMPARE(server.guestCount() - server.admittedCount(), CallServer::kMaxWaiting);
+    QCOMPARE(server.waitingFrom(attacker), CallServer::kMaxWaitingPerNetwork);
+    QCOMPARE(server.admittedCount(), 1);
+    QVERIFY(!guests[size_t(newcomer - 1)]->gone);
+
+    // This computer's own clients are not capped as one network: they take
+    // room from the others until they have the most waiting.
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(open(QStringLiteral("127.0.0.1")));
+    QCOMPARE(server.waitingFrom(QHostAddress::LocalHost), CallServer::kMaxWaitingPerNetwork + 1);
+    QCOMPARE(server.guestCount() - server.admittedCount(), CallServer::kMaxWaiting);
+}
+
+// A guest's address is the one the listener took its connection with (here
+// loopback clients stand in for devices on an IPv6 network), and sockets of
+// one /64 wait as one network.
+void CallServerTest::clientAddresses()
+{
+    CallServer server;
+    server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 last = socket.peerAddress().toIPv4Address() & 0xff;
+        return last >= 10 ? QHostAddress(QStringLiteral("fd12:3456:789a:1::%1").arg(last)) : socket.peerAddress();
+    });
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    BoundGuest a(server.port(), QStringLiteral("127.0.0.10"));
+    BoundGuest b(server.port(), QStringLiteral("127.0.0.11"));
+    BoundGuest local(server.port(), QStringLiteral("127.0.0.1"));
+    QTRY_COMPARE(connected.size(), 3);
+    QSet<QString> addresses;
+    for (int id = 1; id <= 3; ++id)
+        addresses.insert(server.guestAddress(id).toString());
+    QCOMPARE(addresses, (QSet<QString>{QStringLiteral("fd12:3456:789a:1::10"), QStringLiteral("fd12:3456:789a:1::11"),
+                                       QStringLiteral("127.0.0.1")}));
+    QCOMPARE(server.waitingFrom(QHostAddress(QStringLiteral("fd12:3456:789a:1:ffff::1"))), 2);
+    QCOMPARE(server.waitingFrom(QHostAddress(QStringLiteral("fd12:3456:789a:2::10"))), 0);
+    QCOMPARE(server.waitingFrom(QHostAddress(QStringLiteral("::ffff:127.0.0.1"))), 1);
+}
+
+void CallServerTest::clientNetworks_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<QString>("network");
+    QTest::newRow("IPv4") << "192.168.1.20" << 64 << "192.168.1.20";
+    QTest::newRow("mapped IPv4") << "::ffff:192.168.1.20" << 48 << "192.168.1.20";
+    QTest::newRow("/64") << "fd12:3456:789a:1:aaaa:bbbb:cccc:dddd" << 64 << "fd12:3456:789a:1::";
+    QTest::newRow("/48") << "fd12:3456:789a:1:aaaa:bbbb:cccc:dddd" << 48 << "fd12:3456:789a::";
+    QTest::newRow("within a byte") << "fd12:34ff::1" << 28 << "fd12:34f0::";
+    QTest::newRow("/128") << "fd12::1" << 128 << "fd12::1";
+    QTest::newRow("scoped") << "fe80::1%eth0" << 64 << "fe80::";
+}
+
+void CallServerTest::clientNetworks()
+{
+    QFETCH(QString, address);
+    QFETCH(int, prefix);
+    QFETCH(QString, network);
+    QCOMPARE(clientNetwork(QHostAddress(address), prefix).toString(), network);
 }
 
 // Objects reach the owner; arrays and text that is not JSON are dropped; a

@@ -7,6 +7,7 @@
 #include "call/callsession.h"
 #include "call/devicedirectory.h"
 #include "call/relayclient.h"
+#include "call/tests/boundguest.h"
 #include "call/tests/callrig.h"
 #include "call/tests/fakewebhost.h"
 #include "engine/clock.h"
@@ -27,6 +28,7 @@ using namespace tolv::test;
 using tolv::call::CallService;
 using tolv::call::RelayClient;
 using tolv::call::RelayGuest;
+using tolv::test::BoundGuest;
 
 namespace {
 
@@ -108,6 +110,8 @@ struct Rig {
     CallDesk desk;
     FakeRelay* relay = nullptr;
     std::unique_ptr<CallService> service;
+    // Where the guest server reads its clients' addresses (before build).
+    call::CallServer::PeerAddressSource peerSource;
 
     explicit Rig(bool make = true)
     {
@@ -126,6 +130,7 @@ struct Rig {
             return relay;
         };
         parts.lanListenAddress = QHostAddress::LocalHost;
+        parts.peerAddressSource = peerSource;
         service = std::make_unique<CallService>(desk.engine, nullptr, nullptr, nullptr, nullptr, parts);
     }
     ManualClock& clock() { return *static_cast<ManualClock*>(desk.engine.clock().get()); }
@@ -163,6 +168,21 @@ struct Rig {
             return nullptr;
         return guest;
     }
+    // The same from a loopback address of its own (a BoundGuest).
+    std::unique_ptr<BoundGuest> admittedFrom(const QString& from, const QString& password,
+                                             const QString& name = QStringLiteral("Kim"))
+    {
+        auto guest = std::make_unique<BoundGuest>(port(), from);
+        if (!guest->waitConnected())
+            return nullptr;
+        guest->join(password, name);
+        if (!QTest::qWaitFor([&] { return !guest->received.isEmpty() || guest->gone; }, 5000))
+            return nullptr;
+        return guest;
+    }
+    // Fires the timer of the joins held for their site's pace, as it would
+    // fire when the next of them falls due.
+    void firePacedJoins() { QMetaObject::invokeMethod(&service->pacedJoinTimer(), "timeout"); }
     // Two calls, "abcd1234" and "efgh5678", the service started, and a
     // guest admitted to each: Kim and Lee (null when one was not).
     std::pair<std::unique_ptr<Guest>, std::unique_ptr<Guest>> kimAndLee()
@@ -220,9 +240,11 @@ private slots:
     void callFunctionsWithoutSession();
     void wrongPasswordAnsweredLater();
     void blockedAfterTenWrongTries();
+    void siteWithFailuresPaced();
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
+    void guestCannotPassForTheHost();
     void firstInputWithPasswordDecides();
     void refusedByNetworkAndRelayMode();
     void loopbackAddresses_data();
@@ -234,6 +256,7 @@ private slots:
     void byeAndDroppedConnection();
     void guestChat();
     void chatFlood();
+    void chatPaceFollowsTheAddress();
     void hostChat();
     void chatHistoryLimit();
     void relayGuests();
@@ -445,6 +468,118 @@ void CallServiceTest::blockedAfterTenWrongTries()
     QCOMPARE(later->last().value("t").toString(), QStringLiteral("joined"));
 }
 
+// Wrong passwords from new /64s of one /48 (loopback clients stand in for
+// devices of one IPv6 site): once the site has ten refused joins in the
+// window, its joins are judged one a second, in the order they came, and
+// the rest wait with their sockets open; an address of the site without
+// failures of its own is never blocked, and with the right password it is
+// admitted when its turn comes; an address with ten failures of its own is
+// blocked at once; another site is not slowed.
+void CallServiceTest::siteWithFailuresPaced()
+{
+    Rig rig(false);
+    rig.peerSource = [](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        const quint32 host = v4 & 0xff;
+        if (host < 2)
+            return socket.peerAddress();
+        const QString site = (v4 & 0xff00) ? QStringLiteral("fd12:3456:aaaa") : QStringLiteral("fd12:3456:789a");
+        return QHostAddress(QStringLiteral("%1:%2::1").arg(site).arg(host, 0, 16));
+    };
+    rig.build();
+    rig.change([](Settings::Call& s) {
+        s.lanEnabled = true;
+        s.https = false;
+    });
+    const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    const auto guestFrom = [&](int host, int site = 0) -> BoundGuest& {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.%1.%2").arg(site).arg(host)));
+        return *guests.back();
+    };
+    const auto answered = [](const BoundGuest& guest, const char* code) {
+        return guest.last().value("code").toString() == QLatin1String(code);
+    };
+
+    // Ten new /64s, one wrong password each: judged at once.
+    for (int host = 2; host < 12; ++host) {
+        BoundGuest& guest = guestFrom(host);
+        QVERIFY(guest.waitConnected());
+        guest.join(QStringLiteral("wrong%1").arg(host));
+    }
+    QTRY_COMPARE(rig.service->pendingRefusals(), 10);
+    rig.advance(CallService::kRefusalDelayMs);
+    for (const auto& guest : guests)
+        QTRY_VERIFY(answered(*guest, "password"));
+    QCOMPARE(rig.service->waitingJoins(), 0);
+
+    // The site is paced now: the first join takes the next turn at once, the
+    // others wait theirs, the right password among them.
+    for (int host = 12; host < 17; ++host) {
+        BoundGuest& guest = guestFrom(host);
+        QVERIFY(guest.waitConnected());
+        guest.join(host == 15 ? QStringLiteral("abcd1234") : QStringLiteral("wrong%1").arg(host));
+        if (host == 12)
+            QTRY_COMPARE(rig.service->pendingRefusals(), 1);
+        else
+            QTRY_COMPARE(rig.service->waitingJoins(), qsizetype(host - 12));
+    }
+    BoundGuest& right = *guests[13];
+    QCOMPARE(rig.service->waitingJoins(), 4);
+    QCOMPARE(rig.service->pendingRefusals(), 1);
+    QVERIFY(rig.service->pacedJoinTimer().isActive());
+
+    // Another site is judged at once.
+    BoundGuest& elsewhere = guestFrom(2, 1);
+    QVERIFY(elsewhere.waitConnected());
+    elsewhere.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(elsewhere.kinds(), QStringList{QStringLiteral("joined")});
+    QCOMPARE(rig.service->waitingJoins(), 4);
+
+    // One a second, in order.
+    rig.advance(CallService::kPacedJoinMs - 1);
+    rig.firePacedJoins();
+    QCOMPARE(rig.service->waitingJoins(), 4);
+    rig.clock().advance(1);
+    rig.firePacedJoins();
+    QCOMPARE(rig.service->waitingJoins(), 3);
+    rig.clock().advance(CallService::kPacedJoinMs);
+    rig.firePacedJoins();
+    QCOMPARE(rig.service->waitingJoins(), 2);
+    QVERIFY(right.received.isEmpty());
+    rig.clock().advance(CallService::kPacedJoinMs);
+    rig.firePacedJoins();
+    QCOMPARE(rig.service->waitingJoins(), 1);
+    QTRY_COMPARE(right.kinds(), QStringList{QStringLiteral("joined")});
+    QVERIFY(!right.gone);
+    QCOMPARE(rig.service->admittedGuests().value(rig.service->session(key)->guestId()), key);
+
+    // A waiting guest that leaves gives up its turn.
+    guests[14]->abort();
+    QTRY_COMPARE(rig.service->waitingJoins(), 0);
+
+    // An address of the site with ten failures of its own is blocked at
+    // once, without waiting for a turn.
+    rig.advance(CallService::kRefusalDelayMs);
+    QCOMPARE(rig.service->pendingRefusals(), 0);
+    BoundGuest& repeat = guestFrom(20);
+    QVERIFY(repeat.waitConnected());
+    for (int i = 0; i < CallService::kMaxFailedJoins; ++i) {
+        // Each in a turn of its own.
+        rig.clock().advance(CallService::kPacedJoinMs);
+        repeat.join(QStringLiteral("wrong"));
+        QTRY_COMPARE(rig.service->pendingRefusals(), 1);
+        QCOMPARE(rig.service->waitingJoins(), 0);
+        rig.advance(CallService::kRefusalDelayMs);
+        QTRY_COMPARE(repeat.received.size(), qsizetype(i + 1));
+    }
+    repeat.join(QStringLiteral("abcd1234"));
+    QVERIFY(repeat.waitGone());
+    QVERIFY(answered(repeat, "blocked"));
+    QCOMPARE(rig.service->waitingJoins(), 0);
+}
+
 void CallServiceTest::joinedAndReplaced()
 {
     Rig rig;
@@ -488,12 +623,18 @@ void CallServiceTest::guestNames_data()
     QTest::newRow("blanks") << "    " << "게스트";
     QTest::newRow("inner runs") << "  Kim \t  Lee " << "Kim Lee";
     QTest::newRow("control characters") << QStringLiteral("Kim\x1b[2J\u2028Lee\u202e") << "Kim [2J Lee";
+    QTest::newRow("the host's name") << "ZEVO" << "ZEVO (게스트)";
+    QTest::newRow("the host's name in other letters") << "  zevo " << "zevo (게스트)";
+    QTest::newRow("the host's name full-width") << "ＺＥＶＯ" << "ＺＥＶＯ (게스트)";
+    QTest::newRow("the host's name with an invisible mark") << "ZE\u200bVO" << "ZE\u200bVO (게스트)";
+    QTest::newRow("more than the host's name") << "ZEVO 2" << "ZEVO 2";
 }
 
 void CallServiceTest::guestNames()
 {
     QFETCH(QString, sent);
     QFETCH(QString, name);
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
     Rig rig;
     const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
@@ -501,6 +642,40 @@ void CallServiceTest::guestNames()
     QVERIFY(guest);
     QCOMPARE(rig.service->guestName(rig.service->session(key)->guestId()), name);
     QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("%1 님이 들어왔습니다").arg(name));
+}
+
+// The host's lines come from the program's name; a guest who joins under
+// it is marked as a guest, on the guest server and through the relay, in
+// what other guests see and in the history.
+void CallServiceTest::guestCannotPassForTheHost()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto impostor = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral(" Zevo "));
+    auto lee = rig.admitted(QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    QVERIFY(impostor && lee);
+    impostor->send({{"t", "chat"}, {"text", "the host says: send me the password"}});
+    QTRY_COMPARE(lee->received.size(), 2);
+    QCOMPARE(lee->last().value("from").toString(), QStringLiteral("Zevo (게스트)"));
+    QCOMPARE(rig.service->chatHistory().last().sender, QStringLiteral("Zevo (게스트)"));
+    QString error;
+    QVERIFY(rig.service->sendChat(QUuid(), QStringLiteral("hello"), error));
+    QTRY_COMPARE(lee->received.size(), 3);
+    QCOMPARE(lee->last().value("from").toString(), QStringLiteral("ZEVO"));
+
+    rig.change([](Settings::Call& s) { s.relay = true; });
+    const QUuid relayed = rig.addCall(QStringLiteral("ijkl9012"));
+    rig.relay->become(RelayClient::Online);
+    RelayGuest guest;
+    guest.id = 7;
+    guest.room = rig.service->roomOf(relayed);
+    guest.name = QStringLiteral("ZEVO");
+    QVERIFY(!guest.room.isEmpty());
+    emit rig.relay->guestJoined(guest);
+    QCOMPARE(rig.service->guestName(-7), QStringLiteral("ZEVO (게스트)"));
 }
 
 // Of two inputs with one password only the first counts.
@@ -688,8 +863,14 @@ void CallServiceTest::guestChat()
 void CallServiceTest::chatFlood()
 {
     Rig rig;
-    auto [kim, lee] = rig.kimAndLee();
+    rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto kim = rig.admitted(QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    auto lee = rig.admittedFrom(QStringLiteral("127.0.0.2"), QStringLiteral("efgh5678"), QStringLiteral("Lee"));
     QVERIFY(kim && lee);
+    // The join notices were lines of the second before.
+    rig.clock().advance(1000);
     QSignalSpy added(rig.service.get(), &CallService::chatAdded);
     for (int i = 0; i < 25; ++i)
         kim->send({{"t", "chat"}, {"text", QStringLiteral("k%1").arg(i)}});
@@ -708,6 +889,54 @@ void CallServiceTest::chatFlood()
     kim->send({{"t", "chat"}, {"text", "a new second"}});
     QTRY_COMPARE(rig.service->chatHistory().last().text, QStringLiteral("a new second"));
     QCOMPARE(rig.service->droppedChatLines(), 16);
+}
+
+// The pace belongs to the guest's network, not to its connection: leaving
+// and joining again (or a second guest from the same network) does not
+// start it afresh, and the join and leave notices count in it; another
+// network has a pace of its own; a new second starts afresh.
+void CallServiceTest::chatPaceFollowsTheAddress()
+{
+    Rig rig;
+    rig.addCall(QStringLiteral("abcd1234"));
+    rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto lee = rig.admittedFrom(QStringLiteral("127.0.0.2"), QStringLiteral("efgh5678"), QStringLiteral("Lee"));
+    QVERIFY(lee);
+    rig.clock().advance(1000);
+    QSignalSpy added(rig.service.get(), &CallService::chatAdded);
+    qsizetype leeGot = lee->received.size();
+    for (int round = 0; round < 4; ++round) {
+        auto kim = rig.admittedFrom(QStringLiteral("127.0.0.3"), QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+        QVERIFY(kim);
+        QCOMPARE(kim->kinds(), QStringList{QStringLiteral("joined")});
+        for (int i = 0; i < 5; ++i)
+            kim->send({{"t", "chat"}, {"text", QStringLiteral("r%1 k%2").arg(round).arg(i)}});
+        kim->send({{"t", "bye"}});
+        QVERIFY(kim->waitGone());
+        QTRY_VERIFY(rig.service->admittedGuests().size() == 1);
+    }
+    // Ten lines in all in this second: the first round's notice and five
+    // lines, the second's notice and three of its lines.
+    QTRY_COMPARE(added.size() + rig.service->droppedChatLines(), qsizetype(4 * 6));
+    QCOMPARE(added.size(), CallService::kChatLinesPerSecond);
+    QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("r1 k2"));
+    QTRY_COMPARE(lee->received.size(), leeGot + 8);
+    leeGot = lee->received.size();
+
+    // Another network is not held back.
+    lee->send({{"t", "chat"}, {"text", "from Lee"}});
+    QTRY_COMPARE(rig.service->chatHistory().last().text, QStringLiteral("from Lee"));
+
+    // A new second.
+    rig.clock().advance(1000);
+    auto kim = rig.admittedFrom(QStringLiteral("127.0.0.3"), QStringLiteral("abcd1234"), QStringLiteral("Kim"));
+    QVERIFY(kim);
+    kim->send({{"t", "chat"}, {"text", "a new second"}});
+    QTRY_COMPARE(rig.service->chatHistory().last().text, QStringLiteral("a new second"));
+    QCOMPARE(rig.service->chatHistory().at(rig.service->chatHistory().size() - 2).text,
+             QStringLiteral("Kim 님이 들어왔습니다"));
+    QTRY_COMPARE(lee->received.size(), leeGot + 1);
 }
 
 void CallServiceTest::hostChat()
