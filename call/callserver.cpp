@@ -304,6 +304,7 @@ bool CallServer::listenAndServe(QString* error)
     listener->setMaxPendingConnections(32);
     if (peerAddressSource_)
         listener->setPeerAddressSource(peerAddressSource_);
+    listener->setAdmission([this](const QHostAddress& peer) { return takeConnectionFrom(peer); });
     const QHostAddress address = config_.lanEnabled ? lanListenAddress_ : QHostAddress(QHostAddress::LocalHost);
     if (!listener->start(address, config_.port)) {
         *error = listener->startError();
@@ -391,6 +392,9 @@ QWebSocket* CallServer::release(int guest)
 
 void CallServer::closeGuest(int guest, const QJsonObject& last)
 {
+    const auto found = guests_.constFind(guest);
+    if (found != guests_.cend() && !found->admitted)
+        holdBack(found->network);
     QWebSocket* socket = release(guest);
     if (!socket)
         return;
@@ -433,6 +437,10 @@ void CallServer::expireUnadmitted()
             late.append(it.key());
     }
     for (int guest : std::as_const(late)) {
+        // A socket that never said a word was opened only to be held.
+        const Guest& waited = guests_[guest];
+        if (!waited.spoke)
+            holdBack(waited.network);
         QWebSocket* socket = release(guest);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("join time-out"));
         emit guestDisconnected(guest);
@@ -450,6 +458,42 @@ int CallServer::waitingFrom(const QHostAddress& address) const
     return int(std::count_if(guests_.cbegin(), guests_.cend(), [&](const Guest& guest) {
         return !guest.admitted && guest.network == network;
     }));
+}
+
+bool CallServer::takeConnectionFrom(const QHostAddress& address)
+{
+    if (address.isLoopback())
+        return true;
+    if (listener_ && listener_->connectionsFrom(address) >= kMaxConnectionsPerClient)
+        return false;
+    const QHostAddress network = clientNetwork(address);
+    if (waitingFrom(network) >= kMaxWaitingPerNetwork)
+        return false;
+    const qint64 now = clock_->now();
+    if (arrivals_.size() >= kArrivalNetworks && !arrivals_.contains(network)) {
+        arrivals_.removeIf([now](const QHash<QHostAddress, Arrivals>::iterator& it) {
+            return now >= it->heldBackUntil && (it->recent.isEmpty() || now - it->recent.last() >= kBurstMs);
+        });
+    }
+    Arrivals& arrivals = arrivals_[network];
+    const int burst = now < arrivals.heldBackUntil ? 1 : kConnectionBurst;
+    if (arrivals.recent.size() >= burst && now - arrivals.recent.at(arrivals.recent.size() - burst) < kBurstMs)
+        return false;
+    arrivals.recent.append(now);
+    if (arrivals.recent.size() > kConnectionBurst)
+        arrivals.recent.removeFirst();
+    return true;
+}
+
+bool CallServer::heldBack(const QHostAddress& address) const
+{
+    return clock_->now() < arrivals_.value(clientNetwork(address)).heldBackUntil;
+}
+
+void CallServer::holdBack(const QHostAddress& network)
+{
+    if (!network.isLoopback())
+        arrivals_[network].heldBackUntil = clock_->now() + kHeldBackMs;
 }
 
 void CallServer::makeRoomToWait(const QHostAddress& network)
@@ -490,6 +534,7 @@ void CallServer::makeRoomToWait(const QHostAddress& network)
     }
     if (leaves == 0)
         return;
+    holdBack(guests_.value(leaves).network);
     QWebSocket* socket = release(leaves);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many waiting"));
     emit guestDisconnected(leaves);
@@ -626,7 +671,7 @@ void CallServer::acceptWebSockets()
         const QHostAddress network = clientNetwork(address);
         makeRoomToWait(network);
         const int id = nextGuest_++;
-        guests_.insert(id, Guest{socket, clock_->now(), false, address, network});
+        guests_.insert(id, Guest{socket, clock_->now(), false, false, address, network});
         if (!joinTimer_->isActive())
             joinTimer_->start();
         connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { onText(id, text); });
@@ -648,6 +693,9 @@ bool CallServer::readGuestMessage(QByteArrayView utf8, QJsonObject* message)
 
 void CallServer::onText(int guest, const QString& text)
 {
+    const auto found = guests_.find(guest);
+    if (found != guests_.end())
+        found->spoke = true;
     QJsonObject message;
     if (readGuestMessage(text.toUtf8(), &message))
         emit guestMessage(guest, message);

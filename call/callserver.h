@@ -31,7 +31,17 @@
 // capped so) and kMaxWaiting in all wait to join. A new one always gets
 // in: beyond either cap the oldest waiting socket of its own network, or
 // else of the network that has the most waiting, is closed (1008 "too many
-// waiting").
+// waiting"). So that closed sockets are not simply opened again at the
+// cost of a handshake each, the listener closes a new connection as it
+// comes, before any TLS, when its client address has
+// kMaxConnectionsPerClient connections, when its network has its
+// kMaxWaitingPerNetwork sockets waiting, when the network opened
+// kConnectionBurst connections within the last kBurstMs, or, while it is
+// held back, one within the last kBurstMs. A network is held back for
+// kHeldBackMs after the server closed one of its sockets that had not
+// joined: for too many waiting, for its join time-out when it had sent
+// nothing, or at its owner's asking (closeGuest: a blocked caller). This
+// computer's own clients are not refused so.
 //
 // Over TLS (https on the local network) it uses the operator's certificate
 // or its own self-signed one, kept as "selfsigned-cert.pem" and
@@ -104,6 +114,13 @@ public:
     // WebSockets not admitted yet, from one client network and in all.
     static constexpr int kMaxWaitingPerNetwork = 8;
     static constexpr int kMaxWaiting = 128;
+    // Connections of one client address on the network at once: a guest's
+    // browser uses six or so for the pages and one for the socket.
+    static constexpr int kMaxConnectionsPerClient = 16;
+    // New connections of one client network within kBurstMs.
+    static constexpr int kConnectionBurst = 8;
+    static constexpr qint64 kBurstMs = 1000;
+    static constexpr qint64 kHeldBackMs = 60000;
 
     // A stopped server; the connection gate's time-outs run on `clock` (a
     // steady clock when none is given), and its answers are charged to
@@ -132,6 +149,11 @@ public:
     int admittedCount() const;
     // The WebSockets not admitted yet from the address's network.
     int waitingFrom(const QHostAddress& address) const;
+    // Whether a new connection from the client address is taken (see
+    // above); a taken one counts in its network's arrivals.
+    bool takeConnectionFrom(const QHostAddress& address);
+    // The address's network is held back now.
+    bool heldBack(const QHostAddress& address) const;
 
     // Gives the guest a place: true when it has one (also when it had one
     // already); false, and the guest closed with 1001 "busy" (and
@@ -197,11 +219,14 @@ private:
     // Closes a waiting socket, when one must go for a new one from the
     // network to wait (see above).
     void makeRoomToWait(const QHostAddress& network);
+    // Holds the network back from now on (see above).
+    void holdBack(const QHostAddress& network);
 
     struct Guest {
         QWebSocket* socket = nullptr;
         qint64 since = 0; // the upgrade, on the clock
         bool admitted = false;
+        bool spoke = false; // it has sent a message
         QHostAddress address; // the client address
         QHostAddress network; // what it is counted under (clientNetwork)
     };
@@ -216,6 +241,16 @@ private:
     ServerConfig config_;
     QString certificateNote_;
     QHash<int, Guest> guests_;
+    // The new connections of each client network: when its latest ones
+    // came (the last kConnectionBurst, on the clock) and until when it is
+    // held back.
+    struct Arrivals {
+        QList<qint64> recent;
+        qint64 heldBackUntil = 0;
+    };
+    QHash<QHostAddress, Arrivals> arrivals_;
+    // Past this many networks, those with nothing to remember are forgotten.
+    static constexpr qsizetype kArrivalNetworks = 1024;
     int nextGuest_ = 1;
     QTimer* joinTimer_ = nullptr;
     QHostAddress lanListenAddress_{QHostAddress::Any};

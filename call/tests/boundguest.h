@@ -3,8 +3,8 @@
 // address of its choice (127.0.0.2, 127.0.0.3, ...: every 127/8 address is
 // this computer's), so that tests can stand several client addresses in
 // for devices on the network; QWebSocket cannot choose its address. It
-// upgrades "/ws", sends masked text frames and reads the server's text and
-// close frames.
+// upgrades "/ws" (as soon as it is connected, or when told), sends masked
+// text frames and reads the server's text and close frames.
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -22,12 +22,15 @@ public:
     int closeCode = -1;
     QString closeReason;
 
-    BoundGuest(quint16 port, const QString& from)
+    bool open = false; // the connection is up (the server may still close it at once)
+
+    BoundGuest(quint16 port, const QString& from, bool upgradeAtOnce = true)
+        : port_(port)
     {
-        QObject::connect(&socket_, &QTcpSocket::connected, [this, port] {
-            socket_.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
-                          + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QObject::connect(&socket_, &QTcpSocket::connected, [this, upgradeAtOnce] {
+            open = true;
+            if (upgradeAtOnce)
+                upgrade();
         });
         QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
         QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { gone = true; });
@@ -36,6 +39,14 @@ public:
         socket_.connectToHost(QHostAddress::LocalHost, port);
     }
 
+    // Asks for the WebSocket.
+    void upgrade()
+    {
+        socket_.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port_)
+                      + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    }
+    bool waitOpen() { return QTest::qWaitFor([this] { return open || gone; }, 5000) && open; }
     bool waitConnected() { return QTest::qWaitFor([this] { return connected || gone; }, 5000) && connected; }
     bool waitGone() { return QTest::qWaitFor([this] { return gone; }, 5000); }
 
@@ -124,6 +135,7 @@ private:
         }
     }
 
+    quint16 port_;
     QTcpSocket socket_;
     QByteArray buffer_;
 };

@@ -173,6 +173,7 @@ private slots:
     void upgrades();
     void guestPlaces();
     void waitingSocketsCapped();
+    void newConnectionsPaced();
     void clientAddresses();
     void clientNetworks_data();
     void clientNetworks();
@@ -604,21 +605,29 @@ void CallServerTest::guestPlaces()
     QTRY_VERIFY(next.connected);
 }
 
+namespace {
+
+// Clients bound to 127.0.0.n (n from 2) stand for devices 10.0.0.n on the
+// network; 127.0.0.1 stays this computer.
+QHostAddress lanStandIn(const QTcpSocket& socket)
+{
+    const quint32 last = socket.peerAddress().toIPv4Address() & 0xff;
+    return last >= 2 ? QHostAddress((10u << 24) | last) : socket.peerAddress();
+}
+
+} // namespace
+
 // Sockets that have not joined are capped: at most 8 wait from one client
 // network (a new one closes the network's oldest with 1008 "too many
 // waiting") and 128 in all (a new one from another network closes the
 // oldest of the network that has the most waiting). A new socket always
-// gets in, and an admitted guest no longer counts. Clients bound to
-// 127.0.0.n stand in for devices 10.0.0.n on the network; loopback
-// clients are capped only in all.
+// gets in, and an admitted guest no longer counts; loopback clients are
+// capped only in all.
 void CallServerTest::waitingSocketsCapped()
 {
     auto clock = std::make_shared<ManualClock>(1000);
     CallServer server(nullptr, clock);
-    server.setPeerAddressSource([](const QTcpSocket& socket) {
-        const quint32 last = socket.peerAddress().toIPv4Address() & 0xff;
-        return last >= 2 ? QHostAddress((10u << 24) | last) : socket.peerAddress();
-    });
+    server.setPeerAddressSource(lanStandIn);
     QVERIFY(server.start(loopback()));
     QSignalSpy connected(&server, &CallServer::guestConnected);
     QSignalSpy disconnected(&server, &CallServer::guestDisconnected);
@@ -634,9 +643,20 @@ void CallServerTest::waitingSocketsCapped()
     };
     const QHostAddress attacker(QStringLiteral("10.0.0.2"));
 
-    // One network: its four oldest make room for its newest.
-    for (int i = 0; i < 12; ++i)
-        QVERIFY(open(QStringLiteral("127.0.0.2")));
+    // Twelve connections of one network that ask for their sockets only
+    // once all are taken: its four oldest sockets make room for its newest.
+    for (int i = 0; i < 12; ++i) {
+        if (i == CallServer::kConnectionBurst)
+            clock->advance(CallServer::kBurstMs);
+        guests.push_back(std::make_unique<BoundGuest>(server.port(), QStringLiteral("127.0.0.2"), false));
+        QVERIFY(guests.back()->waitOpen());
+        QTest::qWait(20);
+    }
+    for (const auto& guest : guests) {
+        guest->upgrade();
+        const qsizetype before = connected.size();
+        QVERIFY(QTest::qWaitFor([&] { return connected.size() > before; }, 5000));
+    }
     QCOMPARE(server.waitingFrom(attacker), CallServer::kMaxWaitingPerNetwork);
     QCOMPARE(server.guestCount(), CallServer::kMaxWaitingPerNetwork);
     QCOMPARE(disconnected.size(), 4);
@@ -645,6 +665,11 @@ void CallServerTest::waitingSocketsCapped()
         QTRY_VERIFY(closedTooMany(*guests[i]));
     }
     QVERIFY(!guests[4]->gone);
+    // With its sockets waiting it gets no new connection.
+    QVERIFY(server.heldBack(attacker));
+    BoundGuest refused(server.port(), QStringLiteral("127.0.0.2"));
+    QVERIFY(refused.waitGone());
+    QVERIFY(!refused.connected);
 
     // Fifteen more networks fill the whole.
     for (int n = 3; n <= 17; ++n) {
@@ -665,10 +690,18 @@ void CallServerTest::waitingSocketsCapped()
     QVERIFY(server.admit(newcomer));
     QCOMPARE(server.waitingFrom(QHostAddress(QStringLiteral("10.0.0.99"))), 0);
 
-    // The attacker goes on: the admitted guest stays, and what waits stays
-    // within the whole.
-    for (int i = 0; i < 20; ++i)
-        QVERIFY(open(QStringLiteral("127.0.0.2")));
+    // The attacker goes on, held back: one new connection a second, and
+    // what waits stays within the whole; the admitted guest stays.
+    clock->advance(CallServer::kBurstMs);
+    for (int i = 0; i < 5; ++i) {
+        guests.push_back(std::make_unique<BoundGuest>(server.port(), QStringLiteral("127.0.0.2")));
+        QTRY_VERIFY(guests.back()->connected || guests.back()->gone);
+    }
+    const auto admittedOf = [&](size_t from) {
+        return std::count_if(guests.cbegin() + qsizetype(from), guests.cend(),
+                             [](const std::unique_ptr<BoundGuest>& guest) { return guest->connected; });
+    };
+    QCOMPARE(admittedOf(guests.size() - 5), 1);
     QCOMPARE(server.guestCount() - server.admittedCount(), CallServer::kMaxWaiting);
     QCOMPARE(server.waitingFrom(attacker), CallServer::kMaxWaitingPerNetwork);
     QCOMPARE(server.admittedCount(), 1);
@@ -680,6 +713,97 @@ void CallServerTest::waitingSocketsCapped()
         QVERIFY(open(QStringLiteral("127.0.0.1")));
     QCOMPARE(server.waitingFrom(QHostAddress::LocalHost), CallServer::kMaxWaitingPerNetwork + 1);
     QCOMPARE(server.guestCount() - server.admittedCount(), CallServer::kMaxWaiting);
+}
+
+// New connections are refused as they come, before any TLS: past 16 at
+// once from one client address, past 8 within a second from one network,
+// and, for a minute after the server closed a socket of the network that
+// had not joined (one that said nothing until its join time-out, or one
+// its owner closed), past one a second. A socket that said something and
+// was not admitted does not hold its network back, nor does an admitted
+// guest's end; this computer's own clients are never refused so.
+void CallServerTest::newConnectionsPaced()
+{
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
+    server.setPeerAddressSource(lanStandIn);
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    // Connections opened at once from an address: how many the server kept
+    // once it has reset those it refused (as many as expected, or past a
+    // wait of 5 s).
+    const auto kept = [&](const QString& from, int count, int expected,
+                          std::vector<std::unique_ptr<BoundGuest>>* into = nullptr) {
+        std::vector<std::unique_ptr<BoundGuest>> opened;
+        for (int i = 0; i < count; ++i) {
+            opened.push_back(std::make_unique<BoundGuest>(server.port(), from, false));
+            if (!opened.back()->waitOpen())
+                return -1;
+        }
+        const auto open = [&] {
+            return int(std::count_if(opened.cbegin(), opened.cend(),
+                                     [](const std::unique_ptr<BoundGuest>& guest) { return !guest->gone; }));
+        };
+        (void)QTest::qWaitFor([&] { return open() <= expected; }, 5000);
+        QTest::qWait(50);
+        const int result = open();
+        if (into) {
+            for (auto& guest : opened)
+                into->push_back(std::move(guest));
+        }
+        return result;
+    };
+
+    // Sixteen at once from one address, eight a second.
+    std::vector<std::unique_ptr<BoundGuest>> held;
+    QCOMPARE(kept(QStringLiteral("127.0.0.7"), 9, CallServer::kConnectionBurst, &held), CallServer::kConnectionBurst);
+    clock->advance(CallServer::kBurstMs);
+    QCOMPARE(kept(QStringLiteral("127.0.0.7"), 8, CallServer::kConnectionBurst, &held), CallServer::kConnectionBurst);
+    clock->advance(CallServer::kBurstMs);
+    QCOMPARE(kept(QStringLiteral("127.0.0.7"), 1, 0), 0);
+    held.clear();
+    QTRY_COMPARE(kept(QStringLiteral("127.0.0.7"), 1, 1), 1);
+    // Loopback is not refused so.
+    QCOMPARE(kept(QStringLiteral("127.0.0.1"), 20, 20), 20);
+
+    // A socket that says nothing until its join time-out holds its network
+    // back; one that said something does not.
+    BoundGuest silent(server.port(), QStringLiteral("127.0.0.9"));
+    BoundGuest talker(server.port(), QStringLiteral("127.0.0.10"));
+    QVERIFY(silent.waitConnected() && talker.waitConnected());
+    talker.join(QStringLiteral("wrong"));
+    QTRY_COMPARE(server.guestCount(), 2);
+    QTest::qWait(100);
+    clock->advance(CallServer::kJoinTimeoutMs);
+    server.expireUnadmitted();
+    QVERIFY(silent.waitGone() && talker.waitGone());
+    const QHostAddress silentNetwork(QStringLiteral("10.0.0.9"));
+    QVERIFY(server.heldBack(silentNetwork));
+    QVERIFY(!server.heldBack(QHostAddress(QStringLiteral("10.0.0.10"))));
+    QCOMPARE(kept(QStringLiteral("127.0.0.9"), 2, 1), 1);
+    QCOMPARE(kept(QStringLiteral("127.0.0.9"), 1, 0), 0);
+    clock->advance(CallServer::kBurstMs);
+    QCOMPARE(kept(QStringLiteral("127.0.0.9"), 2, 1), 1);
+    QCOMPARE(kept(QStringLiteral("127.0.0.10"), 3, 3), 3);
+    clock->advance(CallServer::kHeldBackMs);
+    QVERIFY(!server.heldBack(silentNetwork));
+    QCOMPARE(kept(QStringLiteral("127.0.0.9"), 3, 3), 3);
+
+    // Closed by its owner before it was admitted: held back; an admitted
+    // guest closed: not.
+    clock->advance(CallServer::kBurstMs);
+    BoundGuest blocked(server.port(), QStringLiteral("127.0.0.11"));
+    BoundGuest guest(server.port(), QStringLiteral("127.0.0.12"));
+    QVERIFY(blocked.waitConnected() && guest.waitConnected());
+    QTRY_COMPARE(connected.size(), 4);
+    const int blockedId = connected.at(2).first().toInt();
+    const int guestId = connected.at(3).first().toInt();
+    QCOMPARE(server.guestAddress(blockedId), QHostAddress(QStringLiteral("10.0.0.11")));
+    QVERIFY(server.admit(guestId));
+    server.closeGuest(blockedId);
+    server.closeGuest(guestId);
+    QVERIFY(server.heldBack(QHostAddress(QStringLiteral("10.0.0.11"))));
+    QVERIFY(!server.heldBack(QHostAddress(QStringLiteral("10.0.0.12"))));
 }
 
 // A guest's address is the one the listener took its connection with (here
