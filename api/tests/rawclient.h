@@ -1,7 +1,8 @@
 #pragma once
 // A raw TCP client for the tests of the API servers: it sends bytes as given
 // and collects everything it receives (or, made not to read, lets the
-// answers pile up in the server).
+// answers pile up in the server); and the WebSocket frames such a client
+// sends.
 
 #include <QTcpSocket>
 #include <QTest>
@@ -22,6 +23,30 @@ inline QByteArray upgradeHeaders()
 inline QByteArray upgradeRequest(const QByteArray& path, const QByteArray& host)
 {
     return "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\n" + upgradeHeaders() + "\r\n";
+}
+
+// A masked client frame (key 1 2 3 4) of the opcode with the payload.
+inline QByteArray maskedFrame(quint8 opcode, const QByteArray& payload)
+{
+    QByteArray frame;
+    frame += char(0x80 | opcode);
+    const qsizetype n = payload.size();
+    if (n < 126) {
+        frame += char(0x80 | n);
+    } else if (n < 65536) {
+        frame += char(0x80 | 126);
+        frame += char(n >> 8);
+        frame += char(n & 0xff);
+    } else {
+        frame += char(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += char((quint64(n) >> shift) & 0xff);
+    }
+    const char key[4] = {1, 2, 3, 4};
+    frame += QByteArray(key, 4);
+    for (qsizetype i = 0; i < n; ++i)
+        frame += char(payload[i] ^ key[i % 4]);
+    return frame;
 }
 
 struct RawClient {

@@ -17,30 +17,6 @@ using namespace tolv::test;
 
 namespace {
 
-// A masked client frame (key 1 2 3 4) of the opcode with the payload.
-QByteArray maskedFrame(quint8 opcode, const QByteArray& payload)
-{
-    QByteArray frame;
-    frame += char(0x80 | opcode);
-    const qsizetype n = payload.size();
-    if (n < 126) {
-        frame += char(0x80 | n);
-    } else if (n < 65536) {
-        frame += char(0x80 | 126);
-        frame += char(n >> 8);
-        frame += char(n & 0xff);
-    } else {
-        frame += char(0x80 | 127);
-        for (int shift = 56; shift >= 0; shift -= 8)
-            frame += char((quint64(n) >> shift) & 0xff);
-    }
-    const char key[4] = {1, 2, 3, 4};
-    frame += QByteArray(key, 4);
-    for (qsizetype i = 0; i < n; ++i)
-        frame += char(payload[i] ^ key[i % 4]);
-    return frame;
-}
-
 QByteArray unmaskedFrame(quint8 opcode, const QByteArray& payload)
 {
     return QByteArray(1, char(0x80 | opcode)) + char(payload.size()) + payload;

@@ -6,6 +6,8 @@
 // upgrades "/ws" (as soon as it is connected, or when told), sends masked
 // text frames and reads the server's text and close frames.
 
+#include "api/tests/rawclient.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,27 +52,7 @@ public:
     bool waitConnected() { return QTest::qWaitFor([this] { return connected || gone; }, 5000) && connected; }
     bool waitGone() { return QTest::qWaitFor([this] { return gone; }, 5000); }
 
-    void sendText(const QByteArray& text)
-    {
-        QByteArray frame("\x81", 1);
-        const qsizetype n = text.size();
-        if (n < 126) {
-            frame += char(0x80 | n);
-        } else if (n < 65536) {
-            frame += char(0x80 | 126);
-            frame += char(n >> 8);
-            frame += char(n & 0xff);
-        } else {
-            frame += char(0x80 | 127);
-            for (int i = 7; i >= 0; --i)
-                frame += char((quint64(n) >> (8 * i)) & 0xff);
-        }
-        const char mask[4] = {0x11, 0x22, 0x33, 0x44};
-        frame += QByteArray(mask, 4);
-        for (qsizetype i = 0; i < n; ++i)
-            frame += char(text[i] ^ mask[i % 4]);
-        socket_.write(frame);
-    }
+    void sendText(const QByteArray& text) { socket_.write(maskedFrame(0x1, text)); }
     void send(const QJsonObject& message) { sendText(QJsonDocument(message).toJson(QJsonDocument::Compact)); }
     void join(const QString& password, const QString& name = QStringLiteral("Kim"))
     {

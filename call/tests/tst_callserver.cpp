@@ -1041,12 +1041,7 @@ void CallServerTest::unmaskedGuestFrameCloses()
     QVERIFY(client.waitFor("\r\n\r\n"));
     QCOMPARE(client.status(), 101);
     client.take();
-    // {"t":"x"}, masked with the key 1 2 3 4.
-    const QByteArray text = R"({"t":"x"})";
-    QByteArray masked = QByteArray("\x81", 1) + char(0x80 | text.size()) + QByteArray("\x01\x02\x03\x04", 4);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        masked += char(text[i] ^ char(1 + i % 4));
-    client.send(masked);
+    client.send(test::maskedFrame(0x1, R"({"t":"x"})"));
     QTRY_COMPARE(messages.size(), 1);
     client.send(QByteArray("\x89\x04ping", 6));
     QVERIFY(client.waitFor(QByteArray("\x88\x10\x03\xea", 4) + "unmasked frame"));

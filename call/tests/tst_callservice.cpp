@@ -70,38 +70,12 @@ public:
     }
 };
 
-// A guest of the guest server.
-struct Guest {
-    std::unique_ptr<QWebSocket> socket = std::make_unique<QWebSocket>();
-    QList<QJsonObject> received;
-    bool connected = false;
-    bool gone = false;
-
+// A guest of the guest server on this computer.
+struct Guest : BoundGuest {
     explicit Guest(int port)
+        : BoundGuest(quint16(port), QStringLiteral("127.0.0.1"))
     {
-        QObject::connect(socket.get(), &QWebSocket::connected, [this] { connected = true; });
-        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, [this](const QString& text) {
-            received << QJsonDocument::fromJson(text.toUtf8()).object();
-        });
-        QObject::connect(socket.get(), &QWebSocket::disconnected, [this] { gone = true; });
-        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
     }
-    void send(const QJsonObject& message)
-    {
-        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-    void join(const QString& password, const QString& name = QStringLiteral("Kim"))
-    {
-        send({{"t", "join"}, {"password", password}, {"name", name}});
-    }
-    QStringList kinds() const
-    {
-        QStringList out;
-        for (const QJsonObject& m : received)
-            out << m.value(QLatin1String("t")).toString();
-        return out;
-    }
-    QJsonObject last() const { return received.isEmpty() ? QJsonObject() : received.last(); }
 };
 
 // The engine, the service with fake web hosts and a fake relay, and the
@@ -824,7 +798,7 @@ void CallServiceTest::byeAndDroppedConnection()
     polite->send({{"t", "bye"}});
     QTRY_VERIFY(polite->gone);
     QCOMPARE(rig.service->session(a)->guestId(), 0);
-    dropped->socket->abort();
+    dropped->abort();
     QTRY_COMPARE(rig.service->session(b)->guestId(), 0);
     QTRY_VERIFY(rig.service->admittedGuests().isEmpty());
     QCOMPARE(chatTexts(*rig.service), QStringLiteral("*Kim: Kim 님이 들어왔습니다|*Lee: Lee 님이 들어왔습니다|"
