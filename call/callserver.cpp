@@ -438,7 +438,7 @@ void CallServer::expireUnadmitted()
     }
     for (int guest : std::as_const(late)) {
         // A socket that never said a word was opened only to be held.
-        const Guest& waited = guests_[guest];
+        const Guest waited = guests_.value(guest);
         if (!waited.spoke)
             holdBack(waited.network);
         QWebSocket* socket = release(guest);

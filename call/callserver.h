@@ -149,9 +149,6 @@ public:
     int admittedCount() const;
     // The WebSockets not admitted yet from the address's network.
     int waitingFrom(const QHostAddress& address) const;
-    // Whether a new connection from the client address is taken (see
-    // above); a taken one counts in its network's arrivals.
-    bool takeConnectionFrom(const QHostAddress& address);
     // The address's network is held back now.
     bool heldBack(const QHostAddress& address) const;
 
@@ -221,6 +218,9 @@ private:
     void makeRoomToWait(const QHostAddress& network);
     // Holds the network back from now on (see above).
     void holdBack(const QHostAddress& network);
+    // Whether the listener takes a new connection from the client address
+    // (see above); a taken one counts in its network's arrivals.
+    bool takeConnectionFrom(const QHostAddress& address);
 
     struct Guest {
         QWebSocket* socket = nullptr;

@@ -291,6 +291,8 @@ private:
     // Judges the held joins whose turn has come and waits for the next.
     void judgePacedJoins();
     void schedulePacedJoins();
+    // Empties the failed-join counts once their window has passed.
+    void startFailureWindowWhenDue(qint64 now);
     // Forgets the guest's held join (0: every held join).
     void dropWaitingJoins(int guest);
     void guestChat(int guest, const QUuid& input, const QJsonObject& message);
@@ -299,7 +301,8 @@ private:
     // whichever of its guests sends them; the rest is counted as dropped.
     bool paceChat(int guest);
     // The input's name for a guest: simplified, cut to 40, "게스트" when
-    // empty, marked as a guest's when it is the host's own name.
+    // empty; "<name> (게스트)" when it shows as the host's own name (plain
+    // "게스트" when that would pass 40).
     static QString guestDisplayName(const QString& name);
     CallSession* makeSession(const InputItem& input);
     // Removes a guest from the admitted-guest and guest-name tables.

@@ -107,8 +107,10 @@ QString CallService::guestDisplayName(const QString& name)
         return tr("게스트");
     // The host's own name is the sender of the host's lines: a guest's must
     // not pass for it.
-    if (hostsName(simple))
-        return tr("%1 (게스트)").arg(simple);
+    if (hostsName(simple)) {
+        const QString marked = tr("%1 (게스트)").arg(simple);
+        return marked.size() <= kMaxGuestName ? marked : tr("게스트");
+    }
     return simple;
 }
 
@@ -183,10 +185,7 @@ void CallService::join(int guest, const QJsonObject& message)
     }
     const QString address = guestAddress(guest);
     const qint64 now = engine_.clock()->now();
-    if (now - failureWindowStart_ > kFailureWindowMs) {
-        failedJoins_.clear();
-        failureWindowStart_ = now;
-    }
+    startFailureWindowWhenDue(now);
     // A site whose addresses were refused often is judged one join at a
     // time: new addresses of it cannot try passwords side by side. An
     // address of it refused too often itself is blocked at once.
@@ -211,14 +210,8 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     // Wrong passwords count against the caller's network (an IPv6 /64) and,
     // on IPv6, its site (a /48).
     const QString address = guestAddress(guest);
-    if (address.isEmpty())
-        return; // gone meanwhile
     const QString caller = callerNetwork(address);
-    const qint64 now = engine_.clock()->now();
-    if (now - failureWindowStart_ > kFailureWindowMs) {
-        failedJoins_.clear();
-        failureWindowStart_ = now;
-    }
+    startFailureWindowWhenDue(engine_.clock()->now());
     if (failedJoins_.value(caller) >= kMaxFailedJoins) {
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
@@ -256,6 +249,16 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
         qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
               kMaxFailedJoins, qPrintable(site));
     refuseLater(guest);
+}
+
+void CallService::startFailureWindowWhenDue(qint64 now)
+{
+    // One window for all callers: a join more than its length after it
+    // began empties every count.
+    if (now - failureWindowStart_ > kFailureWindowMs) {
+        failedJoins_.clear();
+        failureWindowStart_ = now;
+    }
 }
 
 void CallService::schedulePacedJoins()
