@@ -2,7 +2,7 @@
 
 #include "ai/aicameraarea.h"
 #include "audio/audioarea.h"
-#include "call/callsarea.h"
+#include "call/area/callsarea.h"
 #include "comments/commentsarea.h"
 #include "comments/youtube/overlaystatus.h"
 #include "comments/youtube/youtubearea.h"

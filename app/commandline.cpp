@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/stressrun.h"
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "engine/model/audio/audiobuses.h"
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/callsettings.h"

@@ -1,6 +1,6 @@
 #include "call/callhostprotocol.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/calllinks.h"
 #include "call/callmedia.h"
 #include "engine/model/callsettings.h"

@@ -4,7 +4,7 @@
 #include "call/callreturn.h"
 
 #include "audio/audioengine.h"
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callhostprotocol.h"
 #include "call/callsession.h"
 #include "call/returnvideohub.h"

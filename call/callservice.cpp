@@ -3,7 +3,7 @@
 // diagnostics log.
 #include "call/callservice.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callhostprotocol.h"
 #include "call/callsession.h"
 #include "call/devicedirectory.h"

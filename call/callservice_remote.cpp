@@ -5,7 +5,7 @@
 // for remote inputs and OMT inputs.
 #include "call/callservice.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/calllinks.h"
 #include "call/callsession.h"
 #include "call/devicedirectory.h"

@@ -3,7 +3,7 @@
 // operator's status texts.
 #include "call/callservice.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/calllinks.h"
 #include "call/callsession.h"
 #include "call/devicedirectory.h"

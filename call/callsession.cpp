@@ -2,9 +2,9 @@
 
 #include "audio/audioengine.h"
 #include "audio/audioring.h"
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callhostprotocol.h"
-#include "call/callinputs.h"
+#include "call/area/callinputs.h"
 #include "call/callmedia.h"
 #include "call/callreturn.h"
 #include "call/returnvideohub.h"

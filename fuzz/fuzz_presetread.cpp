@@ -7,7 +7,7 @@
 // store, which here lives in a temporary folder.
 
 #include "ai/aipreset.h"
-#include "call/callsarea.h"
+#include "call/area/callsarea.h"
 #include "datasources/presetdatasources.h"
 #include "engine/preset/presetxml.h"
 #include "extras/extrasarea.h"

@@ -2,7 +2,7 @@
 // The rig of the calls tests: an engine with the calls area only, bus C
 // enabled and bus D off, a call service stand-in that records what it was
 // asked, and a reader of an input's call fields by name.
-#include "call/callsarea.h"
+#include "call/area/callsarea.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiobuses.h"

@@ -1,7 +1,7 @@
 // The call vocabulary: the normalisers of every call choice, the bandwidth
 // and remote quality tables, return references against an input list,
 // passwords and tokens, join codes, device kinds and the state names.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "engine/model/inputitem.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // (value checks before the input where they come first), what a success
 // changes and whether the inputs are marked changed, and the requests to the
 // call service.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/tests/callrig.h"
 #include "engine/model/callsettings.h"
 

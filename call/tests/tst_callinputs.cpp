@@ -3,8 +3,8 @@
 // bandwidth of plain calls; the call status reports; the call attributes of
 // the state document.
 #include "api/statexml.h"
-#include "call/callchoices.h"
-#include "call/callinputs.h"
+#include "call/area/callchoices.h"
+#include "call/area/callinputs.h"
 #include "call/tests/callrig.h"
 #include "engine/model/callsettings.h"
 

@@ -2,9 +2,9 @@
 // order, the reader's fallbacks, the password kept in the secret store
 // rather than in the file, the automatic title kept as the base title, and
 // call and remote inputs saved and opened through the engine.
-#include "call/callchoices.h"
-#include "call/callinputs.h"
-#include "call/callpreset.h"
+#include "call/area/callchoices.h"
+#include "call/area/callinputs.h"
+#include "call/area/callpreset.h"
 #include "call/tests/callrig.h"
 #include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"

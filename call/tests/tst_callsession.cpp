@@ -3,7 +3,7 @@
 // and texts, one report per pass, guests and their status, the settings'
 // changes, time stamps, the session's end, and the return feeds with a real
 // return-video hub and audio engine.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callhostprotocol.h"
 #include "call/callmedia.h"
 #include "call/callreturn.h"

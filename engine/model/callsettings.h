@@ -4,7 +4,7 @@
 // values; and what the preset file and the extras need of them: the check
 // of a paired-device id and the automatic titles. The call vocabulary, the
 // functions the calls use to read, check and name each choice of a call or
-// remote input, is call/callchoices.h.
+// remote input, is call/area/callchoices.h.
 //
 // Kinds of call input: every input of type VideoCall carries a CallSettings.
 // A host input hosts a call that guests join (mode Host); a Connect to Call

@@ -1,6 +1,6 @@
 // The add-input form of a video call (CallForm) and the return-source lists
 // it shares with the call input menu.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callservice.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"

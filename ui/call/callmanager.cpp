@@ -1,6 +1,6 @@
 // The call manager window (one card per call input, the guest server's
 // state, the chat with every guest), its toggle and callui::install.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callservice.h"
 #include "call/callwindows.h"
 #include "call/joincodewindows.h"

@@ -1,6 +1,6 @@
 // The context menu of a video-call input, its advanced dialog and the
 // documentation pictures of the call windows.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callservice.h"
 #include "call/callwindows.h"
 #include "call/joincodewindows.h"

@@ -2,7 +2,7 @@
 // the settings window and the registration notice.
 #include "ui/remote/devicepage.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callservice.h"
 #include "call/devicedirectory.h"
 #include "call/relayclient.h"

@@ -1,7 +1,7 @@
 // The add-input form of the remote sources (phone camera, computer screen,
 // phone screen): the registered devices, or a link with a secret token and
 // its QR code; and the watch that opens the new input's QR window.
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callservice.h"
 #include "engine/engine.h"
 #include "engine/model/callsettings.h"

@@ -3,7 +3,7 @@
 // download address of the screen sender and the documentation pictures.
 #include "ui/remote/remoteui.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callservice.h"
 #include "call/callwindows.h"
 #include "engine/engine.h"

@@ -1,6 +1,6 @@
 #include "ui/remote/remotewidgets.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "call/callmedia.h"
 #include "call/callservice.h"
 #include "call/joincodewindows.h"

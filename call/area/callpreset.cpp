@@ -1,6 +1,6 @@
-#include "call/callpreset.h"
+#include "call/area/callpreset.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetsecrets.h"

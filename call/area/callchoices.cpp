@@ -1,4 +1,4 @@
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"

@@ -1,7 +1,7 @@
-#include "call/callfunctions.h"
+#include "call/area/callfunctions.h"
 
-#include "call/callchoices.h"
-#include "call/callinputs.h"
+#include "call/area/callchoices.h"
+#include "call/area/callinputs.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"

@@ -1,6 +1,6 @@
-#include "call/callinputs.h"
+#include "call/area/callinputs.h"
 
-#include "call/callchoices.h"
+#include "call/area/callchoices.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"
