@@ -650,7 +650,9 @@ void Startup::launch()
     if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance()) {
         RenderEngine* render = render_.get();
         watchdog->setWatching([render] { return render->isRunning(); });
-        // A window's job lets the frame clock run inside it.
+        // A window's job lets the frame clock run inside it. The hook acts
+        // only inside the event loop: the rest of start-up's own code here
+        // runs no frame step.
         watchdog->setCatchUp([render](const QObject* receiver, bool insideJob) {
             render->catchUp(receiver, insideJob);
         });
@@ -712,6 +714,19 @@ int Startup::shutdown(int exitCode)
     if (!engine_)
         return exitCode;
 
+    // Before anything stops, the frame clock does: from here on no frame
+    // step runs (the engine's tick, the services, the sinks), neither from
+    // the watchdog's hook nor from the clock's timer in a loop a step below
+    // runs (the recorder's wait for its files).
+    step(QStringLiteral("stop frame clock"));
+    if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance()) {
+        watchdog->setWatching({});
+        watchdog->setCatchUp({});
+        watchdog->setHeldTicks({});
+    }
+    if (render_)
+        render_->stop();
+
     step(QStringLiteral("clear file-open queue handler"));
     openQueue_->setHandler({});
     if (guard_) {
@@ -733,11 +748,6 @@ int Startup::shutdown(int exitCode)
         stress_.reset();
     }
 
-    if (ui::GuiWatchdog* watchdog = ui::GuiWatchdog::instance()) {
-        watchdog->setWatching({});
-        watchdog->setCatchUp({});
-        watchdog->setHeldTicks({});
-    }
     step(QStringLiteral("destroy main window"));
     window_.reset();
     panels_.reset();

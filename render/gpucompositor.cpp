@@ -4,10 +4,39 @@
 #include "render/gpudevice.h"
 
 #include <QElapsedTimer>
+#include <QOpenGLContext>
 
 #include <algorithm>
 
 namespace tolv {
+
+namespace {
+
+// The OpenGL context current before a frame is current again after it. A
+// frame is also drawn inside an event delivery (the frame clock catching up
+// in a window's job), where Qt may be painting with a context of its own
+// current; the device's own context is made current again at its next frame.
+class KeepCurrentContext {
+public:
+    KeepCurrentContext()
+        : context_(QOpenGLContext::currentContext())
+        , surface_(context_ ? context_->surface() : nullptr)
+    {
+    }
+    ~KeepCurrentContext()
+    {
+        if (context_ && surface_ && QOpenGLContext::currentContext() != context_)
+            context_->makeCurrent(surface_);
+    }
+    KeepCurrentContext(const KeepCurrentContext&) = delete;
+    KeepCurrentContext& operator=(const KeepCurrentContext&) = delete;
+
+private:
+    QOpenGLContext* context_;
+    QSurface* surface_;
+};
+
+} // namespace
 
 QList<RhiBackend> RhiCompositor::defaultBackends()
 {
@@ -158,6 +187,7 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     RhiCompositorImpl& g = *d;
     if (!g.rhi)
         return;
+    const KeepCurrentContext keep;
     g.frameNumber = frameNumber;
     if (g.asyncAvailable()) {
         g.asyncReadback->poll(false);

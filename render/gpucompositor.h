@@ -14,6 +14,11 @@
 // device without a display), and by default also when the device is a
 // software rasterizer.
 //
+// The render engine also calls render inside an event delivery, for a tick
+// that falls due in a window's job (RenderEngine::catchUp): the OpenGL
+// context current before a frame is current again after it, so that a
+// paint of Qt's own under way keeps its context.
+//
 // Threads: GUI thread only, like every compositor.
 
 #include "render/compositor.h"

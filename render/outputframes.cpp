@@ -42,6 +42,7 @@ OutputFrames::OutputFrames(Engine& engine, MediaCache& cache, RenderEngine& rend
       compositor_(std::make_unique<CpuCompositor>(cache, engine.settings().display.outputSize))
 {
     connect(&render_, &RenderEngine::frameTick, this, &OutputFrames::onTick);
+    connect(&render_, &RenderEngine::catchUpTick, this, &OutputFrames::onCatchUpTick);
 }
 
 OutputFrames::~OutputFrames()
@@ -102,6 +103,7 @@ int OutputFrames::addRouteSink(const OutputRoute& route, FrameCallback callback)
 void OutputFrames::removeSink(int id)
 {
     sinks_.remove(id);
+    held_.remove(id);
     updateProgramSink();
 }
 
@@ -157,11 +159,60 @@ void OutputFrames::onProgramFrame(const CpuFrame& frame)
     }
 }
 
+QString OutputFrames::routeKey(const OutputRoute& route)
+{
+    return QStringLiteral("%1/%2/%3/%4").arg(int(route.source)).arg(route.mix).arg(route.input.toString()).arg(route.overlays);
+}
+
+void OutputFrames::onCatchUpTick()
+{
+    if (sinks_.isEmpty())
+        return;
+    const quint64 frameNumber = render_.frameNumber();
+    const qint64 timeNs = render_.nowNs();
+    QHash<QString, QImage> drawn; // this tick's pictures, by route key
+    inTick_ = true;
+    mixesReady_ = false;
+    for (auto it = sinks_.cbegin(); it != sinks_.cend(); ++it) {
+        const OutputRoute route = routeOf(*it);
+        if (route.source != OutputSource::Input)
+            continue;
+        const QString key = routeKey(route);
+        auto picture = drawn.find(key);
+        if (picture == drawn.end())
+            picture = drawn.insert(key, composite(route));
+        std::deque<CpuFrame>& frames = held_[it.key()];
+        frames.push_back(CpuFrame{*picture, frameNumber, timeNs});
+        while (int(frames.size()) > RenderEngine::kMaxDeferredFrames)
+            frames.pop_front();
+    }
+    inTick_ = false;
+    mixesReady_ = false;
+}
+
 void OutputFrames::onTick()
 {
     if (sinks_.isEmpty())
         return;
     updateProgramSink();
+    // The frames of the ticks drawn inside a window's job go first.
+    if (!held_.isEmpty()) {
+        QHash<int, std::deque<CpuFrame>> held;
+        held.swap(held_);
+        for (const int id : sortedIds(sinks_)) {
+            const auto frames = held.constFind(id);
+            if (frames == held.constEnd())
+                continue;
+            for (const CpuFrame& frame : *frames) {
+                const auto it = sinks_.constFind(id);
+                if (it == sinks_.constEnd())
+                    break;
+                // A copy: the callback may remove its own sink.
+                const FrameCallback callback = it->callback;
+                callback(frame);
+            }
+        }
+    }
     const quint64 frameNumber = render_.frameNumber();
     const qint64 timeNs = render_.nowNs();
     QSet<QString> drawn;  // route keys composed in this tick
@@ -174,11 +225,7 @@ void OutputFrames::onTick()
         const OutputRoute route = routeOf(*it);
         if (it->kind != Input && isPlainProgramme(route))
             continue;  // served by onProgramFrame
-        const QString key = QStringLiteral("%1/%2/%3/%4")
-                                .arg(int(route.source))
-                                .arg(route.mix)
-                                .arg(route.input.toString())
-                                .arg(route.overlays);
+        const QString key = routeKey(route);
         if (!drawn.contains(key)) {
             drawn.insert(key);
             compositeInto(route, routePictures_[key]);

@@ -12,6 +12,15 @@
 // outside a tick), so that routes, multiview tiles and input pictures that
 // show a Mix input show its composed picture.
 //
+// A tick the render engine draws inside a window's job (its catchUpTick)
+// composes only the routes of one input's picture, as a full tick does,
+// and holds each sink's frame, with the tick's frame number and
+// time, until the next full tick hands them on, in order, before its own:
+// such a sink gets every frame. The routes drawn from the scenes (preview,
+// multiview, the programme with fewer overlays, Mix, replay) get the
+// newest picture at the next full tick; the plain programme's sinks get the
+// render engine's own frames of those ticks, in order.
+//
 // Threads: GUI thread only - registration, removal, the frame tick and the
 // programme frames. Callbacks run synchronously inside onTick and
 // onProgramFrame and may remove sinks, their own included.
@@ -27,6 +36,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QUuid>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -82,6 +92,8 @@ public:
     // The frame machinery: the render engine's frame tick, its programme
     // frames, and the registration of this object's own programme sink.
     void onTick();
+    // A tick drawn inside a window's job: the input routes' frames, held.
+    void onCatchUpTick();
     void onProgramFrame(const CpuFrame& frame);
     void updateProgramSink();
     int programSinkId() const { return programSinkId_; }
@@ -108,6 +120,8 @@ public:
 
 private:
     int addSink(Sink sink, bool programmeMayChange);
+    // One text per distinct route: routes with equal keys share a picture.
+    static QString routeKey(const OutputRoute& route);
     // Composes the Mix inputs once per tick, or for every picture made
     // outside a tick.
     void ensureMixes();
@@ -129,6 +143,9 @@ private:
     // multiviews.
     QHash<QString, QImage> routePictures_;
     QImage tilePictures_[2];
+    // The frames of ticks drawn inside a window's job, by sink, oldest
+    // first, until the next full tick.
+    QHash<int, std::deque<CpuFrame>> held_;
 };
 
 } // namespace tolv

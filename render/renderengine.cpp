@@ -81,9 +81,17 @@ quint64 RenderEngine::heldTicks() const
     return allLateTicks_ + (heldNow ? 1 : 0);
 }
 
+void RenderEngine::stop()
+{
+    stopped_ = true;
+    timer_.stop();
+    deferred_.clear();
+    deferredBytes_ = 0;
+}
+
 bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
 {
-    if (inStep_ || !clock_.isValid() || receiver == &timer_)
+    if (inStep_ || stopped_ || !clock_.isValid() || receiver == &timer_)
         return false;
     const double now = double(nowNs()) / 1e6;
     if (now < nextTickMs_ + kCatchUpSlackMs)
@@ -95,7 +103,7 @@ bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
         frameStep();
         return true;
     }
-    if (sinks_.isEmpty() || !haveLastScenes_ || compositor_.isGpu())
+    if ((sinks_.isEmpty() && everyTickKeepers_ == 0) || !haveLastScenes_)
         return false;
     catchUpStep(now);
     return true;
@@ -108,18 +116,32 @@ void RenderEngine::catchUpStep(double nowMs)
     noteLateness(nowMs);
     ++frameNumber_;
     ++catchUpSteps_;
+    // The services that keep a picture of every tick take this one's where
+    // a full step's frameTick would let them: before the live pictures are
+    // taken and this tick's frame is published.
+    emit catchUpTick();
     cache_.pollLiveFrames({qint64(std::llround(nextTickMs_ * 1e6)), nowNs(), qint64(std::llround(intervalMs_ * 1e6))});
-    // The frame started at an earlier step is published (its sinks wait),
-    // then this tick's is started from the last full step's scenes, with
-    // the pictures just taken.
-    bool shown = compositor_.collectFrame();
-    if (compositor_.frameInFlight()) {
-        ++droppedFrames_;
-        cache_.frameNotDrawn();
-    } else {
-        lastCacheRevision_ = cache_.revision();
+    bool shown = false;
+    if (compositor_.isGpu()) {
+        // This tick's frame is drawn and read back within render, from the
+        // last full step's scenes with the pictures just taken; it waits
+        // with the others. The monitor windows are presented at the next
+        // full step.
         compositor_.render(lastProgram_, lastPreview_, frameNumber_, nowNs());
-        shown = shown || !compositor_.frameInFlight();
+        shown = true;
+    } else {
+        // The frame started at an earlier step is published (its sinks
+        // wait), then this tick's is started from the last full step's
+        // scenes, with the pictures just taken.
+        shown = compositor_.collectFrame();
+        if (compositor_.frameInFlight()) {
+            ++droppedFrames_;
+            cache_.frameNotDrawn();
+        } else {
+            lastCacheRevision_ = cache_.revision();
+            compositor_.render(lastProgram_, lastPreview_, frameNumber_, nowNs());
+            shown = shown || !compositor_.frameInFlight();
+        }
     }
     unannounced_ = unannounced_ || shown;
     // A tick of the clock like any other for the measured rate.
@@ -156,6 +178,8 @@ void RenderEngine::deliver(const CpuFrame& frame)
 
 void RenderEngine::frameStep()
 {
+    if (stopped_)
+        return;
     // No catch-up step runs inside this one (its signals reach the windows).
     const QScopedValueRollback inStep(inStep_, true);
     // What catch-up steps published reaches the sinks first.
@@ -195,9 +219,13 @@ void RenderEngine::frameStep()
     bool rendered = false;
     bool shown = false;
     if (compositor_.isGpu()) {
-        const Scene programme = buildProgramme();
-        const Scene preview = buildPreview();
+        Scene programme = buildProgramme();
+        Scene preview = buildPreview();
         compositor_.render(programme, preview, frameNumber_, frameTimeNs);
+        // The scenes the ticks due inside a window's job are drawn from.
+        lastProgram_ = std::move(programme);
+        lastPreview_ = std::move(preview);
+        haveLastScenes_ = true;
         phase(timings_.renderMs);
         compositor_.present();
         phase(timings_.presentMs);
@@ -305,6 +333,8 @@ void RenderEngine::armNextTick()
     // does not drift; after a stall of more than one interval the lost ticks
     // are counted and the clock restarts from the present.
     nextTickMs_ += intervalMs_;
+    if (stopped_)
+        return;
     const double now = double(nowNs()) / 1e6;
     const double late = now - nextTickMs_;
     if (late > intervalMs_) {
@@ -313,6 +343,11 @@ void RenderEngine::armNextTick()
     }
     const double left = std::floor(nextTickMs_ - now);
     timer_.start(left > 0.0 ? int(left) : 0);
+}
+
+void RenderEngine::keepEveryTick(bool keep)
+{
+    everyTickKeepers_ = std::max(0, everyTickKeepers_ + (keep ? 1 : -1));
 }
 
 int RenderEngine::addProgramSink(ProgramFrameCallback sink, bool takesArgb)
@@ -347,6 +382,7 @@ void RenderEngine::installFanOut()
         // compositor, so nothing of the closure is read after the first
         // call: the engine pointer lives on the stack.
         RenderEngine* const self = this;
+        self->publishedFrameNumber_ = frame.frameNumber;
         if (self->deferSinks_) {
             // A catch-up step: the frame waits for the next full step. Each
             // waiting frame holds pictures of its own, so the oldest go

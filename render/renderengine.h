@@ -17,22 +17,40 @@
 //
 // The clock shares the GUI thread with the windows, so a window's job
 // (building a page, Qt polishing and painting a new window) would hold a
-// tick until it returns. The application object's watchdog therefore calls
-// catchUp before each delivery of an event on the GUI thread (start-up
-// installs the hook; ui/kit/guiwatchdog.h tells a job's own deliveries from
-// an event loop's): when a tick is
-// overdue by more than kCatchUpSlackMs, the programme's part of the frame
-// step runs there, inside the job - the live pictures are taken, the frame
-// before is published and the next one is started from the scenes of the
-// last full step - so the recording and the stream get every frame while a
-// window is opened. Nothing else runs in a catch-up step: the engine's tick,
-// the frameTick receivers and the signals wait for the next full step (a
-// running transition holds still meanwhile), and the frames published in
-// catch-up steps are handed to the programme sinks, in order, at the start
-// of the next full step or publish, with their own frame numbers and times
-// (the sinks place them by those, so none repeats). At most
+// tick until it returns. Who drives a frame step, and from where:
+// - The timer, from the event loop: the full step above.
+// - catchUp, which the application object's watchdog calls before each
+//   delivery of an event on the GUI thread while an event loop runs, so
+//   that start-up's and shutdown's own code, outside the loop, run no step
+//   (start-up installs the hook; shutdown removes it and stops the clock
+//   before it stops anything else; ui/kit/guiwatchdog.h tells a job's own
+//   deliveries from an event loop's). Between jobs (queued events delivered in one go while the
+//   timer waits its turn) it runs the full step, as the timer would. Inside
+//   a job, when a tick is overdue by more than kCatchUpSlackMs, it runs a
+//   catch-up step: the programme's part of a tick, there, inside the job.
+// What a catch-up step runs: the live pictures are taken (the media
+// cache's pollLiveFrames, as at every tick), the frame before is published
+// and this tick's is drawn from the scenes of the last full step (the CPU
+// compositor starts it off the GUI thread; the GPU compositor draws and
+// reads it back within render), and first, where a full step emits
+// frameTick, catchUpTick lets the services that keep a picture of every
+// tick (the output frames' input routes, the replay recorder) take this
+// tick's. What it does not run: the engine's
+// tick (a running transition holds still meanwhile), the frameTick
+// receivers, the signals the windows follow and the GPU compositor's
+// monitor windows, all of which wait for the next full step; nor does it
+// build scenes. Its frames are handed to the programme sinks, in order,
+// at the start of the next full step or publish, with their own frame
+// numbers and times (the sinks place them by those, so none repeats; a
+// sink that queues them takes such a burst whole). At most
 // kMaxDeferredFrames, and kMaxDeferredBytes of pictures, wait; beyond that
-// the oldest is dropped.
+// the oldest is dropped and counted. Only with a programme sink or a
+// service that keeps every tick (keepEveryTick): with nothing on air there
+// is nothing to keep.
+// What the clock cannot ride out: a wait inside a single delivery that
+// sends no event meanwhile - Qt's backing store waiting for the X server
+// (the X round trip before a paint), a blocking call in a window's own
+// code. The tick falls due there and is drawn only at the next delivery.
 //
 // Threads: GUI thread only - the timer, the frame step, the catch-up
 // steps, the sinks, every signal. Sinks are called on the GUI thread from
@@ -90,20 +108,33 @@ public:
 
     // Starts the clock and runs the first frame step at once.
     void start();
+    // Stops the clock for good (shutdown, before anything else stops): no
+    // timer, no frame step and no catch-up step run from here on, and the
+    // frames waiting for the next full step are let go.
+    void stop();
     // One frame step; the timer's timeout. Arms the timer for the next one.
     void frameStep();
-    // Called before each delivery of an event on the GUI thread, with its
-    // receiver and whether a job at work sends it. When the tick is overdue
-    // by more than kCatchUpSlackMs and no step runs: inside a job, a
-    // catch-up step (only with a programme sink, on a compositor that draws
-    // off the GUI thread); between jobs (a run of queued events delivered
-    // in one go, while the timer waits its turn), the full frame step, as
-    // the timer would run it. Not for the clock's own timer event. True
-    // when a step ran. Cheap when nothing is due (one clock read).
+    // Called before each delivery of an event on the GUI thread inside an
+    // event loop, with its receiver and whether a job at work sends it.
+    // When the tick is overdue by more than kCatchUpSlackMs and no step
+    // runs: inside a job, a catch-up step (only with a programme sink, once
+    // a full step has built scenes); between jobs (a run of queued events
+    // delivered in one go, while the timer waits its turn), the full frame
+    // step, as the timer would run it. Not for the clock's own timer event,
+    // nor after stop. True when a step ran. Cheap when nothing is due (one
+    // clock read).
     bool catchUp(const QObject* receiver, bool insideJob);
     static constexpr double kCatchUpSlackMs = 3.0;
     static constexpr int kMaxDeferredFrames = 20;
     static constexpr qint64 kMaxDeferredBytes = qint64(512) << 20;
+
+    // A service that keeps a picture of every tick without a programme
+    // sink of its own (the replay recorder while it records) asks for the
+    // catch-up steps with true and gives them up with false; calls pair up.
+    void keepEveryTick(bool keep);
+    // The frame number of the newest programme frame published (handed to
+    // the sinks, or waiting for the next full step); 0 before the first.
+    quint64 publishedFrameNumber() const { return publishedFrameNumber_; }
 
     // Registers a sink called once per programme frame; ids are 1, 2, 3 ...
     // takesArgb: the sink takes a frame whose CpuFrame::argb is set
@@ -159,8 +190,8 @@ public:
     // The delay the timer was last armed with, in ms, and whether it runs.
     int armedIntervalMs() const { return timer_.interval(); }
     bool isArmed() const { return timer_.isActive(); }
-    // The clock was started (and runs until the render engine is gone).
-    bool isRunning() const { return clock_.isValid(); }
+    // The clock was started and not stopped.
+    bool isRunning() const { return clock_.isValid() && !stopped_; }
 
 public slots:
     // Snapshots (snapshots.cpp), connected to the engine's requests at
@@ -174,6 +205,13 @@ public slots:
 
 signals:
     void frameTick();
+    // A tick drawn inside a window's job (a catch-up step), at the point
+    // where a full step emits frameTick: before its live pictures are
+    // taken and its frame is published; frameNumber and nowNs are the
+    // tick's. Only services that keep a picture of every tick connect
+    // (directly): they take this tick's and return, touching no window.
+    // Never emitted by a full step, which emits frameTick.
+    void catchUpTick();
     // New bus pictures are published (the CPU path: the frame started at
     // an earlier tick).
     void framesReady();
@@ -236,6 +274,9 @@ private:
     quint64 lateTicks_ = 0;
     quint64 allLateTicks_ = 0;
     bool inStep_ = false;      // a full or catch-up step, or a hand-over, runs
+    bool stopped_ = false;     // stop was called
+    int everyTickKeepers_ = 0; // keepEveryTick(true) calls not yet given up
+    quint64 publishedFrameNumber_ = 0;
     bool deferSinks_ = false;  // a catch-up step runs: frames wait
     bool unannounced_ = false; // a catch-up step published a frame not yet signalled
     std::vector<CpuFrame> deferred_;

@@ -49,6 +49,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, RenderEngine& render, MediaCache&
                                media::AudioEngine& audio, QObject* parent)
     : QObject(parent)
     , engine_(engine)
+    , render_(render)
     , cache_(cache)
     , frames_(frames)
     , audio_(audio)
@@ -58,6 +59,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, RenderEngine& render, MediaCache&
     pool_.setObjectName(QStringLiteral("ReplayEncoders"));
     pool_.setMaxThreadCount(encoderThreads());
     connect(&render, &RenderEngine::frameTick, this, &ReplayRecorder::onTick);
+    connect(&render, &RenderEngine::catchUpTick, this, &ReplayRecorder::onCatchUpTick);
 }
 
 ReplayRecorder::~ReplayRecorder()
@@ -138,6 +140,10 @@ bool ReplayRecorder::start(const QString& logPath, QString* error)
             cam->sinkId = frames_.addOutputSink(source.output, [raw](const CpuFrame& frame) {
                 raw->latest = frame.image;
                 ++raw->latestCount;
+                raw->received.push_back({frame.frameNumber, raw->latestCount, frame.image});
+                // The frames of ticks drawn inside a window's job, and the one before.
+                while (int(raw->received.size()) > RenderEngine::kMaxDeferredFrames + 1)
+                    raw->received.pop_front();
             });
         } else if (const InputItem* item = engine_.input(source.inputKey)) {
             cam->stats.name = item->title;
@@ -223,6 +229,7 @@ bool ReplayRecorder::start(const QString& logPath, QString* error)
             .arg(config_.buffer));
 
     recording_ = true;
+    render_.keepEveryTick(true);
     diskTimerMs_ = rateTimerMs_ = nowMs();
     lastBytes_ = 0;
     bytesPerSecond_ = 0.0;
@@ -234,6 +241,10 @@ void ReplayRecorder::stop()
     if (!recording_)
         return;
     recording_ = false;
+    render_.keepEveryTick(false);
+    // Slots of ticks drawn inside a window's job take what came meanwhile.
+    for (const auto& cam : std::as_const(cams_))
+        fillAwaiting(cam);
     if (masterTapId_ != 0) {
         audio_.removeTap(masterTapId_);
         masterTapId_ = 0;
@@ -273,47 +284,96 @@ QList<ReplayRecorder::CameraStats> ReplayRecorder::stats() const
     return out;
 }
 
+void ReplayRecorder::onCatchUpTick()
+{
+    if (recording_)
+        takeSlot(true);
+}
+
+void ReplayRecorder::takeSlot(bool caughtUp)
+{
+    const qint64 now = nowMs();
+    const qint64 slot = qint64(std::floor(double(now - startMs_) / intervalMs_));
+    if (slot <= lastSlot_)
+        return;
+    if (lastSlot_ >= 0 && slot > lastSlot_ + 1) {
+        for (const auto& cam : std::as_const(cams_))
+            cam->stats.missed += slot - lastSlot_ - 1;
+    }
+    lastSlot_ = slot;
+    const qint64 t = startMs_ + std::llround(intervalMs_ * double(slot));
+    for (const auto& cam : std::as_const(cams_)) {
+        const qint64 seq = cam->nextSeq++;
+        if (cam->source.kind == ReplayCameraSource::Output) {
+            // Its frame reaches the sink at the next full tick.
+            if (caughtUp)
+                cam->awaiting.push_back({seq, t, render_.publishedFrameNumber()});
+            else
+                takePicture(cam, seq, t, cam->latest, quint64(cam->latestCount));
+        } else {
+            takePicture(cam, seq, t, cache_.frame(cam->source.inputKey),
+                        quint64(cache_.frameRevision(cam->source.inputKey)));
+        }
+    }
+}
+
+void ReplayRecorder::fillAwaiting(const std::shared_ptr<Cam>& cam)
+{
+    for (const Cam::Awaiting& slot : cam->awaiting) {
+        // The newest frame published by the slot's tick; else the one the
+        // camera had before those ticks.
+        const Cam::Received* frame = nullptr;
+        for (const Cam::Received& received : cam->received) {
+            if (received.frameNumber <= slot.published)
+                frame = &received;
+        }
+        if (!frame && !cam->received.empty())
+            frame = &cam->received.front();
+        if (frame)
+            takePicture(cam, slot.seq, slot.ms, frame->picture, quint64(frame->count));
+        else
+            takePicture(cam, slot.seq, slot.ms, QImage(), 0);
+    }
+    cam->awaiting.clear();
+    while (cam->received.size() > 1)
+        cam->received.pop_front();
+}
+
+void ReplayRecorder::takePicture(const std::shared_ptr<Cam>& cam, qint64 seq, qint64 ms, const QImage& picture,
+                                 quint64 revision)
+{
+    const bool output = cam->source.kind == ReplayCameraSource::Output;
+    const int limit = std::max(int(std::lround(config_.buffer * 1000.0 / intervalMs_)), 2);
+    if (picture.isNull()) {
+        ++cam->stats.missed;
+        complete(*cam, seq, Pending{ms, {}, false, true});
+    } else if (cam->hasLast &&
+               (revision == cam->lastRevision || (output && !cam->lastImage.isNull() && picture == cam->lastImage))) {
+        complete(*cam, seq, Pending{ms, {}, true, false});
+    } else if (cam->inFlight.load() < limit) {
+        cam->hasLast = true;
+        cam->lastRevision = revision;
+        if (output)
+            cam->lastImage = picture;
+        ++cam->inFlight;
+        std::shared_ptr<Cam> shared = cam;
+        pool_.start([shared, seq, ms, picture] { encodeFrame(shared, seq, ms, picture); });
+    } else {
+        ++cam->stats.dropped;
+        complete(*cam, seq, Pending{ms, {}, false, true});
+    }
+}
+
 void ReplayRecorder::onTick()
 {
     if (!recording_)
         return;
     const qint64 now = nowMs();
-    const qint64 slot = qint64(std::floor(double(now - startMs_) / intervalMs_));
-    if (slot > lastSlot_) {
-        if (lastSlot_ >= 0 && slot > lastSlot_ + 1) {
-            for (const auto& cam : std::as_const(cams_))
-                cam->stats.missed += slot - lastSlot_ - 1;
-        }
-        lastSlot_ = slot;
-        const int limit = std::max(int(std::lround(config_.buffer * 1000.0 / intervalMs_)), 2);
-        const qint64 t = startMs_ + std::llround(intervalMs_ * double(slot));
-        for (const auto& cam : std::as_const(cams_)) {
-            const bool output = cam->source.kind == ReplayCameraSource::Output;
-            const QImage picture = output ? cam->latest : cache_.frame(cam->source.inputKey);
-            const quint64 revision =
-                output ? quint64(cam->latestCount) : quint64(cache_.frameRevision(cam->source.inputKey));
-            const qint64 seq = cam->nextSeq++;
-            if (picture.isNull()) {
-                ++cam->stats.missed;
-                complete(*cam, seq, Pending{t, {}, false, true});
-            } else if (cam->hasLast &&
-                       (revision == cam->lastRevision ||
-                        (output && !cam->lastImage.isNull() && picture == cam->lastImage))) {
-                complete(*cam, seq, Pending{t, {}, true, false});
-            } else if (cam->inFlight.load() < limit) {
-                cam->hasLast = true;
-                cam->lastRevision = revision;
-                if (output)
-                    cam->lastImage = picture;
-                ++cam->inFlight;
-                std::shared_ptr<Cam> shared = cam;
-                pool_.start([shared, seq, t, picture] { encodeFrame(shared, seq, t, picture); });
-            } else {
-                ++cam->stats.dropped;
-                complete(*cam, seq, Pending{t, {}, false, true});
-            }
-        }
+    for (const auto& cam : std::as_const(cams_)) {
+        if (cam->source.kind == ReplayCameraSource::Output)
+            fillAwaiting(cam);
     }
+    takeSlot(false);
     drainAudio();
     cameraAudio_->drain();
 

@@ -23,6 +23,14 @@
 // The disk check and the rate run on the replay clock (Engine's replay
 // session, replaysession.h), as the frame slots do.
 //
+// A tick the render engine draws inside a window's job (its catchUpTick,
+// asked for with keepEveryTick while recording) fills its slot too: an
+// input camera's picture is taken there; an output camera's slot waits for
+// the frame its output had published by then, which reaches the output's
+// sink with the frames of those ticks at the next full tick, in order.
+// Only the slots are taken there; the sound, the rate and the disk check
+// wait for the next full tick.
+//
 // Threads: GUI thread for every member but the taps and the encoding: the
 // pool's threads encode and write a camera's files under that camera's
 // mutex, the master sound tap runs on the audio thread and only copies and
@@ -139,6 +147,22 @@ private:
         int sinkId = 0;
         QImage latest;
         qint64 latestCount = 0;
+        // An output camera's frames since the last full tick, oldest first
+        // (the one before them kept in front), and the slots of ticks drawn
+        // inside a window's job waiting for them, with the frame number the
+        // programme had published at each such tick.
+        struct Received {
+            quint64 frameNumber = 0;
+            qint64 count = 0; // latestCount with it
+            QImage picture;
+        };
+        struct Awaiting {
+            qint64 seq = 0;
+            qint64 ms = 0;
+            quint64 published = 0;
+        };
+        std::deque<Received> received;
+        std::deque<Awaiting> awaiting;
         QImage lastImage;
         std::atomic<bool> writeFailed{false};
         CameraStats stats; // frames, encoded, bytes guarded by mutex; missed, dropped GUI thread
@@ -150,6 +174,18 @@ private:
 
     qint64 nowMs() const;
     void onTick();
+    // A tick drawn inside a window's job: its slot only.
+    void onCatchUpTick();
+    // The slot the replay clock is in now, when it is a new one; inside a
+    // window's job an output camera's slot waits (Cam::awaiting).
+    void takeSlot(bool caughtUp);
+    // One camera's picture for slot `seq` at `ms`: a repeat of the picture
+    // before, an encoding, or a drop.
+    void takePicture(const std::shared_ptr<Cam>& cam, qint64 seq, qint64 ms, const QImage& picture,
+                     quint64 revision);
+    // An output camera's waiting slots get the frames their ticks had
+    // published; the newest frame stays in front.
+    void fillAwaiting(const std::shared_ptr<Cam>& cam);
     void drainAudio();
     void checkDisk();
     void log(const QString& text);
@@ -164,6 +200,7 @@ private:
     static void writeReady(Cam& cam);
 
     Engine& engine_;
+    RenderEngine& render_;
     MediaCache& cache_;
     OutputFrames& frames_;
     media::AudioEngine& audio_;

@@ -22,6 +22,9 @@ EncodeSession::EncodeSession(RenderEngine& render, AudioEngine& audio, OutputFra
     , audio_(audio)
     , frames_(frames)
 {
+    handTimer_.setSingleShot(true);
+    handTimer_.setInterval(4);
+    connect(&handTimer_, &QTimer::timeout, this, &EncodeSession::handOver);
 }
 
 EncodeSession::~EncodeSession()
@@ -117,16 +120,53 @@ void EncodeSession::onFrame(const CpuFrame& frame)
             continue;
         ++missed;
         if (config_.queueBytes > 0)
-            output.repeatVideo(slot);
+            hold({QImage(), slot, {}});
     }
     // The causes share the taken slots as they share all of them.
     const qint64 readback = at.missed() > 0 ? std::min(missed, at.readback * missed / at.missed()) : 0;
     renderReadback_ += readback;
     renderTiming_ += missed - readback;
     if (at.slot % step == 0)
-        output.pushVideo(frame.image.isNull() ? frame.argb : frame.image, at.slot,
-                         {frame.base, frame.overTop, frame.overBottom});
+        hold({frame.image.isNull() ? frame.argb : frame.image, at.slot, {frame.base, frame.overTop, frame.overBottom}});
+    handOver();
     drainAudio();
+}
+
+void EncodeSession::hold(Held held)
+{
+    const qint64 bytes = held.picture.sizeInBytes();
+    held_.push_back(std::move(held));
+    heldBytes_ += bytes;
+    // The oldest picture goes beyond the bound (a repeat holds no memory).
+    while (held_.size() > std::size_t(RenderEngine::kMaxDeferredFrames) + 1
+           || (held_.size() > 1 && heldBytes_ > RenderEngine::kMaxDeferredBytes)) {
+        const auto oldest = std::find_if(held_.begin(), held_.end(), [](const Held& h) { return !h.picture.isNull(); });
+        const auto gone = oldest == held_.end() ? held_.begin() : oldest;
+        if (!gone->picture.isNull())
+            ++heldDropped_;
+        heldBytes_ -= gone->picture.sizeInBytes();
+        held_.erase(gone);
+    }
+}
+
+void EncodeSession::handOver()
+{
+    while (!held_.empty()) {
+        Held& next = held_.front();
+        const bool repeat = next.picture.isNull();
+        if (repeat ? !output.takesRepeat() : !output.takesPicture(next.picture.sizeInBytes()))
+            break;
+        if (repeat)
+            output.repeatVideo(next.slot);
+        else
+            output.pushVideo(next.picture, next.slot, next.base);
+        heldBytes_ -= next.picture.sizeInBytes();
+        held_.pop_front();
+    }
+    if (held_.empty())
+        handTimer_.stop();
+    else if (!handTimer_.isActive())
+        handTimer_.start();
 }
 
 void EncodeSession::drainAudio()
@@ -167,6 +207,15 @@ void EncodeSession::stop(bool finish)
         return;
     }
     stopping_ = true;
+    // What the queue takes now goes in; the rest is lost.
+    handOver();
+    for (const Held& held : held_) {
+        if (!held.picture.isNull())
+            ++heldDropped_;
+    }
+    held_.clear();
+    heldBytes_ = 0;
+    handTimer_.stop();
     if (opened_ && config_.audioOn)
         drainAudio();
     detach();
@@ -215,7 +264,7 @@ EncodeSession::Lost EncodeSession::lost() const
     Lost lost;
     lost.renderReadback = renderReadback_;
     lost.renderTiming = renderTiming_;
-    lost.queue = output.stats().framesDropped;
+    lost.queue = output.stats().framesDropped + heldDropped_;
     return lost;
 }
 

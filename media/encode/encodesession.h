@@ -22,7 +22,17 @@
 // the slots it missed get the picture before again in a file (its queue has
 // a bound in bytes, EncodeConfig::queueBytes), so the file follows the clock
 // and its sound, and stay empty in a live output, whose viewers see the
-// time stamps move on. Either way they count as lost (Lost). The sound's
+// time stamps move on. Either way they count as lost (Lost).
+//
+// Pictures reach the output as its queue takes them: the frames of ticks the
+// render engine drew inside a window's job come in one burst at its next
+// full step (up to RenderEngine::kMaxDeferredFrames), more than a live
+// output's queue holds, so what the queue does not take at once waits here,
+// in order with the repeats, and is handed over as the queue frees (at each
+// picture and on a short timer), never offered to be refused. Beyond
+// kMaxDeferredFrames, or the render engine's kMaxDeferredBytes of
+// pictures, the oldest waiting picture is dropped and counted with the
+// queue's losses; so are those still waiting at the stop. The sound's
 // position follows from the audio engine's sample
 // position, with the first picture at the route's delay (a positive delay
 // plays the sound later than the picture, a negative one earlier). The output
@@ -43,6 +53,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
 #include <deque>
@@ -107,11 +118,14 @@ public:
     void drainAudio();
     // Audio blocks waiting now.
     std::size_t queuedAudioBlocks() const;
+    // Pictures and repeats waiting for room in the output's queue now.
+    std::size_t heldPictures() const { return held_.size(); }
 
     // The pictures the output lacks against the frame clock since it
     // opened, by cause: frames the render engine made that never came,
-    // slots whose frames came late, pictures its queue refused. A file
-    // output's repeats of the picture before count here too.
+    // slots whose frames came late, pictures its queue refused or that
+    // waited for it beyond the bound. A file output's repeats of the
+    // picture before count here too.
     struct Lost {
         qint64 renderReadback = 0;
         qint64 renderTiming = 0;
@@ -130,6 +144,17 @@ private:
         qint64 position = 0; // the audio engine's sample position of the first frame
         QByteArray samples; // interleaved float frames
     };
+
+    // A picture (or, without one, a repeat) of slot `slot` for the output.
+    struct Held {
+        QImage picture;
+        qint64 slot = 0;
+        PictureBase base;
+    };
+    // Queues it behind those waiting, then hands over what the output's
+    // queue takes.
+    void hold(Held held);
+    void handOver();
 
     void onError(const QString& error);
     // Called on the audio thread.
@@ -151,6 +176,10 @@ private:
     FeedTimeline feed_; // from the open on
     qint64 renderReadback_ = 0;
     qint64 renderTiming_ = 0;
+    std::deque<Held> held_;   // oldest first
+    qint64 heldBytes_ = 0;    // their pictures' memory
+    qint64 heldDropped_ = 0;  // dropped beyond the bound or at the stop
+    QTimer handTimer_;        // hands over what waits between pictures
     qint64 startMs_ = 0; // wall clock at start(), ms since the epoch
     mutable std::mutex audioMutex_;
     std::deque<AudioBlock> audioQueue_;

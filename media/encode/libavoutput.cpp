@@ -177,11 +177,7 @@ bool LibavOutput::pushVideo(const QImage& picture, qint64 index, const PictureBa
     if (!_d->open || _d->closing)
         return false;
     const qint64 bytes = picture.sizeInBytes();
-    // A file's queue holds what its bytes allow (and always one picture); a
-    // live one 10 pictures.
-    const bool room = _d->config.queueBytes > 0
-        ? _d->queuedPictures == 0 || _d->queuedBytes + bytes <= _d->config.queueBytes
-        : _d->queuedPictures < kMaxQueuedPictures;
+    const bool room = _d->roomForPicture(bytes);
     {
         QMutexLocker stats(&_d->statsMutex);
         ++_d->stats.framesIn;
@@ -207,13 +203,9 @@ bool LibavOutput::repeatVideo(qint64 index)
     QMutexLocker lock(&_d->queueMutex);
     if (!_d->open || _d->closing)
         return false;
-    // A repeat costs no memory, but a queue at its bound means the encoder
-    // is behind: it is refused there like a picture. Its slot was missed
-    // already, so the caller counts it either way: neither framesIn nor
-    // framesDropped count repeats.
-    const bool room = _d->config.queueBytes > 0 ? _d->queuedBytes < _d->config.queueBytes
-                                                : _d->queuedPictures < kMaxQueuedPictures;
-    if (!room)
+    // Its slot was missed already, so the caller counts it either way:
+    // neither framesIn nor framesDropped count repeats.
+    if (!_d->roomForRepeat())
         return false;
     {
         QMutexLocker stats(&_d->statsMutex);
@@ -225,6 +217,18 @@ bool LibavOutput::repeatVideo(qint64 index)
     _d->enqueue(std::move(item));
     _d->convertWake.wakeOne();
     return true;
+}
+
+bool LibavOutput::takesPicture(qint64 bytes) const
+{
+    QMutexLocker lock(&_d->queueMutex);
+    return _d->open && !_d->closing && _d->roomForPicture(bytes);
+}
+
+bool LibavOutput::takesRepeat() const
+{
+    QMutexLocker lock(&_d->queueMutex);
+    return _d->open && !_d->closing && _d->roomForRepeat();
 }
 
 void LibavOutput::pushAudio(const QByteArray& samples, qint64 position)
@@ -327,6 +331,21 @@ LibavOutput::Private::Item* LibavOutput::Private::itemAt(qint64 seq)
 bool LibavOutput::Private::frontReady() const
 {
     return !queue.empty() && queue.front().ready;
+}
+
+bool LibavOutput::Private::roomForPicture(qint64 bytes) const
+{
+    // A file's queue holds what its bytes allow (and always one picture); a
+    // live one 10 pictures.
+    return config.queueBytes > 0 ? queuedPictures == 0 || queuedBytes + bytes <= config.queueBytes
+                                 : queuedPictures < kMaxQueuedPictures;
+}
+
+bool LibavOutput::Private::roomForRepeat() const
+{
+    // A repeat costs no memory, but a queue at its bound means the encoder
+    // is behind: it is refused there like a picture.
+    return config.queueBytes > 0 ? queuedBytes < config.queueBytes : queuedPictures < kMaxQueuedPictures;
 }
 
 void LibavOutput::Private::enqueue(Item item)

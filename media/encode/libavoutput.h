@@ -142,6 +142,13 @@ public:
     // counted: the slot was missed already. With no picture before, the next
     // picture fills the slot.
     bool repeatVideo(qint64 index);
+    // Whether pushVideo would take a picture of `bytes` bytes now, and
+    // repeatVideo a repeat, without offering one (nothing is counted): a
+    // caller that holds pictures back hands them over as the queue frees.
+    // Only the worker shortens the queue, so a caller that alone pushes
+    // keeps the answer until it pushes.
+    bool takesPicture(qint64 bytes) const;
+    bool takesRepeat() const;
     // Queues interleaved float frames (audioChannels each) whose first frame
     // is at 48 kHz sample `position` of this output's audio. Gaps become
     // silence, overlaps are cut.

@@ -229,6 +229,10 @@ struct LibavOutput::Private {
     bool frontReady() const;
     // Under the queue mutex: queues an item with the next seq.
     void enqueue(Item item);
+    // Under the queue mutex: the queue takes a picture of `bytes`, or a
+    // repeat, now (a file's by its bytes, a live output's by its count).
+    bool roomForPicture(qint64 bytes) const;
+    bool roomForRepeat() const;
 
     mutable QMutex statsMutex;
     Stats stats; // queued is filled in by stats()

@@ -122,7 +122,9 @@ qint64 GuiWatchdog::threadCpuNs()
 void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
 {
     const int level = loopLevel();
-    if (catchUp_)
+    // Only inside an event loop: what start-up and shutdown run outside
+    // it is their own code, where no frame step may run.
+    if (catchUp_ && level > 0)
         catchUp_(receiver, !stack_.empty() && level <= stack_.back().loopLevel);
     Delivery delivery;
     delivery.startNs = now();

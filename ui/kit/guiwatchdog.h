@@ -89,13 +89,16 @@ public:
     // second (the lines left out are counted in the next one).
     static Reporter logReporter();
 
-    // Called before each delivery, with its receiver and whether a job at
-    // work sends it (else an event loop delivers it): the frame clock
-    // catches up there (RenderEngine::catchUp), so that no job and no run
-    // of jobs holds a tick. A delivery is a job's own when the event loop
-    // level is no deeper than when the job began: the work a job does after
-    // its own loop (a menu's, a modal dialog's) ended is its own again.
-    // Any time the watchdog exists, not only while watching.
+    // Called before each delivery while an event loop runs (the loop level
+    // is 1 or more), with its receiver and whether a job at work sends it
+    // (else an event loop delivers it): the frame clock catches up there
+    // (RenderEngine::catchUp), so that no job and no run of jobs holds a
+    // tick. Deliveries outside any event loop (start-up's and shutdown's
+    // own code, before and after the application's loop) call nothing. A
+    // delivery is a job's own when the event loop level is no deeper than
+    // when the job began: the work a job does after its own loop (a menu's,
+    // a modal dialog's) ended is its own again. Any time the watchdog
+    // exists, not only while watching.
     using CatchUp = std::function<void(const QObject* receiver, bool insideJob)>;
     void setCatchUp(CatchUp catchUp) { catchUp_ = std::move(catchUp); }
     // Replaces the event loop level (QThread::loopLevel of this thread);

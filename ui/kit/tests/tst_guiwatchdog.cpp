@@ -150,8 +150,9 @@ private slots:
         QCOMPARE(rig.watchdog.longestMs(), 25.0);
     }
 
-    // The frame clock's hook sees each delivery with whether a job at work
-    // sends it; a report says whether the clock waited in the job.
+    // The frame clock's hook sees each delivery inside an event loop with
+    // whether a job at work sends it; a report says whether the clock
+    // waited in the job.
     void catchUpHookAndHeldClock()
     {
         Rig rig;
@@ -189,6 +190,16 @@ private slots:
         QVERIFY(!rig.reports.at(0).text().contains(QStringLiteral("frame clock")));
         QVERIFY(rig.reports.at(1).clockHeld);
         QVERIFY(rig.reports.at(1).text().contains(QStringLiteral(" (the frame clock waited)")));
+
+        // Outside any event loop (start-up's and shutdown's own code, before
+        // and after the application's loop) the hook is never called.
+        level = 0;
+        calls.clear();
+        rig.watchdog.enter(&opener, QEvent::Show);
+        rig.watchdog.enter(&polished, QEvent::Polish);
+        rig.watchdog.leave();
+        rig.watchdog.leave();
+        QVERIFY(calls.isEmpty());
     }
 
     // Two deliveries of one turn of the loop are two jobs, and what the job
