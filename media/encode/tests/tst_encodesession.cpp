@@ -20,6 +20,7 @@
 #include "render/mediacache.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
+#include "render/tests/fakecompositor.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -117,6 +118,29 @@ struct Studio {
     }
 };
 
+// The studio's frame clock on a compositor that draws each frame within
+// render, so that every tick, caught up inside a window's job or not, has
+// its frame.
+struct JobStudio {
+    test::Rig rig{smallSettings()};
+    MediaCache cache{rig.engine, kSize};
+    test::RecordingCompositor compositor;
+    RenderEngine render{rig.engine, cache, compositor, kRate};
+    OutputFrames frames{rig.engine, cache, render};
+    ManualBlockClock audioClock;
+    AudioEngine audio{std::make_shared<FakeOutputs>(), audioClock.function()};
+    qint64 nowNs = 0;
+
+    JobStudio()
+    {
+        render.setTimeSource([this] { return nowNs; });
+        audio.outputsDisabled = true;
+        compositor.picture = noise(kSize.width(), kSize.height());
+    }
+    // The clock at `ticks` intervals after its start.
+    void at(double ticks) { nowNs = qint64(std::llround(ticks * kPeriodNs)); }
+};
+
 // A small, fast file: MJPEG pictures at the studio's size, PCM sound.
 EncodeConfig fileConfig(const QString& path)
 {
@@ -190,6 +214,7 @@ private slots:
     void audioQueueBounds_data();
     void audioQueueBounds();
     void inputPictures();
+    void caughtUpFramesReachALiveOutput();
     void openFailure();
     void stopDuringSlowOpen_data();
     void stopDuringSlowOpen();
@@ -464,6 +489,59 @@ void EncodeSessionTest::inputPictures()
     QCOMPARE(session.output.stats().framesIn, qint64(2));
     QCOMPARE(finishSession(session), QString());
     QCOMPARE(indicesIn(readBack(config.url)), (QList<qint64>{0, 1}));
+}
+
+void EncodeSessionTest::caughtUpFramesReachALiveOutput()
+{
+    // A window's job of 300 ms while a live output runs (a queue of 10
+    // pictures; its encoder busy, so the queue does not drain): the ticks
+    // the frame clock drew inside the job reach the output at the next full
+    // step in one burst, and it takes every one of them, in order, as its
+    // queue frees. None is dropped.
+    JobStudio studio;
+    test::EncodeGate gate; // the encoder takes nothing until let go
+    EncodeSession session(studio.render, studio.audio, studio.frames);
+    session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("job")));
+    QCOMPARE(config.queueBytes, qint64(0)); // a live output's queue
+    QCOMPARE(startAndOpen(session, config), QString());
+    studio.render.start();
+    for (int tick = 1; tick <= 4; ++tick) {
+        studio.at(tick);
+        studio.render.frameStep();
+    }
+    QVERIFY(gate.waitHeld());
+
+    // The job: every tick of 300 ms is drawn inside it, 3.5 ms late.
+    const int caughtUp = int(std::ceil(300.0 / (kPeriodNs / 1e6)));
+    QCOMPARE(caughtUp, 18);
+    for (int i = 0; i < caughtUp; ++i) {
+        studio.at(5 + i + 3.5e6 / kPeriodNs);
+        QVERIFY(studio.render.catchUp(nullptr, true));
+    }
+    QCOMPARE(session.output.stats().framesIn, qint64(5));
+    studio.at(5 + caughtUp);
+    studio.render.frameStep(); // the burst, and this tick's own frame
+    QCOMPARE(studio.render.deferredFramesDropped(), quint64(0));
+    QCOMPARE(session.output.stats().framesDropped, qint64(0));
+    QCOMPARE(session.lost().total(), qint64(0));
+    QVERIFY2(session.heldPictures() > 0, "the burst fits the queue: nothing shows the hand-over");
+
+    // The encoder goes on; what waited is handed over as its queue frees
+    // (the clock stops first: its own timer would add frames meanwhile).
+    studio.render.stop();
+    gate.release();
+    const int total = 5 + caughtUp + 1;
+    QTRY_COMPARE_WITH_TIMEOUT(session.heldPictures(), std::size_t(0), 20000);
+    const LibavOutput::Stats stats = session.output.stats();
+    QCOMPARE(stats.framesIn, qint64(total));
+    QCOMPARE(stats.framesDropped, qint64(0));
+    QCOMPARE(session.lost().total(), qint64(0));
+    QCOMPARE(finishSession(session), QString());
+    QList<qint64> every;
+    for (qint64 index = 0; index < total; ++index)
+        every << index;
+    QCOMPARE(indicesIn(readBack(config.url)), every);
 }
 
 void EncodeSessionTest::openFailure()
