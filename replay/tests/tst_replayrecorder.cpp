@@ -153,6 +153,8 @@ private slots:
         installAreas({[](AreaContext& context) { return std::make_unique<ReplayArea>(context); }});
     }
     void missedSlotsBetweenTicks();
+    void slotsOfTicksCaughtUpInAJob_data();
+    void slotsOfTicksCaughtUpInAJob();
     void repeatsForUnchangedRevision();
     void repeatsForIdenticalOutputFrames();
     void bufferLimitDrops();
@@ -195,6 +197,80 @@ void ReplayRecorderTest::missedSlotsBetweenTicks()
     QCOMPARE(written, slotTimes);
     QVERIFY(studio.log().contains(QStringLiteral("StopRecording Camera1: Frames 11, Encoded 11, Dropped Frames "
                                                  "DueToCPUOrDisk 0, SourceTooSlow 9, SourceTooFast 0, AVSync 0, ")));
+}
+
+void ReplayRecorderTest::slotsOfTicksCaughtUpInAJob_data()
+{
+    QTest::addColumn<bool>("output");
+    QTest::newRow("input camera") << false;
+    QTest::newRow("output camera") << true;
+}
+
+void ReplayRecorderTest::slotsOfTicksCaughtUpInAJob()
+{
+    // A window's job holds the GUI thread over three slots: the ticks the
+    // frame clock draws inside it fill them, each with the picture of its
+    // own tick, in order, as full ticks would; none is missed or repeated.
+    // An input camera has no programme sink of its own: recording asks for
+    // those ticks all the same.
+    QFETCH(bool, output);
+    Studio studio;
+    if (output)
+        studio.config().cameras[0] = ReplayCameraSource{ReplayCameraSource::Output, QUuid(), 1};
+    qint64 renderNs = 0;
+    studio.render.setTimeSource([&renderNs] { return renderNs; });
+    studio.start();
+    int shade = 0;
+    // The picture of the next tick: on the camera, or drawn as the programme.
+    const auto next = [&] {
+        ++shade;
+        if (output)
+            studio.compositor.picture = picture(shade * 20);
+        else
+            studio.show(shade * 20);
+    };
+    const auto at = [&](qint64 ms) {
+        studio.rig.clock->set(ms);
+        renderNs = ms * 1000000;
+    };
+    next();
+    at(0);
+    studio.render.start();
+    next();
+    at(40);
+    studio.render.frameStep();
+    for (const qint64 ms : {84, 124, 164}) {
+        next();
+        at(ms);
+        QVERIFY(studio.render.catchUp(nullptr, true));
+    }
+    next();
+    at(200);
+    studio.render.frameStep();
+    studio.recorder->stop();
+
+    // Slots 0 to 5; an output camera has no frame yet at the first tick.
+    const ReplayRecorder::CameraStats stats = studio.stats();
+    QCOMPARE(stats.missed, output ? qint64(1) : qint64(0));
+    QCOMPARE(stats.frames, output ? qint64(5) : qint64(6));
+    QCOMPARE(stats.encoded, stats.frames);
+    QCOMPARE(stats.dropped, qint64(0));
+    QList<qint64> written;
+    for (const auto& record : recordsOf(studio.folder(), 1))
+        written << record.first - studio.startMs;
+    QCOMPARE(written, output ? (QList<qint64>{40, 80, 120, 160, 200}) : (QList<qint64>{0, 40, 80, 120, 160, 200}));
+    // Each slot's picture is its tick's: the camera's at that tick, or the
+    // programme frame the output had published by then (drawn a tick
+    // before).
+    ReplayReader reader(studio.folder());
+    reader.refresh();
+    QList<int> shades;
+    for (const qint64 ms : written) {
+        const QImage shown = QImage::fromData(reader.readFrame(1, reader.frameAt(1, studio.startMs + ms)));
+        QVERIFY(!shown.isNull());
+        shades << int(std::lround(qRed(shown.pixel(kSize.width() / 2, kSize.height() / 2)) / 20.0));
+    }
+    QCOMPARE(shades, output ? (QList<int>{1, 2, 3, 4, 5}) : (QList<int>{1, 2, 3, 4, 5, 6}));
 }
 
 void ReplayRecorderTest::repeatsForUnchangedRevision()
