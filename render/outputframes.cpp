@@ -50,17 +50,18 @@ OutputFrames::~OutputFrames()
     if (programSinkId_ != 0)
         render_.removeProgramSink(programSinkId_);
     programSinkId_ = 0;
+    if (keepsEveryTick_)
+        render_.keepEveryTick(false);
     replayPicture = ReplayPainter();
     sinks_.clear();
     compositor_.reset();
 }
 
-int OutputFrames::addSink(Sink sink, bool programmeMayChange)
+int OutputFrames::addSink(Sink sink)
 {
     const int id = nextSinkId_++;
     sinks_.insert(id, std::move(sink));
-    if (programmeMayChange)
-        updateProgramSink();
+    updateProgramSink();
     return id;
 }
 
@@ -70,7 +71,7 @@ int OutputFrames::addOutputSink(int n, FrameCallback callback)
     sink.kind = Output;
     sink.number = std::clamp(n, 1, 4);
     sink.callback = std::move(callback);
-    return addSink(std::move(sink), true);
+    return addSink(std::move(sink));
 }
 
 int OutputFrames::addFullscreenSink(int n, FrameCallback callback)
@@ -79,7 +80,7 @@ int OutputFrames::addFullscreenSink(int n, FrameCallback callback)
     sink.kind = Fullscreen;
     sink.number = n < 2 ? 1 : 2;
     sink.callback = std::move(callback);
-    return addSink(std::move(sink), true);
+    return addSink(std::move(sink));
 }
 
 int OutputFrames::addInputSink(const QUuid& key, FrameCallback callback)
@@ -88,7 +89,7 @@ int OutputFrames::addInputSink(const QUuid& key, FrameCallback callback)
     sink.kind = Input;
     sink.input = key;
     sink.callback = std::move(callback);
-    return addSink(std::move(sink), false);
+    return addSink(std::move(sink));
 }
 
 int OutputFrames::addRouteSink(const OutputRoute& route, FrameCallback callback)
@@ -97,7 +98,7 @@ int OutputFrames::addRouteSink(const OutputRoute& route, FrameCallback callback)
     sink.kind = Route;
     sink.route = route;
     sink.callback = std::move(callback);
-    return addSink(std::move(sink), true);
+    return addSink(std::move(sink));
 }
 
 void OutputFrames::removeSink(int id)
@@ -136,6 +137,14 @@ bool OutputFrames::isPlainProgramme(const OutputRoute& route)
 
 void OutputFrames::updateProgramSink()
 {
+    // A sink of one input's picture takes the ticks drawn inside a window's
+    // job too, with or without a programme sink on air.
+    const bool inputs = std::any_of(sinks_.cbegin(), sinks_.cend(),
+                                    [this](const Sink& sink) { return routeOf(sink).source == OutputSource::Input; });
+    if (inputs != keepsEveryTick_) {
+        keepsEveryTick_ = inputs;
+        render_.keepEveryTick(inputs);
+    }
     const bool needed = std::any_of(sinks_.cbegin(), sinks_.cend(), [this](const Sink& sink) {
         return sink.kind != Input && isPlainProgramme(routeOf(sink));
     });

@@ -95,6 +95,9 @@ public:
     // A tick drawn inside a window's job: the input routes' frames, held.
     void onCatchUpTick();
     void onProgramFrame(const CpuFrame& frame);
+    // Registers this object's programme sink while a sink shows the plain
+    // programme, and asks the render engine for the ticks drawn inside a
+    // window's job while a sink shows one input (keepEveryTick).
     void updateProgramSink();
     int programSinkId() const { return programSinkId_; }
 
@@ -119,7 +122,7 @@ public:
     AlertText alertText;
 
 private:
-    int addSink(Sink sink, bool programmeMayChange);
+    int addSink(Sink sink);
     // One text per distinct route: routes with equal keys share a picture.
     static QString routeKey(const OutputRoute& route);
     // Composes the Mix inputs once per tick, or for every picture made
@@ -136,6 +139,7 @@ private:
     QHash<int, Sink> sinks_;
     int nextSinkId_ = 1;
     int programSinkId_ = 0;
+    bool keepsEveryTick_ = false; // asked the render engine for every tick (input routes)
     bool inTick_ = false;
     bool mixesReady_ = false;
     // The pictures of the routes of the last tick, by route key, drawn again

@@ -7,6 +7,7 @@
 #include "render/mediacache.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
+#include "video/tests/fakeframesource.h"
 #include "video/videoarea.h"
 
 #include <QTest>
@@ -139,6 +140,7 @@ private slots:
     void keptFramesStayAsTheyWere();
     void replayRoute();
     void inputRoutes();
+    void inputRoutesTakeTicksCaughtUpInAJob();
     void sinkRemovedInsideCallback();
     void mixInputsAreComposedFirst();
     void layouts_data();
@@ -356,6 +358,53 @@ void TestOutputFrames::inputRoutes()
     s.step();
     QVERIFY(near(at(plain.frames.last().image, 0.1, 0.5), kBlue));
     QVERIFY(near(at(plain.frames.last().image, 0.9, 0.5), kRed));
+}
+
+void TestOutputFrames::inputRoutesTakeTicksCaughtUpInAJob()
+{
+    // A window's job over three ticks, with only an input's picture and the
+    // preview out (no programme sink): the render engine draws those ticks
+    // inside the job for the input route, whose sink gets each tick's
+    // picture with its own number and time, in order, at the next full
+    // tick; the preview route gets the newest there.
+    Studio s;
+    qint64 nowNs = 0;
+    s.render.setTimeSource([&nowNs] { return nowNs; });
+    const QUuid camera = s.rig.add(QStringLiteral("Camera"));
+    s.cache.sync();
+    const auto show = [&](const QColor& colour) {
+        s.cache.setLiveFrame(camera, test::solid(kSize, colour));
+        s.cache.pollLiveFrames();
+    };
+    Received input, preview;
+    s.frames.addInputSink(camera, input.callback());
+    s.frames.addRouteSink(routeOf(OutputSource::Preview), preview.callback());
+    QCOMPARE(s.frames.programSinkId(), 0);
+    show(kRed);
+    s.render.start();
+    s.main.finishFrame();
+    const QList<QColor> caughtUp{kGreen, kYellow, kWhite};
+    for (int i = 0; i < caughtUp.size(); ++i) {
+        show(caughtUp.at(i));
+        nowNs = qint64(20 * (i + 1) + 4) * 1000000;
+        QVERIFY(s.render.catchUp(nullptr, true));
+    }
+    QCOMPARE(input.frames.size(), 1);
+    show(kBlue);
+    nowNs = 80 * 1000000;
+    s.step();
+
+    QCOMPARE(input.frames.size(), 5);
+    const QList<QColor> colours{kRed, kGreen, kYellow, kWhite, kBlue};
+    const QList<qint64> times{0, 24, 44, 64, 80};
+    for (int i = 0; i < input.frames.size(); ++i) {
+        const CpuFrame& frame = input.frames.at(i);
+        QCOMPARE(frame.frameNumber, quint64(i + 1));
+        QCOMPARE(frame.timeNs, times.at(i) * 1000000);
+        QVERIFY2(near(at(frame.image, 0.5, 0.5), colours.at(i)), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(preview.frames.size(), 2);
+    QCOMPARE(preview.frames.last().frameNumber, quint64(5));
 }
 
 void TestOutputFrames::sinkRemovedInsideCallback()
