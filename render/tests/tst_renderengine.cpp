@@ -55,6 +55,9 @@ private slots:
     void catchUpInsideAJob();
     void catchUpBetweenJobsRunsTheFullStep();
     void catchUpKeepsAtMostSomeFrames();
+    void catchUpOnTheGpuPath();
+    void catchUpForAServiceWithoutSink();
+    void stoppedClockRunsNoStep();
     void thumbnailsChangedSignal();
     void cpuThumbnailsFollowLiveFrames_data();
     void cpuThumbnailsFollowLiveFrames();
@@ -538,6 +541,108 @@ void TestRenderEngine::catchUpKeepsAtMostSomeFrames()
     QCOMPARE(qint64(kept.size() - 1), RenderEngine::kMaxDeferredBytes / frameBytes);
     QCOMPARE(big.render.deferredFramesDropped(), quint64(12 - kept.size() + 1));
     QCOMPARE(kept.last(), quint64(13));
+}
+
+void TestRenderEngine::catchUpOnTheGpuPath()
+{
+    // A compositor that draws and reads back within render: a tick due in
+    // a window's job is drawn there from the last full step's scenes, its
+    // frame waits with its own number and time, the monitors are presented
+    // only at the next full step, where the frames reach the sinks in order.
+    Rig rig;
+    rig.compositor.gpu = true;
+    const QUuid shown = QUuid::createUuid();
+    int built = 0;
+    rig.render.setSceneBuilders(
+        [&] {
+            ++built;
+            Scene scene;
+            scene.base = shown;
+            return scene;
+        },
+        [] { return Scene(); });
+    QList<quint64> numbers;
+    QList<qint64> times;
+    rig.render.addProgramSink([&](const CpuFrame& f) {
+        numbers << f.frameNumber;
+        times << f.timeNs;
+    });
+    QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
+    QSignalSpy caughtUp(&rig.render, &RenderEngine::catchUpTick);
+    rig.render.start();
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    for (const double ms : {24.0, 44.0}) {
+        rig.setMs(ms);
+        QVERIFY(rig.render.catchUp(nullptr, true));
+    }
+    QCOMPARE(rig.compositor.renders, 3);
+    QCOMPARE(rig.compositor.lastBase, shown);
+    QCOMPARE(built, 1); // no scene built inside the job
+    QCOMPARE(rig.compositor.presents, 1);
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(caughtUp.count(), 2);
+    QCOMPARE(rig.render.catchUpSteps(), quint64(2));
+
+    rig.setMs(60);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4}));
+    QCOMPARE(times, (QList<qint64>{0, 24000000, 44000000, 60000000}));
+    QCOMPARE(rig.compositor.presents, 2);
+    QCOMPARE(ticks.count(), 2);
+}
+
+void TestRenderEngine::catchUpForAServiceWithoutSink()
+{
+    // A service that keeps every tick without a programme sink (the replay
+    // recorder of input cameras) asks for the catch-up steps; they end with
+    // its last call, and each step tells it before the pictures are taken.
+    Rig rig;
+    rig.render.start();
+    rig.setMs(24);
+    QVERIFY(!rig.render.catchUp(nullptr, true));
+    rig.render.keepEveryTick(true);
+    rig.render.keepEveryTick(true);
+    int polled = -1;
+    const QUuid live = QUuid::createUuid();
+    connect(&rig.render, &RenderEngine::catchUpTick, this, [&] { polled = int(rig.cache.frameRevision(live)); });
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    QCOMPARE(rig.render.catchUpSteps(), quint64(1));
+    QVERIFY(polled >= 0);
+    rig.render.keepEveryTick(false);
+    rig.setMs(44);
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    rig.render.keepEveryTick(false);
+    rig.setMs(64);
+    QVERIFY(!rig.render.catchUp(nullptr, true));
+    QCOMPARE(rig.render.catchUpSteps(), quint64(2));
+}
+
+void TestRenderEngine::stoppedClockRunsNoStep()
+{
+    // Stopped (shutdown): no timer, no step, no catch-up, and the frames
+    // that waited for the next full step are let go.
+    Rig rig;
+    rig.compositor.pipelined = true;
+    QList<quint64> numbers;
+    rig.render.addProgramSink([&](const CpuFrame& f) { numbers << f.frameNumber; });
+    QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
+    rig.render.start();
+    rig.compositor.drawn = true;
+    rig.setMs(24);
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    QVERIFY(rig.render.isRunning());
+    rig.render.stop();
+    QVERIFY(!rig.render.isRunning());
+    QVERIFY(!rig.render.isArmed());
+    rig.setMs(100);
+    QVERIFY(!rig.render.catchUp(nullptr, true));
+    QVERIFY(!rig.render.catchUp(nullptr, false));
+    rig.render.frameStep();
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(rig.render.frameNumber(), quint64(2));
+    QVERIFY(!rig.render.isArmed());
+    QVERIFY(numbers.isEmpty());
 }
 
 void TestRenderEngine::thumbnailsChangedSignal()
