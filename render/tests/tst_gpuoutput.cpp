@@ -3,7 +3,7 @@
 // back from their swap chains (letterbox, overlay, a re-created surface, a
 // hidden window), thumbnails against the pictures they show, and programme
 // snapshots written through the render engine, compared with the CPU
-// compositor's.
+// compositor's, and ticks the frame clock draws inside an event delivery.
 #include "engine/model/effects.h"
 #include "engine/tests/enginefixture.h"
 #include "platform/lowpriority.h"
@@ -18,6 +18,8 @@
 #include "render/tests/gpuhelpers.h"
 #include "video/tests/fakeframesource.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +114,91 @@ private slots:
     }
 
     void cleanupTestCase() { gpus_.clear(); }
+
+    void catchUpInsideAnEventDelivery_data()
+    {
+        QTest::addColumn<int>("backend");
+        addBackendRows(QString());
+    }
+    void catchUpInsideAnEventDelivery()
+    {
+        // The frame clock catching up inside a window's job: in an event
+        // delivery, with an OpenGL context of Qt's own current (a paint
+        // under way), each tick due is drawn there from the last full
+        // step's scene and the newest live picture, and that context is
+        // current again after it; the frames reach the sink at the next
+        // full step, in order, each with its own tick's picture.
+        QFETCH(int, backend);
+        test::Rig desk;
+        const QUuid camera = desk.add(QStringLiteral("Camera"));
+        MediaCache cache(desk.engine, kSmall);
+        RhiCompositor gpu(cache, kSmall, {RhiBackend(backend)});
+        QVERIFY(gpu.initialize());
+        RenderEngine render(desk.engine, cache, gpu, 50.0);
+        qint64 nowNs = 0;
+        render.setTimeSource([&nowNs] { return nowNs; });
+        int built = 0;
+        render.setSceneBuilders(
+            [&built, camera] {
+                ++built;
+                return showing(camera);
+            },
+            [] { return Scene(); });
+        QList<quint64> numbers;
+        QList<QColor> colours;
+        render.addProgramSink([&](const CpuFrame& frame) {
+            numbers << frame.frameNumber;
+            colours << frame.image.pixelColor(frame.image.width() / 2, frame.image.height() / 2);
+        });
+        const auto show = [&](const QColor& colour) { cache.setLiveFrame(camera, solid(kSmall, colour)); };
+        show(Qt::red);
+        render.start();
+        QCOMPARE(numbers.size(), 1);
+
+        QOffscreenSurface surface;
+        surface.create();
+        QOpenGLContext qts;
+        QVERIFY(qts.create());
+        QVERIFY(qts.makeCurrent(&surface));
+        struct Job final : QObject {
+            std::function<void()> run;
+            bool event(QEvent* event) override
+            {
+                if (event->type() != QEvent::User)
+                    return QObject::event(event);
+                run();
+                return true;
+            }
+        } job;
+        const QList<QColor> caughtUp{Qt::green, Qt::blue, Qt::white};
+        QList<bool> steps;
+        QList<bool> kept;
+        job.run = [&] {
+            for (int i = 0; i < caughtUp.size(); ++i) {
+                show(caughtUp.at(i));
+                nowNs = qint64(20 * (i + 1) + 4) * 1000000;
+                steps << render.catchUp(nullptr, true);
+                kept << (QOpenGLContext::currentContext() == &qts);
+            }
+        };
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&job, &event);
+        QCOMPARE(steps, (QList<bool>{true, true, true}));
+        QCOMPARE(kept, (QList<bool>{true, true, true}));
+        QCOMPARE(render.catchUpSteps(), quint64(3));
+        QCOMPARE(built, 1);
+        QCOMPARE(numbers.size(), 1);
+        qts.doneCurrent();
+
+        show(Qt::yellow);
+        nowNs = 80 * 1000000;
+        render.frameStep();
+        QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4, 5}));
+        const QList<QColor> expected{Qt::red, Qt::green, Qt::blue, Qt::white, Qt::yellow};
+        for (int i = 0; i < colours.size(); ++i)
+            QVERIFY2(colours.at(i).rgb() == expected.at(i).rgb(),
+                     qPrintable(QStringLiteral("frame %1: %2").arg(i + 1).arg(colours.at(i).name())));
+    }
 
     void monitorLetterbox_data()
     {
