@@ -1,11 +1,15 @@
 // The frame clock catching up inside a job of the whole program: start-up
 // gives the application object's watchdog the render engine's hook, so a
-// tick that falls due while a job is at work is drawn there and its frame
-// reaches the programme sinks in order.
+// tick that falls due while a job is at work in the event loop is drawn
+// there and its frame reaches the programme sinks in order; and shutdown,
+// while recording and streaming, runs no frame step once it began.
 #include "app/tests/startuprig.h"
+#include "engine/settings/settings.h"
 #include "render/compositor.h"
 #include "ui/kit/guiwatchdog.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace tolv;
@@ -35,9 +39,11 @@ private slots:
 
         // A job at work (a queued call) for which three ticks fall due, and
         // which sends an event on the way, as a window's build does.
+        // The job is delivered by an event loop, as every job of the program.
         QObject target;
         quint64 caughtUpAt = 0;
         bool ran = false;
+        QEventLoop loop;
         QMetaObject::invokeMethod(
             &target,
             [&] {
@@ -48,10 +54,11 @@ private slots:
                 QCoreApplication::sendEvent(&target, &polish);
                 caughtUpAt = render->frameNumber();
                 ran = true;
+                loop.quit();
             },
             Qt::QueuedConnection);
-        for (int i = 0; i < 100 && !ran; ++i)
-            QCoreApplication::processEvents();
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
         QVERIFY(ran);
         QCOMPARE(render->catchUpSteps(), before + 1);
 
@@ -66,7 +73,63 @@ private slots:
         for (int i = 1; i < frames.size(); ++i)
             QVERIFY2(frames.at(i) > frames.at(i - 1), qPrintable(QStringLiteral("frame %1 after %2").arg(frames.at(i)).arg(frames.at(i - 1))));
         render->removeProgramSink(sink);
+
+        // Outside the event loop (start-up's and shutdown's own code) the
+        // same delivery runs no step, however late the tick.
+        const quint64 steps = render->catchUpSteps();
+        const quint64 frame = render->frameNumber();
+        now += qint64(3.0 * render->intervalMs() * 1e6);
+        QEvent outside(QEvent::User);
+        QCoreApplication::sendEvent(&target, &outside);
+        QCOMPARE(render->catchUpSteps(), steps);
+        QCOMPARE(render->frameNumber(), frame);
         rig.stop();
+    }
+
+    void shutdownRunsNoFrameStep()
+    {
+        // A stream to a server that takes the connection and holds it.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket*> held;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                held << socket;
+        });
+        test::StartupRig rig;
+        QVERIFY(rig.prepareHome());
+        QVERIFY(rig.start({QStringLiteral("--renderer"), QStringLiteral("cpu"), QStringLiteral("--record-folder"),
+                           rig.file(QStringLiteral("recordings"))}));
+        rig.startup->launch();
+        RenderEngine* render = rig.startup->renderEngine();
+        QVERIFY(render && render->isRunning());
+        {
+            Settings settings = rig.engine().settings();
+            StreamDestination& slot = settings.outputs.config.streaming.streamSlots[0];
+            slot.destination = QStringLiteral("Custom RTMP Server");
+            slot.url = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(server.serverPort());
+            slot.key = QStringLiteral("shutdown");
+            rig.engine().setSettings(settings);
+        }
+        QVERIFY(rig.call(QStringLiteral("StartRecording"), QString()).ok);
+        QVERIFY(rig.call(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0")).ok);
+        // The program runs both in its event loop for a while.
+        QEventLoop loop;
+        QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(rig.engine().state().recording);
+        QVERIFY(!held.isEmpty());
+
+        // From the moment shutdown begins, however late the clock is (every
+        // hook call or timer would run a step), none runs.
+        qint64 now = render->nowNs();
+        render->setTimeSource([&now] { return now; });
+        int steps = 0;
+        connect(render, &RenderEngine::frameTick, &server, [&steps] { ++steps; });
+        now += qint64(10.0 * render->intervalMs() * 1e6);
+        rig.startup->shutdown(0);
+        QCOMPARE(steps, 0);
+        rig.startup.reset();
     }
 };
 
