@@ -29,9 +29,22 @@
 // Options: --clip FILE (a video on programme, looped, instead of colour
 // bars under a title), --only NAME[,NAME...] (those windows), --dwell MS
 // (the time each page stays, 250 by default), --keep DIR (the recording is
-// kept there).
+// kept there), --gpu (the GPU compositor's section, below).
+//
+// The GPU compositor's section (--gpu) runs the same desk on the GPU
+// compositor at 1280x720 and 29.97 fps, a software rasterizer included
+// (under xvfb-run: offscreen neither OpenGL nor Vulkan starts). Such a
+// device may make late ticks with no window open, so there a window's goal
+// is to add none beyond that: its lines name the section,
+//
+//     window <name> (gpu): longest tick delay <ms>, late ticks <n>, added late ticks <n>
+//
+// the added ones being those beyond the main window's rate (no window
+// open) over the window's own time; a window that adds any fails.
+#include "app/settingslocation.h"
 #include "app/startup.h"
 #include "engine/engine.h"
+#include "engine/settings/settings.h"
 #include "platform/sysinfo.h"
 #include "render/renderengine.h"
 #include "ui/replay/replaypanel.h"
@@ -68,6 +81,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -82,6 +96,8 @@ struct Phase {
     QString name;
     double longestDelayMs = 0.0;
     int lateTicks = 0;
+    QElapsedTimer since; // from the phase's start
+    double seconds = 0.0;  // how long it ran
     QStringList held;     // long jobs the frame clock waited for
     QStringList longJobs; // long jobs it ran inside (catch-up steps)
 };
@@ -252,6 +268,59 @@ QString text(const FunctionResult& result)
     return result.ok ? QString() : result.message;
 }
 
+// The GPU compositor's section (--gpu): the master size and rate it runs
+// at, written into the run's settings before start-up reads them, and its
+// report.
+namespace gpu {
+
+const QSize kSize(1280, 720);
+constexpr double kRate = 29.97;
+
+void prepareSettings(const QString& folder)
+{
+    app::useSettingsFolder(folder);
+    Settings settings = Settings::load();
+    settings.display.outputSize = kSize;
+    settings.display.frameRate = kRate;
+    QString error;
+    if (!settings.save(&error))
+        std::fprintf(stderr, "bench_windows --gpu: settings: %s\n", qPrintable(error));
+}
+
+// Prints the section's lines; the number of failures.
+int report(const std::deque<Phase>& phases, double mainStallMs)
+{
+    const auto mainWindow = std::find_if(phases.cbegin(), phases.cend(),
+                                         [](const Phase& phase) { return phase.name == QLatin1String("main window"); });
+    const double perSecond
+        = mainWindow != phases.cend() && mainWindow->seconds > 0.0 ? mainWindow->lateTicks / mainWindow->seconds : 0.0;
+    int failed = 0;
+    for (const Phase& phase : phases) {
+        if (phase.name == QLatin1String("main window")) {
+            std::printf("main window (gpu): longest GUI-thread stall %.1f ms, longest tick delay %.1f ms, late ticks %d "
+                        "in %.1f s\n",
+                        mainStallMs, phase.longestDelayMs, phase.lateTicks, phase.seconds);
+        } else {
+            const double expected = perSecond * phase.seconds;
+            const int added = std::max(0, phase.lateTicks - int(std::ceil(expected - 1e-9)));
+            std::printf("window %s (gpu): longest tick delay %.1f ms, late ticks %d, added late ticks %d "
+                        "(%.1f expected in %.1f s)\n",
+                        qPrintable(phase.name), phase.longestDelayMs, phase.lateTicks, added, expected, phase.seconds);
+            if (added > 0) {
+                std::printf("FAIL %s (gpu): added late ticks %d\n", qPrintable(phase.name), added);
+                ++failed;
+            }
+        }
+        for (const QString& held : phase.held)
+            std::printf("clock waited %s (gpu): %s\n", qPrintable(phase.name), qPrintable(held));
+        for (const QString& job : phase.longJobs)
+            std::printf("long job %s (gpu): %s\n", qPrintable(phase.name), qPrintable(job));
+    }
+    return failed;
+}
+
+} // namespace gpu
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,6 +334,7 @@ int main(int argc, char** argv)
     QString keep;
     QStringList only;
     int dwell = 250;
+    bool onGpu = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -276,9 +346,11 @@ int main(int argc, char** argv)
             dwell = std::max(50, args.at(++i).toInt());
         } else if (arg == QLatin1String("--keep") && i + 1 < args.size()) {
             keep = QFileInfo(args.at(++i)).absoluteFilePath();
+        } else if (arg == QLatin1String("--gpu")) {
+            onGpu = true;
         } else {
             std::fprintf(stderr,
-                         "usage: bench_windows [--clip FILE] [--only NAME,...] [--dwell MS] [--keep DIR]\n");
+                         "usage: bench_windows [--clip FILE] [--only NAME,...] [--dwell MS] [--keep DIR] [--gpu]\n");
             return 2;
         }
     }
@@ -298,15 +370,26 @@ int main(int argc, char** argv)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZEVO_SETTINGS_DIR"), home.path() + "/settings");
+    if (onGpu)
+        gpu::prepareSettings(home.path() + "/settings");
     app::Startup startup(app,
                          {QStringLiteral("zevo"), QStringLiteral("--no-api"), QStringLiteral("--new-instance"),
-                          QStringLiteral("--renderer"), QStringLiteral("cpu"), QStringLiteral("--audio-device"),
-                          QStringLiteral("none"), QStringLiteral("--record-folder"), recordings},
+                          QStringLiteral("--renderer"), onGpu ? QStringLiteral("rhi") : QStringLiteral("cpu"),
+                          QStringLiteral("--audio-device"), QStringLiteral("none"), QStringLiteral("--record-folder"),
+                          recordings},
                          env);
     if (const auto early = startup.prepare())
         return *early;
     startup.build();
     startup.launch();
+    if (onGpu && !startup.renderEngine()->compositor().isGpu()) {
+        std::fprintf(stderr, "bench_windows --gpu: the GPU compositor does not start here (run it under xvfb-run)\n");
+        startup.shutdown(0);
+        return 2;
+    }
+    if (onGpu)
+        std::printf("gpu: %s, %dx%d at %.2f fps\n", qPrintable(startup.renderEngine()->compositor().name()),
+                    gpu::kSize.width(), gpu::kSize.height(), gpu::kRate);
 
     Engine& engine = *startup.engine();
     RenderEngine& render = *startup.renderEngine();
@@ -360,6 +443,7 @@ int main(int argc, char** argv)
             return;
         current->longestDelayMs = std::max(current->longestDelayMs, render.longestTickLateMs());
         current->lateTicks = int(render.lateTicks());
+        current->seconds = double(current->since.elapsed()) / 1000.0;
     };
     watchdog.setReporter([&current](const ui::HeldJob& job) {
         if (current)
@@ -373,6 +457,7 @@ int main(int argc, char** argv)
         return [&, name] {
             phases.emplace_back();
             phases.back().name = name;
+            phases.back().since.start();
             current = &phases.back();
             render.resetTickLateness();
             std::fprintf(stderr, "bench_windows: %s\n", qPrintable(name));
@@ -631,7 +716,11 @@ int main(int argc, char** argv)
     int failed = 0;
     script.start([&] {
         const double goalMs = 16.7;
-        for (const Phase& phase : phases) {
+        // The GPU section reports on its own.
+        if (onGpu)
+            failed += gpu::report(phases, mainStallMs);
+        const std::deque<Phase> none;
+        for (const Phase& phase : onGpu ? none : phases) {
             if (phase.name == QLatin1String("main window")) {
                 std::printf("main window: longest GUI-thread stall %.1f ms, longest tick delay %.1f ms, late ticks %d\n",
                             mainStallMs, phase.longestDelayMs, phase.lateTicks);

@@ -105,7 +105,17 @@ bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
     }
     if ((sinks_.isEmpty() && everyTickKeepers_ == 0) || !haveLastScenes_)
         return false;
+    // The job gets at least as long as the last catch-up step took before
+    // the next one: a compositor slower than the frame rate (a software
+    // rasterizer drawing within render) would otherwise run them back to
+    // back, and the job would make no way while the ticks it holds are
+    // drawn and dropped in turn.
+    if (now < lastCatchUpEndMs_ + lastCatchUpCostMs_)
+        return false;
     catchUpStep(now);
+    const double end = double(nowNs()) / 1e6;
+    lastCatchUpCostMs_ = end - now;
+    lastCatchUpEndMs_ = end;
     return true;
 }
 

@@ -44,7 +44,10 @@
 // numbers and times (the sinks place them by those, so none repeats; a
 // sink that queues them takes such a burst whole). At most
 // kMaxDeferredFrames, and kMaxDeferredBytes of pictures, wait; beyond that
-// the oldest is dropped and counted. Only with a programme sink or a
+// the oldest is dropped and counted. A catch-up step leaves the job at
+// least as much time as it took before the next one, so that a compositor
+// slower than the frame rate (a software rasterizer) leaves the job half
+// the thread instead of none; the ticks it cannot draw then are late. Only with a programme sink or a
 // service that keeps every tick (keepEveryTick): with nothing on air there
 // is nothing to keep.
 // What the clock cannot ride out: a wait inside a single delivery that
@@ -117,8 +120,9 @@ public:
     // Called before each delivery of an event on the GUI thread inside an
     // event loop, with its receiver and whether a job at work sends it.
     // When the tick is overdue by more than kCatchUpSlackMs and no step
-    // runs: inside a job, a catch-up step (only with a programme sink, once
-    // a full step has built scenes); between jobs (a run of queued events
+    // runs: inside a job, a catch-up step (only with a programme sink or a
+    // service that keeps every tick, once a full step has built scenes, and
+    // no sooner after the last one than that one took); between jobs (a run of queued events
     // delivered in one go, while the timer waits its turn), the full frame
     // step, as the timer would run it. Not for the clock's own timer event,
     // nor after stop. True when a step ran. Cheap when nothing is due (one
@@ -283,6 +287,8 @@ private:
     qint64 deferredBytes_ = 0; // their pictures' memory
     quint64 catchUpSteps_ = 0;
     quint64 deferredDropped_ = 0;
+    double lastCatchUpEndMs_ = 0.0;  // when the last catch-up step ended
+    double lastCatchUpCostMs_ = 0.0; // and how long it took
 };
 
 } // namespace tolv

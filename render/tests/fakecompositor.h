@@ -19,6 +19,8 @@ public:
         finishFrame();
         ++renders;
         lastBase = programme.base;
+        if (onRender)
+            onRender();
         if (pipelined) {
             inFlight = true;
             drawn = false;
@@ -72,6 +74,7 @@ public:
     QUuid lastBase;
     ProgramFrameCallback callback;
     std::function<void()> onPresent;
+    std::function<void()> onRender; // called in render, before the frame is handed on
 };
 
 } // namespace tolv::test

@@ -590,6 +590,24 @@ void TestRenderEngine::catchUpOnTheGpuPath()
     QCOMPARE(times, (QList<qint64>{0, 24000000, 44000000, 60000000}));
     QCOMPARE(rig.compositor.presents, 2);
     QCOMPARE(ticks.count(), 2);
+
+    // A compositor slower than the frame rate (30 ms a frame at 50 fps):
+    // after a catch-up step the job gets as long as the step took before
+    // the next one, however overdue the tick.
+    Rig slow;
+    slow.compositor.gpu = true;
+    slow.compositor.onRender = [&slow] { slow.nowNs += 30000000; };
+    slow.render.addProgramSink([](const CpuFrame&) {});
+    slow.render.start();
+    slow.setMs(34);
+    QVERIFY(slow.render.catchUp(nullptr, true)); // ends at 64
+    for (const double ms : {66.0, 80.0, 93.9}) {
+        slow.setMs(ms);
+        QVERIFY2(!slow.render.catchUp(nullptr, true), qPrintable(QString::number(ms)));
+    }
+    slow.setMs(94);
+    QVERIFY(slow.render.catchUp(nullptr, true));
+    QCOMPARE(slow.render.catchUpSteps(), quint64(2));
 }
 
 void TestRenderEngine::catchUpForAServiceWithoutSink()
