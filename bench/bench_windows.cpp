@@ -37,10 +37,13 @@
 // device may make late ticks with no window open, so there a window's goal
 // is to add none beyond that: its lines name the section,
 //
-//     window <name> (gpu): longest tick delay <ms>, late ticks <n>, added late ticks <n>
+//     window <name> (gpu): longest tick delay <ms>, late ticks <n>, skipped ticks <n>, added late ticks <n>
 //
-// the added ones being those beyond the main window's rate (no window
-// open) over the window's own time; a window that adds any fails.
+// where a skipped tick is one the clock never ran (a step that overran its
+// interval, as a software rasterizer's may, restarts the clock), and the
+// added ones are the late and skipped ticks beyond their rate with no
+// window open (the main window at the start and 5 s after the windows)
+// over the window's own time; a window that adds any fails.
 #include "app/settingslocation.h"
 #include "app/startup.h"
 #include "engine/engine.h"
@@ -98,6 +101,8 @@ struct Phase {
     int lateTicks = 0;
     QElapsedTimer since; // from the phase's start
     double seconds = 0.0;  // how long it ran
+    quint64 skippedAtStart = 0; // the render engine's skipped ticks then
+    int skippedTicks = 0;       // ticks lost in it (a step that overran)
     QStringList held;     // long jobs the frame clock waited for
     QStringList longJobs; // long jobs it ran inside (catch-up steps)
 };
@@ -275,6 +280,8 @@ namespace gpu {
 
 const QSize kSize(1280, 720);
 constexpr double kRate = 29.97;
+// The phase with no window open after the windows.
+constexpr const char* kNoWindow = "no window";
 
 void prepareSettings(const QString& folder)
 {
@@ -290,22 +297,38 @@ void prepareSettings(const QString& folder)
 // Prints the section's lines; the number of failures.
 int report(const std::deque<Phase>& phases, double mainStallMs)
 {
-    const auto mainWindow = std::find_if(phases.cbegin(), phases.cend(),
-                                         [](const Phase& phase) { return phase.name == QLatin1String("main window"); });
-    const double perSecond
-        = mainWindow != phases.cend() && mainWindow->seconds > 0.0 ? mainWindow->lateTicks / mainWindow->seconds : 0.0;
+    // The late and skipped ticks a second with no window open: the main
+    // window's at the start and the stretch after the windows.
+    const auto alone = [](const Phase& phase) {
+        return phase.name == QLatin1String("main window") || phase.name == QLatin1String(kNoWindow);
+    };
+    const auto missed = [](const Phase& phase) { return phase.lateTicks + phase.skippedTicks; };
+    int aloneMissed = 0;
+    double aloneSeconds = 0.0;
+    for (const Phase& phase : phases) {
+        if (alone(phase)) {
+            aloneMissed += missed(phase);
+            aloneSeconds += phase.seconds;
+        }
+    }
+    const double perSecond = aloneSeconds > 0.0 ? aloneMissed / aloneSeconds : 0.0;
     int failed = 0;
     for (const Phase& phase : phases) {
         if (phase.name == QLatin1String("main window")) {
-            std::printf("main window (gpu): longest GUI-thread stall %.1f ms, longest tick delay %.1f ms, late ticks %d "
-                        "in %.1f s\n",
-                        mainStallMs, phase.longestDelayMs, phase.lateTicks, phase.seconds);
+            std::printf("main window (gpu): longest GUI-thread stall %.1f ms, longest tick delay %.1f ms, late ticks %d, "
+                        "skipped ticks %d in %.1f s\n",
+                        mainStallMs, phase.longestDelayMs, phase.lateTicks, phase.skippedTicks, phase.seconds);
+        } else if (alone(phase)) {
+            std::printf("%s (gpu): longest tick delay %.1f ms, late ticks %d, skipped ticks %d in %.1f s; "
+                        "with no window open %.2f late or skipped ticks a second\n",
+                        kNoWindow, phase.longestDelayMs, phase.lateTicks, phase.skippedTicks, phase.seconds, perSecond);
         } else {
             const double expected = perSecond * phase.seconds;
-            const int added = std::max(0, phase.lateTicks - int(std::ceil(expected - 1e-9)));
-            std::printf("window %s (gpu): longest tick delay %.1f ms, late ticks %d, added late ticks %d "
+            const int added = std::max(0, missed(phase) - int(std::ceil(expected - 1e-9)));
+            std::printf("window %s (gpu): longest tick delay %.1f ms, late ticks %d, skipped ticks %d, added late ticks %d "
                         "(%.1f expected in %.1f s)\n",
-                        qPrintable(phase.name), phase.longestDelayMs, phase.lateTicks, added, expected, phase.seconds);
+                        qPrintable(phase.name), phase.longestDelayMs, phase.lateTicks, phase.skippedTicks, added,
+                        expected, phase.seconds);
             if (added > 0) {
                 std::printf("FAIL %s (gpu): added late ticks %d\n", qPrintable(phase.name), added);
                 ++failed;
@@ -444,6 +467,7 @@ int main(int argc, char** argv)
         current->longestDelayMs = std::max(current->longestDelayMs, render.longestTickLateMs());
         current->lateTicks = int(render.lateTicks());
         current->seconds = double(current->since.elapsed()) / 1000.0;
+        current->skippedTicks = int(render.skippedTicks() - current->skippedAtStart);
     };
     watchdog.setReporter([&current](const ui::HeldJob& job) {
         if (current)
@@ -458,6 +482,7 @@ int main(int argc, char** argv)
             phases.emplace_back();
             phases.back().name = name;
             phases.back().since.start();
+            phases.back().skippedAtStart = render.skippedTicks();
             current = &phases.back();
             render.resetTickLateness();
             std::fprintf(stderr, "bench_windows: %s\n", qPrintable(name));
@@ -700,6 +725,14 @@ int main(int argc, char** argv)
                 dialog->reject();
         });
         script.add(500, end());
+    }
+
+    if (onGpu) {
+        // The GPU section's second stretch with no window open, after the
+        // windows: the rate the windows are measured against is both's.
+        script.name(QString::fromLatin1(gpu::kNoWindow));
+        script.add(500, begin(QString::fromLatin1(gpu::kNoWindow)));
+        script.add(5000, end());
     }
 
     // What the settings window's opening reads first: the stored settings.

@@ -94,6 +94,16 @@ public:
     // (busImage, the callback) in a later collectFrame, finishFrame or
     // render; a frame still in flight is finished first.
     virtual void render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) = 0;
+    // Draws a tick the render engine catches up inside a window's job
+    // (RenderEngine::catchUp), as render does, where only the programme
+    // frame for the callback is wanted: no monitor shows that tick and no
+    // thumbnail is taken before the next full tick, so a compositor may
+    // leave those out (the GPU compositor draws no preview, no monitor mip
+    // levels and no thumbnails there). By default render.
+    virtual void renderForSinks(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
+    {
+        render(programme, preview, frameNumber, timeNs);
+    }
     // True while a frame started by render is not published yet; never
     // waits. A compositor that draws within render never has one.
     virtual bool frameInFlight() const { return false; }

@@ -182,6 +182,13 @@ QSet<QUuid> RhiCompositor::drawnInputs(const Scene& programme, const Scene& prev
     return drawn;
 }
 
+void RhiCompositor::renderForSinks(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
+{
+    d->programmeOnly = true;
+    render(programme, preview, frameNumber, timeNs);
+    d->programmeOnly = false;
+}
+
 void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
     RhiCompositorImpl& g = *d;
@@ -262,7 +269,9 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     const QSize size = g.outputSize;
     const double aspect = double(size.width()) / std::max(size.height(), 1);
     const QList<RhiCompositorImpl::Draw> programmeDraws = g.addDraws(fx::compose(programme, aspect), size);
-    const QList<RhiCompositorImpl::Draw> previewDraws = g.addDraws(fx::compose(preview, aspect), size);
+    const bool programmeOnly = g.programmeOnly;
+    const QList<RhiCompositorImpl::Draw> previewDraws
+        = programmeOnly ? QList<RhiCompositorImpl::Draw>() : g.addDraws(fx::compose(preview, aspect), size);
     struct MixPass {
         RhiCompositorImpl::MixTarget target;
         QList<RhiCompositorImpl::Draw> draws;
@@ -272,7 +281,8 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
         const Scene scene = fx::mixScene(programme, mix);
         mixPasses.append({g.mixTargets.value(mix.input), g.addDraws(fx::compose(scene, aspect), size)});
     }
-    const QList<RhiCompositorImpl::ThumbnailPass> thumbnailPasses = g.buildThumbnailPasses(programme.mirrored);
+    const QList<RhiCompositorImpl::ThumbnailPass> thumbnailPasses
+        = programmeOnly ? QList<RhiCompositorImpl::ThumbnailPass>() : g.buildThumbnailPasses(programme.mirrored);
 
     if (!g.vertices.isEmpty())
         batch->updateDynamicBuffer(g.vertexBuffer, 0, quint32(g.vertices.size() * RhiCompositorImpl::kVertexBytes),
@@ -299,19 +309,21 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
     cb->beginPass(g.programTarget, black, depthStencil);
     g.record(cb, programmeDraws, size);
     QRhiResourceUpdateBatch* programmeEnd = g.rhi->nextResourceUpdateBatch();
-    g.busMipsMade[0] = g.monitorShows(Bus::Programme);
+    g.busMipsMade[0] = !programmeOnly && g.monitorShows(Bus::Programme);
     if (g.busMipsMade[0])
         programmeEnd->generateMips(g.busTextures[0]);
     RhiCompositorImpl::ReadbackSlot* readback = g.requestProgrammeReadback(programmeEnd, timeNs);
     cb->endPass(programmeEnd);
 
-    cb->beginPass(g.previewTarget, black, depthStencil);
-    g.record(cb, previewDraws, size);
-    QRhiResourceUpdateBatch* previewEnd = g.rhi->nextResourceUpdateBatch();
-    g.busMipsMade[1] = g.monitorShows(Bus::Preview);
-    if (g.busMipsMade[1])
-        previewEnd->generateMips(g.busTextures[1]);
-    cb->endPass(previewEnd);
+    if (!programmeOnly) {
+        cb->beginPass(g.previewTarget, black, depthStencil);
+        g.record(cb, previewDraws, size);
+        QRhiResourceUpdateBatch* previewEnd = g.rhi->nextResourceUpdateBatch();
+        g.busMipsMade[1] = g.monitorShows(Bus::Preview);
+        if (g.busMipsMade[1])
+            previewEnd->generateMips(g.busTextures[1]);
+        cb->endPass(previewEnd);
+    }
 
     g.recordThumbnailPasses(cb, thumbnailPasses);
 

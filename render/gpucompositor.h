@@ -55,6 +55,9 @@ public:
     QString name() const override;
     bool isGpu() const override { return true; }
     void render(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) override;
+    // The programme alone, read back: the preview texture, the monitor mip
+    // levels and the thumbnails stay as the last render left them.
+    void renderForSinks(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs) override;
     // Redraws every monitor window that is on screen with the buses just
     // rendered.
     void present() override;

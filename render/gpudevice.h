@@ -251,6 +251,8 @@ public:
     quint64 frames = 0;
     QElapsedTimer memoryTimer;
     quint64 frameNumber = 0;
+    // The frame being drawn is the programme's alone (renderForSinks).
+    bool programmeOnly = false;
     QList<Vertex> vertices;
     QByteArray uniformData;
     int drawCount = 0;

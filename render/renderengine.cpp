@@ -137,7 +137,7 @@ void RenderEngine::catchUpStep(double nowMs)
         // last full step's scenes with the pictures just taken; it waits
         // with the others. The monitor windows are presented at the next
         // full step.
-        compositor_.render(lastProgram_, lastPreview_, frameNumber_, nowNs());
+        compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, nowNs());
         shown = true;
     } else {
         // The frame started at an earlier step is published (its sinks
@@ -149,7 +149,7 @@ void RenderEngine::catchUpStep(double nowMs)
             cache_.frameNotDrawn();
         } else {
             lastCacheRevision_ = cache_.revision();
-            compositor_.render(lastProgram_, lastPreview_, frameNumber_, nowNs());
+            compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, nowNs());
             shown = shown || !compositor_.frameInFlight();
         }
     }

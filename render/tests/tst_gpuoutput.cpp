@@ -127,7 +127,9 @@ private slots:
         // under way), each tick due is drawn there from the last full
         // step's scene and the newest live picture, and that context is
         // current again after it; the frames reach the sink at the next
-        // full step, in order, each with its own tick's picture.
+        // full step, in order, each with its own tick's picture. The
+        // preview, which no monitor shows before the next full step, is
+        // left as that step drew it.
         QFETCH(int, backend);
         test::Rig desk;
         const QUuid camera = desk.add(QStringLiteral("Camera"));
@@ -143,7 +145,11 @@ private slots:
                 ++built;
                 return showing(camera);
             },
-            [] { return Scene(); });
+            [camera] { return showing(camera); });
+        const auto previewCentre = [&gpu] {
+            const QImage preview = gpu.grab(Bus::Preview);
+            return preview.pixelColor(preview.width() / 2, preview.height() / 2).rgb();
+        };
         QList<quint64> numbers;
         QList<QColor> colours;
         render.addProgramSink([&](const CpuFrame& frame) {
@@ -189,6 +195,7 @@ private slots:
         QCOMPARE(built, 1);
         QCOMPARE(numbers.size(), 1);
         qts.doneCurrent();
+        QCOMPARE(previewCentre(), QColor(Qt::red).rgb());
 
         show(Qt::yellow);
         nowNs = 80 * 1000000;
@@ -198,6 +205,7 @@ private slots:
         for (int i = 0; i < colours.size(); ++i)
             QVERIFY2(colours.at(i).rgb() == expected.at(i).rgb(),
                      qPrintable(QStringLiteral("frame %1: %2").arg(i + 1).arg(colours.at(i).name())));
+        QCOMPARE(previewCentre(), QColor(Qt::yellow).rgb());
     }
 
     void monitorLetterbox_data()
