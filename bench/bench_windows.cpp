@@ -295,8 +295,14 @@ void prepareSettings(const QString& folder)
 }
 
 // Prints the section's lines; the number of failures.
-int report(const std::deque<Phase>& phases, double mainStallMs)
+int report(const std::deque<Phase>& phases, double mainStallMs, const FrameTimings& timings)
 {
+    // What a full step costs the GUI thread on this device, drawing with
+    // the read-back and presenting the monitors.
+    if (timings.ticks > 0)
+        std::printf("gpu frame step: render %.1f ms, present %.1f ms a tick (%llu full steps)\n",
+                    timings.renderMs / double(timings.ticks), timings.presentMs / double(timings.ticks),
+                    static_cast<unsigned long long>(timings.ticks));
     // The late and skipped ticks a second with no window open: the main
     // window's at the start and the stretch after the windows.
     const auto alone = [](const Phase& phase) {
@@ -751,7 +757,7 @@ int main(int argc, char** argv)
         const double goalMs = 16.7;
         // The GPU section reports on its own.
         if (onGpu)
-            failed += gpu::report(phases, mainStallMs);
+            failed += gpu::report(phases, mainStallMs, render.frameTimings());
         const std::deque<Phase> none;
         for (const Phase& phase : onGpu ? none : phases) {
             if (phase.name == QLatin1String("main window")) {

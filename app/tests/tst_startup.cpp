@@ -140,7 +140,8 @@ private slots:
         QCOMPARE(startup.shutdown(0), 0);
         QCOMPARE(news::graphicBackdropsPending(), 0);
         const QStringList shutdownSteps = startup.steps().mid(before);
-        QStringList expectedShutdown{"clear file-open queue handler", "stop recordings"};
+        // The frame clock stops before anything else does.
+        QStringList expectedShutdown{"stop frame clock", "clear file-open queue handler", "stop recordings"};
         if (bench)
             expectedShutdown << "delete benchmark";
         expectedShutdown << QStringList{

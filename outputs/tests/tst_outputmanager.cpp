@@ -1066,7 +1066,10 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
     QVERIFY(s.pumpUntil([&] { return receiver.opened() && receiver.videoPackets() > 30; }));
 
     // An encoder that stops taking pictures for a while: the live queue
-    // fills and refuses pictures, which the receiver never gets.
+    // fills, the session holds what it does not take up to its bound (a
+    // burst of caught-up frames fits there), and beyond that pictures are
+    // dropped, which the receiver never gets. A picture a tick brings them
+    // there sooner than the clock's own timer.
     std::atomic<bool> hold{true};
     struct Ungate {
         std::atomic<bool>& hold;
@@ -1080,7 +1083,11 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
         while (hold.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    QVERIFY(s.pumpUntil([&] { return s.manager.streamInfo(0).dropped >= 20; }));
+    for (int i = 0; i < 2000 && s.manager.streamInfo(0).dropped < 20; ++i) {
+        s.step();
+        QTest::qWait(2);
+    }
+    QVERIFY(s.manager.streamInfo(0).dropped >= 20);
     hold = false;
     const qint64 packets = receiver.videoPackets();
     QVERIFY(s.pumpUntil([&] { return receiver.videoPackets() > packets + 60; }));
@@ -1103,8 +1110,9 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
     QCOMPARE(sessions.size(), 1);
     const LibavOutput::Stats accepted = sessions[0]->output.stats();
     // The slots from the first picture to the last one offered; every one
-    // of them is a picture received or one counted as lost.
-    const qint64 offered = accepted.framesIn + live.droppedReadback + live.droppedTiming;
+    // of them is a picture received or one counted as lost (the session's
+    // drops never reached the output).
+    const qint64 offered = accepted.framesIn - accepted.framesDropped + live.dropped;
     QCOMPARE(s.call(QStringLiteral("StopStreaming"), QStringLiteral("0")).status, 200);
     QCOMPARE(s.status(0), StreamStatus::Off);
     QVERIFY(s.manager.streamDraining(0));
