@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "engine/engine.h"
+#include "engine/settings/settings.h"
 #include "platform/lowpriority.h"
 #include "render/renderengine.h"
 #include "render/snapshots.h"
@@ -72,6 +73,17 @@ struct StartupRig {
         if (!r.ok)
             qWarning("AddInput %s: %s", qPrintable(description), qPrintable(r.message));
         return engine().lastAddedKey().toString(QUuid::WithoutBraces);
+    }
+
+    // The first stream slot goes to a custom RTMP server.
+    void streamTo(const QString& url, const QString& key)
+    {
+        Settings settings = engine().settings();
+        StreamDestination& slot = settings.outputs.config.streaming.streamSlots[0];
+        slot.destination = QStringLiteral("Custom RTMP Server");
+        slot.url = url;
+        slot.key = key;
+        engine().setSettings(settings);
     }
 
     FunctionResult call(const QString& function, const QString& input, const QString& value = QString())

@@ -4,7 +4,6 @@
 // there and its frame reaches the programme sinks in order; and shutdown,
 // while recording and streaming, runs no frame step once it began.
 #include "app/tests/startuprig.h"
-#include "engine/settings/settings.h"
 #include "render/compositor.h"
 #include "ui/kit/guiwatchdog.h"
 
@@ -103,14 +102,7 @@ private slots:
         rig.startup->launch();
         RenderEngine* render = rig.startup->renderEngine();
         QVERIFY(render && render->isRunning());
-        {
-            Settings settings = rig.engine().settings();
-            StreamDestination& slot = settings.outputs.config.streaming.streamSlots[0];
-            slot.destination = QStringLiteral("Custom RTMP Server");
-            slot.url = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(server.serverPort());
-            slot.key = QStringLiteral("shutdown");
-            rig.engine().setSettings(settings);
-        }
+        rig.streamTo(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(server.serverPort()), QStringLiteral("shutdown"));
         QVERIFY(rig.call(QStringLiteral("StartRecording"), QString()).ok);
         QVERIFY(rig.call(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0")).ok);
         // The program runs both in its event loop for a while.

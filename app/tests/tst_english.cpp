@@ -448,14 +448,7 @@ private slots:
                 socket->deleteLater();
             }
         });
-        {
-            Settings settings = rig_.engine().settings();
-            StreamDestination& slot = settings.outputs.config.streaming.streamSlots[0];
-            slot.destination = QStringLiteral("Custom RTMP Server");
-            slot.url = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(dropping.serverPort());
-            slot.key = QStringLiteral("english");
-            rig_.engine().setSettings(settings);
-        }
+        rig_.streamTo(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(dropping.serverPort()), QStringLiteral("english"));
         QVERIFY(rig_.call(QStringLiteral("StartStreaming"), QString(), QStringLiteral("0")).ok);
         QTRY_VERIFY_WITH_TIMEOUT(rig_.engine().state().outputs.streams[0].status == StreamStatus::Reconnecting,
                                  60000);

@@ -26,6 +26,18 @@ struct Rig {
         render.setTimeSource([this] { return nowNs; });
     }
     void setMs(double ms) { nowNs = qint64(ms * 1e6); }
+    // A programme sink that keeps every frame's number and time.
+    void collectFrames()
+    {
+        render.addProgramSink([this](const CpuFrame& f) {
+            collected.numbers << f.frameNumber;
+            collected.times << f.timeNs;
+        });
+    }
+    struct {
+        QList<quint64> numbers;
+        QList<qint64> times;
+    } collected;
 
     qint64 nowNs = 0;
     Engine engine;
@@ -348,12 +360,9 @@ void TestRenderEngine::frameStillDrawnDropsTheTick()
     Rig rig;
     rig.compositor.pipelined = true;
     rig.compositor.stats.drawMs = 10.0;
-    QList<quint64> numbers;
-    QList<qint64> times;
-    rig.render.addProgramSink([&](const CpuFrame& f) {
-        numbers << f.frameNumber;
-        times << f.timeNs;
-    });
+    QList<quint64>& numbers = rig.collected.numbers;
+    QList<qint64>& times = rig.collected.times;
+    rig.collectFrames();
     QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
     QSignalSpy rendered(&rig.render, &RenderEngine::frameRendered);
     rig.render.start();
@@ -403,12 +412,9 @@ void TestRenderEngine::catchUpInsideAJob()
     // full step, and nothing else of a step runs meanwhile.
     Rig rig;
     rig.compositor.pipelined = true;
-    QList<quint64> numbers;
-    QList<qint64> times;
-    rig.render.addProgramSink([&](const CpuFrame& f) {
-        numbers << f.frameNumber;
-        times << f.timeNs;
-    });
+    QList<quint64>& numbers = rig.collected.numbers;
+    QList<qint64>& times = rig.collected.times;
+    rig.collectFrames();
     QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
     QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
     rig.render.start();
@@ -561,12 +567,9 @@ void TestRenderEngine::catchUpOnTheGpuPath()
             return scene;
         },
         [] { return Scene(); });
-    QList<quint64> numbers;
-    QList<qint64> times;
-    rig.render.addProgramSink([&](const CpuFrame& f) {
-        numbers << f.frameNumber;
-        times << f.timeNs;
-    });
+    QList<quint64>& numbers = rig.collected.numbers;
+    QList<qint64>& times = rig.collected.times;
+    rig.collectFrames();
     QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
     QSignalSpy caughtUp(&rig.render, &RenderEngine::catchUpTick);
     rig.render.start();
