@@ -27,17 +27,19 @@ struct Rig {
     }
     void setMs(double ms) { nowNs = qint64(ms * 1e6); }
     // A programme sink that keeps every frame's number and time.
-    void collectFrames()
+    struct Collected {
+        QList<quint64> numbers;
+        QList<qint64> times;
+    };
+    Collected& collectFrames()
     {
         render.addProgramSink([this](const CpuFrame& f) {
             collected.numbers << f.frameNumber;
             collected.times << f.timeNs;
         });
+        return collected;
     }
-    struct {
-        QList<quint64> numbers;
-        QList<qint64> times;
-    } collected;
+    Collected collected;
 
     qint64 nowNs = 0;
     Engine engine;
@@ -360,9 +362,7 @@ void TestRenderEngine::frameStillDrawnDropsTheTick()
     Rig rig;
     rig.compositor.pipelined = true;
     rig.compositor.stats.drawMs = 10.0;
-    QList<quint64>& numbers = rig.collected.numbers;
-    QList<qint64>& times = rig.collected.times;
-    rig.collectFrames();
+    auto& [numbers, times] = rig.collectFrames();
     QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
     QSignalSpy rendered(&rig.render, &RenderEngine::frameRendered);
     rig.render.start();
@@ -412,9 +412,7 @@ void TestRenderEngine::catchUpInsideAJob()
     // full step, and nothing else of a step runs meanwhile.
     Rig rig;
     rig.compositor.pipelined = true;
-    QList<quint64>& numbers = rig.collected.numbers;
-    QList<qint64>& times = rig.collected.times;
-    rig.collectFrames();
+    auto& [numbers, times] = rig.collectFrames();
     QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
     QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
     rig.render.start();
@@ -567,9 +565,7 @@ void TestRenderEngine::catchUpOnTheGpuPath()
             return scene;
         },
         [] { return Scene(); });
-    QList<quint64>& numbers = rig.collected.numbers;
-    QList<qint64>& times = rig.collected.times;
-    rig.collectFrames();
+    auto& [numbers, times] = rig.collectFrames();
     QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
     QSignalSpy caughtUp(&rig.render, &RenderEngine::catchUpTick);
     rig.render.start();
