@@ -343,8 +343,6 @@ void RenderEngine::armNextTick()
     // does not drift; after a stall of more than one interval the lost ticks
     // are counted and the clock restarts from the present.
     nextTickMs_ += intervalMs_;
-    if (stopped_)
-        return;
     const double now = double(nowNs()) / 1e6;
     const double late = now - nextTickMs_;
     if (late > intervalMs_) {
