@@ -452,10 +452,9 @@ void DrawingWindow::showDisplayMenu()
     for (int i = 0; i < screens.size(); ++i) {
         const QScreen* screen = screens[i];
         QAction* action = menu->addAction(livePenText("전체 화면: 디스플레이 %1 (%2, %3x%4)")
-                                              .arg(i + 1)
-                                              .arg(screen->name())
-                                              .arg(screen->geometry().width())
-                                              .arg(screen->geometry().height()));
+                                              .arg(QString::number(i + 1), screen->name(),
+                                                   QString::number(screen->geometry().width()),
+                                                   QString::number(screen->geometry().height())));
         action->setCheckable(true);
         action->setChecked(isFullScreen() && this->screen() == screen);
         connect(action, &QAction::triggered, this, [this, i] { showOnDisplay(i); });

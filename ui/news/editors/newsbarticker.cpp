@@ -546,8 +546,8 @@ void NewsBarEditor::refreshSources()
             const QString host = QUrl(item.url, QUrl::TolerantMode).host(QUrl::FullyDecoded);
             if (feed.ok) {
                 QString line = tr("피드 %1: 제목 %2개")
-                                   .arg(host)
-                                   .arg(news::filterFeedTitles(feed.titles, item.filter, item.max).size());
+                                   .arg(host, QString::number(
+                                                  news::filterFeedTitles(feed.titles, item.filter, item.max).size()));
                 if (feed.stale)
                     line += tr(" (지난 값: %1)").arg(feed.error);
                 lines.append(line);
@@ -563,7 +563,7 @@ void NewsBarEditor::refreshSources()
             name += QLatin1Char(')');
             const news::LiveNewsNow live = data.live.value(news::liveNewsKey(item.sort, item.newsSection));
             if (live.ok) {
-                QString line = tr("%1: %2건").arg(name).arg(std::min(item.max, int(live.articles.size())));
+                QString line = tr("%1: %2건").arg(name, QString::number(std::min(item.max, int(live.articles.size()))));
                 if (live.stale)
                     line += tr(" (지난 값: %1)")
                                 .arg(live.error.isEmpty() ? tr("기사 서비스의 지난 목록")
