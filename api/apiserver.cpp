@@ -130,6 +130,7 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
 {
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
     auto* listener = new ApiListener(&server_);
+    listener->setPeerAddressSource(peerAddressSource_);
     QString failure;
     if (address.isNull())
         failure = QStringLiteral("Not an address: %1").arg(host);

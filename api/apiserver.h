@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 
+class QTcpSocket;
 class QWebSocket;
 
 namespace tolv {
@@ -70,6 +71,11 @@ public:
     // free one) and serves there. On failure answers false and stores the
     // listener's error text in *error when given. Called once.
     bool start(const QString& host, quint16 port, QString* error = nullptr);
+    // Where a connection's client address is read from for its caps and
+    // its share of the reply budget (tests); the socket's own peer address
+    // when not set. Before start.
+    using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
+    void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
     // The port listened on after a successful start; 0 before.
     quint16 port() const { return port_; }
     // Connections held now (WebSockets taken over included).
@@ -117,6 +123,7 @@ private:
     HttpGate gate_;
     LoginBackoff backoff_;
     ApiListener* listener_ = nullptr;
+    PeerAddressSource peerAddressSource_;
     quint16 port_ = 0;
     ApiAccess access_;
     QHash<QString, SocketHandler> webSocketHandlers_;

@@ -92,12 +92,41 @@ HttpGate::HttpGate(std::shared_ptr<Clock> clock, QObject* parent, std::shared_pt
     dueTimer_ = new QTimer(this);
     dueTimer_->setSingleShot(true);
     connect(dueTimer_, &QTimer::timeout, this, &HttpGate::sendDue);
+    lendReclaimer();
 }
 
 HttpGate::~HttpGate()
 {
+    budget_->removeReclaimer(reclaimer_);
     for (auto& [socket, connection] : connections_)
         budget_->charge(connection->peer, -connection->charge);
+}
+
+void HttpGate::setBudget(std::shared_ptr<ReplyBudget> budget)
+{
+    budget_->removeReclaimer(reclaimer_);
+    budget_ = std::move(budget);
+    lendReclaimer();
+}
+
+void HttpGate::lendReclaimer()
+{
+    reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
+}
+
+bool HttpGate::reclaim(const QHostAddress& holder)
+{
+    Connection* largest = nullptr;
+    for (const auto& [socket, connection] : connections_) {
+        Connection& c = *connection;
+        if (c.socket && c.charge > 0 && c.phase != Phase::Upgrading && c.peer == holder
+            && (!largest || c.charge > largest->charge))
+            largest = &c;
+    }
+    if (!largest)
+        return false;
+    drop(*largest);
+    return true;
 }
 
 qint64 HttpGate::now() const
@@ -341,9 +370,12 @@ void HttpGate::drop(Connection& c)
     QPointer<QTcpSocket> socket = c.socket;
     if (!socket)
         return;
-    // Whatever the system still holds for a dropped client goes with it.
+    // Whatever the system still holds for a dropped client goes with it,
+    // and what its answer held is given back at once.
     platform::discardOnClose(socket->socketDescriptor());
     socket->abort();
+    c.reply.reset();
+    lowerCharge(c, 0);
     // The HTTP server deletes its sockets when they report the disconnection;
     // one it has let go of (after a parse error) goes here.
     socket->deleteLater();
@@ -397,12 +429,17 @@ void HttpGate::pump(Connection& c)
     if (r.produce) {
         if (r.due > now())
             return;
-        // An address without room for the answer of this path it was last
-        // refused is refused before this answer is made: making it would
-        // cost as much as writing it, for every request of a stalled reader.
-        const QString refusalKey = c.peer.toString() + u' ' + r.request->url().path();
+        // An address without room for the answer of this request it was
+        // last refused is refused before this answer is made: making it
+        // would cost as much as writing it, for every request of a stalled
+        // reader. What was refused is remembered only while the address
+        // holds answers that may still give room back: once they ended,
+        // the next answer is made afresh and judged by its own size.
+        const QString refusalKey = c.peer.toString() + u' ' + r.request->url().toString(QUrl::FullyEncoded);
+        if (budget_->usedBy(c.peer) == 0)
+            refusedCost_.remove(refusalKey);
         const qint64 needed = std::max<qint64>(1, refusedCost_.value(refusalKey));
-        if (!budget_->fits(c.peer, needed)) {
+        if (!budget_->makeRoom(c.peer, needed)) {
             answerBusy(c, needed);
             return;
         }
@@ -419,7 +456,7 @@ void HttpGate::pump(Connection& c)
         const bool alone = size > 0 && r.body.isDetached();
         r.cost = r.head.size() + std::min(size, kReplyWindow) + (alone ? size : 0);
         const qint64 charge = std::max(r.cost, bytesWaiting(socket));
-        if (!budget_->change(c.peer, charge - c.charge)) {
+        if (!budget_->makeRoom(c.peer, charge - c.charge) || !budget_->change(c.peer, charge - c.charge)) {
             if (refusedCost_.size() >= kMostRefusedCosts)
                 refusedCost_.clear();
             refusedCost_.insert(refusalKey, charge - c.charge);

@@ -32,10 +32,13 @@
 //   that may wait in the write buffer and, when no one else holds the body
 //   (a page made for this request, not a built-in file), the body itself,
 //   all on its client address's account; an answer that does not fit (in
-//   all, or in the address's fair share) is answered 503 "The server is
-//   busy." and the connection closes; while the address has no room for
-//   the answer of a path it was last refused, its answers of that path are
-//   refused before they are made. An answer may be deferred (its making and its
+//   all, or in the address's fair share, once the budget made what room it
+//   could by dropping answers of addresses beyond theirs: the gate drops
+//   the connection of that address whose answer holds the most) is
+//   answered 503 "The server is busy." and the connection closes; while
+//   the address still holds answers and has no room for the answer of a
+//   request it was last refused, its answers of that request (path and
+//   query) are refused before they are made. An answer may be deferred (its making and its
 //   writing wait on the owner's clock: a deferred login answer), and the
 //   time-outs do not cut it while it waits.
 // - A connection whose unsent answers pass the write limit (a client that
@@ -53,7 +56,8 @@
 //   sends the deferred answers that are due; a timer calls it every second,
 //   and another when the next deferred answer is due.
 //
-// Dropping or closing a connection gives back what its answer held.
+// Dropping or closing a connection gives back what its answer held (a
+// dropped one at once).
 //
 // Threads: lives on the GUI thread with the HTTP server; every member is
 // called there.
@@ -132,7 +136,7 @@ public:
     void attach(ApiListener* listener);
     void setHeadCheck(HeadCheck check) { headCheck_ = std::move(check); }
     // Charges the answers to budget from now on; before any connection.
-    void setBudget(std::shared_ptr<ReplyBudget> budget) { budget_ = std::move(budget); }
+    void setBudget(std::shared_ptr<ReplyBudget> budget);
     const std::shared_ptr<ReplyBudget>& budget() const { return budget_; }
     void setWriteLimit(qint64 bytes) { writeLimit_ = bytes; }
 
@@ -231,9 +235,14 @@ private:
     // Whether a 503 for the budget is logged: once a minute per address.
     bool shouldLogBusy(const QHostAddress& peer);
     qint64 now() const;
+    // Lends the budget the way to drop an answer of an address: the
+    // connection of that address whose answer holds the most (reclaim).
+    void lendReclaimer();
+    bool reclaim(const QHostAddress& holder);
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<ReplyBudget> budget_;
+    quint64 reclaimer_ = 0;
     QPointer<ApiListener> listener_;
     QTimer* sweep_ = nullptr;
     QTimer* dueTimer_ = nullptr;
@@ -243,8 +252,9 @@ private:
     // budget.
     QHash<QHostAddress, qint64> busyLogged_;
     // What the answer last refused for the budget would have held, by
-    // address and path ("address path"), until an answer of them fits
-    // again; the entries kept are bounded.
+    // address and request target ("address target"), until an answer of
+    // them fits again or the address holds nothing; the entries kept are
+    // bounded.
     QHash<QString, qint64> refusedCost_;
     static constexpr qsizetype kMostRefusedCosts = 4096;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;

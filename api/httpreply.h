@@ -10,12 +10,17 @@
 // serves every API server of the process (shared()); tests make their own
 // with a small cap.
 //
-// The budget is shared fairly: an address off this computer may hold at
-// most a quarter of the cap (share()), and all of them together at most the
-// cap less a quarter, which stays for callers on this computer (loopback),
-// so that one device on the network that stops reading its answers cannot
-// starve the others, nor this computer's own programs. Loopback callers are
-// bound by the cap only.
+// The budget is shared fairly. Callers on this computer (loopback) are
+// bound by the cap only. The addresses off it together hold at most the cap
+// less a quarter, which stays for this computer's own programs; of that,
+// each holds at most its fair share: the part divided by the addresses off
+// this computer that hold some (itself counted), and never more than a
+// quarter of the cap (fairShare()). So one device on the network whose
+// answers it stops reading, or a few, cannot starve the others: an address
+// that holds at most half its fair share, asks for no more than the rest of
+// it and finds no room has answers of the address holding the most beyond
+// its own share dropped until its answer fits (makeRoom). The servers that hold answers on the budget's
+// account lend it the way to drop one (addReclaimer).
 //
 // responseHead: the status line and header lines (with the blank line after
 // them) that a QHttpServerResponse writes before its body, read without
@@ -25,10 +30,14 @@
 // GUI thread); responseHead on the thread of the request.
 
 #include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtNetwork/QHostAddress>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QHttpServerRequest;
 class QHttpServerResponse;
@@ -49,6 +58,11 @@ public:
 
     // Whether the client address may hold bytes more (see above).
     bool fits(const QHostAddress& holder, qint64 bytes) const;
+    // Whether it fits, once answers of the addresses holding more than their
+    // fair share were dropped to make room, when the client address holds at
+    // most half its own and asks for no more than the rest (see above). Answers of loopback callers are
+    // never dropped; a loopback caller finds its room in the last quarter.
+    bool makeRoom(const QHostAddress& holder, qint64 bytes);
     // Changes what the client address holds by delta bytes. A growth that
     // does not fit is refused (false, nothing changes); a shrinking always
     // succeeds.
@@ -60,14 +74,42 @@ public:
     qint64 used() const { return used_; }
     qint64 usedBy(const QHostAddress& holder) const;
     qint64 cap() const { return cap_; }
-    // The most one address off this computer may hold.
+    // The most one address off this computer may hold: a quarter of the cap.
     qint64 share() const { return cap_ / 4; }
+    // What the client address may hold now (see above): for an address off
+    // this computer, share() or its fair part of what those addresses may
+    // hold together, whichever is less; the cap for a loopback caller.
+    qint64 fairShare(const QHostAddress& holder) const;
+
+    // A server that holds answers on the budget's account: drops one answer
+    // (its connection) of the client address that holds some, the one that
+    // holds the most, and answers true; false when it holds none of that
+    // address's. Added reclaimers are asked in turn; remove one before it
+    // goes.
+    using Reclaimer = std::function<bool(const QHostAddress& holder)>;
+    quint64 addReclaimer(Reclaimer reclaimer);
+    void removeReclaimer(quint64 id);
 
 private:
+    // The address off this computer (not holder) that holds the most beyond
+    // share, and is not in skipped; null when none does.
+    QHostAddress largestBeyond(qint64 share, const QHostAddress& holder, const QList<QHostAddress>& skipped) const;
+    // What an address off this computer may hold together with holders of
+    // them (itself counted when it holds nothing yet).
+    qint64 fairShareAmong(qint64 holders) const;
+
     qint64 cap_;
     qint64 used_ = 0;
     qint64 usedOffLoopback_ = 0;
+    qint64 holdersOffLoopback_ = 0;
     QHash<QHostAddress, qint64> held_;
+    quint64 nextReclaimer_ = 1;
+    QList<std::pair<quint64, Reclaimer>> reclaimers_;
+    // When answers of each address were last logged as dropped (on a clock
+    // of the budget's own: only the log is paced by it).
+    static constexpr qint64 kDropLogIntervalMs = 60000;
+    QElapsedTimer logClock_;
+    QHash<QHostAddress, qint64> dropLogged_;
 };
 
 QByteArray responseHead(const QHttpServerRequest& request, const QHttpServerResponse& response);

@@ -281,11 +281,28 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<Repl
     watch_ = new QTimer(this);
     watch_->setInterval(kWatchIntervalMs);
     connect(watch_, &QTimer::timeout, this, &TcpApiServer::watchAnswers);
+    reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
 }
 
 TcpApiServer::~TcpApiServer()
 {
+    budget_->removeReclaimer(reclaimer_);
     stop();
+}
+
+bool TcpApiServer::reclaim(const QHostAddress& holder)
+{
+    Connection* largest = nullptr;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection->charge > 0 && connection->peer == holder && (!largest || connection->charge > largest->charge))
+            largest = connection.get();
+    }
+    if (!largest)
+        return false;
+    // What the system still holds for it goes with it.
+    platform::discardOnClose(largest->socket->socketDescriptor());
+    abortConnection(largest->socket);
+    return true;
 }
 
 bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QString* error)
@@ -622,7 +639,7 @@ void TcpApiServer::noteUnsent(Connection& connection)
 
 bool TcpApiServer::mayAnswer(Connection& connection)
 {
-    return unsentBytes(connection) <= kReplyWindow && budget_->fits(connection.peer, 1);
+    return unsentBytes(connection) <= kReplyWindow && budget_->makeRoom(connection.peer, 1);
 }
 
 void TcpApiServer::pause(Connection& connection)
@@ -639,19 +656,27 @@ void TcpApiServer::pause(Connection& connection)
 
 void TcpApiServer::watchAnswers()
 {
-    QList<QTcpSocket*> ready;
+    QList<QTcpSocket*> paused;
     bool watching = false;
     for (const auto& [socket, connection] : connections_) {
         if (connection->charge > 0)
             recharge(*connection);
         if (connection->paused) {
             noteUnsent(*connection);
-            if (mayAnswer(*connection))
-                ready.append(connection->socket);
-            else
-                watching = true;
+            paused.append(connection->socket);
         }
         watching = watching || connection->charge > 0;
+    }
+    // Asked apart from the walk: finding room may drop other connections.
+    QList<QTcpSocket*> ready;
+    for (QTcpSocket* socket : std::as_const(paused)) {
+        Connection* connection = find(socket);
+        if (!connection)
+            continue;
+        if (mayAnswer(*connection))
+            ready.append(socket);
+        else
+            watching = true;
     }
     if (!watching)
         watch_->stop();

@@ -25,7 +25,9 @@
 // its socket and in the system) pass kReplyWindow, or whose address has no
 // room left in the budget, is paused: its lines wait, and no more of its
 // requests are read, until the client has taken its answers or the budget
-// has room again. A connection whose unsent answers wait and of which the
+// has room again (an address within its fair share finds room by the
+// budget dropping connections of addresses beyond theirs: the one of that
+// address whose unsent answers hold the most). A connection whose unsent answers wait and of which the
 // client takes nothing for kStallTimeoutMs is logged and closed. Pushed
 // lines are written as they come; a subscriber whose pushed lines do not fit
 // in the budget, or pass the write limit, is logged and dropped.
@@ -251,6 +253,10 @@ private:
     bool admits(const QHostAddress& peer) const;
     // Drops a connection to make room for another.
     bool evict(QTcpSocket* socket);
+    // Drops the connection of the client address whose unsent answers hold
+    // the most of the budget (lent to the budget, api/httpreply.h); false
+    // when none of its connections holds any.
+    bool reclaim(const QHostAddress& holder);
     // Ends a connection whose line looked like HTTP, logging it once a
     // minute per address.
     void refuseHttp(QTcpSocket* socket);
@@ -260,6 +266,7 @@ private:
     QTimer* sweep_ = nullptr;
     QTimer* watch_ = nullptr;
     std::shared_ptr<ReplyBudget> budget_;
+    quint64 reclaimer_ = 0;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     tcp::EventTracker tracker_;
     // Sessions subscribed to activators and to the tally.

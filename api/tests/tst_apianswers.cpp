@@ -105,6 +105,10 @@ private slots:
     void fullBudgetRefusesBeforeMaking();
     void budgetIsSharedFairly_data();
     void budgetIsSharedFairly();
+    void budgetMakesRoomWithinTheFairShare_data();
+    void budgetMakesRoomWithinTheFairShare();
+    void refusedAnswerHoldsNothingOnceTheAddressHoldsNothing();
+    void slowReadersOfSomeAddressesDoNotStarveAnother();
     void idleTimeOutFollowsWhatTheClientTakes();
     void pipelinedRequestsWaitForTheAnswerBeforeThem();
     void backoffWaitsLongerForEachWrongLogin();
@@ -233,6 +237,16 @@ void ApiAnswersTest::budgetIsSharedFairly_data()
                                                           "10.0.0.1 1 no"};
     QTest::newRow("nobody gives back more than it holds")
         << QStringList{"10.0.0.1 100 yes", "10.0.0.2 -500 yes", "10.0.0.1 150 yes", "10.0.0.1 1 no"};
+    QTest::newRow("the share shrinks as addresses come")
+        << QStringList{"10.0.0.1 187 yes", "10.0.0.2 187 yes", "10.0.0.3 187 yes", "10.0.0.4 10 yes",
+                       "10.0.0.1 1 no", "10.0.0.4 177 yes", "10.0.0.4 1 no"};
+    QTest::newRow("and grows as they leave")
+        << QStringList{"10.0.0.1 150 yes", "10.0.0.2 150 yes", "10.0.0.3 150 yes", "10.0.0.4 150 yes",
+                       "10.0.0.5 150 yes", "10.0.0.1 1 no", "10.0.0.5 -150 yes", "10.0.0.4 -150 yes",
+                       "10.0.0.1 100 yes", "10.0.0.1 1 no"};
+    QTest::newRow("a newcomer counts itself")
+        << QStringList{"10.0.0.1 150 yes", "10.0.0.2 150 yes", "10.0.0.3 150 yes", "10.0.0.4 188 no",
+                       "10.0.0.4 187 yes"};
 }
 
 // No address off this computer holds more than a quarter of the budget, and
@@ -256,6 +270,159 @@ void ApiAnswersTest::budgetIsSharedFairly()
     for (qint64 bytes : std::as_const(held))
         total += bytes;
     QCOMPARE(budget.used(), total);
+}
+
+void ApiAnswersTest::budgetMakesRoomWithinTheFairShare_data()
+{
+    // The cap is 1000: 750 for the addresses off this computer. Steps:
+    // "address bytes" an answer the address holds (or, negative, what it
+    // gave back of one); "room address bytes
+    // yes|no dropped": whether makeRoom finds room for an answer (then held)
+    // and the answers dropped for it, as "address:bytes", in turn.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("room is taken from the largest beyond its share")
+        << QStringList{"10.0.0.1 100", "10.0.0.1 100", "10.0.0.2 100", "10.0.0.2 100", "10.0.0.2 50",
+                       "10.0.0.3 100", "10.0.0.3 100", "10.0.0.3 40",
+                       // Four holders with the newcomer: 187 each.
+                       "room 10.0.0.4 187 yes 10.0.0.2:100 10.0.0.3:100"};
+    QTest::newRow("more than the fair share finds no room")
+        << QStringList{"10.0.0.1 250", "10.0.0.2 240", "10.0.0.3 230", "room 10.0.0.4 188 no",
+                       "room 10.0.0.4 187 yes 10.0.0.1:250"};
+    QTest::newRow("nothing is dropped while it fits")
+        << QStringList{"10.0.0.1 250", "10.0.0.2 250", "room 10.0.0.3 250 yes"};
+    QTest::newRow("nothing is dropped for an address at its share")
+        << QStringList{"10.0.0.1 250", "10.0.0.2 250", "10.0.0.3 63", "10.0.0.4 187", "room 10.0.0.4 1 no"};
+    QTest::newRow("an address holding more than half its share takes nothing")
+        << QStringList{"10.0.0.1 250", "10.0.0.2 240", "10.0.0.3 160", "10.0.0.4 100", "room 10.0.0.4 50 no",
+                       "10.0.0.4 -10", "room 10.0.0.4 50 yes 10.0.0.1:250"};
+    QTest::newRow("answers of this computer are not dropped")
+        << QStringList{"127.0.0.1 900", "10.0.0.1 50", "room 10.0.0.2 100 no"};
+    QTest::newRow("loopback keeps its own and drops nothing")
+        << QStringList{"10.0.0.1 250", "10.0.0.2 250", "10.0.0.3 250", "room 127.0.0.1 250 yes",
+                       "room ::1 1 no"};
+}
+
+// An address that asks for no more than its fair share finds room: the
+// budget drops answers of the addresses beyond theirs, largest holder first.
+void ApiAnswersTest::budgetMakesRoomWithinTheFairShare()
+{
+    QFETCH(QStringList, steps);
+    ReplyBudget budget(1000);
+    // The answers each address holds, as the reclaimer drops them: the
+    // largest first.
+    QHash<QHostAddress, QList<qint64>> answers;
+    QStringList dropped;
+    budget.addReclaimer([&](const QHostAddress& holder) {
+        QList<qint64>& held = answers[holder];
+        if (held.isEmpty())
+            return false;
+        const auto largest = std::max_element(held.begin(), held.end());
+        const qint64 bytes = *largest;
+        held.erase(largest);
+        budget.charge(holder, -bytes);
+        dropped.append(holder.toString() + u':' + QString::number(bytes));
+        return true;
+    });
+    // Another server's reclaimer that holds nothing is passed by.
+    budget.addReclaimer([](const QHostAddress&) { return false; });
+    for (const QString& step : std::as_const(steps)) {
+        QStringList parts = step.split(u' ');
+        if (parts[0] != QLatin1String("room")) {
+            // A negative step: some of an answer was taken.
+            const QHostAddress holder(parts[0]);
+            const qint64 bytes = parts[1].toLongLong();
+            budget.charge(holder, bytes);
+            if (bytes > 0)
+                answers[holder].append(bytes);
+            continue;
+        }
+        const QHostAddress holder(parts[1]);
+        const qint64 bytes = parts[2].toLongLong();
+        const bool room = parts[3] == QLatin1String("yes");
+        QCOMPARE(budget.makeRoom(holder, bytes), room);
+        QCOMPARE(dropped, parts.mid(4));
+        dropped.clear();
+        // The answer that found room is held.
+        if (room) {
+            QVERIFY(budget.change(holder, bytes));
+            answers[holder].append(bytes);
+        }
+    }
+}
+
+// A state document too large for the budget is answered 503, and the
+// address's next requests of it are refused before they are made only
+// while it still holds answers: once none of its answers is left, its
+// function calls and, once the document is small again, the document
+// itself are answered.
+void ApiAnswersTest::refusedAnswerHoldsNothingOnceTheAddressHoldsNothing()
+{
+    Fixture f(64 * 1024);
+    for (int i = 0; i < 100; ++i) {
+        QVERIFY(f.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#102030")).ok);
+        QVERIFY(f.engine.dispatch(QStringLiteral("SetInputName"), QString::number(i + 1), QString(900, u'n')).ok);
+    }
+    QVERIFY(f.start());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered 127.0.0.1 with 503")));
+    const Reply large = httpRequest(f.server.port(), "/api");
+    QCOMPARE(large.status, 503);
+    QCOMPARE(large.body, busyMessage().toUtf8());
+    QTRY_COMPARE(f.budget->used(), qint64(0));
+
+    const Reply call = httpRequest(f.server.port(), "/api?Function=Cut");
+    QCOMPARE(call.status, 200);
+    QCOMPARE(f.calls, 1);
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(f.engine.dispatch(QStringLiteral("SetInputName"), QString::number(i + 1), QStringLiteral("In")).ok);
+    const Reply state = httpRequest(f.server.port(), "/api");
+    QCOMPARE(state.status, 200);
+    QVERIFY(state.body.startsWith("<vozi>"));
+    QTRY_COMPARE(f.budget->used(), qint64(0));
+}
+
+// Stalled readers of three addresses on the network fill what the network
+// may hold; a fourth device is still answered (answers of the others
+// beyond their fair share make room), and so is this computer.
+void ApiAnswersTest::slowReadersOfSomeAddressesDoNotStarveAnother()
+{
+    // Room for eight answers of the big page: two for one address, six for
+    // the network.
+    Fixture f(8 * bigCharge());
+    // Clients bound to 127.0.0.2 and up stand for devices 10.0.0.2 and up.
+    f.server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 address = socket.peerAddress().toIPv4Address();
+        return address == QHostAddress(QHostAddress::LocalHost).toIPv4Address()
+            ? socket.peerAddress()
+            : QHostAddress((10u << 24) | (address & 0xff));
+    });
+    QVERIFY(f.start());
+    for (int i = 0; i < 3; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered 10.0.0.[234] with 503")));
+    std::vector<std::unique_ptr<StalledClient>> stalled;
+    for (const char* device : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        for (int i = 0; i < 3; ++i) {
+            stalled.push_back(std::make_unique<StalledClient>(f.server.port(), device));
+            QVERIFY(stalled.back()->send(f.get("/big")));
+        }
+    }
+    // Two answers each are held; the third of each address is refused.
+    QTRY_COMPARE(int(std::count_if(stalled.begin(), stalled.end(), [](const auto& c) { return c->hungUp(); })), 3);
+    const qint64 held = f.budget->used();
+    QVERIFY2(held > 5 * kBig, QByteArray::number(held));
+
+    StalledClient newcomer(f.server.port(), "127.0.0.5");
+    QVERIFY(newcomer.send(f.get("/big")));
+    QVERIFY(newcomer.readUntilContains("HTTP/1.1 200"));
+    QVERIFY(newcomer.readUntil(kBig));
+    // One answer of one of the others went for it.
+    QCOMPARE(int(std::count_if(stalled.begin(), stalled.end(), [](const auto& c) { return c->hungUp(); })), 4);
+    const Reply local = httpRequest(f.server.port(), "/small");
+    QCOMPARE(local.status, 200);
+
+    stalled.clear();
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+    newcomer.close();
+    QTRY_COMPARE(f.budget->used(), qint64(0));
 }
 
 void ApiAnswersTest::idleTimeOutFollowsWhatTheClientTakes()

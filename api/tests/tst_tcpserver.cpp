@@ -105,6 +105,7 @@ private slots:
     void stalledReaderIsPausedAndKeepsItsAnswers();
     void stalledReaderClosedAfterTheTimeOut();
     void oneNetworkAddressCannotStarveTheOthers();
+    void stalledReadersOfSomeAddressesMakeRoomForAnother();
     void subscriberThatDoesNotReadIsDropped();
     void whoIsServed_data();
     void whoIsServed();
@@ -731,6 +732,49 @@ void TcpServerTest::oneNetworkAddressCannotStarveTheOthers()
 
     stalled.clear();
     QTRY_COMPARE(s.server.connectionCount(), 1);
+    QTRY_COMPARE(s.budget->used(), qint64(0));
+}
+
+// Stalled readers of three addresses on the network fill what the network
+// may hold; a fourth device that comes later is answered at once (the
+// budget drops connections of the others beyond their fair share), while
+// the clock stands still.
+void TcpServerTest::stalledReadersOfSomeAddressesMakeRoomForAnother()
+{
+    Served s(4 * 1024 * 1024);
+    // Documents of some 200 KB: the answer that passes an address's share
+    // passes it by that much.
+    for (int i = 0; i < 6; ++i)
+        growDocument(s);
+    // The clients bound to 127.0.0.2 and up stand for devices 192.168.1.2
+    // and up.
+    s.server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 address = socket.peerAddress().toIPv4Address();
+        return QHostAddress((192u << 24) | (168u << 16) | (1u << 8) | (address & 0xff));
+    });
+    QVERIFY(s.start());
+    std::vector<std::unique_ptr<test::StalledClient>> stalled;
+    for (const char* device : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        for (int i = 0; i < 8; ++i) {
+            stalled.push_back(std::make_unique<test::StalledClient>(s.server.port(), device));
+            QVERIFY(stalled.back()->send(repeated("XML\n", 200)));
+        }
+    }
+    // Every connection waits, and no room is left for the network (the
+    // three may have dropped one another's beyond their shares meanwhile).
+    const QHostAddress later(QStringLiteral("192.168.1.5"));
+    QTRY_VERIFY(s.server.pausedCount() == s.server.connectionCount() && !s.budget->fits(later, 1));
+    const int held = s.server.connectionCount();
+
+    test::StalledClient newcomer(s.server.port(), "127.0.0.5");
+    QVERIFY(newcomer.send("XML\nTALLY\n"));
+    QVERIFY(newcomer.readUntilContains("TALLY OK"));
+    QVERIFY(newcomer.received.contains("XML "));
+    QVERIFY(s.server.connectionCount() < held + 1);
+
+    stalled.clear();
+    newcomer.close();
+    QTRY_COMPARE(s.server.connectionCount(), 0);
     QTRY_COMPARE(s.budget->used(), qint64(0));
 }
 
