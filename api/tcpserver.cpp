@@ -10,6 +10,7 @@
 #include "platform/descriptors.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
@@ -22,9 +23,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTcpApi, "tolv.api.tcp")
 
-QByteArray framedDocument(const QByteArray& word, const QString& document)
+QByteArray framedDocument(const QByteArray& word, const QByteArray& bytes)
 {
-    const QByteArray bytes = document.toUtf8();
     return word + ' ' + QByteArray::number(bytes.size() + 2) + "\r\n" + bytes + "\r\n";
 }
 
@@ -217,12 +217,51 @@ QByteArray Session::handle(const QByteArray& line, bool* quit)
     return *std::move(reply);
 }
 
+void Session::endBurst()
+{
+    burst_.reset();
+}
+
+const QString& Session::stateDocument()
+{
+    // Nothing runs between the lines of a burst but their own commands; the
+    // revisions guard a session whose owner changes the state between
+    // lines without ending the burst.
+    if (!burst_ || burst_->stateRevision != engine_.stateRevision()
+        || burst_->renderRevision != engine_.renderRevision()) {
+        burst_.emplace();
+        burst_->stateRevision = engine_.stateRevision();
+        burst_->renderRevision = engine_.renderRevision();
+        burst_->document = buildStateXml(engine_);
+    }
+    return burst_->document;
+}
+
+const QByteArray& Session::stateBytes()
+{
+    const QString& document = stateDocument();
+    if (burst_->bytes.isNull())
+        burst_->bytes = document.toUtf8();
+    return burst_->bytes;
+}
+
+XPathDocument& Session::stateQueries()
+{
+    const QString& document = stateDocument();
+    if (!burst_->queries)
+        burst_->queries = std::make_unique<XPathDocument>(document);
+    return *burst_->queries;
+}
+
 std::optional<QByteArray> Session::answer(const QString& word, const QString& arguments, bool* quit)
 {
+    const bool query = word == QLatin1String("XML") || word == QLatin1String("XMLTEXT");
+    if (!query)
+        burst_.reset();
     if (word == QLatin1String("XML"))
-        return framedDocument(QByteArrayLiteral("XML"), buildStateXml(engine_));
+        return framedDocument(QByteArrayLiteral("XML"), stateBytes());
     if (word == QLatin1String("XMLTEXT")) {
-        const XPathTextResult result = evaluateXPathText(buildStateXml(engine_), arguments.trimmed());
+        const XPathTextResult result = stateQueries().evaluate(arguments.trimmed());
         if (result.status == 0)
             return replyLine(QLatin1String("XMLTEXT OK ") + result.value);
         if (result.status == 1)
@@ -454,6 +493,11 @@ void TcpApiServer::serve(QTcpSocket* socket)
     Connection* connection = find(socket);
     if (!connection)
         return;
+    // The state document the lines of this pass shared goes with it.
+    const auto endBurst = qScopeGuard([this, socket] {
+        if (Connection* served = find(socket))
+            served->session->endBurst();
+    });
     connection->passQueued = false;
     int answered = 0;
     QByteArray line;

@@ -35,7 +35,9 @@
 // A connection's lines are answered in batches of at most kLinesPerPass,
 // one batch per pass of the event loop, so that a client that sends many
 // lines at once does not hold up other clients, the HTTP API or the frame
-// clock. A connection's bytes are read from the system only when its lines
+// clock. The XML and XMLTEXT lines of one batch share one state document,
+// built for the first of them, until a line of another command comes (a
+// function may change the state). A connection's bytes are read from the system only when its lines
 // read before are used up, at most kReadBytes at a time, and the socket
 // keeps at most kReadBufferBytes: the lines waiting per connection are
 // capped, and a client that sends faster than its lines are answered waits
@@ -53,6 +55,7 @@
 // there are no locks.
 
 #include "api/tallyevents.h"
+#include "api/xpath.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -113,6 +116,11 @@ public:
     // line.
     QByteArray handle(const QByteArray& line, bool* quit = nullptr);
     bool sawHttp() const { return sawHttp_; }
+    // The lines handled since the last call were one burst: the state
+    // document their XML and XMLTEXT lines shared (built once, read once
+    // for the queries, while the engine's revisions stayed and no other
+    // command came between) is let go.
+    void endBurst();
 
     // Bytes received and not taken as lines yet.
     qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
@@ -129,8 +137,20 @@ private:
     // is no command.
     std::optional<QByteArray> answer(const QString& word, const QString& arguments, bool* quit);
     QByteArray subscription(const QString& word, const QString& arguments);
+    // The state document of this burst, and its queries' reading of it.
+    const QString& stateDocument();
+    const QByteArray& stateBytes();
+    XPathDocument& stateQueries();
 
     Engine& engine_;
+    struct Burst {
+        quint64 stateRevision = 0;
+        quint64 renderRevision = 0;
+        QString document;
+        QByteArray bytes; // in UTF-8, once an XML line asked for it
+        std::unique_ptr<XPathDocument> queries;
+    };
+    std::optional<Burst> burst_;
     QByteArray buffer_;
     qsizetype taken_ = 0; // bytes of buffer_ taken as lines already
     qsizetype searched_ = 0; // bytes of buffer_ known to hold no line feed after taken_

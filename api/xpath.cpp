@@ -10,6 +10,24 @@
 
 namespace tolv {
 
+// A read element: its name, attributes, all character data inside it
+// (descendants included) and its child elements.
+struct XmlNode {
+    QString name;
+    QList<std::pair<QString, QString>> attributes;
+    QString text;
+    std::vector<std::unique_ptr<XmlNode>> children;
+
+    const QString* attribute(const QString& attributeName) const
+    {
+        for (const auto& a : attributes) {
+            if (a.first == attributeName)
+                return &a.second;
+        }
+        return nullptr;
+    }
+};
+
 namespace {
 
 struct XPathPredicate {
@@ -28,21 +46,6 @@ struct XPathStep {
     QList<XPathPredicate> predicates;
 };
 
-struct XmlNode {
-    QString name;
-    QList<std::pair<QString, QString>> attributes;
-    QString text;
-    std::vector<std::unique_ptr<XmlNode>> children;
-
-    const QString* attribute(const QString& attributeName) const
-    {
-        for (const auto& a : attributes) {
-            if (a.first == attributeName)
-                return &a.second;
-        }
-        return nullptr;
-    }
-};
 
 using NodeList = QList<const XmlNode*>;
 
@@ -417,15 +420,30 @@ bool parseQuotedLiteral(const QString& text, QString* literal)
 
 XPathTextResult evaluateXPathText(const QString& xml, const QString& expression)
 {
+    return XPathDocument(xml).evaluate(expression);
+}
+
+XPathDocument::XPathDocument(QString xml)
+    : xml_(std::move(xml))
+{
+}
+
+XPathDocument::~XPathDocument() = default;
+
+XPathTextResult XPathDocument::evaluate(const QString& expression)
+{
     QList<XPathStep> steps;
     if (!parseExpression(expression, &steps)) {
         XPathTextResult result;
         result.error = QStringLiteral("Invalid XPath expression.");
         return result;
     }
-
-    const std::unique_ptr<XmlNode> root = buildTree(xml);
-    NodeList current{root.get()};
+    if (!root_) {
+        root_ = buildTree(xml_);
+        xml_.clear();
+    }
+    const XmlNode* root = root_.get();
+    NodeList current{root};
     for (const XPathStep& step : std::as_const(steps)) {
         if (step.kind == XPathStep::Attribute) {
             for (const XmlNode* node : std::as_const(current)) {

@@ -8,9 +8,12 @@
 // included) and the way positions are counted (among the candidates of one
 // context node) are part of what those clients rely on.
 //
-// Threads: a pure function; any thread.
+// Threads: the functions are pure, any thread; an XPathDocument is used by
+// one thread at a time.
 
 #include <QtCore/QString>
+
+#include <memory>
 
 namespace tolv {
 
@@ -23,6 +26,25 @@ struct XPathTextResult {
 // Parses the expression first and reads the XML only when it is accepted.
 // Malformed XML is read up to its first error; the part read is used.
 XPathTextResult evaluateXPathText(const QString& xml, const QString& expression);
+
+struct XmlNode;
+
+// One XML text for any number of queries: it is read once, on the first
+// query whose expression is accepted, and each query is answered as
+// evaluateXPathText answers it.
+class XPathDocument {
+public:
+    explicit XPathDocument(QString xml);
+    ~XPathDocument();
+    XPathDocument(const XPathDocument&) = delete;
+    XPathDocument& operator=(const XPathDocument&) = delete;
+
+    XPathTextResult evaluate(const QString& expression);
+
+private:
+    QString xml_;
+    std::unique_ptr<XmlNode> root_;
+};
 
 // Trims text; true when what remains is at least two characters long and
 // begins and ends with the same quote character (" or '), *literal then being

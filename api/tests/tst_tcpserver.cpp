@@ -8,6 +8,7 @@
 #include "api/tcpserver.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
+#include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QTcpServer>
@@ -37,6 +38,32 @@ struct Desk : test::Desk {
 };
 
 using Client = test::RawClient;
+
+// An area that counts the state documents built: each document asks every
+// area for its part after the audio once.
+struct DocumentCounter final : Area {
+    int* built = nullptr;
+    QString name() const override { return QStringLiteral("documents"); }
+    void writeState(StatePlace place, const InputItem*, QString&) const override
+    {
+        if (place == StatePlace::Production)
+            ++*built;
+    }
+};
+
+// Engines made while it lives have the counting area.
+struct CountedDocuments {
+    int built = 0;
+    CountedDocuments()
+    {
+        installAreas({[this](AreaContext&) {
+            auto area = std::make_unique<DocumentCounter>();
+            area->built = &built;
+            return area;
+        }});
+    }
+    ~CountedDocuments() { installAreas({}); }
+};
 
 struct Served {
     Desk desk;
@@ -73,6 +100,14 @@ QByteArray line(const QByteArray& text)
     return text + "\r\n";
 }
 
+QByteArray repeated(const QByteArray& line, int times)
+{
+    QByteArray bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += line;
+    return bytes;
+}
+
 } // namespace
 
 class TcpServerTest : public QObject {
@@ -93,12 +128,14 @@ private slots:
     void httpRequestRunsNothing_data();
     void httpRequestRunsNothing();
     void subscriptions();
+    void queriesOfOneBurstShareOneDocument();
 
     void greetingAndPackets();
     void quitClosesAndIgnoresTheRest();
     void pushedTally();
     void pushedActivatorsBeforeTally();
     void manyLinesAnsweredInBatches();
+    void pipelinedQueriesBuildTheDocumentOnce();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
     void unfinishedLineTimesOut();
@@ -126,6 +163,28 @@ void TcpServerTest::takeLines_data()
     QTest::newRow("empty lines kept") << L{"\n\r\n"} << L{"", ""} << qsizetype(0);
     QTest::newRow("inner CR stays") << L{"A\rB\n"} << L{"A\rB"} << qsizetype(0);
     QTest::newRow("only one CR dropped") << L{"A\r\r\n"} << L{"A\r"} << qsizetype(0);
+}
+
+// 20 pipelined XMLTEXT lines (and an XML line) build the state document
+// once; a function between them makes the next line see its change.
+void TcpServerTest::pipelinedQueriesBuildTheDocumentOnce()
+{
+    CountedDocuments counted;
+    Served s;
+    QVERIFY(s.start());
+    auto client = s.greeted();
+    QVERIFY(client);
+    counted.built = 0;
+    client->send(repeated("XMLTEXT vozi/version\n", 20) + "XML\nXMLTEXT vozi/inputs/input[1]/@title\n"
+                 + "FUNCTION SetInputName Input=1&Value=Renamed\nXMLTEXT vozi/inputs/input[1]/@title\nTALLY\n");
+    QVERIFY(client->waitFor("TALLY OK"));
+    const QByteArray version = "XMLTEXT OK " + Settings::appVersion().toUtf8() + "\r\n";
+    QCOMPARE(client->received.count(version), 20);
+    QCOMPARE(client->received.count("\r\nXML "), 1);
+    const qsizetype before = client->received.indexOf("XMLTEXT OK A\r\n");
+    QVERIFY(before > 0);
+    QVERIFY(client->received.indexOf("XMLTEXT OK Renamed\r\n") > before);
+    QCOMPARE(counted.built, 2);
 }
 
 void TcpServerTest::manyLinesAnsweredInBatches()
@@ -161,6 +220,37 @@ void TcpServerTest::manyLinesAnsweredInBatches()
     // Every line answered, in order.
     QVERIFY(QTest::qWaitFor([&] { return flood->received.count("FUNCTION OK Completed") == kLines; }, 10000));
     QCOMPARE(s.desk.probed.value, QStringLiteral("19999"));
+}
+
+// The XML and XMLTEXT lines of one burst share one document, as long as
+// no other command comes between them and the engine's revisions stay;
+// each answer is the one a document of its own would give.
+void TcpServerTest::queriesOfOneBurstShareOneDocument()
+{
+    CountedDocuments counted;
+    Desk d;
+    tcp::Session session(d.engine);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(session.handle("XMLTEXT vozi/inputs/input[2]/@title"), line("XMLTEXT OK B"));
+    QVERIFY(session.handle("XML").contains("title=\"B\""));
+    QCOMPARE(counted.built, 1);
+    // A function may change what the document says.
+    QCOMPARE(session.handle("FUNCTION SetInputName Input=2&Value=Renamed"), line("FUNCTION OK Completed"));
+    QCOMPARE(session.handle("XMLTEXT vozi/inputs/input[2]/@title"), line("XMLTEXT OK Renamed"));
+    QCOMPARE(counted.built, 2);
+    QCOMPARE(session.handle("TALLY"), line("TALLY OK 120"));
+    QCOMPARE(session.handle("XMLTEXT vozi/inputs/input[2]/@title"), line("XMLTEXT OK Renamed"));
+    QCOMPARE(counted.built, 3);
+    // So may anyone else between two lines: the revisions tell.
+    QVERIFY(d.call(QStringLiteral("SetInputName"), QStringLiteral("2"), QStringLiteral("Again")).ok);
+    QCOMPARE(session.handle("XMLTEXT vozi/inputs/input[2]/@title"), line("XMLTEXT OK Again"));
+    QCOMPARE(counted.built, 4);
+    QCOMPARE(session.handle("XMLTEXT vozi/[") , line("XMLTEXT ER Invalid XPath expression."));
+    QCOMPARE(counted.built, 4);
+    // The end of a burst lets the document go.
+    session.endBurst();
+    QCOMPARE(session.handle("XMLTEXT vozi/inputs/input[2]/@title"), line("XMLTEXT OK Again"));
+    QCOMPARE(counted.built, 5);
 }
 
 void TcpServerTest::takeLines()
@@ -621,13 +711,6 @@ qsizetype growDocument(Served& s)
     return buildStateXml(s.desk.engine).toUtf8().size();
 }
 
-QByteArray repeated(const QByteArray& line, int times)
-{
-    QByteArray bytes;
-    for (int i = 0; i < times; ++i)
-        bytes += line;
-    return bytes;
-}
 
 } // namespace
 
