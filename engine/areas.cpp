@@ -54,6 +54,7 @@ FunctionResult AreaContext::appendInput(InputItem item) const
     if (engine_.state_.inputs.size() >= kMaxInputs)
         return FunctionResult::failure(tooManyInputsMessage());
     const QUuid key = item.key;
+    item.title = cutName(item.title);
     engine_.state_.inputs.append(std::move(item));
     engine_.lastAddedKey_ = key;
     engine_.inputsDirty();

@@ -70,18 +70,19 @@ void Engine::registerSnapshotFunctions()
     });
 }
 
-// Registered after every other group; the texts are stored exactly as sent.
+// Registered after every other group; the texts are stored as sent, up to
+// kMaxFreeTextLength characters.
 void Engine::registerDynamicSlotFunctions()
 {
     for (int n = 1; n <= kDynamicSlots; ++n) {
         const std::size_t index = std::size_t(n - 1);
         reg(QStringLiteral("SetDynamicInput%1").arg(n), [this, index](const FunctionCall& call) {
-            dynamicInputs_[index] = call.value;
+            dynamicInputs_[index] = cutFreeText(call.value);
             changed(true);
             return FunctionResult::success();
         });
         reg(QStringLiteral("SetDynamicValue%1").arg(n), [this, index](const FunctionCall& call) {
-            dynamicValues_[index] = call.value;
+            dynamicValues_[index] = cutFreeText(call.value);
             changed(true);
             return FunctionResult::success();
         });

@@ -1,6 +1,7 @@
 // SetInputName, MoveInput and SetInputProperty: edits of the input list as a
 // list. Each resolves a non-empty Input (an empty one is refused, never read
-// as the preview input) and marks the inputs changed on success.
+// as the preview input) and marks the inputs changed on success. A name
+// keeps at most kMaxNameLength characters.
 #include "engine/model/effects.h"
 #include "engine/engine.h"
 
@@ -55,7 +56,7 @@ FunctionResult Engine::setInputName(const FunctionCall& call)
         return FunctionResult::failure(error);
     if (call.value.trimmed().isEmpty())
         return FunctionResult::failure(QStringLiteral("Value (new name) is required."));
-    mutableInput(key)->title = call.value;
+    mutableInput(key)->title = cutName(call.value);
     inputsDirty();
     return FunctionResult::success();
 }

@@ -220,6 +220,8 @@ FunctionResult Engine::insertNewInput(InputItem item, bool soundDefaults)
 {
     if (state_.inputs.size() >= kMaxInputs)
         return FunctionResult::failure(tooManyInputsMessage());
+    // A name made of what the caller gave (a path, an address, a source).
+    item.title = cutName(item.title);
     item.autoPlay = settings_.options.autoPlayActive;
     item.autoRestart = settings_.options.autoRestartActive;
     item.autoPause = settings_.options.autoPausePreview;

@@ -67,7 +67,7 @@ bool isOmtSourceName(const QString& name)
 void selectOmtSource(InputItem& item, const QString& name)
 {
     if (item.title == item.omtSource || (!item.omtDevice.isEmpty() && item.title == item.omtDeviceName))
-        item.title = name;
+        item.title = cutName(name);
     item.omtSource = name;
     item.omtDevice.clear();
     item.omtDeviceName.clear();

@@ -38,7 +38,7 @@ FunctionResult selectSource(InputItem& item, const QString& text)
     if (!ndiinputs::setSource(text, item))
         return FunctionResult::failure(QStringLiteral("NDI source must be \"MACHINE (Source)\" or host:port."));
     if (titledAfterSource)
-        item.title = !item.ndiSource.isEmpty() ? item.ndiSource : item.ndiUrl;
+        item.title = cutName(!item.ndiSource.isEmpty() ? item.ndiSource : item.ndiUrl);
     return FunctionResult::success();
 }
 

@@ -117,7 +117,7 @@ FunctionResult setText(TitlesArea& area, const FunctionCall& call)
         if (titletext::applyIncrement(field.text, call.value, &text, &error) && !error.isEmpty())
             return FunctionResult::failure(error);
         field.countdown = CountdownState();
-        putFieldText(field, text, area.context().now());
+        putFieldText(field, cutFreeText(text), area.context().now());
         return FunctionResult::success();
     });
 }

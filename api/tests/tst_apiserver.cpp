@@ -88,6 +88,7 @@ private slots:
     void failuresAnswer500_data();
     void failuresAnswer500();
     void stateDocumentWithoutFunction();
+    void longNamesFromCallersAreCut();
     void routesMatchWholePaths_data();
     void routesMatchWholePaths();
     void loginRequired();
@@ -174,6 +175,28 @@ void ApiServerTest::stateDocumentWithoutFunction()
         QVERIFY2(h.first.compare("content-type", Qt::CaseInsensitive) == 0
                      || h.first.compare("content-length", Qt::CaseInsensitive) == 0,
                  h.first.constData());
+}
+
+// Inputs named with 30 KB names over the API keep 1,000 characters of
+// them: the state document of 50 such inputs stays well under a megabyte.
+void ApiServerTest::longNamesFromCallersAreCut()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const QString name(30000, u'n');
+    for (int i = 1; i <= 50; ++i) {
+        QCOMPARE(functionCall(f.server.port(), QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#102030"))
+                     .status,
+                 200);
+        QCOMPARE(functionCall(f.server.port(), QStringLiteral("SetInputName"), QString::number(i), name).status, 200);
+    }
+    QCOMPARE(f.engine.state().inputs.size(), 50);
+    for (const InputItem& item : f.engine.state().inputs)
+        QCOMPARE(item.title, QString(kMaxNameLength, u'n'));
+    const Reply state = f.get("/api");
+    QCOMPARE(state.status, 200);
+    QVERIFY2(state.body.size() < 50 * 4 * kMaxNameLength, QByteArray::number(state.body.size()));
+    QVERIFY(state.body.contains("title=\"" + QByteArray(kMaxNameLength, 'n') + "\""));
 }
 
 void ApiServerTest::routesMatchWholePaths_data()

@@ -1,6 +1,7 @@
 #include "engine/preset/presetxml.h"
 
 #include "engine/model/effects.h"
+#include "engine/model/functioncall.h"
 #include "engine/model/switcherstate.h"
 #include "engine/preset/presetaudio.h"
 #include "engine/preset/presetoutputs.h"
@@ -233,7 +234,8 @@ void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
     item.key = readKey(a, "key");
     if (item.key.isNull())
         item.key = QUuid::createUuid();
-    item.title = readText(a, "title");
+    // A longer name than a caller may give loads cut.
+    item.title = cutName(readText(a, "title"));
     const int category = readInt(a, "category", 0);
     item.category = category >= 0 && category <= kCategories ? category : 0;
     item.colour = readColour(a, "colour", QColor(0, 0, 0));

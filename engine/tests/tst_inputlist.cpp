@@ -71,6 +71,10 @@ void InputListTest::setInputName_data()
     QTest::newRow("blank value") << "1" << "   " << "Value (new name) is required." << 0 << "";
     QTest::newRow("empty input") << "" << "A" << "Input parameter is required." << 0 << "";
     QTest::newRow("unknown input") << "Nope" << "A" << "Input not found: Nope" << 0 << "";
+    QTest::newRow("30 KB name cut to the cap") << "2" << QString(30000, u'n') << "" << 2
+                                              << QString(kMaxNameLength, u'n');
+    QTest::newRow("name at the cap kept") << "2" << QString(kMaxNameLength, u'k') << "" << 2
+                                          << QString(kMaxNameLength, u'k');
 }
 
 void InputListTest::setInputName()

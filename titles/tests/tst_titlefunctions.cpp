@@ -131,6 +131,8 @@ void TitleFunctionsTest::targeting_data()
                                  << "" << "";
     row("empty input: the preview") << "SetText" << "" << "Name.Text" << "" << "Lee" << "" << "Name.Text" << "text"
                                     << "Lee";
+    row("a text past the cap is cut") << "SetText" << "1" << "Name.Text" << "" << QString(30000, u'x') << ""
+                                      << "Name.Text" << "text" << QString(kMaxFreeTextLength, u'x');
     row("input not a title") << "SetText" << "2" << "" << "" << "x" << "Input 2 is not a title." << "" << "" << "";
     row("input not found") << "SetText" << "999" << "" << "" << "x" << "Input not found: 999" << "" << "" << "";
     row("colour checked before the input") << "SetTextColour" << "999" << "" << "" << "blorp"

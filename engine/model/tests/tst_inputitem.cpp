@@ -1,3 +1,4 @@
+#include "engine/model/functioncall.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/inputstate.h"
 
@@ -52,7 +53,35 @@ private slots:
     void copyIsEqualAndIndependent();
     void equalitySeesEveryRecord_data();
     void equalitySeesEveryRecord();
+    void namesAreCutWhole_data();
+    void namesAreCutWhole();
 };
+
+void TestInputItem::namesAreCutWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("most");
+    QTest::addColumn<QString>("cut");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    QTest::newRow("shorter") << QStringLiteral("Camera") << qsizetype(10) << QStringLiteral("Camera");
+    QTest::newRow("exactly the cap") << QStringLiteral("Camera") << qsizetype(6) << QStringLiteral("Camera");
+    QTest::newRow("longer") << QStringLiteral("Camera 1") << qsizetype(6) << QStringLiteral("Camera");
+    QTest::newRow("a pair across the cut goes whole") << (QStringLiteral("ab") + smile) << qsizetype(3)
+                                                    << QStringLiteral("ab");
+    QTest::newRow("a pair before the cut stays") << (smile + QStringLiteral("ab")) << qsizetype(3)
+                                               << (smile + QStringLiteral("a"));
+    QTest::newRow("empty") << QString() << qsizetype(5) << QString();
+    QTest::newRow("name cap") << QString(30000, u'n') << tolv::kMaxNameLength << QString(1000, u'n');
+}
+
+// Names and free texts are cut at their cap, never inside a character.
+void TestInputItem::namesAreCutWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, most);
+    QFETCH(QString, cut);
+    QCOMPARE(tolv::cutText(text, most), cut);
+}
 
 // What a new item holds: every row compares one member (or one member of a
 // sub-record) of a default-constructed item with its default.

@@ -2,6 +2,7 @@
 // older root, refusals that leave the caller's value alone, value formats and
 // the reader's repair rules.
 
+#include "engine/model/functioncall.h"
 #include "engine/preset/presetvalues.h"
 #include "engine/preset/presetxml.h"
 #include "presetfixture.h"
@@ -20,6 +21,7 @@ private slots:
     void documentFrame();
     void defaultValueRoundTrip();
     void legacyRootIsRead();
+    void longNameLoadsCut();
     void refusalsLeaveValueUntouched_data();
     void refusalsLeaveValueUntouched();
     void realFormat_data();
@@ -115,6 +117,21 @@ void TestPresetFile::legacyRootIsRead()
     QCOMPARE(d.frameRate, 25.0);
     QCOMPARE(d.inputs.size(), 1);
     QCOMPARE(d.preview, fixedKey(9));
+}
+
+// A stored name longer than a caller may give loads cut, with the rest of
+// the production.
+void TestPresetFile::longNameLoadsCut()
+{
+    const QByteArray bytes = "<zevoPreset version=\"1\"><inputs>"
+                             "<input key=\"00000000-0000-4000-8000-000000000009\" type=\"Blank\" title=\""
+        + QByteArray(30000, 'n')
+        + "\"/><input key=\"00000000-0000-4000-8000-000000000008\" type=\"Blank\" title=\"Short\"/>"
+          "</inputs></zevoPreset>";
+    const PresetData d = readValid(bytes);
+    QCOMPARE(d.inputs.size(), 2);
+    QCOMPARE(d.inputs[0].title, QString(tolv::kMaxNameLength, u'n'));
+    QCOMPARE(d.inputs[1].title, QStringLiteral("Short"));
 }
 
 void TestPresetFile::refusalsLeaveValueUntouched_data()
