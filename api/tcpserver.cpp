@@ -500,8 +500,10 @@ void TcpApiServer::serve(QTcpSocket* socket)
     });
     connection->passQueued = false;
     int answered = 0;
+    const qint64 passEnds = engine_.clock()->now() + kPassMs;
+    bool passUsedUp = false;
     QByteArray line;
-    while (answered < kLinesPerPass) {
+    while (!passUsedUp) {
         if (!mayAnswer(*connection)) {
             pause(*connection);
             return;
@@ -537,8 +539,9 @@ void TcpApiServer::serve(QTcpSocket* socket)
             socket->disconnectFromHost();
             return;
         }
+        passUsedUp = answered == kLinesPerPass || engine_.clock()->now() >= passEnds;
     }
-    if (answered == kLinesPerPass) {
+    if (passUsedUp) {
         // More may wait: the next batch after the event loop has run.
         connection->passQueued = true;
         QTimer::singleShot(0, socket, [this, socket] { serve(socket); });

@@ -25,20 +25,22 @@
 // its socket and in the system) pass kReplyWindow, or whose address has no
 // room left in the budget, is paused: its lines wait, and no more of its
 // requests are read, until the client has taken its answers or the budget
-// has room again (an address within its fair share finds room by the
+// has room again (an address well within its fair share finds room by the
 // budget dropping connections of addresses beyond theirs: the one of that
-// address whose unsent answers hold the most). A connection whose unsent answers wait and of which the
-// client takes nothing for kStallTimeoutMs is logged and closed. Pushed
+// address whose unsent answers hold the most). A connection whose unsent
+// answers wait and of which the client takes nothing for kStallTimeoutMs
+// is logged and closed. Pushed
 // lines are written as they come; a subscriber whose pushed lines do not fit
 // in the budget, or pass the write limit, is logged and dropped.
 //
-// A connection's lines are answered in batches of at most kLinesPerPass,
-// one batch per pass of the event loop, so that a client that sends many
-// lines at once does not hold up other clients, the HTTP API or the frame
-// clock. The XML and XMLTEXT lines of one batch share one state document,
-// built for the first of them, until a line of another command comes (a
-// function may change the state). A connection's bytes are read from the system only when its lines
-// read before are used up, at most kReadBytes at a time, and the socket
+// A connection's lines are answered in batches of at most kLinesPerPass
+// lines or kPassMs of work, one batch per pass of the event loop, so that a
+// client that sends many lines at once does not hold up other clients, the
+// HTTP API or the frame clock. The XML and XMLTEXT lines of one batch share
+// one state document, built for the first of them, until a line of another
+// command comes (a function may change the state). A connection's bytes
+// are read from the system only when its lines read before are used up, at
+// most kReadBytes at a time, and the socket
 // keeps at most kReadBufferBytes: the lines waiting per connection are
 // capped, and a client that sends faster than its lines are answered waits
 // in the system's flow control (nothing it sent is lost).
@@ -196,8 +198,11 @@ public:
     // A connection closed for sending HTTP is logged once in this time per
     // client address.
     static constexpr qint64 kHttpLogIntervalMs = 60000;
-    // Lines of one connection answered in one pass of the event loop.
+    // Lines of one connection answered in one pass of the event loop, and
+    // the time they may take (on the engine's clock): the pass ends after
+    // the line that used it up.
     static constexpr int kLinesPerPass = 256;
+    static constexpr qint64 kPassMs = 10;
     // Bytes taken from a connection's socket at a time, and what its socket
     // keeps before the system holds the rest.
     static constexpr qint64 kReadBytes = 64 * 1024;

@@ -135,6 +135,7 @@ private slots:
     void pushedTally();
     void pushedActivatorsBeforeTally();
     void manyLinesAnsweredInBatches();
+    void slowLinesAnsweredWithinTheTimeOfAPass();
     void pipelinedQueriesBuildTheDocumentOnce();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
@@ -220,6 +221,43 @@ void TcpServerTest::manyLinesAnsweredInBatches()
     // Every line answered, in order.
     QVERIFY(QTest::qWaitFor([&] { return flood->received.count("FUNCTION OK Completed") == kLines; }, 10000));
     QCOMPARE(s.desk.probed.value, QStringLiteral("19999"));
+}
+
+// Lines that take long are answered only as many a pass as fit in its
+// time: a function that takes 4 ms lets three of them run in a pass of
+// 10 ms, and another client's line comes in between.
+void TcpServerTest::slowLinesAnsweredWithinTheTimeOfAPass()
+{
+    Served s;
+    int slow = 0;
+    s.desk.engine.reg(QStringLiteral("Slow"), [&](const FunctionCall&) {
+        ++slow;
+        s.desk.clock->advance(4);
+        return FunctionResult::success();
+    });
+    QVERIFY(s.start());
+    auto flood = s.greeted();
+    auto other = s.greeted();
+    QVERIFY(flood && other);
+    flood->send(repeated("FUNCTION Slow\n", 30));
+    flood->socket.flush();
+    other->send("FUNCTION Probe\n");
+    other->socket.flush();
+    int passes = 0;
+    int before = 0;
+    int slowBeforeOther = -1;
+    while (slow < 30 && passes < 100000) {
+        QCoreApplication::processEvents();
+        QVERIFY2(slow - before <= 3, QByteArray::number(slow - before));
+        before = slow;
+        if (slowBeforeOther < 0 && s.desk.probes > 0)
+            slowBeforeOther = slow;
+        ++passes;
+    }
+    QCOMPARE(slow, 30);
+    QVERIFY2(slowBeforeOther >= 0 && slowBeforeOther < 30, QByteArray::number(slowBeforeOther));
+    QVERIFY(flood->waitFor(repeated("FUNCTION OK Completed\r\n", 30)));
+    QVERIFY(other->waitFor("FUNCTION OK"));
 }
 
 // The XML and XMLTEXT lines of one burst share one document, as long as
