@@ -493,9 +493,12 @@ void TcpApiServer::serve(QTcpSocket* socket)
     Connection* connection = find(socket);
     if (!connection)
         return;
-    // The state document the lines of this pass shared goes with it.
-    const auto endBurst = qScopeGuard([this, socket] {
-        if (Connection* served = find(socket))
+    // The state document the lines read so far shared goes once they are
+    // answered (or wait); a pass that ran out of time leaves it to the next.
+    bool linesWait = false;
+    const auto endBurst = qScopeGuard([this, socket, &linesWait] {
+        Connection* served = linesWait ? nullptr : find(socket);
+        if (served)
             served->session->endBurst();
     });
     connection->passQueued = false;
@@ -543,6 +546,7 @@ void TcpApiServer::serve(QTcpSocket* socket)
     }
     if (passUsedUp) {
         // More may wait: the next batch after the event loop has run.
+        linesWait = true;
         connection->passQueued = true;
         QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
         return;

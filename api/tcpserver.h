@@ -36,9 +36,11 @@
 // A connection's lines are answered in batches of at most kLinesPerPass
 // lines or kPassMs of work, one batch per pass of the event loop, so that a
 // client that sends many lines at once does not hold up other clients, the
-// HTTP API or the frame clock. The XML and XMLTEXT lines of one batch share
-// one state document, built for the first of them, until a line of another
-// command comes (a function may change the state). A connection's bytes
+// HTTP API or the frame clock. The XML and XMLTEXT lines a client sent
+// together share one state document, built for the first of them, until a
+// line of another command comes (a function may change the state) or the
+// engine's revisions move: a burst of them, answered over several passes,
+// builds the document once. A connection's bytes
 // are read from the system only when its lines read before are used up, at
 // most kReadBytes at a time, and the socket
 // keeps at most kReadBufferBytes: the lines waiting per connection are
@@ -118,10 +120,11 @@ public:
     // line.
     QByteArray handle(const QByteArray& line, bool* quit = nullptr);
     bool sawHttp() const { return sawHttp_; }
-    // The lines handled since the last call were one burst: the state
-    // document their XML and XMLTEXT lines shared (built once, read once
-    // for the queries, while the engine's revisions stayed and no other
-    // command came between) is let go.
+    // The lines handled since the last call were one burst (the lines a
+    // client sent together): the state document their XML and XMLTEXT
+    // lines shared (built once, read once for the queries, while the
+    // engine's revisions stayed and no other command came between) is let
+    // go.
     void endBurst();
 
     // Bytes received and not taken as lines yet.

@@ -39,26 +39,31 @@ struct Desk : test::Desk {
 
 using Client = test::RawClient;
 
-// An area that counts the state documents built: each document asks every
-// area for its part after the audio once.
-struct DocumentCounter final : Area {
-    int* built = nullptr;
-    QString name() const override { return QStringLiteral("documents"); }
-    void writeState(StatePlace place, const InputItem*, QString&) const override
-    {
-        if (place == StatePlace::Production)
-            ++*built;
-    }
-};
-
-// Engines made while it lives have the counting area.
+// Engines made while it lives have an area that counts the state documents
+// built (each asks every area for its part after the audio once) and, when
+// given a clock, makes each take buildMs of it.
 struct CountedDocuments {
+    struct Counter final : Area {
+        CountedDocuments* owner = nullptr;
+        QString name() const override { return QStringLiteral("documents"); }
+        void writeState(StatePlace place, const InputItem*, QString&) const override
+        {
+            if (place != StatePlace::Production)
+                return;
+            ++owner->built;
+            if (owner->clock)
+                owner->clock->advance(owner->buildMs);
+        }
+    };
     int built = 0;
+    ManualClock* clock = nullptr;
+    qint64 buildMs = 0;
+
     CountedDocuments()
     {
         installAreas({[this](AreaContext&) {
-            auto area = std::make_unique<DocumentCounter>();
-            area->built = &built;
+            auto area = std::make_unique<Counter>();
+            area->owner = this;
             return area;
         }});
     }
@@ -167,11 +172,15 @@ void TcpServerTest::takeLines_data()
 }
 
 // 20 pipelined XMLTEXT lines (and an XML line) build the state document
-// once; a function between them makes the next line see its change.
+// once, also when building it uses up the time of a pass (their answers
+// then take several passes); a function between them makes the next line
+// see its change.
 void TcpServerTest::pipelinedQueriesBuildTheDocumentOnce()
 {
     CountedDocuments counted;
     Served s;
+    counted.clock = s.desk.clock.get();
+    counted.buildMs = TcpApiServer::kPassMs;
     QVERIFY(s.start());
     auto client = s.greeted();
     QVERIFY(client);
