@@ -3,7 +3,7 @@
 #include "api/apilistener.h"
 #include "api/apiquery.h"
 #include "api/replayxml.h"
-#include "api/statexml.h"
+#include "api/statecache.h"
 #include "api/websocketguard.h"
 #include "engine/engine.h"
 
@@ -92,6 +92,7 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     , engine_(engine)
     , gate_(engine.clock())
     , backoff_(engine.clock())
+    , stateDocument_(engine)
 {
     gate_.setHeadCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return headVerdict(head, peer); });
 
@@ -303,7 +304,9 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
         const FunctionResult result = engine_.dispatch(call);
         return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
     }
-    return QHttpServerResponse(kXmlText, buildStateXml(engine_).toUtf8(), Status::Ok);
+    // A copy of its own: what an answer holds is charged to its connection.
+    const QByteArray& document = stateDocument_.bytes();
+    return QHttpServerResponse(kXmlText, QByteArray(document.constData(), document.size()), Status::Ok);
 }
 
 QHttpServerResponse ApiServer::handleReplay(const QHttpServerRequest& request, bool events)

@@ -20,12 +20,16 @@
 // with a body, and an upgrade, is checked with the area of the route its
 // path names as soon as its head is in.
 //
+// The state document is shared by the readers that ask for it close
+// together (tolv::SharedStateDocument): a crowd of them costs one build.
+//
 // Threads: lives on the GUI thread with the engine; every member is called
 // there, and every request runs synchronously there, one after the other.
 
 #include "api/apiaccess.h"
 #include "api/httpgate.h"
 #include "api/loginbackoff.h"
+#include "api/statecache.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -122,6 +126,8 @@ private:
     QHttpServer server_;
     HttpGate gate_;
     LoginBackoff backoff_;
+    // The state document the readers that ask close together share.
+    SharedStateDocument stateDocument_;
     ApiListener* listener_ = nullptr;
     PeerAddressSource peerAddressSource_;
     quint16 port_ = 0;

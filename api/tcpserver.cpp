@@ -108,8 +108,9 @@ bool looksLikeHttp(QByteArrayView line, bool commandSeen)
     return isRequestLine(line) || (!commandSeen && isHeaderLine(line));
 }
 
-Session::Session(Engine& engine)
+Session::Session(Engine& engine, SharedStateDocument* shared)
     : engine_(engine)
+    , shared_(shared)
 {
 }
 
@@ -232,7 +233,7 @@ const QString& Session::stateDocument()
         burst_.emplace();
         burst_->stateRevision = engine_.stateRevision();
         burst_->renderRevision = engine_.renderRevision();
-        burst_->document = buildStateXml(engine_);
+        burst_->document = shared_ ? shared_->text() : buildStateXml(engine_);
     }
     return burst_->document;
 }
@@ -309,6 +310,7 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<Repl
     : QObject(parent)
     , engine_(engine)
     , budget_(budget ? std::move(budget) : ReplyBudget::shared())
+    , stateDocument_(engine)
 {
     connect(&engine_, &Engine::stateChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
@@ -466,7 +468,7 @@ void TcpApiServer::onNewConnection()
     while (QTcpSocket* socket = listener_->nextPendingConnection()) {
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
-        connection->session = std::make_unique<tcp::Session>(engine_);
+        connection->session = std::make_unique<tcp::Session>(engine_, &stateDocument_);
         connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
         connection->session->setPeer(connection->peer);
         const QByteArray greeting = connection->session->greeting();

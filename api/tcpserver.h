@@ -40,7 +40,8 @@
 // together share one state document, built for the first of them, until a
 // line of another command comes (a function may change the state) or the
 // engine's revisions move: a burst of them, answered over several passes,
-// builds the document once. A connection's bytes
+// builds the document once; and the connections that ask close together
+// share one (tolv::SharedStateDocument). A connection's bytes
 // are read from the system only when its lines read before are used up, at
 // most kReadBytes at a time, and the socket
 // keeps at most kReadBufferBytes: the lines waiting per connection are
@@ -58,6 +59,7 @@
 // member is called there. Sockets and engine signals arrive on that thread;
 // there are no locks.
 
+#include "api/statecache.h"
 #include "api/tallyevents.h"
 #include "api/xpath.h"
 
@@ -102,7 +104,9 @@ bool looksLikeHttp(QByteArrayView line, bool commandSeen);
 // One connection's line splitter and command handler.
 class Session {
 public:
-    explicit Session(Engine& engine);
+    // The state document comes from shared when given (the server's, which
+    // the connections that ask close together share), else is built.
+    explicit Session(Engine& engine, SharedStateDocument* shared = nullptr);
 
     // "VERSION OK " and the version text, CR LF.
     QByteArray greeting() const;
@@ -148,6 +152,7 @@ private:
     XPathDocument& stateQueries();
 
     Engine& engine_;
+    SharedStateDocument* shared_ = nullptr;
     struct Burst {
         quint64 stateRevision = 0;
         quint64 renderRevision = 0;
@@ -295,6 +300,7 @@ private:
     QTimer* watch_ = nullptr;
     std::shared_ptr<ReplyBudget> budget_;
     quint64 reclaimer_ = 0;
+    SharedStateDocument stateDocument_;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     tcp::EventTracker tracker_;
     // Sessions subscribed to activators and to the tally.

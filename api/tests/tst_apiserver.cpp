@@ -5,6 +5,7 @@
 // heads and bodies, bodies before the login, clients that ask to close, that
 // send requests without reading the answers, or that stop half way.
 #include "api/apiserver.h"
+#include "api/tests/documentcounter.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
@@ -89,6 +90,7 @@ private slots:
     void failuresAnswer500();
     void stateDocumentWithoutFunction();
     void longNamesFromCallersAreCut();
+    void readersAskingTogetherShareOneDocument();
     void routesMatchWholePaths_data();
     void routesMatchWholePaths();
     void loginRequired();
@@ -197,6 +199,52 @@ void ApiServerTest::longNamesFromCallersAreCut()
     QCOMPARE(state.status, 200);
     QVERIFY2(state.body.size() < 50 * 4 * kMaxNameLength, QByteArray::number(state.body.size()));
     QVERIFY(state.body.contains("title=\"" + QByteArray(kMaxNameLength, 'n') + "\""));
+}
+
+// A crowd of readers asking at once costs one build of the state document;
+// a function run, the meters moving, or the time passing makes the next
+// reader's document afresh, and every answer is the document of its moment.
+void ApiServerTest::readersAskingTogetherShareOneDocument()
+{
+    CountedDocuments counted;
+    Fixture f;
+    QVERIFY(f.start());
+    QCOMPARE(functionCall(f.server.port(), QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#102030")).status,
+             200);
+    counted.built = 0;
+    QByteArray first;
+    for (int i = 0; i < 20; ++i) {
+        const Reply state = f.get("/api");
+        QCOMPARE(state.status, 200);
+        if (first.isEmpty())
+            first = state.body;
+        QCOMPARE(state.body, first);
+    }
+    QCOMPARE(counted.built, 1);
+    QVERIFY(first.contains("title=\"Colour\""));
+
+    QCOMPARE(functionCall(f.server.port(), QStringLiteral("SetInputName"), QStringLiteral("1"), QStringLiteral("Stage"))
+                 .status,
+             200);
+    QVERIFY(f.get("/api").body.contains("title=\"Stage\""));
+    QCOMPARE(counted.built, 2);
+    // A function that changes nothing the revisions see still starts afresh.
+    QCOMPARE(f.get("/api?Function=Cut").status, 200);
+    f.get("/api");
+    QCOMPARE(counted.built, 3);
+
+    AudioMeterSnapshot meters;
+    meters.inputs.insert(f.engine.state().inputs.first().key, {0.5f, 0.5f, 0.5f, 0.5f});
+    f.engine.updateAudioMeters(meters);
+    f.get("/api");
+    QCOMPARE(counted.built, 4);
+
+    f.clock->advance(SharedStateDocument::kFreshMs - 1);
+    f.get("/api");
+    QCOMPARE(counted.built, 4);
+    f.clock->advance(1);
+    f.get("/api");
+    QCOMPARE(counted.built, 5);
 }
 
 void ApiServerTest::routesMatchWholePaths_data()

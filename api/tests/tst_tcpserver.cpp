@@ -6,9 +6,9 @@
 #include "api/httpreply.h"
 #include "api/statexml.h"
 #include "api/tcpserver.h"
+#include "api/tests/documentcounter.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
-#include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QTcpServer>
@@ -39,36 +39,6 @@ struct Desk : test::Desk {
 
 using Client = test::RawClient;
 
-// Engines made while it lives have an area that counts the state documents
-// built (each asks every area for its part after the audio once) and, when
-// given a clock, makes each take buildMs of it.
-struct CountedDocuments {
-    struct Counter final : Area {
-        CountedDocuments* owner = nullptr;
-        QString name() const override { return QStringLiteral("documents"); }
-        void writeState(StatePlace place, const InputItem*, QString&) const override
-        {
-            if (place != StatePlace::Production)
-                return;
-            ++owner->built;
-            if (owner->clock)
-                owner->clock->advance(owner->buildMs);
-        }
-    };
-    int built = 0;
-    ManualClock* clock = nullptr;
-    qint64 buildMs = 0;
-
-    CountedDocuments()
-    {
-        installAreas({[this](AreaContext&) {
-            auto area = std::make_unique<Counter>();
-            area->owner = this;
-            return area;
-        }});
-    }
-    ~CountedDocuments() { installAreas({}); }
-};
 
 struct Served {
     Desk desk;
@@ -177,7 +147,7 @@ void TcpServerTest::takeLines_data()
 // see its change.
 void TcpServerTest::pipelinedQueriesBuildTheDocumentOnce()
 {
-    CountedDocuments counted;
+    test::CountedDocuments counted;
     Served s;
     counted.clock = s.desk.clock.get();
     counted.buildMs = TcpApiServer::kPassMs;
@@ -274,7 +244,7 @@ void TcpServerTest::slowLinesAnsweredWithinTheTimeOfAPass()
 // each answer is the one a document of its own would give.
 void TcpServerTest::queriesOfOneBurstShareOneDocument()
 {
-    CountedDocuments counted;
+    test::CountedDocuments counted;
     Desk d;
     tcp::Session session(d.engine);
     for (int i = 0; i < 20; ++i)
