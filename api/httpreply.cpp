@@ -168,14 +168,14 @@ void ReplyBudget::charge(const QHostAddress& holder, qint64 delta)
         return;
     const QHostAddress key = plainAddress(holder);
     qint64& held = held_[key];
-    const bool held0 = held == 0;
+    const bool wasHolding = held > 0;
     // Nothing gives back more than it holds.
     delta = std::max(delta, -held);
     held += delta;
     used_ += delta;
     if (!key.isLoopback()) {
         usedOffLoopback_ += delta;
-        holdersOffLoopback_ += int(held > 0) - int(!held0);
+        holdersOffLoopback_ += int(held > 0) - int(wasHolding);
     }
     if (held == 0)
         held_.remove(key);
