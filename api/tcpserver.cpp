@@ -230,7 +230,7 @@ const QString& Session::stateDocument()
     // lines without ending the burst.
     if (!burst_ || burst_->stateRevision != engine_.stateRevision()
         || burst_->renderRevision != engine_.renderRevision()) {
-        burst_.emplace();
+        burst_ = std::make_unique<Burst>();
         burst_->stateRevision = engine_.stateRevision();
         burst_->renderRevision = engine_.renderRevision();
         burst_->document = shared_ ? shared_->text() : buildStateXml(engine_);

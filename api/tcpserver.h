@@ -160,7 +160,7 @@ private:
         QByteArray bytes; // in UTF-8, once an XML line asked for it
         std::unique_ptr<XPathDocument> queries;
     };
-    std::optional<Burst> burst_;
+    std::unique_ptr<Burst> burst_;
     QByteArray buffer_;
     qsizetype taken_ = 0; // bytes of buffer_ taken as lines already
     qsizetype searched_ = 0; // bytes of buffer_ known to hold no line feed after taken_
