@@ -775,7 +775,7 @@ bool TcpApiServer::push(QTcpSocket* socket, const QByteArray& bytes)
     Connection* connection = find(socket);
     if (!connection)
         return false;
-    if (budget_->fits(connection->peer, bytes.size()) && !pastWriteLimit(*socket, writeLimit_ - bytes.size())) {
+    if (budget_->makeRoom(connection->peer, bytes.size()) && !pastWriteLimit(*socket, writeLimit_ - bytes.size())) {
         answer(*connection, bytes);
         return true;
     }

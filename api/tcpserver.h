@@ -31,7 +31,8 @@
 // answers wait and of which the client takes nothing for kStallTimeoutMs
 // is logged and closed. Pushed
 // lines are written as they come; a subscriber whose pushed lines do not fit
-// in the budget, or pass the write limit, is logged and dropped.
+// in the budget (after the room found as above), or pass the write limit,
+// is logged and dropped.
 //
 // A connection's lines are answered in batches of at most kLinesPerPass
 // lines or kPassMs of work, one batch per pass of the event loop, so that a

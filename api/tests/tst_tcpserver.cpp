@@ -836,9 +836,9 @@ void TcpServerTest::oneNetworkAddressCannotStarveTheOthers()
 }
 
 // Stalled readers of three addresses on the network fill what the network
-// may hold; a fourth device that comes later is answered at once (the
-// budget drops connections of the others beyond their fair share), while
-// the clock stands still.
+// may hold; a fourth device that comes later is answered at once, and its
+// pushed tally too (the budget drops connections of the others beyond
+// their fair share), while the clock stands still.
 void TcpServerTest::stalledReadersOfSomeAddressesMakeRoomForAnother()
 {
     Served s(4 * 1024 * 1024);
@@ -867,10 +867,20 @@ void TcpServerTest::stalledReadersOfSomeAddressesMakeRoomForAnother()
     const int held = s.server.connectionCount();
 
     test::StalledClient newcomer(s.server.port(), "127.0.0.5");
-    QVERIFY(newcomer.send("XML\nTALLY\n"));
+    QVERIFY(newcomer.send("XML\nSUBSCRIBE TALLY\n"));
     QVERIFY(newcomer.readUntilContains("TALLY OK"));
     QVERIFY(newcomer.received.contains("XML "));
     QVERIFY(s.server.connectionCount() < held + 1);
+
+    // The others fill the room again; what is pushed to the device finds
+    // room the same way, and it stays subscribed.
+    QTRY_VERIFY(!s.budget->fits(later, 1));
+    newcomer.received.clear();
+    FunctionCall probe;
+    probe.function = QStringLiteral("Probe");
+    QVERIFY(s.desk.engine.dispatch(probe).ok);
+    QVERIFY(newcomer.readUntilContains("TALLY OK"));
+    QVERIFY(!newcomer.closedByServer());
 
     stalled.clear();
     newcomer.close();
