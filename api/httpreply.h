@@ -19,8 +19,9 @@
 // answers it stops reading, or a few, cannot starve the others: an address
 // that holds at most half its fair share, asks for no more than the rest of
 // it and finds no room has answers of the address holding the most beyond
-// its own share dropped until its answer fits (makeRoom). The servers that hold answers on the budget's
-// account lend it the way to drop one (addReclaimer).
+// its own share dropped until its answer fits (makeRoom). The servers that
+// hold answers on the budget's account lend it the way to drop one
+// (addReclaimer).
 //
 // responseHead: the status line and header lines (with the blank line after
 // them) that a QHttpServerResponse writes before its body, read without
@@ -60,8 +61,9 @@ public:
     bool fits(const QHostAddress& holder, qint64 bytes) const;
     // Whether it fits, once answers of the addresses holding more than their
     // fair share were dropped to make room, when the client address holds at
-    // most half its own and asks for no more than the rest (see above). Answers of loopback callers are
-    // never dropped; a loopback caller finds its room in the last quarter.
+    // most half its own and asks for no more than the rest (see above).
+    // Answers of loopback callers are never dropped; a loopback caller finds
+    // its room in the last quarter.
     bool makeRoom(const QHostAddress& holder, qint64 bytes);
     // Changes what the client address holds by delta bytes. A growth that
     // does not fit is refused (false, nothing changes); a shrinking always

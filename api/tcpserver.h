@@ -29,10 +29,9 @@
 // budget dropping connections of addresses beyond theirs: the one of that
 // address whose unsent answers hold the most). A connection whose unsent
 // answers wait and of which the client takes nothing for kStallTimeoutMs
-// is logged and closed. Pushed
-// lines are written as they come; a subscriber whose pushed lines do not fit
-// in the budget (after the room found as above), or pass the write limit,
-// is logged and dropped.
+// is logged and closed. Pushed lines are written as they come; a subscriber
+// whose pushed lines do not fit in the budget (after the room found as
+// above), or pass the write limit, is logged and dropped.
 //
 // A connection's lines are answered in batches of at most kLinesPerPass
 // lines or kPassMs of work, one batch per pass of the event loop, so that a
@@ -42,10 +41,10 @@
 // line of another command comes (a function may change the state) or the
 // engine's revisions move: a burst of them, answered over several passes,
 // builds the document once; and the connections that ask close together
-// share one (tolv::SharedStateDocument). A connection's bytes
-// are read from the system only when its lines read before are used up, at
-// most kReadBytes at a time, and the socket
-// keeps at most kReadBufferBytes: the lines waiting per connection are
+// share one (tolv::SharedStateDocument). A connection's bytes are read from
+// the system only when its lines read before are used up, at most
+// kReadBytes at a time, and the socket keeps at most kReadBufferBytes: the
+// lines waiting per connection are
 // capped, and a client that sends faster than its lines are answered waits
 // in the system's flow control (nothing it sent is lost).
 // Connections come through a tolv::ApiListener, which caps them per client
