@@ -3,7 +3,9 @@
 // whole production at the moment it is asked for. Control clients parse it,
 // so every element and attribute name, their order, letter case and value
 // form is wire format. It is written as text by hand, afresh for every
-// request, into one reserved string; no document tree, no XML writer.
+// call, into one reserved string; no document tree, no XML writer. The API
+// servers share one build among the readers that ask close together
+// (api/statecache.h).
 //
 // Every text taken from the production is escaped, and characters that
 // XML 1.0 does not allow (control characters other than tab, line feed and
