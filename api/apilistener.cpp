@@ -211,9 +211,7 @@ bool ApiListener::admit(const QHostAddress& peer)
         if (fromPeer == kMaxConnectionsPerPeer && !warnedPeers_.contains(peer)) {
             warnedPeers_.insert(peer);
             qCWarning(lcListener).noquote() << QStringLiteral("port %1: refused %2, which holds %3 connections already")
-                                                   .arg(serverPort())
-                                                   .arg(peer.toString())
-                                                   .arg(fromPeer);
+                                                   .arg(QString::number(serverPort()), peer.toString(), QString::number(fromPeer));
         }
         return false;
     }
@@ -273,9 +271,7 @@ bool pastWriteLimit(QTcpSocket& socket, qint64 limit)
 QString unreadDropMessage(const QTcpSocket& socket, qint64 limit)
 {
     return QStringLiteral("dropped %1: %2 bytes waiting to be sent (limit %3); the client does not read")
-        .arg(socket.peerAddress().toString())
-        .arg(socket.bytesToWrite())
-        .arg(limit);
+        .arg(socket.peerAddress().toString(), QString::number(socket.bytesToWrite()), QString::number(limit));
 }
 
 } // namespace tolv

@@ -322,8 +322,7 @@ void HttpGate::refuse(Connection& c, int status, const QString& text, bool chall
     QTcpSocket* socket = c.socket;
     if (answeredEarlier > 0 || c.reply) {
         qCInfo(lcGate).noquote() << QStringLiteral("dropped %1: answer %2 would overtake answers still to be written")
-                                        .arg(socket->peerAddress().toString())
-                                        .arg(status);
+                                        .arg(socket->peerAddress().toString(), QString::number(status));
         drop(c);
         return;
     }
@@ -522,8 +521,7 @@ void HttpGate::hold(Connection& c)
     if (c.heldBytes > kMaxHeldBytes) {
         qCWarning(lcGate).noquote() << QStringLiteral(
                                            "dropped %1: more than %2 bytes of requests sent ahead of an answer")
-                                           .arg(socket->peerAddress().toString())
-                                           .arg(kMaxHeldBytes);
+                                           .arg(socket->peerAddress().toString(), QString::number(kMaxHeldBytes));
         drop(c);
     }
 }
@@ -622,12 +620,8 @@ void HttpGate::answerBusy(Connection& c, qint64 more)
             << QStringLiteral("answered %1 with 503: the answers of all connections hold %2 bytes, "
                               "%3 of them this address's, %4 more with this one (the most is %5 in all, "
                               "%6 for one address off this computer)")
-                   .arg(c.peer.toString())
-                   .arg(budget_->used())
-                   .arg(budget_->usedBy(c.peer))
-                   .arg(more)
-                   .arg(budget_->cap())
-                   .arg(budget_->share());
+                   .arg(c.peer.toString(), QString::number(budget_->used()), QString::number(budget_->usedBy(c.peer)),
+                        QString::number(more), QString::number(budget_->cap()), QString::number(budget_->share()));
     c.reply.reset();
     c.socket->write(closingAnswer(503, busyMessage()));
     closeGracefully(c);

@@ -84,10 +84,8 @@ qint64 LoginBackoff::failed(const QHostAddress& peer)
         qCWarning(lcLogin).noquote()
             << QStringLiteral("%1 wrong API logins from %2 since the last report (%3 answered late in all); "
                               "its answers now wait %4 s, one at a time")
-                   .arg(r.loggedAt < 0 ? r.failures : r.sinceLog)
-                   .arg(plainAddress(peer).toString())
-                   .arg(r.held)
-                   .arg(waitMs / 1000);
+                   .arg(QString::number(r.loggedAt < 0 ? r.failures : r.sinceLog), plainAddress(peer).toString(),
+                        QString::number(r.held), QString::number(waitMs / 1000));
         r.loggedAt = time;
         r.sinceLog = 0;
     }

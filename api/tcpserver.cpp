@@ -559,8 +559,7 @@ void TcpApiServer::serve(QTcpSocket* socket)
         connection->lineBegun = engine_.clock()->now();
     if (connection->session->bufferedBytes() > kMaxLineBytes) {
         qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
-                                             .arg(socket->peerAddress().toString())
-                                             .arg(kMaxLineBytes);
+                                             .arg(socket->peerAddress().toString(), QString::number(kMaxLineBytes));
         abortConnection(socket);
     }
 }
@@ -608,8 +607,7 @@ void TcpApiServer::expireConnections()
     }
     for (QTcpSocket* socket : std::as_const(late)) {
         qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
-                                          .arg(socket->peerAddress().toString())
-                                          .arg(kLineTimeoutMs);
+                                          .arg(socket->peerAddress().toString(), QString::number(kLineTimeoutMs));
         abortConnection(socket);
     }
     for (QTcpSocket* socket : std::as_const(stalled)) {
@@ -618,9 +616,8 @@ void TcpApiServer::expireConnections()
             continue;
         qCWarning(lcTcpApi).noquote()
             << QStringLiteral("dropped %1: %2 bytes of answers waited %3 ms or more, and the client took none of them")
-                   .arg(connection->peer.toString())
-                   .arg(unsentBytes(*connection))
-                   .arg(kStallTimeoutMs);
+                   .arg(connection->peer.toString(), QString::number(unsentBytes(*connection)),
+                        QString::number(kStallTimeoutMs));
         // What the system still holds for it goes with it.
         platform::discardOnClose(socket->socketDescriptor());
         abortConnection(socket);
@@ -781,8 +778,7 @@ bool TcpApiServer::push(QTcpSocket* socket, const QByteArray& bytes)
     }
     qCWarning(lcTcpApi).noquote()
         << QStringLiteral("dropped %1: %2 bytes waiting to be sent, and no room for more (the client does not read)")
-               .arg(connection->peer.toString())
-               .arg(unsentBytes(*connection));
+               .arg(connection->peer.toString(), QString::number(unsentBytes(*connection)));
     platform::discardOnClose(socket->socketDescriptor());
     abortConnection(socket);
     return false;

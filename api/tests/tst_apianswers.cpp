@@ -112,6 +112,7 @@ private slots:
     void idleTimeOutFollowsWhatTheClientTakes();
     void pipelinedRequestsWaitForTheAnswerBeforeThem();
     void backoffWaitsLongerForEachWrongLogin();
+    void backoffLogKeepsAScopedAddressWhole();
     void backoffAnswersLoginsOneAtATime();
     void backoffStartsAfreshAfterARightLogin();
     void wrongLoginsAnsweredLater();
@@ -484,6 +485,22 @@ void ApiAnswersTest::pipelinedRequestsWaitForTheAnswerBeforeThem()
     QVERIFY(missing > cut);
     QVERIFY(small > missing);
     QCOMPARE(all.mid(all.indexOf("\r\n\r\n") + 4, kBig), Fixture::bigBody());
+}
+
+void ApiAnswersTest::backoffLogKeepsAScopedAddressWhole()
+{
+    // A link-local address carries its scope ("%2"), which must reach the
+    // log as it is, not be taken for a place of the line's own numbers.
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    const QHostAddress peer(QStringLiteral("fe80::5%2"));
+    QCOMPARE(peer.scopeId(), QStringLiteral("2"));
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i)
+        backoff.failed(peer);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^11 wrong API logins from fe80::5%2 since the last report "
+                                                           "\\(1 answered late in all\\); its answers now wait 1 s")));
+    backoff.failed(peer);
 }
 
 void ApiAnswersTest::backoffWaitsLongerForEachWrongLogin()
