@@ -1,14 +1,13 @@
 #include "titles/picturefetcher.h"
 
+#include "news/core/library/pictures.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
 #include "titles/titlepictures.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QUrl>
@@ -16,20 +15,6 @@
 #include <algorithm>
 
 namespace tolv::titles {
-
-namespace {
-
-QImage decoded(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
-} // namespace
 
 PictureFetcher::PictureFetcher(const QString& folder, QObject* parent)
     : QObject(parent)
@@ -80,7 +65,9 @@ void PictureFetcher::store(const QString& url, const QByteArray& body)
 {
     if (titlerender::isYouTubeImageUrl(url)) {
         worker_.start([url, body] {
-            const QImage picture = decoded(body);
+            // As large as a local picture is kept at most, and none above
+            // the pixel cap.
+            const QImage picture = news::decodePicture(body, titlerender::kMaxPictureSide);
             if (!picture.isNull())
                 titlerender::setRemoteImage(url, picture);
         });

@@ -4,8 +4,10 @@
 // (titlerender::takeRemoteImageRequests) and fetches each URL under the rule
 // for outside addresses (platform/net/outsidefetch.h: http and https only,
 // no loopback or link-local host, at most 32 MiB, 15 s, redirects never
-// from https to http), at most four at a time. A picture of the video platform's image hosts is decoded and handed
-// back with setRemoteImage (memory only); any other is written, owner-only,
+// from https to http), at most four at a time. A picture of the video platform's image hosts is decoded (no larger
+// than the store keeps local pictures, none above the pixel cap of
+// news/core/library/pictures.h) and handed back with setRemoteImage (memory
+// only); any other is written, owner-only,
 // to a private folder (0700) under the application's cache location and
 // handed back with setRemoteImageFile. A failed or refused download is
 // handed back in no way: its titles keep their placeholder.

@@ -14,7 +14,8 @@ namespace tolv::titlerender {
 namespace {
 
 constexpr qsizetype kCacheLimit = 48;       // emptied when a new entry comes while it holds more
-constexpr qint64 kMaxPixels = qint64(1) << 26;
+constexpr qint64 kCacheBytes = qint64(256) << 20; // likewise when a new entry would pass it
+constexpr qint64 kMaxPixels = qint64(1) << 24;
 
 struct Shadow {
     QImage picture; // premultiplied ARGB32, device pixels
@@ -24,6 +25,7 @@ struct Shadow {
 struct ShadowCache {
     QMutex mutex;
     QHash<QString, Shadow> entries; // guarded by mutex
+    qint64 bytes = 0;               // of the entries' pictures; guarded by mutex
     std::atomic<quint64> computed{0};
 };
 
@@ -160,15 +162,28 @@ void drawSoftShadow(QPainter& painter, const std::function<ShadowShape()>& shape
             return;
         shadows.computed.fetch_add(1);
         QMutexLocker lock(&shadows.mutex);
-        if (shadows.entries.size() > kCacheLimit)
+        const qint64 bytes = shadow.picture.sizeInBytes();
+        if (shadows.entries.size() > kCacheLimit || shadows.bytes + bytes > kCacheBytes) {
             shadows.entries.clear();
+            shadows.bytes = 0;
+        }
+        if (const auto it = shadows.entries.constFind(full); it != shadows.entries.constEnd())
+            shadows.bytes -= it->picture.sizeInBytes();
         shadows.entries.insert(full, shadow);
+        shadows.bytes += bytes;
     }
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPoint(shadow.corner.x() + int(std::lround(t.dx())), shadow.corner.y() + int(std::lround(t.dy()))),
                       shadow.picture);
     painter.restore();
+}
+
+qint64 shadowCacheBytes()
+{
+    ShadowCache& shadows = cache();
+    QMutexLocker lock(&shadows.mutex);
+    return shadows.bytes;
 }
 
 int shadowCacheSize()

@@ -1,5 +1,6 @@
 #include "titles/titlepictures.h"
 
+#include "news/core/library/pictures.h"
 #include "platform/files.h"
 
 #include <QDateTime>
@@ -20,9 +21,11 @@ namespace tolv::titlerender {
 
 namespace {
 
-constexpr int kMaxSide = 2048;
 constexpr qsizetype kLocalLimit = 64;   // emptied when more are held
 constexpr qsizetype kRemoteLimit = 400; // likewise
+// Files waiting for the decoder at most; a lookup beyond them asks again
+// later (a decoded picture makes its titles draw again).
+constexpr qsizetype kMostDecoding = 8;
 
 struct LocalPicture {
     QImage picture;
@@ -56,18 +59,16 @@ PictureStore& store()
     return *instance;
 }
 
-QImage prepared(QImage picture)
+QImage prepared(const QImage& picture)
 {
-    if (picture.isNull())
-        return picture;
-    if (picture.width() > kMaxSide || picture.height() > kMaxSide)
-        picture = picture.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 void decode(const QString& path, const QDateTime& modified)
 {
-    const QImage picture = prepared(platform::files::readPicture(path, kMaxPictureFileBytes));
+    // Decoded no larger than it is kept (a large file is scaled while it is
+    // read); a picture of more than news::kMaxPicturePixels is none.
+    const QImage picture = prepared(news::decodePictureFile(path, kMaxPictureSide));
     PictureStore& s = store();
     {
         QMutexLocker lock(&s.mutex);
@@ -81,8 +82,9 @@ void decode(const QString& path, const QDateTime& modified)
 }
 
 // The picture of a local file: the held one while the file is unchanged;
-// otherwise its decoding is scheduled and the held one (or null) answers.
-QImage localPicture(const QString& path)
+// otherwise its decoding is scheduled (unless kMostDecoding files wait) and
+// the held one (or null) answers, *coming set.
+QImage localPicture(const QString& path, bool* coming)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -93,17 +95,20 @@ QImage localPicture(const QString& path)
     const auto held = s.local.constFind(path);
     if (held != s.local.constEnd() && held->modified == modified)
         return held->picture;
-    if (s.decoding.value(path) != modified) {
+    const auto decoding = s.decoding.constFind(path);
+    if (decoding != s.decoding.constEnd() && *decoding == modified) {
+        *coming = true;
+    } else if (s.decoding.size() < kMostDecoding) {
         s.decoding.insert(path, modified);
         s.decoder.start([path, modified] { decode(path, modified); });
+        *coming = true;
     }
     return held != s.local.constEnd() ? held->picture : QImage();
 }
 
-} // namespace
-
-QImage cachedImage(const QString& source)
+QImage lookUp(const QString& source, bool* coming)
 {
+    *coming = false;
     if (source.isEmpty())
         return QImage();
     QString path;
@@ -124,7 +129,29 @@ QImage cachedImage(const QString& source)
         if (path.isEmpty())
             return QImage();
     }
-    return localPicture(path);
+    return localPicture(path, coming);
+}
+
+} // namespace
+
+QImage cachedImage(const QString& source)
+{
+    bool coming = false;
+    return lookUp(source, &coming);
+}
+
+bool pictureComing(const QString& source)
+{
+    bool coming = false;
+    lookUp(source, &coming);
+    return coming;
+}
+
+int picturesDecoding()
+{
+    PictureStore& s = store();
+    QMutexLocker lock(&s.mutex);
+    return int(s.decoding.size());
 }
 
 void setRemoteImage(const QString& url, const QImage& picture)

@@ -11,9 +11,14 @@
 // requests and hands the downloads back.
 //
 // Local files are decoded on a worker thread of the store, never inside a
-// render: a lookup that finds no current picture for a file schedules its
-// decoding and answers what it holds (null the first time, so the title
-// shows its placeholder); the decoded picture raises the generation.
+// render, one after another in the order they were asked for: a lookup that
+// finds no current picture for a file schedules its decoding and answers
+// what it holds (null the first time, so the title shows its placeholder);
+// the decoded picture raises the generation. A file is decoded no larger
+// than it is kept (a large one is scaled while it is read), and a picture
+// of more than news::kMaxPicturePixels pixels is none; at most 8 files wait
+// for the decoder, a lookup beyond them schedules nothing and is made again
+// when a decoded picture makes its title draw again.
 //
 // Threads: every function may be called from any thread; the store's tables
 // sit under one mutex, the generation is an atomic counter raised after the
@@ -31,6 +36,8 @@ namespace tolv::titlerender {
 
 // Local picture files are read up to this size.
 constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
+// Pictures are kept at most this many pixels a side.
+constexpr int kMaxPictureSide = 2048;
 
 // The picture for a local path (a relative one lies in the documents
 // folder) or a URL (a text with "://"), or a null picture: for an empty
@@ -38,6 +45,12 @@ constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
 // decodable, or a URL not downloaded yet (which becomes a request unless the
 // fetcher took it already).
 QImage cachedImage(const QString& source);
+// The same look-up (a decoding scheduled as there); true while the answer
+// is not the source's own picture yet because its file waits for the
+// decoder or is being decoded.
+bool pictureComing(const QString& source);
+// The files waiting for the decoder or being decoded (tests).
+int picturesDecoding();
 // Stores a downloaded picture for a URL (a null one draws as the
 // placeholder); the URL's requests are settled. Raises the generation.
 void setRemoteImage(const QString& url, const QImage& picture);

@@ -2,15 +2,97 @@
 
 #include "engine/engine.h"
 #include "render/mediacache.h"
-#include "titles/titlerender.h"
 #include "titles/titlelibrary.h"
+#include "titles/titlerender.h"
+
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <optional>
 
 namespace tolv::media {
+
+namespace {
+
+// The threads titles are drawn on, shared by every title source. The pool's
+// end at exit waits for a render under way.
+QThreadPool& renderPool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+        made->setExpiryTimeout(10000);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+// What one source's renders share with the renderers' threads: the title to
+// draw next (the newest asked for), whether a thread draws for the source,
+// and where the pictures go (none once the source is gone).
+struct TitleSource::Renders {
+    struct Ask {
+        const TitleTemplate* tpl = nullptr; // templates live for the run
+        TitleData data;
+        QSize size;
+        qint64 now = 0;
+        QDateTime wallClock;
+        double frameRate = 59.94;
+        Renderer renderer; // titlerender::render when empty
+    };
+
+    QMutex mutex;
+    QWaitCondition idle;
+    MediaCache* cache = nullptr;
+    QUuid key;
+    std::optional<Ask> next;
+    bool drawing = false;
+
+    // On a renderer's thread: draws what is asked for until nothing waits.
+    void drain()
+    {
+        QMutexLocker lock(&mutex);
+        while (next) {
+            const Ask ask = std::move(*next);
+            next.reset();
+            lock.unlock();
+            const QImage picture
+                = ask.renderer ? ask.renderer(*ask.tpl, ask.data, ask.size, ask.now, ask.wallClock, ask.frameRate)
+                               : titlerender::render(*ask.tpl, ask.data, ask.size, ask.now, ask.wallClock, ask.frameRate);
+            lock.relock();
+            if (cache && !picture.isNull())
+                cache->setLiveFrame(key, picture);
+        }
+        drawing = false;
+        idle.wakeAll();
+    }
+};
 
 TitleSource::TitleSource(const InputItem& item, const MediaContext& context, double frameRate, QObject* parent)
     : ExtraSource(item.key, context, parent)
     , frameRate_(frameRate)
+    , work_(std::make_shared<Renders>())
 {
+    work_->cache = context.cache;
+    work_->key = item.key;
+}
+
+TitleSource::~TitleSource()
+{
+    QMutexLocker lock(&work_->mutex);
+    work_->cache = nullptr;
+    work_->next.reset();
+}
+
+void TitleSource::waitForRenders()
+{
+    QMutexLocker lock(&work_->mutex);
+    while (work_->drawing)
+        work_->idle.wait(&work_->mutex);
 }
 
 void TitleSource::update(const InputItem& item)
@@ -50,11 +132,28 @@ void TitleSource::update(const InputItem& item)
     lastRevision_ = data.revision;
     rendered_ = true;
     ++renders_;
+    if (!context().cache || context().outputSize.isEmpty())
+        return;
     const Engine* engine = context().engine;
-    const qint64 now = engine && engine->clock() ? engine->clock()->now() : 0;
-    const QImage picture = titlerender::render(*tpl, data, context().outputSize, now, wallClock, frameRate_);
-    if (context().cache && !picture.isNull())
-        context().cache->setLiveFrame(key(), picture);
+    Renders::Ask ask{tpl, data, context().outputSize, engine && engine->clock() ? engine->clock()->now() : 0,
+                     wallClock, frameRate_, renderer_};
+    // A picture field keeps the picture it showed while its new one is
+    // decoded, so a change of picture never flashes the placeholder.
+    for (TitleField& field : ask.data.fields) {
+        if (field.kind != TitleFieldKind::Image)
+            continue;
+        const auto shown = shownPictures_.constFind(field.name);
+        if (shown != shownPictures_.constEnd() && *shown != field.text && titlerender::pictureComing(field.text))
+            field.text = *shown;
+        else
+            shownPictures_.insert(field.name, field.text);
+    }
+    QMutexLocker lock(&work_->mutex);
+    work_->next = std::move(ask);
+    if (!work_->drawing) {
+        work_->drawing = true;
+        renderPool().start([work = work_] { work->drain(); });
+    }
 }
 
 } // namespace tolv::media

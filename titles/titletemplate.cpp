@@ -11,6 +11,8 @@
 
 namespace tolv {
 
+using titles::kMaxCoordinate;
+
 namespace {
 
 // A JSON number that is a whole 32-bit value.
@@ -38,10 +40,13 @@ double numberOr(const QJsonObject& object, const char* key, double fallback)
     return value.isDouble() && std::isfinite(value.toDouble()) ? value.toDouble() : fallback;
 }
 
-// A number or 0: the entries of rectangles, points and offsets.
+// A number or 0: the entries of rectangles, points and offsets, held within
+// +-kMaxCoordinate.
 double numberOrZero(const QJsonValue& value)
 {
-    return value.isDouble() && std::isfinite(value.toDouble()) ? value.toDouble() : 0;
+    return value.isDouble() && std::isfinite(value.toDouble())
+               ? std::clamp(value.toDouble(), -kMaxCoordinate, kMaxCoordinate)
+               : 0;
 }
 
 bool boolOr(const QJsonObject& object, const char* key, bool fallback)
@@ -50,10 +55,11 @@ bool boolOr(const QJsonObject& object, const char* key, bool fallback)
     return value.isBool() ? value.toBool() : fallback;
 }
 
+// A text cut at kMaxText characters.
 QString stringOr(const QJsonObject& object, const char* key, const QString& fallback = QString())
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : fallback;
+    return value.isString() ? value.toString().left(titles::kMaxText) : fallback;
 }
 
 QColor colourOr(const QJsonObject& object, const char* key, const QColor& fallback)
@@ -78,14 +84,14 @@ TitleElementAnim readAnim(const QJsonValue& value)
 {
     TitleElementAnim anim;
     if (value.isString()) {
-        anim.anim = value.toString();
+        anim.anim = value.toString().left(titles::kMaxText);
         anim.ms = 300;
     } else if (value.isObject()) {
         const QJsonObject object = value.toObject();
         anim.anim = stringOr(object, "anim", QStringLiteral("fade"));
         anim.delay = wholeOr(object, "delay", 0);
         anim.ms = wholeOr(object, "ms", 300);
-        anim.distance = std::max(numberOr(object, "distance", 0), 0.0);
+        anim.distance = std::clamp(numberOr(object, "distance", 0), 0.0, kMaxCoordinate);
     }
     if (anim.anim == QLatin1String("none"))
         anim.ms = 0;
@@ -124,6 +130,8 @@ bool readElement(const QJsonObject& object, TitleElement* out)
         e.rect = QRectF(numberOrZero(rect[0]), numberOrZero(rect[1]), numberOrZero(rect[2]), numberOrZero(rect[3]));
     if (polygon) {
         for (const QJsonValue& point : object.value(QLatin1String("points")).toArray()) {
+            if (e.points.size() >= titles::kMaxPolygonPoints)
+                break;
             const QJsonArray xy = point.toArray();
             if (!point.isArray() || xy.size() != 2)
                 continue;
@@ -132,11 +140,11 @@ bool readElement(const QJsonObject& object, TitleElement* out)
     }
     e.fill = colourOr(object, "fill", e.fill);
     e.fill2 = colourOr(object, "fill2", e.fill2);
-    e.radius = numberOr(object, "radius", e.radius);
+    e.radius = std::clamp(numberOr(object, "radius", e.radius), -kMaxCoordinate, kMaxCoordinate);
     e.opacity = numberOr(object, "opacity", e.opacity);
     e.text = stringOr(object, "text");
     e.font = stringOr(object, "font");
-    e.size = wholeOr(object, "size", e.size);
+    e.size = std::min(wholeOr(object, "size", e.size), titles::kMaxTextSize);
     e.weight = wholeOr(object, "weight", e.weight);
     e.italic = boolOr(object, "italic", e.italic);
     e.upper = boolOr(object, "upper", e.upper);
@@ -153,14 +161,14 @@ bool readElement(const QJsonObject& object, TitleElement* out)
     e.shrink = boolOr(object, "shrink", e.shrink);
     e.shadow = boolOr(object, "shadow", e.shadow);
     e.wrap = boolOr(object, "wrap", e.wrap);
-    e.outline = std::max(numberOr(object, "outline", e.outline), 0.0);
+    e.outline = std::clamp(numberOr(object, "outline", e.outline), 0.0, titles::kMaxOutline);
     e.outlineColor = colourOr(object, "outlineColor", e.outlineColor);
     e.outlineField = stringOr(object, "outlineField");
     e.strike = boolOr(object, "strike", e.strike);
     e.countdown = stringOr(object, "countdown");
     e.countdownFormat = stringOr(object, "countdownFormat", e.countdownFormat);
     e.countdownReverse = boolOr(object, "countdownReverse", e.countdownReverse);
-    e.softShadow = std::max(numberOr(object, "softShadow", e.softShadow), 0.0);
+    e.softShadow = std::clamp(numberOr(object, "softShadow", e.softShadow), 0.0, titles::kMaxSoftShadow);
     if (const QJsonArray offset = arrayOf(object, "shadowOffset", 2); !offset.isEmpty())
         e.shadowOffset = QPointF(numberOrZero(offset[0]), numberOrZero(offset[1]));
     e.shadowColor = colourOr(object, "shadowColor", e.shadowColor);
@@ -168,8 +176,8 @@ bool readElement(const QJsonObject& object, TitleElement* out)
     e.bar = stringOr(object, "bar");
     if (e.bar != QLatin1String("start") && e.bar != QLatin1String("end"))
         e.bar.clear();
-    e.barWidth = std::max(numberOr(object, "barWidth", e.barWidth), 0.5);
-    e.barGap = std::max(numberOr(object, "barGap", e.barGap), 0.0);
+    e.barWidth = std::clamp(numberOr(object, "barWidth", e.barWidth), 0.5, kMaxCoordinate);
+    e.barGap = std::clamp(numberOr(object, "barGap", e.barGap), 0.0, kMaxCoordinate);
     if (const QJsonArray span = arrayOf(object, "barSpan", 2); !span.isEmpty()) {
         e.barSpan[0] = numberOrZero(span[0]);
         e.barSpan[1] = numberOrZero(span[1]);
@@ -322,10 +330,13 @@ bool parseTemplate(const QByteArray& bytes, TitleTemplate* tpl, QString* error)
     read.family = stringOr(root, "family");
     if (const QJsonArray canvas = arrayOf(root, "canvas", 2); !canvas.isEmpty()) {
         qint32 width = 0, height = 0;
-        read.canvas = QSize(wholeNumber(canvas[0], &width) && width >= 1 ? width : 1920,
-                            wholeNumber(canvas[1], &height) && height >= 1 ? height : 1080);
+        const auto side = [](qint32 n) { return n >= 16 && n <= titles::kMaxCanvasSide; };
+        read.canvas = QSize(wholeNumber(canvas[0], &width) && side(width) ? width : 1920,
+                            wholeNumber(canvas[1], &height) && side(height) ? height : 1080);
     }
     for (const QJsonValue& entry : root.value(QLatin1String("elements")).toArray()) {
+        if (read.elements.size() >= titles::kMaxElements)
+            break;
         TitleElement element;
         if (entry.isObject() && readElement(entry.toObject(), &element))
             read.elements.append(std::move(element));

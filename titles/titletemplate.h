@@ -101,8 +101,24 @@ struct TitleTemplate {
 
 namespace titles {
 
+// What a template may ask the renderer to draw, so that a hostile file
+// cannot make a picture cost seconds: the first kMaxElements elements are
+// read, the first kMaxPolygonPoints corners of a polygon, texts (and names,
+// fonts, placeholders) cut at kMaxText characters; text sizes, outlines and
+// soft shadows are held within their bounds, coordinates within
+// +-kMaxCoordinate and a canvas side outside 16 to kMaxCanvasSide falls back
+// to the default.
+constexpr int kMaxElements = 100;
+constexpr int kMaxPolygonPoints = 256;
+constexpr int kMaxText = 2000;
+constexpr int kMaxTextSize = 1000;
+constexpr double kMaxOutline = 100;
+constexpr double kMaxSoftShadow = 100;
+constexpr double kMaxCoordinate = 100000;
+constexpr int kMaxCanvasSide = 16384;
+
 // Reads the template JSON format from UTF-8 bytes into *tpl (sourcePath
-// left empty). False with "Title template is not valid JSON: %1" or "Title
+// left empty), within the bounds above. False with "Title template is not valid JSON: %1" or "Title
 // template needs an id and at least one element." in *error (when given),
 // *tpl untouched.
 bool parseTemplate(const QByteArray& bytes, TitleTemplate* tpl, QString* error);

@@ -18,10 +18,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 using namespace tolv;
 using namespace tolv::titlerender;
@@ -55,6 +58,51 @@ QImage decoded(const QString& source)
     return arrived ? picture : QImage();
 }
 
+// A PNG of width x height black pixels in very few bytes: the picture a
+// small hostile file claims.
+QByteArray blackPng(int width, int height)
+{
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto be = [](quint32 n) {
+        const char bytes[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be(quint32(data.size())) + body + be(crc(body));
+    };
+    const QByteArray row(1 + 3 * width, '\0'); // no filter, then red, green and blue 0
+    QByteArray rows;
+    rows.reserve(row.size() * height);
+    for (int y = 0; y < height; ++y)
+        rows += row;
+    const QByteArray header = be(quint32(width)) + be(quint32(height)) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 1).mid(4))
+           + chunk("IEND", QByteArray());
+}
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The picture of a local file once its decoding ended, null or not.
+QImage tried(const QString& source)
+{
+    if (!QTest::qWaitFor([&] { return !pictureComing(source); }, 30000))
+        return QImage(1, 1, QImage::Format_Mono); // never ended
+    return cachedImage(source);
+}
+
 int permissions(const QString& path)
 {
     struct stat info{};
@@ -72,6 +120,8 @@ private slots:
     void requests();
     void downloadedFiles();
     void localFiles();
+    void hugePicturesAreDecodedSmallOrNotAtAll();
+    void fewFilesWaitForTheDecoder();
     void localLimit();
     void remoteLimit();
     void drops();
@@ -176,6 +226,49 @@ void TitlePicturesTest::localFiles()
     QVERIFY(QDir().mkpath(documents));
     QVERIFY(filled(QSize(8, 8), Qt::magenta).save(QDir(documents).filePath(QStringLiteral("relative.png"))));
     QCOMPARE(decoded(QStringLiteral("relative.png")).pixel(1, 1), qRgb(255, 0, 255));
+}
+
+void TitlePicturesTest::hugePicturesAreDecodedSmallOrNotAtAll()
+{
+    QTemporaryDir dir;
+    // 40 million pixels in a few kilobytes: decoded at the size kept, which
+    // a full decoding (160 MB) would not have been.
+    const QString wide = dir.filePath(QStringLiteral("wide.png"));
+    QVERIFY(write(wide, blackPng(10000, 4000)));
+    QVERIFY(QFileInfo(wide).size() < 1024 * 1024);
+    QVERIFY(pictureComing(wide));
+    const QImage picture = tried(wide);
+    QCOMPARE(picture.size(), QSize(2048, 819));
+    QCOMPARE(picture.pixel(100, 100), qRgb(0, 0, 0));
+    // 62 million pixels, above the cap: no picture, and none decoded.
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    QVERIFY(write(huge, blackPng(7900, 7900)));
+    QVERIFY(pictureComing(huge));
+    QVERIFY(tried(huge).isNull());
+    QVERIFY(!pictureComing(huge)); // refused once, not tried again
+}
+
+void TitlePicturesTest::fewFilesWaitForTheDecoder()
+{
+    QTemporaryDir dir;
+    // A slow picture first, then many small ones while it is decoded.
+    const QString slow = dir.filePath(QStringLiteral("slow.png"));
+    QVERIFY(write(slow, blackPng(10000, 4000)));
+    QStringList paths{slow};
+    for (int i = 0; i < 20; ++i) {
+        paths << dir.filePath(QStringLiteral("small%1.png").arg(i));
+        QVERIFY(filled(QSize(4, 4), QColor(0, i, 0)).save(paths.last()));
+    }
+    int most = 0;
+    for (const QString& path : std::as_const(paths)) {
+        cachedImage(path);
+        most = std::max(most, picturesDecoding());
+    }
+    QCOMPARE(most, 8);
+    // Those not taken are decoded when they are looked up again.
+    QVERIFY(QTest::qWaitFor([&] {
+        return std::all_of(paths.cbegin(), paths.cend(), [](const QString& path) { return !cachedImage(path).isNull(); });
+    }, 30000));
 }
 
 void TitlePicturesTest::localLimit()

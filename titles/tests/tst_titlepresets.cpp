@@ -310,6 +310,7 @@ void TitlePresetsTest::pauseKeepsThePicture()
     media::TitleSource source(rig.item(key), {&rig.engine, &cache, nullptr, size}, 30);
     auto centre = [&]() {
         source.update(rig.item(key));
+        source.waitForRenders();
         cache.pollLiveFrames();
         return QColor(cache.frame(key).pixel(32, 18));
     };

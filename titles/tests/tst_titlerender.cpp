@@ -92,6 +92,7 @@ private slots:
     void shadowRadius_data();
     void shadowRadius();
     void shadowCache();
+    void shadowsAreBoundedInSize();
     void boxBlurSample();
 };
 
@@ -681,6 +682,39 @@ void TitleRenderTest::shadowCache()
     QCOMPARE(shadowCacheSize(), 49);
     drawSoftShadow(painter, shape, QStringLiteral("the next"), QPointF(), black, 2);
     QCOMPARE(shadowCacheSize(), 1);
+    painter.end();
+}
+
+void TitleRenderTest::shadowsAreBoundedInSize()
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor black(0, 0, 0, 200);
+    const auto square = [](double side) {
+        return [side] {
+            QPainterPath path;
+            path.addRect(QRectF(0, 0, side, side));
+            return ShadowShape{path};
+        };
+    };
+    // A shadow of 4,500 pixels a side (above 2^24 pixels with its margins):
+    // nothing computed, nothing kept.
+    const quint64 computed = shadowsComputed();
+    const int size = shadowCacheSize();
+    drawSoftShadow(painter, square(4500), QStringLiteral("huge"), QPointF(), black, 10);
+    QCOMPARE(shadowsComputed(), computed);
+    QCOMPARE(shadowCacheSize(), size);
+    // Shadows of 2,000 pixels a side (16 MB each): the cache keeps at most
+    // 256 MiB of them.
+    qint64 most = 0;
+    for (int i = 0; i < 20; ++i) {
+        drawSoftShadow(painter, square(2000), QStringLiteral("large%1").arg(i), QPointF(), black, 2);
+        most = std::max(most, shadowCacheBytes());
+    }
+    QCOMPARE(shadowsComputed(), computed + 20);
+    QVERIFY(most > qint64(128) << 20);
+    QVERIFY(most <= qint64(256) << 20);
     painter.end();
 }
 

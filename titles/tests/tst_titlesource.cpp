@@ -2,13 +2,20 @@
 // built-in lower third: the first tick renders, a static title renders again
 // only on a new revision or a new remote picture, a paused title keeps its
 // picture, a clock renders once per wall-clock second at any frame rate, an
-// animating title every tick, and a missing template is reported once.
+// animating title every tick, and a missing template is reported once. The
+// title is drawn off the frame tick, the newest of the renders asked for
+// meanwhile next, and a picture field shows its picture before until its
+// new file is decoded.
 #include "engine/tests/enginefixture.h"
 #include "render/mediacache.h"
 #include "titles/titlerender.h"
 #include "titles/titlesource.h"
 
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace tolv;
 
@@ -51,6 +58,7 @@ struct Desk {
     {
         const quint64 before = source.renders();
         source.update(item());
+        source.waitForRenders();
         wall = wall.addMSecs(wallStepMs);
         return source.renders() > before;
     }
@@ -69,6 +77,8 @@ private slots:
     void clocksRenderOncePerSecond();
     void animatingTitlesRenderEveryTick();
     void aMissingTemplateIsReportedOnce();
+    void titlesAreDrawnOffTheFrameTick();
+    void aNewPictureShowsTheOneBeforeUntilDecoded();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -169,6 +179,95 @@ void TitleSourceTest::aMissingTemplateIsReportedOnce()
     QVERIFY(desk.rig.item(desk.key).mediaError.isEmpty());
     desk.cache.pollLiveFrames();
     QCOMPARE(desk.cache.frameRevision(desk.key), revision);
+}
+
+void TitleSourceTest::titlesAreDrawnOffTheFrameTick()
+{
+    Desk desk;
+    desk.hideClock();
+    // The renderer waits for the test: a tick that drew the title itself
+    // would wait with it.
+    QSemaphore started;
+    QSemaphore go;
+    QMutex mutex;
+    QStringList drawn;
+    QList<QThread*> threads;
+    desk.source.setRenderer([&](const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                                const QDateTime& now, double fps) {
+        started.release();
+        const bool released = go.tryAcquire(1, 20000);
+        {
+            QMutexLocker lock(&mutex);
+            drawn << (released ? data.fields[0].text : QStringLiteral("not released"));
+            threads << QThread::currentThread();
+        }
+        return titlerender::render(tpl, data, size, timeMs, now, fps);
+    });
+    const quint64 revision = desk.cache.frameRevision(desk.key);
+    desk.source.update(desk.item());
+    desk.cache.pollLiveFrames();
+    QCOMPARE(desk.cache.frameRevision(desk.key), revision); // nothing drawn yet
+    QVERIFY(started.tryAcquire(1, 20000));
+    // Three new texts while the first is drawn: the newest is drawn next.
+    for (const char* text : {"Two", "Three", "Four"}) {
+        desk.item().titleData.fields[0].text = QLatin1String(text);
+        ++desk.item().titleData.revision;
+        desk.source.update(desk.item());
+    }
+    QCOMPARE(desk.source.renders(), quint64(4));
+    go.release(2);
+    desk.source.waitForRenders();
+    QCOMPARE(drawn, (QStringList{QStringLiteral("Breaking"), QStringLiteral("Four")}));
+    QVERIFY(!threads.contains(QThread::currentThread()));
+    desk.cache.pollLiveFrames();
+    QVERIFY(desk.cache.frameRevision(desk.key) != revision);
+}
+
+void TitleSourceTest::aNewPictureShowsTheOneBeforeUntilDecoded()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.png"));
+    const QString second = dir.filePath(QStringLiteral("second.png"));
+    for (const QString& path : {first, second}) {
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(path == first ? Qt::red : Qt::blue);
+        QVERIFY(picture.save(path));
+    }
+    Desk desk;
+    TitleField photo = Desk::field(QStringLiteral("Photo.Source"), first);
+    photo.kind = TitleFieldKind::Image;
+    desk.item().titleData.templateId = QStringLiteral("tolv.lowerthird.image");
+    desk.item().titleData.fields = {photo};
+    QMutex mutex;
+    QStringList drawn;
+    desk.source.setRenderer([&](const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                                const QDateTime& now, double fps) {
+        {
+            QMutexLocker lock(&mutex);
+            drawn << data.fields[0].text;
+        }
+        return titlerender::render(tpl, data, size, timeMs, now, fps);
+    });
+    QTRY_VERIFY(!titlerender::cachedImage(first).isNull());
+    QVERIFY(desk.tick());
+    // The second picture's file waits for the decoder: the first is drawn.
+    desk.item().titleData.fields[0].text = second;
+    ++desk.item().titleData.revision;
+    QVERIFY(desk.tick());
+    QCOMPARE(drawn, (QStringList{first, first}));
+    QCOMPARE(desk.item().titleData.fields[0].text, second);
+    // Decoded: the new picture is drawn at the next tick.
+    QTRY_VERIFY(!titlerender::pictureComing(second));
+    QVERIFY(desk.tick());
+    QCOMPARE(drawn.last(), second);
+    desk.cache.pollLiveFrames();
+    const QImage picture = desk.cache.frame(desk.key);
+    bool blue = false;
+    for (int x = 0; x < picture.width() && !blue; ++x) {
+        for (int y = picture.height() / 2; y < picture.height() && !blue; ++y)
+            blue = picture.pixel(x, y) == qRgb(0, 0, 255);
+    }
+    QVERIFY(blue);
 }
 
 QTEST_MAIN(TitleSourceTest)

@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <thread>
 
 using namespace tolv;
@@ -76,6 +77,8 @@ private slots:
     void canvas();
     void elementFallBacks();
     void polygons();
+    void hostileTemplatesAreReadWithinBounds_data();
+    void hostileTemplatesAreReadWithinBounds();
     void animations_data();
     void animations();
     void durations();
@@ -256,6 +259,69 @@ void TitleTemplatesTest::polygons()
     TitleTemplate tpl;
     QVERIFY(!titles::parseTemplate(R"({"id":"a","elements":[{"type":"polygon","points":[[0,0],[1,1]]}]})", &tpl, nullptr));
     QVERIFY(element(R"({"type":"rect","points":[[0,0],[1,1],[2,0]]})").points.isEmpty());
+}
+
+void TitleTemplatesTest::hostileTemplatesAreReadWithinBounds_data()
+{
+    // What the template asks for, and what one number of the read template
+    // says about it.
+    using Measure = std::function<double(const TitleTemplate&)>;
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Measure>("measure");
+    QTest::addColumn<double>("bounded");
+    const auto elements = [](const QByteArray& one, int count) {
+        QByteArrayList list;
+        for (int i = 0; i < count; ++i)
+            list << QByteArray(one).replace("#", QByteArray::number(i));
+        return R"({"id":"a","elements":[)" + list.join(',') + "]}";
+    };
+    const auto first = [](const QByteArray& body) { return R"({"id":"a","elements":[)" + body + "]}"; };
+    QByteArrayList corners;
+    for (int i = 0; i < 10000; ++i)
+        corners << "[" + QByteArray::number(i % 1920) + "," + QByteArray::number(i % 1080) + "]";
+    const QByteArray longText(200000, 'x');
+
+    QTest::newRow("5,000 elements, each its own field")
+        << elements(R"({"type":"text","field":"F#.Text","rect":[0,0,10,10]})", 5000)
+        << Measure([](const TitleTemplate& t) { return double(t.elements.size()); }) << double(titles::kMaxElements);
+    QTest::newRow("the fields of the first elements")
+        << elements(R"({"type":"text","field":"F#.Text"})", 5000)
+        << Measure([](const TitleTemplate& t) { return double(t.defaultFields().size()); })
+        << double(titles::kMaxElements);
+    QTest::newRow("a polygon of 10,000 corners")
+        << first(R"({"type":"polygon","points":[)" + corners.join(',') + "]}")
+        << Measure([](const TitleTemplate& t) { return double(t.elements[0].points.size()); })
+        << double(titles::kMaxPolygonPoints);
+    QTest::newRow("a text of 200,000 characters") << first(R"({"type":"ticker","text":")" + longText + R"("})")
+        << Measure([](const TitleTemplate& t) { return double(t.elements[0].text.size()); }) << double(titles::kMaxText);
+    QTest::newRow("a field name of 200,000 characters") << first(R"({"type":"text","field":")" + longText + R"("})")
+        << Measure([](const TitleTemplate& t) { return double(t.defaultFields()[0].name.size()); })
+        << double(titles::kMaxText);
+    QTest::newRow("a text size of a million") << first(R"({"type":"text","size":1000000})")
+        << Measure([](const TitleTemplate& t) { return double(t.elements[0].size); }) << double(titles::kMaxTextSize);
+    QTest::newRow("a soft shadow of a million") << first(R"({"type":"text","softShadow":1e6})")
+        << Measure([](const TitleTemplate& t) { return t.elements[0].softShadow; }) << titles::kMaxSoftShadow;
+    QTest::newRow("an outline of a million") << first(R"({"type":"text","outline":1e6})")
+        << Measure([](const TitleTemplate& t) { return t.elements[0].outline; }) << titles::kMaxOutline;
+    QTest::newRow("a rectangle far away") << first(R"({"type":"rect","rect":[0,0,1e300,1e300]})")
+        << Measure([](const TitleTemplate& t) { return t.elements[0].rect.width(); }) << titles::kMaxCoordinate;
+    QTest::newRow("a canvas of one pixel") << QByteArray(R"({"id":"a","canvas":[1,1],"elements":[{"type":"rect"}]})")
+        << Measure([](const TitleTemplate& t) { return double(t.canvas.width()); }) << 1920.0;
+    QTest::newRow("a canvas a million wide")
+        << QByteArray(R"({"id":"a","canvas":[1000000,1080],"elements":[{"type":"rect"}]})")
+        << Measure([](const TitleTemplate& t) { return double(t.canvas.width()); }) << 1920.0;
+}
+
+void TitleTemplatesTest::hostileTemplatesAreReadWithinBounds()
+{
+    using Measure = std::function<double(const TitleTemplate&)>;
+    QFETCH(QByteArray, json);
+    QFETCH(Measure, measure);
+    QFETCH(double, bounded);
+    TitleTemplate tpl;
+    QString error;
+    QVERIFY2(titles::parseTemplate(json, &tpl, &error), qPrintable(error));
+    QCOMPARE(measure(tpl), bounded);
 }
 
 void TitleTemplatesTest::animations_data()

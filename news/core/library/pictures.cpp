@@ -17,6 +17,8 @@ QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSiz
     const QSize size = reader.size();
     if (fullSize)
         *fullSize = size;
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return QImage();
     if (maxSide > 0 && size.isValid() && std::max(size.width(), size.height()) > maxSide)
         reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
     QImage image = reader.read();

@@ -21,10 +21,15 @@ enum class NamedFiles { Keep, Read };
 
 // The largest picture file read: 64 MiB.
 inline constexpr qint64 kMaxPictureFileBytes = 64LL << 20;
+// The largest picture decoded, in pixels of its own size: a small file can
+// claim a picture that takes seconds and gigabytes to decode.
+inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 
 // The picture in bytes, at most maxSide pixels on its longer side (scaled
 // down smoothly, aspect kept; 0 = any size); a null image when the bytes are
-// no picture. *fullSize (when given) becomes the picture's own size.
+// no picture or one of more than kMaxPicturePixels pixels (known from its
+// header, before anything is decoded). *fullSize (when given) becomes the
+// picture's own size.
 QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize = nullptr);
 // The same for the regular file at path (at most kMaxPictureFileBytes),
 // turned as its orientation tag says. A missing, unreadable, special,
