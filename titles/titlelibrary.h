@@ -24,8 +24,10 @@
 
 namespace tolv::titles {
 
-// The largest template file read.
-constexpr qint64 kMaxTemplateFileBytes = 4 * 1024 * 1024;
+// The largest template file read: a template holds at most 100 elements
+// (titletemplate.h), and a file this size is read and parsed in a few
+// milliseconds, on the thread that asks for it.
+constexpr qint64 kMaxTemplateFileBytes = 128 * 1024;
 
 // Loads a built-in set file: each entry through parseTemplate, followed by
 // its variants (its untranslated copy with another id and name and its
