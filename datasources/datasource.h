@@ -51,6 +51,8 @@ struct DataSource {
     QDateTime fileModified;    // of the local file last read
     qint64 fileSize = -1;      // of the local file last read
     QByteArray contentHash;    // SHA-1 of the content last handed in
+    qint64 heldBytes = 0;      // what its tables hold (datasources::tablesBytes)
+    bool overBudget = false;   // its content last read would have passed the sources' byte budget
 
     friend bool operator==(const DataSource&, const DataSource&) = default;
 };
@@ -58,6 +60,7 @@ struct DataSource {
 struct DataSourceSet {
     QList<DataSource> sources;  // in the order shown and saved
     bool global = false;        // the sources belong to every production
+    qint32 leftOut = 0;         // sources of a preset beyond the number a production holds, not read
 
     friend bool operator==(const DataSourceSet&, const DataSourceSet&) = default;
 };

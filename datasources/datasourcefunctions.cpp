@@ -144,6 +144,8 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
             QStringLiteral("Data source type must be one of: %1").arg(typeNames().join(QStringLiteral(", "))));
     if (type == QLatin1String("ZoomChat"))
         return FunctionResult::failure(QStringLiteral("Zoom Chat sources need the Zoom input (a later phase)."));
+    if (area.sources().sources.size() >= DataSourcesArea::kMaxSources)
+        return FunctionResult::failure(DataSourcesArea::tooManySourcesText());
     QString name = pieces.size() > 1 ? pieces.at(1).trimmed() : QString();
     if (name.isEmpty())
         name = type;
@@ -171,7 +173,12 @@ void reset(DataSourcesArea& area, DataSource& source)
 {
     area.forgetRead(source.name);
     markUnread(source);
-    source.tables.clear();
+    DataSource emptied;
+    emptied.name = source.name;
+    emptied.tables = std::exchange(source.tables, QList<DataTable>());
+    source.heldBytes = 0;
+    source.overBudget = false;
+    area.release({std::move(emptied)});
     source.error.clear();
     area.tickDataSources(area.context().now());
 }
@@ -270,9 +277,8 @@ FunctionResult removeSource(DataSourcesArea& area, const FunctionCall& call)
     const DataSource* source = area.find(name);
     if (!source)
         return notFound(name);
-    area.forgetRead(source->name);
     QList<DataSource>& sources = area.mutableSources().sources;
-    sources.removeAt(source - sources.constData());
+    area.release({sources.takeAt(source - sources.constData())});
     area.announce();
     area.context().changed(true);
     return FunctionResult::success();
@@ -281,7 +287,7 @@ FunctionResult removeSource(DataSourcesArea& area, const FunctionCall& call)
 FunctionResult removeAll(DataSourcesArea& area)
 {
     area.forgetRead();
-    area.mutableSources().sources.clear();
+    area.release(std::exchange(area.mutableSources().sources, QList<DataSource>()));
     area.announce();
     area.context().changed(true);
     return FunctionResult::success();

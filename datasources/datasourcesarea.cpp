@@ -8,6 +8,7 @@
 #include "engine/preset/presetdata.h"
 #include "extras/dataformat.h"
 #include "platform/files.h"
+#include "platform/sysinfo.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFileInfo>
@@ -49,11 +50,69 @@ void markUnread(DataSource& source)
 DataSourcesArea::DataSourcesArea(AreaContext& context) : context_(context)
 {
     readers_.setMaxThreadCount(2);
+    releasers_.setMaxThreadCount(1);
 }
 
 DataSourcesArea::~DataSourcesArea()
 {
+    readers_.clear();
     readers_.waitForDone();
+    releasers_.waitForDone();
+}
+
+QString DataSourcesArea::tooManySourcesText()
+{
+    return QStringLiteral("A production holds at most %1 data sources.").arg(kMaxSources);
+}
+
+QString DataSourcesArea::overBudgetText()
+{
+    return QStringLiteral("The data sources would hold more than %1 MB: this one is not read.").arg(kMaxHeldBytes >> 20);
+}
+
+qint64 DataSourcesArea::heldBytes() const
+{
+    qint64 bytes = 0;
+    for (const DataSource& source : set_.sources)
+        bytes += source.heldBytes;
+    return bytes;
+}
+
+void DataSourcesArea::freeAside(QList<DataTable> tables)
+{
+    if (tables.isEmpty())
+        return;
+    // The last copy goes there; freeing a million cells takes a while, and
+    // what they held goes back to the system, not only to the heap.
+    releasers_.start([tables = std::move(tables)]() mutable {
+        tables = QList<DataTable>();
+        platform::releaseFreeMemory();
+    });
+}
+
+void DataSourcesArea::freeAside(QList<DataSource> sources)
+{
+    QList<DataTable> tables;
+    for (DataSource& source : sources)
+        tables.append(std::exchange(source.tables, QList<DataTable>()));
+    sources.clear();
+    freeAside(std::move(tables));
+}
+
+void DataSourcesArea::release(QList<DataSource> gone)
+{
+    for (const DataSource& source : std::as_const(gone)) {
+        if (!source.name.isEmpty())
+            forgetRead(source.name);
+    }
+    freeAside(std::move(gone));
+    // Room may have come for content the budget refused.
+    for (DataSource& source : set_.sources) {
+        if (source.overBudget) {
+            source.overBudget = false;
+            markUnread(source);
+        }
+    }
 }
 
 void DataSourcesArea::registerFunctions(FunctionTable& table)
@@ -75,9 +134,20 @@ void DataSourcesArea::savePreset(PresetData& data) const
 void DataSourcesArea::loadPreset(const PresetData& data)
 {
     forgetRead();
+    freeAside(std::exchange(set_.sources, QList<DataSource>()));
     set_ = presetSources(data);
-    for (DataSource& source : set_.sources)
+    if (set_.sources.size() > kMaxSources) {
+        set_.leftOut += qint32(set_.sources.size() - kMaxSources);
+        set_.sources.resize(kMaxSources);
+    }
+    if (set_.leftOut > 0)
+        qWarning("ZEVO: the preset holds %d data sources more than the %d a production holds; they are not read.",
+                 int(set_.leftOut), kMaxSources);
+    for (DataSource& source : set_.sources) {
         markUnread(source);
+        source.heldBytes = 0;
+        source.overBudget = false;
+    }
     announce();
 }
 
@@ -151,13 +221,25 @@ void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
 
 void DataSourcesArea::forgetRead(const QString& name)
 {
+    const auto drop = [](const Dropped& dropped) {
+        if (dropped)
+            dropped->store(true);
+    };
     if (name.isEmpty()) {
+        for (const Read& read : std::as_const(reading_))
+            drop(read.dropped);
+        for (const Parse& parse : std::as_const(parsing_))
+            drop(parse.dropped);
         reading_.clear();
         parsing_.clear();
         waiting_.clear();
         return;
     }
     const QString key = name.toLower();
+    if (const auto read = reading_.constFind(key); read != reading_.cend())
+        drop(read->dropped);
+    if (const auto parse = parsing_.constFind(key); parse != parsing_.cend())
+        drop(parse->dropped);
     reading_.remove(key);
     parsing_.remove(key);
     waiting_.remove(key);
@@ -166,11 +248,12 @@ void DataSourcesArea::forgetRead(const QString& name)
 void DataSourcesArea::startRead(const QString& name, const QString& path)
 {
     const quint64 ticket = ++nextTicket_;
-    reading_.insert(name.toLower(), ticket);
+    const Dropped dropped = std::make_shared<std::atomic<bool>>(false);
+    reading_.insert(name.toLower(), Read{ticket, dropped});
     ++running_;
-    readers_.start([this, name, path, ticket] {
+    readers_.start([this, name, path, ticket, dropped] {
         QByteArray bytes;
-        const bool ok = platform::files::readRegular(path, kMaxFileBytes, &bytes);
+        const bool ok = !dropped->load() && platform::files::readRegular(path, kMaxFileBytes, &bytes);
         QMetaObject::invokeMethod(
             this, [this, name, bytes, ok, ticket] { readDone(name, bytes, ok, ticket); }, Qt::QueuedConnection);
     });
@@ -180,7 +263,7 @@ void DataSourcesArea::readDone(const QString& name, const QByteArray& bytes, boo
 {
     --running_;
     const auto found = reading_.constFind(name.toLower());
-    if (found == reading_.cend() || *found != ticket)
+    if (found == reading_.cend() || found->ticket != ticket)
         return;
     reading_.erase(found);
     // A file that does not open is read again only after it changes again.
@@ -241,9 +324,12 @@ DataSourcesArea::ContentRead DataSourcesArea::readContent(const DataSource& sour
 {
     ContentRead read;
     read.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    read.unchanged = read.digest == source.contentHash && source.error.isEmpty();
+    // Content the budget refused is not read again while it stays the same.
+    read.unchanged = read.digest == source.contentHash && (source.error.isEmpty() || source.overBudget);
     if (!read.unchanged)
         read.ok = parse(source, bytes, &read.tables, &read.message, QDeadlineTimer(kMaxParseMs));
+    if (read.ok)
+        read.bytes = tablesBytes(read.tables);
     return read;
 }
 
@@ -251,13 +337,14 @@ void DataSourcesArea::startParse(const DataSource& source, const QByteArray& byt
 {
     const QString key = source.name.toLower();
     const quint64 ticket = ++nextTicket_;
-    parsing_.insert(key, Parse{ticket, context_.now()});
+    const Dropped dropped = std::make_shared<std::atomic<bool>>(false);
+    parsing_.insert(key, Parse{ticket, context_.now(), dropped});
     ++parsesRunning_;
     // What the read needs of the source, without its tables.
     DataSource settings = source;
     settings.tables.clear();
-    readers_.start([this, settings, bytes, key, ticket] {
-        ContentRead read = readContent(settings, bytes);
+    readers_.start([this, settings, bytes, key, ticket, dropped] {
+        ContentRead read = dropped->load() ? ContentRead() : readContent(settings, bytes);
         read.aside = true;
         QMetaObject::invokeMethod(
             this, [this, key, ticket, read = std::move(read)]() mutable { parseDone(key, ticket, std::move(read)); },
@@ -268,9 +355,9 @@ void DataSourcesArea::startParse(const DataSource& source, const QByteArray& byt
 void DataSourcesArea::parseDone(const QString& key, quint64 ticket, ContentRead read)
 {
     --parsesRunning_;
-    // A read no source takes any more: its tables are let go of on a
-    // worker too, as takeRead lets go of the ones it replaces.
-    const auto drop = [this, &read] { readers_.start([tables = std::move(read.tables)] {}); };
+    // A read no source takes any more: its tables are let go of on the
+    // release thread, as takeRead lets go of the ones it replaces.
+    const auto drop = [this, &read] { freeAside(std::move(read.tables)); };
     const auto found = parsing_.constFind(key);
     if (found == parsing_.cend() || found->ticket != ticket) {
         drop();
@@ -284,7 +371,7 @@ void DataSourcesArea::parseDone(const QString& key, quint64 ticket, ContentRead 
         drop();
         return;
     }
-    takeRead(*source, read, started);
+    takeRead(*source, std::move(read), started);
     if (const auto next = waiting_.constFind(key); next != waiting_.cend()) {
         const QByteArray bytes = *next;
         waiting_.erase(next);
@@ -292,7 +379,7 @@ void DataSourcesArea::parseDone(const QString& key, quint64 ticket, ContentRead 
     }
 }
 
-void DataSourcesArea::takeRead(DataSource& source, const ContentRead& read, qint64 startedMs)
+void DataSourcesArea::takeRead(DataSource& source, ContentRead read, qint64 startedMs)
 {
     // A long read keeps the source from refreshing again for a while.
     const qint64 now = context_.now();
@@ -301,8 +388,17 @@ void DataSourcesArea::takeRead(DataSource& source, const ContentRead& read, qint
         source.nextRefreshMs = std::max(source.nextRefreshMs, now + kParseShare * took);
     if (read.unchanged)
         return;
+    if (read.ok && heldBytes() - source.heldBytes + read.bytes > kMaxHeldBytes) {
+        freeAside(std::move(read.tables));
+        source.error = overBudgetText();
+        source.contentHash = read.digest;
+        source.overBudget = true;
+        announce();
+        return;
+    }
+    source.overBudget = false;
     if (read.ok) {
-        QList<DataTable> tables = read.tables;
+        QList<DataTable> tables = std::move(read.tables);
         for (DataTable& table : tables) {
             const int old = tableIndex(source, table.name);
             if (old < 0)
@@ -313,8 +409,9 @@ void DataSourcesArea::takeRead(DataSource& source, const ContentRead& read, qint
         }
         // Freeing a million cells takes a while: not on this thread.
         if (read.aside)
-            readers_.start([old = std::exchange(source.tables, QList<DataTable>())] {});
+            freeAside(std::exchange(source.tables, QList<DataTable>()));
         source.tables = std::move(tables);
+        source.heldBytes = read.bytes;
         const int lastTable = int(std::max<qsizetype>(source.tables.size(), 1)) - 1;
         source.currentTable = source.currentTable < 0 ? 0 : std::min(source.currentTable, lastTable);
         source.error.clear();

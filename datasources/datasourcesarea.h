@@ -31,6 +31,16 @@
 // advance on their own step their current table every autoNextSeconds (the
 // only step that wraps around, with loop).
 //
+// What the sources hold is bounded: a production holds at most kMaxSources
+// sources (a preset with more reads the first ones, and the load says how
+// many it left out), and content whose tables would make the sources hold
+// more than kMaxHeldBytes in all (tablesBytes) is not taken: the source
+// keeps its tables and says overBudgetText(), and the same content is not
+// read again until sources are removed. Tables that go (a source removed,
+// a production replaced, content replaced or refused) are freed on a
+// worker thread of their own, which then gives the memory back to the
+// system; a read still waiting for a source that is gone is not done.
+//
 // applyDataBindings writes every bound title field from its cell, formatted
 // through extras::formatDataValue; a binding that does not resolve leaves
 // its field as it is. Inputs whose fields changed get one revision each and
@@ -41,8 +51,9 @@
 // address.
 //
 // Threads: GUI thread only, like its engine; the signals are emitted there.
-// The worker threads of the file reads only read files; the destructor waits
-// for them.
+// The worker threads of the file reads only read files, the release thread
+// only frees what it is handed; the destructor drops the jobs that have not
+// begun and waits for the others.
 
 #include "datasources/datasource.h"
 #include "datasources/presetdatasources.h"
@@ -51,6 +62,9 @@
 #include <QtCore/QObject>
 #include <QtCore/QHash>
 #include <QtCore/QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 namespace tolv::datasources {
 
@@ -68,6 +82,14 @@ public:
     static constexpr qint64 kMaxParseMs = 5000;
     // A read of t ms keeps its source from refreshing for this many times t.
     static constexpr int kParseShare = 8;
+    // The most sources a production holds.
+    static constexpr int kMaxSources = 32;
+    // The most the sources' tables hold in all (tablesBytes).
+    static constexpr qint64 kMaxHeldBytes = qint64(256) << 20;
+    // "A production holds at most 32 data sources."
+    static QString tooManySourcesText();
+    // "The data sources would hold more than 256 MB: this one is not read."
+    static QString overBudgetText();
 
     explicit DataSourcesArea(AreaContext& context);
     ~DataSourcesArea() override;
@@ -90,6 +112,14 @@ public:
     const DataSource* find(const QString& name) const;
 
     void tickDataSources(qint64 nowMs);
+    // What the sources' tables hold in all, as tablesBytes counted them.
+    qint64 heldBytes() const;
+    // Takes the tables of sources that go: freed on the release thread,
+    // which gives the memory back to the system. Sources whose content the
+    // budget refused are read again.
+    void release(QList<DataSource> gone);
+    // Waits until the tables handed over to be freed are (tests).
+    void waitForReleases() { releasers_.waitForDone(); }
     // The content of a source (or the error of its fetch) arrives.
     void provideDataSourceContent(const QString& name, const QByteArray& bytes, const QString& error);
     void applyDataBindings();
@@ -123,12 +153,16 @@ private:
         bool ok = false;
         QList<DataTable> tables;
         QString message;
+        qint64 bytes = 0;   // tablesBytes of the tables
         bool aside = false; // read on a worker
     };
     // Hashes and (unless unchanged) parses; any thread.
     static ContentRead readContent(const DataSource& source, const QByteArray& bytes);
     // Takes what a read begun at startedMs gave.
-    void takeRead(DataSource& source, const ContentRead& read, qint64 startedMs);
+    void takeRead(DataSource& source, ContentRead read, qint64 startedMs);
+    // Frees tables on the release thread.
+    void freeAside(QList<DataTable> tables);
+    void freeAside(QList<DataSource> sources);
     void startParse(const DataSource& source, const QByteArray& bytes);
     void parseDone(const QString& key, quint64 ticket, ContentRead read);
     void refresh(DataSource& source, qint64 nowMs);
@@ -139,14 +173,22 @@ private:
     AreaContext& context_;
     PresetSection presetSection_;
     DataSourceSet set_;
+    // A job's flag, raised when nothing it brings will be taken: a job that
+    // has not begun then does nothing.
+    using Dropped = std::shared_ptr<std::atomic<bool>>;
     // The read of each source whose file is being read (by lower-cased name):
     // its ticket; a read whose ticket is no longer there is dropped.
-    QHash<QString, quint64> reading_;
+    struct Read {
+        quint64 ticket = 0;
+        Dropped dropped;
+    };
+    QHash<QString, Read> reading_;
     // The content read of each source being read on a worker (by lower-cased
     // name), and the newest content waiting for it.
     struct Parse {
         quint64 ticket = 0;
         qint64 startedMs = 0;
+        Dropped dropped;
     };
     QHash<QString, Parse> parsing_;
     QHash<QString, QByteArray> waiting_;
@@ -154,6 +196,7 @@ private:
     int running_ = 0;
     int parsesRunning_ = 0;
     QThreadPool readers_;
+    QThreadPool releasers_;
 };
 
 // The table of a source named by `table` (empty or "Default": the first

@@ -55,6 +55,25 @@ bool isRemote(const QString& address)
     return text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
 }
 
+qint64 tablesBytes(const QList<DataTable>& tables)
+{
+    const auto text = [](const QString& t) -> qint64 {
+        return qint64(sizeof(QString)) + (t.isEmpty() ? 0 : 32 + 2 * qint64(t.size()));
+    };
+    qint64 bytes = 0;
+    for (const DataTable& table : tables) {
+        bytes += qint64(sizeof(DataTable)) + text(table.name);
+        for (const QString& column : table.columns)
+            bytes += text(column);
+        for (const QStringList& row : table.rows) {
+            bytes += qint64(sizeof(QStringList));
+            for (const QString& cell : row)
+                bytes += text(cell);
+        }
+    }
+    return bytes;
+}
+
 QString numberText(double value)
 {
     // The form of printf's "%.15g", without the locale.

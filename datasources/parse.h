@@ -58,6 +58,10 @@ void applyHeaders(DataTable* table, bool firstRowHeaders);
 // Turns the table into one row of numbered columns (Name1, Score1, Name2, ...;
 // with a point before the number from 11 columns on).
 void rowsToColumns(DataTable* table);
+// The memory the tables hold, about: each cell's text as its own (a list
+// entry, and for a text that is not empty its block of UTF-16), names and
+// columns alike. Shared texts count once per cell, so no table escapes it.
+qint64 tablesBytes(const QList<DataTable>& tables);
 // The cell of `column` (or, when it is empty or "Auto", of the column named
 // like fieldName, else at fieldIndex) in `row` (selectedRow when negative).
 // Empty text, and *ok false, when there is no such cell.

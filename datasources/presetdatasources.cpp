@@ -1,5 +1,6 @@
 #include "datasources/presetdatasources.h"
 
+#include "datasources/datasourcesarea.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetvalues.h"
 #include "platform/secrets.h"
@@ -29,6 +30,23 @@ void setPresetSources(PresetData& data, const DataSourceSet& set)
 {
     data.areaParts.insert(presetPartKey(), QVariant::fromValue(set));
 }
+
+namespace {
+
+// The most tables of one source a preset's dsTable elements give.
+constexpr qsizetype kMaxPresetTables = 1000;
+
+// The set of the data, to change in place (a reader adds to it element by
+// element without copying it each time).
+DataSourceSet& setToFill(PresetData& data)
+{
+    QVariant& part = data.areaParts[presetPartKey()];
+    if (part.metaType() != QMetaType::fromType<DataSourceSet>())
+        part = QVariant::fromValue(DataSourceSet());
+    return *static_cast<DataSourceSet*>(part.data());
+}
+
+} // namespace
 
 QString newKeyReference()
 {
@@ -97,7 +115,12 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
         return true;
     }
     if (name == QLatin1String("dataSource")) {
-        DataSourceSet set = presetSources(data);
+        DataSourceSet& set = setToFill(data);
+        // Beyond what a production holds: counted, not read (nor its tables).
+        if (set.sources.size() >= DataSourcesArea::kMaxSources || set.leftOut > 0) {
+            ++set.leftOut;
+            return true;
+        }
         DataSource s;
         s.name = readText(a, "name");
         s.type = readText(a, "type");
@@ -125,18 +148,18 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
         s.paused = readTruth(a, "paused", false);
         s.currentTable = readInt(a, "currentTable", 0);
         set.sources.append(s);
-        setPresetSources(data, set);
         return true;
     }
     if (name == QLatin1String("dsTable")) {
-        DataSourceSet set = presetSources(data);
-        if (set.sources.isEmpty())
+        if (presetSources(data).sources.isEmpty())
             return false;
+        DataSourceSet& set = setToFill(data);
+        if (set.leftOut > 0 || set.sources.last().tables.size() >= kMaxPresetTables)
+            return true;
         DataTable t;
         t.name = readText(a, "name");
         t.selectedRow = readInt(a, "selectedRow", 0);
         set.sources.last().tables.append(t);
-        setPresetSources(data, set);
         return true;
     }
     return false;

@@ -19,7 +19,9 @@
 // can neither read nor overwrite another secret); the key of an older preset
 // written in clear ("apiKey") is read and gets a new reference. Unusable
 // attributes read as their defaults; a dsTable before any dataSource is
-// ignored.
+// ignored. Reading keeps the first DataSourcesArea::kMaxSources sources and
+// counts the others in the set's leftOut (their tables are not read), and
+// reads at most 1,000 tables a source.
 //
 // The set rides in PresetData::areaParts under the data sources area's name.
 //

@@ -2,7 +2,9 @@
 // messages, local files read on the frame tick (changes, deletion, the same
 // bytes twice), bindings of text and colour fields, the carrying over of
 // selected rows, the automatic advance, the preset element with its key
-// references, and calls from peers on the network.
+// references, and calls from peers on the network; the bounds of what the
+// sources hold (how many, how many bytes of tables) and what removing them
+// gives back.
 #include "datasources/datasourcesarea.h"
 #include "datasources/presetdatasources.h"
 #include "engine/area.h"
@@ -123,6 +125,8 @@ private slots:
     void networkCallersAndLocalFiles();
     void presetKeepsSettingsAndKeyReferences();
     void presetReadingRules();
+    void sourcesAndWhatTheyHoldAreBounded();
+    void aPresetWithMoreSourcesReadsTheFirst();
 };
 
 void DataSourcesAreaTest::aBoundFieldFollowsItsFile()
@@ -656,6 +660,93 @@ void DataSourcesAreaTest::presetReadingRules()
     QVERIFY(!preset::write(none, {&section}).contains("dataSources"));
     setPresetSources(none, DataSourceSet{{}, true});
     QVERIFY(preset::write(none, {&section}).contains("<dataSources global=\"True\"/>"));
+}
+
+void DataSourcesAreaTest::sourcesAndWhatTheyHoldAreBounded()
+{
+    Studio s;
+    DataSourcesArea& area = s.area();
+    for (int i = 1; i <= DataSourcesArea::kMaxSources; ++i)
+        QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i)).ok);
+    const FunctionResult refused = s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|more|http://example.invalid/"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, QStringLiteral("A production holds at most 32 data sources."));
+    QCOMPARE(area.sources().sources.size(), qsizetype(DataSourcesArea::kMaxSources));
+
+    // Tables of about 140 MB each: the first content is taken, the second
+    // would make the sources hold more than 256 MB.
+    const QByteArray content = (QByteArray(5'000'000, 'x') + '\n').repeated(14);
+    area.provideDataSourceContent(QStringLiteral("s1"), content, QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QCOMPARE(area.find(QStringLiteral("s1"))->tables.at(0).rows.size(), 14);
+    const qint64 first = area.heldBytes();
+    QVERIFY(first > qint64(128) << 20);
+    area.provideDataSourceContent(QStringLiteral("s2"), content + "more\n", QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QCOMPARE(area.find(QStringLiteral("s2"))->error,
+             QStringLiteral("The data sources would hold more than 256 MB: this one is not read."));
+    QVERIFY(area.find(QStringLiteral("s2"))->tables.isEmpty());
+    QCOMPARE(area.heldBytes(), first);
+
+    // The first removed: what it held is let go of, and the refused source
+    // is read anew and now fits.
+    QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral("s1")).ok);
+    QCOMPARE(area.heldBytes(), 0);
+    QVERIFY(area.find(QStringLiteral("s2"))->contentHash.isEmpty());
+    area.provideDataSourceContent(QStringLiteral("s2"), content + "more\n", QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QVERIFY(area.find(QStringLiteral("s2"))->error.isEmpty());
+    QCOMPARE(area.find(QStringLiteral("s2"))->tables.at(0).rows.size(), 15);
+    QVERIFY(area.heldBytes() > first);
+    QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
+    QCOMPARE(area.heldBytes(), 0);
+    area.waitForReleases();
+}
+
+void DataSourcesAreaTest::aPresetWithMoreSourcesReadsTheFirst()
+{
+    PresetSection section;
+    QByteArray body = "<dataSources>";
+    for (int i = 1; i <= 40; ++i) {
+        body += "<dataSource name=\"s" + QByteArray::number(i) + "\" type=\"Text\">";
+        for (int t = 0; t < (i == 1 ? 1500 : 2); ++t)
+            body += "<dsTable name=\"T" + QByteArray::number(t) + "\"/>";
+        body += "</dataSource>";
+    }
+    body += "</dataSources>";
+    PresetData data;
+    QString error;
+    QVERIFY(preset::read("<?xml version=\"1.0\"?><zevoPreset version=\"1\">" + body + "</zevoPreset>", &data,
+                         &error, {&section}));
+    const DataSourceSet set = presetSources(data);
+    QCOMPARE(set.sources.size(), qsizetype(DataSourcesArea::kMaxSources));
+    QCOMPARE(set.sources.last().name, QStringLiteral("s32"));
+    QCOMPARE(set.leftOut, 8);
+    QCOMPARE(set.sources.first().tables.size(), 1000);
+    QCOMPARE(set.sources.last().tables.size(), 2); // none of the sources left out
+
+    // Loading says how many were left out; a set of more given otherwise is
+    // cut the same way.
+    Studio s;
+    QTest::ignoreMessage(QtWarningMsg,
+                         "ZEVO: the preset holds 8 data sources more than the 32 a production holds; they are not read.");
+    s.area().loadPreset(data);
+    QCOMPARE(s.area().sources().sources.size(), qsizetype(DataSourcesArea::kMaxSources));
+    QCOMPARE(s.area().sources().leftOut, 8);
+    DataSourceSet many;
+    for (int i = 1; i <= 35; ++i) {
+        DataSource source;
+        source.name = QStringLiteral("m%1").arg(i);
+        source.type = QStringLiteral("Text");
+        many.sources.append(source);
+    }
+    PresetData other;
+    setPresetSources(other, many);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "ZEVO: the preset holds 3 data sources more than the 32 a production holds; they are not read.");
+    s.area().loadPreset(other);
+    QCOMPARE(s.area().sources().sources.size(), qsizetype(DataSourcesArea::kMaxSources));
+    QCOMPARE(s.area().sources().sources.last().name, QStringLiteral("m32"));
 }
 
 QTEST_MAIN(DataSourcesAreaTest)
