@@ -20,49 +20,111 @@ QString InkBounds::strokeLongText()
     return QStringLiteral("The stroke is full: at most %1 pixels long.").arg(qint64(kMaxStrokeLength));
 }
 
-void InkBounds::Pace::fill(qint64 now, int perSecond, int burst)
+QString InkBounds::tooManyCallsText()
+{
+    return QStringLiteral("Too many calls: at most %1 a second.").arg(kCallsPerSecond);
+}
+
+InkBounds::Rate InkBounds::rateOf(Kind kind)
+{
+    switch (kind) {
+    case Bytes:
+        return {kBytesPerSecond, kByteBurst};
+    case Calls:
+        return {kCallsPerSecond, kCallBurst};
+    default:
+        return {kPointsPerSecond, kPointBurst};
+    }
+}
+
+InkBounds::Rate InkBounds::allRateOf(Kind kind)
+{
+    switch (kind) {
+    case Bytes:
+        return {kBytesPerSecondInAll, kByteBurst};
+    case Calls:
+        return {kCallsPerSecondInAll, kCallBurst};
+    default:
+        return {kPointsPerSecondInAll, kPointBurst};
+    }
+}
+
+void InkBounds::Pace::fill(qint64 now, Rate rate)
 {
     if (now > at)
-        points = std::min(double(burst), points + double(now - at) * perSecond / 1000.0);
+        left = std::min(double(rate.burst), left + double(now - at) * rate.perSecond / 1000.0);
     at = std::max(at, now);
 }
 
-InkBounds::Pace& InkBounds::paceOf(const QString& peer, qint64 now)
+bool InkBounds::Pace::full(qint64 now, Rate rate) const
 {
-    auto it = paces_.find(peer);
-    if (it != paces_.end())
-        return it.value();
-    // A pace that has filled up again is as good as a new one.
-    paces_.removeIf([now](const std::pair<const QString&, Pace&>& entry) {
-        return now - entry.second.at >= qint64(kPointBurst) * 1000 / kPointsPerSecond;
-    });
-    return paces_.insert(peer, Pace{double(kPointBurst), now}).value();
+    return left + double(now - at) * rate.perSecond / 1000.0 >= double(rate.burst);
 }
 
-qsizetype InkBounds::available(Pace& pace, qsizetype wanted, qint64 now)
+InkBounds::PeerPaces& InkBounds::pacesOf(const QString& peer, qint64 now)
 {
-    pace.fill(now, kPointsPerSecond, kPointBurst);
-    all_.fill(now, kPointsPerSecondInAll, kPointBurst);
-    return std::max<qsizetype>(0, std::min({wanted, qsizetype(pace.points), qsizetype(all_.points)}));
+    auto it = peers_.find(peer);
+    if (it != peers_.end())
+        return it.value();
+    // Paces that have filled up again are as good as new ones.
+    peers_.removeIf([now](const std::pair<const QString&, PeerPaces&>& entry) {
+        for (int kind = 0; kind < Kinds; ++kind) {
+            if (!entry.second.paces[kind].full(now, rateOf(Kind(kind))))
+                return false;
+        }
+        return true;
+    });
+    PeerPaces fresh;
+    for (int kind = 0; kind < Kinds; ++kind)
+        fresh.paces[kind] = Pace{double(rateOf(Kind(kind)).burst), now};
+    return peers_.insert(peer, fresh).value();
+}
+
+qsizetype InkBounds::available(PeerPaces& peer, Kind kind, qsizetype wanted, qint64 now)
+{
+    Pace& own = peer.paces[kind];
+    Pace& all = all_[kind];
+    own.fill(now, rateOf(kind));
+    all.fill(now, allRateOf(kind));
+    return std::max<qsizetype>(0, std::min({wanted, qsizetype(own.left), qsizetype(all.left)}));
+}
+
+void InkBounds::spend(PeerPaces& peer, Kind kind, qsizetype count)
+{
+    peer.paces[kind].left -= double(count);
+    all_[kind].left -= double(count);
+}
+
+bool InkBounds::takeAll(const QString& peer, Kind kind, qsizetype count, qint64 now)
+{
+    PeerPaces& paces = pacesOf(peer, now);
+    if (available(paces, kind, count, now) < count)
+        return false;
+    spend(paces, kind, count);
+    return true;
 }
 
 qsizetype InkBounds::allow(const QString& peer, qsizetype wanted, qint64 now)
 {
-    Pace& pace = paceOf(peer, now);
-    const qsizetype allowed = available(pace, wanted, now);
-    pace.points -= double(allowed);
-    all_.points -= double(allowed);
+    PeerPaces& paces = pacesOf(peer, now);
+    const qsizetype allowed = available(paces, Points, wanted, now);
+    spend(paces, Points, allowed);
     return allowed;
 }
 
 bool InkBounds::take(const QString& peer, qsizetype count, qint64 now)
 {
-    Pace& pace = paceOf(peer, now);
-    if (available(pace, count, now) < count)
-        return false;
-    pace.points -= double(count);
-    all_.points -= double(count);
-    return true;
+    return takeAll(peer, Points, count, now);
+}
+
+bool InkBounds::takeBytes(const QString& peer, qsizetype bytes, qint64 now)
+{
+    return takeAll(peer, Bytes, bytes, now);
+}
+
+bool InkBounds::takeCall(const QString& peer, qint64 now)
+{
+    return takeAll(peer, Calls, 1, now);
 }
 
 QPointF InkBounds::kept(QPointF point)

@@ -8,6 +8,13 @@
 // points and, freehand, 100,000 pixels of length (of a picture 1080 pixels
 // high), for painting a stroke costs its length more than its points.
 //
+// What a page sends is paced too, before any of it is read: its messages'
+// bytes (160 KiB a second per peer address, a burst of 320 KiB; 640 KiB a
+// second for all together), so that reading what a page sends costs the
+// GUI thread a bounded share however fast the page sends; and its function
+// calls (20 a second per peer address, a burst of 40; 60 a second for all
+// together), for an undo or redo repaints the whole drawing.
+//
 // The pages drop what is over and tell the page; LivePenDraw refuses the
 // whole stroke with the same words.
 //
@@ -24,6 +31,12 @@ public:
     static constexpr int kPointsPerSecond = 2000;
     static constexpr int kPointBurst = 4000;
     static constexpr int kPointsPerSecondInAll = 8000;
+    static constexpr int kBytesPerSecond = 160 * 1024;
+    static constexpr int kByteBurst = 320 * 1024;
+    static constexpr int kBytesPerSecondInAll = 640 * 1024;
+    static constexpr int kCallsPerSecond = 20;
+    static constexpr int kCallBurst = 40;
+    static constexpr int kCallsPerSecondInAll = 60;
     static constexpr int kMaxPointsPerStroke = 10000;
     static constexpr double kMaxStrokeLength = 100000;
     // Lengths are pixels of a picture this many pixels high.
@@ -31,18 +44,24 @@ public:
 
     // Why points were refused: "Too many points: at most 2000 a second.",
     // "The stroke is full: at most 10000 points a stroke.", "The stroke is
-    // full: at most 100000 pixels long."
+    // full: at most 100000 pixels long."; why a call was: "Too many calls:
+    // at most 20 a second."
     static QString tooFastText();
     static QString strokeFullText();
     static QString strokeLongText();
+    static QString tooManyCallsText();
 
     // Of `wanted` points, how many the peer may draw at now; they are taken
     // from its pace and the pace of all. A peer not seen before, or whose
-    // pace has filled up again, starts with a full burst; a drained pace is
+    // paces have filled up again, starts with full bursts; a drained pace is
     // kept, so a page that reconnects finds it as it left it.
     qsizetype allow(const QString& peer, qsizetype wanted, qint64 now);
     // All of `count` points or none: true when they were taken.
     bool take(const QString& peer, qsizetype count, qint64 now);
+    // A message of `bytes` bytes from the peer, all or nothing.
+    bool takeBytes(const QString& peer, qsizetype bytes, qint64 now);
+    // One function call of the peer.
+    bool takeCall(const QString& peer, qint64 now);
 
     // The length of a freehand stroke as it grows.
     struct Ink {
@@ -57,19 +76,33 @@ public:
     static QPointF kept(QPointF point);
 
 private:
-    // The points a peer may still draw: a bucket that fills at a rate up to
-    // a burst.
-    struct Pace {
-        double points = 0;
-        qint64 at = 0; // engine clock time of the last filling
-        void fill(qint64 now, int perSecond, int burst);
+    // What may still come: a bucket that fills at a rate up to a burst.
+    struct Rate {
+        int perSecond = 0;
+        int burst = 0;
     };
-    Pace& paceOf(const QString& peer, qint64 now);
-    // How many of wanted the peer's pace and the pace of all allow now.
-    qsizetype available(Pace& pace, qsizetype wanted, qint64 now);
+    struct Pace {
+        double left = 0;
+        qint64 at = 0; // engine clock time of the last filling
+        void fill(qint64 now, Rate rate);
+        bool full(qint64 now, Rate rate) const;
+    };
+    // The three paces of one kind: of a peer and of all.
+    enum Kind { Points, Bytes, Calls, Kinds };
+    struct PeerPaces {
+        Pace paces[Kinds];
+    };
+    static Rate rateOf(Kind kind);
+    static Rate allRateOf(Kind kind);
+    PeerPaces& pacesOf(const QString& peer, qint64 now);
+    // How many of wanted the peer's pace and the pace of all of the kind
+    // allow now.
+    qsizetype available(PeerPaces& peer, Kind kind, qsizetype wanted, qint64 now);
+    void spend(PeerPaces& peer, Kind kind, qsizetype count);
+    bool takeAll(const QString& peer, Kind kind, qsizetype count, qint64 now);
 
-    QHash<QString, Pace> paces_; // by peer address, until filled up again
-    Pace all_{double(kPointBurst), 0};
+    QHash<QString, PeerPaces> peers_; // by peer address, until filled up again
+    Pace all_[Kinds] = {{double(kPointBurst), 0}, {double(kByteBurst), 0}, {double(kCallBurst), 0}};
 };
 
 } // namespace tolv::livepen

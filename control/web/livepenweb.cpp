@@ -402,15 +402,19 @@ void LivePenWeb::receive(int id, const QString& text)
     livepen::Runtime* runtime = livepen::runtimeOf(engine_);
     if (!runtime)
         return;
+    Client& client = *it;
+    livepen::InkBounds& bounds = runtime->inkBounds();
+    const qint64 now = engine_.clock()->now();
+    // What a page sends is paced before it is read: past the pace of its
+    // address, a message costs no more than this.
+    if (!bounds.takeBytes(client.peer, text.size(), now))
+        return tellDropped(client, livepen::InkBounds::tooFastText(), now);
     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString type = message.value(QLatin1String("t")).toString();
     const std::shared_ptr<livepen::Document> doc = runtime->document(key);
     if (engine_.settings().display.outputSize.height() >= 1)
         doc->setAspect(outputAspect(engine_));
-    const qint64 now = engine_.clock()->now();
     const QString sid = message.value(QLatin1String("sid")).toString().left(kMaxSid);
-    Client& client = *it;
-    livepen::InkBounds& bounds = runtime->inkBounds();
 
     if (type == QLatin1String("down")) {
         if (sid.isEmpty())
@@ -468,7 +472,10 @@ void LivePenWeb::receive(int id, const QString& text)
     } else if (type == QLatin1String("fn")) {
         const QString function = message.value(QLatin1String("f")).toString();
         QJsonObject answer{{QLatin1String("t"), QLatin1String("result")}, {QLatin1String("f"), function}};
-        if (function.startsWith(QLatin1String("LivePen"), Qt::CaseInsensitive) && function.size() <= kMaxFunction) {
+        if (!bounds.takeCall(client.peer, now)) {
+            answer.insert(QLatin1String("ok"), false);
+            answer.insert(QLatin1String("message"), livepen::InkBounds::tooManyCallsText());
+        } else if (function.startsWith(QLatin1String("LivePen"), Qt::CaseInsensitive) && function.size() <= kMaxFunction) {
             FunctionCall call;
             call.function = function;
             call.input = keyText(key);

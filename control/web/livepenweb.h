@@ -17,7 +17,9 @@
 // for all pages and untrusted LivePenDraw callers together, 10,000 points
 // and 100,000 pixels of length a freehand stroke). Points past a bound are
 // dropped, and the page is told at most once a second with an "error"
-// message. A page that does not read what it is sent (more than 1 MiB
+// message. A message past the byte pace of its address (or of all pages)
+// is dropped unread, with the same message; a function call past the call
+// pace is answered "Too many calls: at most 20 a second." and not made. A page that does not read what it is sent (more than 1 MiB
 // waits for it) gets no updates and no answers until it does. Its
 // function calls carry its peer address, and are untrusted as the HTTP
 // API's calls from that address are (ApiServer::untrustedPeer).

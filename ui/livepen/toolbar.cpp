@@ -23,6 +23,9 @@ namespace tolv::ui::livepenui {
 namespace {
 
 const QColor kIconColour(0xe8, 0xea, 0xed);
+// The property that tells what a button's icon shows (tool kind + 1, or a
+// colour's rgba), so that a refresh paints no icon that did not change.
+constexpr char kShownIcon[] = "zevoShownIcon";
 
 QString livePenText(const char* text)
 {
@@ -499,10 +502,20 @@ void Toolbar::refresh()
         } else if (name.startsWith(QLatin1String("tool-"))) {
             button->setChecked(name.mid(5) == livepen::toolName(pen.tool));
         } else if (name == QLatin1String("tool")) {
-            button->setIcon(makeToolIcon(iconKind(pen.tool), kIconColour));
-            button->setToolTip(livePenText("도구: %1").arg(livepen::toolLabel(pen.tool)));
+            // Icons are painted again only when what they show changed: a
+            // refresh runs at every change of the engine's state.
+            const int kind = iconKind(pen.tool);
+            if (button->property(kShownIcon).toInt() != kind + 1) {
+                button->setProperty(kShownIcon, kind + 1);
+                button->setIcon(makeToolIcon(kind, kIconColour));
+                button->setToolTip(livePenText("도구: %1").arg(livepen::toolLabel(pen.tool)));
+            }
         } else if (name == QLatin1String("colour")) {
-            button->setIcon(makeSwatchIcon(pen.colour.isValid() ? pen.colour : livepen::palette().value(0), true));
+            const QColor swatch = pen.colour.isValid() ? pen.colour : livepen::palette().value(0);
+            if (button->property(kShownIcon).toUInt() != swatch.rgba() || button->icon().isNull()) {
+                button->setProperty(kShownIcon, swatch.rgba());
+                button->setIcon(makeSwatchIcon(swatch, true));
+            }
         } else if (name.startsWith(QLatin1String("colour-"))) {
             const QColor swatch = livepen::palette().value(name.mid(7).toInt() - 1);
             button->setChecked(swatch.rgb() == pen.colour.rgb());

@@ -160,6 +160,8 @@ private slots:
     void pointBounds();
     void pointBoundsInAll();
     void onePaceWithLivePenDraw();
+    void messagesArePacedBeforeTheyAreRead();
+    void functionCallsArePaced();
     void strokeLength();
     void unreadPageGetsNoMore();
     void functions();
@@ -854,6 +856,81 @@ void LivePenWebTest::onePaceWithLivePenDraw()
     s.web.receive(near, function);
     QCOMPARE(s.doc().strokes.size(), 3);
     QCOMPARE(s.doc().strokes.last().points.size(), 100);
+}
+
+// What a page sends is paced before it is read: past 320 KiB after a pause
+// from one address (160 KiB a second), or from all pages together, a
+// message is dropped unread, the page told why, however few points it has.
+void LivePenWebTest::messagesArePacedBeforeTheyAreRead()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    // Ten points in a message of 200 KiB.
+    const auto padded = [](const char* sid, int from) {
+        QJsonArray pts;
+        for (int i = from; i < from + 10; ++i)
+            pts << double(i % 2) * 0.01 << double(i) / 100.0 << -1;
+        return QJsonObject{{"t", "move"}, {"sid", sid}, {"pts", pts}, {"pad", QString(200 * 1024, u'x')}};
+    };
+    const auto pointsNow = [&s] { return s.doc().strokes.value(0).points.size(); };
+    const auto pong = [&page] { return page.texts.count(QStringLiteral("{\"t\":\"pong\"}")); };
+    page.send({{"t", "down"}, {"sid", "a"}, {"x", 0.0}, {"y", 0.0}});
+    page.send(padded("a", 1));
+    page.send(padded("a", 11));
+    page.send({{"t", "ping"}});
+    QTRY_COMPARE(pong(), 1);
+    QCOMPARE(pointsNow(), 11);
+    QCOMPARE(page.ofType(QStringLiteral("error")).size(), 1);
+    QCOMPARE(page.ofType(QStringLiteral("error")).first().value("message").toString(),
+             QStringLiteral("Too many points: at most 2000 a second."));
+    // A second later there is room again.
+    s.clock->advance(1000);
+    page.send(padded("a", 21));
+    page.send({{"t", "ping"}});
+    QTRY_COMPARE(pong(), 2);
+    QCOMPARE(pointsNow(), 21);
+
+    // The pace of all pages: a second address, with all of its own pace,
+    // finds it drawn down by the first.
+    s.clock->advance(10000);
+    const int first = s.web.addClient(s.board, nullptr, QStringLiteral("10.0.0.1"));
+    const int second = s.web.addClient(s.board, nullptr, QStringLiteral("10.0.0.2"));
+    const auto text = [](const QJsonObject& message) {
+        return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    };
+    s.web.receive(first, QStringLiteral(R"({"t":"down","sid":"b","x":0,"y":0})"));
+    s.web.receive(second, QStringLiteral(R"({"t":"down","sid":"c","x":0,"y":0})"));
+    s.web.receive(first, text(padded("b", 1)));
+    s.web.receive(second, text(padded("c", 1)));
+    QCOMPARE(s.doc().strokes.size(), 3);
+    QCOMPARE(s.doc().strokes.at(1).points.size(), 11);
+    QCOMPARE(s.doc().strokes.at(2).points.size(), 1);
+}
+
+// A page's function calls are paced: 40 after a pause, 20 a second from one
+// address; past that a call is answered why and not made.
+void LivePenWebTest::functionCallsArePaced()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    for (int i = 0; i < 45; ++i)
+        page.send({{"t", "fn"}, {"f", "LivePenWidth"}, {"v", QString::number(2 + i)}});
+    QTRY_COMPARE(page.ofType(QStringLiteral("result")).size(), 45);
+    const QList<QJsonObject> results = page.ofType(QStringLiteral("result"));
+    for (int i = 0; i < 45; ++i)
+        QCOMPARE(results[i].value("ok").toBool(), i < livepen::InkBounds::kCallBurst);
+    QCOMPARE(results.last().value("message").toString(), QStringLiteral("Too many calls: at most 20 a second."));
+    QCOMPARE(s.engine.input(s.board)->livePen.width, double(2 + livepen::InkBounds::kCallBurst - 1));
+    // Half a second: ten more.
+    s.clock->advance(500);
+    for (int i = 0; i < 12; ++i)
+        page.send({{"t", "fn"}, {"f", "LivePenWidth"}, {"v", QString::number(50 + i)}});
+    QTRY_COMPARE(page.ofType(QStringLiteral("result")).size(), 57);
+    QCOMPARE(s.engine.input(s.board)->livePen.width, 59.0);
 }
 
 // A freehand stroke from a page ends its growth at 100,000 pixels of

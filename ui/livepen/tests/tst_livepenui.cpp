@@ -274,6 +274,7 @@ private slots:
     void compactBelow560();
     void laserButtonAndCompactMenu();
     void colourButtonsMarkTranslucentVariants();
+    void refreshesPaintOnlyIconsThatChanged();
     void fadeTexts();
     void widthSlider();
     void deletedInputDisablesButtons();
@@ -719,6 +720,30 @@ void LivePenUiTest::laserButtonAndCompactMenu()
     QCOMPARE(tool->toolTip(), QStringLiteral("도구: %1").arg(livepen::toolLabel(livepen::Tool::Laser)));
     menu->actions()[3]->trigger();
     QCOMPARE(r.pen().tool, livepen::Tool::Line);
+}
+
+// The toolbar follows every change of the engine's state (a flood of
+// undos from a tablet page is a flood of changes): a refresh paints the tool
+// and colour icons again only when the tool or colour they show changed.
+void LivePenUiTest::refreshesPaintOnlyIconsThatChanged()
+{
+    Rig r;
+    Toolbar bar(r.engine, nullptr, true, true);
+    bar.setPen(r.board);
+    QToolButton* tool = part(&bar, QStringLiteral("tool"));
+    QToolButton* colour = part(&bar, QStringLiteral("colour"));
+    const qint64 toolIcon = tool->icon().cacheKey();
+    const qint64 colourIcon = colour->icon().cacheKey();
+    for (int width = 2; width < 12; ++width)
+        QVERIFY(r.call(QStringLiteral("LivePenWidth"), QString::number(width)).ok);
+    QVERIFY(r.call(QStringLiteral("LivePenUndo")).message.size() >= 0);
+    QCOMPARE(tool->icon().cacheKey(), toolIcon);
+    QCOMPARE(colour->icon().cacheKey(), colourIcon);
+    QVERIFY(r.call(QStringLiteral("LivePenTool"), QStringLiteral("Arrow")).ok);
+    QVERIFY(tool->icon().cacheKey() != toolIcon);
+    QCOMPARE(colour->icon().cacheKey(), colourIcon);
+    QVERIFY(r.call(QStringLiteral("LivePenColour"), QStringLiteral("3")).ok);
+    QVERIFY(colour->icon().cacheKey() != colourIcon);
 }
 
 void LivePenUiTest::colourButtonsMarkTranslucentVariants()
