@@ -222,7 +222,7 @@ quint32 Document::takeId()
 }
 
 quint32 Document::begin(const Settings& settings, QPointF point, double pressure, qint64 time,
-                        const QString& source)
+                        const QString& source, qint64* work)
 {
     if (!placeable(point))
         return 0;
@@ -234,7 +234,7 @@ quint32 Document::begin(const Settings& settings, QPointF point, double pressure
         Eraser eraser;
         eraser.last = point;
         eraser.radius = 1.25 * settingsWidth(settings.width);
-        eraseAlong(eraser, point);
+        eraseAlong(eraser, point, work);
         erasers.insert(id, eraser);
         ++revision;
         return id;
@@ -261,14 +261,14 @@ quint32 Document::begin(const Settings& settings, QPointF point, double pressure
     return stroke.id;
 }
 
-void Document::extend(quint32 id, QPointF point, double pressure, qint64 time)
+void Document::extend(quint32 id, QPointF point, double pressure, qint64 time, qint64* work)
 {
     if (!placeable(point))
         return;
     point = clampPoint(point);
     const auto eraser = erasers.find(id);
     if (eraser != erasers.end()) {
-        eraseAlong(*eraser, point);
+        eraseAlong(*eraser, point, work);
         eraser->last = point;
         return;
     }
@@ -293,36 +293,87 @@ void Document::extend(quint32 id, QPointF point, double pressure, qint64 time)
     ++revision;
 }
 
-void Document::eraseAlong(Eraser& eraser, QPointF point)
+const Document::PointBoxes& Document::boxesOf(const Stroke& stroke)
+{
+    auto it = boxes_.find(stroke.id);
+    if (it != boxes_.end() && it->revision == stroke.revision)
+        return *it;
+    // Boxes of strokes gone (erased, undone) go now and then.
+    if (it == boxes_.end() && boxes_.size() > 2 * strokes.size() + 64) {
+        boxes_.clear();
+        it = boxes_.end();
+    }
+    PointBoxes boxes;
+    boxes.revision = stroke.revision;
+    const auto grow = [](Box& box, const Point& p) {
+        box.lowX = std::min(box.lowX, p.x);
+        box.highX = std::max(box.highX, p.x);
+        box.lowY = std::min(box.lowY, p.y);
+        box.highY = std::max(box.highY, p.y);
+    };
+    const QList<Point>& points = stroke.points;
+    const qsizetype n = points.size();
+    boxes.all = {points.constFirst().x, points.constFirst().x, points.constFirst().y, points.constFirst().y};
+    for (qsizetype first = 0; first + 1 < n || first == 0; first += kRun) {
+        Box run{points.at(first).x, points.at(first).x, points.at(first).y, points.at(first).y};
+        for (qsizetype j = first; j <= std::min(first + kRun, n - 1); ++j)
+            grow(run, points.at(j));
+        grow(boxes.all, {run.lowX, run.lowY, 0, 0});
+        grow(boxes.all, {run.highX, run.highY, 0, 0});
+        boxes.runs.append(run);
+        if (n == 1)
+            break;
+    }
+    return *boxes_.insert(stroke.id, boxes);
+}
+
+void Document::eraseAlong(Eraser& eraser, QPointF point, qint64* work)
 {
     const double sx = aspect * kReferenceHeight;
     const Vec p0{eraser.last.x() * sx, eraser.last.y() * kReferenceHeight};
     const Vec p1{point.x() * sx, point.y() * kReferenceHeight};
     const double minX = std::min(p0.x, p1.x), maxX = std::max(p0.x, p1.x);
     const double minY = std::min(p0.y, p1.y), maxY = std::max(p0.y, p1.y);
+    const auto ref = [sx](const Point& p) { return Vec{p.x * sx, p.y * kReferenceHeight}; };
+    // A box grown by the reach that misses the move's box cannot be touched:
+    // the outline of every tool lies inside the box of its points.
+    const auto misses = [&](const Box& box, double reach) {
+        return box.lowX * sx - reach > maxX || box.highX * sx + reach < minX || box.lowY * kReferenceHeight - reach > maxY
+               || box.highY * kReferenceHeight + reach < minY;
+    };
+    // Takes one test from the work; false once it is spent.
+    const auto test = [work] { return !work || (*work)-- > 0; };
 
     for (qsizetype i = strokes.size() - 1; i >= 0; --i) {
+        if (work && *work <= 0)
+            return;
         const Stroke& stroke = strokes.at(i);
         if (stroke.tool == Tool::Laser || !stroke.finished || stroke.points.isEmpty())
             continue;
         const double reach = hitDistance(stroke, eraser.radius);
-
-        // A stroke whose box, grown by the reach, misses the move's box
-        // cannot be touched: the outline of every tool lies inside the box
-        // of its points.
-        float lowX = stroke.points.constFirst().x, highX = lowX;
-        float lowY = stroke.points.constFirst().y, highY = lowY;
-        for (const Point& p : stroke.points) {
-            lowX = std::min(lowX, p.x);
-            highX = std::max(highX, p.x);
-            lowY = std::min(lowY, p.y);
-            highY = std::max(highY, p.y);
-        }
-        if (lowX * sx - reach > maxX || highX * sx + reach < minX || lowY * kReferenceHeight - reach > maxY
-            || highY * kReferenceHeight + reach < minY)
+        const PointBoxes& boxes = boxesOf(stroke);
+        if (misses(boxes.all, reach))
             continue;
 
-        if (strokeHit(stroke, sx, p0, p1, reach)) {
+        bool hit = false;
+        const QList<Point>& points = stroke.points;
+        if (stroke.tool == Tool::Rectangle || stroke.tool == Tool::Ellipse || points.size() == 1) {
+            hit = test() && strokeHit(stroke, sx, p0, p1, reach);
+        } else {
+            // The segments of the runs near the move, one after another.
+            for (qsizetype r = 0; r < boxes.runs.size() && !hit; ++r) {
+                if (misses(boxes.runs.at(r), reach))
+                    continue;
+                const qsizetype first = r * kRun;
+                const qsizetype last = std::min<qsizetype>(first + kRun, points.size() - 1);
+                for (qsizetype j = first; j < last && !hit; ++j) {
+                    if (!test())
+                        return;
+                    hit = segmentHit(ref(points.at(j)), ref(points.at(j + 1)), p0, p1, reach);
+                }
+            }
+        }
+        if (hit) {
             eraser.action.strokes.append({int(i), stroke});
             strokes.removeAt(i);
             ++revision;

@@ -82,14 +82,20 @@ public:
     quint32 idOfSource(const QString& source) const;
 
     // A new stroke, or an eraser for the Eraser tool; its id, or 0 when the
-    // drawing is full (or the point is not a number).
-    quint32 begin(const Settings& settings, QPointF point, double pressure, qint64 time, const QString& source);
-    // Adds a point to an unfinished stroke, or moves an eraser; a point that
-    // is not a number is dropped.
-    void extend(quint32 id, QPointF point, double pressure, qint64 time);
+    // drawing is full (or the point is not a number). An eraser's work is
+    // bounded by *work as in eraseAlong.
+    quint32 begin(const Settings& settings, QPointF point, double pressure, qint64 time, const QString& source,
+                  qint64* work = nullptr);
+    // Adds a point to an unfinished stroke, or moves an eraser (its work
+    // bounded by *work as in eraseAlong); a point that is not a number is
+    // dropped.
+    void extend(quint32 id, QPointF point, double pressure, qint64 time, qint64* work = nullptr);
     // Removes the finished strokes that the eraser's move from its last point
-    // to point touches.
-    void eraseAlong(Eraser& eraser, QPointF point);
+    // to point touches. Only the segments near the move are tested (each
+    // stroke keeps the boxes of its runs of points); with work given, at
+    // most *work segments are, each taken from it, and a stroke left untested
+    // once it is spent stays.
+    void eraseAlong(Eraser& eraser, QPointF point, qint64* work = nullptr);
     // Finishes a stroke or an eraser drag and records it for undo.
     void end(quint32 id, qint64 time);
     void endAll(qint64 time);
@@ -114,6 +120,20 @@ public:
     bool deserialise(const QString& text);
 
 private:
+    // The boxes of a finished stroke's points, normalised: of them all and
+    // of every run of kRun segments, made once a stroke revision.
+    struct Box {
+        float lowX = 0, highX = 0, lowY = 0, highY = 0;
+    };
+    struct PointBoxes {
+        quint32 revision = 0;
+        Box all;
+        QList<Box> runs;
+    };
+    static constexpr int kRun = 32;
+    const PointBoxes& boxesOf(const Stroke& stroke);
+    QHash<quint32, PointBoxes> boxes_; // by stroke id
+
     Stroke* unfinished(quint32 id);
     // nextId, which then moves on (past 0 when it wraps).
     quint32 takeId();

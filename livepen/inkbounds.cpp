@@ -32,6 +32,8 @@ InkBounds::Rate InkBounds::rateOf(Kind kind)
         return {kBytesPerSecond, kByteBurst};
     case Calls:
         return {kCallsPerSecond, kCallBurst};
+    case Tests:
+        return {kEraserTestsPerSecond, kEraserTestBurst};
     default:
         return {kPointsPerSecond, kPointBurst};
     }
@@ -44,6 +46,8 @@ InkBounds::Rate InkBounds::allRateOf(Kind kind)
         return {kBytesPerSecondInAll, kByteBurst};
     case Calls:
         return {kCallsPerSecondInAll, kCallBurst};
+    case Tests:
+        return {kEraserTestsPerSecondInAll, kEraserTestBurst};
     default:
         return {kPointsPerSecondInAll, kPointBurst};
     }
@@ -125,6 +129,16 @@ bool InkBounds::takeBytes(const QString& peer, qsizetype bytes, qint64 now)
 bool InkBounds::takeCall(const QString& peer, qint64 now)
 {
     return takeAll(peer, Calls, 1, now);
+}
+
+qsizetype InkBounds::eraserTests(const QString& peer, qint64 now)
+{
+    return available(pacesOf(peer, now), Tests, kEraserTestBurst, now);
+}
+
+void InkBounds::spendEraserTests(const QString& peer, qsizetype count, qint64 now)
+{
+    spend(pacesOf(peer, now), Tests, count);
 }
 
 QPointF InkBounds::kept(QPointF point)

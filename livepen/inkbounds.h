@@ -13,7 +13,10 @@
 // second for all together), so that reading what a page sends costs the
 // GUI thread a bounded share however fast the page sends; and its function
 // calls (20 a second per peer address, a burst of 40; 60 a second for all
-// together), for an undo or redo repaints the whole drawing.
+// together), for an undo or redo repaints the whole drawing; and the work
+// of its erasers, which test the segments of the strokes they pass (400,000
+// segments a second per peer address, a burst as large; 1,000,000 a second
+// for all together).
 //
 // The pages drop what is over and tell the page; LivePenDraw refuses the
 // whole stroke with the same words.
@@ -37,6 +40,9 @@ public:
     static constexpr int kCallsPerSecond = 20;
     static constexpr int kCallBurst = 40;
     static constexpr int kCallsPerSecondInAll = 60;
+    static constexpr int kEraserTestsPerSecond = 400000;
+    static constexpr int kEraserTestBurst = 400000;
+    static constexpr int kEraserTestsPerSecondInAll = 1000000;
     static constexpr int kMaxPointsPerStroke = 10000;
     static constexpr double kMaxStrokeLength = 100000;
     // Lengths are pixels of a picture this many pixels high.
@@ -62,6 +68,9 @@ public:
     bool takeBytes(const QString& peer, qsizetype bytes, qint64 now);
     // One function call of the peer.
     bool takeCall(const QString& peer, qint64 now);
+    // The segments the peer's erasers may test now, and what they tested.
+    qsizetype eraserTests(const QString& peer, qint64 now);
+    void spendEraserTests(const QString& peer, qsizetype count, qint64 now);
 
     // The length of a freehand stroke as it grows.
     struct Ink {
@@ -88,7 +97,7 @@ private:
         bool full(qint64 now, Rate rate) const;
     };
     // The three paces of one kind: of a peer and of all.
-    enum Kind { Points, Bytes, Calls, Kinds };
+    enum Kind { Points, Bytes, Calls, Tests, Kinds };
     struct PeerPaces {
         Pace paces[Kinds];
     };
@@ -102,7 +111,8 @@ private:
     bool takeAll(const QString& peer, Kind kind, qsizetype count, qint64 now);
 
     QHash<QString, PeerPaces> peers_; // by peer address, until filled up again
-    Pace all_[Kinds] = {{double(kPointBurst), 0}, {double(kByteBurst), 0}, {double(kCallBurst), 0}};
+    Pace all_[Kinds] = {
+        {double(kPointBurst), 0}, {double(kByteBurst), 0}, {double(kCallBurst), 0}, {double(kEraserTestBurst), 0}};
 };
 
 } // namespace tolv::livepen

@@ -431,7 +431,12 @@ void LivePenWeb::receive(int id, const QString& text)
         const double pressure = finiteOr(message.value(QLatin1String("p")), -1);
         if (bounds.allow(client.peer, 1, now) < 1)
             return tellDropped(client, livepen::InkBounds::tooFastText(), now);
-        if (const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid)) {
+        // An eraser tests the strokes it passes within the pace of that work.
+        const qint64 tests = bounds.eraserTests(client.peer, now);
+        qint64 work = tests;
+        const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid, &work);
+        bounds.spendEraserTests(client.peer, tests - work, now);
+        if (strokeId) {
             client.openStrokes.insert(sid, strokeId);
             client.ink.insert(strokeId, livepen::InkBounds::Ink{livepen::InkBounds::kept(point), 0});
         }
@@ -455,13 +460,20 @@ void LivePenWeb::receive(int id, const QString& text)
         // freehand stroke ends its growth where its ink runs out.
         const auto ink = client.ink.find(strokeId);
         const bool inked = at >= 0 && ink != client.ink.end() && !livepen::isShape(doc->strokes.at(at).tool);
+        const qint64 tests = at < 0 ? bounds.eraserTests(client.peer, now) : 0;
+        qint64 work = tests;
         for (qsizetype i = 0; i < triples; ++i) {
             const QPointF point(finiteOr(pts[3 * i], 0), finiteOr(pts[3 * i + 1], 0));
             if (inked && !ink->extend(point, doc->aspect)) {
                 tellDropped(client, livepen::InkBounds::strokeLongText(), now);
                 break;
             }
-            doc->extend(strokeId, point, finiteOr(pts[3 * i + 2], -1), now);
+            doc->extend(strokeId, point, finiteOr(pts[3 * i + 2], -1), now, at < 0 ? &work : nullptr);
+        }
+        if (at < 0) {
+            bounds.spendEraserTests(client.peer, tests - work, now);
+            if (work <= 0)
+                tellDropped(client, livepen::InkBounds::tooFastText(), now);
         }
     } else if (type == QLatin1String("up")) {
         if (const quint32 strokeId = client.openStrokes.take(sid)) {

@@ -71,6 +71,7 @@ private slots:
     void eraserReach();
     void eraserTapOnADotUndoneAndRedone();
     void eraserTouchingNothingRecordsNothing();
+    void eraserTestsOnlyNearItsMoveWithinItsWork();
     void undoOfAnErasedStrokeThenOfTheStroke();
     void redoStackAndUndoLimit();
     void clearBesideAStrokeBeingDrawn();
@@ -292,6 +293,46 @@ void LivePenDocumentTest::quickEraserDragCrossesAStroke()
     QCOMPARE(d.erasers.value(eraser).action.strokes.size(), 1);
     QCOMPARE(d.erasers.value(eraser).action.strokes.constFirst().stroke.id, line);
     QCOMPARE(d.erasers.value(eraser).last, QPointF(0.95, 0.5));
+}
+
+// An eraser tests only the segments of the runs of points near its move,
+// and with its work given at most that many; strokes left untested stay.
+void LivePenDocumentTest::eraserTestsOnlyNearItsMoveWithinItsWork()
+{
+    Document d;
+    // 10,000 points in a band along the top and back along the bottom: the
+    // stroke's box is the whole picture, its points far from its middle.
+    QList<QPointF> band;
+    for (int i = 0; i < 5000; ++i)
+        band << QPointF(double(i) / 5000.0, 0.05 + 0.002 * (i % 2));
+    for (int i = 5000; i > 0; --i)
+        band << QPointF(double(i) / 5000.0, 0.95 + 0.002 * (i % 2));
+    const quint32 big = draw(d, band);
+    QCOMPARE(d.strokes.first().points.size(), 10000);
+    qint64 work = 100;
+    const quint32 eraser = d.begin(pen(Tool::Eraser), QPointF(0.1, 0.5), -1, 0, QString(), &work);
+    d.extend(eraser, QPointF(0.9, 0.5), -1, 16, &work);
+    QCOMPARE(work, qint64(100)); // no segment was near enough to test
+    QCOMPARE(ids(d), QList<quint32>{big});
+    d.end(eraser, 16);
+
+    // Two lines across the move: with work for one test only the newest is
+    // erased; with enough work both.
+    const quint32 first = draw(d, {QPointF(0.4, 0.3), QPointF(0.4, 0.7)});
+    const quint32 second = draw(d, {QPointF(0.6, 0.3), QPointF(0.6, 0.7)});
+    work = 1;
+    const quint32 short1 = d.begin(pen(Tool::Eraser), QPointF(0.1, 0.5), -1, 0, QString(), &work);
+    d.extend(short1, QPointF(0.9, 0.5), -1, 16, &work);
+    QCOMPARE(work, qint64(0));
+    QCOMPARE(ids(d), (QList<quint32>{big, first}));
+    d.end(short1, 16);
+    QVERIFY(d.undo());
+    QCOMPARE(ids(d), (QList<quint32>{big, first, second}));
+    work = 1000;
+    const quint32 enough = d.begin(pen(Tool::Eraser), QPointF(0.1, 0.5), -1, 0, QString(), &work);
+    d.extend(enough, QPointF(0.9, 0.5), -1, 16, &work);
+    QCOMPARE(ids(d), QList<quint32>{big});
+    QVERIFY(work > 0);
 }
 
 void LivePenDocumentTest::eraserReach_data()
