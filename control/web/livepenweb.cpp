@@ -560,8 +560,11 @@ QByteArray LivePenWeb::drawingJson(const Engine& engine, const QUuid& key, quint
 
 void LivePenWeb::push()
 {
-    // The stroke objects that go to several pages alike are made once.
+    // The stroke objects that go to several pages alike are made once, and
+    // a tick makes at most kMaxPointsPerPush points into text: a page that
+    // joins a large drawing gets it over several ticks.
     StrokeTexts shared;
+    qsizetype budget = kMaxPointsPerPush;
     const QList<int> ids = clients_.keys();
     for (int id : ids) {
         auto it = clients_.find(id);
@@ -580,11 +583,11 @@ void LivePenWeb::push()
             it->lastState = state;
             send(*it, state);
         }
-        pushDrawing(*it, shared);
+        pushDrawing(*it, shared, budget);
     }
 }
 
-void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared)
+void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared, qsizetype& budget)
 {
     const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
     const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(client.key) : nullptr;
@@ -597,15 +600,28 @@ void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared)
     QHash<quint32, SentStroke> sent;
     QByteArrayList strokes;
     // A stroke object from point from: the page's own strokes carry its
-    // name for them and are made for it alone, the others once a tick.
-    const auto object = [&](const livepen::Stroke& stroke, qsizetype from, const QString& sid) {
-        if (!sid.isEmpty())
-            return compact(strokeJson(stroke, from, sid, now));
+    // name for them and are made for it alone, the others once a tick. What
+    // is made comes out of the tick's budget of points; none is made once it
+    // is spent (the first is, however long).
+    bool held = false;
+    const auto object = [&](const livepen::Stroke& stroke, qsizetype from, const QString& sid) -> bool {
         const auto key = std::make_pair(stroke.id, from);
-        auto it = shared.constFind(key);
-        if (it == shared.cend())
-            it = shared.insert(key, compact(strokeJson(stroke, from, QString(), now)));
-        return it.value();
+        auto it = sid.isEmpty() ? shared.constFind(key) : shared.cend();
+        if (it != shared.cend()) {
+            strokes.append(it.value());
+            return true;
+        }
+        const qsizetype cost = std::max<qsizetype>(stroke.points.size() - from, 1);
+        if (budget <= 0 || (cost > budget && budget < kMaxPointsPerPush)) {
+            held = true;
+            return false;
+        }
+        budget -= cost;
+        QByteArray text = compact(strokeJson(stroke, from, sid, now));
+        if (sid.isEmpty())
+            shared.insert(key, text);
+        strokes.append(std::move(text));
+        return true;
     };
     if (doc) {
         ids.reserve(doc->strokes.size());
@@ -618,15 +634,20 @@ void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared)
                 stroke.source.startsWith(client.prefix) ? stroke.source.mid(client.prefix.size()) : QString();
             const qsizetype count = stroke.points.size();
             const auto before = client.sentStrokes.constFind(stroke.id);
+            bool made = true;
             if (before == client.sentStrokes.constEnd()) {
-                strokes.append(object(stroke, 0, sid));
+                made = object(stroke, 0, sid);
             } else if (before->changes != stroke.revision) {
                 const qsizetype from = livepen::isShape(stroke.tool) || count < before->points ? 0 : before->points;
-                strokes.append(object(stroke, from, sid));
+                made = object(stroke, from, sid);
             } else if (animating && stroke.fade > 0) {
-                strokes.append(object(stroke, count, sid));
+                object(stroke, count, sid);
             }
-            sent.insert(stroke.id, SentStroke{stroke.revision, count});
+            // A stroke held back goes at a later tick, as it is then.
+            if (made)
+                sent.insert(stroke.id, SentStroke{stroke.revision, count});
+            else if (before != client.sentStrokes.constEnd())
+                sent.insert(stroke.id, *before);
         }
     }
     const bool idsChanged = ids != client.ids;
@@ -640,7 +661,8 @@ void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared)
     message += ",\"strokes\":[" + strokes.join(',') + "]}";
     client.ids = std::move(ids);
     client.sentStrokes = std::move(sent);
-    client.changes = changes;
+    // With strokes held back the next tick looks again.
+    client.changes = held ? 0 : changes;
     if (client.socket && (!strokes.isEmpty() || idsChanged))
         send(client, message);
 }

@@ -10,7 +10,10 @@
 // Over the socket a page draws strokes into the input's drawing with the
 // input's live pen settings, runs the LivePen* functions, and gets the
 // settings ("state") and every change of the drawing ("draw": new points
-// only, shapes whole, fading strokes as opacities) on a 40 ms tick.
+// only, shapes whole, fading strokes as opacities) on a 40 ms tick. A tick
+// makes at most 20,000 points into text for all pages together; strokes
+// past that go at the next ticks, so a page that joins a large drawing
+// gets it over several.
 //
 // A page draws at most what a hand draws (livepen/inkbounds.h: 2,000
 // points a second for all the sockets of one peer address, 8,000 a second
@@ -109,6 +112,8 @@ public:
     static constexpr int kMaxValue = 4000;
     static constexpr int kMaxPointsPerMove = 4000;
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
+    // The most points a 40 ms tick makes into text for all pages together.
+    static constexpr qsizetype kMaxPointsPerPush = 20000;
 
     // Adds the routes and the socket to the server, which must outlive the
     // object (routes are never removed).
@@ -154,7 +159,7 @@ public:
 private:
     // Stroke objects by stroke id and first point, made once a tick.
     using StrokeTexts = QHash<std::pair<quint32, qsizetype>, QByteArray>;
-    void pushDrawing(Client& client, StrokeTexts& shared);
+    void pushDrawing(Client& client, StrokeTexts& shared, qsizetype& budget);
     void checkInputs();
     void send(Client& client, const QByteArray& message);
     // Tells the page why points were dropped, at most once a second.

@@ -156,6 +156,7 @@ private slots:
     void helloStateAndFullDraw();
     void strokeFromAPage();
     void incrementalUpdates();
+    void aLargeDrawingGoesOverSeveralTicks();
     void moveLimits();
     void pointBounds();
     void pointBoundsInAll();
@@ -598,6 +599,45 @@ void LivePenWebTest::strokeFromAPage()
     mine.send({{"t", "ping"}});
     QTRY_VERIFY(mine.texts.contains(QStringLiteral("{\"t\":\"pong\"}")));
     QCOMPARE(mine.texts.count(QStringLiteral("{\"t\":\"pong\"}")), 1);
+}
+
+// A page that joins a drawing of 50,000 points gets it 20,000 points a tick
+// at most, each stroke once and whole, and all of it in the end.
+void LivePenWebTest::aLargeDrawingGoesOverSeveralTicks()
+{
+    Served s;
+    for (int k = 0; k < 10; ++k) {
+        QList<livepen::Point> pts;
+        for (int i = 0; i < 5000; ++i)
+            pts.append({float(i % 2) * 0.01f + 0.1f * float(k % 5), float(i) / 5000.0f, -1, 0});
+        QVERIFY(s.doc().addStroke(s.pen(), pts, 0) != 0);
+    }
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("draw"));
+    const auto received = [&page] {
+        QList<int> counts;
+        for (const QJsonObject& draw : page.ofType(QStringLiteral("draw"))) {
+            int points = 0;
+            for (const QJsonValue& stroke : draw.value("strokes").toArray())
+                points += int(stroke.toObject().value("pts").toArray().size() / 3);
+            counts << points;
+        }
+        return counts;
+    };
+    QTRY_COMPARE(received(), QList<int>{20000});
+    tick(s.web);
+    tick(s.web);
+    QTRY_COMPARE(received(), (QList<int>{20000, 20000, 10000}));
+    QSet<qint64> ids;
+    for (const QJsonObject& draw : page.ofType(QStringLiteral("draw"))) {
+        for (const QJsonValue& stroke : draw.value("strokes").toArray())
+            ids.insert(stroke.toObject().value("id").toInteger());
+    }
+    QCOMPARE(ids.size(), 10);
+    // Nothing more to send.
+    tick(s.web);
+    QCOMPARE(page.ofType(QStringLiteral("draw")).size(), 3);
 }
 
 void LivePenWebTest::incrementalUpdates()
