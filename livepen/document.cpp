@@ -342,14 +342,22 @@ void Document::eraseAlong(Eraser& eraser, QPointF point, qint64* work)
                || box.highY * kReferenceHeight + reach < minY;
     };
     // Takes one test from the work; false once it is spent.
-    const auto test = [work] { return !work || (*work)-- > 0; };
+    const auto test = [work] {
+        if (!work)
+            return true;
+        if (*work <= 0)
+            return false;
+        --*work;
+        return true;
+    };
 
     for (qsizetype i = strokes.size() - 1; i >= 0; --i) {
-        if (work && *work <= 0)
-            return;
         const Stroke& stroke = strokes.at(i);
         if (stroke.tool == Tool::Laser || !stroke.finished || stroke.points.isEmpty())
             continue;
+        // Looking at a stroke's box is work too.
+        if (!test())
+            return;
         const double reach = hitDistance(stroke, eraser.radius);
         const PointBoxes& boxes = boxesOf(stroke);
         if (misses(boxes.all, reach))

@@ -93,8 +93,8 @@ public:
     // Removes the finished strokes that the eraser's move from its last point
     // to point touches. Only the segments near the move are tested (each
     // stroke keeps the boxes of its runs of points); with work given, at
-    // most *work segments are, each taken from it, and a stroke left untested
-    // once it is spent stays.
+    // most *work strokes and segments are looked at, each taken from it, and
+    // a stroke left untested once it is spent stays.
     void eraseAlong(Eraser& eraser, QPointF point, qint64* work = nullptr);
     // Finishes a stroke or an eraser drag and records it for undo.
     void end(quint32 id, qint64 time);

@@ -14,9 +14,9 @@
 // GUI thread a bounded share however fast the page sends; and its function
 // calls (20 a second per peer address, a burst of 40; 60 a second for all
 // together), for an undo or redo repaints the whole drawing; and the work
-// of its erasers, which test the segments of the strokes they pass (400,000
-// segments a second per peer address, a burst as large; 1,000,000 a second
-// for all together).
+// of its erasers, which test the strokes and segments they pass (300,000 a
+// second per peer address, a burst as large; 800,000 a second for all
+// together).
 //
 // The pages drop what is over and tell the page; LivePenDraw refuses the
 // whole stroke with the same words.
@@ -40,9 +40,9 @@ public:
     static constexpr int kCallsPerSecond = 20;
     static constexpr int kCallBurst = 40;
     static constexpr int kCallsPerSecondInAll = 60;
-    static constexpr int kEraserTestsPerSecond = 400000;
-    static constexpr int kEraserTestBurst = 400000;
-    static constexpr int kEraserTestsPerSecondInAll = 1000000;
+    static constexpr int kEraserTestsPerSecond = 300000;
+    static constexpr int kEraserTestBurst = 300000;
+    static constexpr int kEraserTestsPerSecondInAll = 800000;
     static constexpr int kMaxPointsPerStroke = 10000;
     static constexpr double kMaxStrokeLength = 100000;
     // Lengths are pixels of a picture this many pixels high.

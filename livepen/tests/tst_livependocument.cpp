@@ -312,16 +312,16 @@ void LivePenDocumentTest::eraserTestsOnlyNearItsMoveWithinItsWork()
     qint64 work = 100;
     const quint32 eraser = d.begin(pen(Tool::Eraser), QPointF(0.1, 0.5), -1, 0, QString(), &work);
     d.extend(eraser, QPointF(0.9, 0.5), -1, 16, &work);
-    QCOMPARE(work, qint64(100)); // no segment was near enough to test
+    QCOMPARE(work, qint64(100 - 2)); // the stroke's box at each point; no segment near enough to test
     QCOMPARE(ids(d), QList<quint32>{big});
     d.end(eraser, 16);
 
-    // Two lines across the move: with work for one test only the newest is
-    // erased; with enough work both.
+    // Two lines across the move: with work for two tests (a box and a
+    // segment) only the newest is erased; with enough work both.
     const quint32 first = draw(d, {QPointF(0.4, 0.3), QPointF(0.4, 0.7)});
     const quint32 second = draw(d, {QPointF(0.6, 0.3), QPointF(0.6, 0.7)});
-    work = 1;
-    const quint32 short1 = d.begin(pen(Tool::Eraser), QPointF(0.1, 0.5), -1, 0, QString(), &work);
+    const quint32 short1 = d.begin(pen(Tool::Eraser), QPointF(0.1, 0.5), -1, 0, QString());
+    work = 2;
     d.extend(short1, QPointF(0.9, 0.5), -1, 16, &work);
     QCOMPARE(work, qint64(0));
     QCOMPARE(ids(d), (QList<quint32>{big, first}));
