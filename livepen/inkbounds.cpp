@@ -25,33 +25,13 @@ QString InkBounds::tooManyCallsText()
     return QStringLiteral("Too many calls: at most %1 a second.").arg(kCallsPerSecond);
 }
 
-InkBounds::Rate InkBounds::rateOf(Kind kind)
-{
-    switch (kind) {
-    case Bytes:
-        return {kBytesPerSecond, kByteBurst};
-    case Calls:
-        return {kCallsPerSecond, kCallBurst};
-    case Tests:
-        return {kEraserTestsPerSecond, kEraserTestBurst};
-    default:
-        return {kPointsPerSecond, kPointBurst};
-    }
-}
-
-InkBounds::Rate InkBounds::allRateOf(Kind kind)
-{
-    switch (kind) {
-    case Bytes:
-        return {kBytesPerSecondInAll, kByteBurst};
-    case Calls:
-        return {kCallsPerSecondInAll, kCallBurst};
-    case Tests:
-        return {kEraserTestsPerSecondInAll, kEraserTestBurst};
-    default:
-        return {kPointsPerSecondInAll, kPointBurst};
-    }
-}
+// Of each kind: the pace of one peer, and that of all together.
+const InkBounds::Rate InkBounds::kRates[Kinds][2] = {
+    {{kPointsPerSecond, kPointBurst}, {kPointsPerSecondInAll, kPointBurst}},
+    {{kBytesPerSecond, kByteBurst}, {kBytesPerSecondInAll, kByteBurst}},
+    {{kCallsPerSecond, kCallBurst}, {kCallsPerSecondInAll, kCallBurst}},
+    {{kEraserTestsPerSecond, kEraserTestBurst}, {kEraserTestsPerSecondInAll, kEraserTestBurst}},
+};
 
 void InkBounds::Pace::fill(qint64 now, Rate rate)
 {
@@ -73,14 +53,14 @@ InkBounds::PeerPaces& InkBounds::pacesOf(const QString& peer, qint64 now)
     // Paces that have filled up again are as good as new ones.
     peers_.removeIf([now](const std::pair<const QString&, PeerPaces&>& entry) {
         for (int kind = 0; kind < Kinds; ++kind) {
-            if (!entry.second.paces[kind].full(now, rateOf(Kind(kind))))
+            if (!entry.second.paces[kind].full(now, kRates[kind][0]))
                 return false;
         }
         return true;
     });
     PeerPaces fresh;
     for (int kind = 0; kind < Kinds; ++kind)
-        fresh.paces[kind] = Pace{double(rateOf(Kind(kind)).burst), now};
+        fresh.paces[kind] = Pace{double(kRates[kind][0].burst), now};
     return peers_.insert(peer, fresh).value();
 }
 
@@ -88,8 +68,8 @@ qsizetype InkBounds::available(PeerPaces& peer, Kind kind, qsizetype wanted, qin
 {
     Pace& own = peer.paces[kind];
     Pace& all = all_[kind];
-    own.fill(now, rateOf(kind));
-    all.fill(now, allRateOf(kind));
+    own.fill(now, kRates[kind][0]);
+    all.fill(now, kRates[kind][1]);
     return std::max<qsizetype>(0, std::min({wanted, qsizetype(own.left), qsizetype(all.left)}));
 }
 

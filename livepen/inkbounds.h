@@ -101,8 +101,7 @@ private:
     struct PeerPaces {
         Pace paces[Kinds];
     };
-    static Rate rateOf(Kind kind);
-    static Rate allRateOf(Kind kind);
+    static const Rate kRates[Kinds][2];
     PeerPaces& pacesOf(const QString& peer, qint64 now);
     // How many of wanted the peer's pace and the pace of all of the kind
     // allow now.
