@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
 #include "news/core/newswindows.h"
-#include "platform/files.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlepictures.h"
 #include "ui/kit/callfunction.h"
@@ -26,6 +25,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -458,8 +458,15 @@ void TitleEditor::showField()
     case TitleFieldKind::Image: {
         pages_->setCurrentIndex(1);
         path_->setText(f->text.isEmpty() ? tr("(이미지 없음)") : QDir::toNativeSeparators(f->text));
-        const QImage picture
-            = f->text.isEmpty() ? QImage() : platform::files::readPicture(f->text, titlerender::kMaxPictureFileBytes);
+        // The titles' picture store decodes off the GUI thread (no larger
+        // than it keeps pictures): the preview shows what it holds and is
+        // shown again once the decoding ends.
+        const QImage picture = f->text.isEmpty() ? QImage() : titlerender::cachedImage(f->text);
+        if (!f->text.isEmpty() && titlerender::pictureComing(f->text))
+            QTimer::singleShot(100, this, [this, name = f->name] {
+                if (const TitleField* now = field(); now && now->name == name)
+                    showField();
+            });
         if (picture.isNull()) {
             preview_->setPixmap(QPixmap());
             preview_->setText(tr("이미지"));

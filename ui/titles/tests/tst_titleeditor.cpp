@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -276,11 +277,15 @@ void TitleEditorTest::tabsAndFields()
     QCOMPARE(title, QStringLiteral("이미지 열기"));
     QCOMPARE(open.spy.values("SetImage"), QStringList{picture});
     QCOMPARE(open.spy.sent.last().selectedName, QStringLiteral("Photo.Source"));
-    QVERIFY(!open.child<QLabel>("titleImagePreview")->pixmap().isNull());
+    QTRY_VERIFY(!open.child<QLabel>("titleImagePreview")->pixmap().isNull());
     QCOMPARE(open.child<QLabel>("titleImagePath")->text(), QDir::toNativeSeparators(picture));
     QVERIFY(write(picture, "not a picture"));
+    QFile touched(picture);
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
     open.editor->showField();
-    QCOMPARE(open.child<QLabel>("titleImagePreview")->text(), QStringLiteral("이미지"));
+    QTRY_COMPARE(open.child<QLabel>("titleImagePreview")->text(), QStringLiteral("이미지"));
     QCOMPARE(open.child<QLabel>("titleImagePath")->text(), QDir::toNativeSeparators(picture));
     click(open.child<QPushButton>("titleImageClear"));
     QCOMPARE(open.spy.values("SetImage"), (QStringList{picture, QString()}));
