@@ -193,8 +193,10 @@ LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
     });
     server_.addWebSocket(QStringLiteral("/livepen/ws"), kPageName, [this](QWebSocket* socket) { accept(socket); });
 
+    pushTimer_.setObjectName(QStringLiteral("livePenPush"));
     pushTimer_.setInterval(40);
     connect(&pushTimer_, &QTimer::timeout, this, &LivePenWeb::push);
+    jpegTimer_.setObjectName(QStringLiteral("livePenJpeg"));
     jpegTimer_.setInterval(150);
     connect(&jpegTimer_, &QTimer::timeout, this, &LivePenWeb::makeJpegs);
     jpegTimer_.start();

@@ -11,7 +11,7 @@
 // input's live pen settings, runs the LivePen* functions, and gets the
 // settings ("state") and every change of the drawing ("draw": new points
 // only, shapes whole, fading strokes as opacities) on a 40 ms tick. A tick
-// makes at most 20,000 points into text for all pages together; strokes
+// makes at most 8,000 points into text for all pages together; strokes
 // past that go at the next ticks, so a page that joins a large drawing
 // gets it over several.
 //
@@ -113,7 +113,7 @@ public:
     static constexpr int kMaxPointsPerMove = 4000;
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
     // The most points a 40 ms tick makes into text for all pages together.
-    static constexpr qsizetype kMaxPointsPerPush = 20000;
+    static constexpr qsizetype kMaxPointsPerPush = 8000;
 
     // Adds the routes and the socket to the server, which must outlive the
     // object (routes are never removed).

@@ -601,15 +601,17 @@ void LivePenWebTest::strokeFromAPage()
     QCOMPARE(mine.texts.count(QStringLiteral("{\"t\":\"pong\"}")), 1);
 }
 
-// A page that joins a drawing of 50,000 points gets it 20,000 points a tick
-// at most, each stroke once and whole, and all of it in the end.
+// A page that joins a drawing of ten strokes of a quarter of a tick's
+// points each gets four strokes a tick at most, each stroke once and whole,
+// and all of them in the end.
 void LivePenWebTest::aLargeDrawingGoesOverSeveralTicks()
 {
     Served s;
+    const int perStroke = int(control::LivePenWeb::kMaxPointsPerPush / 4);
     for (int k = 0; k < 10; ++k) {
         QList<livepen::Point> pts;
-        for (int i = 0; i < 5000; ++i)
-            pts.append({float(i % 2) * 0.01f + 0.1f * float(k % 5), float(i) / 5000.0f, -1, 0});
+        for (int i = 0; i < perStroke; ++i)
+            pts.append({float(i % 2) * 0.01f + 0.1f * float(k % 5), float(i) / float(perStroke), -1, 0});
         QVERIFY(s.doc().addStroke(s.pen(), pts, 0) != 0);
     }
     Page page;
@@ -625,10 +627,10 @@ void LivePenWebTest::aLargeDrawingGoesOverSeveralTicks()
         }
         return counts;
     };
-    QTRY_COMPARE(received(), QList<int>{20000});
+    QTRY_COMPARE(received(), QList<int>{4 * perStroke});
     tick(s.web);
     tick(s.web);
-    QTRY_COMPARE(received(), (QList<int>{20000, 20000, 10000}));
+    QTRY_COMPARE(received(), (QList<int>{4 * perStroke, 4 * perStroke, 2 * perStroke}));
     QSet<qint64> ids;
     for (const QJsonObject& draw : page.ofType(QStringLiteral("draw"))) {
         for (const QJsonValue& stroke : draw.value("strokes").toArray())
