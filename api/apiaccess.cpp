@@ -154,7 +154,7 @@ AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request,
     if (!namesThisComputer(request.host))
         return AccessVerdict::CrossSite;
     const bool exempt = rule == AreaRule::UseNoLoginList && access.noLoginPages.contains(area, Qt::CaseInsensitive);
-    if (exempt || open || (access.localWithoutLogin && isLoopback(request.peer)))
+    if (exempt || open || (access.localWithoutLogin && isLoopback(request.peer) && !request.thisProgram))
         return AccessVerdict::Allowed;
     return AccessVerdict::LoginRequired;
 }

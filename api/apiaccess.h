@@ -40,6 +40,9 @@ struct AccessRequest {
     QByteArray host;          // the Host header
     QByteArray origin;        // the Origin header
     QByteArray secFetchSite;  // the Sec-Fetch-Site header
+    // The program itself is at the other end (ApiListener::isOwnConnection):
+    // a request it makes for someone else is never a loopback client's.
+    bool thisProgram = false;
 };
 
 enum class AccessVerdict {
@@ -68,7 +71,8 @@ enum class AreaRule { UseNoLoginList, IgnoreNoLoginList };
 //    rebinding) is refused (CrossSite);
 // 5. an area in the no-login list (any case), an empty password, or a
 //    loopback client while localWithoutLogin is set goes through; any other
-//    request needs the login (LoginRequired).
+//    request needs the login (LoginRequired). A request of the program
+//    itself (thisProgram) is no loopback client's.
 AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
                           AreaRule rule = AreaRule::UseNoLoginList);
 

@@ -111,6 +111,11 @@ QHostAddress ApiListener::peerOf(const QTcpSocket* socket) const
     return places_.value(socket).peer;
 }
 
+bool ApiListener::isOwnConnection(const QTcpSocket* socket) const
+{
+    return places_.value(socket).own;
+}
+
 void ApiListener::release(const QTcpSocket* socket)
 {
     const auto it = places_.constFind(socket);
@@ -188,7 +193,11 @@ void ApiListener::incomingConnection(qintptr descriptor)
     // stopped reading never takes, out of sight of the reply budget.
     if (sendBufferBytes_ > 0)
         socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(sendBufferBytes_));
-    places_.insert(socket, Place{socket, peer, nextOrder_++});
+    // Only a connection from loopback can pass for a caller on this
+    // computer; the program's own end of it is still open while its request
+    // waits for an answer.
+    const bool own = findsOwn_ && peer.isLoopback() && platform::connectedToThisProcess(descriptor);
+    places_.insert(socket, Place{socket, peer, nextOrder_++, own});
     ++perPeer_[peer];
     crowd_ = std::max(crowd_, places_.size());
     new PlaceKeeper(this, socket);

@@ -34,6 +34,12 @@
 // (platform::net::holdListeningPort): pages the program loads for others,
 // and the addresses callers on the network give them, are kept from it.
 //
+// A listener that finds out its own connections (setFindsOwnConnections)
+// looks at each connection from loopback for the program itself at the
+// other end (platform::connectedToThisProcess): a stream, page or picture
+// the program fetches for someone else that reaches the server this way
+// never counts as a caller on this computer (isOwnConnection).
+//
 // Threads: lives on the thread of its owner (the GUI thread); every member is
 // called there.
 
@@ -100,6 +106,12 @@ public:
     // The system send buffer of each connection admitted from now on; 0 (as
     // made) leaves it to the system, which grows it with the connection.
     void setSendBufferBytes(qint64 bytes) { sendBufferBytes_ = bytes; }
+    // Whether connections from loopback are looked at for the program itself
+    // at the other end, from the next connection on (off as made).
+    void setFindsOwnConnections(bool finds) { findsOwn_ = finds; }
+    // Whether a held connection (or the one under a WebSocket that took it
+    // over) is one the program made to itself.
+    bool isOwnConnection(const QTcpSocket* socket) const;
 
     // The most connections held at once: a quarter of the open-file limit in
     // force, at least 64.
@@ -135,6 +147,7 @@ private:
         QTcpSocket* socket = nullptr;
         QHostAddress peer;
         quint64 order = 0;
+        bool own = false; // the program itself is at the other end
     };
 
     QSocketNotifier* notifier_ = nullptr;
@@ -158,6 +171,7 @@ private:
     // (platform/net/thiscomputer.h) while it listens; 0 before.
     quint16 heldPort_ = 0;
     qint64 sendBufferBytes_ = 0;
+    bool findsOwn_ = false;
 };
 
 // True when more than limit bytes still wait to be sent on the connection

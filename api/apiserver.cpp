@@ -20,20 +20,26 @@ const QString kApiArea = QStringLiteral("API");
 
 using Status = QHttpServerResponse::StatusCode;
 
-AccessRequest accessRequestOf(const QHttpServerRequest& request)
+AccessRequest accessRequestOf(const QHttpServerRequest& request, bool thisProgram)
 {
     // Header names match without regard to case.
-    return AccessRequest{request.remoteAddress(), request.value(QByteArrayLiteral("authorization")),
-                         request.value(QByteArrayLiteral("host")), request.value(QByteArrayLiteral("origin")),
-                         request.value(QByteArrayLiteral("sec-fetch-site"))};
+    return AccessRequest{request.remoteAddress(),
+                         request.value(QByteArrayLiteral("authorization")),
+                         request.value(QByteArrayLiteral("host")),
+                         request.value(QByteArrayLiteral("origin")),
+                         request.value(QByteArrayLiteral("sec-fetch-site")),
+                         thisProgram};
 }
 
-AccessRequest accessRequestOf(const QWebSocket& socket)
+AccessRequest accessRequestOf(const QWebSocket& socket, bool thisProgram)
 {
     const QNetworkRequest& request = socket.request();
-    return AccessRequest{socket.peerAddress(), request.rawHeader(QByteArrayLiteral("Authorization")),
-                         request.rawHeader(QByteArrayLiteral("Host")), request.rawHeader(QByteArrayLiteral("Origin")),
-                         request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site"))};
+    return AccessRequest{socket.peerAddress(),
+                         request.rawHeader(QByteArrayLiteral("Authorization")),
+                         request.rawHeader(QByteArrayLiteral("Host")),
+                         request.rawHeader(QByteArrayLiteral("Origin")),
+                         request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site")),
+                         thisProgram};
 }
 
 QHttpServerResponse refusal(AccessVerdict verdict)
@@ -109,9 +115,15 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
                 (*handler)(request, std::move(responder));
         });
 
-    const PageHandler api = [this](const QHttpServerRequest& request) { return handle(request); };
-    const PageHandler replay = [this](const QHttpServerRequest& request) { return handleReplay(request, false); };
-    const PageHandler events = [this](const QHttpServerRequest& request) { return handleReplay(request, true); };
+    const OwnPageHandler api = [this](const QHttpServerRequest& request, bool thisProgram) {
+        return handle(request, thisProgram);
+    };
+    const OwnPageHandler replay = [this](const QHttpServerRequest& request, bool) {
+        return handleReplay(request, false);
+    };
+    const OwnPageHandler events = [this](const QHttpServerRequest& request, bool) {
+        return handleReplay(request, true);
+    };
     for (const char* path : {"/api", "/api/"})
         routePage(QLatin1String(path), kApiArea, AreaRule::UseNoLoginList, api);
     for (const char* path : {"/ReplayAPI", "/ReplayAPI/"})
@@ -137,6 +149,7 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
         failure = QStringLiteral("Not an address: %1").arg(host);
     else if (!listener->start(address, port))
         failure = listener->startError();
+    listener->setFindsOwnConnections(findsOwn_);
     if (failure.isEmpty()) {
         listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
         listener->setSendBufferBytes(ApiListener::kSendBufferBytes);
@@ -171,10 +184,16 @@ void ApiServer::addRoute(const QString& path, const QString& area, AreaRule rule
 
 void ApiServer::addPage(const QString& path, const QString& area, PageHandler handler)
 {
-    routePage(path, area, AreaRule::UseNoLoginList, std::move(handler));
+    routePage(path, area, AreaRule::UseNoLoginList,
+              [handler = std::move(handler)](const QHttpServerRequest& request, bool) { return handler(request); });
 }
 
-void ApiServer::routePage(const QString& path, const QString& area, AreaRule rule, PageHandler page)
+bool ApiServer::isOwn(const QTcpSocket* socket) const
+{
+    return listener_ && socket && listener_->isOwnConnection(socket);
+}
+
+void ApiServer::routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page)
 {
     addRoute(path, area, rule,
              [this, area, rule, page = std::move(page)](const QHttpServerRequest& request,
@@ -185,12 +204,13 @@ void ApiServer::routePage(const QString& path, const QString& area, AreaRule rul
                      responder.write(QHttpServerResponder::StatusCode::ServiceUnavailable);
                      return;
                  }
-                 const Checked checked = check(accessRequestOf(request), area, rule);
+                 const bool own = isOwn(responder.socket());
+                 const Checked checked = check(accessRequestOf(request, own), area, rule);
                  const AccessVerdict verdict = checked.verdict;
                  gate_.answer(
                      request, std::move(responder),
-                     [verdict, &request, page] {
-                         return verdict == AccessVerdict::Allowed ? page(request) : refusal(verdict);
+                     [verdict, &request, page, own] {
+                         return verdict == AccessVerdict::Allowed ? page(request, own) : refusal(verdict);
                      },
                      checked.deferMs);
              });
@@ -223,7 +243,8 @@ void ApiServer::addWebSocket(const QString& path, const QString& area, SocketHan
                  }
                  // The gate refused a refused upgrade before the server saw
                  // it; this is the second line.
-                 const AccessVerdict verdict = checkAccess(access_, accessRequestOf(request), area);
+                 const AccessVerdict verdict
+                     = checkAccess(access_, accessRequestOf(request, isOwn(responder.socket())), area);
                  if (verdict != AccessVerdict::Allowed)
                      responder.write(QHttpServerResponder::StatusCode(refusalOf(verdict).status));
              });
@@ -237,10 +258,13 @@ void ApiServer::drainWebSockets()
             continue;
         if (listener_)
             takeOverUpgraded(*listener_, *socket);
+        // The connection it took over is its child now.
+        const bool own = isOwn(socket->findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly));
         const QString path = socket->requestUrl().path(QUrl::FullyDecoded);
         const auto handler = webSocketHandlers_.constFind(path);
         if (handler == webSocketHandlers_.constEnd()
-            || checkAccess(access_, accessRequestOf(*socket), webSocketAreas_.value(path)) != AccessVerdict::Allowed) {
+            || checkAccess(access_, accessRequestOf(*socket, own), webSocketAreas_.value(path))
+                   != AccessVerdict::Allowed) {
             socket->abort();
             continue;
         }
@@ -287,20 +311,21 @@ HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const
     return {verdict, 0};
 }
 
-bool ApiServer::untrustedPeer(const QHostAddress& address) const
+bool ApiServer::untrustedPeer(const QHostAddress& address, bool thisProgram) const
 {
-    // Without a password a caller on the network is nobody in particular.
-    return access_.password.isEmpty() && !plainAddress(address).isLoopback();
+    // Without a password a caller on the network is nobody in particular,
+    // and so is whoever made the program itself call.
+    return access_.password.isEmpty() && (thisProgram || !plainAddress(address).isLoopback());
 }
 
-QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request)
+QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request, bool thisProgram)
 {
     const QUrl url = request.url();
     bool hasFunction = false;
     FunctionCall call = functionCallFromQuery(url.query(QUrl::FullyEncoded), &hasFunction);
     if (hasFunction) {
         call.peer = plainAddress(request.remoteAddress()).toString();
-        call.untrustedPeer = untrustedPeer(request.remoteAddress());
+        call.untrustedPeer = untrustedPeer(request.remoteAddress(), thisProgram);
         const FunctionResult result = engine_.dispatch(call);
         return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
     }

@@ -64,9 +64,15 @@ public:
     void setAccess(const ApiAccess& access);
     const ApiAccess& access() const { return access_; }
     // A caller at address is nobody in particular: the API has no password
-    // and the address is off loopback. Its function calls are marked
-    // FunctionCall::untrustedPeer.
-    bool untrustedPeer(const QHostAddress& address) const;
+    // and the address is off loopback, or the caller is the program itself
+    // (thisProgram: a stream, page or picture it fetches for someone else).
+    // Its function calls are marked FunctionCall::untrustedPeer.
+    bool untrustedPeer(const QHostAddress& address, bool thisProgram = false) const;
+    // Whether the program's own connections are found out (the listener
+    // looks at every connection from loopback for the program itself at the
+    // other end), so that none passes for a caller on this computer. Set
+    // before start; off as made.
+    void setFindsOwnConnections(bool finds) { findsOwn_ = finds; }
     // The engine the server was built with; pages added by other parts of
     // the system read their data from it.
     Engine& engine() const { return engine_; }
@@ -99,7 +105,7 @@ public:
 
     // The answer of "/api" once the request passed the check: a function
     // call, or the state document.
-    QHttpServerResponse handle(const QHttpServerRequest& request);
+    QHttpServerResponse handle(const QHttpServerRequest& request, bool thisProgram = false);
     // The answer of the replay routes once the request passed the check.
     QHttpServerResponse handleReplay(const QHttpServerRequest& request, bool events);
 
@@ -113,7 +119,12 @@ private:
     Checked check(const AccessRequest& request, const QString& area, AreaRule rule);
     // Routes path to page: the check, then the page (or the refusal), written
     // by the gate.
-    void routePage(const QString& path, const QString& area, AreaRule rule, PageHandler page);
+    // The page is told whether the request is the program's own.
+    using OwnPageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&, bool thisProgram)>;
+    void routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page);
+    // Whether the connection under the responder (or the socket's) is one
+    // the program made to itself.
+    bool isOwn(const QTcpSocket* socket) const;
     void drainWebSockets();
     // The gate's check of a request head: for a request with a body or an
     // upgrade, the access check of the route its path names.
@@ -131,6 +142,7 @@ private:
     ApiListener* listener_ = nullptr;
     PeerAddressSource peerAddressSource_;
     quint16 port_ = 0;
+    bool findsOwn_ = false;
     ApiAccess access_;
     QHash<QString, SocketHandler> webSocketHandlers_;
     QHash<QString, QString> webSocketAreas_;

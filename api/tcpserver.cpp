@@ -114,10 +114,10 @@ Session::Session(Engine& engine, SharedStateDocument* shared)
 {
 }
 
-void Session::setPeer(const QHostAddress& address)
+void Session::setPeer(const QHostAddress& address, bool thisProgram)
 {
     peer_ = address.toString();
-    untrustedPeer_ = !address.isLoopback();
+    untrustedPeer_ = thisProgram || !address.isLoopback();
 }
 
 QString Session::versionText() const
@@ -355,6 +355,7 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
     listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
     listener_->setSendBufferBytes(ApiListener::kSendBufferBytes);
+    listener_->setFindsOwnConnections(findsOwn_);
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
     if (!listener_->start(address, port)) {
         if (error)
@@ -466,11 +467,21 @@ void TcpApiServer::onNewConnection()
 {
     // The listener has served only the clients admits lets in.
     while (QTcpSocket* socket = listener_->nextPendingConnection()) {
+        const bool own = listener_->isOwnConnection(socket);
+        if (own && passwordSet_) {
+            // Served only as a caller on this computer, which it is not.
+            qCWarning(lcTcpApi).noquote() << QStringLiteral(
+                "refused a connection the program made to itself: an API password is set, and the TCP API "
+                "has no login, so it serves this computer's other programs only");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
         connection->session = std::make_unique<tcp::Session>(engine_, &stateDocument_);
         connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
-        connection->session->setPeer(connection->peer);
+        connection->session->setPeer(connection->peer, own);
         const QByteArray greeting = connection->session->greeting();
         connections_[socket] = std::move(connection);
         socket->setReadBufferSize(kReadBufferBytes);

@@ -17,7 +17,10 @@
 // The protocol has no login. While an API password is set (setPasswordSet)
 // the server therefore serves clients on this computer (loopback) only and
 // logs every other peer it refuses; without a password, "LAN only" decides
-// as usual.
+// as usual. A server that finds out its own connections
+// (setFindsOwnConnections) takes one the program made to itself (a stream
+// it pulls for someone else) as a caller on the network: its calls are
+// untrusted, and while a password is set it is closed.
 //
 // Unsent answers: what a connection's socket and the system hold of its
 // answers is charged to the reply budget that all API servers share (api/httpreply.h),
@@ -136,8 +139,9 @@ public:
     bool tallySubscribed() const { return tally_; }
     // The client's address: its function calls carry it
     // (FunctionCall::peer), and one off loopback (served only while the API
-    // has no password) marks them FunctionCall::untrustedPeer.
-    void setPeer(const QHostAddress& address);
+    // has no password) marks them FunctionCall::untrustedPeer, as does the
+    // program itself at the other end (thisProgram).
+    void setPeer(const QHostAddress& address, bool thisProgram = false);
     bool activatorsSubscribed() const { return activators_; }
 
 private:
@@ -232,6 +236,9 @@ public:
 
     // While set (an API password is set), only loopback clients are served.
     void setPasswordSet(bool set) { passwordSet_ = set; }
+    // Whether connections the program made to itself are found out (see
+    // above). Set before start; off as made.
+    void setFindsOwnConnections(bool finds) { findsOwn_ = finds; }
     void setWriteLimit(qint64 bytes) { writeLimit_ = bytes; }
     // Where a new connection's peer address is read from (tests); the
     // socket's own peer address when not set.
@@ -309,6 +316,7 @@ private:
     bool flushScheduled_ = false;
     bool lanOnly_ = true;
     bool passwordSet_ = false;
+    bool findsOwn_ = false;
     qint64 writeLimit_ = kDefaultWriteLimit;
     PeerAddressSource peerAddressSource_;
     // When a connection of each address was last logged for sending HTTP.

@@ -424,6 +424,9 @@ void Startup::build()
     splashStep("API·제어 준비 중…", 0.82);
     step(QStringLiteral("http api server"));
     http_ = std::make_unique<ApiServer>(*engine_);
+    // What the program fetches for others (streams, pages, pictures) and
+    // that reaches its own API is never a caller on this computer.
+    http_->setFindsOwnConnections(true);
     if (!options_.noApi) {
         // Settings the engine takes over (API functions) reach the next request.
         ApiServer* http = http_.get();
@@ -433,6 +436,7 @@ void Startup::build()
     installTitlesPage(*http_, *engine_);
     step(QStringLiteral("tcp api server"));
     tcp_ = std::make_unique<TcpApiServer>(*engine_);
+    tcp_->setFindsOwnConnections(true);
     {
         // A password set while running closes the TCP API to other computers
         // for the next connection too.

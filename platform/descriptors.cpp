@@ -1,8 +1,12 @@
 #include "platform/descriptors.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -21,6 +25,56 @@ qint64 limitValue(rlim_t value)
     if (value == RLIM_INFINITY || value > rlim_t(std::numeric_limits<qint64>::max()))
         return std::numeric_limits<qint64>::max();
     return qint64(value);
+}
+
+// A socket's end as an IPv6 address (IPv4 in its mapped form) and a port,
+// so that the two ends of one connection compare whatever family each
+// socket was made with.
+struct End {
+    unsigned char address[16] = {};
+    quint16 port = 0;
+    bool valid = false;
+
+    bool operator==(const End& other) const
+    {
+        return valid && other.valid && port == other.port && std::memcmp(address, other.address, 16) == 0;
+    }
+};
+
+End endOf(const sockaddr_storage& storage)
+{
+    End end;
+    if (storage.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(storage);
+        end.address[10] = end.address[11] = 0xff;
+        std::memcpy(end.address + 12, &v4.sin_addr, 4);
+        end.port = ntohs(v4.sin_port);
+        end.valid = true;
+    } else if (storage.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(storage);
+        std::memcpy(end.address, &v6.sin6_addr, 16);
+        end.port = ntohs(v6.sin6_port);
+        end.valid = true;
+    }
+    return end;
+}
+
+End localEnd(int descriptor)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+        return End();
+    return endOf(storage);
+}
+
+End remoteEnd(int descriptor)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+        return End();
+    return endOf(storage);
 }
 
 } // namespace
@@ -133,6 +187,38 @@ qint64 bytesNotSent(qintptr descriptor)
 #else
     return unsentBytes(descriptor);
 #endif
+}
+
+bool connectedToThisProcess(qintptr descriptor)
+{
+    const End self = localEnd(int(descriptor));
+    const End peer = remoteEnd(int(descriptor));
+    if (!self.valid || !peer.valid)
+        return false;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return false;
+    const int own = ::dirfd(folder);
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        const int other = std::atoi(entry->d_name);
+        if (other == own || other == int(descriptor))
+            continue;
+        // A descriptor closed or reused meanwhile by another thread names
+        // some other socket, or none: it cannot hold both ends.
+        if (!(localEnd(other) == peer) || !(remoteEnd(other) == self))
+            continue;
+        int type = 0;
+        socklen_t length = sizeof type;
+        if (::getsockopt(other, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 } // namespace tolv::platform

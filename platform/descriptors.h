@@ -1,6 +1,7 @@
 #pragma once
-// Descriptors of the process: the limit of open files, and taking
-// connections off a listening socket without running out of descriptors.
+// Descriptors of the process: the limit of open files, taking connections
+// off a listening socket without running out of descriptors, and telling a
+// connection the process made to itself.
 //
 // Every open file, socket, pipe and device of the process takes one
 // descriptor, up to the soft limit. The limit most systems start a program
@@ -60,5 +61,14 @@ qint64 unsentBytes(qintptr descriptor);
 // way; where the system does not tell them apart, unsentBytes. -1 when the
 // system tells neither.
 qint64 bytesNotSent(qintptr descriptor);
+
+// Whether the other end of a connected TCP socket is a socket of this
+// process too: a connection the program made to one of its own servers
+// (the web engine's network service and FFmpeg run inside the process).
+// Looks among the process's open sockets (/proc/self/fd) for the one whose
+// own end is this socket's peer and whose peer is this socket's own end;
+// it costs about a microsecond per open descriptor. False when the other
+// end is gone already, or the system does not tell.
+bool connectedToThisProcess(qintptr descriptor);
 
 } // namespace tolv::platform

@@ -24,6 +24,7 @@ class ApiAccessTest : public QObject {
 private slots:
     void check_data();
     void check();
+    void theProgramIsNoLoopbackClient();
     void crossSite_data();
     void crossSite();
     void requestsWithoutLoginNeedThisComputersName_data();
@@ -115,6 +116,24 @@ void ApiAccessTest::check()
     request.authorization = authorization;
     QCOMPARE(checkAccess(access, request, area, useList ? AreaRule::UseNoLoginList : AreaRule::IgnoreNoLoginList),
              verdict);
+}
+
+// A request of the program itself from loopback goes where a caller on the
+// network goes: with the login, or without a password.
+void ApiAccessTest::theProgramIsNoLoopbackClient()
+{
+    ApiAccess access;
+    access.password = QStringLiteral("s3cret");
+    AccessRequest request;
+    request.peer = QHostAddress(QStringLiteral("::ffff:127.0.0.1"));
+    QCOMPARE(checkAccess(access, request, QStringLiteral("API")), AccessVerdict::Allowed);
+    request.thisProgram = true;
+    QCOMPARE(checkAccess(access, request, QStringLiteral("API")), AccessVerdict::LoginRequired);
+    request.authorization = basicCredentials(access.username, access.password);
+    QCOMPARE(checkAccess(access, request, QStringLiteral("API")), AccessVerdict::Allowed);
+    request.authorization.clear();
+    access.password.clear();
+    QCOMPARE(checkAccess(access, request, QStringLiteral("API")), AccessVerdict::Allowed);
 }
 
 void ApiAccessTest::crossSite_data()

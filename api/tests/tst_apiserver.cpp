@@ -3,10 +3,12 @@
 // and WebSockets added by other parts, listening failures, and how it holds
 // up against hostile clients: a Host that is not this computer's, oversized
 // heads and bodies, bodies before the login, clients that ask to close, that
-// send requests without reading the answers, or that stop half way.
+// send requests without reading the answers, or that stop half way; and
+// the program's own requests, which never pass for a loopback caller's.
 #include "api/apiserver.h"
 #include "api/tests/documentcounter.h"
 #include "api/tests/httpclient.h"
+#include "api/tests/otherprocess.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
 #include "engine/engine.h"
@@ -97,6 +99,7 @@ private slots:
     void exemptAreasAndReplay();
     void loopbackWithoutLogin();
     void networkCallersWithoutPasswordAreMarked();
+    void theProgramsOwnRequestsAreNoLoopbackCallers();
     void crossSiteRefused_data();
     void crossSiteRefused();
     void addedPagesPassTheCheck();
@@ -356,6 +359,60 @@ void ApiServerTest::loopbackWithoutLogin()
     f.server.setAccess(access);
     QCOMPARE(f.get("/api?Function=Cut").status, 200);
     QCOMPARE(f.get("/ReplayAPI").status, 200);
+}
+
+// A request the program makes to its own server (here the test's own
+// client: a stream input or a page would call the same way) is a caller's
+// on the network: its calls are untrusted, and it needs the login where a
+// loopback caller goes without. Another program on this computer (a child
+// process) keeps the loopback caller's place, as do all connections of a
+// server that does not look.
+void ApiServerTest::theProgramsOwnRequestsAreNoLoopbackCallers()
+{
+    Fixture f;
+    f.server.setFindsOwnConnections(true);
+    QVERIFY(f.start());
+    const QByteArray cut = getRequest(f.server.port(), "/api?Function=Cut", "Connection: close\r\n");
+
+    QCOMPARE(f.get("/api?Function=Cut").status, 200);
+    QCOMPARE(f.calls, 1);
+    QVERIFY(f.lastCall.untrustedPeer);
+    QCOMPARE(f.lastCall.peer, QStringLiteral("127.0.0.1"));
+    const QByteArray other = requestFromOtherProcess(f.server.port(), cut);
+    QCOMPARE(statusOf(other), 200);
+    QCOMPARE(f.calls, 2);
+    QVERIFY(!f.lastCall.untrustedPeer);
+
+    // With a password, loopback callers go without it; the program's own
+    // requests do not, on pages and WebSockets alike.
+    ApiAccess access;
+    access.password = QStringLiteral("s3cret");
+    f.server.setAccess(access);
+    QCOMPARE(f.get("/api?Function=Cut").status, 401);
+    QCOMPARE(f.get("/ReplayAPI").status, 401);
+    QCOMPARE(f.get("/titles/").status, 401);
+    QCOMPARE(f.calls, 2);
+    QCOMPARE(f.get("/api?Function=Cut", basicLogin("admin:s3cret")).status, 200);
+    QCOMPARE(f.calls, 3);
+    QVERIFY(!f.lastCall.untrustedPeer);
+    QCOMPARE(statusOf(requestFromOtherProcess(f.server.port(), cut)), 200);
+    QCOMPARE(f.calls, 4);
+    bool opened = false;
+    f.server.addWebSocket(QStringLiteral("/socket"), QStringLiteral("Socket"), [&](QWebSocket* socket) {
+        opened = true;
+        socket->deleteLater();
+    });
+    QWebSocket ownSocket;
+    QSignalSpy closed(&ownSocket, &QWebSocket::disconnected);
+    ownSocket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket").arg(f.server.port())));
+    QVERIFY(closed.wait(5000));
+    QVERIFY(!opened);
+
+    // A server that does not look trusts every loopback caller.
+    Fixture plain;
+    QVERIFY(plain.start());
+    QCOMPARE(plain.get("/api?Function=Cut").status, 200);
+    QVERIFY(!plain.lastCall.untrustedPeer);
 }
 
 void ApiServerTest::crossSiteRefused_data()

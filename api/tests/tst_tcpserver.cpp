@@ -7,6 +7,7 @@
 #include "api/statexml.h"
 #include "api/tcpserver.h"
 #include "api/tests/documentcounter.h"
+#include "api/tests/otherprocess.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
 #include "engine/tests/enginefixture.h"
@@ -96,6 +97,7 @@ private slots:
     void functionCalls();
     void networkPeersAreMarked_data();
     void networkPeersAreMarked();
+    void theProgramsOwnConnectionsAreNoLoopbackCallers();
     void xmlFraming();
     void httpLines_data();
     void httpLines();
@@ -381,6 +383,35 @@ void TcpServerTest::networkPeersAreMarked()
     QCOMPARE(s.desk.probes, 1);
     QCOMPARE(s.desk.probed.untrustedPeer, untrusted);
     QCOMPARE(s.desk.probed.peer, address);
+}
+
+// A connection the program makes to its own TCP API (the test's own
+// client here, as a stream input pulling "tcp://127.0.0.1:<port>" would) is
+// a caller's on the network: its calls are untrusted, and while a password
+// is set it is not served at all. Another program on this computer keeps
+// the loopback caller's place.
+void TcpServerTest::theProgramsOwnConnectionsAreNoLoopbackCallers()
+{
+    Served s;
+    s.server.setFindsOwnConnections(true);
+    QVERIFY(s.start());
+    auto own = s.greeted();
+    QVERIFY(own);
+    own->send(line("FUNCTION Probe"));
+    QVERIFY(own->waitFor("FUNCTION OK"));
+    QCOMPARE(s.desk.probes, 1);
+    QVERIFY(s.desk.probed.untrustedPeer);
+    const QByteArray other = test::requestFromOtherProcess(s.server.port(), "FUNCTION Probe\nQUIT\n");
+    QVERIFY2(other.contains("FUNCTION OK"), other.constData());
+    QCOMPARE(s.desk.probes, 2);
+    QVERIFY(!s.desk.probed.untrustedPeer);
+
+    s.server.setPasswordSet(true);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a connection the program made to itself")));
+    Client refused(s.server.port());
+    QVERIFY(refused.waitClosed());
+    QCOMPARE(refused.received, QByteArray());
+    QVERIFY(test::requestFromOtherProcess(s.server.port(), "QUIT\n").startsWith("VERSION OK"));
 }
 
 void TcpServerTest::xmlFraming()

@@ -1,14 +1,17 @@
 // The process's descriptors: raising the open-file limit to what the system
-// allows, and taking connections off a listening socket, also when no
-// descriptor is left.
+// allows, taking connections off a listening socket, also when no
+// descriptor is left, and telling the connections the process made to
+// itself from those of other processes.
 #include "platform/descriptors.h"
 
 #include <QtTest/QtTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tolv::platform;
@@ -58,6 +61,7 @@ private slots:
     void raisesTheSoftLimitToTheHardLimit();
     void acceptsWaitingConnections();
     void reportsRunningOutOfDescriptors();
+    void tellsConnectionsOfThisProcess();
 };
 
 void DescriptorsTest::raisesTheSoftLimitToTheHardLimit()
@@ -136,6 +140,75 @@ void DescriptorsTest::reportsRunningOutOfDescriptors()
     closeDescriptor(taken.descriptor);
     ::close(client);
     ::close(listener);
+}
+
+// A connection of this process to its own listener is found out; one of
+// another process (a child that connects and waits) is not, on IPv4 and on
+// a dual-stack IPv6 listener alike, and one whose other end is closed is
+// not either.
+void DescriptorsTest::tellsConnectionsOfThisProcess()
+{
+    quint16 port = 0;
+    const int listener = listening(&port);
+    QVERIFY(listener >= 0);
+
+    const int client = connected(port);
+    QVERIFY(client >= 0);
+    const int own = ::accept(listener, nullptr, nullptr);
+    QVERIFY(own >= 0);
+    QVERIFY(connectedToThisProcess(own));
+    // Each end sees the other as this process's.
+    QVERIFY(connectedToThisProcess(client));
+
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        const int fd = connected(port);
+        const char byte = fd >= 0 ? '1' : '0';
+        (void)::write(ready[1], &byte, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    ::close(ready[1]);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    QCOMPARE(byte, '1');
+    const int foreign = ::accept(listener, nullptr, nullptr);
+    QVERIFY(foreign >= 0);
+    QVERIFY(!connectedToThisProcess(foreign));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+
+    ::close(client);
+    QVERIFY(!connectedToThisProcess(own));
+    ::close(own);
+    ::close(foreign);
+    ::close(listener);
+
+    // An IPv6 listener that takes IPv4 connections sees the peer as a
+    // mapped address; the client's socket is an IPv4 one.
+    const int dual = ::socket(AF_INET6, SOCK_STREAM, 0);
+    QVERIFY(dual >= 0);
+    const int no = 0;
+    ::setsockopt(dual, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+    sockaddr_in6 any{};
+    any.sin6_family = AF_INET6;
+    socklen_t length = sizeof any;
+    QCOMPARE(::bind(dual, reinterpret_cast<sockaddr*>(&any), length), 0);
+    QCOMPARE(::listen(dual, 8), 0);
+    QCOMPARE(::getsockname(dual, reinterpret_cast<sockaddr*>(&any), &length), 0);
+    const int v4 = connected(ntohs(any.sin6_port));
+    QVERIFY(v4 >= 0);
+    const int mapped = ::accept(dual, nullptr, nullptr);
+    QVERIFY(mapped >= 0);
+    QVERIFY(connectedToThisProcess(mapped));
+    ::close(v4);
+    ::close(mapped);
+    ::close(dual);
 }
 
 QTEST_GUILESS_MAIN(DescriptorsTest)
