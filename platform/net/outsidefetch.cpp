@@ -1,5 +1,8 @@
 #include "platform/net/outsidefetch.h"
 
+#include "platform/net/hostlookup.h"
+#include "platform/net/thiscomputer.h"
+
 #include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -41,7 +44,7 @@ public:
     ~OutsideJob() override
     {
         if (lookup_ >= 0)
-            QHostInfo::abortHostLookup(lookup_);
+            abortHostLookUp(lookup_);
         if (reply_) {
             reply_->disconnect(this);
             reply_->abort();
@@ -68,6 +71,12 @@ private:
         return result;
     }
 
+    // Whether an address may be fetched under the limits' rule.
+    bool allowed(const QHostAddress& address) const
+    {
+        return limits_.elsewhereOnly ? isElsewhereAddress(address) : isOutsideAddress(address);
+    }
+
     // Calls `next` when the address may be fetched; else finishes.
     void check(const QUrl& url, std::function<void()> next)
     {
@@ -78,20 +87,26 @@ private:
         const QString host = url.host();
         const QHostAddress literal(host);
         if (!literal.isNull()) {
-            if (isOutsideAddress(literal))
+            if (allowed(literal))
                 next();
             else
                 finish(fail(OutsideFailure::Refused, QStringLiteral("address not allowed: %1").arg(host)));
             return;
         }
-        lookup_ = QHostInfo::lookupHost(host, this, [this, host, next](const QHostInfo& info) {
+        if (limits_.elsewhereOnly && !mayBeElsewhere(host)) {
+            finish(fail(OutsideFailure::Refused, QStringLiteral("address not allowed: %1").arg(host)));
+            return;
+        }
+        lookup_ = lookUpHost(host, this, [this, host, next](const QList<QHostAddress>& addresses) {
             lookup_ = -1;
-            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+            if (finished_)
+                return;
+            if (addresses.isEmpty()) {
                 finish(fail(OutsideFailure::HostNotFound, QStringLiteral("host not found: %1").arg(host)));
                 return;
             }
-            for (const QHostAddress& address : info.addresses()) {
-                if (!isOutsideAddress(address)) {
+            for (const QHostAddress& address : addresses) {
+                if (!allowed(address)) {
                     finish(fail(OutsideFailure::Refused, QStringLiteral("address not allowed: %1").arg(host)));
                     return;
                 }
@@ -257,7 +272,7 @@ private:
             return;
         finished_ = true;
         if (lookup_ >= 0) {
-            QHostInfo::abortHostLookup(lookup_);
+            abortHostLookUp(lookup_);
             lookup_ = -1;
         }
         if (reply_) {

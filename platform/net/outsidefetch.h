@@ -12,8 +12,11 @@
 //   in time.
 //
 // Every fetcher that follows outside addresses goes through fetchOutside.
-// Resolving goes through the toolkit's host cache, which the network access
-// manager reads too, so the address checked is the one connected to.
+// Resolving goes through the toolkit's host cache (hostlookup.h), which the
+// network access manager reads too, so the address checked is the one
+// connected to. A fetch a caller on the network asked for is held to the
+// stricter rule (OutsideLimits::elsewhereOnly, thiscomputer.h): none of
+// this computer's own addresses or names either.
 //
 // Threads: GUI thread (or the thread of `network` and `context`).
 
@@ -55,6 +58,10 @@ struct OutsideLimits {
     // body holds these bytes (a case-sensitive search), and the fetch
     // succeeds with what came so far (as for the head of a web page).
     QByteArray stopAfter;
+    // Every host, redirects' too, is held to the rule for what callers on
+    // the network may reach (platform::net::isElsewhereAddress,
+    // mayBeElsewhere): no address or name of this computer either.
+    bool elsewhereOnly = false;
 };
 
 // Why a fetch failed.

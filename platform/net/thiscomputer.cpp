@@ -1,5 +1,6 @@
 #include "platform/net/thiscomputer.h"
 
+#include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
 
 #include <QtCore/QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QHostInfo>
 #include <QtNetwork/QNetworkInterface>
+
+#include <optional>
 
 namespace tolv::platform::net {
 
@@ -34,8 +37,19 @@ public:
     bool hasAddress(const QHostAddress& address)
     {
         QMutexLocker lock(&mutex_);
+        if (testAddresses_)
+            return testAddresses_->contains(address);
         refreshIfOld();
         return addresses_.contains(address);
+    }
+    void setTestAddresses(std::optional<QList<QHostAddress>> addresses)
+    {
+        QMutexLocker lock(&mutex_);
+        testAddresses_ = std::move(addresses);
+        if (testAddresses_) {
+            for (QHostAddress& address : *testAddresses_)
+                address = plain(address);
+        }
     }
 
 private:
@@ -63,6 +77,7 @@ private:
     QElapsedTimer age_;
     QStringList names_;
     QList<QHostAddress> addresses_;
+    std::optional<QList<QHostAddress>> testAddresses_;
 };
 
 ComputerNames& computerNames()
@@ -98,7 +113,7 @@ bool isThisComputer(const QString& text)
         host.chop(1);
     if (host.isEmpty())
         return false;
-    const QHostAddress address(host);
+    const QHostAddress address = literalAddress(host);
     if (address.isNull()) {
         return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost"))
             || computerNames().hasName(host);
@@ -152,6 +167,32 @@ bool isOutsidePageAddress(const QUrl& url)
         return false;
     const int port = portOf(url);
     return port <= 0 || port > 65535 || !isListeningPort(quint16(port));
+}
+
+bool isElsewhereAddress(const QHostAddress& address)
+{
+    return isOutsideAddress(address) && !computerNames().hasAddress(plain(address));
+}
+
+bool mayBeElsewhere(const QString& text)
+{
+    QString host = text.trimmed();
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (host.isEmpty())
+        return false;
+    const QHostAddress literal = literalAddress(host);
+    return literal.isNull() ? !isThisComputer(host) : isElsewhereAddress(literal);
+}
+
+OwnAddressesForTests::OwnAddressesForTests(QList<QHostAddress> own)
+{
+    computerNames().setTestAddresses(std::move(own));
+}
+
+OwnAddressesForTests::~OwnAddressesForTests()
+{
+    computerNames().setTestAddresses(std::nullopt);
 }
 
 } // namespace tolv::platform::net

@@ -20,11 +20,21 @@
 //   refuse as written (platform/net/outsidefetch.h) and that names neither
 //   this computer nor a port of the program's servers (a name that resolves
 //   to this computer reaches it at such a port too).
+// - The rule for where a caller on the network without the API password
+//   may make the program connect (its streams, pages, data sources and
+//   pictures): only elsewhere. isElsewhereAddress: an address the rule for
+//   outside content allows (not loopback, link-local or unspecified) that
+//   is none of this computer's own, so none of the program's ports either.
+//   mayBeElsewhere: a host as written that may lead elsewhere (a literal
+//   address elsewhere, or a name that is none of this computer's); its
+//   addresses are judged once it is looked up (hostlookup.h).
 //
 // Threads: any thread; what is kept is shared under a lock.
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
 
 namespace tolv::platform::net {
 
@@ -36,5 +46,20 @@ bool isListeningPort(quint16 port);
 
 bool reachesOwnServer(const QUrl& url);
 bool isOutsidePageAddress(const QUrl& url);
+
+bool isElsewhereAddress(const QHostAddress& address);
+bool mayBeElsewhere(const QString& host);
+
+// Tests: while one lives, this computer's own addresses are the given ones
+// instead of those of its interfaces (loopback and the unspecified
+// addresses stay this computer's), so that a test server on one of the
+// machine's addresses can stand for another computer.
+class OwnAddressesForTests {
+public:
+    explicit OwnAddressesForTests(QList<QHostAddress> own);
+    ~OwnAddressesForTests();
+    OwnAddressesForTests(const OwnAddressesForTests&) = delete;
+    OwnAddressesForTests& operator=(const OwnAddressesForTests&) = delete;
+};
 
 } // namespace tolv::platform::net

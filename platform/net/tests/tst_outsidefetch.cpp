@@ -6,11 +6,15 @@
 // status and headers of the answer, redirects kept to their origin or
 // refused from https to http (with the redirect's status), and an
 // abandoned fetch; any status but a success is the answer whatever the
-// body's size.
+// body's size; and the stricter rule of fetches a caller on the network
+// asked for: no spelling, name or redirect of this computer either.
+#include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
 
+#include <QHostInfo>
 #include <QSslSocket>
 
 #include <QNetworkAccessManager>
@@ -68,6 +72,9 @@ private slots:
     void anAbandonedFetchCallsNothing();
     void aStatusIsTheAnswerWhateverTheSize_data();
     void aStatusIsTheAnswerWhateverTheSize();
+    void elsewhereOnlyRefusesThisComputer_data();
+    void elsewhereOnlyRefusesThisComputer();
+    void elsewhereOnlyHoldsRedirects();
 };
 
 void OutsideFetchTest::addresses_data()
@@ -453,6 +460,90 @@ void OutsideFetchTest::aStatusIsTheAnswerWhateverTheSize()
     QVERIFY(plain);
     QCOMPARE(plain->error, result->error);
     QVERIFY(plain->body.isEmpty());
+// Every spelling of loopback, this computer's own names and addresses, a
+// name that resolves to one of them, and the unspecified address: refused
+// before any request, the server never asked. Without the stricter rule,
+// this computer's other address is fetched as before.
+void OutsideFetchTest::elsewhereOnlyRefusesThisComputer_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("short loopback") << "127.1";
+    QTest::newRow("hexadecimal loopback") << "0x7f000001";
+    QTest::newRow("decimal loopback") << "2130706433";
+    QTest::newRow("octal loopback") << "0177.0.0.1";
+    QTest::newRow("IPv6 loopback") << "[::1]";
+    QTest::newRow("mapped loopback") << "[::ffff:127.0.0.1]";
+    QTest::newRow("localhost with the root dot") << "localhost.";
+    QTest::newRow("the host name") << QHostInfo::localHostName();
+    QTest::newRow("a name of loopback") << "loopback.test";
+    QTest::newRow("a name of this computer's address") << "own.test";
+    QTest::newRow("unspecified") << "0.0.0.0";
+    const QHostAddress lan = test::lanAddress();
+    if (!lan.isNull())
+        QTest::newRow("this computer's address") << lan.toString();
+}
+
+void OutsideFetchTest::elsewhereOnlyRefusesThisComputer()
+{
+    QFETCH(QString, host);
+    test::HttpPeer peer;
+    peer.set("/data.json", test::HttpPeer::Answer::ok("{}"));
+    const QHostAddress lan = test::lanAddress();
+    const HostTableForTests names({{QStringLiteral("loopback.test"), {QHostAddress(QHostAddress::LocalHost)}},
+                                   {QStringLiteral("own.test"), {lan.isNull() ? QHostAddress(QHostAddress::LocalHost) : lan}}});
+    OutsideLimits limits;
+    limits.elsewhereOnly = true;
+    const auto result = fetch(QStringLiteral("http://%1:%2/data.json").arg(host).arg(peer.serverPort()), limits);
+    QVERIFY(result);
+    QVERIFY2(result->error.startsWith(QStringLiteral("address not allowed: ")), qPrintable(result->error));
+    QCOMPARE(peer.requests(), 0);
+    if (!lan.isNull()) {
+        const auto asBefore = fetch(peer.url(lan, "/data.json"));
+        QVERIFY(asBefore && asBefore->error.isEmpty());
+        QCOMPARE(peer.requests(), 1);
+    }
+}
+
+// A server elsewhere (here this machine's address, taken for another
+// computer's) that redirects to loopback, to a name of loopback or to this
+// computer's own address: refused at the redirect, the target never asked;
+// a redirect elsewhere is followed.
+void OutsideFetchTest::elsewhereOnlyHoldsRedirects()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer inside;
+    inside.set("/api", test::HttpPeer::Answer::ok("state"));
+    test::HttpPeer outside;
+    const HostTableForTests names({{QStringLiteral("loopback.test"), {QHostAddress(QHostAddress::LocalHost)}}});
+    outside.set("/loopback", test::HttpPeer::Answer::redirect(inside.url(QHostAddress::LocalHost, "/api")));
+    outside.set("/named", test::HttpPeer::Answer::redirect(
+                              QStringLiteral("http://loopback.test:%1/api").arg(inside.serverPort()), 307));
+    outside.set("/spelled", test::HttpPeer::Answer::redirect(
+                                QStringLiteral("http://0x7f000001:%1/api").arg(inside.serverPort()), 301));
+    outside.set("/onwards", test::HttpPeer::Answer::redirect(outside.url(lan, "/final"), 302));
+    outside.set("/final", test::HttpPeer::Answer::ok("final"));
+    OutsideLimits limits;
+    limits.elsewhereOnly = true;
+    {
+        const OwnAddressesForTests otherComputer({});
+        for (const QByteArray& path : {QByteArray("/loopback"), QByteArray("/named"), QByteArray("/spelled")}) {
+            const auto refused = fetch(outside.url(lan, path), limits);
+            QVERIFY(refused);
+            QVERIFY2(refused->error.startsWith(QStringLiteral("address not allowed: ")), qPrintable(refused->error));
+        }
+        QCOMPARE(inside.requests(), 0);
+        const auto followed = fetch(outside.url(lan, "/onwards"), limits);
+        QVERIFY(followed);
+        QVERIFY2(followed->error.isEmpty(), qPrintable(followed->error));
+        QCOMPARE(followed->body, QByteArray("final"));
+    }
+    // The same server as this computer's own address is refused at once.
+    const int asked = outside.requests();
+    const auto own = fetch(outside.url(lan, "/final"), limits);
+    QVERIFY(own && own->error.startsWith(QStringLiteral("address not allowed: ")));
+    QCOMPARE(outside.requests(), asked);
 }
 
 QTEST_GUILESS_MAIN(OutsideFetchTest)

@@ -1,6 +1,9 @@
 // What this computer is: the hosts that name it, the ports its servers
-// hold, the addresses that reach one of those servers, and the page
-// addresses a caller on the network may give.
+// hold, the addresses that reach one of those servers, the page addresses a
+// caller on the network may give, and the hosts and addresses such a
+// caller's streams and fetches may reach (elsewhere only), with the look-up
+// they are judged by.
+#include "platform/net/hostlookup.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QHostInfo>
@@ -42,6 +45,10 @@ private slots:
     void ownServers();
     void pageAddresses_data();
     void pageAddresses();
+    void elsewhere_data();
+    void elsewhere();
+    void ownAddressesForTests();
+    void lookUp();
 };
 
 void ThisComputerTest::hosts_data()
@@ -143,6 +150,104 @@ void ThisComputerTest::pageAddresses()
     QFETCH(QString, url);
     QFETCH(bool, outside);
     QCOMPARE(isOutsidePageAddress(QUrl(url)), outside);
+}
+
+// Every spelling of loopback and of this computer, and the addresses the
+// rule for outside content refuses, are not elsewhere; other addresses are,
+// and so is a name that is none of this computer's (its addresses are
+// judged once it is looked up).
+void ThisComputerTest::elsewhere_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("loopback") << "127.0.0.1" << false;
+    QTest::newRow("short loopback") << "127.1" << false;
+    QTest::newRow("hexadecimal loopback") << "0x7f000001" << false;
+    QTest::newRow("decimal loopback") << "2130706433" << false;
+    QTest::newRow("octal loopback") << "017700000001" << false;
+    QTest::newRow("zeros in loopback") << "127.000.000.001" << false;
+    QTest::newRow("IPv6 loopback in brackets") << "[::1]" << false;
+    QTest::newRow("mapped loopback in brackets") << "[::ffff:127.0.0.1]" << false;
+    QTest::newRow("mapped loopback in hexadecimal") << "::ffff:7f00:1" << false;
+    QTest::newRow("localhost with the root dot") << "localhost." << false;
+    QTest::newRow("localhost in capitals") << "LOCALHOST" << false;
+    QTest::newRow("a name under localhost") << "api.localhost" << false;
+    QTest::newRow("the host name") << QHostInfo::localHostName() << false;
+    QTest::newRow("the host name on the local link") << QHostInfo::localHostName() + QStringLiteral(".local") << false;
+    if (!ownAddress().isEmpty())
+        QTest::newRow("an address of its own") << ownAddress() << false;
+    QTest::newRow("unspecified") << "0.0.0.0" << false;
+    QTest::newRow("unspecified in IPv6") << "[::]" << false;
+    QTest::newRow("link-local") << "169.254.1.1" << false;
+    QTest::newRow("IPv6 link-local") << "fe80::1" << false;
+    QTest::newRow("a documentation address") << "192.0.2.250" << true;
+    QTest::newRow("a private address of another computer") << "10.99.0.2" << true;
+    QTest::newRow("another name") << "example.invalid" << true;
+    QTest::newRow("a name that starts with a digit") << "1example.invalid" << true;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void ThisComputerTest::elsewhere()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, elsewhere);
+    QCOMPARE(mayBeElsewhere(host), elsewhere);
+    const QHostAddress literal = literalAddress(host.startsWith(u'[') ? host.mid(1, host.size() - 2) : host);
+    if (!literal.isNull())
+        QCOMPARE(isElsewhereAddress(literal), elsewhere);
+}
+
+// A test's own addresses stand in for the machine's while it lives;
+// loopback stays this computer's.
+void ThisComputerTest::ownAddressesForTests()
+{
+    const QString own = ownAddress();
+    if (own.isEmpty())
+        QSKIP("this machine has no address besides loopback");
+    QVERIFY(!isElsewhereAddress(QHostAddress(own)));
+    {
+        const OwnAddressesForTests stand({QHostAddress(QStringLiteral("10.99.0.2"))});
+        QVERIFY(isElsewhereAddress(QHostAddress(own)));
+        QVERIFY(!isElsewhereAddress(QHostAddress(QStringLiteral("::ffff:10.99.0.2"))));
+        QVERIFY(!isElsewhereAddress(QHostAddress(QHostAddress::LocalHost)));
+    }
+    QVERIFY(!isElsewhereAddress(QHostAddress(own)));
+}
+
+// Literal addresses in every spelling answer themselves, at once and
+// without waiting alike; a test's names answer from its table, the newest
+// table first, and go with it.
+void ThisComputerTest::lookUp()
+{
+    QCOMPARE(lookUpHostNow(QStringLiteral("0x7f000001")), QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)});
+    QCOMPARE(lookUpHostNow(QStringLiteral("::1")), QList<QHostAddress>{QHostAddress(QHostAddress::LocalHostIPv6)});
+    QVERIFY(lookUpHostNow(QString()).isEmpty());
+    const QList<QHostAddress> far{QHostAddress(QStringLiteral("192.0.2.7"))};
+    const QList<QHostAddress> near{QHostAddress(QHostAddress::LocalHost)};
+    {
+        const HostTableForTests older({{QStringLiteral("stream.test"), far}, {QStringLiteral("gone.test"), {}}});
+        const HostTableForTests newer({{QStringLiteral("Stream.Test"), near}});
+        QCOMPARE(lookUpHostNow(QStringLiteral("stream.test")), near);
+        QVERIFY(lookUpHostNow(QStringLiteral("gone.test")).isEmpty());
+        QObject context;
+        QList<QHostAddress> answered;
+        int calls = 0;
+        lookUpHost(QStringLiteral("STREAM.test"), &context, [&](const QList<QHostAddress>& addresses) {
+            answered = addresses;
+            ++calls;
+        });
+        QCOMPARE(calls, 0); // answered from the event loop, as a real look-up is
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(answered, near);
+        lookUpHost(QStringLiteral("2130706433"), &context, [&](const QList<QHostAddress>& addresses) {
+            answered = addresses;
+            ++calls;
+        });
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(answered, near);
+    }
+    const HostTableForTests again({{QStringLiteral("other.test"), far}});
+    QCOMPARE(lookUpHostNow(QStringLiteral("other.test")), far);
 }
 
 QTEST_GUILESS_MAIN(ThisComputerTest)
