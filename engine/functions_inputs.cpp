@@ -188,10 +188,19 @@ FunctionResult Engine::addInput(const FunctionCall& call)
             return FunctionResult::failure(error);
         // A page of this computer (a file: address, or one of its servers)
         // would show its files, or act as a caller on this computer, for a
-        // caller on the network without the password.
+        // caller on the network without the password; so would a stream of
+        // it. What such a caller's page or stream loads later is held to the
+        // same rule wherever it leads (SourceParams::elsewhereOnly).
         if (call.untrustedPeer && item.type == InputType::Browser
             && !platform::net::isOutsidePageAddress(QUrl(item.sourceParams.url.trimmed())))
             return FunctionResult::failure(refusedPageMessage(item.sourceParams.url));
+        if (call.untrustedPeer && item.type == InputType::Stream) {
+            for (const QString& host : namedHosts(item.sourceParams)) {
+                if (!platform::net::mayBeElsewhere(host))
+                    return FunctionResult::failure(thisComputerMessage());
+            }
+        }
+        item.sourceParams.elsewhereOnly = call.untrustedPeer;
         return insertNewInput(std::move(item));
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));

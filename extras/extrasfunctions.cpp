@@ -9,6 +9,7 @@
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"
 #include "extras/mixoverlay.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -81,9 +82,20 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
     const qsizetype comma = call.value.indexOf(QLatin1Char(','));
     const QString property = (comma < 0 ? call.value : call.value.left(comma)).trimmed();
     const QString value = comma < 0 ? QString() : call.value.mid(comma + 1).trimmed();
-    const QString refusal = setStreamProperty(item->sourceParams, property, value);
+    SourceParams params = item->sourceParams;
+    const QString refusal = setStreamProperty(params, property, value);
     if (!refusal.isEmpty())
         return FunctionResult::failure(refusal);
+    // What a caller on the network changes is its stream from then on: no
+    // address of this computer, now or wherever it leads.
+    if (call.untrustedPeer) {
+        for (const QString& host : namedHosts(params)) {
+            if (!platform::net::mayBeElsewhere(host))
+                return FunctionResult::failure(thisComputerMessage());
+        }
+        params.elsewhereOnly = true;
+    }
+    item->sourceParams = params;
     context.changed(true);
     return FunctionResult::success();
 }

@@ -41,6 +41,9 @@ FunctionResult navigate(const FunctionCall& call, InputItem& item)
     if (call.untrustedPeer && !platform::net::isOutsidePageAddress(url))
         return FunctionResult::failure(refusedPageMessage(url.toString()));
     item.sourceParams.url = url.toString();
+    // The page is now the caller's: held to the rule for callers on the
+    // network, or, given by a trusted caller, no longer.
+    item.sourceParams.elsewhereOnly = call.untrustedPeer;
     return FunctionResult::success();
 }
 

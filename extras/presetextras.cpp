@@ -214,6 +214,8 @@ void writeStream(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
     attr(w, "audioTrack", p.audioTrack);
     if (!p.bindAddress.isEmpty())
         attr(w, "bindAddress", p.bindAddress);
+    if (p.elsewhereOnly)
+        truth(w, "elsewhereOnly", true);
 }
 
 void writeSource(QXmlStreamWriter& w, const InputItem& item, platform::secrets::SecretStore& secrets)
@@ -243,6 +245,8 @@ void writeSource(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
         truth(w, "mouse", item.mouse);
         if (item.audioCapture)
             attr(w, "audioCapture", QStringLiteral("Loopback"));
+        if (item.sourceParams.elsewhereOnly)
+            truth(w, "elsewhereOnly", true);
         break;
     default:
         break;
@@ -454,6 +458,7 @@ void readSource(const QXmlStreamAttributes& a, InputItem& item, const platform::
     p.hardwareDecoder = readTruth(a, "hardwareDecoder", true);
     p.audioTrack = readInt(a, "audioTrack", 0);
     p.bindAddress = readText(a, "bindAddress");
+    p.elsewhereOnly = readTruth(a, "elsewhereOnly", false);
     item.captureTarget = readText(a, "target");
     item.captureMethod = readText(a, "method", QStringLiteral("Default"));
     item.delaySource = readText(a, "delaySource", QStringLiteral("Output"));

@@ -34,6 +34,11 @@ QString refusedPageMessage(const QString& address)
     return localFilesMessage();
 }
 
+QString thisComputerMessage()
+{
+    return QStringLiteral("Addresses of this computer can be used over the network only with an API password.");
+}
+
 FunctionResult FunctionResult::success(const QString& message)
 {
     return {true, false, message.isEmpty() ? successMessage() : message};

@@ -68,6 +68,11 @@ QString localFilesMessage();
 // computer can be opened over the network only with an API password.",
 // else localFilesMessage().
 QString refusedPageMessage(const QString& address);
+// "Addresses of this computer can be used over the network only with an API
+// password.": the answer to a call of an untrusted peer that gives a
+// stream, a data source or a picture an address of this computer (one that
+// platform::net::mayBeElsewhere refuses as written).
+QString thisComputerMessage();
 
 struct FunctionResult {
     bool ok = true;

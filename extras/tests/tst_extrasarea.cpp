@@ -1174,6 +1174,11 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     p.audioTrack = 3;
     p.bindAddress = QStringLiteral("192.168.1.20");
     QTest::newRow("stream") << stream;
+    InputItem heldStream = extraInput(InputType::Stream);
+    heldStream.sourceParams.streamType = QStringLiteral("URL");
+    heldStream.sourceParams.url = QStringLiteral("http://cam.example/live.m3u8");
+    heldStream.sourceParams.elsewhereOnly = true;
+    QTest::newRow("stream of a caller on the network") << heldStream;
 
     InputItem delay = extraInput(InputType::VideoDelay);
     delay.delaySource = QStringLiteral("Preview");
@@ -1192,6 +1197,9 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     browser.mouse = false;
     browser.audioCapture = true;
     QTest::newRow("browser") << browser;
+    InputItem heldBrowser = browser;
+    heldBrowser.sourceParams.elsewhereOnly = true;
+    QTest::newRow("browser of a caller on the network") << heldBrowser;
 
     InputItem omt = extraInput(InputType::OMT);
     omt.omtSource = QStringLiteral("HOST (Cam)");

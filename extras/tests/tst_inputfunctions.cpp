@@ -5,6 +5,8 @@
 #include "extras/extrasarea.h"
 #include "platform/net/thiscomputer.h"
 
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +60,9 @@ private slots:
     void browserNavigate();
     void browserPagesOfThisComputerFromTheNetwork();
     void browserRequestsAndAccess();
+    void streamsOfThisComputerFromTheNetwork_data();
+    void streamsOfThisComputerFromTheNetwork();
+    void whatACallerOnTheNetworkGaveIsHeld();
     void switchWords_data();
     void switchWords();
     void omtQuality_data();
@@ -269,6 +274,126 @@ void InputFunctionsTest::browserPagesOfThisComputerFromTheNetwork()
     QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Browser|file:///etc/hostname")).ok);
     QCOMPARE(desk.state().inputs.last().sourceParams.url, QStringLiteral("file:///etc/hostname"));
     QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Browser|http://localhost:3000/")).ok);
+}
+
+// A stream a caller on the network without the password adds, or changes,
+// names no host of this computer in any spelling (the API it would call as
+// a caller on this computer among them); from this computer, as before.
+void InputFunctionsTest::streamsOfThisComputerFromTheNetwork_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("the API") << "Stream|http://127.0.0.1:8088/api?Function=SavePreset%26Value=/any/path.zevo";
+    QTest::newRow("short loopback") << "Stream|http://127.1:8088/api";
+    QTest::newRow("hexadecimal loopback") << "Stream|http://0x7f000001:8088/api";
+    QTest::newRow("decimal loopback") << "Stream|rtsp://2130706433:8554/cam";
+    QTest::newRow("IPv6 loopback") << "Stream|http://[::1]:8088/api";
+    QTest::newRow("mapped loopback") << "Stream|http://[::ffff:127.0.0.1]:8088/api";
+    QTest::newRow("localhost with the root dot") << "Stream|rtmp://localhost./live/a";
+    QTest::newRow("the host name") << QStringLiteral("Stream|http://%1:8088/api").arg(QHostInfo::localHostName());
+    QTest::newRow("a pull of the TCP API") << "Stream|127.0.0.1:8099|Transport Stream over TCP Pull";
+    QTest::newRow("an SRT caller") << "Stream|srt://[::1]:9000";
+    QTest::newRow("link-local") << "Stream|http://169.254.10.1/cam";
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
+            QTest::newRow("an address of its own") << QStringLiteral("Stream|http://%1:8088/api").arg(address.toString());
+            break;
+        }
+    }
+}
+
+void InputFunctionsTest::streamsOfThisComputerFromTheNetwork()
+{
+    QFETCH(QString, value);
+    Desk desk;
+    const int before = int(desk.state().inputs.size());
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.value = value;
+    add.untrustedPeer = true;
+    const FunctionResult refused = desk.engine.dispatch(add);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message,
+             QStringLiteral("Addresses of this computer can be used over the network only with an API password."));
+    QCOMPARE(int(desk.state().inputs.size()), before);
+
+    // An outside stream goes in; turning it to this computer does not.
+    add.value = QStringLiteral("Stream|http://cam.example/live.m3u8");
+    QVERIFY(desk.engine.dispatch(add).ok);
+    const QString number = QString::number(before + 1);
+    FunctionCall change;
+    change.function = QStringLiteral("ChangeInputSource");
+    change.input = number;
+    change.value = value;
+    change.untrustedPeer = true;
+    QVERIFY(!desk.engine.dispatch(change).ok);
+    FunctionCall property;
+    property.function = QStringLiteral("SetStreamProperty");
+    property.input = number;
+    property.untrustedPeer = true;
+    const QString address = value.section(u'|', 1, 1);
+    for (const QString& text : {QStringLiteral("Url,") + address, QStringLiteral("Host,") + QUrl(address).host()}) {
+        if (text.endsWith(u','))
+            continue;
+        property.value = text;
+        const FunctionResult answer = desk.engine.dispatch(property);
+        QVERIFY2(!answer.ok, qPrintable(text));
+        QCOMPARE(answer.message, refused.message);
+    }
+    QCOMPARE(desk.state().inputs.last().sourceParams.url, QStringLiteral("http://cam.example/live.m3u8"));
+    QVERIFY(desk.state().inputs.last().sourceParams.srtHost.isEmpty());
+
+    // The operator's own stream may point here.
+    QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), value).ok);
+    QCOMPARE(int(desk.state().inputs.size()), before + 2);
+    QVERIFY(!desk.state().inputs.last().sourceParams.elsewhereOnly);
+}
+
+// What a caller on the network gives a stream or a page stays held to the
+// rule wherever it leads, in presets too; what a trusted caller gives
+// afterwards is its own.
+void InputFunctionsTest::whatACallerOnTheNetworkGaveIsHeld()
+{
+    Desk desk;
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.untrustedPeer = true;
+    add.value = QStringLiteral("Stream|rtsp://cam.example/1");
+    QVERIFY(desk.engine.dispatch(add).ok);
+    const QUuid stream = desk.state().inputs.last().key;
+    QVERIFY(desk.item(stream).sourceParams.elsewhereOnly);
+    add.value = QStringLiteral("Browser|https://example.org/");
+    QVERIFY(desk.engine.dispatch(add).ok);
+    const QUuid browser = desk.state().inputs.last().key;
+    QVERIFY(desk.item(browser).sourceParams.elsewhereOnly);
+    const QString browserNumber = QString::number(desk.state().inputs.size());
+    const QString streamNumber = QString::number(desk.state().inputs.size() - 1);
+
+    QVERIFY(desk.call(QStringLiteral("BrowserNavigate"), browserNumber, QStringLiteral("https://example.net/")).ok);
+    QVERIFY(!desk.item(browser).sourceParams.elsewhereOnly);
+    FunctionCall navigate;
+    navigate.function = QStringLiteral("BrowserNavigate");
+    navigate.input = browserNumber;
+    navigate.value = QStringLiteral("https://example.com/");
+    navigate.untrustedPeer = true;
+    QVERIFY(desk.engine.dispatch(navigate).ok);
+    QVERIFY(desk.item(browser).sourceParams.elsewhereOnly);
+
+    // A property a caller on the network changes holds an operator's stream too.
+    QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Stream|rtsp://10.0.0.7/1")).ok);
+    const QUuid own = desk.state().inputs.last().key;
+    QVERIFY(!desk.item(own).sourceParams.elsewhereOnly);
+    FunctionCall property;
+    property.function = QStringLiteral("SetStreamProperty");
+    property.input = QString::number(desk.state().inputs.size());
+    property.value = QStringLiteral("Buffer,500");
+    property.untrustedPeer = true;
+    QVERIFY(desk.engine.dispatch(property).ok);
+    QVERIFY(desk.item(own).sourceParams.elsewhereOnly);
+    QCOMPARE(desk.item(own).sourceParams.bufferMs, 500);
+
+    // A new source from this computer is the operator's.
+    QVERIFY(desk.call(QStringLiteral("ChangeInputSource"), streamNumber, QStringLiteral("Stream|rtsp://127.0.0.1:8554/a")).ok);
+    QVERIFY(!desk.item(stream).sourceParams.elsewhereOnly);
 }
 
 void InputFunctionsTest::browserRequestsAndAccess()
