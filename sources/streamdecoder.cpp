@@ -7,11 +7,13 @@
 #include "media/addressmask.h"
 #include "media/libav.h"
 #include "render/mediacache.h"
+#include "sources/streamguard.h"
 #include "sources/streampacing.h"
 #include "sources/streamplan.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 
 #include <chrono>
@@ -88,6 +90,12 @@ struct StreamShared {
     std::atomic<bool> connected{false};
     std::atomic<qint64> lastPacketMs{0};
     std::atomic<bool> stalled{false};
+    // A held RTSP stream's format and the address it was opened with: the
+    // interrupt callback (on the decoder thread, where FFmpeg follows a
+    // redirect) ends an attempt whose address changed.
+    AVFormatContext** watched = nullptr;
+    QByteArray watchedUrl;
+    std::atomic<bool> redirected{false};
 
     ~StreamShared() { g_workers.fetch_sub(1); }
 
@@ -121,6 +129,11 @@ int interruptCallback(void* opaque)
         return 1;
     if (shared->connected.load() && steadyMs() - shared->lastPacketMs.load() > kStallMs) {
         shared->stalled.store(true);
+        return 1;
+    }
+    if (shared->watched && *shared->watched && (*shared->watched)->url
+        && shared->watchedUrl != QByteArrayView((*shared->watched)->url)) {
+        shared->redirected.store(true);
         return 1;
     }
     return 0;
@@ -287,14 +300,33 @@ private:
     {
         const StreamOpenPlan& plan = s_->plan;
         Attempt a;
+        // The watch ends with the attempt, before its format is closed.
+        const auto unwatch = qScopeGuard([this] { s_->watched = nullptr; });
         s_->connected.store(false);
         s_->stalled.store(false);
         a.format = avformat_alloc_context();
         if (!a.format)
             return;
         a.format->interrupt_callback = {interruptCallback, s_.get()};
+        // A stream a caller on the network gave connects only elsewhere.
+        HeldStream held;
+        if (plan.elsewhereOnly) {
+            held = holdStream(plan);
+            if (!held.error.isEmpty()) {
+                openFailed(held.error);
+                report(inputText("스트림을 열 수 없음: %1").arg(held.error));
+                return;
+            }
+            opener_.url = held.url.toUtf8();
+            opener_.proxy = held.proxy.toUtf8();
+            opener_.defaultOpen = a.format->io_open;
+            a.format->opaque = &opener_;
+            a.format->io_open = heldIoOpen;
+        }
+        const QString url = plan.elsewhereOnly ? held.url : plan.url;
+        const QList<std::pair<QString, QString>>& planned = plan.elsewhereOnly ? held.options : plan.options;
         AVDictionary* options = nullptr;
-        for (const auto& [name, value] : plan.options)
+        for (const auto& [name, value] : planned)
             av_dict_set(&options, name.toUtf8().constData(), value.toUtf8().constData(), 0);
         const AVInputFormat* inputFormat = nullptr;
         if (!plan.format.isEmpty())
@@ -304,11 +336,19 @@ private:
                                          << (plan.waitForSender ? QStringLiteral("(waiting for the sender)")
                                                                 : QString());
         }
-        int ret = avformat_open_input(&a.format, plan.url.toUtf8().constData(), inputFormat, &options);
+        const QByteArray opened = url.toUtf8();
+        s_->redirected.store(false);
+        if (held.rtsp) {
+            s_->watchedUrl = opened;
+            s_->watched = &a.format;
+        }
+        int ret = avformat_open_input(&a.format, opened.constData(), inputFormat, &options);
         av_dict_free(&options);
         if (ret < 0) {
+            s_->watched = nullptr;
             if (!s_->stop.load()) {
-                const QString error = libav::errorText(ret);
+                const QString error = s_->redirected.load() ? inputText("리디렉션은 따르지 않습니다")
+                                                            : libav::errorText(ret);
                 openFailed(error);
                 report(inputText("스트림을 열 수 없음: %1").arg(error));
             }
@@ -535,6 +575,7 @@ private:
     }
 
     std::shared_ptr<StreamShared> s_;
+    HeldOpener opener_; // the nested opener's state of a held stream, for every attempt
     QString reported_ = QStringLiteral("\n"); // the last text reported; none yet
     QString lastOpenError_;
     qint64 lastOpenLogMs_ = 0;
@@ -663,6 +704,11 @@ private:
             return;
         }
         poll_.stop();
+        // The player fall-back connects wherever its address leads.
+        if (plan_.elsewhereOnly) {
+            reportError(inputText("네트워크의 호출자가 준 스트림에는 FFmpeg(LGPL) 라이브러리가 필요합니다: %1").arg(reason));
+            return;
+        }
         if (plan_.srt) {
             reportError(inputText("SRT 입력에는 FFmpeg(LGPL) 라이브러리가 필요합니다: %1").arg(reason));
             return;

@@ -8,7 +8,10 @@
 // made; bad seconds and sources are refused. A photos folder shows its first
 // picture fitted; an image sequence plays one file per frame to "Completed".
 // A stream input added with AddInput and fed over UDP on loopback shows its
-// sender's picture and, on programme, its sound in its meters.
+// sender's picture and, on programme, its sound in its meters. A stream
+// aimed at the program's own API (an operator's: one from a caller on the
+// network is refused as it is added) calls it as the program itself, which
+// is no caller on this computer: the preset it asks for is not written.
 // OMT and NDI inputs are added with their options and, without a receiver
 // that can connect here, say so in their message and log.
 //
@@ -26,6 +29,7 @@
 #include "sources/videodelaysource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QUdpSocket>
 #include <QPointer>
@@ -137,6 +141,7 @@ private slots:
     void photosShowTheirFirstPictureFitted();
     void anImageSequencePlaysToTheEnd();
     void aStreamInputShowsAndSoundsOnProgramme();
+    void aStreamAimedAtTheApiCallsItAsTheProgramItself();
     void omtAndNdiInputsAreAddedAndSayWhyNothingComes();
 
 private:
@@ -349,6 +354,46 @@ void ExtraInputsTest::anImageSequencePlaysToTheEnd()
     QCOMPARE(p.attribute(key, QStringLiteral("position")), QStringLiteral("5"));
     // One file a frame: blue, red, blue, red, blue, then the end.
     QCOMPARE(red, (QList<bool>{false, true, false, true, false, false}));
+}
+
+void ExtraInputsTest::aStreamAimedAtTheApiCallsItAsTheProgramItself()
+{
+    Production p;
+    p.api.setFindsOwnConnections(true);
+    QVERIFY(p.api.start(QStringLiteral("127.0.0.1"), 0));
+    FunctionCall probed;
+    int probes = 0;
+    p.engine.reg(QStringLiteral("Probe"), [&](const FunctionCall& call) {
+        probed = call;
+        ++probes;
+        return FunctionResult::success();
+    });
+    const QString preset = dir_.filePath(QStringLiteral("any/path.zevo"));
+    QVERIFY(QDir().mkpath(QFileInfo(preset).path()));
+    const QString api = QStringLiteral("http://127.0.0.1:%1/api?Function=").arg(p.api.port());
+
+    // From a caller on the network, refused as it is added.
+    FunctionCall network;
+    network.function = QStringLiteral("AddInput");
+    network.value = QStringLiteral("Stream|") + api + QStringLiteral("SavePreset&Value=") + preset;
+    network.untrustedPeer = true;
+    network.peer = QStringLiteral("10.0.0.9");
+    QVERIFY(!p.engine.dispatch(network).ok);
+
+    // The operator's own: FFmpeg calls the API, as the program.
+    FunctionCall own;
+    own.function = QStringLiteral("AddInput");
+    own.origin = Origin::Operator;
+    own.value = QStringLiteral("Stream|") + api + QStringLiteral("SavePreset&Value=") + preset;
+    QVERIFY(p.engine.dispatch(own).ok);
+    own.value = QStringLiteral("Stream|") + api + QStringLiteral("Probe");
+    QVERIFY(p.engine.dispatch(own).ok);
+    QVERIFY(QTest::qWaitFor([&] { return probes > 0; }, 15000));
+    QVERIFY(probed.untrustedPeer);
+    QCOMPARE(probed.peer, QStringLiteral("127.0.0.1"));
+    // The save was asked for first, and answered by now.
+    QTest::qWait(500);
+    QVERIFY(!QFile::exists(preset));
 }
 
 void ExtraInputsTest::aStreamInputShowsAndSoundsOnProgramme()

@@ -4,6 +4,10 @@
 // cache fitted to the output and sound the input's ring; a stalled sender is
 // reported and a new one reconnects; an unchanged plan keeps its connection
 // and a new address connects anew; addresses are masked in the log lines.
+// A stream a caller on the network gave reaches another computer by its
+// name (through the program's proxy, or at the address judged) and never
+// this computer: by address, name, redirect or a playlist's segment, over
+// HTTP, RTSP and TCP alike; the operator's own stream still may.
 #include "audio/audioengine.h"
 #include "audio/audioring.h"
 #include "audio/tests/fakeoutputs.h"
@@ -14,6 +18,9 @@
 #include "sources/sourcekinds.h"
 #include "sources/streamdecoder.h"
 #include "sources/tests/testmedia.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/tests/httppeer.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -90,7 +97,8 @@ struct Desk {
         rig.state().inputs.clear();
         engine.inputsDirty();
     }
-    QUuid add(const QString& type, const QString& url, const QString& bind = QStringLiteral("127.0.0.1"))
+    QUuid add(const QString& type, const QString& url, const QString& bind = QStringLiteral("127.0.0.1"),
+              bool held = false)
     {
         InputItem item;
         item.key = QUuid::createUuid();
@@ -101,6 +109,7 @@ struct Desk {
         item.sourceParams.url = url;
         item.sourceParams.bufferMs = 100;
         item.sourceParams.bindAddress = bind;
+        item.sourceParams.elsewhereOnly = held;
         rig.state().inputs.append(item);
         engine.inputsDirty();
         return item.key;
@@ -134,6 +143,10 @@ private slots:
     void stallAndReconnect();
     void planChanges();
     void busyPortLogsOnce();
+    void heldStreamsReachOtherComputers();
+    void heldStreamsNeverReachThisComputer_data();
+    void heldStreamsNeverReachThisComputer();
+    void theOperatorsStreamsMayReachThisComputer();
 
 private:
     QTemporaryDir dir_;
@@ -309,6 +322,137 @@ void StreamDecoderTest::busyPortLogsOnce()
     QTest::qWait(1500);
     QCOMPARE(linesWith(QStringLiteral("open failed:")), 1);
     QCOMPARE(linesWith(QStringLiteral("opening")), 1);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A listener that counts who connects and answers nothing.
+struct Counted {
+    QTcpServer server;
+    int connections = 0;
+    Counted()
+    {
+        server.listen(QHostAddress::Any, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+    }
+};
+
+} // namespace
+
+// Over HTTP by a name (the name kept in the request, which the program's
+// proxy sends on), an HLS playlist and its segment, and a TCP pull by a
+// name, to a server that stands for another computer.
+void StreamDecoderTest::heldStreamsReachOtherComputers()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    const platform::net::HostTableForTests names({{QStringLiteral("cam.test"), {lan}}});
+    test::HttpPeer server;
+    // Bodies that stay open, as a live stream's do: the pictures show at
+    // their time while the connection lasts.
+    server.set("/both.ts", test::HttpPeer::Answer::open(fileBytes(both_), "video/mp2t"));
+    server.set("/live.m3u8",
+               test::HttpPeer::Answer::typed("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                                             "#EXTINF:4.0,\nsegment.ts\n",
+                                             "application/vnd.apple.mpegurl"));
+    server.set("/segment.ts", test::HttpPeer::Answer::open(fileBytes(both_), "video/mp2t"));
+    Desk desk;
+    const QString authority = QStringLiteral("cam.test:%1").arg(server.serverPort());
+    const QUuid web = desk.add(QStringLiteral("URL"), QStringLiteral("http://%1/both.ts").arg(authority), QString(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(web).pixel(32, 18)) == 255, 15000);
+    QVERIFY(server.requestsFor("/both.ts") >= 1);
+    QVERIFY2(server.heads().first().contains("\r\nHost: " + authority.toLatin1()), server.heads().first().constData());
+    const QUuid hls = desk.add(QStringLiteral("URL"), QStringLiteral("http://%1/live.m3u8").arg(authority), QString(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(hls).pixel(32, 18)) == 255, 15000);
+    QVERIFY(server.requestsFor("/segment.ts") >= 1);
+
+    const int port = freePort(false);
+    test::StreamSender sender(both_, QStringLiteral("tcp://0.0.0.0:%1?listen=1").arg(port));
+    const QUuid pull = desk.add(QStringLiteral("Transport Stream over TCP Pull"), QStringLiteral("cam.test:%1").arg(port),
+                                QString(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(pull).pixel(32, 18)) == 255, 15000);
+    QCOMPARE(desk.message(pull), QString());
+}
+
+// Loopback in a spelling, a name of loopback, this computer's address, a
+// redirect to loopback and a playlist whose segment lies on loopback: the
+// server on this computer is never asked, and the input says why.
+void StreamDecoderTest::heldStreamsNeverReachThisComputer_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("url"); // %1: the server on this computer's port, %2: the other computer's
+    QTest::newRow("http to loopback") << "URL" << "http://127.0.0.1:%1/api?Function=SavePreset&Value=/tmp/x.zevo";
+    QTest::newRow("http to hexadecimal loopback") << "URL" << "http://0x7f000001:%1/both.ts";
+    QTest::newRow("https to IPv6 loopback") << "URL" << "https://[::1]:%1/both.ts";
+    QTest::newRow("http to a name of loopback") << "URL" << "http://loopback.test:%1/both.ts";
+    QTest::newRow("http to this computer's address") << "URL" << "http://own.test:%1/both.ts";
+    QTest::newRow("a redirect to loopback") << "URL" << "http://cam.test:%2/away";
+    QTest::newRow("a segment on loopback") << "URL" << "http://cam.test:%2/inside.m3u8";
+    QTest::newRow("rtsp to a name of loopback") << "RTSP over TCP" << "rtsp://loopback.test:%1/cam";
+    QTest::newRow("rtsp to loopback over UDP") << "RTSP over UDP" << "rtsp://127.1:%1/cam";
+    QTest::newRow("a pull of loopback") << "Transport Stream over TCP Pull" << "127.0.0.1:%1";
+    QTest::newRow("a pull of a name of loopback") << "Transport Stream over TCP Pull" << "loopback.test:%1";
+    QTest::newRow("rtmp to loopback") << "URL" << "rtmp://[::ffff:127.0.0.1]:%1/live/a";
+    QTest::newRow("a local file") << "URL" << "file:///etc/hostname";
+}
+
+void StreamDecoderTest::heldStreamsNeverReachThisComputer()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, url);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    Counted inside;
+    test::HttpPeer outside;
+    const QString loopback = QStringLiteral("http://127.0.0.1:%1").arg(inside.server.serverPort());
+    outside.set("/away", test::HttpPeer::Answer::redirect(loopback + QStringLiteral("/both.ts")));
+    outside.set("/inside.m3u8", test::HttpPeer::Answer::typed("#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\n"
+                                                              + loopback.toLatin1() + "/segment.ts\n#EXT-X-ENDLIST\n",
+                                                              "application/vnd.apple.mpegurl"));
+    const platform::net::HostTableForTests names({{QStringLiteral("loopback.test"), {QHostAddress(QHostAddress::LocalHost)}},
+                                                  {QStringLiteral("own.test"), {lan}},
+                                                  {QStringLiteral("cam.test"), {lan}}});
+    // The server of the redirect and the playlist stands for another
+    // computer; this computer's address stays its own for "own.test".
+    std::optional<platform::net::OwnAddressesForTests> otherComputer;
+    if (url.contains(QLatin1String("%2")))
+        otherComputer.emplace(QList<QHostAddress>{});
+    QLoggingCategory::setFilterRules(QStringLiteral("tolv.stream.in.info=true\ntolv.net.proxy.warning=false"));
+    Desk desk;
+    const QString address = QString(url)
+                                .replace(QLatin1String("%1"), QString::number(inside.server.serverPort()))
+                                .replace(QLatin1String("%2"), QString::number(outside.serverPort()));
+    const QUuid key = desk.add(type, address, QString(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(!desk.message(key).isEmpty(), 15000);
+    // An attempt later, still nobody.
+    QTest::qWait(500);
+    QCOMPARE(inside.connections, 0);
+    QCOMPARE(qAlpha(desk.shown(key).pixel(32, 18)), 0);
+}
+
+// The operator's own stream of a server on loopback plays.
+void StreamDecoderTest::theOperatorsStreamsMayReachThisComputer()
+{
+    test::HttpPeer server;
+    server.set("/both.ts", test::HttpPeer::Answer::open(fileBytes(both_), "video/mp2t"));
+    Desk desk;
+    const QUuid key = desk.add(QStringLiteral("URL"), QStringLiteral("http://127.0.0.1:%1/both.ts").arg(server.serverPort()), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(key).pixel(32, 18)) == 255, 15000);
+    QVERIFY(server.lastHead().startsWith("GET /both.ts"));
 }
 
 QTEST_MAIN(StreamDecoderTest)
