@@ -200,7 +200,8 @@ FunctionResult Engine::addInput(const FunctionCall& call)
                     return FunctionResult::failure(thisComputerMessage());
             }
         }
-        item.sourceParams.elsewhereOnly = call.untrustedPeer;
+        item.sourceParams.elsewhereOnly
+            = call.untrustedPeer && (item.type == InputType::Stream || item.type == InputType::Browser);
         return insertNewInput(std::move(item));
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));

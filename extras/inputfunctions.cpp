@@ -132,7 +132,15 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
             }));
     }
 
-    add("BrowserNavigate", InputType::Browser, kNotBrowser, navigate);
+    // A page held to addresses elsewhere, or no longer, is built anew
+    // (its source signature says so).
+    add("BrowserNavigate", InputType::Browser, kNotBrowser, [ctx](const FunctionCall& call, InputItem& item) {
+        const bool held = item.sourceParams.elsewhereOnly;
+        const FunctionResult result = navigate(call, item);
+        if (result.ok && item.sourceParams.elsewhereOnly != held)
+            ctx->inputsDirty();
+        return result;
+    });
     add("BrowserBack", InputType::Browser, kNotBrowser, done([](InputItem& item) { ++item.backRequests; }));
     add("BrowserForward", InputType::Browser, kNotBrowser, done([](InputItem& item) { ++item.forwardRequests; }));
     add("BrowserReload", InputType::Browser, kNotBrowser, done([](InputItem& item) { ++item.reloadRequests; }));

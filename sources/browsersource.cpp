@@ -87,6 +87,8 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     options.muted = true;
     options.documentScripts = {browserPageAudioScript()};
     options.localPagesAsHttps = page == Page::Player;
+    // A page a caller on the network gave reaches only addresses elsewhere.
+    options.elsewhereOnly = page != Page::Player && item.sourceParams.elsewhereOnly;
     if (item.audioCapture)
         qInfo("Web Browser input %s: process loopback sound is not available on Linux, using the page tap",
               qUtf8Printable(keyText(item.key)));

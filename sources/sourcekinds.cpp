@@ -86,7 +86,11 @@ QList<SourceKind> standardSourceKinds()
             [](Item item, Context context, QObject* parent) -> MediaSource* {
                 return new BrowserSource(item, context, parent);
             },
-            [](Item item) { return QString(signatureWord(item.audioCapture, "loopback", "page")); }),
+            // A page held to addresses elsewhere, or no longer, runs in a host of its own.
+            [](Item item) {
+                const QString sound = signatureWord(item.audioCapture, "loopback", "page");
+                return item.sourceParams.elsewhereOnly ? signatureParts({sound, QStringLiteral("elsewhere")}) : sound;
+            }),
         kind(
             InputType::PowerPoint, Keeper::InputSources,
             [](Item item, Context context, QObject* parent) -> MediaSource* {

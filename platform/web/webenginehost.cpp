@@ -1,5 +1,7 @@
 #include "platform/web/webenginehost.h"
 
+#include "platform/net/guardproxy.h"
+
 #include "platform/sysinfo.h"
 #include "platform/web/pagesocket.h"
 
@@ -341,6 +343,9 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 
 WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::make_shared<Capture>())
 {
+    // Every page's requests go through the program's proxy, and wait for it
+    // until it runs.
+    net::GuardProxy::start();
     capture_->host = this;
     snapshotTimer_.setInterval(kRefreshMs);
     captureSoon_.setSingleShot(true);
@@ -421,6 +426,9 @@ void WebEngineHost::makePage()
         profile_ = new QWebEngineProfile();
     else
         profile_ = new QWebEngineProfile(webDataId(options_.dataFolder).toString(QUuid::WithoutBraces));
+    // The proxy holds every request that carries the mark.
+    if (options_.elsewhereOnly)
+        profile_->setHttpUserAgent(profile_->httpUserAgent() + u' ' + QString::fromLatin1(net::GuardProxy::heldMark()));
     guard_ = new FileGuard(profile_);
     ownServers_ = new OwnServerGuard(guard_, profile_);
     ownServers_->setPages(options_.ownPages, localHost_);

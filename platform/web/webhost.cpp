@@ -2,6 +2,8 @@
 
 #include "platform/web/webenginehost.h"
 
+#include "platform/net/guardproxy.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
@@ -18,6 +20,22 @@ namespace {
 Q_LOGGING_CATEGORY(lcWebHost, "tolv.webhost")
 
 bool g_sandboxOff = false;
+
+// Takes "--proxy-server=<value>" out of the engine's switches and answers
+// the value (the last one given); empty when there is none.
+QByteArray takeProxySwitch(QByteArray& flags)
+{
+    QByteArray value;
+    QList<QByteArray> kept;
+    for (const QByteArray& word : flags.split(' ')) {
+        if (word.startsWith("--proxy-server="))
+            value = word.mid(int(qstrlen("--proxy-server=")));
+        else if (!word.isEmpty())
+            kept.append(word);
+    }
+    flags = kept.join(' ');
+    return value;
+}
 
 } // namespace
 
@@ -38,9 +56,24 @@ void prepareWebHosts()
     // output: page audio runs in real time whether or not the machine has a
     // sound device. The engine reads these switches when it starts.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
-    const QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
-                            "--disable-backgrounding-occluded-windows --disable-audio-output "
-                            "--disable-features=WebRtcHideLocalIpsWithMdns";
+    QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
+                      "--disable-backgrounding-occluded-windows --disable-audio-output "
+                      "--disable-features=WebRtcHideLocalIpsWithMdns";
+    // Every request of every page, loopback ones included, goes through the
+    // program's own proxy, which holds the pages of callers on the network
+    // to addresses elsewhere whatever leads there (net/guardproxy.h). An
+    // http proxy given to the engine before takes what goes to other
+    // computers.
+    const QByteArray upstream = takeProxySwitch(flags);
+    if (upstream.startsWith("http://") || (!upstream.isEmpty() && !upstream.contains("://") && !upstream.contains('=')))
+        net::GuardProxy::setUpstream(QString::fromLatin1(upstream.mid(upstream.startsWith("http://") ? 7 : 0))
+                                         .section(u'/', 0, 0));
+    else if (!upstream.isEmpty())
+        qCWarning(lcWebHost, "Web host: the engine's proxy %s is not an http proxy; pages connect directly",
+                  upstream.constData());
+    const quint16 proxy = net::GuardProxy::reserveWebPort();
+    if (proxy != 0)
+        ours += " --proxy-server=http://127.0.0.1:" + QByteArray::number(proxy) + " --proxy-bypass-list=<-loopback>";
     flags = flags.isEmpty() ? ours : flags + ' ' + ours;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 

@@ -56,6 +56,13 @@ struct WebHostOptions {
     // content may make them: a page of an outside address never calls the
     // program's servers (platform/web/ownserverguard.h).
     bool ownPages = false;
+    // The host's pages are a caller's on the network without the API
+    // password (a Browser input such a caller gave): every request they
+    // make, their frames', scripts', redirects' and WebSockets' too, reaches
+    // only addresses elsewhere, none of this computer. Their profile's
+    // User-Agent carries the held mark, by which the program's proxy, which
+    // every page goes through, judges each (platform/net/guardproxy.h).
+    bool elsewhereOnly = false;
 };
 
 // The native desktop key code that WebHost::sendKey takes for a Qt key (the
@@ -155,9 +162,11 @@ signals:
 // Prepares the process for web hosts; call once in main() before the
 // application object exists: registers the "zevo-host" scheme, adds the
 // engine's switches (full speed while hidden, local addresses in connection
-// candidates) to any QTWEBENGINE_CHROMIUM_FLAGS, and, as root, where the
-// engine's sandbox cannot start, turns the sandbox off (logged once when the
-// first host is made).
+// candidates, every request through the program's proxy, loopback's too) to
+// any QTWEBENGINE_CHROMIUM_FLAGS (a proxy they named already becomes the
+// program's proxy's upstream), and, as root, where the engine's sandbox
+// cannot start, turns the sandbox off (logged once when the first host is
+// made).
 void prepareWebHosts();
 
 // A new web host (a child of parent), or null when the application cannot

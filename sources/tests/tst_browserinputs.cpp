@@ -5,7 +5,10 @@
 // one outside its folder. The source logs its picture rate with the input
 // and page size every 5 s, logs page messages at most once a second with a
 // count of those left out, follows address changes and back requests, and
-// shows a page that cannot load as the input's message.
+// shows a page that cannot load as the input's message. A page a caller on
+// the network gave runs in a host held to addresses elsewhere (its requests
+// carry the program proxy's mark), until a trusted caller gives the input an
+// address of its own, which builds its page anew, unheld.
 //
 // The production runs as the application wires it (engine with the extras
 // area, media cache, CPU compositor, render engine, audio mixer, input source
@@ -15,6 +18,7 @@
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "media/inputsourcemanager.h"
+#include "platform/net/guardproxy.h"
 #include "platform/web/webhost.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -175,6 +179,32 @@ private slots:
         host->runScript(QStringLiteral("later()"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(test::linesWith(prefix).size(), 2, kWait);
         QCOMPARE(test::linesWith(prefix).last(), prefix + QStringLiteral("later (4 more not logged)"));
+    }
+
+    void aCallerOnTheNetworksPageIsHeld()
+    {
+        Production p;
+        FunctionCall add;
+        add.function = QStringLiteral("AddInput");
+        add.value = QStringLiteral("Browser|data:text/html,<p>network</p>|320x180");
+        add.untrustedPeer = true;
+        QVERIFY(p.engine.dispatch(add).ok);
+        const QUuid key = p.engine.lastAddedKey();
+        const auto userAgent = [&] {
+            platform::WebHost* host = media::browserPage(key);
+            if (!host)
+                return QString();
+            QSignalSpy results(host, &platform::WebHost::scriptResult);
+            host->runScript(QStringLiteral("navigator.userAgent"), 7);
+            return !results.isEmpty() || results.wait(kWait) ? results.first().at(1).toString() : QString();
+        };
+        const QString mark = QString::fromLatin1(platform::net::GuardProxy::heldMark());
+        QTRY_VERIFY_WITH_TIMEOUT(userAgent().contains(mark), kWait);
+
+        const QString own = write(QStringLiteral("own.html"), "<p>own</p>");
+        QVERIFY(p.engine.dispatch(QStringLiteral("BrowserNavigate"), QStringLiteral("1"), own).ok);
+        p.sources.apply();
+        QTRY_VERIFY_WITH_TIMEOUT(userAgent().contains(QLatin1String("Mozilla/")) && !userAgent().contains(mark), kWait);
     }
 
     void addressesAndRequestsReachThePage()

@@ -1,8 +1,11 @@
 // Real pages through the web host on Qt WebEngine, offscreen: pictures and
 // transparency, sizes, navigation, the bridge's messages, buffers and rings,
 // script results, local file access, requests to the program's own servers,
-// addresses without a scheme, new windows, clicks, wheel steps and the local
-// addresses pages see.
+// the pages of callers on the network, which reach only addresses elsewhere
+// whatever leads them, addresses without a scheme, new windows, clicks,
+// wheel steps and the local addresses pages see.
+#include "platform/net/hostlookup.h"
+#include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
@@ -40,12 +43,13 @@ struct PageServer {
     QTcpServer server;
     QByteArray page = "<p>page</p>";
     QByteArray redirect;
+    QHash<QByteArray, QByteArray> pages; // pages of their own by path
     QList<QByteArray> asked;
     QList<QByteArray> trusted;
 
-    PageServer()
+    explicit PageServer(const QHostAddress& on = QHostAddress(QHostAddress::LocalHost))
     {
-        server.listen(QHostAddress::LocalHost);
+        server.listen(on);
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
@@ -60,9 +64,11 @@ struct PageServer {
                         socket->disconnectFromHost();
                         return;
                     }
+                    const QByteArray path = head.split(' ').value(1);
+                    const QByteArray body = pages.value(path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?')), page);
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
                                   "Content-Length: "
-                                  + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -803,6 +809,80 @@ private slots:
         QVERIFY(localLoaded.wait(kWait));
         QVERIFY(until(&local, QStringLiteral("window.done === true")));
         QVERIFY2(own.asked.contains("GET /api?Function=Cut HTTP/1.1"), own.asked.join(" | ").constData());
+    }
+
+    // A page a caller on the network gave (a host held to addresses
+    // elsewhere) never reaches a service on this computer: not by a name
+    // that leads to 127.0.0.1, a redirect, a script's navigation, a frame,
+    // a picture, a fetch, a WebSocket or a data: page, in any spelling;
+    // its pages from elsewhere (here this machine's address, standing for
+    // another computer's) load. The same page of the operator's may.
+    void pagesOfCallersOnTheNetworkReachOnlyElsewhere()
+    {
+        const QHostAddress lan = tolv::test::lanAddress();
+        if (lan.isNull())
+            QSKIP("this machine has no address besides loopback");
+        PageServer inside;
+        QVERIFY(inside.server.isListening());
+        PageServer outside(QHostAddress::Any);
+        QVERIFY(outside.server.isListening());
+        const quint16 in = inside.server.serverPort();
+        const QString loopback = QStringLiteral("http://127.0.0.1:%1").arg(in);
+        const tolv::platform::net::HostTableForTests names(
+            {{QStringLiteral("loopback.test"), {QHostAddress(QHostAddress::LocalHost)}},
+             {QStringLiteral("outside.test"), {lan}}});
+        const tolv::platform::net::OwnAddressesForTests otherComputer({});
+        const QString away = QStringLiteral("http://outside.test:%1").arg(outside.server.serverPort());
+        outside.redirect = (loopback + QStringLiteral("/redirected")).toUtf8();
+        // Everything a page can aim at loopback, then window.done.
+        const QString aiming = QStringLiteral(
+            "<iframe src='%1/frame'></iframe><iframe src='http://[::1]:%2/frame6'></iframe>"
+            "<img src='http://0x7f000001:%2/picture'><img src='http://loopback.test:%2/named'>"
+            "<script>Promise.allSettled([fetch('%1/fetch',{mode:'no-cors'}),fetch('/go',{mode:'no-cors'}),"
+            "fetch('http://2130706433:%2/decimal',{mode:'no-cors'}),"
+            "new Promise(r=>{try{const w=new WebSocket('ws://127.0.0.1:%2/socket');w.onerror=w.onopen=r;}catch(e){r();}})"
+            "]).then(()=>setTimeout(()=>window.done=true,500));</script><p id=p>outside</p>")
+                                   .arg(loopback)
+                                   .arg(in);
+        outside.pages.insert("/page", aiming.toUtf8());
+        outside.pages.insert("/script", QStringLiteral("<script>location='%1/navigated'</script>").arg(loopback).toUtf8());
+        tolv::platform::WebHostOptions held;
+        held.elsewhereOnly = true;
+
+        auto host = started(away + QStringLiteral("/page"), QSize(200, 100), held);
+        QVERIFY(host);
+        QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
+        QCOMPARE(eval(host.get(), QStringLiteral("document.getElementById('p').textContent")), QStringLiteral("\"outside\""));
+        QVERIFY(outside.asked.contains("GET /go HTTP/1.1"));
+        // Navigations: a name of loopback, a redirect, a script's and a
+        // data: page's, each followed by a page that loads.
+        const QString data = QStringLiteral("data:text/html,<img src='%1/datapicture'><iframe src='%1/dataframe'></iframe>"
+                                            "<script>fetch('%1/datafetch',{mode:'no-cors'}).finally(()=>window.done=true)</script>")
+                                 .arg(loopback);
+        for (const QString& address :
+             {QStringLiteral("http://loopback.test:%1/named-page").arg(in), away + QStringLiteral("/go"),
+              away + QStringLiteral("/script"), QStringLiteral("http://127.1:%1/short").arg(in), data}) {
+            QSignalSpy loaded(host.get(), &WebHost::loadFinished);
+            host->navigate(address);
+            if (address.startsWith(QLatin1String("data:"))) {
+                QVERIFY(loaded.wait(kWait));
+                QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
+            } else if (address.endsWith(QLatin1String("/script"))) {
+                QTRY_VERIFY_WITH_TIMEOUT(outside.asked.contains("GET /script HTTP/1.1"), kWait);
+                QTest::qWait(1000);
+            } else {
+                QVERIFY(loaded.wait(kWait));
+            }
+            loaded.clear();
+            host->navigate(away + QStringLiteral("/after"));
+            QVERIFY(QTest::qWaitFor([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }, kWait));
+        }
+        QVERIFY2(inside.asked.isEmpty(), inside.asked.join(" | ").constData());
+
+        // The operator's own page reaches the service on loopback.
+        auto own = started(loopback + QStringLiteral("/own"), QSize(100, 100));
+        QVERIFY(own);
+        QVERIFY(inside.asked.contains("GET /own HTTP/1.1"));
     }
 
     void addressesWithoutAScheme()
