@@ -8,6 +8,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "extras/extrasfunctions.h"
+#include "platform/net/thiscomputer.h"
 
 namespace tolv::datasources {
 
@@ -158,10 +159,13 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
     const QString url = pieces.mid(2).join(u'|').trimmed();
     if (call.untrustedPeer && !url.isEmpty() && !isRemote(url))
         return FunctionResult::failure(QString::fromLatin1(kLocalOverNetwork));
+    if (call.untrustedPeer && !url.isEmpty() && !platform::net::mayBeElsewhere(QUrl(url).host()))
+        return FunctionResult::failure(thisComputerMessage());
     DataSource source;
     source.type = type;
     source.name = name;
     source.url = url;
+    source.elsewhereOnly = call.untrustedPeer;
     area.mutableSources().sources.append(source);
     area.announce();
     area.context().changed(true);
@@ -227,7 +231,10 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
     } else if (is("Url")) {
         if (call.untrustedPeer && !value.isEmpty() && !isRemote(value))
             return FunctionResult::failure(QString::fromLatin1(kLocalOverNetwork));
+        if (call.untrustedPeer && !value.isEmpty() && !platform::net::mayBeElsewhere(QUrl(value).host()))
+            return FunctionResult::failure(thisComputerMessage());
         source->url = value;
+        source->elsewhereOnly = call.untrustedPeer;
         resetAfter = true;
     } else if (is("FirstRowHeaders")) {
         source->firstRowHeaders = isTrue(value);

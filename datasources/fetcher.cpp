@@ -40,7 +40,9 @@ void DataSourceFetcher::fetch(const QString& name, const QString& url)
         return;
     running_.insert(key);
     const QUrl address = addressFor(typeOf_ ? typeOf_(name) : QString(), url);
-    platform::net::fetchOutside(*network_, address, limits_, this,
+    platform::net::OutsideLimits limits = limits_;
+    limits.elsewhereOnly = heldOf_ && heldOf_(name);
+    platform::net::fetchOutside(*network_, address, limits, this,
                                 [this, name, key](const QByteArray& body, const QString& error) {
                                     running_.remove(key);
                                     QString message = error;

@@ -9,7 +9,9 @@
 //   http and https only, no loopback or link-local host, checked after
 //   resolving and at every redirect), 10 s, at most 32 MiB ("Data source is
 //   larger than 32 MiB."), redirects followed only when they are not less
-//   safe (never from https to http).
+//   safe (never from https to http). A source a caller on the network gave
+//   (setHeldOf) reaches no address or name of this computer either
+//   (OutsideLimits::elsewhereOnly).
 // - A "Google Sheets" source whose address holds "/spreadsheets/d/<id>" is
 //   fetched from the sheet service's CSV export address
 //   "<host>/spreadsheets/d/<id>/export?format=csv".
@@ -51,6 +53,10 @@ public:
     void setSheetHost(const QUrl& host) { sheetHost_ = host; }
     // The limits of every fetch (tests shorten them).
     void setLimits(const platform::net::OutsideLimits& limits) { limits_ = limits; }
+    // Whether the source of that name came from a caller on the network
+    // (DataSource::elsewhereOnly); none are when not set.
+    using HeldOf = std::function<bool(const QString& name)>;
+    void setHeldOf(HeldOf heldOf) { heldOf_ = std::move(heldOf); }
     int running() const { return int(running_.size()); }
 
     // The address fetched for a source of that type and address.
@@ -60,6 +66,7 @@ public:
 
 private:
     TypeOf typeOf_;
+    HeldOf heldOf_;
     Deliver deliver_;
     QNetworkAccessManager* network_ = nullptr;
     QUrl sheetHost_{QStringLiteral("https://docs.google.com")};

@@ -76,6 +76,8 @@ void PresetSection::writeProduction(QXmlStreamWriter& w, const PresetData& data)
         truth(w, "firstRowHeaders", s.firstRowHeaders);
         truth(w, "rowsToColumns", s.rowsToColumns);
         attr(w, "xpath", s.xpath);
+        if (s.elsewhereOnly)
+            truth(w, "elsewhereOnly", true);
         if (!s.apiKey.isEmpty() && isKeyReference(s.apiKeyRef)) {
             const QByteArray key = s.apiKey.toUtf8();
             QString error;
@@ -128,6 +130,7 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
         s.firstRowHeaders = readTruth(a, "firstRowHeaders", false);
         s.rowsToColumns = readTruth(a, "rowsToColumns", false);
         s.xpath = readText(a, "xpath");
+        s.elsewhereOnly = readTruth(a, "elsewhereOnly", false);
         const QString reference = readText(a, "apiKeyRef");
         const QString clear = readText(a, "apiKey");
         const platform::secrets::SecretStore secrets(secretsFolder_);

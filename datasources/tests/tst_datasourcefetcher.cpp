@@ -3,15 +3,21 @@
 // asked): a sheet fetched and shown in a bound title field, one fetch per
 // source at a time, loopback hosts and redirects to them refused, the size
 // cap, the sheet service's export address, a failed fetch keeping the
-// tables, and redirects from https.
+// tables, and redirects from https; a source a caller on the network gave
+// names, and is fetched from, no address of this computer.
 #include "datasources/datasourcesarea.h"
 #include "datasources/fetcher.h"
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
+#include "platform/net/thiscomputer.h"
 
+#include <QHostInfo>
 #include <QTest>
+
+#include <optional>
 
 using namespace tolv;
 using namespace tolv::datasources;
@@ -56,6 +62,8 @@ private slots:
     void sheetExportAddress();
     void aFailedFetchKeepsTheTables();
     void redirectsFromHttps();
+    void aCallerOnTheNetworkReachesNoAddressOfThisComputer_data();
+    void aCallerOnTheNetworkReachesNoAddressOfThisComputer();
 };
 
 void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
@@ -65,6 +73,9 @@ void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
         QSKIP("this machine has no address besides loopback");
     test::HttpPeer peer;
     peer.set("/scores.csv", test::HttpPeer::Answer::ok("Name,Score\nKim,3.50\nLee,7\n"));
+    // This machine's address stands for another computer's: a caller on the
+    // network may not name one of this computer's own.
+    const platform::net::OwnAddressesForTests otherComputer({});
 
     test::Rig rig;
     const QUuid title = rig.add(QStringLiteral("T"), InputType::Title);
@@ -80,6 +91,10 @@ void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
         [&area](const QString& name, const QByteArray& bytes, const QString& error) {
             area.provideDataSourceContent(name, bytes, error);
         });
+    fetcher.setHeldOf([&area](const QString& name) {
+        const DataSource* source = area.find(name);
+        return source && source->elsewhereOnly;
+    });
     connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
 
     const auto call = [&](const QString& function, const QString& value, const QString& name = QString()) {
@@ -255,6 +270,96 @@ void DataSourceFetcherTest::redirectsFromHttps()
     }
     QCOMPARE(plain.requests(), 0);
     QCOMPARE(target.requests(), 1);
+}
+
+// DataSourceAdd and DataSourceSet of a caller on the network refuse this
+// computer as written, in any spelling; a name that only its look-up shows
+// to lead here, and a redirect from elsewhere to here, are refused when
+// fetched; this computer's server is never asked. The operator's own
+// source may point here as before (the rule for outside content allowing).
+void DataSourceFetcherTest::aCallerOnTheNetworkReachesNoAddressOfThisComputer_data()
+{
+    QTest::addColumn<QString>("address"); // %1: the server's port; %2: this computer's address
+    QTest::addColumn<bool>("refusedAsWritten");
+    QTest::newRow("short loopback") << "http://127.1:%1/data.csv" << true;
+    QTest::newRow("hexadecimal loopback") << "http://0x7f000001:%1/data.csv" << true;
+    QTest::newRow("decimal loopback") << "http://2130706433:%1/data.csv" << true;
+    QTest::newRow("IPv6 loopback") << "http://[::1]:%1/data.csv" << true;
+    QTest::newRow("mapped loopback") << "http://[::ffff:127.0.0.1]:%1/data.csv" << true;
+    QTest::newRow("localhost with the root dot") << "http://localhost.:%1/data.csv" << true;
+    QTest::newRow("the host name") << QStringLiteral("http://%1:%2/data.csv").arg(QHostInfo::localHostName(), QStringLiteral("%1")) << true;
+    QTest::newRow("this computer's address") << "http://%2:%1/data.csv" << true;
+    QTest::newRow("a name of loopback") << "http://loopback.test:%1/data.csv" << false;
+    QTest::newRow("a name of this computer's address") << "http://own.test:%1/data.csv" << false;
+    QTest::newRow("a redirect to loopback") << "http://%2:%1/away" << false;
+}
+
+void DataSourceFetcherTest::aCallerOnTheNetworkReachesNoAddressOfThisComputer()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, refusedAsWritten);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/data.csv", test::HttpPeer::Answer::ok("a,b\n"));
+    peer.set("/away", test::HttpPeer::Answer::redirect(peer.url(QHostAddress::LocalHost, "/data.csv")));
+    const platform::net::HostTableForTests names({{QStringLiteral("loopback.test"), {QHostAddress(QHostAddress::LocalHost)}},
+                                                  {QStringLiteral("own.test"), {lan}}});
+    const QString url = QString(address).replace(QLatin1String("%1"), QString::number(peer.serverPort()))
+                            .replace(QLatin1String("%2"), lan.toString());
+    test::Rig rig;
+    // A setting changed reads a source at once.
+    const auto read = [&](const QString& source) {
+        return rig.engine.dispatch(QStringLiteral("DataSourceSet"), QString(), source + QStringLiteral("|FirstRowHeaders|True")).ok;
+    };
+    DataSourcesArea& area = *rig.engine.area<DataSourcesArea>();
+    DataSourceFetcher fetcher([](const QString&) { return QStringLiteral("Excel/CSV"); },
+                              [&area](const QString& name, const QByteArray& bytes, const QString& error) {
+                                  area.provideDataSourceContent(name, bytes, error);
+                              });
+    fetcher.setHeldOf([&area](const QString& name) {
+        const DataSource* source = area.find(name);
+        return source && source->elsewhereOnly;
+    });
+    connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
+    // The redirect's server stands for another computer.
+    std::optional<platform::net::OwnAddressesForTests> otherComputer;
+    if (url.endsWith(QLatin1String("/away")))
+        otherComputer.emplace(QList<QHostAddress>{QHostAddress(QStringLiteral("10.99.0.2"))});
+
+    FunctionCall add;
+    add.function = QStringLiteral("DataSourceAdd");
+    add.value = QStringLiteral("Excel/CSV|sheet|") + url;
+    add.untrustedPeer = true;
+    const FunctionResult added = rig.engine.dispatch(add);
+    if (refusedAsWritten) {
+        QVERIFY(!added.ok);
+        QCOMPARE(added.message,
+                 QStringLiteral("Addresses of this computer can be used over the network only with an API password."));
+        // Nor given to a source that is there.
+        add.value = QStringLiteral("Excel/CSV|sheet|https://example.invalid/data.csv");
+        QVERIFY(rig.engine.dispatch(add).ok);
+        FunctionCall set;
+        set.function = QStringLiteral("DataSourceSet");
+        set.value = QStringLiteral("sheet|Url|") + url;
+        set.untrustedPeer = true;
+        QCOMPARE(rig.engine.dispatch(set).message, added.message);
+    } else {
+        QVERIFY2(added.ok, qPrintable(added.message));
+        QVERIFY(read(QStringLiteral("sheet")));
+        QTRY_VERIFY_WITH_TIMEOUT(area.find(QStringLiteral("sheet"))->error.startsWith(QStringLiteral("Address not allowed")), 15000);
+        QVERIFY(area.find(QStringLiteral("sheet"))->elsewhereOnly);
+    }
+    QCOMPARE(peer.requestsFor("/data.csv"), 0);
+
+    // The operator's own source of this computer's address is fetched.
+    if (url.contains(lan.toString()) && !otherComputer) {
+        QVERIFY(rig.engine.dispatch(QStringLiteral("DataSourceAdd"), QString(), QStringLiteral("Excel/CSV|own|") + url).ok);
+        QVERIFY(read(QStringLiteral("own")));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.requestsFor("/data.csv"), 1, 15000);
+        QVERIFY(!area.find(QStringLiteral("own"))->elsewhereOnly);
+    }
 }
 
 QTEST_MAIN(DataSourceFetcherTest)

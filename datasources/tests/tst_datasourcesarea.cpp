@@ -567,6 +567,12 @@ void DataSourcesAreaTest::presetKeepsSettingsAndKeyReferences()
     s.scores();
     QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), QStringLiteral("scores,1")).ok);
     QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|ApiKey|k123")).ok);
+    // A source a caller on the network gave stays held to its rule.
+    FunctionCall network;
+    network.function = QStringLiteral("DataSourceAdd");
+    network.value = QStringLiteral("JSON|feed|https://example.invalid/feed.json");
+    network.untrustedPeer = true;
+    QVERIFY(s.engine.dispatch(network).ok);
     const QString file = s.dir.filePath(QStringLiteral("show.zevo"));
     QVERIFY(s.call(QStringLiteral("SavePreset"), file).ok);
     QFile saved(file);
@@ -597,6 +603,9 @@ void DataSourcesAreaTest::presetKeepsSettingsAndKeyReferences()
     QCOMPARE(back.tables.size(), 1);
     QVERIFY(back.tables.at(0).rows.isEmpty());
     QCOMPARE(back.nextRefreshMs, 0);
+    QVERIFY(!back.elsewhereOnly);
+    QVERIFY(area.find(QStringLiteral("feed"))->elsewhereOnly);
+    QVERIFY(bytes.contains("elsewhereOnly=\"True\""));
     other.tickAt(0);
     QVERIFY(QTest::qWaitFor([&] { return area.readsRunning() == 0; }, 5000));
     QCOMPARE(area.sources().sources.at(0).tables.at(0).selectedRow, 1);

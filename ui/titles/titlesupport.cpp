@@ -159,6 +159,10 @@ void titleui::install(QWidget* window, PanelContext& context)
                 sources->provideDataSourceContent(name, bytes, error);
             },
             window);
+        fetcher->setHeldOf([sources](const QString& name) {
+            const DataSource* source = sources->find(name);
+            return source && source->elsewhereOnly;
+        });
         fetcher->setObjectName(QStringLiteral("dataSourceFetcher"));
         QObject::connect(sources, &datasources::DataSourcesArea::dataSourceFetchRequested, fetcher,
                          &datasources::DataSourceFetcher::fetch);
