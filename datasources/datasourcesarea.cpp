@@ -9,6 +9,7 @@
 #include "extras/dataformat.h"
 #include "platform/files.h"
 #include "platform/sysinfo.h"
+#include "platform/net/outsidefetch.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFileInfo>
@@ -459,6 +460,9 @@ void DataSourcesArea::applyDataBindings()
                 }
                 continue;
             }
+            // A picture a caller's source names is fetched under that caller's rule.
+            if (source->elsewhereOnly && field.kind == TitleFieldKind::Image && shown.contains(QLatin1String("://")))
+                platform::net::noteCallerAddress(shown.trimmed());
             if (shown != field.text) {
                 field.text = shown;
                 if (!field.tickerType)

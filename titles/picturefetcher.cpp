@@ -47,7 +47,9 @@ void PictureFetcher::startNext()
     while (running_ < kParallel && !waiting_.isEmpty()) {
         const QString url = waiting_.dequeue();
         ++running_;
-        platform::net::fetchOutside(*network_, QUrl(url), limits_, this,
+        platform::net::OutsideLimits limits = limits_;
+        limits.elsewhereOnly = platform::net::isCallerAddress(url);
+        platform::net::fetchOutside(*network_, QUrl(url), limits, this,
                                     [this, url](const QByteArray& body, const QString& error) { done(url, body, error); });
     }
 }

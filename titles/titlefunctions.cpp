@@ -4,6 +4,8 @@
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titletext.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
 #include "titles/titlesarea.h"
 
 #include <QFile>
@@ -132,6 +134,11 @@ FunctionResult setImage(TitlesArea& area, const FunctionCall& call)
         if (!isRegularFile(value))
             return FunctionResult::failure(QStringLiteral("Image file not found: %1").arg(value));
         picture = QFileInfo(value).absoluteFilePath();
+    } else if (call.untrustedPeer && !value.isEmpty()) {
+        // A picture a caller on the network names is fetched only from elsewhere.
+        if (!platform::net::mayBeElsewhere(QUrl(value).host()))
+            return FunctionResult::failure(thisComputerMessage());
+        platform::net::noteCallerAddress(value);
     }
     return area.withTitleField(call, TitleFieldKind::Image, [picture](InputItem&, TitleField& field) {
         field.text = picture;

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "platform/net/outsidefetch.h"
+
 #include <QTest>
 
 using namespace tolv;
@@ -106,6 +108,7 @@ class DataSourcesAreaTest : public QObject {
 private slots:
     void initTestCase() { installArea(); }
     void aBoundFieldFollowsItsFile();
+    void picturesOfACallersSourceAreHeld();
     void failures_data();
     void failures();
     void addNamesAndTypes();
@@ -559,6 +562,40 @@ void DataSourcesAreaTest::networkCallersAndLocalFiles()
     // The operator and callers on loopback may.
     QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("x|Url|") + path).ok);
     QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|y|") + path).ok);
+}
+
+// A picture address that a caller on the network's source puts into a
+// title's picture is fetched under that caller's rule; one of the
+// operator's source is not.
+void DataSourcesAreaTest::picturesOfACallersSourceAreHeld()
+{
+    Studio s;
+    TitleField picture;
+    picture.name = QStringLiteral("Photo.Source");
+    picture.kind = TitleFieldKind::Image;
+    s.item(s.title).titleData.fields.append(picture);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Excel/CSV|caller|https://example.invalid/p.csv"),
+                   QString(), QStringLiteral("1"), true)
+                .ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Excel/CSV|own|https://example.invalid/o.csv")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("caller|FirstRowHeaders|True"), QString(),
+                   QStringLiteral("1"), true)
+                .ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("own|FirstRowHeaders|True")).ok);
+    const QString held = QStringLiteral("http://example.invalid/caller-picture.png");
+    const QString own = QStringLiteral("http://example.invalid/own-picture.png");
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("caller||Photo|Selected|{0}"),
+                   QStringLiteral("Photo.Source"))
+                .ok);
+    s.area().provideDataSourceContent(QStringLiteral("caller"), ("Photo\n" + held + u'\n').toUtf8(), QString());
+    QCOMPARE(s.text(QStringLiteral("Photo.Source")), held);
+    QVERIFY(platform::net::isCallerAddress(held));
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("own||Photo|Selected|{0}"),
+                   QStringLiteral("Photo.Source"))
+                .ok);
+    s.area().provideDataSourceContent(QStringLiteral("own"), ("Photo\n" + own + u'\n').toUtf8(), QString());
+    QCOMPARE(s.text(QStringLiteral("Photo.Source")), own);
+    QVERIFY(!platform::net::isCallerAddress(own));
 }
 
 void DataSourcesAreaTest::presetKeepsSettingsAndKeyReferences()

@@ -3,7 +3,8 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/thiscomputer.h"
 
-#include <QHostInfo>
+#include <QMutex>
+#include <QSet>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -343,6 +344,44 @@ bool isOutsideUrl(const QUrl& url)
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty();
+}
+
+namespace {
+
+struct CallerAddresses {
+    QMutex mutex;
+    QSet<QString> addresses;
+    bool full = false;
+};
+
+CallerAddresses& callerAddresses()
+{
+    static CallerAddresses held;
+    return held;
+}
+
+} // namespace
+
+void noteCallerAddress(const QString& address)
+{
+    CallerAddresses& c = callerAddresses();
+    QMutexLocker lock(&c.mutex);
+    if (c.full || c.addresses.contains(address))
+        return;
+    if (c.addresses.size() >= kMostCallerAddresses) {
+        // Told apart no more: from now on every address is held.
+        c.full = true;
+        c.addresses.clear();
+        return;
+    }
+    c.addresses.insert(address);
+}
+
+bool isCallerAddress(const QString& address)
+{
+    CallerAddresses& c = callerAddresses();
+    QMutexLocker lock(&c.mutex);
+    return c.full || c.addresses.contains(address);
 }
 
 bool refusedAsWritten(const QUrl& url)

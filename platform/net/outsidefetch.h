@@ -130,6 +130,15 @@ void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteAr
 // called once unless the handle abandons the fetch or `context` goes first.
 OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits,
                           QObject* context, std::function<void(const OutsideResult&)> done);
+// The addresses callers on the network without the API password gave for
+// fetching later (a picture of a title, a cell of their data source): a
+// fetch of one is held to OutsideLimits::elsewhereOnly, whoever asks for it.
+// At most kMostCallerAddresses are told apart; past that every address
+// counts as one. Any thread.
+inline constexpr int kMostCallerAddresses = 4096;
+void noteCallerAddress(const QString& address);
+bool isCallerAddress(const QString& address);
+
 // Whether the address can be refused as written, before any resolving: not
 // an http or https address with a host, a literal address that
 // isOutsideAddress refuses, or the name "localhost" (and its sub-names).

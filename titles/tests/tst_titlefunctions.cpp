@@ -2,6 +2,7 @@
 // messages, number steps, colours checked before the input, pictures
 // (addresses, files, folders and pipes), ticker speeds, every countdown
 // transition, numbers too large for the clock, and SetTitleProperty's table.
+#include "platform/net/outsidefetch.h"
 #include "titles/tests/titlesrig.h"
 
 #include <QDir>
@@ -255,6 +256,28 @@ void TitleFunctionsTest::pictures()
     QCOMPARE(desk.f(logo).text, QFileInfo(file).absoluteFilePath());
     QVERIFY(desk.call(QStringLiteral("SetImage"), QStringLiteral("1"), QStringLiteral("  "), logo).ok);
     QCOMPARE(desk.f(logo).text, QString());
+
+    // A caller on the network names no picture of this computer, in any
+    // spelling; its picture elsewhere is fetched under its rule.
+    FunctionCall network;
+    network.function = QStringLiteral("SetImage");
+    network.input = QStringLiteral("1");
+    network.selectedName = logo;
+    network.untrustedPeer = true;
+    for (const char* address : {"http://127.1:8088/thumbnail", "http://0x7f000001/a.png", "http://[::ffff:127.0.0.1]/a.png",
+                                "https://localhost./a.png", "http://0.0.0.0:8088/thumbnail"}) {
+        network.value = QLatin1String(address);
+        const FunctionResult refused = desk.engine.dispatch(network);
+        QVERIFY2(!refused.ok, address);
+        QCOMPARE(refused.message,
+                 QStringLiteral("Addresses of this computer can be used over the network only with an API password."));
+        QVERIFY(!platform::net::isCallerAddress(network.value));
+    }
+    QCOMPARE(desk.f(logo).text, QString());
+    network.value = QStringLiteral("https://example.org/caller.png");
+    QVERIFY(desk.engine.dispatch(network).ok);
+    QVERIFY(platform::net::isCallerAddress(network.value));
+    QVERIFY(!platform::net::isCallerAddress(QStringLiteral("https://example.org/a.png")));
 
     // A title without a picture field.
     TitlesRig rig;

@@ -8,6 +8,9 @@
 // and follows no redirect from https to http.
 #include "i18n/fonts.h"
 #include "platform/files.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
 #include "titles/picturefetcher.h"
@@ -130,6 +133,7 @@ private slots:
 
     void theFetcherNeverAsksLoopback();
     void theFetcherShowsOtherPictures();
+    void theFetcherHoldsWhatACallerOnTheNetworkNamed();
     void fileNames_data();
     void fileNames();
     void platformPicturesStayInMemory();
@@ -386,6 +390,44 @@ void TitlePicturesTest::theFetcherShowsOtherPictures()
     QTRY_COMPARE(fetcher.finishedCount(), 2);
     QCOMPARE(frame().pixel(48, 18), qRgb(0xD5, 0xDB, 0xE2));
     QCOMPARE(peer.requestsFor("/logo.png"), 1);
+}
+
+// A picture address a caller on the network gave is fetched under that
+// caller's rule: this computer's own address is refused, also by a name;
+// the same server standing for another computer is fetched.
+void TitlePicturesTest::theFetcherHoldsWhatACallerOnTheNetworkNamed()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/held.png", test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    peer.set("/named.png", test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    const platform::net::HostTableForTests names({{QStringLiteral("own.test"), {lan}}});
+    QTemporaryDir dir;
+    takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(dir.filePath(QStringLiteral("pictures")));
+    const QString held = peer.url(lan, "/held.png");
+    const QString named = QStringLiteral("http://own.test:%1/named.png").arg(peer.serverPort());
+    platform::net::noteCallerAddress(held);
+    platform::net::noteCallerAddress(named);
+    const auto frame = [&](const QString& url) {
+        const TitleTemplate tpl = test::parsedTemplate(
+            QStringLiteral(R"({"id":"h","elements":[{"type":"image","rect":[0,0,1920,1080],"text":"%1"}]})").arg(url).toUtf8());
+        return render(tpl, TitleData(), QSize(64, 36), 0, QDateTime(), 60);
+    };
+    QCOMPARE(frame(held).pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QCOMPARE(frame(named).pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QTRY_COMPARE(fetcher.finishedCount(), 2);
+    QCOMPARE(peer.requests(), 0);
+    QCOMPARE(frame(held).pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+
+    const platform::net::OwnAddressesForTests otherComputer({});
+    const QString elsewhere = peer.url(lan, "/held.png?again");
+    platform::net::noteCallerAddress(elsewhere);
+    QCOMPARE(frame(elsewhere).pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QTRY_COMPARE_WITH_TIMEOUT(frame(elsewhere).pixel(32, 18), qRgb(0, 0, 255), 5000);
+    QCOMPARE(peer.requests(), 1);
 }
 
 void TitlePicturesTest::fileNames_data()
