@@ -1123,6 +1123,22 @@
         <source>주소에 프로토콜이 없습니다 (rtsp://, http://, rtmp:// ...)</source>
         <translation>The address has no protocol (rtsp://, http://, rtmp:// ...)</translation>
     </message>
+    <message>
+        <source>리디렉션은 따르지 않습니다</source>
+        <translation>Redirects are not followed</translation>
+    </message>
+    <message>
+        <source>네트워크의 호출자가 준 스트림에는 FFmpeg(LGPL) 라이브러리가 필요합니다: %1</source>
+        <translation>A stream a caller on the network gave needs the FFmpeg (LGPL) libraries: %1</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터의 주소는 API 암호 없이 네트워크에서 열 수 없습니다</source>
+        <translation>Addresses of this computer cannot be opened over the network without an API password</translation>
+    </message>
+    <message>
+        <source>호스트를 찾을 수 없습니다: %1</source>
+        <translation>Host not found: %1</translation>
+    </message>
 </context>
 <context>
     <name>LibavOutput</name>
