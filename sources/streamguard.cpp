@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -147,6 +148,14 @@ HeldStream holdStream(const StreamOpenPlan& plan)
     }
     QUrl pinned = address;
     pinned.setHost(addresses.first().toString());
+    if (scheme == QLatin1String("rtsp")) {
+        // The address's own words for the lower transport ("?udp",
+        // "?multicast", "?http") would override the option below.
+        QUrlQuery query(pinned);
+        for (const char* word : {"udp", "multicast", "tcp", "http"})
+            query.removeAllQueryItems(QLatin1String(word));
+        pinned.setQuery(query);
+    }
     held.url = pinned.toString(QUrl::FullyEncoded);
     if (scheme == QLatin1String("rtsp")) {
         held.rtsp = true;

@@ -17,9 +17,9 @@
 // - any other address's host is looked up here, refused unless every
 //   address it has is elsewhere, and written into the address as the
 //   address judged, so FFmpeg never looks it up again; RTSP goes over its
-//   own TCP connection (no packets sent to addresses its server names), and
-//   an RTSP redirect, which FFmpeg follows by itself, ends the attempt
-//   (followsRedirect);
+//   own TCP connection (no packets sent to addresses its server names; the
+//   address's own transport words are dropped), and an RTSP redirect, which
+//   FFmpeg follows by itself, ends the attempt (HeldStream::rtsp);
 // - addresses that only listen (a listener, UDP and RTP reception) connect
 //   nowhere and stay as they are.
 // heldIoOpen is the opener FFmpeg's demuxers ask for the address and every
