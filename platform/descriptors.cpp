@@ -59,22 +59,24 @@ End endOf(const sockaddr_storage& storage)
     return end;
 }
 
-End localEnd(int descriptor)
+// A socket's own end (getsockname) or its peer's (getpeername).
+End endFrom(int (*name)(int, sockaddr*, socklen_t*), int descriptor)
 {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
-    if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+    if (name(descriptor, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
         return End();
     return endOf(storage);
 }
 
+End localEnd(int descriptor)
+{
+    return endFrom(::getsockname, descriptor);
+}
+
 End remoteEnd(int descriptor)
 {
-    sockaddr_storage storage{};
-    socklen_t length = sizeof storage;
-    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
-        return End();
-    return endOf(storage);
+    return endFrom(::getpeername, descriptor);
 }
 
 } // namespace

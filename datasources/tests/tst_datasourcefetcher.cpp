@@ -17,6 +17,7 @@
 #include <QHostInfo>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using namespace tolv;
@@ -31,6 +32,25 @@ struct Answer {
 };
 
 // A fetcher whose answers are collected; every source is of `type`.
+// A fetcher wired to the area as the title support wires it.
+std::unique_ptr<DataSourceFetcher> wired(DataSourcesArea& area)
+{
+    auto fetcher = std::make_unique<DataSourceFetcher>(
+        [&area](const QString& name) {
+            const DataSource* source = area.find(name);
+            return source ? source->type : QString();
+        },
+        [&area](const QString& name, const QByteArray& bytes, const QString& error) {
+            area.provideDataSourceContent(name, bytes, error);
+        });
+    fetcher->setHeldOf([&area](const QString& name) {
+        const DataSource* source = area.find(name);
+        return source && source->elsewhereOnly;
+    });
+    QObject::connect(&area, &DataSourcesArea::dataSourceFetchRequested, fetcher.get(), &DataSourceFetcher::fetch);
+    return fetcher;
+}
+
 struct Fetching {
     QList<Answer> answers;
     QString type = QStringLiteral("Excel/CSV");
@@ -83,19 +103,7 @@ void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
     field.name = QStringLiteral("Headline.Text");
     rig.item(title).titleData.fields.append(field);
     DataSourcesArea& area = *rig.engine.area<DataSourcesArea>();
-    DataSourceFetcher fetcher(
-        [&area](const QString& name) {
-            const DataSource* source = area.find(name);
-            return source ? source->type : QString();
-        },
-        [&area](const QString& name, const QByteArray& bytes, const QString& error) {
-            area.provideDataSourceContent(name, bytes, error);
-        });
-    fetcher.setHeldOf([&area](const QString& name) {
-        const DataSource* source = area.find(name);
-        return source && source->elsewhereOnly;
-    });
-    connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
+    const auto fetcher = wired(area);
 
     const auto call = [&](const QString& function, const QString& value, const QString& name = QString()) {
         FunctionCall c;
@@ -314,15 +322,7 @@ void DataSourceFetcherTest::aCallerOnTheNetworkReachesNoAddressOfThisComputer()
         return rig.engine.dispatch(QStringLiteral("DataSourceSet"), QString(), source + QStringLiteral("|FirstRowHeaders|True")).ok;
     };
     DataSourcesArea& area = *rig.engine.area<DataSourcesArea>();
-    DataSourceFetcher fetcher([](const QString&) { return QStringLiteral("Excel/CSV"); },
-                              [&area](const QString& name, const QByteArray& bytes, const QString& error) {
-                                  area.provideDataSourceContent(name, bytes, error);
-                              });
-    fetcher.setHeldOf([&area](const QString& name) {
-        const DataSource* source = area.find(name);
-        return source && source->elsewhereOnly;
-    });
-    connect(&area, &DataSourcesArea::dataSourceFetchRequested, &fetcher, &DataSourceFetcher::fetch);
+    const auto fetcher = wired(area);
     // The redirect's server stands for another computer.
     std::optional<platform::net::OwnAddressesForTests> otherComputer;
     if (url.endsWith(QLatin1String("/away")))

@@ -138,6 +138,9 @@ private:
     void decide();
     void connectTo(const QString& hostOrAddress, quint16 port);
     void connected();
+    // Takes what the target sent; where its answer's head ends, -1 while
+    // it is not in (refused when it grows too large).
+    qsizetype answerHeadEnd();
     void readUpstream();
     void readAnswer();
     void pipe(QTcpSocket* from, QTcpSocket* to);
@@ -390,15 +393,20 @@ void Connection::connected()
         target_->write(std::exchange(buffer_, QByteArray()));
 }
 
-void Connection::readUpstream()
+qsizetype Connection::answerHeadEnd()
 {
     answer_ += target_->readAll();
     const qsizetype end = answer_.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (answer_.size() > kMaxAnswerHead)
-            refuse(answer(502, "Bad Gateway"));
+    if (end < 0 && answer_.size() > kMaxAnswerHead)
+        refuse(answer(502, "Bad Gateway"));
+    return end;
+}
+
+void Connection::readUpstream()
+{
+    const qsizetype end = answerHeadEnd();
+    if (end < 0)
         return;
-    }
     const QList<QByteArray> status = answer_.left(answer_.indexOf('\r')).split(' ');
     if (status.size() < 2 || !status.at(1).startsWith('2')) {
         refuse(answer(502, "Bad Gateway", "the upstream proxy refused the tunnel"));
@@ -418,13 +426,9 @@ void Connection::readUpstream()
 
 void Connection::readAnswer()
 {
-    answer_ += target_->readAll();
-    const qsizetype end = answer_.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (answer_.size() > kMaxAnswerHead)
-            refuse(answer(502, "Bad Gateway"));
+    const qsizetype end = answerHeadEnd();
+    if (end < 0)
         return;
-    }
     const QByteArray head = closingAnswerHead(QByteArrayView(answer_).first(end));
     if (head.isEmpty()) {
         refuse(answer(502, "Bad Gateway"));

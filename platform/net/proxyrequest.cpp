@@ -133,6 +133,20 @@ bool readTarget(QByteArrayView target, bool tunnel, ProxyRequest* out)
     return true;
 }
 
+// The line of head that starts at *at (without its line end and a CR
+// before it); *at moves past its line feed.
+QByteArrayView nextLine(QByteArrayView head, qsizetype* at)
+{
+    qsizetype end = head.indexOf('\n', *at);
+    if (end < 0)
+        end = head.size();
+    QByteArrayView line = head.sliced(*at, end - *at);
+    *at = end + 1;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
 // Whether a header is one that only the hop to the proxy, or the
 // connection itself, concerns.
 bool isHopHeader(QByteArrayView name)
@@ -160,13 +174,7 @@ bool parseProxyRequest(QByteArrayView head, ProxyRequest* request)
     qsizetype at = 0;
     bool first = true;
     while (at <= head.size()) {
-        qsizetype end = head.indexOf('\n', at);
-        if (end < 0)
-            end = head.size();
-        QByteArrayView line = head.sliced(at, end - at);
-        at = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
+        const QByteArrayView line = nextLine(head, &at);
         if (hasControl(line))
             return false;
         if (first) {
@@ -224,24 +232,13 @@ QByteArray originHead(const ProxyRequest& request)
 
 QByteArray closingAnswerHead(QByteArrayView head)
 {
-    qsizetype end = head.indexOf('\n');
-    if (end < 0)
-        end = head.size();
-    QByteArrayView status = head.first(end);
-    if (status.endsWith('\r'))
-        status.chop(1);
+    qsizetype at = 0;
+    const QByteArrayView status = nextLine(head, &at);
     if (!status.startsWith("HTTP/1.") || status.size() < 12 || status.at(8) != ' ')
         return QByteArray();
     QByteArray out = status.toByteArray() + "\r\n";
-    qsizetype at = end + 1;
     while (at < head.size()) {
-        qsizetype stop = head.indexOf('\n', at);
-        if (stop < 0)
-            stop = head.size();
-        QByteArrayView line = head.sliced(at, stop - at);
-        at = stop + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
+        const QByteArrayView line = nextLine(head, &at);
         if (line.isEmpty())
             continue;
         const qsizetype colon = line.indexOf(':');
