@@ -87,13 +87,17 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
     if (!refusal.isEmpty())
         return FunctionResult::failure(refusal);
     // What a caller on the network changes is its stream from then on: no
-    // address of this computer, now or wherever it leads.
+    // address of this computer, now or wherever it leads. An address a
+    // trusted caller gives is that caller's own.
     if (call.untrustedPeer) {
         for (const QString& host : namedHosts(params)) {
             if (!platform::net::mayBeElsewhere(host))
                 return FunctionResult::failure(thisComputerMessage());
         }
         params.elsewhereOnly = true;
+    } else if (property.compare(QLatin1String("Url"), Qt::CaseInsensitive) == 0
+               || property.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0) {
+        params.elsewhereOnly = false;
     }
     item->sourceParams = params;
     context.changed(true);

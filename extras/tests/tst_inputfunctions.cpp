@@ -390,6 +390,12 @@ void InputFunctionsTest::whatACallerOnTheNetworkGaveIsHeld()
     QVERIFY(desk.engine.dispatch(property).ok);
     QVERIFY(desk.item(own).sourceParams.elsewhereOnly);
     QCOMPARE(desk.item(own).sourceParams.bufferMs, 500);
+    // A trusted caller's setting leaves it held; its address does not.
+    const QString ownNumber = property.input;
+    QVERIFY(desk.call(QStringLiteral("SetStreamProperty"), ownNumber, QStringLiteral("Buffer,400")).ok);
+    QVERIFY(desk.item(own).sourceParams.elsewhereOnly);
+    QVERIFY(desk.call(QStringLiteral("SetStreamProperty"), ownNumber, QStringLiteral("Url,rtsp://127.0.0.1:8554/a")).ok);
+    QVERIFY(!desk.item(own).sourceParams.elsewhereOnly);
 
     // A new source from this computer is the operator's.
     QVERIFY(desk.call(QStringLiteral("ChangeInputSource"), streamNumber, QStringLiteral("Stream|rtsp://127.0.0.1:8554/a")).ok);

@@ -560,6 +560,13 @@ quint16 GuardProxy::reserveWebPort()
     return port;
 }
 
+quint16 GuardProxy::webPort()
+{
+    Shared& s = shared();
+    QMutexLocker lock(&s.mutex);
+    return s.webPort;
+}
+
 bool GuardProxy::start()
 {
     if (!QCoreApplication::instance())

@@ -56,6 +56,9 @@ public:
     // application object exists), served once the proxy runs. The same port
     // on every call; 0 when no socket can be made.
     static quint16 reserveWebPort();
+    // The web port reserved, 0 before (the engine's pages then go nowhere
+    // through the proxy, and no page may be held).
+    static quint16 webPort();
     // Runs the proxy when it does not run yet (the application object must
     // exist); false when it cannot.
     static bool start();
