@@ -460,6 +460,8 @@ void OutsideFetchTest::aStatusIsTheAnswerWhateverTheSize()
     QVERIFY(plain);
     QCOMPARE(plain->error, result->error);
     QVERIFY(plain->body.isEmpty());
+}
+
 // Every spelling of loopback, this computer's own names and addresses, a
 // name that resolves to one of them, and the unspecified address: refused
 // before any request, the server never asked. Without the stricter rule,
