@@ -481,11 +481,17 @@ void WebEngineHost::makePage()
     // no focus: over the main window it would cover it, and a covered
     // window is not repainted.
     view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    placeView();
+    view_->show();
+}
+
+void WebEngineHost::placeView()
+{
+    // Left of every screen by the page's own width, whatever size it has now.
     view_->resize(size_);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect();
     view_->move(desktop.left() - size_.width() - 64, desktop.top());
-    view_->show();
 }
 
 void WebEngineHost::installScripts()
@@ -599,7 +605,7 @@ void WebEngineHost::resize(const QSize& size)
         return;
     size_ = size;
     if (view_)
-        view_->resize(size_);
+        placeView();
 }
 
 QString WebEngineHost::reportedAddress(const QUrl& url) const

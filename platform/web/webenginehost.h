@@ -179,6 +179,8 @@ private:
     };
 
     void makePage();
+    // Sizes the page's window and lays it off every screen.
+    void placeView();
     void installScripts();
     void snapshot();
     QImage paintCanvas(QWidget* drawing, const QRegion& drawn);

@@ -270,22 +270,36 @@ private slots:
 
     // The page's window lies on no screen: shown (the page renders only in
     // a shown widget), it would cover the main window wherever the platform
-    // maps it, and a covered window is not repainted; it takes no focus.
+    // maps it, and a covered window is not repainted; it takes no focus. It
+    // stays off every screen when the page grows.
+    void pageWindowStaysOffScreen_data()
+    {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("then");
+        QTest::newRow("1080p") << QSize(1920, 1080) << QSize(1920, 1080);
+        QTest::newRow("720p to 1080p") << QSize(1280, 720) << QSize(1920, 1080);
+        QTest::newRow("360p to 4K") << QSize(640, 360) << QSize(3840, 2160);
+        QTest::newRow("1080p to 720p") << QSize(1920, 1080) << QSize(1280, 720);
+    }
     void pageWindowStaysOffScreen()
     {
+        QFETCH(QSize, first);
+        QFETCH(QSize, then);
         const QString url = page(QStringLiteral("covering.html"), QStringLiteral("<html><body></body></html>"));
         WebEngineHost host;
         QSignalSpy loaded(&host, &WebHost::loadFinished);
-        host.start(QSize(1920, 1080), url, QString());
+        host.start(first, url, QString());
         QVERIFY(loaded.wait(kWait));
+        host.resize(then);
+        QCOMPARE(host.pageSize(), then);
         const QWidget* window = nullptr;
         for (const QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->inherits("QWebEngineView"))
+            if (widget->inherits("QWebEngineView") && widget->isVisible())
                 window = widget;
         }
         QVERIFY(window);
-        QVERIFY(window->isVisible());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QCOMPARE(window->size(), then);
         const QRect placed = window->frameGeometry();
         for (const QScreen* screen : QGuiApplication::screens())
             QVERIFY2(!screen->virtualGeometry().intersects(placed),
