@@ -1,5 +1,6 @@
 #include "platform/web/webenginehost.h"
 
+#include "platform/framepace.h"
 #include "platform/sysinfo.h"
 #include "platform/web/pagesocket.h"
 
@@ -342,6 +343,10 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::make_shared<Capture>())
 {
     capture_->host = this;
+    // Named, so that a report of a long job on the GUI thread says which.
+    snapshotTimer_.setObjectName(QStringLiteral("webhost refresh"));
+    captureSoon_.setObjectName(QStringLiteral("webhost capture"));
+    ringTimer_.setObjectName(QStringLiteral("webhost rings"));
     snapshotTimer_.setInterval(kRefreshMs);
     captureSoon_.setSingleShot(true);
     captureSoon_.setInterval(0);
@@ -401,21 +406,35 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
 {
     size_ = (size.width() < 0 || size.height() < 0) ? QSize(1920, 1080) : size;
     styleSheet_ = styleSheet;
-    if (page_)
+    if (page_ || starting_)
         return;
-    makePage();
-    {
-        QMutexLocker lock(&capture_->lock);
-        capture_->second.start();
-    }
-    navigate(address.isEmpty() ? pending_ : address);
-    snapshotTimer_.start();
-    snapshot();
+    starting_ = true;
+    if (!address.isEmpty())
+        pending_ = address;
+    // The page is made in pieces between the frame clock's ticks: each of
+    // these calls holds the GUI thread without delivering an event the clock
+    // could catch up in. The first host of the process starts the web engine
+    // with its profile (tens of milliseconds); the first load makes the
+    // page's contents; the first picture paints the view.
+    runInPieces(this, {[this] { chooseViewRenderer(); },
+                       [this] { makeProfile(); },
+                       [this] { makePage(); },
+                       [this] {
+                           starting_ = false;
+                           {
+                               QMutexLocker lock(&capture_->lock);
+                               capture_->second.start();
+                           }
+                           navigate(pending_);
+                       },
+                       [this] {
+                           snapshotTimer_.start();
+                           snapshot();
+                       }});
 }
 
-void WebEngineHost::makePage()
+void WebEngineHost::makeProfile()
 {
-    chooseViewRenderer();
     softwareView_ = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
     if (options_.dataFolder.isEmpty())
         profile_ = new QWebEngineProfile();
@@ -427,7 +446,10 @@ void WebEngineHost::makePage()
     scheme_ = new SchemeHandler(this, profile_);
     profile_->setUrlRequestInterceptor(ownServers_);
     profile_->installUrlSchemeHandler(kScheme, scheme_);
+}
 
+void WebEngineHost::makePage()
+{
     page_ = new HostPage(profile_, this, nullptr);
     page_->setBackgroundColor(Qt::transparent);
     page_->setAudioMuted(options_.muted);
@@ -534,7 +556,7 @@ void WebEngineHost::fail(const QString& address)
 
 void WebEngineHost::navigate(const QString& address)
 {
-    if (!page_) {
+    if (!page_ || starting_) {
         pending_ = address;
         return;
     }

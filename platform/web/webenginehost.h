@@ -8,6 +8,10 @@
 // own servers (ownserverguard.h) and let a page from a file read only files
 // in its own folder and below.
 //
+// start makes the profile, the page and its view in pieces between the frame
+// clock's ticks (platform/framepace.h): the first profile of the process
+// starts the web engine, which holds the GUI thread tens of milliseconds.
+//
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
 //
@@ -178,6 +182,9 @@ private:
         QRegion stale;
     };
 
+    // The profile with its request filters and scheme (the first of the
+    // process starts the web engine), then the page, its bridge and view.
+    void makeProfile();
     void makePage();
     // Sizes the page's window and lays it off every screen.
     void placeView();
@@ -209,6 +216,8 @@ private:
     WebHostOptions options_;
     QSize size_{1920, 1080};
     QString pending_;
+    // start made the pieces of the page that have not all run yet.
+    bool starting_ = false;
     QString current_;
     QString styleSheet_;
     QString localHost_;

@@ -3,6 +3,7 @@
 // script results, local file access, requests to the program's own servers,
 // addresses without a scheme, new windows, clicks, wheel steps and the local
 // addresses pages see.
+#include "platform/framepace.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
@@ -169,6 +170,7 @@ private slots:
     }
 
     void cleanupTestCase() { scriptHost_.reset(); }
+    void cleanup() { tolv::platform::setFramePaced(false); }
 
     void transparentPictures()
     {
@@ -308,6 +310,77 @@ private slots:
                                     .arg(placed.y())
                                     .arg(placed.width())
                                     .arg(placed.height())));
+    }
+
+    // The page is made in pieces between the frame clock's ticks, one a
+    // frame step: the first host of the process starts the web engine with
+    // its profile in a piece of its own, and no piece runs inside a step.
+    // Meanwhile the host acts as before its start.
+    void startsInPiecesBetweenFrameSteps()
+    {
+        const QString url = page(QStringLiteral("paced.html"), QStringLiteral("<p>paced</p>"));
+        const auto views = [] {
+            int count = 0;
+            for (const QWidget* widget : QApplication::topLevelWidgets())
+                count += widget->inherits("QWebEngineView") ? 1 : 0;
+            return count;
+        };
+        const int before = views();
+        tolv::platform::setFramePaced(true);
+        WebEngineHost host;
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        QSignalSpy results(&host, &WebHost::scriptResult);
+        host.start(QSize(160, 90), QStringLiteral("about:blank"), QString());
+        host.navigate(url);
+        QCOMPARE(views(), before);
+        QVERIFY(!host.createSharedBuffer(8, QStringLiteral("{}"), false));
+        host.runScript(QStringLiteral("1"), 7);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().at(2).toBool(), false);
+        QTest::qWait(50);
+        const int pieces = tolv::platform::piecesWaiting();
+        QVERIFY2(pieces >= 4, qPrintable(QString::number(pieces)));
+        QCOMPARE(views(), before);
+        QList<int> viewsAfter;
+        for (int step = 0; step < pieces; ++step) {
+            tolv::platform::frameStepped();
+            QCOMPARE(views() - before, step < 3 ? 0 : 1); // nothing inside the step
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(tolv::platform::piecesWaiting(), pieces - step - 1);
+            viewsAfter << views() - before;
+        }
+        // The renderer, then the profile, then the page in its view.
+        QCOMPARE(viewsAfter.mid(0, 3), (QList<int>{0, 0, 1}));
+        tolv::platform::setFramePaced(false);
+        QVERIFY(loaded.wait(kWait));
+        // The address given last before the page existed is the one loaded.
+        QCOMPARE(loaded.first(), (QVariantList{true, url}));
+    }
+
+    // Without the engine's sandbox (as root) no zygote process is started:
+    // its start would wait for it on the GUI thread.
+    void noZygoteWithoutTheSandbox()
+    {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+            QSKIP("the engine's sandbox is on: its zygote is needed");
+        const QString url = page(QStringLiteral("zygote.html"), QStringLiteral("<p>zygote</p>"));
+        auto host = started(url);
+        QVERIFY(host);
+        QStringList zygotes;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (pid.toInt() > 0 && command.open(QIODevice::ReadOnly)) {
+                const QByteArray line = command.readAll();
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                stat.open(QIODevice::ReadOnly);
+                const QByteArray fields = stat.readAll();
+                const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+                if (after.size() > 1 && after.at(1).toLongLong() == QCoreApplication::applicationPid()
+                    && line.contains("--type=zygote"))
+                    zygotes << pid;
+            }
+        }
+        QVERIFY2(zygotes.isEmpty(), qPrintable(zygotes.join(QLatin1Char(' '))));
     }
 
     void navigateBeforeStart()
@@ -692,7 +765,8 @@ private slots:
         QSignalSpy loaded(&host, &WebHost::loadFinished);
         const QString missing = dir_.path() + QStringLiteral("/missing.html");
         host.start(QSize(100, 100), QUrl::fromLocalFile(missing).toString(), QString());
-        QCOMPARE(failed.size(), 1);
+        // Told once the page exists (it is made between frame steps).
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWait);
         QCOMPARE(failed.first().at(0).toString(),
                  QStringLiteral("페이지를 열 수 없습니다: %1").arg(QUrl::fromLocalFile(missing).toString()));
         host.navigate(dir_.path()); // a folder is no page
