@@ -415,7 +415,8 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
     // these calls holds the GUI thread without delivering an event the clock
     // could catch up in. The first host of the process starts the web engine
     // with its profile (tens of milliseconds); the first load makes the
-    // page's contents; the first picture paints the view.
+    // page's contents, before the view is shown, so that showing it has
+    // only its drawing to set up; the first picture paints the view.
     runInPieces(this, {[this] { chooseViewRenderer(); },
                        [this] { makeProfile(); },
                        [this] { makePage(); },
@@ -427,6 +428,7 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
                            }
                            navigate(pending_);
                        },
+                       [this] { view_->show(); },
                        [this] {
                            snapshotTimer_.start();
                            snapshot();
@@ -504,7 +506,6 @@ void WebEngineHost::makePage()
     // window is not repainted.
     view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     placeView();
-    view_->show();
 }
 
 void WebEngineHost::placeView()

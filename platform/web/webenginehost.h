@@ -183,7 +183,8 @@ private:
     };
 
     // The profile with its request filters and scheme (the first of the
-    // process starts the web engine), then the page, its bridge and view.
+    // process starts the web engine), then the page, its bridge and its
+    // view, placed off screen and shown later.
     void makeProfile();
     void makePage();
     // Sizes the page's window and lays it off every screen.
