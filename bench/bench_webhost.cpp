@@ -184,32 +184,17 @@ int main(int argc, char** argv)
     tolv::platform::prepareWebHosts();
     TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 2 && args[1] == QLatin1String("start")) {
-        QSize size(1920, 1080);
-        if (args.size() > 2) {
-            const QStringList parts = args[2].split(QLatin1Char('x'));
-            if (parts.size() == 2)
-                size = QSize(parts[0].toInt(), parts[1].toInt());
-        }
-        QTemporaryDir dir;
-        const QString path = dir.path() + QStringLiteral("/page.html");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(kStill);
-        file.close();
-        return startRun(app, QUrl::fromLocalFile(path).toString(), size);
-    }
-    if (args.size() < 3 || !QStringList{"animated", "still", "none"}.contains(args[1])) {
+    const QString mode = args.value(1);
+    const bool start = mode == QLatin1String("start");
+    if (!start && (args.size() < 3 || !QStringList{"animated", "still", "none"}.contains(mode))) {
         std::fprintf(stderr, "usage: bench_webhost animated|still|none SECONDS [WIDTHxHEIGHT]\n"
                              "       bench_webhost start [WIDTHxHEIGHT]\n");
         return 2;
     }
-    const QString mode = args[1];
-    const int seconds = qMax(1, args[2].toInt());
     QSize size(1920, 1080);
-    if (args.size() > 3) {
-        const QStringList parts = args[3].split(QLatin1Char('x'));
+    const int sizeAt = start ? 2 : 3;
+    if (args.size() > sizeAt) {
+        const QStringList parts = args[sizeAt].split(QLatin1Char('x'));
         if (parts.size() == 2)
             size = QSize(parts[0].toInt(), parts[1].toInt());
     }
@@ -221,6 +206,9 @@ int main(int argc, char** argv)
         return 1;
     file.write(mode == QLatin1String("animated") ? kAnimated : kStill);
     file.close();
+    if (start)
+        return startRun(app, QUrl::fromLocalFile(path).toString(), size);
+    const int seconds = qMax(1, args[2].toInt());
 
     tolv::platform::WebHost* host = nullptr;
     std::atomic<qint64> delivered{0};

@@ -16,11 +16,8 @@ private slots:
     void onePieceAFrameStep()
     {
         test::StartupRig rig;
-        QVERIFY(rig.prepareHome());
-        QVERIFY(rig.start({QStringLiteral("--renderer"), QStringLiteral("cpu")}));
-        rig.startup->launch(); // starts the frame clock
-        RenderEngine* render = rig.startup->renderEngine();
-        QVERIFY(render && render->isRunning());
+        RenderEngine* render = rig.launchWithClock();
+        QVERIFY(render);
 
         QObject context;
         QList<quint64> ranAt;
