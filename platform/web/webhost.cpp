@@ -38,25 +38,17 @@ void prepareWebHosts()
     // output: page audio runs in real time whether or not the machine has a
     // sound device. The engine reads these switches when it starts.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
-    QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
-                      "--disable-backgrounding-occluded-windows --disable-audio-output "
-                      "--disable-features=WebRtcHideLocalIpsWithMdns";
+    const QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
+                            "--disable-backgrounding-occluded-windows --disable-audio-output "
+                            "--disable-features=WebRtcHideLocalIpsWithMdns";
+    flags = flags.isEmpty() ? ours : flags + ' ' + ours;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 
     // The engine's sandbox cannot start as root.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         g_sandboxOff = true;
     }
-    // Without the sandbox the engine needs no zygote process either: its
-    // start would launch one and wait for it on the GUI thread (a tenth of
-    // a second and more, the frame clock held), where without it each page
-    // process is launched on the engine's own launcher thread.
-    const bool sandboxOff = !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
-                            || flags.split(' ').contains("--no-sandbox");
-    if (sandboxOff && !flags.contains("zygote"))
-        ours += " --no-zygote";
-    flags = flags.isEmpty() ? ours : flags + ' ' + ours;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -357,30 +357,34 @@ private slots:
         QCOMPARE(loaded.first(), (QVariantList{true, url}));
     }
 
-    // Without the engine's sandbox (as root) no zygote process is started:
-    // its start would wait for it on the GUI thread.
-    void noZygoteWithoutTheSandbox()
+    // The page processes come from the engine's zygote, never forked from
+    // the program itself: a fork of the program copies its whole address
+    // space while every thread's memory allocation waits (the GUI thread's,
+    // the audio thread's).
+    void pageProcessesComeFromTheZygote()
     {
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-            QSKIP("the engine's sandbox is on: its zygote is needed");
         const QString url = page(QStringLiteral("zygote.html"), QStringLiteral("<p>zygote</p>"));
         auto host = started(url);
         QVERIFY(host);
         QStringList zygotes;
+        QStringList forkedHere;
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (pid.toInt() > 0 && command.open(QIODevice::ReadOnly)) {
-                const QByteArray line = command.readAll();
-                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-                stat.open(QIODevice::ReadOnly);
-                const QByteArray fields = stat.readAll();
-                const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
-                if (after.size() > 1 && after.at(1).toLongLong() == QCoreApplication::applicationPid()
-                    && line.contains("--type=zygote"))
-                    zygotes << pid;
-            }
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (pid.toInt() <= 0 || !command.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = command.readAll();
+            const QByteArray fields = stat.readAll();
+            const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+            if (after.size() < 2 || after.at(1).toLongLong() != QCoreApplication::applicationPid())
+                continue;
+            if (line.contains("--type=zygote"))
+                zygotes << pid;
+            else if (line.contains("--type=renderer"))
+                forkedHere << pid;
         }
-        QVERIFY2(zygotes.isEmpty(), qPrintable(zygotes.join(QLatin1Char(' '))));
+        QVERIFY(!zygotes.isEmpty());
+        QVERIFY2(forkedHere.isEmpty(), qPrintable(forkedHere.join(QLatin1Char(' '))));
     }
 
     void navigateBeforeStart()
