@@ -414,9 +414,10 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
     // The page is made in pieces between the frame clock's ticks: each of
     // these calls holds the GUI thread without delivering an event the clock
     // could catch up in. The first host of the process starts the web engine
-    // with its profile (tens of milliseconds); the first load makes the
-    // page's contents, before the view is shown, so that showing it has
-    // only its drawing to set up; the first picture paints the view.
+    // with its profile (its zygote process launched and waited for); the
+    // first load makes the page's contents, before the view is shown, so
+    // that showing it has only its drawing to set up; the first picture
+    // paints the view.
     runInPieces(this, {[this] { chooseViewRenderer(); },
                        [this] { makeProfile(); },
                        [this] { makePage(); },

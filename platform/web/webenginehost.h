@@ -9,8 +9,10 @@
 // in its own folder and below.
 //
 // start makes the profile, the page and its view in pieces between the frame
-// clock's ticks (platform/framepace.h): the first profile of the process
-// starts the web engine, which holds the GUI thread tens of milliseconds.
+// clock's ticks (platform/framepace.h). The first profile of the process
+// starts the web engine, a piece that cannot be cut: the engine launches
+// its zygote process and waits for it to start, 50 ms and more of the GUI
+// thread (more on a loaded machine).
 //
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
