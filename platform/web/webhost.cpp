@@ -37,10 +37,17 @@ void prepareWebHosts()
     // only through the page audio tap, so the engine plays into a fake audio
     // output: page audio runs in real time whether or not the machine has a
     // sound device. The engine reads these switches when it starts.
+    //
+    // The engine's start launches its zygote processes, each a fork of the
+    // whole program, and waits for them on the GUI thread. The second one,
+    // for the engine's helper processes that run without a sandbox, serves
+    // none here (its services run in the program or are launched by it
+    // directly), so it is not made: a tenth less of the start, one fork
+    // fewer.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     const QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
                             "--disable-backgrounding-occluded-windows --disable-audio-output "
-                            "--disable-features=WebRtcHideLocalIpsWithMdns";
+                            "--disable-features=WebRtcHideLocalIpsWithMdns --no-unsandboxed-zygote";
     flags = flags.isEmpty() ? ours : flags + ' ' + ours;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 

@@ -360,7 +360,9 @@ private slots:
     // The page processes come from the engine's zygote, never forked from
     // the program itself: a fork of the program copies its whole address
     // space while every thread's memory allocation waits (the GUI thread's,
-    // the audio thread's).
+    // the audio thread's). The zygote for processes without a sandbox,
+    // which none here needs, is not made: the engine's start would fork
+    // the program for it and wait.
     void pageProcessesComeFromTheZygote()
     {
         const QString url = page(QStringLiteral("zygote.html"), QStringLiteral("<p>zygote</p>"));
@@ -368,6 +370,7 @@ private slots:
         QVERIFY(host);
         QStringList zygotes;
         QStringList forkedHere;
+        QStringList unsandboxed;
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
             QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -382,8 +385,11 @@ private slots:
                 zygotes << pid;
             else if (line.contains("--type=renderer"))
                 forkedHere << pid;
+            if (line.contains("--no-zygote-sandbox"))
+                unsandboxed << pid;
         }
-        QVERIFY(!zygotes.isEmpty());
+        QCOMPARE(zygotes.size(), 1);
+        QVERIFY2(unsandboxed.isEmpty(), qPrintable(unsandboxed.join(QLatin1Char(' '))));
         QVERIFY2(forkedHere.isEmpty(), qPrintable(forkedHere.join(QLatin1Char(' '))));
     }
 
