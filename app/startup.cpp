@@ -48,6 +48,7 @@
 #include "outputs/recordingrouter.h"
 #include "platform/applog.h"
 #include "platform/descriptors.h"
+#include "platform/framepace.h"
 #include "platform/instance.h"
 #include "platform/secrets.h"
 #include "platform/sysinfo.h"
@@ -648,6 +649,11 @@ void Startup::launch()
     // formats loads them here, off the GUI thread.
     ui::runOffGuiThread(window, [] { QImageReader::supportedImageFormats(); });
 
+    // Work that comes in pieces between the ticks (the web engine's start)
+    // runs right after each frame step.
+    QObject::connect(render_.get(), &RenderEngine::frameTick, &app_, [] { platform::frameStepped(); });
+    QObject::connect(render_.get(), &QObject::destroyed, [] { platform::setFramePaced(false); });
+    platform::setFramePaced(true);
     step(QStringLiteral("frame clock"));
     render_->start();
     // From here on a GUI-thread job that runs long holds the frame clock.

@@ -48,12 +48,14 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
+#include "media/cameradevices.h"
 #include "platform/sysinfo.h"
 #include "render/renderengine.h"
 #include "ui/replay/replaypanel.h"
 #include "ui/call/callui.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputtabs/inputsettingsdialog.h"
+#include "ui/kit/display.h"
 #include "ui/kit/guiwatchdog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/news/editors/newsbareditor.h"
@@ -409,6 +411,12 @@ int main(int argc, char** argv)
                          env);
     if (const auto early = startup.prepare())
         return *early;
+    // Under a display start-up warms the camera layer before the clock
+    // runs; offscreen it does not, and the first look-up (the platform's
+    // plug-in scan) would fall inside Add Input's camera form. Warmed here
+    // as a display's start-up does, the forms measure their own work.
+    if (!ui::hasDisplay())
+        media::cameraDevices()->videoInputs();
     startup.build();
     startup.launch();
     if (onGpu && !startup.renderEngine()->compositor().isGpu()) {

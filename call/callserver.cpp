@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QRegularExpression>
-#include <QResource>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -123,18 +122,6 @@ QByteArray fontSheet()
                  + QByteArrayLiteral(") format(\"opentype\")}\n");
     }
     return sheet;
-}
-
-// A built-in file. One stored uncompressed (the fonts) is served from where
-// it lies in the program, without a copy per request.
-QByteArray resource(const QString& name)
-{
-    const QResource file(name);
-    if (!file.isValid())
-        return QByteArray();
-    if (file.compressionAlgorithm() == QResource::NoCompression)
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
-    return file.uncompressedData();
 }
 
 // A request that asks to become a WebSocket: "Upgrade: websocket" with the
@@ -601,7 +588,9 @@ QByteArray CallServer::page(const QString& path, QString* type, bool* cached)
         if (QFile::exists(QLatin1String(file.resource)))
             body = fontSheet();
     } else {
-        body = resource(QLatin1String(file.resource));
+        // One stored uncompressed (the fonts) is served from where it lies
+        // in the program, without a copy per request.
+        body = platform::files::builtinFile(QLatin1String(file.resource));
         if (file.making == Making::FilledPage)
             body.replace("{{APP}}", QCoreApplication::applicationName().toHtmlEscaped().toUtf8());
     }

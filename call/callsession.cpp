@@ -10,12 +10,12 @@
 #include "call/returnvideohub.h"
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
+#include "platform/files.h"
 #include "platform/web/webhost.h"
 #include "render/mediacache.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QImage>
 
 namespace tolv::call {
@@ -64,12 +64,13 @@ QByteArray hostPageResource(const QString& path, QString* mimeType)
     for (const PageFile& file : kPageFiles) {
         if (path != QLatin1String(file.path))
             continue;
-        QFile resource(QLatin1String(file.resource));
-        if (!resource.open(QIODevice::ReadOnly))
+        // The fonts are served where they lie in the program: a copy of
+        // their 16 MB each would hold the GUI thread, where the page asks.
+        const QByteArray bytes = platform::files::builtinFile(QLatin1String(file.resource));
+        if (bytes.isEmpty())
             return QByteArray();
         if (mimeType)
             *mimeType = QLatin1String(file.mime);
-        const QByteArray bytes = resource.readAll();
         return file.filled ? fillHostPage(bytes) : bytes;
     }
     return QByteArray();

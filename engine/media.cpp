@@ -130,17 +130,9 @@ void Engine::onAirSettled(const QList<QUuid>& keys)
         }
     }
     // The inputs on air through the layers of what is on air itself.
-    QList<QUuid> roots;
-    if (!state_.program.isNull())
-        roots.append(state_.program);
-    if (state_.transition.running && !state_.transition.to.isNull())
-        roots.append(state_.transition.to);
-    for (const OverlayChannel& channel : std::as_const(state_.overlays)) {
-        if (channel.state == OverlayChannel::On && !channel.key.isNull())
-            roots.append(channel.key);
-    }
+    const QList<QUuid> roots = inputsOnAir(state_);
     QList<QUuid> throughLayers;
-    for (const QUuid& root : std::as_const(roots))
+    for (const QUuid& root : roots)
         throughLayers.append(shownInputs(root));
 
     for (const QUuid& key : std::as_const(settled)) {

@@ -5054,6 +5054,10 @@
         <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)</source>
         <translation>Recording saved: %1 (dropped frames %2)</translation>
     </message>
+    <message>
+        <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2, 소스 반복 %3, 소스 건너뜀 %4)</source>
+        <translation>Recording saved: %1 (dropped frames %2, source repeats %3, source skips %4)</translation>
+    </message>
 </context>
 <context>
     <name>tolv::media::StreamSource</name>

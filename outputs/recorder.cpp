@@ -10,6 +10,7 @@
 #include "media/libav.h"
 #include "outputs/freefile.h"
 #include "outputs/outputmanager.h"
+#include "render/mediacache.h"
 #include "render/renderengine.h"
 
 #include <QtCore/QCoreApplication>
@@ -267,6 +268,7 @@ void Recorder::beginSession(std::unique_ptr<Session> part)
     fps_ = 0;
     lostPictures_.clear();
     soundGaps_.clear();
+    onAir_ = OnAirSlips();
     const audio::AudioMixer::Gaps gaps = audio_.mixer().programmeGaps();
     gapsSeen_ = gaps.count;
     gapFramesSeen_ = gaps.frames;
@@ -346,6 +348,10 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     if (live_->splitFrames > 0)
         splitAt(t, rate); // may make the prepared part the live one
     Session& live = *live_;
+    // What the sources on air lost since the last picture is the live part's.
+    const LiveLane::Slips slipped = onAir_.take(engine_, render_.cache());
+    live.stats.sourceRepeats += qint64(slipped.repeats);
+    live.stats.sourceSkips += qint64(slipped.skips);
 
     // Every slot of the frame clock gets a picture: the slots this picture
     // came too late for get the picture before again, and count as lost by
@@ -558,9 +564,15 @@ void Recorder::finishSession(Session* part)
         return;
     }
     writeLogFooter(*part);
-    // A file that lacks pictures says how many.
-    const qint64 dropped = part->stats.dropped();
-    if (dropped > 0)
+    // A file that lacks pictures says how many, and how many pictures of
+    // the sources on air it shows twice or lacks.
+    const Stats& stats = part->stats;
+    const qint64 dropped = stats.dropped();
+    if (stats.sourceRepeats > 0 || stats.sourceSkips > 0)
+        emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2, 소스 반복 %3, 소스 건너뜀 %4)")
+                         .arg(part->path, QString::number(dropped), QString::number(stats.sourceRepeats),
+                              QString::number(stats.sourceSkips)));
+    else if (dropped > 0)
         emit message(tr("녹화 파일을 저장했습니다: %1 (드롭 프레임 %2)").arg(part->path, QString::number(dropped)));
     else
         emit message(tr("녹화 파일을 저장했습니다: %1").arg(part->path));

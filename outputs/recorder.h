@@ -28,7 +28,9 @@
 // readable up to its last fragment; a writer error (a full disk) stops the
 // recording at once and tells the engine. Every file gets a text log in the
 // folder "logs" beside it: its settings at the start, notes on demand
-// (addLogNote), its counters and the audio engine's state at the end.
+// (addLogNote), its counters and the audio engine's state at the end; the
+// counters include the pictures the sources on air lost (OnAirSlips), which
+// the stop message names beside the dropped frames.
 //
 // With a part length (TOLV_RECORD_SPLIT_SECONDS, else "recording/newFileEvery"
 // minutes) a recording goes on in consecutive part files without a pause:
@@ -51,6 +53,7 @@
 #include "media/encode/encodeconfig.h"
 #include "media/encode/pictureslots.h"
 #include "outputs/losswindow.h"
+#include "outputs/onairslips.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -88,6 +91,11 @@ public:
         qint64 droppedRenderReadback = 0;
         qint64 droppedRenderTiming = 0;
         qint64 droppedEncoderQueue = 0; // frames refused or lost by the writer's queue
+        // Pictures of the sources on air the part shows again although the
+        // next was due, and ones it never shows (OnAirSlips): what the
+        // sources lost, which the frames above do not count.
+        qint64 sourceRepeats = 0;
+        qint64 sourceSkips = 0;
         qint64 queuePeakBytes = 0; // the most the writer's queue held (known once the part is finalised)
         qint64 audioSamples = 0; // audio frames handed to the writer
         qint64 droppedSamples = 0; // audio frames discarded
@@ -275,6 +283,8 @@ private:
     bool recording_ = false;
     int sinkId_ = 0;
     int tapId_ = 0;
+    // The sources on air, looked at with each picture of the recording.
+    OnAirSlips onAir_;
     LossWindow lostPictures_;
     LossWindow soundGaps_;
     qint64 gapsSeen_ = 0; // the programme's gaps at the last look, and their silence

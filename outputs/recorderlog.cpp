@@ -129,6 +129,8 @@ void Recorder::writeLogFooter(const Session& part) const
           << QStringLiteral("  DueToRenderReadback: %1").arg(s.droppedRenderReadback)
           << QStringLiteral("  DueToRenderTiming: %1").arg(s.droppedRenderTiming)
           << QStringLiteral("  DueToEncoderQueue: %1").arg(s.droppedEncoderQueue)
+          << QStringLiteral("SourceRepeats: %1").arg(s.sourceRepeats)
+          << QStringLiteral("SourceSkips: %1").arg(s.sourceSkips)
           << QStringLiteral("AudioSamples: %1").arg(s.audioSamples)
           << QStringLiteral("DroppedSamples: %1").arg(s.droppedSamples)
           << QStringLiteral("SoundGaps: %1 (%2 ms)").arg(s.soundGaps).arg(s.soundGapFrames / 48)

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QResource>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImageReader>
 
@@ -187,6 +188,16 @@ bool isPlainFileName(const QString& text)
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QByteArray builtinFile(const QString& name)
+{
+    const QResource file(name);
+    if (!file.isValid())
+        return QByteArray();
+    if (file.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+    return file.uncompressedData();
 }
 
 QImage readPicture(const QString& path, qint64 maxBytes)

@@ -63,6 +63,11 @@ bool isPlainFileName(const QString& text);
 // The user's documents folder, for files no other folder is given for.
 QString documentsFolder();
 
+// The bytes of a built-in file (a resource of the program, ":/..."): one
+// stored uncompressed (the fonts) is answered where it lies in the program,
+// without a copy; a compressed one is uncompressed. Empty when there is none.
+QByteArray builtinFile(const QString& name);
+
 // The picture in the regular file at path (at most maxBytes), turned as its
 // orientation tag says; a null image when the file cannot be read or decoded.
 QImage readPicture(const QString& path, qint64 maxBytes);

@@ -54,6 +54,17 @@ struct StartupRig {
         return true;
     }
 
+    // The program on the CPU renderer with its frame clock started, as
+    // launch leaves it: the render engine, null when it could not start.
+    RenderEngine* launchWithClock()
+    {
+        if (!prepareHome() || !start({QStringLiteral("--renderer"), QStringLiteral("cpu")}))
+            return nullptr;
+        startup->launch();
+        RenderEngine* render = startup->renderEngine();
+        return render && render->isRunning() ? render : nullptr;
+    }
+
     void stop()
     {
         if (startup)

@@ -20,11 +20,8 @@ private slots:
     void tickDueInsideAJobIsDrawnThere()
     {
         test::StartupRig rig;
-        QVERIFY(rig.prepareHome());
-        QVERIFY(rig.start({QStringLiteral("--renderer"), QStringLiteral("cpu")}));
-        rig.startup->launch(); // starts the frame clock
-        RenderEngine* render = rig.startup->renderEngine();
-        QVERIFY(render && render->isRunning());
+        RenderEngine* render = rig.launchWithClock();
+        QVERIFY(render);
         QList<quint64> frames;
         const int sink = render->addProgramSink([&frames](const CpuFrame& frame) { frames << frame.frameNumber; });
 

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QResource>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QPointer>
@@ -849,11 +850,16 @@ void CallSessionTest::endingTheSession()
 void CallSessionTest::hostPageResources()
 {
     QString mime = QStringLiteral("text/plain");
-    // The Korean faces, as they are.
+    // The Korean faces, as they are, served where they lie in the program:
+    // a copy of their megabytes would hold the GUI thread.
     QFile font(QStringLiteral(":/fonts/NotoSansKR-Regular.otf"));
     QVERIFY(font.open(QIODevice::ReadOnly));
-    QCOMPARE(hostPageResource(QStringLiteral("/fonts/NotoSansKR-Regular.otf"), &mime), font.readAll());
+    const QByteArray face = hostPageResource(QStringLiteral("/fonts/NotoSansKR-Regular.otf"), &mime);
+    QCOMPARE(face, font.readAll());
     QCOMPARE(mime, QStringLiteral("font/otf"));
+    const QResource stored(QStringLiteral(":/fonts/NotoSansKR-Regular.otf"));
+    QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
+    QCOMPARE(static_cast<const void*>(face.constData()), static_cast<const void*>(stored.data()));
     QVERIFY(!hostPageResource(QStringLiteral("/fonts/NotoSansKR-Bold.otf"), &mime).isEmpty());
     // The pages' shared script, as it is.
     QFile common(QStringLiteral(":/call/common.js"));

@@ -17,6 +17,23 @@ bool inputOnAir(const SwitcherState& state, const QUuid& key)
     return false;
 }
 
+QList<QUuid> inputsOnAir(const SwitcherState& state)
+{
+    QList<QUuid> keys;
+    const auto add = [&keys](const QUuid& key) {
+        if (!key.isNull() && !keys.contains(key))
+            keys.append(key);
+    };
+    add(state.program);
+    if (state.transition.running)
+        add(state.transition.to);
+    for (const OverlayChannel& channel : state.overlays) {
+        if (channel.state == OverlayChannel::On)
+            add(channel.key);
+    }
+    return keys;
+}
+
 QString tooManyInputsMessage()
 {
     return QStringLiteral("A production holds at most %1 inputs.").arg(kMaxInputs);

@@ -139,6 +139,10 @@ struct SwitcherState {
 // transition, or the input of an overlay channel that is on (not one only
 // loaded on preview). False for the null key.
 bool inputOnAir(const SwitcherState& state, const QUuid& key);
+// The inputs on air by themselves, each once: the programme input, the
+// target of a running transition, the inputs of the overlay channels that
+// are on, in that order (Engine::shownInputs adds what they show).
+QList<QUuid> inputsOnAir(const SwitcherState& state);
 
 // The most inputs a production holds. Every request for the state reads
 // them all, and a caller on the network could otherwise add them without

@@ -314,6 +314,7 @@ private slots:
     void slowEncoderStartDropsNothing();
     void everySlotGetsAPicture_data();
     void everySlotGetsAPicture();
+    void sourcesOnAirCountTheirLosses();
     void lossesShowForTenSeconds();
     void stoppedFileFinishesItsQueue();
 
@@ -902,6 +903,84 @@ void RecorderTest::everySlotGetsAPicture()
     QCOMPARE(entry(log, QStringLiteral("  DueToRenderReadback")), QString::number(missedReadBacks));
     QCOMPARE(entry(log, QStringLiteral("  DueToRenderTiming")), QString::number(late));
     QCOMPARE(entry(log, QStringLiteral("  DueToEncoderQueue")), QStringLiteral("0"));
+}
+
+void RecorderTest::sourcesOnAirCountTheirLosses()
+{
+    // Two files play, A on programme and B off air, each handing over a
+    // picture a tick late now and then (the tick shows the one before
+    // again, the late one is never shown). What the source on air lost
+    // reaches the log's footer and the stop message; what B lost off air
+    // does not, until it is cut to programme, and then A's losses stop
+    // counting.
+    const QString folder = dir_.filePath(QStringLiteral("source slips"));
+    Studio studio(folder);
+    constexpr qint64 kIntervalUs = 20000;
+    constexpr qint64 kLiveStartUs = 7000000;
+    qint64 liveUs = kLiveStartUs;
+    studio.cache.setLiveClock([&liveUs] { return liveUs; });
+    const QUuid a = studio.rig.add(QStringLiteral("A"));
+    const QUuid b = studio.rig.add(QStringLiteral("B"));
+    studio.rig.state().program = a;
+    studio.cache.sync();
+    QImage picture(QSize(16, 9), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::gray);
+    const auto due = [](int n) { return kLiveStartUs + qint64(n) * kIntervalUs + 3000; };
+    // Frame n: each source hands over picture n unless it is late this
+    // time (then it comes with the next), the tick takes them, the
+    // recorder gets the frame.
+    int n = 0;
+    const auto frames = [&](int count, const QList<int>& lateA, const QList<int>& lateB) {
+        for (int end = n + count; n < end; ++n) {
+            for (const auto& [key, late] : {std::pair{a, lateA}, std::pair{b, lateB}}) {
+                if (late.contains(n))
+                    continue;
+                if (late.contains(n - 1))
+                    studio.cache.queueLiveFrame(key, picture, due(n - 1), kIntervalUs);
+                studio.cache.queueLiveFrame(key, picture, due(n), kIntervalUs);
+            }
+            const qint64 ideal = qint64(n) * kIntervalUs * 1000;
+            liveUs = kLiveStartUs + ideal / 1000 + 1000;
+            studio.cache.pollLiveFrames({ideal, ideal + 1000000, kIntervalUs * 1000});
+            studio.run(1);
+        }
+    };
+    const auto slips = [&](const QUuid& key) { return studio.cache.liveQueue(key).slips; };
+    QVERIFY(startAndBegin(studio));
+    frames(60, {10, 20}, {15, 25, 35});
+    const LiveLane::Slips aOnAir = slips(a);
+    const LiveLane::Slips bBefore = slips(b);
+    QVERIFY(aOnAir.repeats > 0 && aOnAir.skips > 0);
+    QVERIFY(bBefore.repeats > aOnAir.repeats && bBefore.skips > aOnAir.skips);
+    QCOMPARE(studio.recorder.stats().sourceRepeats, qint64(aOnAir.repeats));
+    QCOMPARE(studio.recorder.stats().sourceSkips, qint64(aOnAir.skips));
+
+    studio.rig.state().program = b;
+    frames(60, {75}, {70, 80, 90, 100});
+    QVERIFY(slips(a).repeats > aOnAir.repeats);
+    const qint64 repeats = qint64(aOnAir.repeats + slips(b).repeats - bBefore.repeats);
+    const qint64 skips = qint64(aOnAir.skips + slips(b).skips - bBefore.skips);
+    QVERIFY(repeats > qint64(aOnAir.repeats) && skips > qint64(aOnAir.skips));
+    Recorder::Stats stats = studio.recorder.stats();
+    QCOMPARE(stats.sourceRepeats, repeats);
+    QCOMPARE(stats.sourceSkips, skips);
+    QCOMPARE(stats.dropped(), 0);
+
+    const QString path = stats.file;
+    QSignalSpy messages(&studio.recorder, &Recorder::message);
+    QVERIFY(stopAndSave(studio));
+    QCOMPARE(messagesStarting(messages, QStringLiteral("녹화 파일을 저장했습니다: ")),
+             QStringList{QStringLiteral("녹화 파일을 저장했습니다: %1 (드롭 프레임 0, 소스 반복 %2, 소스 건너뜀 %3)")
+                             .arg(path)
+                             .arg(repeats)
+                             .arg(skips)});
+    // Two lines after the dropped frames' causes.
+    const QStringList log = entriesOf(logOf(path));
+    const qsizetype queue = log.indexOf(QStringLiteral("  DueToEncoderQueue: 0"));
+    QVERIFY2(queue > 0, qPrintable(log.join(QLatin1Char('\n'))));
+    QCOMPARE(log.at(queue + 1), QStringLiteral("SourceRepeats: %1").arg(repeats));
+    QCOMPARE(log.at(queue + 2), QStringLiteral("SourceSkips: %1").arg(skips));
+    QCOMPARE(log.at(queue + 3).left(13), QStringLiteral("AudioSamples:"));
 }
 
 QTEST_MAIN(RecorderTest)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void userFilePaths();
     void writesWholeFilesOrNothing();
     void fullDiskKeepsTheEarlierFile();
+    void builtinFiles();
 
 private:
     QTemporaryDir dir_;
@@ -217,6 +219,22 @@ int fullDiskChild(const QString& folder)
 }
 
 } // namespace
+
+void FilesTest::builtinFiles()
+{
+    // One stored as it is is answered where it lies, without a copy.
+    const QResource plain(QStringLiteral(":/builtin/plain.txt"));
+    QCOMPARE(plain.compressionAlgorithm(), QResource::NoCompression);
+    const QByteArray bytes = files::builtinFile(QStringLiteral(":/builtin/plain.txt"));
+    QCOMPARE(bytes, QByteArray("stored as it is ").repeated(64));
+    QCOMPARE(static_cast<const void*>(bytes.constData()), static_cast<const void*>(plain.data()));
+    // A compressed one is uncompressed.
+    QVERIFY(QResource(QStringLiteral(":/builtin/packed.txt")).compressionAlgorithm() != QResource::NoCompression);
+    QCOMPARE(files::builtinFile(QStringLiteral(":/builtin/packed.txt")), QByteArray("stored compressed ").repeated(4096));
+    // None.
+    QVERIFY(files::builtinFile(QStringLiteral(":/builtin/none.txt")).isEmpty());
+    QVERIFY(files::builtinFile(QStringLiteral(":/builtin")).isEmpty());
+}
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 #include "platform/web/webenginehost.h"
 
+#include "platform/framepace.h"
 #include "platform/net/guardproxy.h"
-
 #include "platform/sysinfo.h"
 #include "platform/web/pagesocket.h"
 
@@ -347,6 +347,10 @@ WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::m
     // until it runs.
     net::GuardProxy::start();
     capture_->host = this;
+    // Named, so that a report of a long job on the GUI thread says which.
+    snapshotTimer_.setObjectName(QStringLiteral("webhost refresh"));
+    captureSoon_.setObjectName(QStringLiteral("webhost capture"));
+    ringTimer_.setObjectName(QStringLiteral("webhost rings"));
     snapshotTimer_.setInterval(kRefreshMs);
     captureSoon_.setSingleShot(true);
     captureSoon_.setInterval(0);
@@ -406,21 +410,38 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
 {
     size_ = (size.width() < 0 || size.height() < 0) ? QSize(1920, 1080) : size;
     styleSheet_ = styleSheet;
-    if (page_)
+    if (page_ || starting_)
         return;
-    makePage();
-    {
-        QMutexLocker lock(&capture_->lock);
-        capture_->second.start();
-    }
-    navigate(address.isEmpty() ? pending_ : address);
-    snapshotTimer_.start();
-    snapshot();
+    starting_ = true;
+    if (!address.isEmpty())
+        pending_ = address;
+    // The page is made in pieces between the frame clock's ticks: each of
+    // these calls holds the GUI thread without delivering an event the clock
+    // could catch up in. The first host of the process starts the web engine
+    // with its profile (its zygote process launched and waited for); the
+    // first load makes the page's contents, before the view is shown, so
+    // that showing it has only its drawing to set up; the first picture
+    // paints the view.
+    runInPieces(this, {[this] { chooseViewRenderer(); },
+                       [this] { makeProfile(); },
+                       [this] { makePage(); },
+                       [this] {
+                           starting_ = false;
+                           {
+                               QMutexLocker lock(&capture_->lock);
+                               capture_->second.start();
+                           }
+                           navigate(pending_);
+                       },
+                       [this] { view_->show(); },
+                       [this] {
+                           snapshotTimer_.start();
+                           snapshot();
+                       }});
 }
 
-void WebEngineHost::makePage()
+void WebEngineHost::makeProfile()
 {
-    chooseViewRenderer();
     softwareView_ = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
     if (options_.dataFolder.isEmpty())
         profile_ = new QWebEngineProfile();
@@ -435,7 +456,10 @@ void WebEngineHost::makePage()
     scheme_ = new SchemeHandler(this, profile_);
     profile_->setUrlRequestInterceptor(ownServers_);
     profile_->installUrlSchemeHandler(kScheme, scheme_);
+}
 
+void WebEngineHost::makePage()
+{
     page_ = new HostPage(profile_, this, nullptr);
     page_->setBackgroundColor(Qt::transparent);
     page_->setAudioMuted(options_.muted);
@@ -489,11 +513,16 @@ void WebEngineHost::makePage()
     // no focus: over the main window it would cover it, and a covered
     // window is not repainted.
     view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    placeView();
+}
+
+void WebEngineHost::placeView()
+{
+    // Left of every screen by the page's own width, whatever size it has now.
     view_->resize(size_);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect();
     view_->move(desktop.left() - size_.width() - 64, desktop.top());
-    view_->show();
 }
 
 void WebEngineHost::installScripts()
@@ -536,7 +565,7 @@ void WebEngineHost::fail(const QString& address)
 
 void WebEngineHost::navigate(const QString& address)
 {
-    if (!page_) {
+    if (!page_ || starting_) {
         pending_ = address;
         return;
     }
@@ -613,7 +642,7 @@ void WebEngineHost::resize(const QSize& size)
         return;
     size_ = size;
     if (view_)
-        view_->resize(size_);
+        placeView();
 }
 
 QString WebEngineHost::reportedAddress(const QUrl& url) const

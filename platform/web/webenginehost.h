@@ -8,6 +8,12 @@
 // own servers (ownserverguard.h) and let a page from a file read only files
 // in its own folder and below.
 //
+// start makes the profile, the page and its view in pieces between the frame
+// clock's ticks (platform/framepace.h). The first profile of the process
+// starts the web engine, a piece that cannot be cut: the engine launches
+// its zygote process and waits for it to start, 50 ms and more of the GUI
+// thread (more on a loaded machine).
+//
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
 //
@@ -178,7 +184,13 @@ private:
         QRegion stale;
     };
 
+    // The profile with its request filters and scheme (the first of the
+    // process starts the web engine), then the page, its bridge and its
+    // view, placed off screen and shown later.
+    void makeProfile();
     void makePage();
+    // Sizes the page's window and lays it off every screen.
+    void placeView();
     void installScripts();
     void snapshot();
     QImage paintCanvas(QWidget* drawing, const QRegion& drawn);
@@ -207,6 +219,8 @@ private:
     WebHostOptions options_;
     QSize size_{1920, 1080};
     QString pending_;
+    // start made the pieces of the page that have not all run yet.
+    bool starting_ = false;
     QString current_;
     QString styleSheet_;
     QString localHost_;

@@ -55,10 +55,17 @@ void prepareWebHosts()
     // only through the page audio tap, so the engine plays into a fake audio
     // output: page audio runs in real time whether or not the machine has a
     // sound device. The engine reads these switches when it starts.
+    //
+    // The engine's start launches its zygote processes, each a fork of the
+    // whole program, and waits for them on the GUI thread. The second one,
+    // for the engine's helper processes that run without a sandbox, serves
+    // none here (its services run in the program or are launched by it
+    // directly), so it is not made: a tenth less of the start, one fork
+    // fewer.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     QByteArray ours = "--disable-background-timer-throttling --disable-renderer-backgrounding "
                       "--disable-backgrounding-occluded-windows --disable-audio-output "
-                      "--disable-features=WebRtcHideLocalIpsWithMdns";
+                      "--disable-features=WebRtcHideLocalIpsWithMdns --no-unsandboxed-zygote";
     // Every request of every page, loopback ones included, goes through the
     // program's own proxy, which holds the pages of callers on the network
     // to addresses elsewhere whatever leads there (net/guardproxy.h). An

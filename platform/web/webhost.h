@@ -108,7 +108,11 @@ public:
 
     // Makes the page at size (1920x1080 when a side is negative), loads
     // address (the address given to navigate before when empty) with the
-    // style sheet added to every document, and starts taking pictures.
+    // style sheet added to every document, and starts taking pictures. The
+    // making may come in pieces between the frame clock's ticks
+    // (platform/framepace.h): until the page exists the host acts as before
+    // start (navigate keeps the address to load, runScript fails, no
+    // buffer is made), and a failure to load is told then.
     virtual void start(const QSize& size, const QString& address, const QString& styleSheet) = 0;
     virtual void navigate(const QString& address) = 0;
     virtual void goBack() = 0;

@@ -4,6 +4,7 @@
 // the pages of callers on the network, which reach only addresses elsewhere
 // whatever leads them, addresses without a scheme, new windows, clicks,
 // wheel steps and the local addresses pages see.
+#include "platform/framepace.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
@@ -175,6 +176,7 @@ private slots:
     }
 
     void cleanupTestCase() { scriptHost_.reset(); }
+    void cleanup() { tolv::platform::setFramePaced(false); }
 
     void transparentPictures()
     {
@@ -276,22 +278,36 @@ private slots:
 
     // The page's window lies on no screen: shown (the page renders only in
     // a shown widget), it would cover the main window wherever the platform
-    // maps it, and a covered window is not repainted; it takes no focus.
+    // maps it, and a covered window is not repainted; it takes no focus. It
+    // stays off every screen when the page grows.
+    void pageWindowStaysOffScreen_data()
+    {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("then");
+        QTest::newRow("1080p") << QSize(1920, 1080) << QSize(1920, 1080);
+        QTest::newRow("720p to 1080p") << QSize(1280, 720) << QSize(1920, 1080);
+        QTest::newRow("360p to 4K") << QSize(640, 360) << QSize(3840, 2160);
+        QTest::newRow("1080p to 720p") << QSize(1920, 1080) << QSize(1280, 720);
+    }
     void pageWindowStaysOffScreen()
     {
+        QFETCH(QSize, first);
+        QFETCH(QSize, then);
         const QString url = page(QStringLiteral("covering.html"), QStringLiteral("<html><body></body></html>"));
         WebEngineHost host;
         QSignalSpy loaded(&host, &WebHost::loadFinished);
-        host.start(QSize(1920, 1080), url, QString());
+        host.start(first, url, QString());
         QVERIFY(loaded.wait(kWait));
+        host.resize(then);
+        QCOMPARE(host.pageSize(), then);
         const QWidget* window = nullptr;
         for (const QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->inherits("QWebEngineView"))
+            if (widget->inherits("QWebEngineView") && widget->isVisible())
                 window = widget;
         }
         QVERIFY(window);
-        QVERIFY(window->isVisible());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QCOMPARE(window->size(), then);
         const QRect placed = window->frameGeometry();
         for (const QScreen* screen : QGuiApplication::screens())
             QVERIFY2(!screen->virtualGeometry().intersects(placed),
@@ -300,6 +316,87 @@ private slots:
                                     .arg(placed.y())
                                     .arg(placed.width())
                                     .arg(placed.height())));
+    }
+
+    // The page is made in pieces between the frame clock's ticks, one a
+    // frame step: the first host of the process starts the web engine with
+    // its profile in a piece of its own, and no piece runs inside a step.
+    // Meanwhile the host acts as before its start.
+    void startsInPiecesBetweenFrameSteps()
+    {
+        const QString url = page(QStringLiteral("paced.html"), QStringLiteral("<p>paced</p>"));
+        const auto views = [] {
+            int count = 0;
+            for (const QWidget* widget : QApplication::topLevelWidgets())
+                count += widget->inherits("QWebEngineView") ? 1 : 0;
+            return count;
+        };
+        const int before = views();
+        tolv::platform::setFramePaced(true);
+        WebEngineHost host;
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        QSignalSpy results(&host, &WebHost::scriptResult);
+        host.start(QSize(160, 90), QStringLiteral("about:blank"), QString());
+        host.navigate(url);
+        QCOMPARE(views(), before);
+        QVERIFY(!host.createSharedBuffer(8, QStringLiteral("{}"), false));
+        host.runScript(QStringLiteral("1"), 7);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().at(2).toBool(), false);
+        QTest::qWait(50);
+        const int pieces = tolv::platform::piecesWaiting();
+        QVERIFY2(pieces >= 4, qPrintable(QString::number(pieces)));
+        QCOMPARE(views(), before);
+        QList<int> viewsAfter;
+        for (int step = 0; step < pieces; ++step) {
+            tolv::platform::frameStepped();
+            QCOMPARE(views() - before, step < 3 ? 0 : 1); // nothing inside the step
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(tolv::platform::piecesWaiting(), pieces - step - 1);
+            viewsAfter << views() - before;
+        }
+        // The renderer, then the profile, then the page in its view.
+        QCOMPARE(viewsAfter.mid(0, 3), (QList<int>{0, 0, 1}));
+        tolv::platform::setFramePaced(false);
+        QVERIFY(loaded.wait(kWait));
+        // The address given last before the page existed is the one loaded.
+        QCOMPARE(loaded.first(), (QVariantList{true, url}));
+    }
+
+    // The page processes come from the engine's zygote, never forked from
+    // the program itself: a fork of the program copies its whole address
+    // space while every thread's memory allocation waits (the GUI thread's,
+    // the audio thread's). The zygote for processes without a sandbox,
+    // which none here needs, is not made: the engine's start would fork
+    // the program for it and wait.
+    void pageProcessesComeFromTheZygote()
+    {
+        const QString url = page(QStringLiteral("zygote.html"), QStringLiteral("<p>zygote</p>"));
+        auto host = started(url);
+        QVERIFY(host);
+        QStringList zygotes;
+        QStringList forkedHere;
+        QStringList unsandboxed;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (pid.toInt() <= 0 || !command.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = command.readAll();
+            const QByteArray fields = stat.readAll();
+            const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+            if (after.size() < 2 || after.at(1).toLongLong() != QCoreApplication::applicationPid())
+                continue;
+            if (line.contains("--type=zygote"))
+                zygotes << pid;
+            else if (line.contains("--type=renderer"))
+                forkedHere << pid;
+            if (line.contains("--no-zygote-sandbox"))
+                unsandboxed << pid;
+        }
+        QCOMPARE(zygotes.size(), 1);
+        QVERIFY2(unsandboxed.isEmpty(), qPrintable(unsandboxed.join(QLatin1Char(' '))));
+        QVERIFY2(forkedHere.isEmpty(), qPrintable(forkedHere.join(QLatin1Char(' '))));
     }
 
     void navigateBeforeStart()
@@ -684,7 +781,8 @@ private slots:
         QSignalSpy loaded(&host, &WebHost::loadFinished);
         const QString missing = dir_.path() + QStringLiteral("/missing.html");
         host.start(QSize(100, 100), QUrl::fromLocalFile(missing).toString(), QString());
-        QCOMPARE(failed.size(), 1);
+        // Told once the page exists (it is made between frame steps).
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWait);
         QCOMPARE(failed.first().at(0).toString(),
                  QStringLiteral("페이지를 열 수 없습니다: %1").arg(QUrl::fromLocalFile(missing).toString()));
         host.navigate(dir_.path()); // a folder is no page
