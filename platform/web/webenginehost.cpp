@@ -333,8 +333,8 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
         return;
     static const char* const levels[] = {"info", "warn", "error"};
     const QString text = QStringLiteral("%1: %2 (%3:%4)")
-                             .arg(QLatin1String(levels[qBound(0, int(level), 2)]), message, source)
-                             .arg(line);
+                             .arg(QLatin1String(levels[qBound(0, int(level), 2)]), message, source,
+                                  QString::number(line));
     qCInfo(lcWeb, "web page %s: %s", qUtf8Printable(host_->current_.left(80)),
            qUtf8Printable(text.left(500)));
 }
