@@ -792,11 +792,12 @@ int main(int argc, char** argv)
                 std::printf("long job %s: %s\n", qPrintable(phase.name), qPrintable(job));
         }
         std::printf("frames %llu, skipped ticks %llu, dropped frames %llu, catch-up steps %llu, "
-                    "deferred frames dropped %llu\n",
+                    "ridden-out ticks %llu, deferred frames dropped %llu\n",
                     static_cast<unsigned long long>(render.frameNumber()),
                     static_cast<unsigned long long>(render.skippedTicks()),
                     static_cast<unsigned long long>(render.droppedFrames()),
                     static_cast<unsigned long long>(render.catchUpSteps()),
+                    static_cast<unsigned long long>(render.rideOutTicks()),
                     static_cast<unsigned long long>(render.deferredFramesDropped()));
         std::printf("busiest threads: %s\n", qPrintable(busiestThreads(8)));
         std::fflush(stdout);

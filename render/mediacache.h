@@ -30,9 +30,11 @@
 // there, except setLiveFrame, queueLiveFrame and withdrawLiveFrames, which
 // any thread may call: they only store under the live-frame mutex. The
 // render engine takes the stored pictures over once per frame tick with
-// pollLiveFrames on the GUI thread: at each full step, and at each tick
+// pollLiveFrames on the GUI thread: at each full step, at each tick
 // it draws inside a window's job (a catch-up step, renderengine.h), where
-// they are taken inside an event delivery of that job.
+// they are taken inside an event delivery of that job, and at each tick it
+// rides out after a hold, by that tick's ideal time, so that a timed
+// picture still queued shows at the past tick it is due at.
 // Graphic jobs read only their own copies of the look, the size and the
 // painter (which must be safe to call on any thread), thumbnail jobs only
 // their own copy of the picture; their pictures come back to the GUI thread
@@ -169,9 +171,9 @@ public:
     // clock their players run on). Set it before anything is queued.
     void setLiveClock(std::function<qint64()> nowUs);
     LiveQueue liveQueue(const QUuid& key) const;
-    // GUI thread, once per frame tick (full, or caught up inside a
-    // window's job): takes the handed-over pictures in, the timed ones as
-    // the tick's ideal time has them due.
+    // GUI thread, once per frame tick (full, caught up inside a window's
+    // job, or ridden out after a hold): takes the handed-over pictures in,
+    // the timed ones as the tick's ideal time has them due.
     void pollLiveFrames(const FrameTick& tick);
     // The same without a frame clock: timed pictures as the live clock has
     // them due now, nothing counted.

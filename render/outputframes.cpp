@@ -178,7 +178,9 @@ void OutputFrames::onCatchUpTick()
     if (sinks_.isEmpty())
         return;
     const quint64 frameNumber = render_.frameNumber();
-    const qint64 timeNs = render_.nowNs();
+    // A tick ridden out after a hold carries its ideal time, as its
+    // programme frame does.
+    const qint64 timeNs = render_.tickNs();
     QHash<QString, QImage> drawn; // this tick's pictures, by route key
     inTick_ = true;
     mixesReady_ = false;

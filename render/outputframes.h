@@ -12,10 +12,10 @@
 // outside a tick), so that routes, multiview tiles and input pictures that
 // show a Mix input show its composed picture.
 //
-// A tick the render engine draws inside a window's job (its catchUpTick)
-// composes only the routes of one input's picture, as a full tick does,
-// and holds each sink's frame, with the tick's frame number and
-// time, until the next full tick hands them on, in order, before its own:
+// A tick the render engine draws inside a window's job, or rides out
+// after a hold (its catchUpTick), composes only the routes of one input's
+// picture, as a full tick does, and holds each sink's frame, with the
+// tick's frame number and time (RenderEngine::tickNs), until the next full tick hands them on, in order, before its own:
 // such a sink gets every frame. The routes drawn from the scenes (preview,
 // multiview, the programme with fewer overlays, Mix, replay) get the
 // newest picture at the next full tick; the plain programme's sinks get the

@@ -112,11 +112,83 @@ bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
     // drawn and dropped in turn.
     if (now < lastCatchUpEndMs_ + lastCatchUpCostMs_)
         return false;
-    catchUpStep(now);
+    {
+        const QScopedValueRollback inStep(inStep_, true);
+        // Ticks a single delivery held over whole are drawn first, their
+        // frames waiting with the others.
+        rideOut(true);
+    }
+    const double stepStart = double(nowNs()) / 1e6;
+    catchUpStep(stepStart);
     const double end = double(nowNs()) / 1e6;
     lastCatchUpCostMs_ = end - now;
     lastCatchUpEndMs_ = end;
+    lastDrawCostMs_ = std::max(end - stepStart, offThreadDrawMs());
     return true;
+}
+
+double RenderEngine::offThreadDrawMs() const
+{
+    return compositor_.isGpu() ? 0.0 : std::max(0.0, compositor_.gpuStats().drawMs);
+}
+
+int RenderEngine::rideOut(bool deferring)
+{
+    if ((sinks_.isEmpty() && everyTickKeepers_ == 0) || !haveLastScenes_)
+        return 0;
+    const double startMs = double(nowNs()) / 1e6;
+    // How long the clock was held past the first tick it missed: the
+    // ride-out takes less than that, so the clock ends no further behind.
+    const double holdMs = startMs - nextTickMs_;
+    if (holdMs <= intervalMs_)
+        return 0; // no whole tick missed
+    // Frames that wait for the next full step keep room for the frame
+    // drawn before the hold and for the tick run after the ride-out.
+    const int limit = deferring ? std::min(kMaxDeferredFrames, kMaxDeferredFrames - int(deferred_.size()) - 2)
+                                : kMaxDeferredFrames;
+    const QScopedValueRollback deferSinks(deferSinks_, deferring);
+    double costMs = lastDrawCostMs_;
+    int drawn = 0;
+    for (;;) {
+        const double now = double(nowNs()) / 1e6;
+        if (now - nextTickMs_ <= intervalMs_ || drawn >= limit || costMs >= intervalMs_
+            || now - startMs + costMs >= holdMs)
+            break;
+        rideOutTick(now);
+        ++drawn;
+        costMs = std::max(double(nowNs()) / 1e6 - now, offThreadDrawMs());
+    }
+    if (drawn > 0) {
+        // The last of them is published now, so that the tick run next
+        // draws its own rather than finding it in flight.
+        compositor_.finishFrame();
+        lastDrawCostMs_ = std::max(costMs, offThreadDrawMs());
+    }
+    return drawn;
+}
+
+void RenderEngine::rideOutTick(double nowMs)
+{
+    // nextTickMs_ is this tick's ideal time: its frame is stamped with it,
+    // and its timed pictures are those due then.
+    noteLateness(nowMs);
+    ++frameNumber_;
+    ++rideOutTicks_;
+    const qint64 idealNs = qint64(std::llround(nextTickMs_ * 1e6));
+    const QScopedValueRollback tickTime(rideOutTickNs_, idealNs);
+    emit catchUpTick();
+    cache_.pollLiveFrames({idealNs, nowNs(), qint64(std::llround(intervalMs_ * 1e6))});
+    if (!compositor_.isGpu()) {
+        // These frames are late already: the one before is waited for
+        // rather than this one dropped.
+        compositor_.finishFrame();
+        unannounced_ = true;
+        lastCacheRevision_ = cache_.revision();
+    }
+    compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, idealNs);
+    unannounced_ = unannounced_ || !compositor_.frameInFlight();
+    ++windowFrames_;
+    nextTickMs_ += intervalMs_;
 }
 
 void RenderEngine::catchUpStep(double nowMs)
@@ -205,8 +277,13 @@ void RenderEngine::frameStep()
     };
     if (lastStepEndNs_ >= 0)
         timings_.betweenMs += double(stepStartNs - lastStepEndNs_) / 1e6;
+    // Ticks a hold passed over whole are drawn first (their drawing counts
+    // as rendering); their frames reach the sinks here, in order, before
+    // this tick's.
+    if (rideOut(false) > 0)
+        phase(timings_.renderMs);
     // nextTickMs_ is this step's ideal time until armNextTick moves it on.
-    noteLateness(double(stepStartNs) / 1e6);
+    noteLateness(double(nowNs()) / 1e6);
 
     engine_.tick();
     ++frameNumber_;
@@ -221,6 +298,8 @@ void RenderEngine::frameStep()
     phase(timings_.pollMs);
 
     const qint64 frameTimeNs = nowNs();
+    const qint64 drawStartNs = frameTimeNs;
+    qint64 drawEndNs = drawStartNs;
     QElapsedTimer renderTimer;
     renderTimer.start();
     const auto buildProgramme = [this] { return programmeScene_ ? programmeScene_() : Scene(); };
@@ -232,6 +311,7 @@ void RenderEngine::frameStep()
         Scene programme = buildProgramme();
         Scene preview = buildPreview();
         compositor_.render(programme, preview, frameNumber_, frameTimeNs);
+        drawEndNs = nowNs();
         // The scenes the ticks due inside a window's job are drawn from.
         lastProgram_ = std::move(programme);
         lastPreview_ = std::move(preview);
@@ -267,6 +347,7 @@ void RenderEngine::frameStep()
                               && programme == lastProgram_ && preview == lastPreview_;
             if (!same) {
                 compositor_.render(programme, preview, frameNumber_, frameTimeNs);
+                drawEndNs = nowNs();
                 lastProgram_ = std::move(programme);
                 lastPreview_ = std::move(preview);
                 haveLastScenes_ = true;
@@ -279,6 +360,8 @@ void RenderEngine::frameStep()
     }
 
     if (rendered) {
+        // What drawing a tick costs on the clock, for the ride-out's bound.
+        lastDrawCostMs_ = std::max(double(drawEndNs - drawStartNs) / 1e6, offThreadDrawMs());
         const double renderMs = renderTimer.nsecsElapsed() / 1e6;
         const double gpuMs = compositor_.gpuStats().gpuMs;
         windowRenderMs_ += renderMs;

@@ -50,10 +50,35 @@
 // the thread instead of none; the ticks it cannot draw then are late. Only with a programme sink or a
 // service that keeps every tick (keepEveryTick): with nothing on air there
 // is nothing to keep.
-// What the clock cannot ride out: a wait inside a single delivery that
-// sends no event meanwhile - Qt's backing store waiting for the X server
-// (the X round trip before a paint), a blocking call in a window's own
-// code. The tick falls due there and is drawn only at the next delivery.
+// A hold inside a single delivery that sends no event meanwhile (Qt's
+// backing store waiting for the X server before a paint, one blocking
+// call such as the web engine's first start, a blocking call in a
+// window's own code) no step can cut into: the ticks due there are
+// ridden out after it ends. The next step (full, or a catch-up step, at
+// the next delivery) that finds whole ticks missed (the clock more than
+// an interval past the tick due) draws them first, oldest first, each
+// like a catch-up step: catchUpTick, the live pictures taken by that
+// tick's ideal time (a timed picture still queued is taken by its own
+// time), the frame drawn from the last full step's scenes and stamped
+// with the tick's ideal time and its own frame number (tickNs tells the
+// services at catchUpTick), the frame before finished rather than the
+// tick dropped (CPU compositor). Their frames reach the sinks in order
+// before the tick run next: at once in a full step, with the catch-up
+// frames at the next full step inside a job. Then that tick runs as
+// usual. Only with a programme sink or an every-tick keeper and once a
+// full step built scenes, and only while cheap: at most
+// kMaxDeferredFrames ticks (fewer inside a job, so that the waiting
+// frames are not dropped), each drawn only while the last draw cost less
+// than an interval and the ride-out stays shorter than the hold it rides
+// out (a compositor slower than the frame rate rides out none). The
+// ticks beyond are skipped and counted (skippedTicks) as the clock
+// restarts from the present. A ridden-out tick counts as a tick for the
+// measured rate and, being over an interval late, as a late tick: the
+// watchdog and the benchmarks still see that the clock was held. What the
+// clock cannot ride out: the pictures of a live source that hands over
+// only its newest (a camera, a web page) came once during the hold, so the
+// ridden-out ticks show the one picture of that input; and beyond the
+// bounds above, the ticks are lost.
 //
 // Threads: GUI thread only - the timer, the frame step, the catch-up
 // steps, the sinks, every signal. Sinks are called on the GUI thread from
@@ -124,8 +149,9 @@ public:
     // service that keeps every tick, once a full step has built scenes, and
     // no sooner after the last one than that one took); between jobs (a run of queued events
     // delivered in one go, while the timer waits its turn), the full frame
-    // step, as the timer would run it. Not for the clock's own timer event,
-    // nor after stop. True when a step ran. Cheap when nothing is due (one
+    // step, as the timer would run it. Either first rides out the ticks a
+    // hold passed over whole (see above). Not for the clock's own timer
+    // event, nor after stop. True when a step ran. Cheap when nothing is due (one
     // clock read).
     bool catchUp(const QObject* receiver, bool insideJob);
     static constexpr double kCatchUpSlackMs = 3.0;
@@ -182,6 +208,14 @@ public:
     // Catch-up steps run, and frames they published that were dropped
     // before a full step handed them to the sinks.
     quint64 catchUpSteps() const { return catchUpSteps_; }
+    // Ticks a hold passed over whole that were drawn after it (ridden out)
+    // rather than skipped.
+    quint64 rideOutTicks() const { return rideOutTicks_; }
+    // The time of the tick being run, on the render engine's clock: in a
+    // tick ridden out after a hold (at its catchUpTick) that tick's ideal
+    // time, which its frame carries; else now. A service that keeps a
+    // picture of every tick places it by this.
+    qint64 tickNs() const { return rideOutTickNs_ >= 0 ? rideOutTickNs_ : nowNs(); }
     quint64 deferredFramesDropped() const { return deferredDropped_; }
     double intervalMs() const { return intervalMs_; }
     double measuredFps() const { return measuredFps_; }
@@ -209,10 +243,10 @@ public slots:
 
 signals:
     void frameTick();
-    // A tick drawn inside a window's job (a catch-up step), at the point
-    // where a full step emits frameTick: before its live pictures are
-    // taken and its frame is published; frameNumber and nowNs are the
-    // tick's. Only services that keep a picture of every tick connect
+    // A tick drawn inside a window's job (a catch-up step) or ridden out
+    // after a hold, at the point where a full step emits frameTick: before
+    // its live pictures are taken and its frame is published; frameNumber
+    // and tickNs are the tick's. Only services that keep a picture of every tick connect
     // (directly): they take this tick's and return, touching no window.
     // Never emitted by a full step, which emits frameTick.
     void catchUpTick();
@@ -232,6 +266,15 @@ private:
     void noteLateness(double nowMs);
     // The programme's part of a frame step, inside a job (catchUp).
     void catchUpStep(double nowMs);
+    // Draws the ticks a hold passed over whole, oldest first, within the
+    // bounds the contract above gives; deferring: their frames wait for the
+    // next full step (inside a job). Answers how many it drew.
+    int rideOut(bool deferring);
+    // One of them, at nowMs; moves the ideal time on by a tick.
+    void rideOutTick(double nowMs);
+    // The last published frame's drawing off the GUI thread, in ms (0 on a
+    // compositor that draws within render, or before the first).
+    double offThreadDrawMs() const;
     // Hands the frames of catch-up steps to the sinks, oldest first.
     void deliverDeferred();
     void deliver(const CpuFrame& frame);
@@ -289,6 +332,9 @@ private:
     quint64 deferredDropped_ = 0;
     double lastCatchUpEndMs_ = 0.0;  // when the last catch-up step ended
     double lastCatchUpCostMs_ = 0.0; // and how long it took
+    double lastDrawCostMs_ = 0.0;    // what drawing the last tick cost, on or off the GUI thread
+    quint64 rideOutTicks_ = 0;
+    qint64 rideOutTickNs_ = -1;      // the ideal time of the ridden-out tick being run; -1: none
 };
 
 } // namespace tolv

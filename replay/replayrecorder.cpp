@@ -292,7 +292,10 @@ void ReplayRecorder::onCatchUpTick()
 
 void ReplayRecorder::takeSlot(bool caughtUp)
 {
-    const qint64 now = nowMs();
+    // A tick ridden out after a hold fills the slot of its ideal time: it
+    // lies as far before now on the replay clock as on the frame clock.
+    const qint64 behindMs = caughtUp ? (render_.nowNs() - render_.tickNs()) / 1000000 : 0;
+    const qint64 now = nowMs() - behindMs;
     const qint64 slot = qint64(std::floor(double(now - startMs_) / intervalMs_));
     if (slot <= lastSlot_)
         return;

@@ -23,8 +23,9 @@
 // The disk check and the rate run on the replay clock (Engine's replay
 // session, replaysession.h), as the frame slots do.
 //
-// A tick the render engine draws inside a window's job (its catchUpTick,
-// asked for with keepEveryTick while recording) fills its slot too: an
+// A tick the render engine draws inside a window's job or rides out after
+// a hold (its catchUpTick, asked for with keepEveryTick while recording)
+// fills its slot too, the slot of the tick's time (RenderEngine::tickNs): an
 // input camera's picture is taken there; an output camera's slot waits for
 // the frame its output had published by then, which reaches the output's
 // sink with the frames of those ticks at the next full tick, in order.

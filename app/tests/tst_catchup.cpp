@@ -1,8 +1,10 @@
 // The frame clock catching up inside a job of the whole program: start-up
 // gives the application object's watchdog the render engine's hook, so a
 // tick that falls due while a job is at work in the event loop is drawn
-// there and its frame reaches the programme sinks in order; and shutdown,
-// while recording and streaming, runs no frame step once it began.
+// there and its frame reaches the programme sinks in order; the ticks a
+// job held over in one delivery are drawn at the next, stamped with their
+// ideal times; and shutdown, while recording and streaming, runs no frame
+// step once it began.
 #include "app/tests/startuprig.h"
 #include "render/compositor.h"
 #include "ui/kit/guiwatchdog.h"
@@ -79,6 +81,76 @@ private slots:
         QCoreApplication::sendEvent(&target, &outside);
         QCOMPARE(render->catchUpSteps(), steps);
         QCOMPARE(render->frameNumber(), frame);
+        rig.stop();
+    }
+
+    void holdInOneDeliveryIsRiddenOut()
+    {
+        // A job that holds the GUI thread over five ticks and sends no event
+        // meanwhile (as the web engine's first start does): the hook's step
+        // at the next delivery draws the ticks it passed over, each with its
+        // own frame number and its ideal time, before its own tick.
+        test::StartupRig rig;
+        RenderEngine* render = rig.launchWithClock();
+        QVERIFY(render);
+        QList<quint64> frames;
+        QList<qint64> times;
+        const int sink = render->addProgramSink([&](const CpuFrame& frame) {
+            frames << frame.frameNumber;
+            times << frame.timeNs;
+        });
+        qint64 now = render->nowNs();
+        render->setTimeSource([&now] { return now; });
+        render->compositor().finishFrame();
+        render->frameStep();
+        const quint64 before = render->rideOutTicks();
+        const quint64 skipped = render->skippedTicks();
+        const qint64 intervalNs = qint64(std::llround(render->intervalMs() * 1e6));
+        QList<quint64> rodeNumbers;
+        QList<qint64> rodeTimes;
+        connect(render, &RenderEngine::catchUpTick, this, [&] {
+            rodeNumbers << render->frameNumber();
+            rodeTimes << render->tickNs();
+        });
+
+        QObject target;
+        quint64 riddenOut = 0;
+        QEventLoop loop;
+        QMetaObject::invokeMethod(
+            &target, [&] { now += 6 * intervalNs; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &target,
+            [&] {
+                riddenOut = render->rideOutTicks() - before;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        // Five ticks passed inside it; the program's own timer may have run
+        // one or two before it began, early on the test's clock.
+        QVERIFY2(riddenOut >= 3, qPrintable(QString::number(riddenOut)));
+        render->compositor().finishFrame();
+        now += intervalNs;
+        render->frameStep();
+        render->compositor().finishFrame();
+        render->removeProgramSink(sink);
+        QCOMPARE(render->skippedTicks(), skipped);
+
+        // The ridden-out ticks (as catchUpTick told them) reached the sink
+        // in order, with consecutive numbers, a tick apart in time.
+        QCOMPARE(quint64(rodeNumbers.size()), riddenOut);
+        for (int i = 0; i < rodeNumbers.size(); ++i) {
+            const int at = int(frames.indexOf(rodeNumbers.at(i)));
+            QVERIFY2(at >= 0, qPrintable(QString::number(rodeNumbers.at(i))));
+            QCOMPARE(times.at(at), rodeTimes.at(i));
+            if (i > 0) {
+                QCOMPARE(rodeNumbers.at(i), rodeNumbers.at(i - 1) + 1);
+                QVERIFY(std::abs(rodeTimes.at(i) - rodeTimes.at(i - 1) - intervalNs) <= 1);
+            }
+        }
+        for (int i = 1; i < frames.size(); ++i)
+            QVERIFY(frames.at(i) > frames.at(i - 1));
         rig.stop();
     }
 

@@ -71,6 +71,11 @@ private slots:
     void catchUpKeepsAtMostSomeFrames();
     void catchUpOnTheGpuPath();
     void catchUpForAServiceWithoutSink();
+    void rideOutAHold_data();
+    void rideOutAHold();
+    void rideOutBounds_data();
+    void rideOutBounds();
+    void rideOutInsideAJob();
     void stoppedClockRunsNoStep();
     void thumbnailsChangedSignal();
     void cpuThumbnailsFollowLiveFrames_data();
@@ -633,6 +638,170 @@ void TestRenderEngine::catchUpForAServiceWithoutSink()
     rig.setMs(64);
     QVERIFY(!rig.render.catchUp(nullptr, true));
     QCOMPARE(rig.render.catchUpSteps(), quint64(2));
+}
+
+void TestRenderEngine::rideOutAHold_data()
+{
+    QTest::addColumn<bool>("gpu");
+    QTest::addColumn<bool>("pipelined");
+    QTest::newRow("drawn off the GUI thread") << false << true;
+    QTest::newRow("drawn within render") << false << false;
+    QTest::newRow("gpu compositor") << true << false;
+}
+
+void TestRenderEngine::rideOutAHold()
+{
+    // A single delivery holds the GUI thread for 90 ms and sends no event
+    // (the ticks at 40, 60 and 80 ms pass inside it): the next step draws
+    // them after the hold, each with its own frame number, stamped with its
+    // ideal time and showing the timed picture due then, and their frames
+    // reach the sink in order before that step's own. None is skipped.
+    QFETCH(bool, gpu);
+    QFETCH(bool, pipelined);
+    Rig rig;
+    rig.compositor.gpu = gpu;
+    rig.compositor.pipelined = pipelined;
+    const QUuid key = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank")).ok
+                          ? rig.engine.lastAddedKey()
+                          : QUuid();
+    QVERIFY(!key.isNull());
+    rig.cache.sync();
+    // A playing file: picture k due at 5 ms past tick k, all handed over.
+    constexpr qint64 kLiveStartUs = 1000000;
+    rig.cache.setLiveClock([&rig] { return kLiveStartUs + rig.nowNs / 1000; });
+    for (int k = 0; k < MediaCache::kMaxQueued; ++k) {
+        QImage picture(QSize(16, 9), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(qRgb(k, 0, 0));
+        rig.cache.queueLiveFrame(key, picture, kLiveStartUs + 20000 * k + 5000, 20000);
+    }
+    QList<int> shown; // the picture each drawn tick found
+    rig.compositor.onRender = [&] { shown << qRed(rig.cache.frame(key).pixel(0, 0)); };
+    auto& [numbers, times] = rig.collectFrames();
+    QList<qint64> tickTimes;
+    connect(&rig.render, &RenderEngine::catchUpTick, this, [&] { tickTimes << rig.render.tickNs(); });
+    QSignalSpy ticks(&rig.render, &RenderEngine::frameTick);
+
+    rig.render.start();
+    for (const double ms : {20.0, 110.0, 120.0, 140.0}) {
+        if (ms != 110.0)
+            rig.compositor.drawn = true; // the hold left the frame before in flight
+        rig.setMs(ms);
+        rig.render.frameStep();
+    }
+    const QList<qint64> ms{0, 20, 40, 60, 80, 110, 120};
+    QList<qint64> expectedTimes;
+    QList<quint64> expectedNumbers;
+    for (int i = 0; i < ms.size(); ++i) {
+        expectedTimes << ms.at(i) * 1000000;
+        expectedNumbers << quint64(i + 1);
+    }
+    QCOMPARE(numbers.mid(0, 7), expectedNumbers);
+    QCOMPARE(times.mid(0, 7), expectedTimes);
+    QCOMPARE(tickTimes, (QList<qint64>{40000000, 60000000, 80000000}));
+    QCOMPARE(shown.mid(0, 7), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(rig.cache.liveQueue(key).slips.repeats, quint64(0));
+    QCOMPARE(rig.cache.liveQueue(key).slips.skips, quint64(0));
+    QCOMPARE(rig.render.rideOutTicks(), quint64(3));
+    QCOMPARE(rig.render.skippedTicks(), quint64(0));
+    QCOMPARE(rig.render.droppedFrames(), quint64(0));
+    QCOMPARE(ticks.count(), 5); // full steps only
+    // The hold still shows: the ticks drawn after it were late.
+    QCOMPARE(rig.render.lateTicks(), quint64(3));
+    QCOMPARE(rig.render.longestTickLateMs(), 70.0);
+}
+
+void TestRenderEngine::rideOutBounds_data()
+{
+    // 50 fps: ticks every 20 ms; a step at 20 ms, then the hold ends at
+    // `holdEndMs` (the tick at 40 ms and those after it pass inside it).
+    // Every draw costs `costMs` on the clock.
+    QTest::addColumn<bool>("sink");
+    QTest::addColumn<bool>("keeper");
+    QTest::addColumn<double>("costMs");
+    QTest::addColumn<double>("holdEndMs");
+    QTest::addColumn<quint64>("riddenOut");
+    QTest::addColumn<quint64>("skipped");
+    QTest::newRow("three ticks") << true << false << 0.0 << 110.0 << quint64(3) << quint64(0);
+    // 30 ticks missed: 20 drawn, the tick run next, 9 skipped.
+    QTest::newRow("beyond the most") << true << false << 0.0 << 640.0 << quint64(20) << quint64(9);
+    QTest::newRow("compositor slower than the interval") << true << false << 25.0 << 110.0 << quint64(0) << quint64(3);
+    // Each draw lets the clock fall back further: ticks due meanwhile are
+    // drawn too, until it is back within an interval.
+    QTest::newRow("draws that catch up") << true << false << 8.0 << 110.0 << quint64(5) << quint64(0);
+    // 15 ms a draw: four take 60 ms of the 70 ms hold; a fifth would make
+    // the ride-out longer than the hold.
+    QTest::newRow("no longer than the hold") << true << false << 15.0 << 110.0 << quint64(4) << quint64(2);
+    QTest::newRow("no sink") << false << false << 0.0 << 110.0 << quint64(0) << quint64(2);
+    QTest::newRow("a service keeping every tick") << false << true << 0.0 << 110.0 << quint64(3) << quint64(0);
+}
+
+void TestRenderEngine::rideOutBounds()
+{
+    QFETCH(bool, sink);
+    QFETCH(bool, keeper);
+    QFETCH(double, costMs);
+    QFETCH(double, holdEndMs);
+    QFETCH(quint64, riddenOut);
+    QFETCH(quint64, skipped);
+    Rig rig;
+    QList<qint64> times;
+    if (sink)
+        rig.render.addProgramSink([&](const CpuFrame& f) { times << f.timeNs; });
+    rig.render.keepEveryTick(keeper);
+    QSignalSpy caughtUp(&rig.render, &RenderEngine::catchUpTick);
+    rig.render.start();
+    rig.compositor.onRender = [&] { rig.nowNs += qint64(costMs * 1e6); };
+    rig.setMs(20);
+    rig.render.frameStep();
+    rig.setMs(holdEndMs);
+    rig.render.frameStep();
+    QCOMPARE(rig.render.rideOutTicks(), riddenOut);
+    QCOMPARE(quint64(caughtUp.count()), riddenOut);
+    QCOMPARE(rig.render.skippedTicks(), skipped);
+    QCOMPARE(rig.render.frameNumber(), 3 + riddenOut);
+    // The ticks drawn after the hold carry their ideal times, in order.
+    if (sink) {
+        QCOMPARE(times.size(), int(3 + riddenOut));
+        for (quint64 i = 0; i < riddenOut; ++i)
+            QCOMPARE(times.at(int(2 + i)), qint64(40 + 20 * i) * 1000000);
+    }
+    // Back on time, the clock runs on from where it was left.
+    const double next = double(rig.nowNs) / 1e6 + rig.render.armedIntervalMs();
+    rig.setMs(next);
+    rig.render.frameStep();
+    QCOMPARE(rig.render.rideOutTicks(), riddenOut);
+    QCOMPARE(rig.render.skippedTicks(), skipped);
+}
+
+void TestRenderEngine::rideOutInsideAJob()
+{
+    // Inside a window's job a single delivery holds the thread for 86 ms:
+    // the catch-up step at the next delivery first draws the ticks passed
+    // over whole, their frames waiting with the others; the next full step
+    // hands every one on, in order.
+    Rig rig;
+    rig.compositor.pipelined = true;
+    auto& [numbers, times] = rig.collectFrames();
+    rig.render.start();
+    rig.compositor.drawn = true;
+    rig.setMs(20);
+    rig.render.frameStep();
+    rig.compositor.drawn = true;
+    rig.setMs(44);
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    rig.setMs(130); // the tick at 40 ms still being drawn
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    QCOMPARE(rig.render.rideOutTicks(), quint64(3));
+    QCOMPARE(rig.render.catchUpSteps(), quint64(2));
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    rig.compositor.drawn = true;
+    rig.setMs(140);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(times, (QList<qint64>{0, 20000000, 44000000, 60000000, 80000000, 100000000, 130000000}));
+    QCOMPARE(rig.render.droppedFrames(), quint64(0));
+    QCOMPARE(rig.render.deferredFramesDropped(), quint64(0));
+    QCOMPARE(rig.render.skippedTicks(), quint64(0));
 }
 
 void TestRenderEngine::stoppedClockRunsNoStep()

@@ -155,6 +155,8 @@ private slots:
     void missedSlotsBetweenTicks();
     void slotsOfTicksCaughtUpInAJob_data();
     void slotsOfTicksCaughtUpInAJob();
+    void slotsOfTicksRiddenOutAfterAHold_data();
+    void slotsOfTicksRiddenOutAfterAHold();
     void repeatsForUnchangedRevision();
     void repeatsForIdenticalOutputFrames();
     void bufferLimitDrops();
@@ -271,6 +273,61 @@ void ReplayRecorderTest::slotsOfTicksCaughtUpInAJob()
         shades << int(std::lround(qRed(shown.pixel(kSize.width() / 2, kSize.height() / 2)) / 20.0));
     }
     QCOMPARE(shades, output ? (QList<int>{1, 2, 3, 4, 5}) : (QList<int>{1, 2, 3, 4, 5, 6}));
+}
+
+void ReplayRecorderTest::slotsOfTicksRiddenOutAfterAHold_data()
+{
+    QTest::addColumn<bool>("output");
+    QTest::newRow("input camera") << false;
+    QTest::newRow("output camera") << true;
+}
+
+void ReplayRecorderTest::slotsOfTicksRiddenOutAfterAHold()
+{
+    // One delivery holds the GUI thread over three slots and sends no
+    // event: the ticks the frame clock draws after it fill those slots, each
+    // at its own time, as full ticks would; none is missed.
+    QFETCH(bool, output);
+    Studio studio;
+    if (output)
+        studio.config().cameras[0] = ReplayCameraSource{ReplayCameraSource::Output, QUuid(), 1};
+    qint64 renderNs = 0;
+    studio.render.setTimeSource([&renderNs] { return renderNs; });
+    studio.start();
+    const auto show = [&](int shade) {
+        if (output)
+            studio.compositor.picture = picture(shade * 20);
+        else
+            studio.show(shade * 20);
+    };
+    const auto at = [&](qint64 ms) {
+        studio.rig.clock->set(ms);
+        renderNs = ms * 1000000;
+    };
+    show(1);
+    at(0);
+    studio.render.start();
+    show(2);
+    at(40);
+    studio.render.frameStep();
+    // The hold: what it brought shows from the first tick after it on.
+    show(3);
+    at(204);
+    studio.render.frameStep();
+    show(4);
+    at(240);
+    studio.render.frameStep();
+    studio.recorder->stop();
+
+    const ReplayRecorder::CameraStats stats = studio.stats();
+    QCOMPARE(stats.missed, output ? qint64(1) : qint64(0));
+    QCOMPARE(stats.dropped, qint64(0));
+    QList<qint64> written;
+    for (const auto& record : recordsOf(studio.folder(), 1))
+        written << record.first - studio.startMs;
+    QCOMPARE(written, output ? (QList<qint64>{40, 80, 120, 160, 200, 240})
+                             : (QList<qint64>{0, 40, 80, 120, 160, 200, 240}));
+    QCOMPARE(studio.render.rideOutTicks(), quint64(3));
 }
 
 void ReplayRecorderTest::repeatsForUnchangedRevision()

@@ -215,6 +215,7 @@ private slots:
     void audioQueueBounds();
     void inputPictures();
     void caughtUpFramesReachALiveOutput();
+    void holdRiddenOutFillsEverySlot();
     void openFailure();
     void stopDuringSlowOpen_data();
     void stopDuringSlowOpen();
@@ -279,11 +280,16 @@ void EncodeSessionTest::pictureIndices()
     QCOMPARE(startAndOpen(session, config), QString());
     QVERIFY(session.elapsedMs() >= 0);
 
-    // A picture from before the open is not the session's.
-    studio.frameAt(2 * kSecondNs);
+    // The pictures come with these times as the render engine's frames of
+    // consecutive ticks (the render engine itself would draw the ticks a
+    // late one passed over: tst_renderengine). A picture from before the
+    // open is not the session's.
+    const QImage picture = noise(kSize.width(), kSize.height());
+    quint64 number = 1;
+    session.onFrame(CpuFrame{picture, number++, 2 * kSecondNs});
     const qint64 firstNs = 3 * kSecondNs + qint64(std::llround(first * kPeriodNs));
     for (const double p : periods)
-        studio.frameAt(firstNs + qint64(std::llround(p * kPeriodNs)));
+        session.onFrame(CpuFrame{picture, number++, firstNs + qint64(std::llround(p * kPeriodNs))});
     QCOMPARE(session.output.stats().framesIn, qint64(periods.size()));
 
     QSignalSpy finished(&session, &EncodeSession::finished);
@@ -542,6 +548,39 @@ void EncodeSessionTest::caughtUpFramesReachALiveOutput()
     for (qint64 index = 0; index < total; ++index)
         every << index;
     QCOMPARE(indicesIn(readBack(config.url)), every);
+}
+
+void EncodeSessionTest::holdRiddenOutFillsEverySlot()
+{
+    // A single delivery holds the GUI thread for 90 ms while an output
+    // runs and sends no event: the ticks passed inside it are drawn after
+    // it, stamped with their own times, so the output's time line places a
+    // picture in every slot and loses none.
+    JobStudio studio;
+    EncodeSession session(studio.render, studio.audio, studio.frames);
+    session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("hold")));
+    QCOMPARE(startAndOpen(session, config), QString());
+    studio.render.start();
+    for (int tick = 1; tick <= 4; ++tick) {
+        studio.at(tick);
+        studio.render.frameStep();
+    }
+    studio.at(4 + 90e6 / kPeriodNs); // the ticks 5 to 8 pass inside the hold
+    studio.render.frameStep();
+    studio.at(10);
+    studio.render.frameStep();
+    studio.render.stop();
+    const int total = 11;
+    QTRY_COMPARE_WITH_TIMEOUT(session.heldPictures(), std::size_t(0), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.output.stats().framesIn, qint64(total), 20000);
+    QCOMPARE(session.lost().total(), qint64(0));
+    QCOMPARE(finishSession(session), QString());
+    QList<qint64> every;
+    for (qint64 index = 0; index < total; ++index)
+        every << index;
+    QCOMPARE(indicesIn(readBack(config.url)), every);
+    QCOMPARE(studio.render.rideOutTicks(), quint64(4));
 }
 
 void EncodeSessionTest::openFailure()
