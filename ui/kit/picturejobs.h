@@ -9,7 +9,11 @@
 // Threads: makePicture, runOffGuiThread and picturesPending on the GUI
 // thread; `make` and `work` run on a pool thread and may only paint into
 // images of their own (QPainter on a QImage, fonts included) or touch what
-// says it may be used from any thread; `done` runs on the GUI thread.
+// says it may be used from any thread; `done` runs on the GUI thread. Text
+// on a pool thread shares Qt's font database lock with the GUI thread's
+// text: a thread's first text in a face makes a face of its own under it,
+// which the built-in faces keep short (they are registered from their bytes,
+// i18n/fonts.h).
 
 #include <QImage>
 
