@@ -13,7 +13,11 @@
 // loop's first turn ends the job's stretch (reported, when over the limit,
 // as the work before the loop), the jobs the loop delivers are jobs of
 // their own, and what the job does after the loop's last turn (or its last
-// delivery) until it returns is reported as the work after the loop.
+// delivery) until it returns is reported as the work after the loop. Once
+// the loop has ended (the event loop level is back to the job's), the
+// deliveries the job sends are its own work again, inside that stretch (a
+// dialog's destruction sends its parent an event a child: the work between
+// two of them is still the job's).
 //
 // A job's own deliveries are also where the frame clock catches up
 // (setCatchUp): a tick due while a job runs is drawn there.
@@ -127,6 +131,10 @@ private:
         quint64 heldAtStart = 0; // the held-ticks probe then
         int loopLevel = 0;       // the event loop level it began at
         bool inLoop = false; // it ran an event loop of its own
+        int turnedLevel = 0; // the event loop level at the last loop turn in it
+        // Sent by the job below after that job's own loop ended: that job's
+        // own work, neither reported apart nor restarting its stretch.
+        bool sentAfterLoop = false;
         QPointer<QObject> receiver;
         const char* className = nullptr;
         QEvent::Type type = QEvent::None;

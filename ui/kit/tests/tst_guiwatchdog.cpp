@@ -227,6 +227,48 @@ private slots:
         QVERIFY(rig.reports.first().text().endsWith(QStringLiteral("(after an event loop of its own)")));
     }
 
+    // Once a job's loop has ended, the events it sends (a dialog's children
+    // leaving it as it is destroyed) are its own work: the work between
+    // them is the work after the loop, reported as one stretch. Inside the
+    // loop, a delivery is a job of its own.
+    void aJobsSendsAfterItsLoopEnded()
+    {
+        Rig rig;
+        int level = 1;
+        rig.watchdog.setLoopLevel([&level] { return level; });
+        QObject opener;
+        opener.setObjectName(QStringLiteral("opener"));
+        QObject dialog;
+        QObject tick;
+        rig.watchdog.enter(&opener, QEvent::Timer);
+        rig.pass(5); // builds a file dialog
+        level = 2; // its exec
+        rig.watchdog.loopTurned();
+        rig.watchdog.enter(&tick, QEvent::Timer);
+        rig.pass(20);
+        rig.watchdog.leave();
+        rig.watchdog.loopTurned();
+        rig.pass(100); // waiting is no work
+        rig.watchdog.loopTurned();
+        level = 1; // answered: the loop ended
+        rig.pass(2);
+        rig.watchdog.enter(&dialog, QEvent::ChildRemoved);
+        rig.watchdog.leave();
+        rig.pass(40); // the dialog writes its settings to disk
+        rig.watchdog.enter(&dialog, QEvent::ChildRemoved);
+        rig.pass(1);
+        rig.watchdog.leave();
+        rig.pass(3);
+        rig.watchdog.leave();
+        QCOMPARE(rig.reports.size(), 2);
+        QCOMPARE(rig.reports.at(0).ms, 20.0); // the tick the loop delivered
+        QCOMPARE(rig.reports.at(0).event, QStringLiteral("Timer"));
+        QCOMPARE(rig.reports.at(1).ms, 46.0);
+        QCOMPARE(rig.reports.at(1).cpuMs, 23.0);
+        QCOMPARE(rig.reports.at(1).receiver, QStringLiteral("QObject \"opener\""));
+        QVERIFY(rig.reports.at(1).afterLoop);
+    }
+
     // A receiver gone during its own delivery is still reported, by class.
     void aReceiverDeletedInItsDelivery()
     {
