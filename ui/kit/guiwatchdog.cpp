@@ -200,6 +200,23 @@ void GuiWatchdog::loopTurned()
     }
 }
 
+bool GuiWatchdog::jobAtWork() const
+{
+    if (stack_.empty())
+        return false;
+    const Delivery& top = stack_.back();
+    if (!top.inLoop)
+        return true;
+    // Its own loop ended: it works on after it.
+    return top.turnedLevel > top.loopLevel && loopLevel() <= top.loopLevel;
+}
+
+void GuiWatchdog::aboutToWait()
+{
+    if (idle_ && !jobAtWork())
+        idle_();
+}
+
 void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, Stretch stretch)
 {
     const qint64 held = endNs - delivery.startNs;
@@ -237,7 +254,10 @@ WatchedApplication::WatchedApplication(int& argc, char** argv)
 #endif
     if (QAbstractEventDispatcher* dispatcher = eventDispatcher()) {
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { watchdog_.loopTurned(); });
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { watchdog_.loopTurned(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            watchdog_.loopTurned();
+            watchdog_.aboutToWait();
+        });
     }
 }
 

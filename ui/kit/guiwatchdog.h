@@ -112,11 +112,22 @@ public:
     // reports say whether the job held it.
     void setHeldTicks(std::function<quint64()> heldTicks) { heldTicks_ = std::move(heldTicks); }
 
+    // A job is at work now: a delivery (with what it sends) holds the GUI
+    // thread, not an event loop of its own that waits for the next one.
+    bool jobAtWork() const;
+    // Called each time the GUI thread's event loop is about to wait with no
+    // job at work (after the events posted meanwhile, a new window's layout
+    // and first paint among them, were delivered); the picture jobs start
+    // there (picturejobs.h).
+    void setIdle(std::function<void()> idle) { idle_ = std::move(idle); }
+
     // A delivery to receiver starts and ends (the application object's
-    // notify); the GUI thread's event loop wakes or is about to wait.
+    // notify); the GUI thread's event loop wakes or is about to wait
+    // (loopTurned each time, aboutToWait then too).
     void enter(QObject* receiver, QEvent::Type type);
     void leave();
     void loopTurned();
+    void aboutToWait();
 
     quint64 reports() const { return reports_; }
     // The longest job seen while watching, reported or not, in ms.
@@ -151,6 +162,7 @@ private:
     CatchUp catchUp_;
     std::function<int()> loopLevel_;
     std::function<quint64()> heldTicks_;
+    std::function<void()> idle_;
     Reporter reporter_;
     std::vector<Delivery> stack_;
     quint64 reports_ = 0;

@@ -3,6 +3,7 @@
 // fed by hand, then through the application object's own deliveries and
 // event loops.
 #include "ui/kit/guiwatchdog.h"
+#include "ui/kit/picturejobs.h"
 
 #include <QEventLoop>
 #include <QPushButton>
@@ -267,6 +268,71 @@ private slots:
         QCOMPARE(rig.reports.at(1).cpuMs, 23.0);
         QCOMPARE(rig.reports.at(1).receiver, QStringLiteral("QObject \"opener\""));
         QVERIFY(rig.reports.at(1).afterLoop);
+    }
+
+    // Pictures asked for while a job is at work (a window opening, its
+    // forms asking for thumbnails) start only once the loop is about to
+    // wait with no job at work, or a quarter of a second later when it never
+    // does; every one still arrives. Asked for between jobs, at once.
+    void picturesAskedInAJobWaitForTheLoop_data()
+    {
+        QTest::addColumn<bool>("inAJob");
+        QTest::addColumn<bool>("loopWaits");
+        QTest::newRow("between jobs") << false << false;
+        QTest::newRow("in a job, the loop waits after it") << true << true;
+        QTest::newRow("in a job, the loop never waits") << true << false;
+    }
+    void picturesAskedInAJobWaitForTheLoop()
+    {
+        QFETCH(bool, inAJob);
+        QFETCH(bool, loopWaits);
+        GuiWatchdog& watchdog = app_->watchdog();
+        int level = 1;
+        watchdog.setLoopLevel([&level] { return level; });
+        QObject window;
+        QObject opener;
+        QAtomicInt made = 0;
+        int handed = 0;
+        const auto ask = [&] {
+            for (int i = 0; i < 3; ++i)
+                ui::makePicture(
+                    &window,
+                    [&made] {
+                        made.fetchAndAddOrdered(1);
+                        return QImage(2, 2, QImage::Format_ARGB32);
+                    },
+                    [&handed](const QImage&) { ++handed; });
+        };
+        if (inAJob) {
+            watchdog.enter(&opener, QEvent::MouseButtonRelease);
+            QVERIFY(watchdog.jobAtWork());
+            ask();
+            QCOMPARE(ui::picturesHeld(), 3);
+            level = 2; // a dialog's exec: its loop turns, then a delivery in it
+            watchdog.loopTurned();
+            QVERIFY(!watchdog.jobAtWork());
+            watchdog.enter(&window, QEvent::UpdateRequest);
+            QVERIFY(watchdog.jobAtWork());
+            watchdog.aboutToWait(); // not while that paint is at work
+            QCOMPARE(ui::picturesHeld(), 3);
+            QCOMPARE(made.loadAcquire(), 0);
+            watchdog.leave();
+            if (loopWaits) {
+                watchdog.aboutToWait();
+                QCOMPARE(ui::picturesHeld(), 0);
+            }
+            level = 1;
+            watchdog.leave();
+        } else {
+            QVERIFY(!watchdog.jobAtWork());
+            ask();
+            QCOMPARE(ui::picturesHeld(), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 30000);
+        QCOMPARE(ui::picturesHeld(), 0);
+        QCOMPARE(made.loadAcquire(), 3);
+        QCOMPARE(handed, 3);
+        watchdog.setLoopLevel({});
     }
 
     // A receiver gone during its own delivery is still reported, by class.
