@@ -3,6 +3,7 @@
 #include "i18n/languages.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QResource>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 
@@ -21,14 +22,31 @@ bool isGuiApplication()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+// A face's bytes where they lie: the resource is stored uncompressed, so the
+// bytes compiled into the program serve as they are, else read once.
+QByteArray faceBytes(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Registered from their bytes, not by their resource names: Qt's FreeType
+// faces belong to a thread, and a face registered by a resource name is
+// read whole (about 16 MB) by every thread that first draws with it, while
+// that thread holds the font database's lock, which the GUI thread needs
+// for every text it lays out. Registered from bytes, each thread's face
+// reads the same bytes in place.
 bool registerFaces()
 {
     if (QFontDatabase::families().contains(notoFamily()))
         return true; // installed on the machine already
     bool added = false;
     for (const char *face : kFaces) {
-        const QString path = QString::fromLatin1(face);
-        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) != -1)
+        const QByteArray bytes = faceBytes(QString::fromLatin1(face));
+        if (!bytes.isEmpty() && QFontDatabase::addApplicationFontFromData(bytes) != -1)
             added = true;
     }
     return added;

@@ -16,7 +16,9 @@ namespace tolv::fonts {
 QString notoFamily();
 
 // Whether the built-in family is available; registers the faces on the
-// first call in a GUI application. Without a GUI application: false,
+// first call in a GUI application, from their bytes in place (every thread
+// that draws with a face makes a FreeType face of its own from them, under
+// Qt's font database lock, without a copy of the face). Without a GUI application: false,
 // nothing registered, nothing remembered.
 bool ensureBundled();
 

@@ -6,6 +6,8 @@
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QProcess>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QtEndian>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
@@ -13,6 +15,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QRawFont>
 #include <QtTest/QtTest>
+
+#include <malloc.h>
 
 using namespace tolv;
 
@@ -139,6 +143,48 @@ private slots:
             for (int x = 0; x < image.width(); ++x)
                 dark += qGray(image.pixel(x, y)) < 128;
         QVERIFY(dark > 300);
+    }
+
+    // Qt's FreeType faces belong to a thread: a thread that first draws with
+    // the built-in family makes faces of its own, while it holds the font
+    // database's lock that the GUI thread needs for any text. They read the
+    // registered bytes in place; a copy of a face (about 16 MB each) in every
+    // such thread is what held the lock for tens of milliseconds.
+    void aNewThreadsFacesCopyNoFontFile()
+    {
+        QVERIFY(fonts::ensureBundled());
+        qint64 grownBytes = -1;
+        double firstTextMs = -1.0;
+        QThread *worker = QThread::create([&] {
+            const auto heapBytes = [] {
+                const struct mallinfo2 info = mallinfo2();
+                return qint64(info.uordblks + info.hblkhd);
+            };
+            const qint64 before = heapBytes();
+            QElapsedTimer timer;
+            timer.start();
+            QImage image(400, 80, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            for (const bool bold : {false, true}) {
+                QFont font(fonts::notoFamily(), 28);
+                font.setBold(bold);
+                painter.setFont(font);
+                painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("한국어 Title"));
+            }
+            painter.end();
+            firstTextMs = double(timer.nsecsElapsed()) / 1e6;
+            // Measured while the thread, and with it its faces, still lives.
+            grownBytes = heapBytes() - before;
+        });
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        delete worker;
+        qInfo("a new thread's first text in two built-in faces: %.1f ms, heap +%lld KB", firstTextMs,
+              grownBytes / 1024);
+        QVERIFY(grownBytes >= 0);
+        // Under half of one face's bytes.
+        QVERIFY2(grownBytes < 8 * 1024 * 1024, qPrintable(QString::number(grownBytes)));
     }
 
     void uiFamilies_data()

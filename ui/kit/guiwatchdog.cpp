@@ -129,10 +129,17 @@ void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
     Delivery delivery;
     delivery.startNs = now();
     delivery.loopLevel = level;
+    delivery.turnedLevel = level;
+    // The job below ran a loop deeper than its own level, and that loop has
+    // ended: the job itself sends this one.
+    if (!stack_.empty()) {
+        const Delivery& below = stack_.back();
+        delivery.sentAfterLoop = below.inLoop && below.turnedLevel > below.loopLevel && level <= below.loopLevel;
+    }
     // The processor clock is a system call, the held-ticks probe a clock
     // read: read only for a delivery that may be a job of its own (a nested
     // one is its sender's work).
-    if (stack_.empty() || stack_.back().inLoop) {
+    if (stack_.empty() || (stack_.back().inLoop && !delivery.sentAfterLoop)) {
         if (cpuClock_)
             delivery.cpuStartNs = cpuClock_();
         if (heldTicks_)
@@ -153,6 +160,8 @@ void GuiWatchdog::leave()
     stack_.pop_back();
     // A delivery sent by a job still at work is that job's own work; one
     // that the event loop of the job below delivered is a job of its own.
+    if (delivery.sentAfterLoop)
+        return;
     const bool ownJob = stack_.empty() || stack_.back().inLoop;
     if (ownJob)
         finish(delivery, end, delivery.inLoop ? Stretch::AfterLoop : Stretch::Whole);
@@ -174,8 +183,10 @@ void GuiWatchdog::loopTurned()
     const qint64 end = now();
     const qint64 cpu = cpuClock_ ? cpuClock_() : 0;
     const quint64 held = heldTicks_ ? heldTicks_() : 0;
+    const int level = loopLevel();
     bool first = true;
     for (Delivery& delivery : stack_) {
+        delivery.turnedLevel = level;
         // The outermost delivery still at work is the job that ran the
         // loop; those above it are its synchronous work.
         if (!delivery.inLoop && first) {
@@ -187,6 +198,23 @@ void GuiWatchdog::loopTurned()
         delivery.cpuStartNs = cpu;
         delivery.heldAtStart = held;
     }
+}
+
+bool GuiWatchdog::jobAtWork() const
+{
+    if (stack_.empty())
+        return false;
+    const Delivery& top = stack_.back();
+    if (!top.inLoop)
+        return true;
+    // Its own loop ended: it works on after it.
+    return top.turnedLevel > top.loopLevel && loopLevel() <= top.loopLevel;
+}
+
+void GuiWatchdog::aboutToWait()
+{
+    if (idle_ && !jobAtWork())
+        idle_();
 }
 
 void GuiWatchdog::finish(const Delivery& delivery, qint64 endNs, Stretch stretch)
@@ -226,7 +254,10 @@ WatchedApplication::WatchedApplication(int& argc, char** argv)
 #endif
     if (QAbstractEventDispatcher* dispatcher = eventDispatcher()) {
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { watchdog_.loopTurned(); });
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { watchdog_.loopTurned(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            watchdog_.loopTurned();
+            watchdog_.aboutToWait();
+        });
     }
 }
 

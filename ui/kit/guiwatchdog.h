@@ -13,7 +13,11 @@
 // loop's first turn ends the job's stretch (reported, when over the limit,
 // as the work before the loop), the jobs the loop delivers are jobs of
 // their own, and what the job does after the loop's last turn (or its last
-// delivery) until it returns is reported as the work after the loop.
+// delivery) until it returns is reported as the work after the loop. Once
+// the loop has ended (the event loop level is back to the job's), the
+// deliveries the job sends are its own work again, inside that stretch (a
+// dialog's destruction sends its parent an event a child: the work between
+// two of them is still the job's).
 //
 // A job's own deliveries are also where the frame clock catches up
 // (setCatchUp): a tick due while a job runs is drawn there.
@@ -108,11 +112,22 @@ public:
     // reports say whether the job held it.
     void setHeldTicks(std::function<quint64()> heldTicks) { heldTicks_ = std::move(heldTicks); }
 
+    // A job is at work now: a delivery (with what it sends) holds the GUI
+    // thread, not an event loop of its own that waits for the next one.
+    bool jobAtWork() const;
+    // Called each time the GUI thread's event loop is about to wait with no
+    // job at work (after the events posted meanwhile, a new window's layout
+    // and first paint among them, were delivered); the picture jobs start
+    // there (picturejobs.h).
+    void setIdle(std::function<void()> idle) { idle_ = std::move(idle); }
+
     // A delivery to receiver starts and ends (the application object's
-    // notify); the GUI thread's event loop wakes or is about to wait.
+    // notify); the GUI thread's event loop wakes or is about to wait
+    // (loopTurned each time, aboutToWait then too).
     void enter(QObject* receiver, QEvent::Type type);
     void leave();
     void loopTurned();
+    void aboutToWait();
 
     quint64 reports() const { return reports_; }
     // The longest job seen while watching, reported or not, in ms.
@@ -127,6 +142,10 @@ private:
         quint64 heldAtStart = 0; // the held-ticks probe then
         int loopLevel = 0;       // the event loop level it began at
         bool inLoop = false; // it ran an event loop of its own
+        int turnedLevel = 0; // the event loop level at the last loop turn in it
+        // Sent by the job below after that job's own loop ended: that job's
+        // own work, neither reported apart nor restarting its stretch.
+        bool sentAfterLoop = false;
         QPointer<QObject> receiver;
         const char* className = nullptr;
         QEvent::Type type = QEvent::None;
@@ -143,6 +162,7 @@ private:
     CatchUp catchUp_;
     std::function<int()> loopLevel_;
     std::function<quint64()> heldTicks_;
+    std::function<void()> idle_;
     Reporter reporter_;
     std::vector<Delivery> stack_;
     quint64 reports_ = 0;

@@ -3,6 +3,7 @@
 // fed by hand, then through the application object's own deliveries and
 // event loops.
 #include "ui/kit/guiwatchdog.h"
+#include "ui/kit/picturejobs.h"
 
 #include <QEventLoop>
 #include <QPushButton>
@@ -225,6 +226,113 @@ private slots:
         QCOMPARE(rig.reports.first().ms, 18.0);
         QVERIFY(rig.reports.first().afterLoop);
         QVERIFY(rig.reports.first().text().endsWith(QStringLiteral("(after an event loop of its own)")));
+    }
+
+    // Once a job's loop has ended, the events it sends (a dialog's children
+    // leaving it as it is destroyed) are its own work: the work between
+    // them is the work after the loop, reported as one stretch. Inside the
+    // loop, a delivery is a job of its own.
+    void aJobsSendsAfterItsLoopEnded()
+    {
+        Rig rig;
+        int level = 1;
+        rig.watchdog.setLoopLevel([&level] { return level; });
+        QObject opener;
+        opener.setObjectName(QStringLiteral("opener"));
+        QObject dialog;
+        QObject tick;
+        rig.watchdog.enter(&opener, QEvent::Timer);
+        rig.pass(5); // builds a file dialog
+        level = 2; // its exec
+        rig.watchdog.loopTurned();
+        rig.watchdog.enter(&tick, QEvent::Timer);
+        rig.pass(20);
+        rig.watchdog.leave();
+        rig.watchdog.loopTurned();
+        rig.pass(100); // waiting is no work
+        rig.watchdog.loopTurned();
+        level = 1; // answered: the loop ended
+        rig.pass(2);
+        rig.watchdog.enter(&dialog, QEvent::ChildRemoved);
+        rig.watchdog.leave();
+        rig.pass(40); // the dialog writes its settings to disk
+        rig.watchdog.enter(&dialog, QEvent::ChildRemoved);
+        rig.pass(1);
+        rig.watchdog.leave();
+        rig.pass(3);
+        rig.watchdog.leave();
+        QCOMPARE(rig.reports.size(), 2);
+        QCOMPARE(rig.reports.at(0).ms, 20.0); // the tick the loop delivered
+        QCOMPARE(rig.reports.at(0).event, QStringLiteral("Timer"));
+        QCOMPARE(rig.reports.at(1).ms, 46.0);
+        QCOMPARE(rig.reports.at(1).cpuMs, 23.0);
+        QCOMPARE(rig.reports.at(1).receiver, QStringLiteral("QObject \"opener\""));
+        QVERIFY(rig.reports.at(1).afterLoop);
+    }
+
+    // Pictures asked for while a job is at work (a window opening, its
+    // forms asking for thumbnails) start only once the loop is about to
+    // wait with no job at work, or a quarter of a second later when it never
+    // does; every one still arrives. Asked for between jobs, at once.
+    void picturesAskedInAJobWaitForTheLoop_data()
+    {
+        QTest::addColumn<bool>("inAJob");
+        QTest::addColumn<bool>("loopWaits");
+        QTest::newRow("between jobs") << false << false;
+        QTest::newRow("in a job, the loop waits after it") << true << true;
+        QTest::newRow("in a job, the loop never waits") << true << false;
+    }
+    void picturesAskedInAJobWaitForTheLoop()
+    {
+        QFETCH(bool, inAJob);
+        QFETCH(bool, loopWaits);
+        GuiWatchdog& watchdog = app_->watchdog();
+        int level = 1;
+        watchdog.setLoopLevel([&level] { return level; });
+        QObject window;
+        QObject opener;
+        QAtomicInt made = 0;
+        int handed = 0;
+        const auto ask = [&] {
+            for (int i = 0; i < 3; ++i)
+                ui::makePicture(
+                    &window,
+                    [&made] {
+                        made.fetchAndAddOrdered(1);
+                        return QImage(2, 2, QImage::Format_ARGB32);
+                    },
+                    [&handed](const QImage&) { ++handed; });
+        };
+        if (inAJob) {
+            watchdog.enter(&opener, QEvent::MouseButtonRelease);
+            QVERIFY(watchdog.jobAtWork());
+            ask();
+            QCOMPARE(ui::picturesHeld(), 3);
+            level = 2; // a dialog's exec: its loop turns, then a delivery in it
+            watchdog.loopTurned();
+            QVERIFY(!watchdog.jobAtWork());
+            watchdog.enter(&window, QEvent::UpdateRequest);
+            QVERIFY(watchdog.jobAtWork());
+            watchdog.aboutToWait(); // not while that paint is at work
+            QCOMPARE(ui::picturesHeld(), 3);
+            QCOMPARE(made.loadAcquire(), 0);
+            watchdog.leave();
+            if (loopWaits) {
+                watchdog.aboutToWait();
+                QCOMPARE(ui::picturesHeld(), 0);
+            }
+            level = 1;
+            watchdog.leave();
+        } else {
+            QVERIFY(!watchdog.jobAtWork());
+            ask();
+            QCOMPARE(ui::picturesHeld(), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ui::picturesPending(), 0, 30000);
+        QCOMPARE(ui::picturesHeld(), 0);
+        QCOMPARE(made.loadAcquire(), 3);
+        QCOMPARE(handed, 3);
+        watchdog.setLoopLevel({});
     }
 
     // A receiver gone during its own delivery is still reported, by class.
