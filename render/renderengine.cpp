@@ -127,6 +127,30 @@ bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
     return true;
 }
 
+qint64 RenderEngine::tickFrameNs() const
+{
+    // A tick run late shows the timed pictures due at its ideal time, and
+    // its frame carries that time, so an output places it in its own slot.
+    // One over an interval late is a restart of the clock (the ticks before
+    // were skipped): its frame carries the present.
+    const qint64 now = nowNs();
+    const qint64 ideal = qint64(std::llround(nextTickMs_ * 1e6));
+    return double(now - ideal) / 1e6 <= intervalMs_ ? ideal : now;
+}
+
+bool RenderEngine::finishLateStartedFrame()
+{
+    if (compositor_.isGpu() || !compositor_.frameInFlight())
+        return false;
+    // A frame started well after its own tick (a catch-up or ride-out step
+    // draws late ticks close together) is waited for: its drawing has had
+    // less than the interval, the time a tick on time gives it.
+    if (double(nowNs()) / 1e6 - lastDrawStartMs_ >= kLateStartShare * intervalMs_)
+        return false;
+    compositor_.finishFrame();
+    return true;
+}
+
 double RenderEngine::offThreadDrawMs() const
 {
     return compositor_.isGpu() ? 0.0 : std::max(0.0, compositor_.gpuStats().drawMs);
@@ -151,7 +175,9 @@ int RenderEngine::rideOut(bool deferring)
     int drawn = 0;
     for (;;) {
         const double now = double(nowNs()) / 1e6;
-        if (now - nextTickMs_ <= intervalMs_ || drawn >= limit || costMs >= intervalMs_
+        // Until the tick due is less than half an interval late: the tick
+        // run next is then placed in its own slot, not taken for a drift.
+        if (now - nextTickMs_ <= intervalMs_ / 2 || drawn >= limit || costMs >= intervalMs_
             || now - startMs + costMs >= holdMs)
             break;
         rideOutTick(now);
@@ -185,6 +211,7 @@ void RenderEngine::rideOutTick(double nowMs)
         unannounced_ = true;
         lastCacheRevision_ = cache_.revision();
     }
+    lastDrawStartMs_ = double(nowNs()) / 1e6;
     compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, idealNs);
     unannounced_ = unannounced_ || !compositor_.frameInFlight();
     ++windowFrames_;
@@ -202,6 +229,7 @@ void RenderEngine::catchUpStep(double nowMs)
     // a full step's frameTick would let them: before the live pictures are
     // taken and this tick's frame is published.
     emit catchUpTick();
+    const qint64 frameNs = tickFrameNs();
     cache_.pollLiveFrames({qint64(std::llround(nextTickMs_ * 1e6)), nowNs(), qint64(std::llround(intervalMs_ * 1e6))});
     bool shown = false;
     if (compositor_.isGpu()) {
@@ -209,19 +237,21 @@ void RenderEngine::catchUpStep(double nowMs)
         // last full step's scenes with the pictures just taken; it waits
         // with the others. The monitor windows are presented at the next
         // full step.
-        compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, nowNs());
+        compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, frameNs);
         shown = true;
     } else {
         // The frame started at an earlier step is published (its sinks
         // wait), then this tick's is started from the last full step's
         // scenes, with the pictures just taken.
         shown = compositor_.collectFrame();
+        shown = finishLateStartedFrame() || shown;
         if (compositor_.frameInFlight()) {
             ++droppedFrames_;
             cache_.frameNotDrawn();
         } else {
             lastCacheRevision_ = cache_.revision();
-            compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, nowNs());
+            lastDrawStartMs_ = double(nowNs()) / 1e6;
+            compositor_.renderForSinks(lastProgram_, lastPreview_, frameNumber_, frameNs);
             shown = shown || !compositor_.frameInFlight();
         }
     }
@@ -297,8 +327,8 @@ void RenderEngine::frameStep()
         cache_.touchAll();
     phase(timings_.pollMs);
 
-    const qint64 frameTimeNs = nowNs();
-    const qint64 drawStartNs = frameTimeNs;
+    const qint64 frameTimeNs = tickFrameNs();
+    const qint64 drawStartNs = nowNs();
     qint64 drawEndNs = drawStartNs;
     QElapsedTimer renderTimer;
     renderTimer.start();
@@ -332,6 +362,8 @@ void RenderEngine::frameStep()
         const bool noSinks = sinks_.isEmpty();
         const bool wanted = !(renderRevision == lastRenderRevision_ && cacheRevision == lastCacheRevision_
                               && haveLastScenes_ && noSinks);
+        if (wanted)
+            shown = finishLateStartedFrame() || shown;
         if (wanted && compositor_.frameInFlight()) {
             // The frame before is still being drawn: this tick draws none
             // rather than waiting, and the next one draws what changed.
@@ -346,6 +378,7 @@ void RenderEngine::frameStep()
             const bool same = cacheRevision == previousCacheRevision && haveLastScenes_ && noSinks
                               && programme == lastProgram_ && preview == lastPreview_;
             if (!same) {
+                lastDrawStartMs_ = double(nowNs()) / 1e6;
                 compositor_.render(programme, preview, frameNumber_, frameTimeNs);
                 drawEndNs = nowNs();
                 lastProgram_ = std::move(programme);

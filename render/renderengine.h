@@ -11,9 +11,13 @@
 // A compositor that draws off the GUI thread (the CPU one) publishes at each
 // tick the frame it started at an earlier one, before anything new is drawn:
 // the bus pictures and the programme sinks see a frame one tick after its
-// tick, with that tick's frame number and time. A tick that finds the frame
-// before still being drawn starts none (a dropped frame, counted) instead of
-// waiting for it; the next tick draws what changed.
+// tick, with that tick's frame number and time. A frame's time is its
+// tick's ideal time, by which its timed pictures are taken, however late
+// the tick runs within an interval (an output places it in its own slot);
+// a tick over an interval late restarts the clock and carries the present.
+// A tick that finds the frame before still being drawn starts none (a
+// dropped frame, counted) instead of waiting for it, unless that frame was
+// started late (see the ride-out below); the next tick draws what changed.
 //
 // The clock shares the GUI thread with the windows, so a window's job
 // (building a page, Qt polishing and painting a new window) would hold a
@@ -64,8 +68,13 @@
 // services at catchUpTick), the frame before finished rather than the
 // tick dropped (CPU compositor). Their frames reach the sinks in order
 // before the tick run next: at once in a full step, with the catch-up
-// frames at the next full step inside a job. Then that tick runs as
-// usual. Only with a programme sink or an every-tick keeper and once a
+// frames at the next full step inside a job. It rides on until the tick
+// due is less than half an interval late, so that the tick run next takes
+// its own slot on an output's time line rather than passing for a drift;
+// then that tick runs as usual. A frame started late like these, still in
+// flight when the next tick comes less than three quarters of an interval
+// after its start, is waited for rather than that tick dropped: it had less
+// time to draw than a tick on time gives it. Only with a programme sink or an every-tick keeper and once a
 // full step built scenes, and only while cheap: at most
 // kMaxDeferredFrames ticks (fewer inside a job, so that the waiting
 // frames are not dropped), each drawn only while the last draw cost less
@@ -272,6 +281,14 @@ private:
     int rideOut(bool deferring);
     // One of them, at nowMs; moves the ideal time on by a tick.
     void rideOutTick(double nowMs);
+    // The time a frame step's frame carries: its tick's ideal time, unless
+    // the step runs over an interval late (then now).
+    qint64 tickFrameNs() const;
+    // Waits for the frame in flight when it was started less than
+    // kLateStartShare of an interval ago, so a tick drawn late is not
+    // dropped by the one that follows it closely; true when it waited.
+    bool finishLateStartedFrame();
+    static constexpr double kLateStartShare = 0.75;
     // The last published frame's drawing off the GUI thread, in ms (0 on a
     // compositor that draws within render, or before the first).
     double offThreadDrawMs() const;
@@ -332,6 +349,7 @@ private:
     quint64 deferredDropped_ = 0;
     double lastCatchUpEndMs_ = 0.0;  // when the last catch-up step ended
     double lastCatchUpCostMs_ = 0.0; // and how long it took
+    double lastDrawStartMs_ = -1e9;  // when the last frame's drawing was started (CPU path)
     double lastDrawCostMs_ = 0.0;    // what drawing the last tick cost, on or off the GUI thread
     quint64 rideOutTicks_ = 0;
     qint64 rideOutTickNs_ = -1;      // the ideal time of the ridden-out tick being run; -1: none

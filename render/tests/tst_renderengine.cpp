@@ -76,6 +76,8 @@ private slots:
     void rideOutBounds_data();
     void rideOutBounds();
     void rideOutInsideAJob();
+    void lateStartedFrameIsWaitedFor_data();
+    void lateStartedFrameIsWaitedFor();
     void stoppedClockRunsNoStep();
     void thumbnailsChangedSignal();
     void cpuThumbnailsFollowLiveFrames_data();
@@ -453,7 +455,7 @@ void TestRenderEngine::catchUpInsideAJob()
     rig.setMs(80);
     rig.render.frameStep();
     QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4}));
-    QCOMPARE(times, (QList<qint64>{0, 20000000, 44000000, 64000000}));
+    QCOMPARE(times, (QList<qint64>{0, 20000000, 40000000, 60000000}));
     QCOMPARE(ticks.count(), 3);
     QCOMPARE(ready.count(), 2);
     QCOMPARE(rig.render.frameNumber(), quint64(5));
@@ -591,7 +593,7 @@ void TestRenderEngine::catchUpOnTheGpuPath()
     rig.setMs(60);
     rig.render.frameStep();
     QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4}));
-    QCOMPARE(times, (QList<qint64>{0, 24000000, 44000000, 60000000}));
+    QCOMPARE(times, (QList<qint64>{0, 20000000, 40000000, 60000000}));
     QCOMPARE(rig.compositor.presents, 2);
     QCOMPARE(ticks.count(), 2);
 
@@ -688,7 +690,7 @@ void TestRenderEngine::rideOutAHold()
         rig.setMs(ms);
         rig.render.frameStep();
     }
-    const QList<qint64> ms{0, 20, 40, 60, 80, 110, 120};
+    const QList<qint64> ms{0, 20, 40, 60, 80, 100, 120};
     QList<qint64> expectedTimes;
     QList<quint64> expectedNumbers;
     for (int i = 0; i < ms.size(); ++i) {
@@ -798,10 +800,46 @@ void TestRenderEngine::rideOutInsideAJob()
     rig.setMs(140);
     rig.render.frameStep();
     QCOMPARE(numbers, (QList<quint64>{1, 2, 3, 4, 5, 6, 7}));
-    QCOMPARE(times, (QList<qint64>{0, 20000000, 44000000, 60000000, 80000000, 100000000, 130000000}));
+    QCOMPARE(times, (QList<qint64>{0, 20000000, 40000000, 60000000, 80000000, 100000000, 120000000}));
     QCOMPARE(rig.render.droppedFrames(), quint64(0));
     QCOMPARE(rig.render.deferredFramesDropped(), quint64(0));
     QCOMPARE(rig.render.skippedTicks(), quint64(0));
+}
+
+void TestRenderEngine::lateStartedFrameIsWaitedFor_data()
+{
+    // A catch-up step inside a job draws the tick due at 40 ms late, at
+    // `startMs`; the full step at 60 ms finds that frame still in flight.
+    // Started less than three quarters of an interval (15 ms) before, it is
+    // waited for and the tick at 60 draws its own; started a whole tick
+    // before, as a slow compositor's frame is, the tick at 60 draws none.
+    QTest::addColumn<double>("startMs");
+    QTest::addColumn<QList<quint64>>("numbers");
+    QTest::addColumn<quint64>("dropped");
+    QTest::newRow("started 12 ms before") << 48.0 << QList<quint64>{1, 2, 3, 4} << quint64(0);
+    QTest::newRow("started 16 ms before") << 44.0 << QList<quint64>{1, 2, 3} << quint64(1);
+}
+
+void TestRenderEngine::lateStartedFrameIsWaitedFor()
+{
+    QFETCH(double, startMs);
+    QFETCH(QList<quint64>, numbers);
+    QFETCH(quint64, dropped);
+    Rig rig;
+    rig.compositor.pipelined = true;
+    auto& collected = rig.collectFrames();
+    rig.render.start();
+    rig.compositor.drawn = true;
+    rig.setMs(20);
+    rig.render.frameStep();
+    rig.compositor.drawn = true;
+    rig.setMs(startMs);
+    QVERIFY(rig.render.catchUp(nullptr, true));
+    rig.setMs(60); // the frame of the tick at 40 is not drawn yet
+    rig.render.frameStep();
+    rig.compositor.finishFrame();
+    QCOMPARE(collected.numbers, numbers);
+    QCOMPARE(rig.render.droppedFrames(), dropped);
 }
 
 void TestRenderEngine::stoppedClockRunsNoStep()

@@ -216,6 +216,7 @@ private slots:
     void inputPictures();
     void caughtUpFramesReachALiveOutput();
     void holdRiddenOutFillsEverySlot();
+    void lateTicksKeepTheirSlots();
     void openFailure();
     void stopDuringSlowOpen_data();
     void stopDuringSlowOpen();
@@ -581,6 +582,34 @@ void EncodeSessionTest::holdRiddenOutFillsEverySlot()
         every << index;
     QCOMPARE(indicesIn(readBack(config.url)), every);
     QCOMPARE(studio.render.rideOutTicks(), quint64(4));
+}
+
+void EncodeSessionTest::lateTicksKeepTheirSlots()
+{
+    // Two ticks in a row run most of a period late (a window's job of a
+    // dozen milliseconds each time, too short for a tick to be missed):
+    // their frames carry their ticks' own times, so the output does not
+    // take them for a drift and leaves no slot empty.
+    JobStudio studio;
+    EncodeSession session(studio.render, studio.audio, studio.frames);
+    session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("late")));
+    QCOMPARE(startAndOpen(session, config), QString());
+    studio.render.start();
+    for (const double tick : {1.0, 2.0, 3.0, 4.8, 5.8, 6.0, 7.0, 8.0}) {
+        studio.at(tick);
+        studio.render.frameStep();
+    }
+    studio.render.stop();
+    const int total = 9;
+    QTRY_COMPARE_WITH_TIMEOUT(session.heldPictures(), std::size_t(0), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.output.stats().framesIn, qint64(total), 20000);
+    QCOMPARE(session.lost().total(), qint64(0));
+    QCOMPARE(finishSession(session), QString());
+    QList<qint64> every;
+    for (qint64 index = 0; index < total; ++index)
+        every << index;
+    QCOMPARE(indicesIn(readBack(config.url)), every);
 }
 
 void EncodeSessionTest::openFailure()
