@@ -215,8 +215,8 @@ private slots:
     void audioQueueBounds();
     void inputPictures();
     void caughtUpFramesReachALiveOutput();
-    void holdRiddenOutFillsEverySlot();
-    void lateTicksKeepTheirSlots();
+    void ticksKeepTheirSlots_data();
+    void ticksKeepTheirSlots();
     void openFailure();
     void stopDuringSlowOpen_data();
     void stopDuringSlowOpen();
@@ -551,57 +551,40 @@ void EncodeSessionTest::caughtUpFramesReachALiveOutput()
     QCOMPARE(indicesIn(readBack(config.url)), every);
 }
 
-void EncodeSessionTest::holdRiddenOutFillsEverySlot()
+void EncodeSessionTest::ticksKeepTheirSlots_data()
 {
-    // A single delivery holds the GUI thread for 90 ms while an output
-    // runs and sends no event: the ticks passed inside it are drawn after
-    // it, stamped with their own times, so the output's time line places a
-    // picture in every slot and loses none.
-    JobStudio studio;
-    EncodeSession session(studio.render, studio.audio, studio.frames);
-    session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
-    const EncodeConfig config = fileConfig(mkv(QStringLiteral("hold")));
-    QCOMPARE(startAndOpen(session, config), QString());
-    studio.render.start();
-    for (int tick = 1; tick <= 4; ++tick) {
-        studio.at(tick);
-        studio.render.frameStep();
-    }
-    studio.at(4 + 90e6 / kPeriodNs); // the ticks 5 to 8 pass inside the hold
-    studio.render.frameStep();
-    studio.at(10);
-    studio.render.frameStep();
-    studio.render.stop();
-    const int total = 11;
-    QTRY_COMPARE_WITH_TIMEOUT(session.heldPictures(), std::size_t(0), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(session.output.stats().framesIn, qint64(total), 20000);
-    QCOMPARE(session.lost().total(), qint64(0));
-    QCOMPARE(finishSession(session), QString());
-    QList<qint64> every;
-    for (qint64 index = 0; index < total; ++index)
-        every << index;
-    QCOMPARE(indicesIn(readBack(config.url)), every);
-    QCOMPARE(studio.render.rideOutTicks(), quint64(4));
-}
-
-void EncodeSessionTest::lateTicksKeepTheirSlots()
-{
+    // The frame clock's ticks, in periods, while an output runs; the frames
+    // the file must carry, one in every slot, and the ticks ridden out.
+    QTest::addColumn<QList<double>>("ticks");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<quint64>("riddenOut");
+    // A single delivery holds the GUI thread for 90 ms and sends no event:
+    // the ticks 5 to 8 passed inside it are drawn after it, stamped with
+    // their own times.
+    QTest::newRow("a hold ridden out") << QList<double>{1, 2, 3, 4, 4 + 90e6 / kPeriodNs, 10} << 11 << quint64(4);
     // Two ticks in a row run most of a period late (a window's job of a
     // dozen milliseconds each time, too short for a tick to be missed):
     // their frames carry their ticks' own times, so the output does not
-    // take them for a drift and leaves no slot empty.
+    // take them for a drift.
+    QTest::newRow("two ticks late in a row") << QList<double>{1, 2, 3, 4.8, 5.8, 6, 7, 8} << 9 << quint64(0);
+}
+
+void EncodeSessionTest::ticksKeepTheirSlots()
+{
+    QFETCH(QList<double>, ticks);
+    QFETCH(int, total);
+    QFETCH(quint64, riddenOut);
     JobStudio studio;
     EncodeSession session(studio.render, studio.audio, studio.frames);
     session.route = audio::audioRouteFor(QStringLiteral("None"), 2);
-    const EncodeConfig config = fileConfig(mkv(QStringLiteral("late")));
+    const EncodeConfig config = fileConfig(mkv(QStringLiteral("slots")));
     QCOMPARE(startAndOpen(session, config), QString());
     studio.render.start();
-    for (const double tick : {1.0, 2.0, 3.0, 4.8, 5.8, 6.0, 7.0, 8.0}) {
+    for (const double tick : ticks) {
         studio.at(tick);
         studio.render.frameStep();
     }
     studio.render.stop();
-    const int total = 9;
     QTRY_COMPARE_WITH_TIMEOUT(session.heldPictures(), std::size_t(0), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(session.output.stats().framesIn, qint64(total), 20000);
     QCOMPARE(session.lost().total(), qint64(0));
@@ -610,6 +593,7 @@ void EncodeSessionTest::lateTicksKeepTheirSlots()
     for (qint64 index = 0; index < total; ++index)
         every << index;
     QCOMPARE(indicesIn(readBack(config.url)), every);
+    QCOMPARE(studio.render.rideOutTicks(), riddenOut);
 }
 
 void EncodeSessionTest::openFailure()
