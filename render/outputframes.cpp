@@ -178,8 +178,6 @@ void OutputFrames::onCatchUpTick()
     if (sinks_.isEmpty())
         return;
     const quint64 frameNumber = render_.frameNumber();
-    // A tick ridden out after a hold carries its ideal time, as its
-    // programme frame does.
     const qint64 timeNs = render_.tickNs();
     QHash<QString, QImage> drawn; // this tick's pictures, by route key
     inTick_ = true;
@@ -225,7 +223,7 @@ void OutputFrames::onTick()
         }
     }
     const quint64 frameNumber = render_.frameNumber();
-    const qint64 timeNs = render_.nowNs();
+    const qint64 timeNs = render_.tickNs();
     QSet<QString> drawn;  // route keys composed in this tick
     inTick_ = true;
     mixesReady_ = false;

@@ -127,8 +127,10 @@ bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
     return true;
 }
 
-qint64 RenderEngine::tickFrameNs() const
+qint64 RenderEngine::tickNs() const
 {
+    if (rideOutTickNs_ >= 0)
+        return rideOutTickNs_;
     // A tick run late shows the timed pictures due at its ideal time, and
     // its frame carries that time, so an output places it in its own slot.
     // One over an interval late is a restart of the clock (the ticks before
@@ -229,7 +231,7 @@ void RenderEngine::catchUpStep(double nowMs)
     // a full step's frameTick would let them: before the live pictures are
     // taken and this tick's frame is published.
     emit catchUpTick();
-    const qint64 frameNs = tickFrameNs();
+    const qint64 frameNs = tickNs();
     cache_.pollLiveFrames({qint64(std::llround(nextTickMs_ * 1e6)), nowNs(), qint64(std::llround(intervalMs_ * 1e6))});
     bool shown = false;
     if (compositor_.isGpu()) {
@@ -327,7 +329,7 @@ void RenderEngine::frameStep()
         cache_.touchAll();
     phase(timings_.pollMs);
 
-    const qint64 frameTimeNs = tickFrameNs();
+    const qint64 frameTimeNs = tickNs();
     const qint64 drawStartNs = nowNs();
     qint64 drawEndNs = drawStartNs;
     QElapsedTimer renderTimer;

@@ -220,11 +220,12 @@ public:
     // Ticks a hold passed over whole that were drawn after it (ridden out)
     // rather than skipped.
     quint64 rideOutTicks() const { return rideOutTicks_; }
-    // The time of the tick being run, on the render engine's clock: in a
-    // tick ridden out after a hold (at its catchUpTick) that tick's ideal
-    // time, which its frame carries; else now. A service that keeps a
-    // picture of every tick places it by this.
-    qint64 tickNs() const { return rideOutTickNs_ >= 0 ? rideOutTickNs_ : nowNs(); }
+    // The time of the tick being run (at its frameTick or catchUpTick), on
+    // the render engine's clock, the time its frame carries: the tick's
+    // ideal time, unless it runs over an interval late and restarts the
+    // clock (then now); a tick ridden out after a hold always its ideal
+    // time. A service that keeps a picture of every tick places it by this.
+    qint64 tickNs() const;
     quint64 deferredFramesDropped() const { return deferredDropped_; }
     double intervalMs() const { return intervalMs_; }
     double measuredFps() const { return measuredFps_; }
@@ -281,9 +282,6 @@ private:
     int rideOut(bool deferring);
     // One of them, at nowMs; moves the ideal time on by a tick.
     void rideOutTick(double nowMs);
-    // The time a frame step's frame carries: its tick's ideal time, unless
-    // the step runs over an interval late (then now).
-    qint64 tickFrameNs() const;
     // Waits for the frame in flight when it was started less than
     // kLateStartShare of an interval ago, so a tick drawn late is not
     // dropped by the one that follows it closely; true when it waited.

@@ -292,9 +292,10 @@ void ReplayRecorder::onCatchUpTick()
 
 void ReplayRecorder::takeSlot(bool caughtUp)
 {
-    // A tick ridden out after a hold fills the slot of its ideal time: it
-    // lies as far before now on the replay clock as on the frame clock.
-    const qint64 behindMs = caughtUp ? (render_.nowNs() - render_.tickNs()) / 1000000 : 0;
+    // A tick fills the slot of its own time (a late one, or one ridden out
+    // after a hold, its ideal time): it lies as far before now on the
+    // replay clock as on the frame clock.
+    const qint64 behindMs = (render_.nowNs() - render_.tickNs()) / 1000000;
     const qint64 now = nowMs() - behindMs;
     const qint64 slot = qint64(std::floor(double(now - startMs_) / intervalMs_));
     if (slot <= lastSlot_)
