@@ -130,12 +130,9 @@ void GuiWatchdog::enter(QObject* receiver, QEvent::Type type)
     delivery.startNs = now();
     delivery.loopLevel = level;
     delivery.turnedLevel = level;
-    // The job below ran a loop deeper than its own level, and that loop has
-    // ended: the job itself sends this one.
-    if (!stack_.empty()) {
-        const Delivery& below = stack_.back();
-        delivery.sentAfterLoop = below.inLoop && below.turnedLevel > below.loopLevel && level <= below.loopLevel;
-    }
+    // The job below ran a loop of its own that has ended: the job itself
+    // sends this one.
+    delivery.sentAfterLoop = !stack_.empty() && stack_.back().ownLoopEnded(level);
     // The processor clock is a system call, the held-ticks probe a clock
     // read: read only for a delivery that may be a job of its own (a nested
     // one is its sender's work).
@@ -204,11 +201,9 @@ bool GuiWatchdog::jobAtWork() const
 {
     if (stack_.empty())
         return false;
+    // Not waiting in a loop of its own: never ran one, or works on after it.
     const Delivery& top = stack_.back();
-    if (!top.inLoop)
-        return true;
-    // Its own loop ended: it works on after it.
-    return top.turnedLevel > top.loopLevel && loopLevel() <= top.loopLevel;
+    return !top.inLoop || top.ownLoopEnded(loopLevel());
 }
 
 void GuiWatchdog::aboutToWait()

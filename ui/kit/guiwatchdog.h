@@ -143,6 +143,9 @@ private:
         int loopLevel = 0;       // the event loop level it began at
         bool inLoop = false; // it ran an event loop of its own
         int turnedLevel = 0; // the event loop level at the last loop turn in it
+        // It ran an event loop deeper than its own level, which has ended
+        // (the level is back to its own).
+        bool ownLoopEnded(int level) const { return inLoop && turnedLevel > loopLevel && level <= loopLevel; }
         // Sent by the job below after that job's own loop ended: that job's
         // own work, neither reported apart nor restarting its stretch.
         bool sentAfterLoop = false;
