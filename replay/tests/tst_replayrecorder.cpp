@@ -120,6 +120,35 @@ struct Studio {
     }
 };
 
+// A studio whose frame clock reads the replay clock's manual time, with
+// its first camera on an input or on the programme output; show sets the
+// picture the next tick takes, at sets both clocks.
+struct ClockedStudio {
+    explicit ClockedStudio(bool onOutput) : output(onOutput)
+    {
+        if (output)
+            studio.config().cameras[0] = ReplayCameraSource{ReplayCameraSource::Output, QUuid(), 1};
+        studio.render.setTimeSource([this] { return renderNs; });
+        studio.start();
+    }
+    void show(int shade)
+    {
+        if (output)
+            studio.compositor.picture = picture(shade * 20);
+        else
+            studio.show(shade * 20);
+    }
+    void at(qint64 ms)
+    {
+        studio.rig.clock->set(ms);
+        renderNs = ms * 1000000;
+    }
+
+    Studio studio;
+    bool output = false;
+    qint64 renderNs = 0;
+};
+
 // Records of camera `number` as the reader sees them: (time, offset) pairs.
 QList<QPair<qint64, qint64>> recordsOf(const QString& folder, int number)
 {
@@ -216,25 +245,12 @@ void ReplayRecorderTest::slotsOfTicksCaughtUpInAJob()
     // An input camera has no programme sink of its own: recording asks for
     // those ticks all the same.
     QFETCH(bool, output);
-    Studio studio;
-    if (output)
-        studio.config().cameras[0] = ReplayCameraSource{ReplayCameraSource::Output, QUuid(), 1};
-    qint64 renderNs = 0;
-    studio.render.setTimeSource([&renderNs] { return renderNs; });
-    studio.start();
+    ClockedStudio clocked(output);
+    Studio& studio = clocked.studio;
     int shade = 0;
     // The picture of the next tick: on the camera, or drawn as the programme.
-    const auto next = [&] {
-        ++shade;
-        if (output)
-            studio.compositor.picture = picture(shade * 20);
-        else
-            studio.show(shade * 20);
-    };
-    const auto at = [&](qint64 ms) {
-        studio.rig.clock->set(ms);
-        renderNs = ms * 1000000;
-    };
+    const auto next = [&] { clocked.show(++shade); };
+    const auto at = [&](qint64 ms) { clocked.at(ms); };
     next();
     at(0);
     studio.render.start();
@@ -277,9 +293,7 @@ void ReplayRecorderTest::slotsOfTicksCaughtUpInAJob()
 
 void ReplayRecorderTest::slotsOfTicksRiddenOutAfterAHold_data()
 {
-    QTest::addColumn<bool>("output");
-    QTest::newRow("input camera") << false;
-    QTest::newRow("output camera") << true;
+    slotsOfTicksCaughtUpInAJob_data();
 }
 
 void ReplayRecorderTest::slotsOfTicksRiddenOutAfterAHold()
@@ -288,22 +302,10 @@ void ReplayRecorderTest::slotsOfTicksRiddenOutAfterAHold()
     // event: the ticks the frame clock draws after it fill those slots, each
     // at its own time, as full ticks would; none is missed.
     QFETCH(bool, output);
-    Studio studio;
-    if (output)
-        studio.config().cameras[0] = ReplayCameraSource{ReplayCameraSource::Output, QUuid(), 1};
-    qint64 renderNs = 0;
-    studio.render.setTimeSource([&renderNs] { return renderNs; });
-    studio.start();
-    const auto show = [&](int shade) {
-        if (output)
-            studio.compositor.picture = picture(shade * 20);
-        else
-            studio.show(shade * 20);
-    };
-    const auto at = [&](qint64 ms) {
-        studio.rig.clock->set(ms);
-        renderNs = ms * 1000000;
-    };
+    ClockedStudio clocked(output);
+    Studio& studio = clocked.studio;
+    const auto show = [&](int shade) { clocked.show(shade); };
+    const auto at = [&](qint64 ms) { clocked.at(ms); };
     show(1);
     at(0);
     studio.render.start();

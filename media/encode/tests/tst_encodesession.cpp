@@ -141,6 +141,15 @@ struct JobStudio {
     void at(double ticks) { nowNs = qint64(std::llround(ticks * kPeriodNs)); }
 };
 
+// The indices 0 to total - 1: a file with a picture in every slot.
+QList<qint64> everyIndex(int total)
+{
+    QList<qint64> indices;
+    for (qint64 index = 0; index < total; ++index)
+        indices << index;
+    return indices;
+}
+
 // A small, fast file: MJPEG pictures at the studio's size, PCM sound.
 EncodeConfig fileConfig(const QString& path)
 {
@@ -545,10 +554,7 @@ void EncodeSessionTest::caughtUpFramesReachALiveOutput()
     QCOMPARE(stats.framesDropped, qint64(0));
     QCOMPARE(session.lost().total(), qint64(0));
     QCOMPARE(finishSession(session), QString());
-    QList<qint64> every;
-    for (qint64 index = 0; index < total; ++index)
-        every << index;
-    QCOMPARE(indicesIn(readBack(config.url)), every);
+    QCOMPARE(indicesIn(readBack(config.url)), everyIndex(total));
 }
 
 void EncodeSessionTest::ticksKeepTheirSlots_data()
@@ -589,10 +595,7 @@ void EncodeSessionTest::ticksKeepTheirSlots()
     QTRY_COMPARE_WITH_TIMEOUT(session.output.stats().framesIn, qint64(total), 20000);
     QCOMPARE(session.lost().total(), qint64(0));
     QCOMPARE(finishSession(session), QString());
-    QList<qint64> every;
-    for (qint64 index = 0; index < total; ++index)
-        every << index;
-    QCOMPARE(indicesIn(readBack(config.url)), every);
+    QCOMPARE(indicesIn(readBack(config.url)), everyIndex(total));
     QCOMPARE(studio.render.rideOutTicks(), riddenOut);
 }
 
