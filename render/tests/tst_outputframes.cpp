@@ -396,7 +396,8 @@ void TestOutputFrames::inputRoutesTakeTicksCaughtUpInAJob()
 
     QCOMPARE(input.frames.size(), 5);
     const QList<QColor> colours{kRed, kGreen, kYellow, kWhite, kBlue};
-    const QList<qint64> times{0, 24, 44, 64, 80};
+    // Each frame carries its tick's ideal time, as the programme's frames do.
+    const QList<qint64> times{0, 20, 40, 60, 80};
     for (int i = 0; i < input.frames.size(); ++i) {
         const CpuFrame& frame = input.frames.at(i);
         QCOMPARE(frame.frameNumber, quint64(i + 1));
