@@ -4,4 +4,4 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zevo-ccache}"
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_MAXSIZE=5G
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
