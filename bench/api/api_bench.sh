@@ -4,18 +4,18 @@
 #   1. a function call   (default query: Function=PreviewInput&Input=1)
 #   2. the state document (/api without a function)
 # at each connection count, and prints requests per second with p50 and p99
-# latency for each. Then bench/api_hold.py holds idle TCP connections and
+# latency for each. Then bench/api/api_hold.py holds idle TCP connections and
 # half-open HTTP requests open and times a new function call beside them,
 # with zevo's memory before and after. Each line also gives the share of the
 # machine's CPU time that a hypervisor took during that run ("stolen").
 #
-# Usage: bench/api_bench.sh [build-dir]      (default: build)
+# Usage: bench/api/api_bench.sh [build-dir]      (default: build)
 # Environment: CONNECTIONS ("16 256"), THREADS (4), DURATION (10s), INPUTS (20),
 #              FUNCTION_QUERY (the query of the function call),
 #              IDLE_TCP (1000), HALF_OPEN (1000); HOLD=0 skips the holding part.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${1:-$ROOT/build}"
 CONNECTIONS="${CONNECTIONS:-16 256}"
 THREADS="${THREADS:-4}"
@@ -27,7 +27,7 @@ HOLD="${HOLD:-1}"
 command -v wrk >/dev/null || { echo "wrk is missing: apt-get install wrk" >&2; exit 1; }
 command -v curl >/dev/null || { echo "curl is missing: apt-get install curl" >&2; exit 1; }
 [ "$HOLD" = 0 ] || command -v python3 >/dev/null || { echo "python3 is missing: apt-get install python3" >&2; exit 1; }
-source "$ROOT/bench/headless.sh"
+source "$ROOT/bench/api/headless.sh"
 start_headless_zevo
 
 for i in $(seq 1 "$INPUTS"); do
@@ -70,6 +70,6 @@ done
 
 if [ "$HOLD" != 0 ]; then
     [ -n "$TCP_PORT" ] || { echo "zevo did not report its TCP API port" >&2; exit 1; }
-    python3 "$ROOT/bench/api_hold.py" --pid "$ZEVO_PID" --http-port "$PORT" --tcp-port "$TCP_PORT" \
+    python3 "$ROOT/bench/api/api_hold.py" --pid "$ZEVO_PID" --http-port "$PORT" --tcp-port "$TCP_PORT" \
         --idle-tcp "${IDLE_TCP:-1000}" --half-open "${HALF_OPEN:-1000}" --query "$FUNCTION_QUERY"
 fi

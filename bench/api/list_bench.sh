@@ -6,11 +6,11 @@
 # programme and times SelectIndex, NextItem and ListItemEnable on one
 # keep-alive connection, CALLS calls each, printing p50, p95 and max in ms.
 #
-# Usage: bench/list_bench.sh [build-dir]      (default: build)
+# Usage: bench/api/list_bench.sh [build-dir]      (default: build)
 # Environment: ITEMS (10000), FILES (8), CALLS (400).
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${1:-$ROOT/build}"
 ITEMS="${ITEMS:-10000}"
 FILES="${FILES:-8}"
@@ -18,7 +18,7 @@ CALLS="${CALLS:-400}"
 
 command -v ffmpeg >/dev/null || { echo "ffmpeg is missing: apt-get install ffmpeg" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is missing: apt-get install python3" >&2; exit 1; }
-source "$ROOT/bench/headless.sh"
+source "$ROOT/bench/api/headless.sh"
 start_headless_zevo --audio-device none
 
 for i in $(seq 1 "$FILES"); do

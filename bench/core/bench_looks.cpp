@@ -9,7 +9,7 @@
 // Needs an X display for the GPU path: run it under xvfb-run, for example
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_looks 200 vulkan
 // Arguments: frames (default 200), back end "vulkan" (default) or "opengl".
-#include "bench/benchlook.h"
+#include "bench/core/benchlook.h"
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
 #include "render/gpudevice.h"

@@ -72,7 +72,7 @@
 // Target with 8 cores and a 1920x1080 59.94 file over 60 s: D = 0, R = 0,
 // receiver fps within 1 % of 59.94, B - A below 20, and C at most 1.2 times
 // the CPU time of two ffmpeg processes encoding the same pictures with the
-// same settings (bench/stream_anchor.sh FILE SECONDS).
+// same settings (bench/io/stream_anchor.sh FILE SECONDS).
 //
 // "reconnect" makes stream 1 fail COUNT times (nothing listens at its
 // address), each failure followed by the relaunch 5 seconds later on a
@@ -148,12 +148,12 @@
 //   clock fps: F
 //   cpu s: C (K cores)          the process's CPU time (user and system)
 //                               while recording, beside
-//                               bench/record_anchor.sh
+//                               bench/io/record_anchor.sh
 //
 // Target with 8 cores over 600 s: D = 0, M and W within 1 s of SECONDS.
 // With "alone" the programme recording runs by itself, for comparison (no
 // "mp3 s" line); "alone FILE" records FILE looped on programme in place of
-// the moving programme, the case bench/record_anchor.sh FILE SECONDS
+// the moving programme, the case bench/io/record_anchor.sh FILE SECONDS
 // measures with ffmpeg; "overlay" adds the blue lower-third title on overlay
 // channel 1 over FILE, so that every programme frame is composed (set
 // beside the anchor's round trip through BGRA). Every 10 s a line on standard error gives the drops so

@@ -7,7 +7,7 @@
 // it (at most 2 ms on one core), BGRA to 4:2:0 as the FFmpeg output does it
 // (at most 2.5 ms on one core).
 
-#include "bench/benchlook.h"
+#include "bench/core/benchlook.h"
 #include "media/encode/yuvconvert.h"
 #include "video/pixelprocess.h"
 

@@ -6,7 +6,7 @@
 # seconds (user + system) of each, to set beside the benchmark's "cpu s"
 # line. Run on a quiet machine.
 #
-#   bench/record_anchor.sh FILE SECONDS [THREADS]
+#   bench/io/record_anchor.sh FILE SECONDS [THREADS]
 #
 # THREADS defaults to what the program gives the programme recording's
 # encoder on this machine: one and a half threads per processor thread, at

@@ -7,7 +7,7 @@
 # benchmark's "cpu s" line. Run the two one after the other on a quiet
 # machine.
 #
-#   bench/stream_anchor.sh FILE SECONDS [RECORDING_THREADS STREAM_THREADS]
+#   bench/io/stream_anchor.sh FILE SECONDS [RECORDING_THREADS STREAM_THREADS]
 #
 # The thread counts default to what the program gives the two encoders on
 # this machine: the programme recording opens first and takes one and a half

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Holds idle TCP API connections and half-open HTTP requests open against a
 running zevo, then times new function calls beside them and reports how much
-zevo's resident memory grew. Called by bench/api_bench.sh.
+zevo's resident memory grew. Called by bench/api/api_bench.sh.
 
 The connections come from several loopback addresses (127.0.0.10 and up), so
 that no one address passes the servers' cap of connections per address."""

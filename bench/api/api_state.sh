@@ -3,7 +3,7 @@
 # state document and the saved preset, so that two builds (one before a
 # change that should not change behaviour, one after) can be compared byte
 # for byte:
-#   bench/api_state.sh OLD_BUILD old && bench/api_state.sh NEW_BUILD new
+#   bench/api/api_state.sh OLD_BUILD old && bench/api/api_state.sh NEW_BUILD new
 #   cmp old/state.xml new/state.xml && cmp old/preset.xml new/preset.xml
 # The production: two colour inputs and a title, a cut and a fade, the
 # title's text set, a second text field by name, a comments input (chat
@@ -16,17 +16,17 @@
 # as key-1, key-2, ... in the order they first appear, the scratch folder
 # as SCRATCH; the files as they came are kept beside (*.raw.xml).
 #
-# Usage: bench/api_state.sh BUILD OUT      (writes OUT/state.xml, OUT/preset.xml,
-#                                           OUT/answers.txt: every call's answer)
+# Usage: bench/api/api_state.sh BUILD OUT      (writes OUT/state.xml, OUT/preset.xml,
+#                                               OUT/answers.txt: every call's answer)
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$(cd "${1:?build folder}" && pwd)"
 OUT="${2:?output folder}"
 command -v curl >/dev/null || { echo "curl is missing: apt-get install curl" >&2; exit 1; }
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
-source "$ROOT/bench/headless.sh"
+source "$ROOT/bench/api/headless.sh"
 start_headless_zevo --call-port "${ZEVO_CALL_PORT:-20802}"
 
 call() {
