@@ -307,7 +307,8 @@ public:
     // Replaces the production by the data; path becomes presetPath().
     void loadPresetData(const PresetData& data, const QString& path);
     // Opens a preset file; the production is untouched when it fails.
-    // untrustedPeer: a preset that is missing, unreadable or not a preset
+    // untrustedPeer: a preset that is missing, unreadable, not a preset or
+    // one of the program's own files (platform::files::isProgramFile)
     // answers one message, so that the answer tells nothing of the files
     // of this computer.
     FunctionResult openPreset(const QString& file, Origin origin, bool untrustedPeer = false);
@@ -411,6 +412,10 @@ private:
     // Appends a new input with the defaults of new inputs; without
     // soundDefaults its sound settings stay as given.
     FunctionResult insertNewInput(InputItem item, bool soundDefaults = true);
+    // insertNewInput for the input an AddInput call built from fields,
+    // refusing it when a caller on the network without the password names
+    // a file of the program's own in it.
+    FunctionResult insertCallersInput(const FunctionCall& call, InputItem item, const QString& fields);
 
     // The engine's own groups of functions registered outside registerCoreFunctions.
     void registerMediaFunctions();   // functions_media.cpp

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QResource>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImageReader>
 
@@ -188,6 +189,74 @@ bool isPlainFileName(const QString& text)
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+namespace {
+
+// The path as the system reads it: the longest part of it that exists with
+// its links resolved, the rest as written; absolute and clean.
+QString resolvedPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QString head = clean;
+    QString tail;
+    while (!head.isEmpty()) {
+        const QString real = QFileInfo(head).canonicalFilePath();
+        if (!real.isEmpty())
+            return tail.isEmpty() ? real : QDir::cleanPath(real + u'/' + tail);
+        const qsizetype slash = head.lastIndexOf(u'/');
+        if (slash <= 0)
+            break;
+        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + u'/' + tail;
+        head.truncate(slash);
+    }
+    return clean;
+}
+
+bool inside(const QString& path, const QString& folder)
+{
+#ifdef Q_OS_MACOS
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive; // the usual volumes ignore case
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return path.compare(folder, cs) == 0 || (path.startsWith(folder, cs) && path.at(folder.size()) == u'/');
+}
+
+} // namespace
+
+QStringList programFolders()
+{
+    QStringList folders;
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation, QStandardPaths::CacheLocation,
+          QStandardPaths::AppConfigLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty())
+            folders.append(QDir::cleanPath(folder));
+    }
+    folders.append(QDir::cleanPath(QSettings().fileName()));
+    folders.removeDuplicates();
+    return folders;
+}
+
+bool isProgramFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QString named = QDir::cleanPath(QDir(path).absolutePath());
+    const QString real = resolvedPath(path);
+    for (const QString& folder : programFolders()) {
+        // The root, or a location the system could not give, holds everything.
+        if (folder.size() < 2 || !QDir::isAbsolutePath(folder))
+            continue;
+        const QString folderReal = resolvedPath(folder);
+        for (const QString& form : {named, real}) {
+            if (inside(form, folder) || inside(form, folderReal))
+                return true;
+        }
+    }
+    return false;
 }
 
 QByteArray builtinFile(const QString& name)
