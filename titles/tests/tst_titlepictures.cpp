@@ -8,6 +8,7 @@
 // platform's pictures in memory, empties its folder of regular files only
 // and follows no redirect from https to http.
 #include "i18n/fonts.h"
+#include "news/core/library/tests/newspictures.h"
 #include "platform/files.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
@@ -431,15 +432,6 @@ void TitlePicturesTest::theFetcherHoldsWhatACallerOnTheNetworkNamed()
     QCOMPARE(peer.requests(), 1);
 }
 
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 // A GIF of width x height pixels of one colour (Qt writes none): its codes
 // are a clear code before every pixel, so that each keeps 3 bits.
 QByteArray gif(int width, int height, const QColor& colour)
@@ -493,6 +485,7 @@ QByteArray gif(int width, int height, const QColor& colour)
 
 void TitlePicturesTest::fileNames_data()
 {
+    using news::test::encoded;
     const QImage blue = filled(QSize(4, 4), Qt::blue);
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
                            "<rect width=\"4\" height=\"4\" fill=\"#0000ff\"/></svg>";
