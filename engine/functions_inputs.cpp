@@ -45,8 +45,9 @@ QString programFileOf(const InputItem& item)
     paths += item.listItems;
     if (QDir::isAbsolutePath(item.titleData.templateId))
         paths.append(item.titleData.templateId);
+    const QStringList folders = platform::files::programFolders();
     for (const QString& path : std::as_const(paths)) {
-        if (platform::files::isProgramFile(path))
+        if (platform::files::isProgramFile(path, folders))
             return path;
     }
     return QString();

@@ -9,6 +9,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImageReader>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -227,36 +228,32 @@ bool inside(const QString& path, const QString& folder)
 
 QStringList programFolders()
 {
-    QStringList folders;
+    QStringList named;
     for (const QStandardPaths::StandardLocation location :
          {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation, QStandardPaths::CacheLocation,
-          QStandardPaths::AppConfigLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
-        if (!folder.isEmpty())
-            folders.append(QDir::cleanPath(folder));
+          QStandardPaths::AppConfigLocation})
+        named.append(QStandardPaths::writableLocation(location));
+    named.append(QSettings().fileName());
+    QStringList folders;
+    for (const QString& folder : std::as_const(named)) {
+        // The root, or a location the system could not give, holds everything.
+        if (folder.size() < 2 || !QDir::isAbsolutePath(folder))
+            continue;
+        folders << QDir::cleanPath(folder) << resolvedPath(folder);
     }
-    folders.append(QDir::cleanPath(QSettings().fileName()));
     folders.removeDuplicates();
+    folders.removeAll(QStringLiteral("/"));
     return folders;
 }
 
-bool isProgramFile(const QString& path)
+bool isProgramFile(const QString& path, const QStringList& folders)
 {
     if (path.trimmed().isEmpty())
         return false;
     const QString named = QDir::cleanPath(QDir(path).absolutePath());
     const QString real = resolvedPath(path);
-    for (const QString& folder : programFolders()) {
-        // The root, or a location the system could not give, holds everything.
-        if (folder.size() < 2 || !QDir::isAbsolutePath(folder))
-            continue;
-        const QString folderReal = resolvedPath(folder);
-        for (const QString& form : {named, real}) {
-            if (inside(form, folder) || inside(form, folderReal))
-                return true;
-        }
-    }
-    return false;
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const QString& folder) { return inside(named, folder) || inside(real, folder); });
 }
 
 QByteArray builtinFile(const QString& name)
