@@ -307,8 +307,7 @@ public:
     // Replaces the production by the data; path becomes presetPath().
     void loadPresetData(const PresetData& data, const QString& path);
     // Opens a preset file; the production is untouched when it fails.
-    // untrustedPeer: a preset that is missing, unreadable, not a preset or
-    // one of the program's own files (platform::files::isProgramFile)
+    // untrustedPeer: a preset that is missing, unreadable or not a preset
     // answers one message, so that the answer tells nothing of the files
     // of this computer.
     FunctionResult openPreset(const QString& file, Origin origin, bool untrustedPeer = false);

@@ -197,9 +197,7 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
         return FunctionResult::failure(QStringLiteral("Value (preset file) is required."));
     // A relative name lies in the documents folder.
     const QString path = platform::files::userFilePath(file, platform::files::documentsFolder());
-    // A caller on the network without the password finds no preset among
-    // the program's own files (downloads, the last production).
-    if (path.isEmpty() || (untrustedPeer && platform::files::isProgramFile(path)))
+    if (path.isEmpty())
         return FunctionResult::failure(QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed()));
     if (state_.recording)
         return FunctionResult::failure(QStringLiteral("Cannot open a preset while recording."));

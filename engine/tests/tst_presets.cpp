@@ -114,8 +114,6 @@ private slots:
     void refusedOpens();
     void presetOfTheMostInputsOpens();
     void networkCallersNameFilesOnly();
-    void networkCallersOpenNoProgramFile_data();
-    void networkCallersOpenNoProgramFile();
     void missingFiles();
     void lastPreset();
     void newPreset();
@@ -467,50 +465,6 @@ void PresetsTest::networkCallersNameFilesOnly()
     // The same path from loopback goes where it names.
     QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("show"))).ok);
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("show.zevo"))));
-}
-
-void PresetsTest::networkCallersOpenNoProgramFile_data()
-{
-    QTest::addColumn<QString>("where"); // the preset's path, from a place
-    QTest::newRow("a download") << "cache";
-    QTest::newRow("the last production") << "last";
-    QTest::newRow("a link to a download") << "link";
-}
-
-// A preset among the program's own files (a picture download, the last
-// production) opens for the operator only; a caller on the network without
-// the password hears what it hears for a missing file, and nothing changes.
-void PresetsTest::networkCallersOpenNoProgramFile()
-{
-    QFETCH(QString, where);
-    Production p;
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/title-pictures");
-    QVERIFY(QDir().mkpath(downloads));
-    const QString planted = downloads + QStringLiteral("/planted.zevo");
-    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), planted).ok);
-    QString error;
-    QVERIFY2(p.engine.writeLastPreset(&error), qPrintable(error));
-    const QString link = p.dir.filePath(QStringLiteral("show.zevo"));
-    QVERIFY(QFile::link(planted, link));
-    const QString path = where == QLatin1String("cache") ? planted : where == QLatin1String("last") ? Engine::lastPresetPath() : link;
-
-    Rig network;
-    network.add(QStringLiteral("Mine"));
-    const QByteArray before = network.engine.presetContent();
-    FunctionCall open;
-    open.function = QStringLiteral("OpenPreset");
-    open.value = path;
-    open.untrustedPeer = true;
-    const FunctionResult refused = network.engine.dispatch(open);
-    QVERIFY(!refused.ok);
-    QCOMPARE(refused.message, QStringLiteral("Preset file cannot be opened: %1").arg(path));
-    QCOMPARE(network.engine.presetContent(), before);
-
-    Rig own;
-    const FunctionResult opened = own.engine.dispatch(QStringLiteral("OpenPreset"), QString(), path);
-    QVERIFY2(opened.ok, qPrintable(opened.message));
-    QCOMPARE(own.engine.state().inputs.size(), p.engine.state().inputs.size());
-    QVERIFY(QFile::remove(planted));
 }
 
 void PresetsTest::missingFiles()
