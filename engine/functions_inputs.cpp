@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
+#include "engine/heldinputs.h"
 #include "engine/model/audio/audiobuses.h"
 #include "engine/valuetext.h"
 #include "platform/files.h"
@@ -116,6 +117,9 @@ FunctionResult Engine::addInput(const FunctionCall& call)
 
     InputItem item;
     item.key = QUuid::createUuid();
+    // An input such a caller adds is held, whatever its kind
+    // (InputItem::elsewhereOnly); a trusted caller's is its own.
+    item.elsewhereOnly = call.untrustedPeer;
 
     // Kinds that an area adds its own way (an instant replay adds a pair).
     for (Area* area : std::as_const(areaList_)) {
@@ -233,18 +237,12 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         // would show its files, or act as a caller on this computer, for a
         // caller on the network without the password; so would a stream of
         // it. What such a caller's page or stream loads later is held to the
-        // same rule wherever it leads (SourceParams::elsewhereOnly).
+        // same rule wherever it leads (InputItem::elsewhereOnly).
         if (call.untrustedPeer && item.type == InputType::Browser
             && !platform::net::isOutsidePageAddress(QUrl(item.sourceParams.url.trimmed())))
             return FunctionResult::failure(refusedPageMessage(item.sourceParams.url));
-        if (call.untrustedPeer && item.type == InputType::Stream) {
-            for (const QString& host : namedHosts(item.sourceParams)) {
-                if (!platform::net::mayBeElsewhere(host))
-                    return FunctionResult::failure(thisComputerMessage());
-            }
-        }
-        item.sourceParams.elsewhereOnly
-            = call.untrustedPeer && (item.type == InputType::Stream || item.type == InputType::Browser);
+        if (call.untrustedPeer && namesThisComputer(item))
+            return FunctionResult::failure(thisComputerMessage());
         return insertCallersInput(call, std::move(item), fields);
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));

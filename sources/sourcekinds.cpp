@@ -89,7 +89,7 @@ QList<SourceKind> standardSourceKinds()
             // A page held to addresses elsewhere, or no longer, runs in a host of its own.
             [](Item item) {
                 const QString sound = signatureWord(item.audioCapture, "loopback", "page");
-                return item.sourceParams.elsewhereOnly ? signatureParts({sound, QStringLiteral("elsewhere")}) : sound;
+                return item.elsewhereOnly ? signatureParts({sound, QStringLiteral("elsewhere")}) : sound;
             }),
         kind(
             InputType::PowerPoint, Keeper::InputSources,

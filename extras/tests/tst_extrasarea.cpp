@@ -1182,7 +1182,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     InputItem heldStream = extraInput(InputType::Stream);
     heldStream.sourceParams.streamType = QStringLiteral("URL");
     heldStream.sourceParams.url = QStringLiteral("http://cam.example/live.m3u8");
-    heldStream.sourceParams.elsewhereOnly = true;
+    heldStream.elsewhereOnly = true;
     QTest::newRow("stream of a caller on the network") << heldStream;
 
     InputItem delay = extraInput(InputType::VideoDelay);
@@ -1203,7 +1203,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     browser.audioCapture = true;
     QTest::newRow("browser") << browser;
     InputItem heldBrowser = browser;
-    heldBrowser.sourceParams.elsewhereOnly = true;
+    heldBrowser.elsewhereOnly = true;
     QTest::newRow("browser of a caller on the network") << heldBrowser;
 
     InputItem omt = extraInput(InputType::OMT);
@@ -1212,6 +1212,10 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     omt.omtIncreaseBuffer = true;
     omt.omtQuality = QStringLiteral("High");
     QTest::newRow("omt") << omt;
+    InputItem heldOmt = omt;
+    heldOmt.omtSource = QStringLiteral("omt://cam.example:6400");
+    heldOmt.elsewhereOnly = true;
+    QTest::newRow("omt of a caller on the network") << heldOmt;
 
     InputItem ndi = extraInput(InputType::NDI);
     ndi.ndiSource = QStringLiteral("STUDIO (Cam 2)");
@@ -1219,6 +1223,9 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     ndi.ndiLowBandwidth = true;
     ndi.ndiLowLatency = true;
     QTest::newRow("ndi") << ndi;
+    InputItem heldNdi = ndi;
+    heldNdi.elsewhereOnly = true;
+    QTest::newRow("ndi of a caller on the network") << heldNdi;
 
     InputItem title = extraInput(InputType::Title);
     title.titleData.templateId = QStringLiteral("/shows/templates/score.json");
@@ -1254,6 +1261,9 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     title.titleData.fields = {text, countdown, picture, remote, tint};
     title.titleData.presets = {{QStringLiteral("One"), QStringLiteral("Two")}, {}, {QStringLiteral("Three")}};
     QTest::newRow("title") << title;
+    InputItem heldTitle = title;
+    heldTitle.elsewhereOnly = true;
+    QTest::newRow("title of a caller on the network") << heldTitle;
 
     InputItem graphic = extraInput(InputType::Graphic);
     graphic.graphic = graphics::GraphicSettings{QStringLiteral("studio.beams"), QStringLiteral("custom"),
@@ -1291,6 +1301,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip()
         : item.listItems.isEmpty() && item.sourceFile.isEmpty() ? "<source "
                                                                 : "<list ";
     QVERIFY(written.contains(element));
+    QCOMPARE(back.elsewhereOnly, item.elsewhereOnly);
     QCOMPARE(back.listItems, item.listItems);
     QCOMPARE(back.titleData, item.titleData);
     QCOMPARE(back.graphic, item.graphic);
@@ -1456,6 +1467,13 @@ void ExtrasAreaTest::presetExtrasReadRules()
     QVERIFY(!readOne("Browser", "<source url=\"https://a.b\" audioCapture=\"loopback\"/>").audioCapture);
     // Entries of an input of another kind are not list entries.
     QVERIFY(readOne("Stream", "<item>/z.mp4</item>").listItems.isEmpty());
+
+    // Files from before every kind carried the held mark keep it on the
+    // source of streams and pages.
+    QVERIFY(readOne("Stream", "<source url=\"rtsp://cam.example/1\" elsewhereOnly=\"True\"/>").elsewhereOnly);
+    QVERIFY(readOne("Browser", "<source url=\"https://a.b\" elsewhereOnly=\"True\"/>").elsewhereOnly);
+    QVERIFY(!readOne("Stream", "<source url=\"rtsp://cam.example/1\"/>").elsewhereOnly);
+    QVERIFY(!readOne("Browser", "<source url=\"https://a.b\" elsewhereOnly=\"False\"/>").elsewhereOnly);
 }
 
 void ExtrasAreaTest::presetTitleAndGraphicReadRules()
