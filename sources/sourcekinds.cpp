@@ -96,7 +96,10 @@ QList<SourceKind> standardSourceKinds()
             [](Item item, Context context, QObject* parent) -> MediaSource* {
                 return new PowerPointSource(item, context, parent);
             },
-            [](Item item) { return item.sourceFile; }),
+            // A held presentation converts another way.
+            [](Item item) {
+                return item.elsewhereOnly ? signatureParts({item.sourceFile, QStringLiteral("held")}) : item.sourceFile;
+            }),
     };
 }
 
