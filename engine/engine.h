@@ -411,6 +411,10 @@ private:
     // Appends a new input with the defaults of new inputs; without
     // soundDefaults its sound settings stay as given.
     FunctionResult insertNewInput(InputItem item, bool soundDefaults = true);
+    // insertNewInput for the input an AddInput call built from fields,
+    // refusing it when a caller on the network without the password names
+    // a file of the program's own in it.
+    FunctionResult insertCallersInput(const FunctionCall& call, InputItem item, const QString& fields);
 
     // The engine's own groups of functions registered outside registerCoreFunctions.
     void registerMediaFunctions();   // functions_media.cpp

@@ -3,12 +3,14 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
+#include "engine/heldinputs.h"
 #include "engine/model/audio/audiobuses.h"
 #include "engine/valuetext.h"
 #include "platform/files.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -33,6 +35,48 @@ QString mediaPath(const QString& text)
 bool isExistingFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// The first file of the program's own (platform::files::isProgramFile) that
+// a new input names: its media file, list entries, folder, sound file,
+// presentation or title template file; empty when it names none.
+QString programFileOf(const InputItem& item)
+{
+    QStringList paths{item.file, item.folder, item.audioFile, item.sourceFile};
+    paths += item.listItems;
+    if (QDir::isAbsolutePath(item.titleData.templateId))
+        paths.append(item.titleData.templateId);
+    const QStringList folders = platform::files::programFolders();
+    for (const QString& path : std::as_const(paths)) {
+        if (platform::files::isProgramFile(path, folders))
+            return path;
+    }
+    return QString();
+}
+
+// What a caller on the network without the API password hears for a new
+// input that names a file of the program's own: what it hears for a missing
+// file of that kind, so that the program's folders look empty to it.
+FunctionResult programFileRefusal(const InputItem& item, const QString& fields, const QString& file)
+{
+    switch (item.type) {
+    case InputType::Video:
+        return FunctionResult::failure(QStringLiteral("Media file not found: %1").arg(fields));
+    case InputType::Image:
+    case InputType::ImageSequence:
+        return FunctionResult::failure(QStringLiteral("Image file not found: %1").arg(fields));
+    case InputType::VideoList:
+        return FunctionResult::failure(QStringLiteral("List file not found: %1").arg(file));
+    case InputType::Photos:
+        return FunctionResult::failure(
+            QStringLiteral("No pictures in folder: %1").arg(fields.section(QLatin1Char('|'), 0, 0).trimmed()));
+    case InputType::PowerPoint:
+        return FunctionResult::failure(QStringLiteral("PowerPoint file not found: %1").arg(fields));
+    case InputType::Title:
+        return FunctionResult::failure(QStringLiteral("Title template not found: %1").arg(fields));
+    default:
+        return FunctionResult::failure(QStringLiteral("File not found: %1").arg(file));
+    }
 }
 
 } // namespace
@@ -73,6 +117,9 @@ FunctionResult Engine::addInput(const FunctionCall& call)
 
     InputItem item;
     item.key = QUuid::createUuid();
+    // An input such a caller adds is held, whatever its kind
+    // (InputItem::elsewhereOnly); a trusted caller's is its own.
+    item.elsewhereOnly = call.untrustedPeer;
 
     // Kinds that an area adds its own way (an instant replay adds a pair).
     for (Area* area : std::as_const(areaList_)) {
@@ -89,7 +136,7 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         item.file = info.absoluteFilePath();
         item.title = info.fileName();
         item.hasAudio = true;
-        return insertNewInput(std::move(item));
+        return insertCallersInput(call, std::move(item), fields);
     }
 
     if (isAnyWord(kind, {"Camera", "Capture"})) {
@@ -176,7 +223,7 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         item.type = InputType::Image;
         item.file = info.absoluteFilePath();
         item.title = info.fileName();
-        return insertNewInput(std::move(item));
+        return insertCallersInput(call, std::move(item), fields);
     }
 
     // The kinds of the areas, each asked in turn.
@@ -190,19 +237,13 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         // would show its files, or act as a caller on this computer, for a
         // caller on the network without the password; so would a stream of
         // it. What such a caller's page or stream loads later is held to the
-        // same rule wherever it leads (SourceParams::elsewhereOnly).
+        // same rule wherever it leads (InputItem::elsewhereOnly).
         if (call.untrustedPeer && item.type == InputType::Browser
             && !platform::net::isOutsidePageAddress(QUrl(item.sourceParams.url.trimmed())))
             return FunctionResult::failure(refusedPageMessage(item.sourceParams.url));
-        if (call.untrustedPeer && item.type == InputType::Stream) {
-            for (const QString& host : namedHosts(item.sourceParams)) {
-                if (!platform::net::mayBeElsewhere(host))
-                    return FunctionResult::failure(thisComputerMessage());
-            }
-        }
-        item.sourceParams.elsewhereOnly
-            = call.untrustedPeer && (item.type == InputType::Stream || item.type == InputType::Browser);
-        return insertNewInput(std::move(item));
+        if (call.untrustedPeer && namesThisComputer(item))
+            return FunctionResult::failure(thisComputerMessage());
+        return insertCallersInput(call, std::move(item), fields);
     }
     return FunctionResult::failure(QStringLiteral("Input type not supported yet: %1").arg(kind));
 }
@@ -224,6 +265,18 @@ void Engine::applyNewInputAudioDefaults(InputItem& item) const
     item.audio.delayMs = qBound(0, settings_.audio.defaultDelayMs, 2000);
     item.audio.soloPFL = settings_.audio.defaultSoloPFL;
     item.audio.metersPreFader = settings_.audio.defaultMetersPreFader;
+}
+
+FunctionResult Engine::insertCallersInput(const FunctionCall& call, InputItem item, const QString& fields)
+{
+    // The program's own files (downloads, secrets, the last production) are
+    // no input of a caller on the network without the password: a file
+    // planted there would be opened as this computer's.
+    if (call.untrustedPeer) {
+        if (const QString file = programFileOf(item); !file.isEmpty())
+            return programFileRefusal(item, fields, file);
+    }
+    return insertNewInput(std::move(item));
 }
 
 FunctionResult Engine::insertNewInput(InputItem item, bool soundDefaults)

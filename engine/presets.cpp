@@ -9,11 +9,42 @@
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
 #include "platform/files.h"
+#include "platform/net/outsidefetch.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tolv {
+
+namespace {
+
+// Whether the file is one right in folder, both read as the system finds
+// them (links followed); false for a file that is not there.
+bool liesInFolder(const QString& path, const QString& folder)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString home = QFileInfo(folder).canonicalFilePath();
+    return !file.isEmpty() && !home.isEmpty() && QFileInfo(file).absolutePath() == home;
+}
+
+// The picture addresses of a title a caller on the network brought: fetched
+// under that caller's rule (platform/net/outsidefetch.h, noteCallerAddress),
+// whoever shows them.
+void noteTitlePictures(const TitleData& title)
+{
+    for (const TitleField& field : title.fields) {
+        if (field.kind == TitleFieldKind::Image && field.text.contains(QLatin1String("://")))
+            platform::net::noteCallerAddress(field.text.trimmed());
+    }
+    for (const QStringList& values : title.presets) {
+        for (const QString& value : values) {
+            if (value.contains(QLatin1String("://")))
+                platform::net::noteCallerAddress(value.trimmed());
+        }
+    }
+}
+
+} // namespace
 
 QString Engine::lastPresetPath()
 {
@@ -202,11 +233,31 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     if (state_.recording)
         return FunctionResult::failure(QStringLiteral("Cannot open a preset while recording."));
 
+    // A caller on the network without the password opens only what its own
+    // SavePreset writes: a file right in the documents folder. Any other
+    // path is answered as a file that is not there, so that the answer
+    // tells nothing of the files of this computer.
+    const QString notOpened = QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed());
+    if (untrustedPeer && !liesInFolder(path, platform::files::documentsFolder()))
+        return FunctionResult::failure(notOpened);
     PresetData data;
     QString error;
     if (!preset::readFile(path, &data, &error, presetSections()))
-        return FunctionResult::failure(
-            untrustedPeer ? QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed()) : error);
+        return FunctionResult::failure(untrustedPeer ? notOpened : error);
+    // Whatever the file says, every input of it is then that caller's: held
+    // (InputItem::elsewhereOnly) until a trusted caller gives it its own
+    // source; so are the stream destinations and SRT senders it brings.
+    if (untrustedPeer) {
+        data.elsewhereOnly = true;
+        for (InputItem& item : data.inputs) {
+            item.elsewhereOnly = true;
+            noteTitlePictures(item.titleData);
+        }
+        for (StreamDestination& destination : data.outputConfig.streaming.streamSlots)
+            destination.elsewhereOnly = true;
+        for (OutputNetConfig& net : data.outputConfig.net)
+            net.srtElsewhereOnly = true;
+    }
 
     QList<preset::MissingFile> missing = preset::missingFiles(data);
     if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler_) {

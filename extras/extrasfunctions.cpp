@@ -3,13 +3,13 @@
 #include "audio/deviceids.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 #include "extras/dataformat.h"
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"
 #include "extras/mixoverlay.h"
-#include "platform/net/thiscomputer.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -90,14 +90,14 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
     // address of this computer, now or wherever it leads. An address a
     // trusted caller gives is that caller's own.
     if (call.untrustedPeer) {
-        for (const QString& host : namedHosts(params)) {
-            if (!platform::net::mayBeElsewhere(host))
-                return FunctionResult::failure(thisComputerMessage());
-        }
-        params.elsewhereOnly = true;
+        InputItem changed = *item;
+        changed.sourceParams = params;
+        if (namesThisComputer(changed))
+            return FunctionResult::failure(thisComputerMessage());
+        item->elsewhereOnly = true;
     } else if (property.compare(QLatin1String("Url"), Qt::CaseInsensitive) == 0
                || property.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0) {
-        params.elsewhereOnly = false;
+        item->elsewhereOnly = false;
     }
     item->sourceParams = params;
     context.changed(true);
@@ -161,7 +161,8 @@ void takeSource(InputItem& input, const InputItem& source)
     input.folder = source.folder;
     input.audioFile = source.audioFile;
     input.sourceFile = source.sourceFile;
-    // The settings of each kind of source.
+    // The settings of each kind of source, held as the new source is.
+    input.elsewhereOnly = source.elsewhereOnly;
     input.sourceParams = source.sourceParams;
     input.captureTarget = source.captureTarget;
     input.captureMethod = source.captureMethod;

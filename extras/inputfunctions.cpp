@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
+#include "engine/heldinputs.h"
 #include "extras/extrashelpers.h"
 #include "platform/net/thiscomputer.h"
 
@@ -43,7 +44,7 @@ FunctionResult navigate(const FunctionCall& call, InputItem& item)
     item.sourceParams.url = url.toString();
     // The page is now the caller's: held to the rule for callers on the
     // network, or, given by a trusted caller, no longer.
-    item.sourceParams.elsewhereOnly = call.untrustedPeer;
+    item.elsewhereOnly = call.untrustedPeer;
     return FunctionResult::success();
 }
 
@@ -135,9 +136,9 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
     // A page held to addresses elsewhere, or no longer, is built anew
     // (its source signature says so).
     add("BrowserNavigate", InputType::Browser, kNotBrowser, [ctx](const FunctionCall& call, InputItem& item) {
-        const bool held = item.sourceParams.elsewhereOnly;
+        const bool held = item.elsewhereOnly;
         const FunctionResult result = navigate(call, item);
-        if (result.ok && item.sourceParams.elsewhereOnly != held)
+        if (result.ok && item.elsewhereOnly != held)
             ctx->inputsDirty();
         return result;
     });
@@ -171,7 +172,13 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
         InputItem* item = inputOfKind(*ctx, call, InputType::OMT, kNotOmt, &result);
         if (!item)
             return result;
-        selectOmtSource(*item, name);
+        InputItem chosen = *item;
+        selectOmtSource(chosen, name);
+        // The new source is the caller's: held when it came from the network.
+        if (call.untrustedPeer && namesThisComputer(chosen))
+            return FunctionResult::failure(thisComputerMessage());
+        chosen.elsewhereOnly = call.untrustedPeer;
+        *item = std::move(chosen);
         // A new source signature: the input's source is built anew.
         ctx->inputsDirty();
         return FunctionResult::success();

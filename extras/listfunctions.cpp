@@ -89,6 +89,14 @@ FunctionResult addFile(const FunctionCall& call, InputItem& item)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return FunctionResult::failure(QStringLiteral("File not found: %1").arg(text));
     const QStringList files = item.type == InputType::VideoList ? inputextras::expandPlaylist(path) : QStringList{path};
+    // A caller on the network without the password finds no file of the
+    // program's own (downloads, secrets), also through a playlist.
+    if (call.untrustedPeer) {
+        const QStringList folders = platform::files::programFolders();
+        const auto own = [&folders](const QString& file) { return platform::files::isProgramFile(file, folders); };
+        if (own(path) || std::any_of(files.begin(), files.end(), own))
+            return FunctionResult::failure(QStringLiteral("File not found: %1").arg(text));
+    }
     for (const QString& file : files) {
         item.listItems.append(file);
         item.listEnabled.append(true);

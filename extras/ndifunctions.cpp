@@ -2,6 +2,7 @@
 
 #include "engine/areacontext.h"
 #include "engine/functiontable.h"
+#include "engine/heldinputs.h"
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"
 #include "extras/ndiinputs.h"
@@ -31,14 +32,20 @@ FunctionResult onNdiInput(AreaContext& context, const FunctionCall& call, const 
 }
 
 // The source rule; a title that named the old source names the new one.
-FunctionResult selectSource(InputItem& item, const QString& text)
+// The new source is the caller's: held when it came from the network.
+FunctionResult selectSource(const FunctionCall& call, InputItem& item, const QString& text)
 {
-    const QString oldName = !item.ndiSource.isEmpty() ? item.ndiSource : item.ndiUrl;
-    const bool titledAfterSource = item.title == oldName;
-    if (!ndiinputs::setSource(text, item))
+    InputItem chosen = item;
+    const QString oldName = !chosen.ndiSource.isEmpty() ? chosen.ndiSource : chosen.ndiUrl;
+    const bool titledAfterSource = chosen.title == oldName;
+    if (!ndiinputs::setSource(text, chosen))
         return FunctionResult::failure(QStringLiteral("NDI source must be \"MACHINE (Source)\" or host:port."));
+    if (call.untrustedPeer && namesThisComputer(chosen))
+        return FunctionResult::failure(thisComputerMessage());
     if (titledAfterSource)
-        item.title = cutName(!item.ndiSource.isEmpty() ? item.ndiSource : item.ndiUrl);
+        chosen.title = cutName(!chosen.ndiSource.isEmpty() ? chosen.ndiSource : chosen.ndiUrl);
+    chosen.elsewhereOnly = call.untrustedPeer;
+    item = std::move(chosen);
     return FunctionResult::success();
 }
 
@@ -53,7 +60,8 @@ void registerNdiFunctions(FunctionTable& table, AreaContext& context, const NdiS
         });
     };
 
-    add("NDISelectSourceByName", [](const FunctionCall& call, InputItem& item) { return selectSource(item, call.value); });
+    add("NDISelectSourceByName",
+        [](const FunctionCall& call, InputItem& item) { return selectSource(call, item, call.value); });
     table.add(FunctionGroup::Ndi, QStringLiteral("NDISelectSourceByIndex"), [ctx, names](const FunctionCall& call) {
         // The number and the list are checked before the Input is looked at.
         int index = -1;
@@ -64,7 +72,7 @@ void registerNdiFunctions(FunctionTable& table, AreaContext& context, const NdiS
             return FunctionResult::failure(
                 QStringLiteral("There is no NDI source %1 (%2 found on the network).").arg(index).arg(found.size()));
         const QString source = found.at(index);
-        return onNdiInput(*ctx, call, [&source](InputItem& item) { return selectSource(item, source); });
+        return onNdiInput(*ctx, call, [&call, &source](InputItem& item) { return selectSource(call, item, source); });
     });
     add("SetNDILowBandwidth", [](const FunctionCall& call, InputItem& item) { return switchField(call, item.ndiLowBandwidth); });
     add("SetNDIAudioOnly", [](const FunctionCall& call, InputItem& item) {

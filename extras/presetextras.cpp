@@ -214,8 +214,6 @@ void writeStream(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
     attr(w, "audioTrack", p.audioTrack);
     if (!p.bindAddress.isEmpty())
         attr(w, "bindAddress", p.bindAddress);
-    if (p.elsewhereOnly)
-        truth(w, "elsewhereOnly", true);
 }
 
 void writeSource(QXmlStreamWriter& w, const InputItem& item, platform::secrets::SecretStore& secrets)
@@ -245,8 +243,6 @@ void writeSource(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
         truth(w, "mouse", item.mouse);
         if (item.audioCapture)
             attr(w, "audioCapture", QStringLiteral("Loopback"));
-        if (item.sourceParams.elsewhereOnly)
-            truth(w, "elsewhereOnly", true);
         break;
     default:
         break;
@@ -458,7 +454,10 @@ void readSource(const QXmlStreamAttributes& a, InputItem& item, const platform::
     p.hardwareDecoder = readTruth(a, "hardwareDecoder", true);
     p.audioTrack = readInt(a, "audioTrack", 0);
     p.bindAddress = readText(a, "bindAddress");
-    p.elsewhereOnly = readTruth(a, "elsewhereOnly", false);
+    // Files written before every input kind carried the held mark keep it
+    // here for streams and pages.
+    if (readTruth(a, "elsewhereOnly", false))
+        item.elsewhereOnly = true;
     item.captureTarget = readText(a, "target");
     item.captureMethod = readText(a, "method", QStringLiteral("Default"));
     item.delaySource = readText(a, "delaySource", QStringLiteral("Output"));

@@ -5,9 +5,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QResource>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImageReader>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -188,6 +190,70 @@ bool isPlainFileName(const QString& text)
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+namespace {
+
+// The path as the system reads it: the longest part of it that exists with
+// its links resolved, the rest as written; absolute and clean.
+QString resolvedPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QString head = clean;
+    QString tail;
+    while (!head.isEmpty()) {
+        const QString real = QFileInfo(head).canonicalFilePath();
+        if (!real.isEmpty())
+            return tail.isEmpty() ? real : QDir::cleanPath(real + u'/' + tail);
+        const qsizetype slash = head.lastIndexOf(u'/');
+        if (slash <= 0)
+            break;
+        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + u'/' + tail;
+        head.truncate(slash);
+    }
+    return clean;
+}
+
+bool inside(const QString& path, const QString& folder)
+{
+#ifdef Q_OS_MACOS
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive; // the usual volumes ignore case
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return path.compare(folder, cs) == 0 || (path.startsWith(folder, cs) && path.at(folder.size()) == u'/');
+}
+
+} // namespace
+
+QStringList programFolders()
+{
+    QStringList named;
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation, QStandardPaths::CacheLocation,
+          QStandardPaths::AppConfigLocation})
+        named.append(QStandardPaths::writableLocation(location));
+    named.append(QSettings().fileName());
+    QStringList folders;
+    for (const QString& folder : std::as_const(named)) {
+        // The root, or a location the system could not give, holds everything.
+        if (folder.size() < 2 || !QDir::isAbsolutePath(folder))
+            continue;
+        folders << QDir::cleanPath(folder) << resolvedPath(folder);
+    }
+    folders.removeDuplicates();
+    folders.removeAll(QStringLiteral("/"));
+    return folders;
+}
+
+bool isProgramFile(const QString& path, const QStringList& folders)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QString named = QDir::cleanPath(QDir(path).absolutePath());
+    const QString real = resolvedPath(path);
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const QString& folder) { return inside(named, folder) || inside(real, folder); });
 }
 
 QByteArray builtinFile(const QString& name)

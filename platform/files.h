@@ -20,6 +20,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 
 namespace tolv::platform::files {
@@ -62,6 +63,19 @@ QString userFilePath(const QString& text, const QString& baseFolder);
 bool isPlainFileName(const QString& text);
 // The user's documents folder, for files no other folder is given for.
 QString documentsFolder();
+
+// The folders that hold the program's own files: its application data,
+// local data, cache and configuration locations (QStandardPaths), and the
+// settings store's file; absolute and clean, each also with its links
+// resolved.
+QStringList programFolders();
+// Whether path is one of those folders or lies inside one, as written or
+// as the system reads it (links resolved as far as the path exists, so a
+// link elsewhere that leads inside counts too). A caller on the network
+// without the API password may not name such a file for an input, a preset
+// or a data source: downloads, secrets, the last production and the logs
+// live there. A caller that asks about many paths passes the folders once.
+bool isProgramFile(const QString& path, const QStringList& folders = programFolders());
 
 // The bytes of a built-in file (a resource of the program, ":/..."): one
 // stored uncompressed (the fonts) is answered where it lies in the program,

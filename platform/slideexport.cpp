@@ -18,6 +18,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -165,24 +169,126 @@ namespace {
 
 using slides::App;
 
+// The settings of the private profile of a held presentation's
+// conversion: no content provider that reaches a network (http, https,
+// WebDAV, FTP, CMIS), so that no linked picture, object, fill or sound of
+// the file is fetched; links of files from untrusted places blocked; no
+// macro runs.
+const char kHeldProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="DisableMacrosExecution" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3</value></prop></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider3" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider4" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider4a" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider6" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12a" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12b" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider43" oor:op="remove"/></item>
+</oor:items>
+)";
+
+// Writes a decimal number and a character into buffer; the end.
+char* decimal(char* at, unsigned long n, char after) noexcept
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0)
+        *at++ = digits[--count];
+    *at++ = after;
+    return at;
+}
+
+bool writeProcFile(const char* path, const char* text, size_t size) noexcept
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text, size) == ssize_t(size);
+    ::close(fd);
+    return written;
+}
+
+// In the child, between fork and exec (only calls that are safe there): a
+// network namespace of its own, whose only interface, loopback, is down,
+// so that nothing it starts reaches any address; made directly or, for a
+// user without the privilege, inside a user namespace of its own that maps
+// the user to itself. Sends two bytes to fd: 'y' or 'n', then the failure's
+// errno.
+void leaveTheNetwork(int fd, uid_t uid, gid_t gid) noexcept
+{
+    char answer[2] = {'y', 0};
+    if (::unshare(CLONE_NEWNET) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+            char map[64];
+            writeProcFile("/proc/self/setgroups", "deny", 4);
+            char* end = decimal(decimal(decimal(map, uid, ' '), uid, ' '), 1, '\n');
+            writeProcFile("/proc/self/uid_map", map, size_t(end - map));
+            end = decimal(decimal(decimal(map, gid, ' '), gid, ' '), 1, '\n');
+            writeProcFile("/proc/self/gid_map", map, size_t(end - map));
+        } else {
+            answer[0] = 'n';
+            answer[1] = char(errno);
+        }
+    }
+    [[maybe_unused]] const ssize_t sent = ::write(fd, answer, 2);
+}
+
+// How the child of runTool left the network, when it was asked to.
+struct Sealing {
+    bool asked = false;
+    bool isolated = false;
+    QString why; // when not isolated
+};
+
 // One program run to its end within the deadline. False with the message.
+// With sealing->asked the program runs in a network of its own
+// (leaveTheNetwork), which sealing then reports.
 bool runTool(const QString& program, const QStringList& arguments, const slides::Tools& tools, App app,
-             const QDeadlineTimer& deadline, QString* error)
+             const QDeadlineTimer& deadline, QString* error, Sealing* sealing = nullptr)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
+    int report[2] = {-1, -1};
+    const bool seal = sealing && sealing->asked;
+    if (seal && ::pipe2(report, O_CLOEXEC) != 0) {
+        *error = slides::scriptError(app, QStringLiteral("cannot make a pipe: %1").arg(qt_error_string(errno)));
+        return false;
+    }
+    const int reportTo = report[1];
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
     // A group of its own, so that a time-out ends the helpers it started
     // too; and a lower priority, so that the conversion yields to the frame
     // clock on a machine with few cores.
-    process.setChildProcessModifier([] {
+    process.setChildProcessModifier([seal, reportTo, uid, gid] {
         ::setpgid(0, 0);
         [[maybe_unused]] const int niceness = ::nice(10);
+        if (seal)
+            leaveTheNetwork(reportTo, uid, gid);
     });
     process.start();
-    if (!process.waitForStarted(tools.startMs)) {
+    const bool started = process.waitForStarted(tools.startMs);
+    if (seal) {
+        // The child wrote before it started the program; its end of the
+        // pipe closed with that start.
+        ::close(report[1]);
+        char answer[2] = {'n', 0};
+        const bool heard = started && ::read(report[0], answer, 2) == 2;
+        ::close(report[0]);
+        sealing->isolated = heard && answer[0] == 'y';
+        sealing->why = heard ? qt_error_string(int(uchar(answer[1]))) : QStringLiteral("no answer");
+    }
+    if (!started) {
         *error = QCoreApplication::translate("PowerPoint", "%1을(를) 시작할 수 없습니다: %2")
                      .arg(QFileInfo(program).fileName(), process.errorString());
         process.kill();
@@ -234,7 +340,7 @@ bool powerPointInstalled()
     return !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
 }
 
-bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error)
+bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error, bool held)
 {
     QString message;
     auto fail = [&](const QString& text) {
@@ -258,6 +364,19 @@ bool exportPowerPointSlides(const QString& path, int width, QStringList* slides,
     if (!freshFolder(folder, &why))
         return fail(slides::scriptError(app, why));
 
+    Sealing sealing;
+    if (held) {
+        sealing.asked = true;
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
+        if (!QDir().mkdir(profile, owner) || !QDir().mkdir(profile + QStringLiteral("/user"), owner)
+            || !settings.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || settings.write(kHeldProfile, qint64(sizeof kHeldProfile - 1)) != qint64(sizeof kHeldProfile - 1)) {
+            QDir(profile).removeRecursively();
+            return fail(slides::scriptError(app, QStringLiteral("the private profile cannot be made")));
+        }
+        settings.close();
+    }
     const QDeadlineTimer deadline(tools.runMs);
     const bool converted
         = runTool(tools.soffice,
@@ -265,8 +384,15 @@ bool exportPowerPointSlides(const QString& path, int width, QStringList* slides,
                    QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
                    QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                    QStringLiteral("--outdir"), slidesFolder, file.absoluteFilePath()},
-                  tools, app, deadline, &message);
+                  tools, app, deadline, &message, &sealing);
     QDir(profile).removeRecursively();
+    if (held && sealing.isolated)
+        qInfo("ZEVO: a held presentation's conversion ran with no network (a network namespace of its own) and its "
+              "linked content blocked");
+    else if (held)
+        qWarning("ZEVO: a held presentation's conversion ran with its linked content blocked, but with the network: "
+                 "this system gives it no network namespace (%s)",
+                 qUtf8Printable(sealing.why));
     if (!converted)
         return fail(message);
     const QString pdf = slidesFolder + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");

@@ -8,7 +8,8 @@
 // group of its own so that a time-out ends everything they started;
 // LibreOffice runs with a private
 // profile inside the export folder, so the user's own LibreOffice neither
-// blocks it nor sees it. LibreOffice reads PowerPoint and Keynote files, so
+// blocks it nor sees it (and, for a held presentation, one that fetches
+// nothing, below). LibreOffice reads PowerPoint and Keynote files, so
 // both kinds are exported when soffice and pdftoppm are found.
 //
 // The export folder is the temporary location followed by "/%1-pptx-%2"
@@ -80,6 +81,14 @@ bool powerPointInstalled();
 // wide (0 = pdftoppm's own size) and, on success, replaces *slides with their
 // paths in slide order. On failure returns false, leaves *slides untouched
 // and puts the message into *error when given. Blocking.
-bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error);
+//
+// held: the presentation came from a caller on the network without the
+// API password (a held input), so that nothing it links to may be fetched:
+// LibreOffice's private profile then reaches no network (no http, https,
+// WebDAV, FTP or CMIS content, links of untrusted files blocked, no macros),
+// and LibreOffice runs in a network namespace of its own, with no interface
+// up, wherever the system lets this user make one (directly, or inside a
+// user namespace of its own). The log says which of the two it was.
+bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error, bool held = false);
 
 } // namespace tolv::platform

@@ -88,7 +88,7 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     options.documentScripts = {browserPageAudioScript()};
     options.localPagesAsHttps = page == Page::Player;
     // A page a caller on the network gave reaches only addresses elsewhere.
-    options.elsewhereOnly = page != Page::Player && item.sourceParams.elsewhereOnly;
+    options.elsewhereOnly = page != Page::Player && item.elsewhereOnly;
     if (item.audioCapture)
         qInfo("Web Browser input %s: process loopback sound is not available on Linux, using the page tap",
               qUtf8Printable(keyText(item.key)));

@@ -35,11 +35,14 @@ PowerPointSource::PowerPointSource(const InputItem& item, const MediaContext& co
     const QString path = item.sourceFile;
     const QUuid key = item.key;
     const QSize size = context.outputSize;
+    // A held presentation (a caller on the network without the password
+    // gave it) is converted with no network: what it links to is not fetched.
+    const bool held = item.elsewhereOnly;
     ++exportsRunning;
-    QThread* thread = QThread::create([receiver, engine, path, key, size] {
+    QThread* thread = QThread::create([receiver, engine, path, key, size, held] {
         QStringList slides;
         QString error;
-        const bool ok = platform::exportPowerPointSlides(path, size.width(), &slides, &error);
+        const bool ok = platform::exportPowerPointSlides(path, size.width(), &slides, &error, held);
         // The first slide is decoded here, so that showing it costs the
         // frame clock nothing.
         const QImage first = ok && !slides.isEmpty() ? loadFittedImage(slides.first(), size) : QImage();

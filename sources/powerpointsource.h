@@ -8,7 +8,9 @@
 // through the engine function ListAdd, one call per slide in slide order,
 // and come back to this source as list changes; a failed export becomes the
 // input's message. An input whose list is filled (an earlier export, kept in
-// the preset) never exports again.
+// the preset) never exports again. A held input's presentation (a caller on
+// the network without the password gave it, InputItem::elsewhereOnly) is
+// converted with no network, so that nothing it links to is fetched.
 //
 // Threads: made, called and destroyed on the GUI thread. The export thread
 // holds only copies and guarded pointers; its result comes back to the GUI

@@ -89,14 +89,17 @@ QList<SourceKind> standardSourceKinds()
             // A page held to addresses elsewhere, or no longer, runs in a host of its own.
             [](Item item) {
                 const QString sound = signatureWord(item.audioCapture, "loopback", "page");
-                return item.sourceParams.elsewhereOnly ? signatureParts({sound, QStringLiteral("elsewhere")}) : sound;
+                return item.elsewhereOnly ? signatureParts({sound, QStringLiteral("elsewhere")}) : sound;
             }),
         kind(
             InputType::PowerPoint, Keeper::InputSources,
             [](Item item, Context context, QObject* parent) -> MediaSource* {
                 return new PowerPointSource(item, context, parent);
             },
-            [](Item item) { return item.sourceFile; }),
+            // A held presentation converts another way.
+            [](Item item) {
+                return item.elsewhereOnly ? signatureParts({item.sourceFile, QStringLiteral("held")}) : item.sourceFile;
+            }),
     };
 }
 

@@ -627,6 +627,14 @@ void presentLoop(const std::shared_ptr<StreamShared>& s)
     s->leave();
 }
 
+// How the input's stream is opened, under the rule for a held input.
+StreamOpenPlan planOf(const InputItem& item)
+{
+    StreamOpenPlan plan = planStream(item.sourceParams);
+    plan.elsewhereOnly = item.elsewhereOnly;
+    return plan;
+}
+
 class LibavStreamSource : public ExtraSource {
 public:
     LibavStreamSource(const InputItem& item, const MediaContext& context, QObject* parent,
@@ -634,7 +642,7 @@ public:
         : ExtraSource(item.key, context, parent)
         , factory_(std::move(fallback))
         , name_(item.title)
-        , plan_(planStream(item.sourceParams))
+        , plan_(planOf(item))
     {
         poll_.setInterval(250);
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { start(); });
@@ -649,7 +657,7 @@ public:
             fallback_->apply(item);
             return;
         }
-        StreamOpenPlan plan = planStream(item.sourceParams);
+        StreamOpenPlan plan = planOf(item);
         name_ = item.title;
         if (plan == plan_)
             return;

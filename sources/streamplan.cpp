@@ -190,7 +190,6 @@ StreamOpenPlan planStream(const SourceParams& params)
     plan.lowLatency = params.lowLatency;
     plan.bufferMs = std::clamp(params.bufferMs, 0, 10000);
     plan.audioTrack = std::max(params.audioTrack, 0);
-    plan.elsewhereOnly = params.elsewhereOnly;
     const QString type = params.streamType.trimmed();
     const QString text = params.url.trimmed();
     const QString bind = params.bindAddress.trimmed();

@@ -32,7 +32,7 @@ struct StreamOpenPlan {
     int audioTrack = 0; // 0 = the best audio stream; n = the n-th
     int retryMs = 3000; // pause between an ended attempt and the next
     QString error; // operator message; a plan with an error is never opened
-    bool elsewhereOnly = false; // a caller on the network gave it: opened under the rule of streamguard.h
+    bool elsewhereOnly = false; // a held input (InputItem::elsewhereOnly; planStream leaves it unset): opened under the rule of streamguard.h
 
     // The value of the first option of that exact name; empty when none.
     QString option(const QString& name) const;

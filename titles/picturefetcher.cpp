@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <algorithm>
 
 namespace tolv::titles {
 
@@ -75,11 +74,17 @@ void PictureFetcher::store(const QString& url, const QByteArray& body)
         });
         return;
     }
-    const QString path = folder_ + u'/' + fileNameFor(url);
     const QString folder = folder_;
-    worker_.start([url, body, path, folder] {
+    worker_.start([url, body, folder] {
+        // Only a picture is kept, named by the kind it decoded as: what the
+        // address or the server said it was names nothing.
+        const news::KeptPicture kept = news::pictureToKeep(body, titlerender::kMaxPictureSide);
+        if (kept.isNull())
+            return;
+        const QString path = folder + u'/' + fileNameFor(url, kept.suffix);
         QString reason;
-        if (!platform::secrets::makePrivateFolder(folder) || !platform::files::writeAtomic(path, body, &reason, 0600)) {
+        if (!platform::secrets::makePrivateFolder(folder)
+            || !platform::files::writeAtomic(path, kept.bytes, &reason, 0600)) {
             qWarning("ZEVO: a title picture cannot be kept in %s: %s", qUtf8Printable(folder), qUtf8Printable(reason));
             return;
         }
@@ -87,20 +92,10 @@ void PictureFetcher::store(const QString& url, const QByteArray& body)
     });
 }
 
-QString PictureFetcher::fileNameFor(const QString& url)
+QString PictureFetcher::fileNameFor(const QString& url, const QString& suffix)
 {
-    QString name = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex());
-    const QString path = QUrl(url).path(QUrl::FullyDecoded);
-    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = last.lastIndexOf(u'.');
-    if (dot < 0)
-        return name;
-    const QString suffix = last.mid(dot + 1);
-    const bool plain = std::none_of(suffix.begin(), suffix.end(),
-                                    [](QChar c) { return c.category() == QChar::Other_Control || c == u'\\'; });
-    if (!suffix.isEmpty() && suffix.size() <= 32 && plain)
-        name += u'.' + suffix;
-    return name;
+    return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex()) + u'.'
+        + suffix;
 }
 
 int PictureFetcher::emptyFolder() const

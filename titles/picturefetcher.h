@@ -7,10 +7,12 @@
 // from https to http), at most four at a time. A picture of the video platform's image hosts is decoded (no larger
 // than the store keeps local pictures, none above the pixel cap of
 // news/core/library/pictures.h) and handed back with setRemoteImage (memory
-// only); any other is written, owner-only,
-// to a private folder (0700) under the application's cache location and
-// handed back with setRemoteImageFile. A failed or refused download is
-// handed back in no way: its titles keep their placeholder.
+// only); any other is kept only when it decodes as a picture
+// (news::pictureToKeep), written, owner-only, to a private folder (0700)
+// under the application's cache location under a name of the program's own
+// and handed back with setRemoteImageFile. A failed or refused download, or
+// one that is no picture, is handed back in no way: its titles keep their
+// placeholder.
 //
 // The title support of the main window runs it (ui/titles/titlesupport.h).
 //
@@ -39,17 +41,15 @@ public:
 
     // Downloads go to `folder` (made private on first use); empty = the
     // cache location's "title-pictures". A file is named by fileNameFor, so
-    // fetching a URL again replaces its file.
+    // fetching a URL again replaces its file (of the same kind).
     explicit PictureFetcher(const QString& folder = QString(), QObject* parent = nullptr);
     ~PictureFetcher() override;
 
     QString folder() const { return folder_; }
     // The lower-case hexadecimal SHA-1 of the URL's UTF-8 bytes, then "." and
-    // the suffix of the URL's fully decoded path (the text after the last
-    // dot of its last segment, as written) when it has one; a suffix holding
-    // a control character or a backslash, or longer than 32 characters, is
-    // left off.
-    static QString fileNameFor(const QString& url);
+    // the suffix of the kind the download decoded as (news::KeptPicture):
+    // nothing of the URL's own path names the file.
+    static QString fileNameFor(const QString& url, const QString& suffix);
     // Deletes the regular files in the folder (links and anything else are
     // left, never followed), so downloads last one run; the number deleted.
     int emptyFolder() const;
@@ -61,7 +61,7 @@ public:
     // One round: takes the open requests and starts what may run.
     void poll();
     // What a finished download does with its body: the video platform's
-    // pictures decoded into memory, any other written to the folder.
+    // pictures decoded into memory, any other picture written to the folder.
     void store(const QString& url, const QByteArray& body);
     // Waits until the pictures handed to the worker are stored (tests).
     void waitStored() { worker_.waitForDone(); }

@@ -189,6 +189,17 @@ struct InputItem {
     QString sourceFile;
 
     // --- sources -------------------------------------------------------------
+    // The held mark: what this input connects to came from a caller on the
+    // network without the API password (FunctionCall::untrustedPeer), or
+    // the input came in a preset such a caller opened. Whatever it connects
+    // to, by any road (its stream, page, sender, camera control, call,
+    // pictures, feeds), lies elsewhere, none of this computer's addresses
+    // (platform/net/thiscomputer.h); its pages go through the guard proxy
+    // and open no file: address; a presentation of it is converted with no
+    // network. Every input kind carries it. Kept until a trusted caller
+    // gives the input its own source; stored in presets (the input
+    // element's "elsewhereOnly") only when set.
+    bool elsewhereOnly = false;
     SourceParams sourceParams;  // network stream; also a browser's address
     QString captureTarget;
     QString captureMethod = QStringLiteral("Default");

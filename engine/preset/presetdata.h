@@ -88,6 +88,11 @@ struct PresetData {
     // the area's own value type; an area absent here takes its defaults.
     QMap<QString, QVariant> areaParts;
 
+    // Not stored: the preset was opened for a caller on the network without
+    // the API password. Its inputs are held (InputItem::elsewhereOnly), and
+    // each area holds what it loads to the same rule (data sources, say).
+    bool elsewhereOnly = false;
+
     bool operator==(const PresetData&) const = default;
 };
 

@@ -100,6 +100,8 @@ void writeInputElement(QXmlStreamWriter& w, const InputItem& item, const Section
     attr(w, "autoPause", truthText(item.autoPause));
     if (item.collapsed)
         attr(w, "collapsed", truthText(true));
+    if (item.elsewhereOnly)
+        attr(w, "elsewhereOnly", truthText(true));
 
     if (item.hasAudio) {
         w.writeStartElement(QStringLiteral("audio"));
@@ -267,6 +269,7 @@ void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
     item.autoRestart = readTruth(a, "autoRestart", false);
     item.autoPause = readTruth(a, "autoPause", true);
     item.collapsed = readTruth(a, "collapsed", false);
+    item.elsewhereOnly = readTruth(a, "elsewhereOnly", false);
 
     switch (item.type) {
     case InputType::Video:

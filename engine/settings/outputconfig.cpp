@@ -95,6 +95,7 @@ const Fields<StreamDestination>& destinationFields()
         {"userAgent", &StreamDestination::userAgent},
         {"useStream1Quality", &StreamDestination::useStream1Quality},
         {"label", &StreamDestination::label},
+        {"elsewhereOnly", &StreamDestination::elsewhereOnly},
     };
     return fields;
 }
@@ -165,6 +166,7 @@ const Fields<OutputNetConfig>& netFields()
         {"srtSplitStereo", &OutputNetConfig::srtSplitStereo},
         {"srtHardwareEncoder", &OutputNetConfig::srtHardwareEncoder},
         {"srtLowPower", &OutputNetConfig::srtLowPower},
+        {"srtElsewhereOnly", &OutputNetConfig::srtElsewhereOnly},
     };
     return fields;
 }

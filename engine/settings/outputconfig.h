@@ -52,6 +52,11 @@ struct StreamDestination {
     QString label;
     bool useStream1Quality = true;
     StreamQuality quality;
+    // The address came from a caller on the network without the API
+    // password, or with a preset such a caller opened: the stream connects
+    // to no address of this computer (media/encode/heldoutput.h). Cleared
+    // when a trusted caller gives the address.
+    bool elsewhereOnly = false;
 
     friend bool operator==(const StreamDestination&, const StreamDestination&) = default;
 };
@@ -140,6 +145,10 @@ struct OutputNetConfig {
     bool srtSplitStereo = false;
     bool srtHardwareEncoder = true;
     bool srtLowPower = true;
+    // The SRT settings came with a preset that a caller on the network
+    // without the API password opened: the SRT output connects to no
+    // address of this computer (media/encode/heldoutput.h).
+    bool srtElsewhereOnly = false;
 
     friend bool operator==(const OutputNetConfig&, const OutputNetConfig&) = default;
 };

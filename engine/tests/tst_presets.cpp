@@ -4,9 +4,11 @@
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -114,6 +116,9 @@ private slots:
     void refusedOpens();
     void presetOfTheMostInputsOpens();
     void networkCallersNameFilesOnly();
+    void networkCallersOpenTheirOwnFolderOnly_data();
+    void networkCallersOpenTheirOwnFolderOnly();
+    void networkCallersPresetsAreHeld();
     void missingFiles();
     void lastPreset();
     void newPreset();
@@ -465,6 +470,131 @@ void PresetsTest::networkCallersNameFilesOnly()
     // The same path from loopback goes where it names.
     QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("show"))).ok);
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("show.zevo"))));
+}
+
+void PresetsTest::networkCallersOpenTheirOwnFolderOnly_data()
+{
+    // Where the file lies: "own" right in the documents folder, where such
+    // a caller's SavePreset writes; "below" in a folder under it; "link" a
+    // link there to a file elsewhere; "elsewhere" outside it; "climbing"
+    // outside it by a path through the documents folder.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("own folder") << "own" << true;
+    QTest::newRow("a folder below it") << "below" << false;
+    QTest::newRow("a link in it to a file elsewhere") << "link" << false;
+    QTest::newRow("another folder") << "elsewhere" << false;
+    QTest::newRow("through it and out") << "climbing" << false;
+}
+
+// A caller on the network without the password opens only presets in the
+// folder its own SavePreset writes to; any other is answered as a file
+// that is not there, which the operator still opens.
+void PresetsTest::networkCallersOpenTheirOwnFolderOnly()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, opens);
+    QTemporaryDir elsewhere;
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString outside = elsewhere.filePath(stem + QStringLiteral(".zevo"));
+    QString path;
+    QStringList made;
+    Production p;
+    if (where == QLatin1String("own")) {
+        path = documents.filePath(stem + QStringLiteral(".zevo"));
+    } else if (where == QLatin1String("below")) {
+        QVERIFY(documents.mkpath(stem));
+        made << documents.filePath(stem);
+        path = documents.filePath(stem + u'/' + stem + QStringLiteral(".zevo"));
+    } else if (where == QLatin1String("link")) {
+        QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), outside).ok);
+        path = documents.filePath(stem + QStringLiteral(".zevo"));
+        QVERIFY(QFile::link(outside, path));
+    } else if (where == QLatin1String("elsewhere")) {
+        path = outside;
+    } else {
+        path = documents.path() + QStringLiteral("/..").repeated(32) + outside;
+    }
+    if (where != QLatin1String("link"))
+        QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), path).ok);
+    QVERIFY(QFileInfo::exists(path));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(documents.filePath(stem + QStringLiteral(".zevo")));
+        QFile::remove(documents.filePath(stem + u'/' + stem + QStringLiteral(".zevo")));
+        for (const QString& folder : std::as_const(made))
+            QDir(folder).removeRecursively();
+    });
+
+    Rig other;
+    const QList<InputItem> before = other.engine.state().inputs;
+    FunctionCall open;
+    open.function = QStringLiteral("OpenPreset");
+    open.value = path;
+    open.untrustedPeer = true;
+    const FunctionResult network = other.engine.dispatch(open);
+    QCOMPARE(network.ok, opens);
+    if (opens) {
+        QCOMPARE(other.engine.state().inputs.size(), p.state().inputs.size());
+    } else {
+        // The answer for a file that is there is the answer for one that is not.
+        FunctionCall missing = open;
+        missing.value = path + QStringLiteral("-not-there.zevo");
+        const FunctionResult none = other.engine.dispatch(missing);
+        QVERIFY(!none.ok);
+        QCOMPARE(network.message, QStringLiteral("Preset file cannot be opened: %1").arg(path));
+        QCOMPARE(none.message, QStringLiteral("Preset file cannot be opened: %1").arg(missing.value));
+        QCOMPARE(other.engine.state().inputs, before);
+        QVERIFY(other.engine.presetPath().isEmpty());
+        // The operator opens it.
+        const FunctionResult own = other.engine.dispatch(QStringLiteral("OpenPreset"), QString(), path);
+        QVERIFY2(own.ok, qPrintable(own.message));
+        QCOMPARE(other.engine.state().inputs.size(), p.state().inputs.size());
+    }
+}
+
+// Every input of a preset that a caller on the network without the password
+// opened is held, whatever the file says, and stays held in what is saved,
+// until a trusted caller gives it its own source; the operator's own opening
+// of the same file holds nothing.
+void PresetsTest::networkCallersPresetsAreHeld()
+{
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString first = documents.filePath(stem + QStringLiteral(".zevo"));
+    const QString again = documents.filePath(stem + QStringLiteral("-again.zevo"));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(first);
+        QFile::remove(again);
+    });
+    Production p;
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), first).ok);
+    const qsizetype count = p.state().inputs.size();
+    QVERIFY(count >= 4);
+
+    Rig other;
+    QVERIFY(other.engine.dispatch(QStringLiteral("OpenPreset"), QString(), first).ok);
+    for (const InputItem& item : other.engine.state().inputs)
+        QVERIFY2(!item.elsewhereOnly, qPrintable(item.title));
+
+    FunctionCall open;
+    open.function = QStringLiteral("OpenPreset");
+    open.value = first;
+    open.untrustedPeer = true;
+    QVERIFY(other.engine.dispatch(open).ok);
+    QCOMPARE(other.engine.state().inputs.size(), count);
+    for (const InputItem& item : other.engine.state().inputs)
+        QVERIFY2(item.elsewhereOnly, qPrintable(item.title));
+
+    // Stored as held: the operator's opening of what was saved holds them too.
+    QVERIFY(other.engine.dispatch(QStringLiteral("SavePreset"), QString(), again).ok);
+    Rig third;
+    QVERIFY(third.engine.dispatch(QStringLiteral("OpenPreset"), QString(), again).ok);
+    QCOMPARE(third.engine.state().inputs.size(), count);
+    for (const InputItem& item : third.engine.state().inputs)
+        QVERIFY2(item.elsewhereOnly, qPrintable(item.title));
 }
 
 void PresetsTest::missingFiles()

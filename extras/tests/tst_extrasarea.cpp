@@ -3,7 +3,9 @@
 // streams, browser pages, presentations, OMT and NDI sources added by name, the picture
 // test of list entries, video lists that go on to their next entry when one
 // ends, the extra kinds that carry sound in
-// presets and the ids of system and application sound captures.
+// presets and the ids of system and application sound captures; and the
+// program's own files, which a caller on the network without the password
+// cannot add.
 #include "audio/deviceids.h"
 #include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"
@@ -17,6 +19,7 @@
 #include "video/videoarea.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +111,8 @@ private slots:
     void soundCaptureIds_data();
     void soundCaptureIds();
     void mixCallsReachTheMixInput();
+    void programFilesAreNoInputsOfCallersOnTheNetwork_data();
+    void programFilesAreNoInputsOfCallersOnTheNetwork();
 };
 
 namespace {
@@ -1177,7 +1182,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     InputItem heldStream = extraInput(InputType::Stream);
     heldStream.sourceParams.streamType = QStringLiteral("URL");
     heldStream.sourceParams.url = QStringLiteral("http://cam.example/live.m3u8");
-    heldStream.sourceParams.elsewhereOnly = true;
+    heldStream.elsewhereOnly = true;
     QTest::newRow("stream of a caller on the network") << heldStream;
 
     InputItem delay = extraInput(InputType::VideoDelay);
@@ -1198,7 +1203,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     browser.audioCapture = true;
     QTest::newRow("browser") << browser;
     InputItem heldBrowser = browser;
-    heldBrowser.sourceParams.elsewhereOnly = true;
+    heldBrowser.elsewhereOnly = true;
     QTest::newRow("browser of a caller on the network") << heldBrowser;
 
     InputItem omt = extraInput(InputType::OMT);
@@ -1207,6 +1212,10 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     omt.omtIncreaseBuffer = true;
     omt.omtQuality = QStringLiteral("High");
     QTest::newRow("omt") << omt;
+    InputItem heldOmt = omt;
+    heldOmt.omtSource = QStringLiteral("omt://cam.example:6400");
+    heldOmt.elsewhereOnly = true;
+    QTest::newRow("omt of a caller on the network") << heldOmt;
 
     InputItem ndi = extraInput(InputType::NDI);
     ndi.ndiSource = QStringLiteral("STUDIO (Cam 2)");
@@ -1214,6 +1223,9 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     ndi.ndiLowBandwidth = true;
     ndi.ndiLowLatency = true;
     QTest::newRow("ndi") << ndi;
+    InputItem heldNdi = ndi;
+    heldNdi.elsewhereOnly = true;
+    QTest::newRow("ndi of a caller on the network") << heldNdi;
 
     InputItem title = extraInput(InputType::Title);
     title.titleData.templateId = QStringLiteral("/shows/templates/score.json");
@@ -1249,6 +1261,9 @@ void ExtrasAreaTest::presetExtrasRoundTrip_data()
     title.titleData.fields = {text, countdown, picture, remote, tint};
     title.titleData.presets = {{QStringLiteral("One"), QStringLiteral("Two")}, {}, {QStringLiteral("Three")}};
     QTest::newRow("title") << title;
+    InputItem heldTitle = title;
+    heldTitle.elsewhereOnly = true;
+    QTest::newRow("title of a caller on the network") << heldTitle;
 
     InputItem graphic = extraInput(InputType::Graphic);
     graphic.graphic = graphics::GraphicSettings{QStringLiteral("studio.beams"), QStringLiteral("custom"),
@@ -1286,6 +1301,7 @@ void ExtrasAreaTest::presetExtrasRoundTrip()
         : item.listItems.isEmpty() && item.sourceFile.isEmpty() ? "<source "
                                                                 : "<list ";
     QVERIFY(written.contains(element));
+    QCOMPARE(back.elsewhereOnly, item.elsewhereOnly);
     QCOMPARE(back.listItems, item.listItems);
     QCOMPARE(back.titleData, item.titleData);
     QCOMPARE(back.graphic, item.graphic);
@@ -1451,6 +1467,13 @@ void ExtrasAreaTest::presetExtrasReadRules()
     QVERIFY(!readOne("Browser", "<source url=\"https://a.b\" audioCapture=\"loopback\"/>").audioCapture);
     // Entries of an input of another kind are not list entries.
     QVERIFY(readOne("Stream", "<item>/z.mp4</item>").listItems.isEmpty());
+
+    // Files from before every kind carried the held mark keep it on the
+    // source of streams and pages.
+    QVERIFY(readOne("Stream", "<source url=\"rtsp://cam.example/1\" elsewhereOnly=\"True\"/>").elsewhereOnly);
+    QVERIFY(readOne("Browser", "<source url=\"https://a.b\" elsewhereOnly=\"True\"/>").elsewhereOnly);
+    QVERIFY(!readOne("Stream", "<source url=\"rtsp://cam.example/1\"/>").elsewhereOnly);
+    QVERIFY(!readOne("Browser", "<source url=\"https://a.b\" elsewhereOnly=\"False\"/>").elsewhereOnly);
 }
 
 void ExtrasAreaTest::presetTitleAndGraphicReadRules()
@@ -1554,6 +1577,99 @@ void ExtrasAreaTest::presetStreamThroughTheEngine()
     QCOMPARE(QUrl(stream.sourceParams.url).host(), QStringLiteral("10.1.2.3"));
     QCOMPARE(stream.sourceParams.srtPassphrase, QStringLiteral("0123456789xyz"));
     QCOMPARE(rig.state().inputs.at(1).delaySeconds, 5);
+}
+
+void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork_data()
+{
+    // %CACHE% is the program's cache folder, %DATA% its data folder, %HOME%
+    // a folder of the user's: a download planted in the cache, the same
+    // file linked from the user's folder, a playlist there that names it.
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // empty: added for such a caller too
+    const QString deck = QStringLiteral("%CACHE%/title-pictures/0a1b.fodp");
+    QTest::newRow("a presentation downloaded") << "PowerPoint|" + deck << "PowerPoint file not found: " + deck;
+    QTest::newRow("one that is not there") << "PowerPoint|%CACHE%/none.fodp"
+                                           << "PowerPoint file not found: %CACHE%/none.fodp";
+    QTest::newRow("a link to it") << "PowerPoint|%HOME%/deck.pptx" << "PowerPoint file not found: %HOME%/deck.pptx";
+    QTest::newRow("a video") << "Video|%DATA%/clip.mp4" << "Media file not found: %DATA%/clip.mp4";
+    QTest::newRow("a sound file") << "AudioFile|%DATA%/clip.mp4" << "Media file not found: %DATA%/clip.mp4";
+    QTest::newRow("a picture") << "Image|%CACHE%/title-pictures/0a1c.png"
+                               << "Image file not found: %CACHE%/title-pictures/0a1c.png";
+    QTest::newRow("a list entry") << "VideoList|%HOME%/clip.mp4|%DATA%/clip.mp4"
+                                  << "List file not found: %DATA%/clip.mp4";
+    QTest::newRow("through a playlist") << "VideoList|%HOME%/shows.m3u" << "List file not found: %DATA%/clip.mp4";
+    QTest::newRow("a photo folder") << "Photos|%CACHE%/title-pictures|NoThumbnails"
+                                    << "No pictures in folder: %CACHE%/title-pictures";
+    QTest::newRow("an image sequence") << "ImageSequence|%CACHE%/title-pictures/0a1c.png"
+                                       << "Image file not found: %CACHE%/title-pictures/0a1c.png";
+    QTest::newRow("a title template") << "Title|%DATA%/t.json" << "Title template not found: %DATA%/t.json";
+    QTest::newRow("a presentation of the user's") << "PowerPoint|%HOME%/talk.pptx" << "";
+    QTest::newRow("a video of the user's") << "Video|%HOME%/clip.mp4" << "";
+    QTest::newRow("a title template of the user's") << "Title|%HOME%/t.json" << "";
+}
+
+void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QVERIFY(cache.startsWith(dir.path()) && data.startsWith(dir.path()));
+    for (const QString& folder : {cache + QStringLiteral("/title-pictures"), data, home})
+        QVERIFY(QDir().mkpath(folder));
+    for (const QString& file : {cache + QStringLiteral("/title-pictures/0a1b.fodp"),
+                                cache + QStringLiteral("/title-pictures/0a1c.png"), data + QStringLiteral("/clip.mp4"),
+                                data + QStringLiteral("/t.json"), home + QStringLiteral("/talk.pptx"),
+                                home + QStringLiteral("/clip.mp4"), home + QStringLiteral("/t.json")})
+        touch(file);
+    QVERIFY(QFile::link(cache + QStringLiteral("/title-pictures/0a1b.fodp"), home + QStringLiteral("/deck.pptx")));
+    QFile playlist(home + QStringLiteral("/shows.m3u"));
+    QVERIFY(playlist.open(QIODevice::WriteOnly));
+    playlist.write((QStringLiteral("clip.mp4\n") + data + QStringLiteral("/clip.mp4\n")).toUtf8());
+    playlist.close();
+    const auto placed = [&](QString text) {
+        return text.replace(QLatin1String("%CACHE%"), cache)
+            .replace(QLatin1String("%DATA%"), data)
+            .replace(QLatin1String("%HOME%"), home);
+    };
+    // Any template file the value names is one.
+    const extras::TemplateLookup files = [](const QString& reference, QString* error)
+        -> std::optional<extras::TitleTemplateInfo> {
+        if (QFileInfo(reference).isFile())
+            return extras::TitleTemplateInfo{QStringLiteral("t"), QStringLiteral("t.json"), reference, {}, 0, 0};
+        if (error)
+            *error = QStringLiteral("Title template not found: %1").arg(reference);
+        return std::nullopt;
+    };
+
+    FunctionCall call;
+    call.function = QStringLiteral("AddInput");
+    call.value = placed(value);
+    call.untrustedPeer = true;
+    Rig network;
+    network.engine.area<extras::ExtrasArea>()->setTemplateLookup(files);
+    const FunctionResult r = network.engine.dispatch(call);
+    if (message.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(network.state().inputs.size(), 1);
+    } else {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, placed(message));
+        QVERIFY(network.state().inputs.isEmpty());
+    }
+    // The operator's own calls add every file that is there.
+    if (value.contains(QLatin1String("none.")))
+        return;
+    Rig own;
+    own.engine.area<extras::ExtrasArea>()->setTemplateLookup(files);
+    call.untrustedPeer = false;
+    const FunctionResult trusted = own.engine.dispatch(call);
+    QVERIFY2(trusted.ok, qPrintable(trusted.message));
+    QCOMPARE(own.state().inputs.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(ExtrasAreaTest)

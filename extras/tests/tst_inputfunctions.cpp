@@ -62,7 +62,11 @@ private slots:
     void browserRequestsAndAccess();
     void streamsOfThisComputerFromTheNetwork_data();
     void streamsOfThisComputerFromTheNetwork();
+    void listenAddressesFromTheNetwork_data();
+    void listenAddressesFromTheNetwork();
     void whatACallerOnTheNetworkGaveIsHeld();
+    void everyKindACallerOnTheNetworkAddsIsHeld_data();
+    void everyKindACallerOnTheNetworkAddsIsHeld();
     void switchWords_data();
     void switchWords();
     void omtQuality_data();
@@ -293,6 +297,15 @@ void InputFunctionsTest::streamsOfThisComputerFromTheNetwork_data()
     QTest::newRow("a pull of the TCP API") << "Stream|127.0.0.1:8099|Transport Stream over TCP Pull";
     QTest::newRow("an SRT caller") << "Stream|srt://[::1]:9000";
     QTest::newRow("link-local") << "Stream|http://169.254.10.1/cam";
+    // The unspecified address is this computer wherever it is connected to.
+    QTest::newRow("unspecified RTSP") << "Stream|rtsp://0.0.0.0:8554/cam";
+    QTest::newRow("zero RTMP") << "Stream|rtmp://0:1935/live/a";
+    QTest::newRow("unspecified IPv6 web") << "Stream|http://[::]:8088/api";
+    QTest::newRow("zero in hexadecimal") << "Stream|http://0x0:8088/api";
+    QTest::newRow("an SRT caller to zero") << "Stream|srt://0:9000|SRT (Caller)";
+    QTest::newRow("an SRT rendezvous with the unspecified address") << "Stream|srt://[::]:9000|SRT (Rendezvous)";
+    QTest::newRow("a pull of the unspecified address") << "Stream|0.0.0.0:8099|Transport Stream over TCP Pull";
+    QTest::newRow("a TCP pull by scheme") << "Stream|tcp://0:8099";
     for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
         if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
             QTest::newRow("an address of its own") << QStringLiteral("Stream|http://%1:8088/api").arg(address.toString());
@@ -345,7 +358,35 @@ void InputFunctionsTest::streamsOfThisComputerFromTheNetwork()
     // The operator's own stream may point here.
     QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), value).ok);
     QCOMPARE(int(desk.state().inputs.size()), before + 2);
-    QVERIFY(!desk.state().inputs.last().sourceParams.elsewhereOnly);
+    QVERIFY(!desk.state().inputs.last().elsewhereOnly);
+}
+
+void InputFunctionsTest::listenAddressesFromTheNetwork_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("UDP reception") << "Stream|udp://0.0.0.0:9000";
+    QTest::newRow("UDP reception on IPv6") << "Stream|udp://[::]:9000";
+    QTest::newRow("RTP reception") << "Stream|rtp://0.0.0.0:5004";
+    QTest::newRow("an SRT listener") << "Stream|srt://0.0.0.0:9000|SRT (Listener)";
+    QTest::newRow("an SRT listener by its address") << "SRT|srt://0:9000?mode=listener";
+    QTest::newRow("a Transport Stream over UDP") << "Stream|0.0.0.0:9000|Transport Stream over UDP";
+    QTest::newRow("a Transport Stream over TCP") << "Stream|[::]:9000|Transport Stream over TCP";
+}
+
+// An address that says where to listen connects nowhere: a caller on the
+// network may give it.
+void InputFunctionsTest::listenAddressesFromTheNetwork()
+{
+    QFETCH(QString, value);
+    Desk desk;
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.value = value;
+    add.untrustedPeer = true;
+    const FunctionResult added = desk.engine.dispatch(add);
+    QVERIFY2(added.ok, qPrintable(added.message));
+    QCOMPARE(desk.state().inputs.last().type, InputType::Stream);
+    QVERIFY(desk.state().inputs.last().elsewhereOnly);
 }
 
 // What a caller on the network gives a stream or a page stays held to the
@@ -360,46 +401,91 @@ void InputFunctionsTest::whatACallerOnTheNetworkGaveIsHeld()
     add.value = QStringLiteral("Stream|rtsp://cam.example/1");
     QVERIFY(desk.engine.dispatch(add).ok);
     const QUuid stream = desk.state().inputs.last().key;
-    QVERIFY(desk.item(stream).sourceParams.elsewhereOnly);
+    QVERIFY(desk.item(stream).elsewhereOnly);
     add.value = QStringLiteral("Browser|https://example.org/");
     QVERIFY(desk.engine.dispatch(add).ok);
     const QUuid browser = desk.state().inputs.last().key;
-    QVERIFY(desk.item(browser).sourceParams.elsewhereOnly);
+    QVERIFY(desk.item(browser).elsewhereOnly);
     const QString browserNumber = QString::number(desk.state().inputs.size());
     const QString streamNumber = QString::number(desk.state().inputs.size() - 1);
 
     QVERIFY(desk.call(QStringLiteral("BrowserNavigate"), browserNumber, QStringLiteral("https://example.net/")).ok);
-    QVERIFY(!desk.item(browser).sourceParams.elsewhereOnly);
+    QVERIFY(!desk.item(browser).elsewhereOnly);
     FunctionCall navigate;
     navigate.function = QStringLiteral("BrowserNavigate");
     navigate.input = browserNumber;
     navigate.value = QStringLiteral("https://example.com/");
     navigate.untrustedPeer = true;
     QVERIFY(desk.engine.dispatch(navigate).ok);
-    QVERIFY(desk.item(browser).sourceParams.elsewhereOnly);
+    QVERIFY(desk.item(browser).elsewhereOnly);
 
     // A property a caller on the network changes holds an operator's stream too.
     QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Stream|rtsp://10.0.0.7/1")).ok);
     const QUuid own = desk.state().inputs.last().key;
-    QVERIFY(!desk.item(own).sourceParams.elsewhereOnly);
+    QVERIFY(!desk.item(own).elsewhereOnly);
     FunctionCall property;
     property.function = QStringLiteral("SetStreamProperty");
     property.input = QString::number(desk.state().inputs.size());
     property.value = QStringLiteral("Buffer,500");
     property.untrustedPeer = true;
     QVERIFY(desk.engine.dispatch(property).ok);
-    QVERIFY(desk.item(own).sourceParams.elsewhereOnly);
+    QVERIFY(desk.item(own).elsewhereOnly);
     QCOMPARE(desk.item(own).sourceParams.bufferMs, 500);
     // A trusted caller's setting leaves it held; its address does not.
     const QString ownNumber = property.input;
     QVERIFY(desk.call(QStringLiteral("SetStreamProperty"), ownNumber, QStringLiteral("Buffer,400")).ok);
-    QVERIFY(desk.item(own).sourceParams.elsewhereOnly);
+    QVERIFY(desk.item(own).elsewhereOnly);
     QVERIFY(desk.call(QStringLiteral("SetStreamProperty"), ownNumber, QStringLiteral("Url,rtsp://127.0.0.1:8554/a")).ok);
-    QVERIFY(!desk.item(own).sourceParams.elsewhereOnly);
+    QVERIFY(!desk.item(own).elsewhereOnly);
 
     // A new source from this computer is the operator's.
     QVERIFY(desk.call(QStringLiteral("ChangeInputSource"), streamNumber, QStringLiteral("Stream|rtsp://127.0.0.1:8554/a")).ok);
-    QVERIFY(!desk.item(stream).sourceParams.elsewhereOnly);
+    QVERIFY(!desk.item(stream).elsewhereOnly);
+}
+
+void InputFunctionsTest::everyKindACallerOnTheNetworkAddsIsHeld_data()
+{
+    QTest::addColumn<QString>("value");  // of AddInput
+    QTest::newRow("colour") << "Colour|FF0000";
+    QTest::newRow("blank") << "Blank|";
+    QTest::newRow("colour bars") << "Colour|ColourBars";
+    QTest::newRow("stream") << "Stream|rtsp://cam.example/1";
+    QTest::newRow("page") << "Browser|https://example.org/";
+    QTest::newRow("omt address") << "OMT|omt://cam.example:6400";
+    QTest::newRow("omt name") << "OMT|STUDIO (Cam)";
+    QTest::newRow("ndi address") << "NDI|cam.example:5961";
+    QTest::newRow("ndi name") << "NDI|STUDIO (Cam 2)";
+}
+
+// Whatever kind of input a caller on the network without the password adds
+// is held; the same from a trusted caller is not. A new source a trusted
+// caller gives is its own, one such a caller gives is held.
+void InputFunctionsTest::everyKindACallerOnTheNetworkAddsIsHeld()
+{
+    QFETCH(QString, value);
+    Desk desk;
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.value = value;
+    add.untrustedPeer = true;
+    const FunctionResult added = desk.engine.dispatch(add);
+    QVERIFY2(added.ok, qPrintable(added.message));
+    const QUuid held = desk.state().inputs.last().key;
+    QVERIFY(desk.item(held).elsewhereOnly);
+    QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), value).ok);
+    const QUuid own = desk.state().inputs.last().key;
+    QVERIFY(!desk.item(own).elsewhereOnly);
+
+    QVERIFY(desk.call(QStringLiteral("ChangeInputSource"), QStringLiteral("1"), value).ok);
+    QCOMPARE(desk.state().inputs.first().key, held);
+    QVERIFY(!desk.item(held).elsewhereOnly);
+    FunctionCall change;
+    change.function = QStringLiteral("ChangeInputSource");
+    change.input = QStringLiteral("2");
+    change.value = value;
+    change.untrustedPeer = true;
+    QVERIFY(desk.engine.dispatch(change).ok);
+    QVERIFY(desk.item(own).elsewhereOnly);
 }
 
 void InputFunctionsTest::browserRequestsAndAccess()

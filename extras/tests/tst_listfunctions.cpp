@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
     void exportWritesAnM3u();
     void exportReadsBackThroughListAdd();
     void listAddOfAPlaylist();
+    void listAddOfProgramFilesFromTheNetwork();
     void playOut();
 };
 
@@ -530,6 +532,46 @@ void ListFunctionsTest::listAddOfAPlaylist()
     QCOMPARE(rig.item(photos).listItems.last(), QFileInfo(playlist).absoluteFilePath());
     QCOMPARE(rig.engine.dispatch(QStringLiteral("ListAdd"), photos.toString(), dir.filePath(QStringLiteral("gone.jpg"))).message,
              QStringLiteral("File not found: %1").arg(dir.filePath(QStringLiteral("gone.jpg"))));
+}
+
+// A caller on the network without the password adds no file of the
+// program's own, by its path or through a playlist; the operator does.
+void ListFunctionsTest::listAddOfProgramFilesFromTheNetwork()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/title-pictures");
+    QVERIFY(downloads.startsWith(dir.path()));
+    QVERIFY(QDir().mkpath(downloads));
+    const QString planted = downloads + QStringLiteral("/0a1b.png");
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    const QString playlist = dir.filePath(QStringLiteral("set.m3u"));
+    for (const QString& path : {planted, clip, playlist}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (path == playlist)
+            file.write((QStringLiteral("clip.mp4\n") + planted + u'\n').toUtf8());
+    }
+
+    Rig rig;
+    const QUuid list = addList(rig, InputType::VideoList, QString());
+    const QUuid photos = addList(rig, InputType::Photos, QString());
+    FunctionCall call;
+    call.function = QStringLiteral("ListAdd");
+    call.untrustedPeer = true;
+    for (const auto& [input, path] : {std::pair{photos, planted}, std::pair{list, playlist}}) {
+        call.input = input.toString();
+        call.value = path;
+        QCOMPARE(rig.engine.dispatch(call).message, QStringLiteral("File not found: %1").arg(path));
+        QVERIFY(rig.item(input).listItems.isEmpty());
+    }
+    call.input = list.toString();
+    call.value = clip;
+    QVERIFY(rig.engine.dispatch(call).ok);
+    QCOMPARE(rig.item(list).listItems, QStringList{clip});
+
+    QVERIFY(rig.engine.dispatch(QStringLiteral("ListAdd"), photos.toString(), planted).ok);
+    QCOMPARE(rig.item(photos).listItems, QStringList{planted});
 }
 
 void ListFunctionsTest::playOut()

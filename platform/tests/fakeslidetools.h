@@ -16,21 +16,22 @@ struct FakeSlideTools {
     QTemporaryDir dir;
 
     // A script named name with the body (after the shell line), executable.
-    QString write(const QString& name, const QString& body)
+    QString write(const QString& name, const QString& body, const QString& shell = QStringLiteral("/bin/sh"))
     {
         const QString path = dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
-        file.write(QByteArrayLiteral("#!/bin/sh\n") + body.toUtf8() + '\n');
+        file.write("#!" + shell.toUtf8() + '\n' + body.toUtf8() + '\n');
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
 
     // soffice that notes its arguments in soffice.args and writes the PDF
-    // of the last argument into the folder after --outdir; extra runs first.
-    QString soffice(const QString& extra = QString())
+    // of the last argument into the folder after --outdir; extra runs first,
+    // in that shell.
+    QString soffice(const QString& extra = QString(), const QString& shell = QStringLiteral("/bin/sh"))
     {
         return write(QStringLiteral("soffice"),
                      extra
@@ -38,7 +39,8 @@ struct FakeSlideTools {
                                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; "
                                           "prev=\"$a\"; last=\"$a\"; done\n"
                                           "base=$(basename \"$last\"); echo pdf > \"$out/${base%.*}.pdf\"\n")
-                               .arg(dir.path()));
+                               .arg(dir.path()),
+                     shell);
     }
 
     // pdftoppm that notes its arguments in pdftoppm.args and writes count

@@ -1,6 +1,6 @@
 // Reading files a caller named: only regular files, checked on the file
-// opened (a named pipe neither blocks nor reads), sizes capped; and the path
-// a function's Value names.
+// opened (a named pipe neither blocks nor reads), sizes capped; the path
+// a function's Value names; and which paths are the program's own files.
 #include "platform/files.h"
 #include "platform/tests/filesizelimit.h"
 
@@ -34,6 +34,8 @@ private slots:
     void picturesThroughTheSameCheck();
     void userFilePaths_data();
     void userFilePaths();
+    void programFiles_data();
+    void programFiles();
     void writesWholeFilesOrNothing();
     void fullDiskKeepsTheEarlierFile();
     void builtinFiles();
@@ -41,6 +43,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString fifo_;
+    QTemporaryDir home_;
 };
 
 void FilesTest::initTestCase()
@@ -51,6 +54,26 @@ void FilesTest::initTestCase()
     QFile file(dir_.filePath(QStringLiteral("small.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("0123456789");
+
+    // The program's folders in a home of the test's own.
+    QCoreApplication::setOrganizationName(QStringLiteral("ZEVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZEVO"));
+    QVERIFY(home_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home_.filePath(QStringLiteral("cache"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(QStringLiteral("config"))));
+    for (const char* folder : {"data/ZEVO/ZEVO", "cache/ZEVO/ZEVO/title-pictures", "config/ZEVO", "media"})
+        QVERIFY(QDir().mkpath(home_.filePath(QLatin1String(folder))));
+    for (const char* name : {"cache/ZEVO/ZEVO/title-pictures/deck.fodp", "data/ZEVO/ZEVO/LastPreset.zevo",
+                             "config/ZEVO/ZEVO.conf", "config/ZEVO/Other.conf", "media/clip.mp4"}) {
+        QFile made(home_.filePath(QLatin1String(name)));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(home_.filePath(QStringLiteral("cache/ZEVO/ZEVO/title-pictures/deck.fodp")),
+                        home_.filePath(QStringLiteral("media/deck.pptx"))));
+    QVERIFY(QFile::link(home_.filePath(QStringLiteral("cache/ZEVO/ZEVO")), home_.filePath(QStringLiteral("media/shelf"))));
+    QVERIFY(QFile::link(home_.filePath(QStringLiteral("media/clip.mp4")),
+                        home_.filePath(QStringLiteral("data/ZEVO/ZEVO/clip.mp4"))));
 }
 
 void FilesTest::readsRegularFiles()
@@ -126,6 +149,36 @@ void FilesTest::userFilePaths()
     QFETCH(QString, text);
     QFETCH(QString, path);
     QCOMPARE(files::userFilePath(text, QStringLiteral("/base")), path);
+}
+
+void FilesTest::programFiles_data()
+{
+    // Paths below the test's home.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("a download") << "cache/ZEVO/ZEVO/title-pictures/deck.fodp" << true;
+    QTest::newRow("the cache folder") << "cache/ZEVO/ZEVO" << true;
+    QTest::newRow("the last production") << "data/ZEVO/ZEVO/LastPreset.zevo" << true;
+    QTest::newRow("a file that is not there yet") << "data/ZEVO/ZEVO/secrets/none" << true;
+    QTest::newRow("the settings file") << "config/ZEVO/ZEVO.conf" << true;
+    QTest::newRow("climbing back in") << "media/../cache/ZEVO/ZEVO/title-pictures/deck.fodp" << true;
+    QTest::newRow("a link to a download") << "media/deck.pptx" << true;
+    QTest::newRow("through a linked folder") << "media/shelf/title-pictures/deck.fodp" << true;
+    QTest::newRow("a missing file in a linked folder") << "media/shelf/other.fodp" << true;
+    QTest::newRow("a link inside, to media") << "data/ZEVO/ZEVO/clip.mp4" << true;
+    QTest::newRow("media") << "media/clip.mp4" << false;
+    QTest::newRow("a missing media file") << "media/none.mp4" << false;
+    QTest::newRow("a name that only begins alike") << "cache/ZEVO/ZEVO-other/x.png" << false;
+    QTest::newRow("another program's settings beside") << "config/ZEVO/Other.conf" << false;
+    QTest::newRow("the folder above") << "cache/ZEVO" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void FilesTest::programFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, own);
+    QCOMPARE(files::isProgramFile(path.isEmpty() ? path : home_.filePath(path)), own);
 }
 
 void FilesTest::writesWholeFilesOrNothing()

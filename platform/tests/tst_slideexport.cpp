@@ -1,7 +1,8 @@
 // The slide export: slide order, the choice of exporter, the messages, and
 // whole exports through fake soffice and pdftoppm programs that succeed,
 // fail, exit without a PDF or a page, hang past the time limit or cannot
-// start. The temporary location is a folder of the test's own.
+// start; and the conversion of a held presentation, which reaches no
+// network. The temporary location is a folder of the test's own.
 #include "platform/slideexport.h"
 #include "platform/tests/fakeslidetools.h"
 
@@ -9,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <unistd.h>
 
 using namespace tolv;
 using namespace tolv::platform;
@@ -48,6 +52,7 @@ private slots:
     void failuresBecomeMessages();
     void aTimeOutEndsTheConversion();
     void aFolderOfSomeoneElseIsLeftAlone();
+    void aHeldPresentationReachesNoNetwork();
 
 private:
     QTemporaryDir temp_;
@@ -319,6 +324,90 @@ void SlideExportTest::aFolderOfSomeoneElseIsLeftAlone()
     QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("keep.txt"))));
     QVERIFY(fake.arguments(QStringLiteral("soffice")).isEmpty());
     QFile::remove(folder);
+}
+
+namespace {
+
+QStringList logged;
+
+void noteMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logged.append(message);
+}
+
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+} // namespace
+
+// A presentation a caller on the network without the password added
+// converts in a private profile that fetches nothing and, where the system
+// allows it, in a network of its own: a listener on loopback hears nothing
+// from it. The operator's own converts as before and reaches that listener.
+void SlideExportTest::aHeldPresentationReachesNoNetwork()
+{
+    QTcpServer canary;
+    QVERIFY(canary.listen(QHostAddress::LocalHost, 0));
+    test::FakeSlideTools fake;
+    // bash for its /dev/tcp: the fake notes its network namespace, keeps
+    // the profile's settings and tries the listener.
+    const QString extra = QStringLiteral(
+                              "readlink /proc/self/ns/net > '%1/soffice.netns'\n"
+                              "for a in \"$@\"; do case \"$a\" in -env:UserInstallation=file://*) "
+                              "p=\"${a#-env:UserInstallation=file://}\";; esac; done\n"
+                              "cp \"$p/user/registrymodifications.xcu\" '%1/profile.xcu' 2>/dev/null\n"
+                              "rm -f '%1/soffice.reached'\n"
+                              "(exec 3<>/dev/tcp/127.0.0.1/%2) 2>/dev/null && echo yes > '%1/soffice.reached'\n")
+                              .arg(fake.dir.path())
+                              .arg(canary.serverPort());
+    fake.use(fake.soffice(extra, QStringLiteral("/bin/bash")), fake.pdftoppm(2));
+    char link[64] = {};
+    QVERIFY(::readlink("/proc/self/ns/net", link, sizeof link - 1) > 0);
+    const QByteArray ownNetwork(link);
+
+    // The operator's own: as before.
+    QStringList list;
+    QString error;
+    QVERIFY2(exportPowerPointSlides(deck_, 320, &list, &error), qPrintable(error));
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(fileText(fake.dir.filePath(QStringLiteral("soffice.netns"))), ownNetwork);
+    QCOMPARE(fileText(fake.dir.filePath(QStringLiteral("soffice.reached"))), QByteArray("yes"));
+    QVERIFY(!QFileInfo::exists(fake.dir.filePath(QStringLiteral("profile.xcu"))));
+    QVERIFY(canary.waitForNewConnection(5000));
+    delete canary.nextPendingConnection();
+
+    // A held one.
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(noteMessage);
+    list.clear();
+    const bool exported = exportPowerPointSlides(deck_, 320, &list, &error, true);
+    qInstallMessageHandler(before);
+    QVERIFY2(exported, qPrintable(error));
+    QCOMPARE(list.size(), 2);
+    const QByteArray settings = fileText(fake.dir.filePath(QStringLiteral("profile.xcu")));
+    for (const char* part : {"\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true",
+                             "\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true",
+                             "<node oor:name=\"Provider3\" oor:op=\"remove\"/>",   // http
+                             "<node oor:name=\"Provider12\" oor:op=\"remove\"/>",  // https
+                             "<node oor:name=\"Provider4\" oor:op=\"remove\"/>",   // WebDAV
+                             "<node oor:name=\"Provider6\" oor:op=\"remove\"/>",   // FTP
+                             "<node oor:name=\"Provider43\" oor:op=\"remove\"/>"}) // CMIS
+        QVERIFY2(settings.contains(part), part);
+    QVERIFY(!QFileInfo::exists(slides::exportFolder(deck_) + QStringLiteral("/profile")));
+    QCOMPARE(logged.size(), 1);
+    const bool sealed = fileText(fake.dir.filePath(QStringLiteral("soffice.netns"))) != ownNetwork;
+    if (sealed) {
+        QVERIFY2(logged.first().contains(QLatin1String("with no network (a network namespace of its own)")),
+                 qPrintable(logged.first()));
+        QVERIFY(!QFileInfo::exists(fake.dir.filePath(QStringLiteral("soffice.reached"))));
+        QVERIFY(!canary.waitForNewConnection(0));
+    } else {
+        // A system that gives no network namespace says so in the log.
+        QVERIFY2(logged.first().contains(QLatin1String("but with the network")), qPrintable(logged.first()));
+    }
 }
 
 QTEST_GUILESS_MAIN(SlideExportTest)

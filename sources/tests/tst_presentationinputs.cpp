@@ -3,8 +3,9 @@
 // input's list with ListAdd and shows the first one; an input whose list is
 // filled never exports; deleting the input while the export runs changes
 // nothing afterwards; failures become the input's message; a missing file
-// is refused. ListAdd itself: files and playlists by list kind, and its
-// refusals.
+// is refused; a presentation a caller on the network added converts with a
+// profile that fetches nothing. ListAdd itself: files and playlists by list
+// kind, and its refusals.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
@@ -97,6 +98,8 @@ private slots:
     void deletingTheInputDuringTheExportChangesNothing();
     void aFailedExportIsTheInputsMessage();
     void aMissingFileIsRefused();
+    void whoAddedItDecidesHowItConverts_data();
+    void whoAddedItDecidesHowItConverts();
     void listAdd_data();
     void listAdd();
 
@@ -224,6 +227,43 @@ void PresentationInputsTest::aMissingFileIsRefused()
     QCOMPARE(result.message, QStringLiteral("PowerPoint file not found: %1").arg(missing));
     QVERIFY(desk.engine.state().inputs.isEmpty());
     QCOMPARE(powerPointExportsRunning(), 0);
+}
+
+void PresentationInputsTest::whoAddedItDecidesHowItConverts_data()
+{
+    QTest::addColumn<bool>("network"); // a caller on the network without the password
+    QTest::newRow("the operator") << false;
+    QTest::newRow("a caller on the network") << true;
+}
+
+// The held input's conversion runs with the private profile that reaches no
+// network (the fake keeps what it finds there); the operator's runs as ever.
+void PresentationInputsTest::whoAddedItDecidesHowItConverts()
+{
+    QFETCH(bool, network);
+    test::FakeSlideTools fake;
+    const QString kept = fake.dir.filePath(QStringLiteral("profile.xcu"));
+    fake.use(fake.soffice(QStringLiteral("for a in \"$@\"; do case \"$a\" in -env:UserInstallation=file://*) "
+                                         "p=\"${a#-env:UserInstallation=file://}\";; esac; done\n"
+                                         "cp \"$p/user/registrymodifications.xcu\" '%1' 2>/dev/null || true")
+                              .arg(kept)),
+             fake.pdftoppm(2));
+    Desk desk;
+    FunctionCall call;
+    call.function = QStringLiteral("AddInput");
+    call.value = QStringLiteral("PowerPoint|") + deck_;
+    call.untrustedPeer = network;
+    QVERIFY(desk.engine.dispatch(call).ok);
+    const QUuid key = desk.last();
+    QCOMPARE(desk.item(key).elsewhereOnly, network);
+    QTRY_VERIFY(exportsDone());
+    QCOMPARE(desk.item(key).listItems.size(), 2);
+    QFile profile(kept);
+    QCOMPARE(profile.exists(), network);
+    if (network) {
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        QVERIFY(profile.readAll().contains("<node oor:name=\"Provider3\" oor:op=\"remove\"/>"));
+    }
 }
 
 void PresentationInputsTest::listAdd_data()

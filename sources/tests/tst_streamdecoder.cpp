@@ -109,7 +109,7 @@ struct Desk {
         item.sourceParams.url = url;
         item.sourceParams.bufferMs = 100;
         item.sourceParams.bindAddress = bind;
-        item.sourceParams.elsewhereOnly = held;
+        item.elsewhereOnly = held;
         rig.state().inputs.append(item);
         engine.inputsDirty();
         return item.key;

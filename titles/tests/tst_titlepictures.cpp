@@ -3,10 +3,12 @@
 // that are not pictures or not regular files), its cache limits and drops,
 // the video platform's image hosts; and the fetcher, which never asks a
 // loopback address and shows a picture from this machine's other address,
-// names its files by the address's digest and suffix, keeps the video
+// keeps only pictures, named by the address's digest and the picture's
+// kind, keeps the video
 // platform's pictures in memory, empties its folder of regular files only
 // and follows no redirect from https to http.
 #include "i18n/fonts.h"
+#include "news/core/library/tests/newspictures.h"
 #include "platform/files.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
@@ -430,28 +432,126 @@ void TitlePicturesTest::theFetcherHoldsWhatACallerOnTheNetworkNamed()
     QCOMPARE(peer.requests(), 1);
 }
 
-void TitlePicturesTest::fileNames_data()
+// A GIF of width x height pixels of one colour (Qt writes none): its codes
+// are a clear code before every pixel, so that each keeps 3 bits.
+QByteArray gif(int width, int height, const QColor& colour)
 {
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("suffix"); // after the 40 digits
-    QTest::newRow("png") << "https://example.com/a/logo.png" << ".png";
-    QTest::newRow("upper case, query") << "https://example.com/a/Logo.JPG?size=2&v=1" << ".JPG";
-    QTest::newRow("no suffix") << "https://example.com/pictures/12345" << "";
-    QTest::newRow("dot in a folder") << "https://example.com/v1.2/picture" << "";
-    QTest::newRow("decoded path") << "https://example.com/caf%C3%A9.w%C3%A9bp" << ".wébp";
-    QTest::newRow("ends with a dot") << "https://example.com/a." << "";
-    QTest::newRow("control character") << "https://example.com/a.p%0Ang" << "";
-    QTest::newRow("no path") << "https://example.com" << "";
+    QByteArray out("GIF89a");
+    const auto le16 = [&out](int v) {
+        out += char(v & 0xff);
+        out += char(v >> 8);
+    };
+    le16(width);
+    le16(height);
+    out += QByteArray("\x80\x00\x00", 3); // a table of two colours
+    out += char(colour.red());
+    out += char(colour.green());
+    out += char(colour.blue());
+    out += QByteArray(3, '\0');
+    out += ',';
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    out += '\0';
+    out += '\x02'; // codes of 2 bits and more
+    QList<int> codes;
+    for (int i = 0; i < width * height; ++i)
+        codes << 4 << 0; // clear, the first colour
+    codes << 5;          // the end
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    for (const int code : std::as_const(codes)) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data += char(bits & 0xff);
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0)
+        data += char(bits & 0xff);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out += char(block.size());
+        out += block;
+    }
+    out += '\0';
+    out += ';';
+    return out;
 }
 
+void TitlePicturesTest::fileNames_data()
+{
+    using news::test::encoded;
+    const QImage blue = filled(QSize(4, 4), Qt::blue);
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                           "<rect width=\"4\" height=\"4\" fill=\"#0000ff\"/></svg>";
+    // A flat presentation whose picture is fetched from this computer's API.
+    const QByteArray deck = "<?xml version=\"1.0\"?><office:document "
+                            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:mimetype="
+                            "\"application/vnd.oasis.opendocument.presentation\"><draw:image xlink:href="
+                            "\"http://127.0.0.1:8088/api/?Function=SavePreset&amp;Value=/tmp/x\"/></office:document>";
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("suffix"); // after the 40 digits and the dot; empty: no file
+    QTest::addColumn<bool>("asItCame");  // else a PNG of the program's own
+    QTest::newRow("png") << "https://example.com/a/logo.png" << png(blue) << "png" << true;
+    QTest::newRow("png named JPG, with a query") << "https://example.com/a/Logo.JPG?size=2&v=1" << png(blue) << "png"
+                                                 << true;
+    QTest::newRow("jpeg without a suffix") << "https://example.com/pictures/12345" << encoded(blue, "JPG") << "jpg"
+                                           << true;
+    QTest::newRow("gif named as a page") << "https://example.com/index.html" << gif(4, 4, Qt::blue) << "gif"
+                                         << true;
+    QTest::newRow("bmp") << "https://example.com/a.bmp" << encoded(blue, "BMP") << "bmp" << true;
+    QTest::newRow("webp named by a control character") << "https://example.com/a.p%0Ang" << encoded(blue, "WEBP")
+                                                       << "webp" << true;
+    QTest::newRow("svg becomes a png") << "https://example.com/logo.svg" << svg << "png" << false;
+    QTest::newRow("tiff becomes a png") << "https://example.com/scan.tif" << encoded(blue, "TIFF") << "png" << false;
+    QTest::newRow("a presentation") << "http://peer.example/deck.fodp" << deck << "" << false;
+    QTest::newRow("a presentation named png") << "http://peer.example/deck.png" << deck << "" << false;
+    QTest::newRow("a page") << "https://example.com/a.png" << QByteArray("<html><body>x</body></html>") << ""
+                            << false;
+    QTest::newRow("a picture too large to decode") << "https://example.com/huge.png" << blackPng(7900, 7900) << ""
+                                                   << false;
+    QTest::newRow("nothing") << "https://example.com/empty.png" << QByteArray() << "" << false;
+}
+
+// A download is kept only when it decodes as a picture, under the digest of
+// its address and the suffix of the kind it decoded as.
 void TitlePicturesTest::fileNames()
 {
     QFETCH(QString, url);
+    QFETCH(QByteArray, body);
     QFETCH(QString, suffix);
-    const QString name = titles::PictureFetcher::fileNameFor(url);
+    QFETCH(bool, asItCame);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pictures"));
+    titles::PictureFetcher fetcher(folder);
+    fetcher.store(url, body);
+    fetcher.waitStored();
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    if (suffix.isEmpty()) {
+        QCOMPARE(files, QStringList());
+        return;
+    }
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex());
-    QCOMPARE(name, digest + suffix);
     QCOMPARE(digest.size(), 40);
+    QCOMPARE(files, QStringList{digest + u'.' + suffix});
+    QCOMPARE(titles::PictureFetcher::fileNameFor(url, suffix), files.first());
+    QFile kept(folder + u'/' + files.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray bytes = kept.readAll();
+    if (asItCame)
+        QCOMPARE(bytes, body);
+    else
+        QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+    // Blue, as near as the lossy kinds keep it.
+    const QRgb shown = decoded(url).pixel(1, 1);
+    QVERIFY2(qRed(shown) < 16 && qGreen(shown) < 16 && qBlue(shown) > 239, qPrintable(QString::number(shown, 16)));
 }
 
 void TitlePicturesTest::platformPicturesStayInMemory()
@@ -465,9 +565,8 @@ void TitlePicturesTest::platformPicturesStayInMemory()
     fetcher.store(other, png(filled(QSize(4, 4), Qt::green)));
     fetcher.waitStored();
     QCOMPARE(cachedImage(platform).pixel(1, 1), qRgb(255, 0, 0));
-    // Only the other picture is a file, named by its address.
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{titles::PictureFetcher::fileNameFor(other)});
-    QVERIFY(titles::PictureFetcher::fileNameFor(other).endsWith(QLatin1String(".PNG")));
+    // Only the other picture is a file, named by its address and its kind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{titles::PictureFetcher::fileNameFor(other, QStringLiteral("png"))});
     QCOMPARE(decoded(other).pixel(1, 1), qRgb(0, 255, 0));
 }
 

@@ -32,6 +32,8 @@ private slots:
     void integerReading();
     void inputTypeWords_data();
     void inputTypeWords();
+    void heldMarkOfEveryKind_data();
+    void heldMarkOfEveryKind();
     void inputWithoutKeyGetsFreshKey();
     void selectionIsRepaired();
     void categoryOutsideRangeReadsZero();
@@ -302,6 +304,28 @@ void TestPresetFile::inputTypeWords()
     const QList<InputType> withSound = {InputType::Video, InputType::AudioInput, InputType::Replay,
                                         InputType::ReplayPreview};
     QCOMPARE(back.inputs[0].hasAudio, withSound.contains(InputType(type)));
+}
+
+void TestPresetFile::heldMarkOfEveryKind_data()
+{
+    inputTypeWords_data();
+}
+
+// The held mark of every input kind is stored with the input, and only
+// when set: a file of unheld inputs says nothing of it.
+void TestPresetFile::heldMarkOfEveryKind()
+{
+    QFETCH(int, type);
+    for (const bool held : {true, false}) {
+        PresetData d;
+        d.inputs.append(makeInput(1, InputType(type), QStringLiteral("x")));
+        d.inputs[0].elsewhereOnly = held;
+        const QByteArray bytes = preset::write(d);
+        QCOMPARE(bytes.contains("elsewhereOnly=\"True\""), held);
+        QCOMPARE(bytes.contains("elsewhereOnly"), held);
+        const PresetData back = readValid(bytes);
+        QCOMPARE(back.inputs[0].elsewhereOnly, held);
+    }
 }
 
 void TestPresetFile::inputWithoutKeyGetsFreshKey()

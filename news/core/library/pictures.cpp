@@ -10,10 +10,12 @@ namespace tolv::news {
 
 namespace {
 
-QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSize)
+QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSize, QByteArray* format = nullptr)
 {
     QImageReader reader(device);
     reader.setAutoTransform(autoTransform);
+    if (format)
+        *format = reader.format().toLower(); // told by the content: the reader has no file name
     const QSize size = reader.size();
     if (fullSize)
         *fullSize = size;
@@ -56,6 +58,37 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return decode(&buffer, maxSide, false, fullSize);
+}
+
+KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray format;
+    const QImage picture = decode(&buffer, maxSide, false, nullptr, &format);
+    if (picture.isNull())
+        return {};
+    // The kinds every reader of the program's files decodes from their own
+    // bytes keep them; any other becomes a PNG of the program's own.
+    static const QList<std::pair<QByteArray, QString>> kept{{"png", QStringLiteral("png")},
+                                                            {"jpeg", QStringLiteral("jpg")},
+                                                            {"jpg", QStringLiteral("jpg")},
+                                                            {"gif", QStringLiteral("gif")},
+                                                            {"bmp", QStringLiteral("bmp")},
+                                                            {"webp", QStringLiteral("webp")}};
+    for (const auto& [name, suffix] : kept) {
+        if (format == name)
+            return {bytes, suffix};
+    }
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!picture.save(&out, "PNG"))
+        return {};
+    return {png, QStringLiteral("png")};
 }
 
 QImage decodePictureFile(const QString& path, int maxSide)

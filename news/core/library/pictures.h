@@ -36,6 +36,21 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize = nul
 // oversized or undecodable file all give a null image.
 QImage decodePictureFile(const QString& path, int maxSide);
 
+// Bytes from outside made fit to be kept in a file: only bytes that decode
+// as a picture are kept, and they are named by the kind they decoded as,
+// never by anything that came with them (an address's suffix, a header).
+struct KeptPicture {
+    QByteArray bytes;  // what to write; empty when the bytes are no picture
+    QString suffix;    // the file name suffix of its kind, without the dot
+    bool isNull() const { return bytes.isEmpty(); }
+};
+// The bytes as they are when they decode (read from their content, at most
+// maxSide pixels a side, none above kMaxPicturePixels) as PNG, JPEG, GIF,
+// BMP or WebP, with "png", "jpg", "gif", "bmp" or "webp"; a picture of
+// any other kind that decodes (an SVG drawing, a TIFF, an icon) as the PNG
+// of the decoded picture, with "png"; anything else nothing.
+KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide);
+
 // The picture drawn on an opaque canvas of its size filled with fill (so
 // transparent parts take that colour), as JPEG of that quality; empty for a
 // null picture.
