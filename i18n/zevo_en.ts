@@ -4430,6 +4430,10 @@
         <source>시작할 수 없음: %1</source>
         <translation>Cannot start: %1</translation>
     </message>
+    <message>
+        <source>%1 (게스트)</source>
+        <translation>%1 (Guest)</translation>
+    </message>
 </context>
 <context>
     <name>tolv::call::CallSession</name>
@@ -6203,7 +6207,7 @@ Replay settings such as music and tags stay.</translation>
     <name>tolv::ui::AiAudioSettingsGroup</name>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>AI 오디오</source>
@@ -6521,7 +6525,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>반응 시간</source>
@@ -8491,7 +8495,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>쉼표로 구분</source>
@@ -8606,7 +8610,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>메시지가 들어온 뒤 이만큼 기다렸다가 화면에 나옵니다. 그 사이에 댓글 관리 창에서 숨길 수 있습니다.</source>
@@ -9147,7 +9151,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>반복</source>
@@ -9678,7 +9682,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source> 밀리초</source>
-        <translation>ms</translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>가상 출력 장치: 외부 %1 화면과 오디오 채널의 소리를 공유 메모리 &quot;%2&quot;로 내보냅니다(드라이버 설치 없음). 외부 렌더러(SDI/HDMI 카드)는 DeckLink·AJA 백엔드가 아직 없어 장치 목록이 비어 있습니다.</source>
@@ -11260,11 +11264,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source> (지원하지 않는 파일 %1개는 건너뜀)</source>
-        <translation>(unsupported files skipped: %1)</translation>
+        <translation> (unsupported files skipped: %1)</translation>
     </message>
     <message>
         <source> — 실패: %1</source>
-        <translation>— failed: %1</translation>
+        <translation> — failed: %1</translation>
     </message>
     <message>
         <source>끌어서 오디오 믹서 폭 조절</source>
@@ -12221,7 +12225,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>헤드라인은 발언 자막이 뜨면 왼쪽 위로 접히고, 수어 창이 켜지면 좁아집니다 (그래픽 조정기). 넘치는 글은 미리보기에만 빨간 테두리로 알립니다.</source>
@@ -13373,7 +13377,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: </source>
-        <translation>e.g.</translation>
+        <translation>e.g. </translation>
     </message>
     <message>
         <source>한빛일보</source>
@@ -13504,7 +13508,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: </source>
-        <translation>e.g.</translation>
+        <translation>e.g. </translation>
     </message>
     <message>
         <source>미래정책연구원</source>
@@ -13687,7 +13691,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: </source>
-        <translation>e.g.</translation>
+        <translation>e.g. </translation>
     </message>
     <message>
         <source>서울시청</source>
@@ -15489,7 +15493,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>글 길이대로</source>
@@ -16353,7 +16357,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source> 밀리초</source>
-        <translation>ms</translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>녹화의 소리를 그림보다 늦게(양수) 또는 빠르게(음수) 맞춥니다. 외부 믹서를 거친 소리는 보통 30p에서 -80, 25p에서 -100 정도입니다.</source>
@@ -16823,7 +16827,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source> 프레임</source>
-        <translation>frames</translation>
+        <translation> frames</translation>
     </message>
     <message>
         <source>녹화 메모리 버퍼:</source>
@@ -19967,7 +19971,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>자동으로 넘기지 않음</source>
@@ -19983,7 +19987,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source> 밀리초</source>
-        <translation>ms</translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>효과 시간</source>
