@@ -16896,7 +16896,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source>미리보기 클릭 빠른 재생은 미리보기 모니터 동작과 함께 구현합니다. 전환 표시의 프로덕션 시계는 시계 기능(2단계)과 함께.</source>
-        <translation>Quick Play on a preview click comes with the preview monitor&apos;s actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
+        <translation>RovodAvur on a preview click comes with the preview monitor's actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
     </message>
     <message>
         <source>찾아보기...</source>
