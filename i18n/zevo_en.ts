@@ -537,7 +537,7 @@
     </message>
     <message>
         <source>동심원</source>
-        <translation>Concentric Circles</translation>
+        <translation>Concentric Rings</translation>
     </message>
     <message>
         <source>번지는 원과 레이더 눈금: 속보·분석 화면</source>
@@ -545,7 +545,7 @@
     </message>
     <message>
         <source>개표 보드</source>
-        <translation>Results Board</translation>
+        <translation>Election Board</translation>
     </message>
     <message>
         <source>유리판과 막대 칸: 선거 개표·여론조사 결과</source>
@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>선 지구본</source>
-        <translation>Line Globe</translation>
+        <translation>Wire Globe</translation>
     </message>
     <message>
         <source>경선·위선으로 그린 지구본과 궤도: 국제·외교 뉴스</source>
@@ -689,7 +689,7 @@
     </message>
     <message>
         <source>방사형 빛</source>
-        <translation>Radial Light</translation>
+        <translation>Sunburst</translation>
     </message>
     <message>
         <source>가운데서 퍼지는 빛살: 발표·당첨·오프닝</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>금빛 입자</source>
-        <translation>Golden Particles</translation>
+        <translation>Gold Particles</translation>
     </message>
     <message>
         <source>물결 따라 반짝이는 입자: 시상식·기념식·연말 (골드 테마 색)</source>
@@ -721,7 +721,7 @@
     </message>
     <message>
         <source>시상대 빛</source>
-        <translation>Podium Light</translation>
+        <translation>Award Glow</translation>
     </message>
     <message>
         <source>위로 비추는 탐조등과 시상대: 시상·발표·수상자 소개</source>
@@ -729,7 +729,7 @@
     </message>
     <message>
         <source>위에서 내리는 빛</source>
-        <translation>Light From Above</translation>
+        <translation>Rays from Above</translation>
     </message>
     <message>
         <source>위에서 부드럽게 퍼져 내려오는 빛살: 예배·찬양·묵상</source>
@@ -745,7 +745,7 @@
     </message>
     <message>
         <source>고요한 빛</source>
-        <translation>Quiet Light</translation>
+        <translation>Calm Light</translation>
     </message>
     <message>
         <source>잔잔한 그라데이션과 은은한 빛 띠: 기도·말씀·가사 자막</source>
@@ -777,7 +777,7 @@
     </message>
     <message>
         <source>경기장 라인</source>
-        <translation>Pitch Lines</translation>
+        <translation>Field Lines</translation>
     </message>
     <message>
         <source>원근으로 본 잔디 줄무늬와 경기장 선: 경기 분석·선수 명단</source>
@@ -809,7 +809,7 @@
     </message>
     <message>
         <source>자막용 어두운 배경</source>
-        <translation>Dark Caption Backdrop</translation>
+        <translation>Dark Background for Captions</translation>
     </message>
     <message>
         <source>아래쪽이 더 어두워 하단 자막이 잘 읽히는 그라데이션</source>
@@ -849,7 +849,7 @@
     </message>
     <message>
         <source>천 질감</source>
-        <translation>Cloth Texture</translation>
+        <translation>Fabric Texture</translation>
     </message>
     <message>
         <source>촘촘한 직물 결: 토크·교양 프로그램 바탕</source>
@@ -945,7 +945,7 @@
     </message>
     <message>
         <source>직접 고른 색</source>
-        <translation>Own colours</translation>
+        <translation>Colours of Your Own Choice</translation>
     </message>
     <message>
         <source>그래픽</source>
@@ -1167,7 +1167,7 @@
     </message>
     <message>
         <source>직선</source>
-        <translation>Line</translation>
+        <translation>Straight line</translation>
     </message>
     <message>
         <source>타원</source>
@@ -1343,11 +1343,11 @@
     </message>
     <message>
         <source>1-9 색 · Z 실행 취소 · Y 다시 실행 · C 모두 지우기 · L 레이저 · F 정지 화면 · Esc 창으로</source>
-        <translation>1-9 colour · Z undo · Y redo · C clear all · L laser · F freeze · Esc to window</translation>
+        <translation>1-9 colour · Z undo · Y redo · C clear all · L laser · F freeze · Esc window</translation>
     </message>
     <message>
         <source>창으로 보기</source>
-        <translation>Show as a window</translation>
+        <translation>Show in a Window</translation>
     </message>
     <message>
         <source>전체 화면: 디스플레이 %1 (%2, %3x%4)</source>
@@ -1359,7 +1359,7 @@
     </message>
     <message>
         <source>도구</source>
-        <translation>Tools</translation>
+        <translation>Tool</translation>
     </message>
     <message>
         <source>색 (숫자 키 1-9)</source>
@@ -1383,15 +1383,15 @@
     </message>
     <message>
         <source>정지 화면: 지금 그림을 멈추고 그 위에 그리기 (F)</source>
-        <translation>Freeze: stop the picture now and draw over it (F)</translation>
+        <translation>Freeze frame: hold the current picture and draw on it (F)</translation>
     </message>
     <message>
         <source>자동 지움: 그린 뒤 몇 초가 지나면 사라짐</source>
-        <translation>Auto clear: drawings disappear a few seconds after drawing</translation>
+        <translation>Auto-fade: strokes disappear a few seconds after they are drawn</translation>
     </message>
     <message>
         <source>자동 지움 끔</source>
-        <translation>Auto clear off</translation>
+        <translation>Auto-fade off</translation>
     </message>
     <message>
         <source>그리기 창 열기 (다른 화면에서 전체 화면 가능)</source>
@@ -1477,7 +1477,7 @@
     <name>NewsBackdrop</name>
     <message>
         <source>테마 배경</source>
-        <translation>Theme backdrop</translation>
+        <translation>Theme background</translation>
     </message>
     <message>
         <source>흰색</source>
@@ -1505,7 +1505,7 @@
     </message>
     <message>
         <source>진한 빨강</source>
-        <translation>Dark red</translation>
+        <translation>Deep red</translation>
     </message>
     <message>
         <source>청록</source>
@@ -1577,7 +1577,7 @@
     </message>
     <message>
         <source>가는 가로줄 · 종이</source>
-        <translation>Fine horizontal lines · paper</translation>
+        <translation>Fine rules · paper</translation>
     </message>
     <message>
         <source>지도 선 · 네이비</source>
@@ -1589,11 +1589,11 @@
     </message>
     <message>
         <source>등고선 · 청록</source>
-        <translation>Contours · teal</translation>
+        <translation>Contour lines · teal</translation>
     </message>
     <message>
         <source>등고선 · 밝게</source>
-        <translation>Contours · light</translation>
+        <translation>Contour lines · light</translation>
     </message>
     <message>
         <source>뉴스룸 흐림 · 파랑</source>
@@ -1609,7 +1609,7 @@
     </message>
     <message>
         <source>점 격자 · 진한 빨강</source>
-        <translation>Dot grid · dark red</translation>
+        <translation>Dot grid · deep red</translation>
     </message>
     <message>
         <source>사각 격자 · 파랑</source>
@@ -1625,7 +1625,7 @@
     </message>
     <message>
         <source>기본</source>
-        <translation>Basic</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>테마 색</source>
@@ -1641,7 +1641,7 @@
     </message>
     <message>
         <source>질감·지도</source>
-        <translation>Textures and maps</translation>
+        <translation>Textures · maps</translation>
     </message>
     <message>
         <source>기사 사진은 언론사 저작물입니다. 사용 권리를 확인하세요.</source>
@@ -1894,7 +1894,7 @@
     </message>
     <message>
         <source>지난 값</source>
-        <translation>Old value</translation>
+        <translation>Previous value</translation>
     </message>
 </context>
 <context>
@@ -2039,7 +2039,7 @@
     </message>
     <message>
         <source>처음으로</source>
-        <translation>To the start</translation>
+        <translation>Back to the start</translation>
     </message>
     <message>
         <source>자동 넘김</source>
@@ -2059,7 +2059,7 @@
     </message>
     <message>
         <source>속보</source>
-        <translation>Breaking</translation>
+        <translation>Breaking News</translation>
     </message>
     <message>
         <source>티커 보이기</source>
@@ -2067,11 +2067,11 @@
     </message>
     <message>
         <source>맑음</source>
-        <translation>Clear</translation>
+        <translation>Sunny</translation>
     </message>
     <message>
         <source>구름</source>
-        <translation>Clouds</translation>
+        <translation>Cloudy</translation>
     </message>
     <message>
         <source>비</source>
@@ -2153,19 +2153,19 @@
     </message>
     <message>
         <source>발언 카드 1인</source>
-        <translation>Statement card, one person</translation>
+        <translation>Speech card, 1 person</translation>
     </message>
     <message>
         <source>한 사람의 발언: 사진, 이름·직함, 발언, 맥락</source>
-        <translation>One person&apos;s statement: photo, name and title, statement, context</translation>
+        <translation>One person&apos;s words: photo, name and title, the words, context</translation>
     </message>
     <message>
         <source>발언 카드 2인</source>
-        <translation>Statement card, two people</translation>
+        <translation>Speech card, 2 people</translation>
     </message>
     <message>
         <source>두 사람의 발언을 지그재그로 (같은 크기·같은 색)</source>
-        <translation>Two people&apos;s statements in a zigzag (same size, same colour)</translation>
+        <translation>Two people&apos;s words in a zigzag, same size and colour</translation>
     </message>
     <message>
         <source>기사 인용</source>
@@ -2173,47 +2173,47 @@
     </message>
     <message>
         <source>매체·제목·기자와 발췌 원문, 형광과 뽑아낸 상자</source>
-        <translation>Outlet, headline, reporter and an excerpt, with highlights and pulled-out boxes</translation>
+        <translation>Outlet, headline, reporter and the excerpt, with highlights and pull-out boxes</translation>
     </message>
     <message>
         <source>SNS 카드</source>
-        <translation>SNS card</translation>
+        <translation>Social post card</translation>
     </message>
     <message>
         <source>게시자와 글 (긴 글은 쪽으로)</source>
-        <translation>Poster and post (a long post in pages)</translation>
+        <translation>The poster and the post, long posts in pages</translation>
     </message>
     <message>
         <source>SNS 태블릿</source>
-        <translation>SNS tablet</translation>
+        <translation>Social post on a tablet</translation>
     </message>
     <message>
         <source>태블릿 화면의 게시물과 뽑아낸 상자</source>
-        <translation>A post on a tablet screen with pulled-out boxes</translation>
+        <translation>The post on a tablet screen, with pull-out boxes</translation>
     </message>
     <message>
         <source>SNS 휴대폰</source>
-        <translation>SNS phone</translation>
+        <translation>Social post on a phone</translation>
     </message>
     <message>
         <source>휴대폰 화면의 게시물과 뽑아낸 상자</source>
-        <translation>A post on a phone screen with pulled-out boxes</translation>
+        <translation>The post on a phone screen, with pull-out boxes</translation>
     </message>
     <message>
         <source>기사 제목 카드</source>
-        <translation>Article headline card</translation>
+        <translation>Headline card</translation>
     </message>
     <message>
         <source>언론사 이름과 큰 헤드라인 (운영자의 줄 그대로)</source>
-        <translation>The outlet&apos;s name and a large headline (the operator&apos;s lines as they are)</translation>
+        <translation>The outlet&apos;s name and a big headline, the operator&apos;s lines kept</translation>
     </message>
     <message>
         <source>인물 발언 (큰 사진)</source>
-        <translation>Person statement (large photo)</translation>
+        <translation>Speech with a big photo</translation>
     </message>
     <message>
         <source>인물 목록의 사진을 크게, 그 옆에 발언</source>
-        <translation>A large photo from the people list with the statement beside it</translation>
+        <translation>The person&apos;s photo from the people list, big, the words beside it</translation>
     </message>
     <message>
         <source>문서 발췌</source>
@@ -2229,7 +2229,7 @@
     </message>
     <message>
         <source>짧은 글 SNS 게시물: 계정, 글, 시각, 반응 수</source>
-        <translation>A short SNS post: account, text, time, reactions</translation>
+        <translation>A short social post: account, text, time, reaction counts</translation>
     </message>
     <message>
         <source>사진 게시물</source>
@@ -2237,7 +2237,7 @@
     </message>
     <message>
         <source>사진 중심 SNS 게시물: 사진, 좋아요, 설명 글</source>
-        <translation>A photo-centred SNS post: photo, likes, caption</translation>
+        <translation>A photo-first social post: picture, likes, caption</translation>
     </message>
     <message>
         <source>영상 댓글</source>
@@ -2245,7 +2245,7 @@
     </message>
     <message>
         <source>영상 댓글 목록: 이름(가리기 가능), 시각, 댓글, 좋아요</source>
-        <translation>A list of video comments: name (can be hidden), time, comment, likes</translation>
+        <translation>A list of video comments: name, which can be hidden, time, comment, likes</translation>
     </message>
     <message>
         <source>메신저 대화</source>
@@ -2253,7 +2253,7 @@
     </message>
     <message>
         <source>두 사람의 메신저·문자 대화 말풍선</source>
-        <translation>Speech bubbles of a messenger or text chat between two people</translation>
+        <translation>Chat or text-message bubbles between two people</translation>
     </message>
     <message>
         <source>숫자 강조</source>
@@ -2261,7 +2261,7 @@
     </message>
     <message>
         <source>큰 숫자 하나나 둘과 단위·설명</source>
-        <translation>One or two large numbers with unit and description</translation>
+        <translation>One or two big numbers with unit and caption</translation>
     </message>
     <message>
         <source>비교 막대</source>
@@ -2269,7 +2269,7 @@
     </message>
     <message>
         <source>여론조사·비교 막대 2–5개, 조사 개요와 출처</source>
-        <translation>2–5 poll or comparison bars with the survey summary and source</translation>
+        <translation>2 to 5 poll or comparison bars, survey details and source</translation>
     </message>
     <message>
         <source>타임라인</source>
@@ -2277,7 +2277,7 @@
     </message>
     <message>
         <source>날짜가 있는 3–6단계 경과</source>
-        <translation>3–6 dated steps of events</translation>
+        <translation>3 to 6 dated steps of what happened</translation>
     </message>
     <message>
         <source>팩트체크</source>
@@ -2285,35 +2285,35 @@
     </message>
     <message>
         <source>주장과 판정 (사실 … 거짓), 근거 출처</source>
-        <translation>Claim and verdict (true … false), with sources</translation>
+        <translation>A claim and its verdict, true to false, the evidence&apos;s source</translation>
     </message>
     <message>
         <source>A vs B 비교</source>
-        <translation>A vs B comparison</translation>
+        <translation>A vs B</translation>
     </message>
     <message>
         <source>두 쪽의 이름·사진·요점을 나란히 (같은 크기·같은 색)</source>
-        <translation>Names, photos and points of two sides side by side (same size, same colour)</translation>
+        <translation>Two sides&apos; names, photos and points side by side, same size and colour</translation>
     </message>
     <message>
         <source>일정·공지</source>
-        <translation>Schedule / notice</translation>
+        <translation>Schedule, notice</translation>
     </message>
     <message>
         <source>제목과 일시·장소 같은 항목, 아래 안내 줄</source>
-        <translation>A title with items such as date, time and place, and a note line below</translation>
+        <translation>A title and items such as date and place, a note line below</translation>
     </message>
     <message>
         <source>발언</source>
-        <translation>Statements</translation>
+        <translation>Speech</translation>
     </message>
     <message>
         <source>기사</source>
-        <translation>Articles</translation>
+        <translation>Article</translation>
     </message>
     <message>
         <source>SNS·메신저</source>
-        <translation>SNS and messengers</translation>
+        <translation>Social, messenger</translation>
     </message>
     <message>
         <source>데이터</source>
@@ -2349,7 +2349,7 @@
     </message>
     <message>
         <source>출처(매체·계정·발언 자리)가 없습니다. 송출 전에 채우세요.</source>
-        <translation>There is no source (outlet, account or speaker). Fill it in before going on air.</translation>
+        <translation>There is no source (outlet, account or where it was said). Fill it in before air.</translation>
     </message>
     <message>
         <source>&quot;SNS 캡처&quot; 같은 이름 대신 계정의 정식 명칭을 쓰세요.</source>
@@ -2357,7 +2357,7 @@
     </message>
     <message>
         <source>발언한 사람을 고르세요.</source>
-        <translation>Choose the person who made the statement.</translation>
+        <translation>Choose who said it.</translation>
     </message>
     <message>
         <source>인용할 글이 비어 있습니다.</source>
@@ -2369,19 +2369,19 @@
     </message>
     <message>
         <source>헤드라인은 3줄까지입니다. 줄을 합치거나 줄이세요.</source>
-        <translation>A headline has at most 3 lines. Join or shorten the lines.</translation>
+        <translation>A headline has at most 3 lines. Join or shorten lines.</translation>
     </message>
     <message>
         <source>항목이 비어 있습니다. 내용 탭의 항목 표에 넣으세요.</source>
-        <translation>The items are empty. Put them in the item table of the Content tab.</translation>
+        <translation>There are no items. Add them in the item table on the Content tab.</translation>
     </message>
     <message>
         <source>막대 값이 숫자가 아닙니다 (예: 42.5).</source>
-        <translation>A bar value is not a number (e.g. 42.5).</translation>
+        <translation>A bar&apos;s value is not a number (e.g. 42.5).</translation>
     </message>
     <message>
         <source>이 모양이 보여 주는 것보다 항목이 많습니다. 넘는 항목은 나가지 않습니다.</source>
-        <translation>There are more items than this look shows. The extra items do not go out.</translation>
+        <translation>There are more items than this shape shows. The extra items do not go on air.</translation>
     </message>
 </context>
 <context>
@@ -2737,10 +2737,6 @@
         <translation>Total</translation>
     </message>
     <message>
-        <source>연결 %1개 중 %2개 사용 중 · %3</source>
-        <translation>%2 of %1 connections in use · %3</translation>
-    </message>
-    <message>
         <source>레거시</source>
         <translation>Legacy</translation>
     </message>
@@ -2782,7 +2778,7 @@
     </message>
     <message>
         <source>외부 출력</source>
-        <translation>External</translation>
+        <translation>External Output</translation>
     </message>
     <message>
         <source>SRT 출력</source>
@@ -2907,6 +2903,13 @@
     <message>
         <source>%1 및 %2</source>
         <translation>%1 and %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>연결 %n개 중 %2개 사용 중 · %3</source>
+        <translation>
+            <numerusform>%2 of %n connection in use · %3</numerusform>
+            <numerusform>%2 of %n connections in use · %3</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3468,7 +3471,7 @@
     </message>
     <message>
         <source>전체</source>
-        <translation>All</translation>
+        <translation>Wide</translation>
     </message>
 </context>
 <context>
@@ -4430,6 +4433,10 @@
         <source>시작할 수 없음: %1</source>
         <translation>Cannot start: %1</translation>
     </message>
+    <message>
+        <source>%1 (게스트)</source>
+        <translation>%1 (Guest)</translation>
+    </message>
 </context>
 <context>
     <name>tolv::call::CallSession</name>
@@ -4913,7 +4920,7 @@
     </message>
     <message>
         <source>멀티코더에서 녹화할 소스를 고르세요</source>
-        <translation>Choose the sources for the multi-recorder to record</translation>
+        <translation>Choose the sources to record in RazuzOvurov</translation>
     </message>
     <message>
         <source>멀티코더 %1을(를) 시작할 수 없습니다: %2</source>
@@ -4929,7 +4936,7 @@
     </message>
     <message>
         <source>멀티코더에서 녹화할 소스가 없습니다</source>
-        <translation>The multi-recorder has no source to record</translation>
+        <translation>No sources to record in RazuzOvurov</translation>
     </message>
     <message>
         <source>멀티코더 %1 마무리 오류: %2</source>
@@ -4941,7 +4948,7 @@
     </message>
     <message>
         <source>목적지가 없습니다 (None)</source>
-        <translation>There is no destination (None)</translation>
+        <translation>No destination (None)</translation>
     </message>
     <message>
         <source>%1은(는) 서비스 로그인이 필요해 아직 지원하지 않습니다. 서비스의 RTMP 주소와 스트림 키로 Custom RTMP Server를 쓰세요.</source>
@@ -4953,7 +4960,7 @@
     </message>
     <message>
         <source>SRT URL은 srt://로 시작해야 합니다</source>
-        <translation>An SRT URL must start with srt://</translation>
+        <translation>The SRT URL must start with srt://</translation>
     </message>
     <message>
         <source>URL은 rtmp:// 또는 rtmps://로 시작해야 합니다</source>
@@ -4961,7 +4968,7 @@
     </message>
     <message>
         <source>스트림 번호가 잘못되었습니다</source>
-        <translation>The stream number is not valid</translation>
+        <translation>Invalid stream number</translation>
     </message>
     <message>
         <source>송출에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
@@ -4981,7 +4988,7 @@
     </message>
     <message>
         <source>출력 번호가 잘못되었습니다</source>
-        <translation>The output number is not valid</translation>
+        <translation>Invalid output number</translation>
     </message>
     <message>
         <source>SRT 출력에 필요한 FFmpeg(LGPL) 라이브러리를 불러올 수 없습니다: %1</source>
@@ -5112,7 +5119,7 @@
     <name>tolv::news::Layout</name>
     <message>
         <source>단독</source>
-        <translation>Single</translation>
+        <translation>Alone</translation>
     </message>
     <message>
         <source>사람 + 자료 30/70</source>
@@ -5160,11 +5167,11 @@
     </message>
     <message>
         <source>꽉 채움</source>
-        <translation>Full bleed</translation>
+        <translation>Fill</translation>
     </message>
     <message>
         <source>카드형</source>
-        <translation>Card</translation>
+        <translation>Cards</translation>
     </message>
     <message>
         <source>위아래 여백 · 표준</source>
@@ -5199,7 +5206,7 @@
     </message>
     <message>
         <source>정면</source>
-        <translation>Front</translation>
+        <translation>Frontal</translation>
     </message>
 </context>
 <context>
@@ -5574,7 +5581,7 @@
     </message>
     <message>
         <source>이벤트 재생</source>
-        <translation>Event Playback</translation>
+        <translation>Play Events</translation>
     </message>
     <message>
         <source>선택한 이벤트를 차례로 재생</source>
@@ -5622,7 +5629,7 @@
     </message>
     <message>
         <source>채널 %1 앵글 %2</source>
-        <translation>Channel %1 angle %2</translation>
+        <translation>Channel %1, angle %2</translation>
     </message>
     <message>
         <source>이벤트 목록 %1</source>
@@ -5630,15 +5637,15 @@
     </message>
     <message>
         <source>%1 남음</source>
-        <translation>%1 left</translation>
+        <translation>%1 remaining</translation>
     </message>
     <message>
         <source>선택한 이벤트 재생</source>
-        <translation>Play the selected event</translation>
+        <translation>Play Selected Event</translation>
     </message>
     <message>
         <source>선택한 이벤트를 출력으로 재생</source>
-        <translation>Play the selected event to the output</translation>
+        <translation>Play Selected Event to Output</translation>
     </message>
     <message>
         <source>모든 이벤트 재생</source>
@@ -5646,7 +5653,7 @@
     </message>
     <message>
         <source>모든 이벤트를 출력으로 재생</source>
-        <translation>Play all events to the output</translation>
+        <translation>Play All Events to Output</translation>
     </message>
     <message>
         <source>ID로 재생...</source>
@@ -6155,10 +6162,6 @@ Replay settings such as music and tags stay.</translation>
         <translation>Device not found</translation>
     </message>
     <message>
-        <source>이 장치: %1채널</source>
-        <translation>This device: %1 channels</translation>
-    </message>
-    <message>
         <source>AI 꺼짐: 소리를 바꾸지 않습니다</source>
         <translation>AI off: the sound is not changed</translation>
     </message>
@@ -6198,12 +6201,19 @@ Replay settings such as music and tags stay.</translation>
         <source>역할이 없어 AI가 동작하지 않습니다</source>
         <translation>No role, so the AI does nothing</translation>
     </message>
+    <message numerus="yes">
+        <source>이 장치: %n채널</source>
+        <translation>
+            <numerusform>This device: %n channel</numerusform>
+            <numerusform>This device: %n channels</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::AiAudioSettingsGroup</name>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>AI 오디오</source>
@@ -6521,7 +6531,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>반응 시간</source>
@@ -6652,10 +6662,6 @@ Replay settings such as music and tags stay.</translation>
         <translation>State: not moving while on air</translation>
     </message>
     <message>
-        <source> · 사람 %1명</source>
-        <translation> · %1 people</translation>
-    </message>
-    <message>
         <source> · 방송 중</source>
         <translation> · on air</translation>
     </message>
@@ -6666,6 +6672,13 @@ Replay settings such as music and tags stay.</translation>
     <message>
         <source>분석: %1, 프레임당 %2 ms</source>
         <translation>Analysis: %1, %2 ms a frame</translation>
+    </message>
+    <message numerus="yes">
+        <source> · 사람 %n명</source>
+        <translation>
+            <numerusform> · %n person</numerusform>
+            <numerusform> · %n people</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -6807,10 +6820,6 @@ Replay settings such as music and tags stay.</translation>
         <translation>No model is available to this key.</translation>
     </message>
     <message>
-        <source>모델 %1개를 불러왔습니다.</source>
-        <translation>Loaded %1 models.</translation>
-    </message>
-    <message>
         <source>확인하는 중…</source>
         <translation>Checking…</translation>
     </message>
@@ -6853,6 +6862,13 @@ Replay settings such as music and tags stay.</translation>
     <message>
         <source>whisper.cpp 모델 폴더</source>
         <translation>whisper.cpp Model Folder</translation>
+    </message>
+    <message numerus="yes">
+        <source>모델 %n개를 불러왔습니다.</source>
+        <translation>
+            <numerusform>Loaded %n model.</numerusform>
+            <numerusform>Loaded %n models.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -6933,7 +6949,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>상태</source>
-        <translation>Status</translation>
+        <translation>State</translation>
     </message>
     <message>
         <source>샘플 속도</source>
@@ -7020,7 +7036,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>시스템 오디오 (이 프로그램 소리 제외)</source>
-        <translation>System audio (without this program&apos;s sound)</translation>
+        <translation>System Audio (excluding this program&apos;s sound)</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -7048,19 +7064,22 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>채널</source>
-        <translation>Channels</translation>
+        <translation>Channel</translation>
     </message>
     <message>
         <source>(소리를 내는 응용 프로그램 없음)</source>
         <translation>(no application making sound)</translation>
     </message>
     <message>
-        <source>%1 Hz %2채널 (엔진: 48000 Hz 32비트 부동소수 스테레오)</source>
-        <translation>%1 Hz %2 channels (engine: 48000 Hz 32-bit float stereo)</translation>
-    </message>
-    <message>
         <source>채널 %1</source>
         <translation>Channel %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Hz %n채널 (엔진: 48000 Hz 32비트 부동소수 스테레오)</source>
+        <translation>
+            <numerusform>%1 Hz %n channel (engine: 48000 Hz 32-bit float stereo)</numerusform>
+            <numerusform>%1 Hz %n channels (engine: 48000 Hz 32-bit float stereo)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7196,7 +7215,7 @@ Replay settings such as music and tags stay.</translation>
     <name>tolv::ui::AudioSettingsPage</name>
     <message>
         <source>오디오 자동 믹스</source>
-        <translation>Audio auto mixing</translation>
+        <translation>Audio Auto Mix</translation>
     </message>
     <message>
         <source>새 입력의 소리가 출력(Program)을 따라 켜지고 꺼집니다.</source>
@@ -7610,7 +7629,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>배경 입력</source>
-        <translation>Backdrop input</translation>
+        <translation>Background Input</translation>
     </message>
     <message>
         <source>테마 배경 색</source>
@@ -8167,19 +8186,19 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>기본 이름으로 (%1)</source>
-        <translation>Default name (%1)</translation>
+        <translation>Default Name (%1)</translation>
     </message>
     <message>
         <source>모든 카테고리 이름을 기본값으로</source>
-        <translation>All category names to their defaults</translation>
+        <translation>Reset All Category Names</translation>
     </message>
     <message>
         <source>고정 카테고리라 이름을 바꿀 수 없습니다</source>
-        <translation>A fixed category cannot be renamed</translation>
+        <translation>Fixed category: it cannot be renamed</translation>
     </message>
     <message>
         <source>%1 — 오른쪽 클릭: 이름 바꾸기</source>
-        <translation>%1 — right-click: rename</translation>
+        <translation>%1 — right-click to rename</translation>
     </message>
     <message>
         <source>%1 (고정 카테고리)</source>
@@ -8356,7 +8375,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     <name>tolv::ui::ColourKeyTab</name>
     <message>
         <source>컬러 키</source>
-        <translation>Colour Key</translation>
+        <translation>Key on</translation>
     </message>
     <message>
         <source>투명하게 만들 색</source>
@@ -8376,7 +8395,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>크로마 키 필터</source>
-        <translation>Chroma key filter</translation>
+        <translation>Spill filter</translation>
     </message>
     <message>
         <source>초록·파랑 번짐을 지우고, 슬라이더를 올리면 그 색 부분이 더 투명해집니다</source>
@@ -8384,7 +8403,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>앤티 앨리어싱</source>
-        <translation>Anti-aliasing</translation>
+        <translation>Edge smoothing</translation>
     </message>
     <message>
         <source>낮음</source>
@@ -8491,7 +8510,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>쉼표로 구분</source>
@@ -8538,10 +8557,6 @@ Guests on the same network (LAN) always connect directly.</translation>
         <translation>On air in %1 s</translation>
     </message>
     <message>
-        <source>메시지 %1개 · 화면에 %2개까지</source>
-        <translation>%1 messages · up to %2 on screen</translation>
-    </message>
-    <message>
         <source>%1개 대기 · %2개 소개함</source>
         <translation>%1 waiting · %2 shown</translation>
     </message>
@@ -8560,6 +8575,13 @@ Guests on the same network (LAN) always connect directly.</translation>
     <message>
         <source>소개함</source>
         <translation>Shown</translation>
+    </message>
+    <message numerus="yes">
+        <source>메시지 %n개 · 화면에 %2개까지</source>
+        <translation>
+            <numerusform>%n message · up to %2 on screen</numerusform>
+            <numerusform>%n messages · up to %2 on screen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -8606,7 +8628,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>메시지가 들어온 뒤 이만큼 기다렸다가 화면에 나옵니다. 그 사이에 댓글 관리 창에서 숨길 수 있습니다.</source>
@@ -9147,7 +9169,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>반복</source>
@@ -9516,9 +9538,12 @@ Graphics adapter: %1</translation>
         <source>문제가 될 프로그램을 찾지 못했습니다.</source>
         <translation>No program that could cause trouble was found.</translation>
     </message>
-    <message>
-        <source>%1개 항목을 찾았습니다.</source>
-        <translation>%1 items found.</translation>
+    <message numerus="yes">
+        <source>%n개 항목을 찾았습니다.</source>
+        <translation>
+            <numerusform>%n item found.</numerusform>
+            <numerusform>%n items found.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -9678,7 +9703,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source> 밀리초</source>
-        <translation>ms</translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>가상 출력 장치: 외부 %1 화면과 오디오 채널의 소리를 공유 메모리 &quot;%2&quot;로 내보냅니다(드라이버 설치 없음). 외부 렌더러(SDI/HDMI 카드)는 DeckLink·AJA 백엔드가 아직 없어 장치 목록이 비어 있습니다.</source>
@@ -9874,7 +9899,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>전체 화면 출력이 이 모니터를 덮고 있습니다. Esc 키나 더블클릭으로 끌 수 있습니다.</source>
-        <translation>A fullscreen output covers this monitor. Turn it off with the Esc key or a double-click.</translation>
+        <translation>The fullscreen output is covering this monitor. Press Esc or double-click to turn it off.</translation>
     </message>
 </context>
 <context>
@@ -9931,20 +9956,26 @@ Graphics adapter: %1</translation>
         <translation>All</translation>
     </message>
     <message>
-        <source>그래픽 %1개 모두</source>
-        <translation>All %1 graphics</translation>
-    </message>
-    <message>
-        <source>%1: 그래픽 %2개</source>
-        <translation>%1: %2 graphics</translation>
-    </message>
-    <message>
         <source>보조 색</source>
         <translation>Second colour</translation>
     </message>
     <message>
         <source>주 색</source>
         <translation>Main colour</translation>
+    </message>
+    <message numerus="yes">
+        <source>그래픽 %n개 모두</source>
+        <translation>
+            <numerusform>%n graphic in all</numerusform>
+            <numerusform>All %n graphics</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: 그래픽 %n개</source>
+        <translation>
+            <numerusform>%1: %n graphic</numerusform>
+            <numerusform>%1: %n graphics</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -10031,11 +10062,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>입력 미리보기: %1 %2</source>
-        <translation>Input preview: %1 %2</translation>
+        <translation>Input Preview: %1 %2</translation>
     </message>
     <message>
         <source>입력 미리보기</source>
-        <translation>Input preview</translation>
+        <translation>Input Preview</translation>
     </message>
 </context>
 <context>
@@ -10058,7 +10089,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>사진</source>
-        <translation>Photo</translation>
+        <translation>Photos</translation>
     </message>
     <message>
         <source>이미지 시퀀스 / 스팅어</source>
@@ -10206,11 +10237,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1: 준비 중</source>
-        <translation>%1: in preparation</translation>
+        <translation>%1: coming soon</translation>
     </message>
     <message>
         <source>%1 입력은 %2단계에서 구현합니다.</source>
-        <translation>The %1 input is built in phase %2.</translation>
+        <translation>The %1 input is planned for phase %2.</translation>
     </message>
     <message>
         <source>비디오 알파 채널 포함</source>
@@ -10222,7 +10253,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>2단계에서 구현합니다</source>
-        <translation>Built in phase 2</translation>
+        <translation>Planned for phase 2</translation>
     </message>
     <message>
         <source>%1 파일 열기</source>
@@ -10330,7 +10361,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>설정을 유지한 채 소스 바꾸기</source>
-        <translation>Change the source, keeping the settings</translation>
+        <translation>Change the source while keeping the settings</translation>
     </message>
     <message>
         <source>고급 탭(입력별 프레임 지연·오디오 지연 등)은 2단계에서 구현합니다.</source>
@@ -10338,7 +10369,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>창을 닫을 때 적용됩니다</source>
-        <translation>Applies when the window closes</translation>
+        <translation>Applied when the window closes</translation>
     </message>
     <message>
         <source>이름</source>
@@ -10346,7 +10377,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>Normal = 4:3, Widescreen·Anamorphic = 16:9로 보여 줍니다. Source = 원본 비율</source>
-        <translation>Normal shows as 4:3, Widescreen and Anamorphic as 16:9. Source = the original aspect ratio</translation>
+        <translation>Normal = shown as 4:3, Widescreen / Anamorphic = shown as 16:9. Source = original ratio</translation>
     </message>
     <message>
         <source>화면 비율</source>
@@ -10354,7 +10385,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>카테고리</source>
-        <translation>Categories</translation>
+        <translation>Category</translation>
     </message>
     <message>
         <source>디인터레이스 혼합</source>
@@ -10366,7 +10397,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>좌우 반전</source>
-        <translation>Flip horizontally</translation>
+        <translation>Mirror</translation>
     </message>
     <message>
         <source>레이어 하나로 합치기</source>
@@ -10378,7 +10409,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>오디오 자동 믹스</source>
-        <translation>Audio auto mixing</translation>
+        <translation>Audio Auto Mix</translation>
     </message>
     <message>
         <source>전환할 때 자동 재생</source>
@@ -10394,7 +10425,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>GO 동작 = 단축키일 때 단축키 지정 (3단계)</source>
-        <translation>Assign a shortcut when the GO action is Shortcut (phase 3)</translation>
+        <translation>Assign the shortcut when GO Action = Shortcut (phase 3)</translation>
     </message>
     <message>
         <source>마우스 클릭 동작</source>
@@ -10426,7 +10457,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>입력 오디오 설정 창(게인·EQ·압축기·버스)</source>
-        <translation>The input&apos;s audio settings window (gain, EQ, compressor, buses)</translation>
+        <translation>Input audio settings window (gain, EQ, compressor, buses)</translation>
     </message>
     <message>
         <source>가상 입력 만들기</source>
@@ -10434,15 +10465,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>이 입력의 소스와 설정(레이어·색·위치)을 그대로 가진 새 입력을 만듭니다</source>
-        <translation>Makes a new input with this input&apos;s source and settings (layers, colour, position) as they are</translation>
+        <translation>Creates a new input with this input&apos;s source and settings (layers, colour, position)</translation>
     </message>
     <message>
         <source>뉴스 바의 헤드라인·티커·상단 띠는 뉴스 바 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
-        <translation>The news bar&apos;s headlines, ticker and top band are changed in the news bar editor. The other tabs of this window are the settings every input has.</translation>
+        <translation>The news bar&apos;s headlines, ticker and top band are edited in the News Bar editor. The other tabs of this window are the settings every input has.</translation>
     </message>
     <message>
         <source>인용의 글·형광·뽑아낸 상자·언론사·게시자·배경·크기는 인용 편집 창에서 고칩니다. 이 창의 다른 탭은 모든 입력에 공통인 설정입니다.</source>
-        <translation>The quote&apos;s text, highlights, pulled-out boxes, outlet, poster, backdrop and size are changed in the quote editor. The other tabs of this window are the settings every input has.</translation>
+        <translation>A quote&apos;s text, highlights, pull-out boxes, outlet, poster, background and size are edited in the Quote editor. The other tabs of this window are the settings every input has.</translation>
     </message>
     <message>
         <source>내용 편집...</source>
@@ -10469,7 +10500,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>클릭 = %1, 더블클릭 = 입력 설정, 끌어서 다른 입력 위에 놓기 = 순서 이동, 제목 오른쪽 클릭 = 접기</source>
-        <translation>Click = %1, double-click = input settings, drag onto another input = move, right-click the title = fold</translation>
+        <translation>Click = %1, double-click = input settings, drag onto another input = move, right-click the title = collapse</translation>
     </message>
     <message>
         <source>입력 닫기 (실행 취소 가능)</source>
@@ -10497,7 +10528,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>컷: 이 입력을 즉시 송출</source>
-        <translation>Cut: put this input on air at once</translation>
+        <translation>Cut: send this input to the output now</translation>
     </message>
     <message>
         <source>반복 재생 켜기/끄기</source>
@@ -10557,11 +10588,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>스냅샷 만들기</source>
-        <translation>Take snapshot</translation>
+        <translation>Create snapshot</translation>
     </message>
     <message>
         <source>이동</source>
-        <translation>Move</translation>
+        <translation>Move to</translation>
     </message>
     <message>
         <source>컷</source>
@@ -11054,7 +11085,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>선택한 비디오는 인터레이스</source>
-        <translation>The selected video is interlaced</translation>
+        <translation>Selected video is interlaced</translation>
     </message>
     <message>
         <source>인터레이스 처리는 다음 단계에서 구현합니다</source>
@@ -11132,10 +11163,6 @@ Graphics adapter: %1</translation>
         <translation>Fetching...</translation>
     </message>
     <message>
-        <source>댓글 %1</source>
-        <translation>%1 comments</translation>
-    </message>
-    <message>
         <source>%1위</source>
         <translation>#%1</translation>
     </message>
@@ -11146,10 +11173,6 @@ Graphics adapter: %1</translation>
     <message>
         <source>%1 받음 · 맞는 기사가 없습니다</source>
         <translation>Received at %1 · no matching articles</translation>
-    </message>
-    <message>
-        <source>%1 받음 · 오늘 %2건</source>
-        <translation>Received at %1 · %2 articles today</translation>
     </message>
     <message>
         <source> (기사 서비스의 지난 목록)</source>
@@ -11170,6 +11193,20 @@ Graphics adapter: %1</translation>
     <message>
         <source>기사 열기 (브라우저)</source>
         <translation>Open article (browser)</translation>
+    </message>
+    <message numerus="yes">
+        <source>댓글 %Ln</source>
+        <translation>
+            <numerusform>%Ln comment</numerusform>
+            <numerusform>%Ln comments</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 받음 · 오늘 %Ln건</source>
+        <translation>
+            <numerusform>Received at %1 · %Ln article today</numerusform>
+            <numerusform>Received at %1 · %Ln articles today</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -11260,11 +11297,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source> (지원하지 않는 파일 %1개는 건너뜀)</source>
-        <translation>(unsupported files skipped: %1)</translation>
+        <translation> (unsupported files skipped: %1)</translation>
     </message>
     <message>
         <source> — 실패: %1</source>
-        <translation>— failed: %1</translation>
+        <translation> — failed: %1</translation>
     </message>
     <message>
         <source>끌어서 오디오 믹서 폭 조절</source>
@@ -11460,7 +11497,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>최근 10초 동안 잃은 것: 프레임 %1, 소리 끊김 %2번</source>
-        <translation>Lost in the last 10 s: %1 frames, %2 sound gaps</translation>
+        <translation>Lost in the last 10 s: frames %1, sound gaps %2</translation>
     </message>
     <message>
         <source>녹화를 멈췄습니다. 파일에 아직 쓰는 중: 남은 그림 %1초 분량
@@ -11660,7 +11697,7 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::MonitorView</name>
     <message>
         <source>누르면: 그래픽과 함께 쓰기로 바꾸기</source>
-        <translation>Press: switch to using it with the graphic</translation>
+        <translation>Click: switch to &apos;Use with graphics&apos;</translation>
     </message>
     <message>
         <source>송출 중인 오버레이:</source>
@@ -11668,7 +11705,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>미리보기에 올린 오버레이:</source>
-        <translation>Overlays in preview:</translation>
+        <translation>Overlays armed on Preview:</translation>
     </message>
     <message>
         <source>오버레이 %1: %2</source>
@@ -11680,39 +11717,39 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>(화면 전체를 덮음)</source>
-        <translation>(covers the whole screen)</translation>
+        <translation>(covers the whole picture)</translation>
     </message>
     <message>
         <source>누르면: 하나씩 또는 모두 끄기</source>
-        <translation>Press: turn off one or all</translation>
+        <translation>Click: switch one or all off</translation>
     </message>
     <message>
         <source>오버레이 %1 끄기</source>
-        <translation>Turn off overlay %1</translation>
+        <translation>Overlay %1 off</translation>
     </message>
     <message>
         <source>이 화면의 오버레이 모두 끄기</source>
-        <translation>Turn off all overlays of this screen</translation>
+        <translation>All overlays of this monitor off</translation>
     </message>
     <message>
         <source>불투명한 화면 전체 크기의 입력이 오버레이에 있으면 그 아래(컷·미리보기로 고른 입력)는 보이지 않습니다.</source>
-        <translation>When an opaque full-screen input is on an overlay, what is below it (the input chosen by cut or preview) cannot be seen.</translation>
+        <translation>While an opaque full-screen input is on an overlay, what is under it, the input you cut to or put on Preview, cannot be seen.</translation>
     </message>
     <message>
         <source>오버레이 %1 끄기 (%2)</source>
-        <translation>Turn off overlay %1 (%2)</translation>
+        <translation>Overlay %1 off (%2)</translation>
     </message>
     <message>
         <source>오버레이 %1 (%2)이(가) 화면 전체를 덮고 있습니다 — 아래 화면이 보이지 않습니다</source>
-        <translation>Overlay %1 (%2) covers the whole screen — the picture below cannot be seen</translation>
+        <translation>Overlay %1 (%2) covers the whole picture — nothing under it can be seen</translation>
     </message>
     <message>
         <source>송출 중인 %1의 수정본이 미리보기 전체를 덮고 있습니다 — 적용하거나 되돌리면 아래 화면이 보입니다</source>
-        <translation>The edited version of %1, on air, covers the whole preview — apply or undo it to see the picture below</translation>
+        <translation>The staged edit of %1 (on air) covers the whole Preview — apply or revert it to see the picture under it</translation>
     </message>
     <message>
         <source>모두 끄기</source>
-        <translation>Turn all off</translation>
+        <translation>All off</translation>
     </message>
     <message>
         <source>끄기</source>
@@ -11720,15 +11757,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>페이드 투 블랙 (FTB) — 송출 화면이 검은색입니다</source>
-        <translation>Fade to black (FTB) — the output picture is black</translation>
+        <translation>Fade to Black (FTB) — Output is black</translation>
     </message>
     <message>
         <source>인용 배경이 꽉 차 있어 아래 화면을 가립니다. 영상 위에 얹으려면 인용 편집에서 배경을 &apos;투명&apos;으로 바꾸세요.</source>
-        <translation>The quote&apos;s backdrop is full and hides the picture below. To lay it over video, set the backdrop to &apos;Transparent&apos; in the quote editor.</translation>
+        <translation>The quote&apos;s background fills the frame and hides the picture under it. To lay it over a picture, set its background to &apos;Transparent&apos; in the quote editor.</translation>
     </message>
     <message>
         <source>%1은(는) 화면을 꽉 채워 아래 화면을 가립니다. 영상 위에 얹으려면 배경이 투명한 그림을 쓰세요.</source>
-        <translation>%1 fills the screen and hides the picture below. To lay it over video, use a picture with a transparent background.</translation>
+        <translation>%1 fills the frame and hides the picture under it. To lay graphics over a picture, use one with a transparent background.</translation>
     </message>
 </context>
 <context>
@@ -11778,10 +11815,6 @@ Graphics adapter: %1</translation>
         <translation>Frames received %1, skipped %2, missed %3</translation>
     </message>
     <message>
-        <source>소리: %1채널, %2 Hz</source>
-        <translation>Sound: %1 channels, %2 Hz</translation>
-    </message>
-    <message>
         <source>주소: %1</source>
         <translation>Address: %1</translation>
     </message>
@@ -11800,10 +11833,6 @@ Graphics adapter: %1</translation>
     <message>
         <source>탈리: %1</source>
         <translation>Tally: %1</translation>
-    </message>
-    <message>
-        <source>다시 연결 %1번</source>
-        <translation>Reconnected %1 times</translation>
     </message>
     <message>
         <source>NDI® 입력 설정 - %1</source>
@@ -11852,6 +11881,20 @@ Graphics adapter: %1</translation>
     <message>
         <source>NDI® 설정...</source>
         <translation>NDI® Settings...</translation>
+    </message>
+    <message numerus="yes">
+        <source>소리: %n채널, %2 Hz</source>
+        <translation>
+            <numerusform>Sound: %n channel, %2 Hz</numerusform>
+            <numerusform>Sound: %n channels, %2 Hz</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>다시 연결 %n번</source>
+        <translation>
+            <numerusform>Reconnected %n time</numerusform>
+            <numerusform>Reconnected %n times</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -11925,12 +11968,15 @@ Graphics adapter: %1</translation>
         <translation>Looking for NDI sources on the same network...</translation>
     </message>
     <message>
-        <source>NDI 소스 %1개</source>
-        <translation>%1 NDI sources</translation>
-    </message>
-    <message>
         <source>(더 찾는 주소: %1)</source>
         <translation>(more addresses to look at: %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>NDI 소스 %n개</source>
+        <translation>
+            <numerusform>%n NDI source</numerusform>
+            <numerusform>%n NDI sources</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -11960,11 +12006,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>티커 분류 글자 / 칩</source>
-        <translation>Ticker category text / chip</translation>
+        <translation>Ticker section text / chip</translation>
     </message>
     <message>
         <source>시계 글자 / 칸</source>
-        <translation>Clock text / box</translation>
+        <translation>Clock text / cell</translation>
     </message>
     <message>
         <source>프로그램 버그 글자 / 상자</source>
@@ -11980,16 +12026,16 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>+ 새 헤드라인 ▾</source>
-        <translation>+ New headline ▾</translation>
+        <translation>+ New Headline ▾</translation>
     </message>
     <message>
         <source>모양을 골라 새 헤드라인을 만듭니다. [바로 송출] 또는 [목록에 넣기]로 마칠 때까지 송출 화면과 목록은 그대로입니다.</source>
-        <translation>Choose a look to make a new headline. The output and the list stay as they are until it is finished with [Air now] or [Add to list].</translation>
+        <translation>Pick a shape to make a new headline. The air and the list stay as they are until you finish it with [Air Now] or [Add to List].</translation>
     </message>
     <message>
         <source>일반</source>
         <extracomment>headline form: plain, not a quote</extracomment>
-        <translation>General</translation>
+        <translation>Plain</translation>
     </message>
     <message>
         <source>인용형 (인물 + 발언)</source>
@@ -12005,15 +12051,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>속보</source>
-        <translation>Breaking</translation>
+        <translation>Breaking News</translation>
     </message>
     <message>
         <source>헤드라인 목록 (%1)</source>
-        <translation>Headline list (%1)</translation>
+        <translation>Headline List (%1)</translation>
     </message>
     <message>
         <source>한 번 누르면 그 헤드라인을 고치고 (송출 화면은 그대로), 두 번 누르면 그 헤드라인을 내보냅니다. 끌어서 순서를 바꿉니다.</source>
-        <translation>One click edits that headline (the output stays as it is), a double-click sends it out. Drag to change the order.</translation>
+        <translation>One click edits that headline (the air stays as it is), a double click puts it on screen. Drag to reorder.</translation>
     </message>
     <message>
         <source>붙여 넣기...</source>
@@ -12025,7 +12071,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인 목록을 파일(.zevoheadlines)로 저장하거나, 저장한 목록을 이 목록 끝에 불러옵니다.</source>
-        <translation>Saves the headline list to a file (.zevoheadlines), or loads a saved list onto the end of this one.</translation>
+        <translation>Saves the headline list as a file (.zevoheadlines), or loads a saved list at the end of this list.</translation>
     </message>
     <message>
         <source>목록 저장...</source>
@@ -12045,19 +12091,19 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>이 헤드라인으로</source>
-        <translation>To this headline</translation>
+        <translation>Show This Headline</translation>
     </message>
     <message>
         <source>목록의 이전 / 다음 헤드라인을 냅니다 (송출 중이면 바로 바뀝니다. 끝에서는 처음으로 돌아갑니다).</source>
-        <translation>Sends the previous / next headline of the list (changes at once while on air; after the end it goes back to the start).</translation>
+        <translation>Shows the previous / next headline of the list (on air it changes at once; after the last one it goes back to the first).</translation>
     </message>
     <message>
         <source>고른 헤드라인을 냅니다 (송출 중이면 바로 바뀝니다).</source>
-        <translation>Sends the chosen headline (changes at once while on air).</translation>
+        <translation>Shows the chosen headline (on air it changes at once).</translation>
     </message>
     <message>
         <source>이 헤드라인의 형식(일반 / 인용형)과 칩(순위 · 주제 · 속보)</source>
-        <translation>This headline&apos;s form (plain / quote) and chip (rank · topic · breaking)</translation>
+        <translation>This headline&apos;s format (plain / quote form) and chip (rank · topic · breaking)</translation>
     </message>
     <message>
         <source>형식</source>
@@ -12089,15 +12135,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>새 헤드라인 버리기</source>
-        <translation>Discard the new headline</translation>
+        <translation>Discard New Headline</translation>
     </message>
     <message>
         <source>기사를 누르면 편집 중인 헤드라인의 글로 들어갑니다. 송출 중이면 [적용]을 눌러야 나갑니다.</source>
-        <translation>Clicking an article puts it into the text of the headline being edited. While on air it goes out only with [Apply].</translation>
+        <translation>Click an article to make it the text of the headline being edited. On air, press [Apply] to send it out.</translation>
     </message>
     <message>
         <source>기다리는 변경을 송출에 내보냅니다 (Enter)</source>
-        <translation>Sends the waiting changes to air (Enter)</translation>
+        <translation>Puts the waiting changes on air (Enter)</translation>
     </message>
     <message>
         <source>내용</source>
@@ -12117,7 +12163,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>줄 자동</source>
-        <translation>Lines automatic</translation>
+        <translation>Lines: auto</translation>
     </message>
     <message>
         <source>1줄</source>
@@ -12133,7 +12179,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>초안 (송출 안 됨)</source>
-        <translation>Draft (not aired)</translation>
+        <translation>Draft (not on air)</translation>
     </message>
     <message>
         <source>상단 띠</source>
@@ -12149,7 +12195,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>‘핵심어’ 서술 (16자 권장)</source>
-        <translation>&apos;Keyword&apos; line (16 characters advised)</translation>
+        <translation>‘Key word’ and a phrase (16 characters recommended)</translation>
     </message>
     <message>
         <source>프로그램 버그</source>
@@ -12173,11 +12219,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>다음 헤드라인으로 넣기</source>
-        <translation>Put in as the next headline</translation>
+        <translation>Add as the next headline</translation>
     </message>
     <message>
         <source>입력하고 Enter: 지금 헤드라인 바로 다음에 들어갑니다</source>
-        <translation>Type and press Enter: it goes in right after the current headline</translation>
+        <translation>Type and press Enter: it goes right after the headline on air</translation>
     </message>
     <message>
         <source>설정</source>
@@ -12197,11 +12243,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인만 / 티커만인 뉴스 바 두 개를 오버레이 둘에 올리면 따로 넣고 뺄 수 있습니다. 둘 다 보이면 붙습니다.</source>
-        <translation>Two news bars, one headline only and one ticker only, on two overlays can be put in and out separately. When both show they join.</translation>
+        <translation>Put a headline-only and a ticker-only News Bar on two overlays to cut them in and out separately. When both show, they attach.</translation>
     </message>
     <message>
         <source>구성</source>
-        <translation>Layout</translation>
+        <translation>Parts</translation>
     </message>
     <message>
         <source>티커</source>
@@ -12209,11 +12255,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>인용 중 헤드라인 숨김</source>
-        <translation>Hide the headline during quotes</translation>
+        <translation>Hide the headline during a quote</translation>
     </message>
     <message>
         <source>애니메이션</source>
-        <translation>Animation</translation>
+        <translation>Animations</translation>
     </message>
     <message>
         <source>자동 넘김</source>
@@ -12221,11 +12267,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>헤드라인은 발언 자막이 뜨면 왼쪽 위로 접히고, 수어 창이 켜지면 좁아집니다 (그래픽 조정기). 넘치는 글은 미리보기에만 빨간 테두리로 알립니다.</source>
-        <translation>The headline folds to the top left when a statement caption appears, and narrows when the sign-language window is on (graphics coordinator). Text that overflows is marked with a red border in the preview only.</translation>
+        <translation>The headline folds to the top left when a speech caption comes up, and gets narrower when the sign language window is on (graphics coordinator). Text that does not fit gets a red frame, in the preview only.</translation>
     </message>
     <message>
         <source>헤드라인 글에 넣었습니다: %1</source>
@@ -12233,39 +12279,39 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>지금 송출 중인 헤드라인을 지울까요? [적용]을 누르면 다음 헤드라인이 화면에 나갑니다.</source>
-        <translation>Delete the headline now on air? With [Apply] the next headline goes on screen.</translation>
+        <translation>Delete the headline on air now? With [Apply] the next headline goes on screen.</translation>
     </message>
     <message>
         <source>목록 %1번에 넣었습니다. 송출 중이라 [적용]을 누르면 목록에 들어갑니다 (송출 화면은 그대로).</source>
-        <translation>Put in the list at %1. On air, so it goes into the list with [Apply] (the output stays as it is).</translation>
+        <translation>Added as number %1 of the list. On air, it goes into the list with [Apply] (the air stays as it is).</translation>
     </message>
     <message>
         <source>목록 %1번에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation>Put in the list at %1. The output stays as it is.</translation>
+        <translation>Added as number %1 of the list. The air stays as it is.</translation>
     </message>
     <message>
         <source>넣지 못했습니다.</source>
-        <translation>Could not put it in.</translation>
+        <translation>Could not add it.</translation>
     </message>
     <message>
         <source>%1번 헤드라인을 송출했습니다.</source>
-        <translation>Headline %1 sent to air.</translation>
+        <translation>Headline %1 is on air.</translation>
     </message>
     <message>
         <source>송출 중이 아니어서 %1번을 지금 헤드라인으로 했습니다 (송출 화면은 그대로).</source>
-        <translation>Not on air, so headline %1 became the current headline (the output stays as it is).</translation>
+        <translation>Not on air, so number %1 is now the current headline (the air stays as it is).</translation>
     </message>
     <message>
         <source>새 헤드라인을 버렸습니다. 송출 화면과 목록은 그대로입니다.</source>
-        <translation>The new headline was discarded. The output and the list stay as they are.</translation>
+        <translation>New headline discarded. The air and the list stay as they are.</translation>
     </message>
     <message>
         <source>새 헤드라인이 아직 목록에 없습니다. 목록에 넣을까요?</source>
-        <translation>The new headline is not in the list yet. Put it in the list?</translation>
+        <translation>The new headline is not in the list yet. Add it to the list?</translation>
     </message>
     <message>
         <source>새 헤드라인 (아직 목록에 없음): [바로 송출] 또는 [목록에 넣기]로 마칩니다. 그 전에는 송출 화면도 목록도 그대로입니다.</source>
-        <translation>New headline (not in the list yet): finish with [Air now] or [Add to list]. Until then the output and the list stay as they are.</translation>
+        <translation>New headline (not in the list yet): finish it with [Air Now] or [Add to List]. Until then the air and the list stay as they are.</translation>
     </message>
     <message>
         <source>%1번 헤드라인을 고치는 중: 고친 것은 목록에 바로 저장되고, 지금 헤드라인은 그대로입니다.</source>
@@ -12273,15 +12319,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>송출 중 · 변경 대기: 표시한 칸이 [적용] (Enter)을 누르면 나갑니다. 미리보기에 적용될 모습이 보입니다.</source>
-        <translation>On air · changes waiting: the marked fields go out with [Apply] (Enter). The preview shows how it will look.</translation>
+        <translation>On air, changes waiting: the marked fields go on air with [Apply] (Enter). The preview shows the result.</translation>
     </message>
     <message>
         <source>송출 중: 고치는 내용은 바로 나가지 않고 [적용]을 기다립니다.</source>
-        <translation>On air: edits do not go out at once but wait for [Apply].</translation>
+        <translation>On air: changes wait for [Apply].</translation>
     </message>
     <message>
         <source>뉴스 바 편집 - %1</source>
-        <translation>News Bar Editor - %1</translation>
+        <translation>Edit News Bar - %1</translation>
     </message>
     <message>
         <source>새 헤드라인</source>
@@ -12301,11 +12347,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>(이름 직접)</source>
-        <translation>(name typed in)</translation>
+        <translation>(type the name)</translation>
     </message>
     <message>
         <source>대비가 낮습니다: %1 %2:1 (4.5:1 이상 권장)</source>
-        <translation>Low contrast: %1 %2:1 (4.5:1 or more advised)</translation>
+        <translation>Low contrast: %1 %2:1 (4.5:1 or more recommended)</translation>
     </message>
     <message>
         <source>헤드라인 글이 비어 있습니다.</source>
@@ -12313,19 +12359,19 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>지금 헤드라인이 칸에 다 들어가지 않습니다. 미리보기에 빨간 테두리가 보입니다.</source>
-        <translation>The current headline does not fit its box. The preview shows a red border.</translation>
+        <translation>The current headline does not fit its box. The preview shows a red frame.</translation>
     </message>
     <message>
         <source>헤드라인 칸에 다 들어가지 않습니다: 줄이세요.</source>
-        <translation>It does not fit the headline box: shorten it.</translation>
+        <translation>Does not fit the headline box: shorten it.</translation>
     </message>
     <message>
         <source>초안은 송출에 나가지 않습니다 (미리보기에만 보입니다).</source>
-        <translation>A draft does not go to air (it shows only in the preview).</translation>
+        <translation>A draft does not go on air (it shows on the preview only).</translation>
     </message>
     <message>
         <source>ZEVO 헤드라인 목록 (*.zevoheadlines)</source>
-        <translation>ZEVO headline lists (*.zevoheadlines)</translation>
+        <translation>ZEVO headline list (*.zevoheadlines)</translation>
     </message>
     <message>
         <source>헤드라인 붙여 넣기</source>
@@ -12345,19 +12391,11 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>목록 바꾸기</source>
-        <translation>Replace the list</translation>
+        <translation>Replace list</translation>
     </message>
     <message>
         <source>끝에 더하기</source>
-        <translation>Add to the end</translation>
-    </message>
-    <message>
-        <source>목록을 헤드라인 %1개로 바꿨습니다.</source>
-        <translation>The list was replaced with %1 headlines.</translation>
-    </message>
-    <message>
-        <source>헤드라인 %1개를 목록 끝에 넣었습니다.</source>
-        <translation>%1 headlines put at the end of the list.</translation>
+        <translation>Add at the end</translation>
     </message>
     <message>
         <source>헤드라인 목록 저장</source>
@@ -12388,16 +12426,12 @@ Graphics adapter: %1</translation>
         <translation>Could not read the list file: %1</translation>
     </message>
     <message>
-        <source>목록 파일의 헤드라인 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation>%1 headlines of the list file put at the end of the list. The output stays as it is.</translation>
-    </message>
-    <message>
         <source>(내용 없음)</source>
         <translation>(no content)</translation>
     </message>
     <message>
         <source>인용형</source>
-        <translation>Quote</translation>
+        <translation>Quote form</translation>
     </message>
     <message>
         <source>순위 %1</source>
@@ -12409,7 +12443,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>● 송출 중</source>
-        <translation>● Sending</translation>
+        <translation>● On air</translation>
     </message>
     <message>
         <source>● 지금</source>
@@ -12425,87 +12459,87 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>[+ 새 헤드라인]으로 헤드라인을 여러 개 준비해 두고, 눌러서 바꿉니다 (◀ 이전 헤드라인 / 다음 헤드라인 ▶).</source>
-        <translation>Prepare several headlines with [+ New headline] and switch by clicking (◀ Previous headline / Next headline ▶).</translation>
+        <translation>Prepare several headlines with [+ New Headline] and switch by clicking (◀ Previous headline / Next headline ▶).</translation>
     </message>
     <message>
         <source>헤드라인 %1개 · 지금 %2번 · 다음 헤드라인 ▶ = %3번. 한 번 눌러 고치고, 두 번 눌러 내보냅니다 (HeadlineNext / HeadlinePrevious로도 바꿉니다).</source>
-        <translation>%1 headlines · now %2 · Next headline ▶ = %3. One click edits, a double-click sends it out (HeadlineNext / HeadlinePrevious switch too).</translation>
+        <translation>%1 headlines · now number %2 · Next Headline ▶ = number %3. One click edits, a double click puts it on screen (HeadlineNext / HeadlinePrevious change it too).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 송출 화면은 그대로 두고 목록 끝(%1번)에 넣습니다.</source>
-        <translation>[Add to list] puts it at the end of the list (%1), leaving the output as it is.</translation>
+        <translation>[Add to List] Puts it at the end of the list (number %1); the air stays as it is.</translation>
     </message>
     <message>
         <source>[목록에 넣기] 목록 끝(%1번)에 넣습니다. 송출 중이라 [적용]을 기다립니다 (송출 화면은 그대로).</source>
-        <translation>[Add to list] puts it at the end of the list (%1). On air, so it waits for [Apply] (the output stays as it is).</translation>
+        <translation>[Add to List] puts it at the end of the list (%1). On air, so it waits for [Apply] (the output stays as it is).</translation>
     </message>
     <message>
         <source>[바로 송출] 초안은 송출되지 않습니다: 상태를 승인으로 바꾸세요.</source>
-        <translation>[Air now] A draft does not go to air: set the state to Approved.</translation>
+        <translation>[Air Now] A draft does not go to air: set the state to Approved.</translation>
     </message>
     <message>
         <source>[목록에 넣기] 헤드라인 글을 먼저 쓰세요.</source>
-        <translation>[Add to list] Write the headline text first.</translation>
+        <translation>[Add to List] Write the headline text first.</translation>
     </message>
     <message>
         <source>[바로 송출] 헤드라인 글을 먼저 쓰세요.</source>
-        <translation>[Air now] Write the headline text first.</translation>
+        <translation>[Air Now] Write the headline text first.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 헤드라인이 목록 %1번에 들어가 지금 헤드라인이 됩니다 (송출 중이 아님).</source>
-        <translation>[Air now] This new headline goes into the list at %1 and becomes the current headline (not on air).</translation>
+        <translation>[Air Now] This new headline goes into the list at %1 and becomes the current headline (not on air).</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 헤드라인을 목록 %1번(지금 헤드라인 다음)에 넣고 바로 송출합니다. 기다리는 변경도 함께 나갑니다.</source>
-        <translation>[Air now] Puts this new headline into the list at %1 (after the current headline) and sends it to air at once. The waiting changes go out too.</translation>
+        <translation>[Air Now] Puts this new headline into the list at %1 (after the current headline) and sends it to air at once. The waiting changes go out too.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 헤드라인을 목록 %1번(지금 헤드라인 다음)에 넣고 바로 송출합니다.</source>
-        <translation>[Air now] Puts this new headline into the list at %1 (after the current headline) and sends it to air at once.</translation>
+        <translation>[Air Now] Puts this new headline into the list at %1 (after the current headline) and sends it to air at once.</translation>
     </message>
     <message>
         <source>[목록에 넣기] [+ 새 헤드라인]으로 만든 헤드라인을 목록에 넣습니다.</source>
-        <translation>[Add to list] Puts the headline made with [+ New headline] into the list.</translation>
+        <translation>[Add to List] Puts the headline made with [+ New Headline] into the list.</translation>
     </message>
     <message>
         <source>[바로 송출] 헤드라인이 없습니다: [+ 새 헤드라인]으로 만드세요.</source>
-        <translation>[Air now] There is no headline: make one with [+ New headline].</translation>
+        <translation>[Air Now] There is no headline: make one with [+ New Headline].</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 이 헤드라인은 목록에 있고, 고친 것은 [적용]을 기다립니다.</source>
-        <translation>[Add to list] Not needed: this headline is in the list, and the edits wait for [Apply].</translation>
+        <translation>[Add to List] Not needed: this headline is in the list, and the edits wait for [Apply].</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 이 헤드라인은 목록에 있고, 고친 것은 바로 반영됩니다.</source>
-        <translation>[Add to list] Not needed: this headline is in the list, and the edits apply at once.</translation>
+        <translation>[Add to List] Not needed: this headline is in the list, and the edits apply at once.</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 헤드라인이 지금 헤드라인이 됩니다 (송출 중이 아님).</source>
-        <translation>[Air now] Headline %1 becomes the current headline (not on air).</translation>
+        <translation>[Air Now] Headline %1 becomes the current headline (not on air).</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 헤드라인을 바로 송출합니다. 기다리는 변경도 함께 나갑니다.</source>
-        <translation>[Air now] Sends headline %1 to air at once. The waiting changes go out too.</translation>
+        <translation>[Air Now] Sends headline %1 to air at once. The waiting changes go out too.</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 헤드라인을 바로 송출합니다.</source>
-        <translation>[Air now] Sends headline %1 to air at once.</translation>
+        <translation>[Air Now] Sends headline %1 to air at once.</translation>
     </message>
     <message>
         <source>[바로 송출] 기다리는 변경을 지금 송출합니다 ([적용]과 같습니다).</source>
-        <translation>[Air now] Sends the waiting changes to air now (the same as [Apply]).</translation>
+        <translation>[Air Now] Puts the waiting changes on air now (the same as [Apply]).</translation>
     </message>
     <message>
         <source>[바로 송출] 뺀 헤드라인을 다시 넣어 송출합니다.</source>
-        <translation>[Air now] Puts the removed headline back in and sends it to air.</translation>
+        <translation>[Air Now] Puts the removed headline back in and sends it to air.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 헤드라인은 지금 송출 중입니다. 고치면 [적용]을 기다립니다.</source>
-        <translation>[Air now] This headline is on air now. Edits wait for [Apply].</translation>
+        <translation>[Air Now] This headline is on air now. Edits wait for [Apply].</translation>
     </message>
     <message>
         <source>[바로 송출] 이미 지금 헤드라인입니다 (송출 중이 아님).</source>
-        <translation>[Air now] It is already the current headline (not on air).</translation>
+        <translation>[Air Now] It is already the current headline (not on air).</translation>
     </message>
     <message>
         <source>템플릿</source>
@@ -12525,15 +12559,15 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>헤드라인 자리</source>
-        <translation>Headline place</translation>
+        <translation>Headline placement</translation>
     </message>
     <message>
         <source>하단 큰 박스</source>
-        <translation>Large lower box</translation>
+        <translation>Big bottom box</translation>
     </message>
     <message>
         <source>티커 붙임 (전체 폭)</source>
-        <translation>Ticker attached (full width)</translation>
+        <translation>Attached ticker (full width)</translation>
     </message>
     <message>
         <source>왼쪽 위 태그</source>
@@ -12561,15 +12595,15 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source>지금 템플릿·색·위치를 새로 만드는 뉴스 바의 기본값으로 저장합니다 (이미 있는 뉴스 바는 그대로)</source>
-        <translation>Saves the current template, colours and position as the default for news bars made from now on (existing news bars stay as they are)</translation>
+        <translation>Saves the current template, colours and position as the default for new news bars (existing news bars stay as they are)</translation>
     </message>
     <message>
         <source>기본값 되돌리기</source>
-        <translation>Restore defaults</translation>
+        <translation>Reset default</translation>
     </message>
     <message>
         <source>새 뉴스 바를 처음 기본값(기본형 · A · 테마 색)으로</source>
-        <translation>New news bars back to the first defaults (basic · A · theme colours)</translation>
+        <translation>New news bars back to the factory default (Classic · A · theme colours)</translation>
     </message>
     <message>
         <source>내 템플릿으로 저장</source>
@@ -12577,7 +12611,7 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source>지금 템플릿과 색을 이름을 붙여 [템플릿] 탭의 내 템플릿에 더합니다</source>
-        <translation>Adds the current template and colours, with a name, to My templates on the [Template] tab</translation>
+        <translation>Adds the current template and colours, with a name, to My templates in the [Templates] tab</translation>
     </message>
     <message>
         <source>헤드라인 / 티커</source>
@@ -12649,11 +12683,11 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source>테마 기본값으로</source>
-        <translation>To the theme defaults</translation>
+        <translation>Theme defaults</translation>
     </message>
     <message>
         <source>기본</source>
-        <translation>Basic</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>없음</source>
@@ -12661,11 +12695,11 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source>채널 버그 테두리 없이</source>
-        <translation>Channel bug without outline</translation>
+        <translation>Channel bug without its outline</translation>
     </message>
     <message>
         <source>기본값으로 저장했습니다. 새로 만드는 뉴스 바부터 이 모양으로 시작합니다.</source>
-        <translation>Saved as the default. News bars made from now on start with this look.</translation>
+        <translation>Saved as the default. New news bars start with this look.</translation>
     </message>
     <message>
         <source>저장함</source>
@@ -12673,7 +12707,7 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source>새 뉴스 바의 기본값을 처음 값으로 되돌렸습니다.</source>
-        <translation>The defaults of new news bars are back to the first values.</translation>
+        <translation>The default for new news bars is back to the factory one.</translation>
     </message>
     <message>
         <source>이름</source>
@@ -12685,7 +12719,7 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source>팔레트: %1 · 팔레트는 [템플릿] 탭에서 모든 칸을 한 번에 바꿉니다. 칸마다 바꾸면 내 색이 됩니다.</source>
-        <translation>Palette: %1 · the palette on the [Template] tab changes every field at once. Changing a field on its own makes it my colours.</translation>
+        <translation>Palette: %1 · a palette in the [Templates] tab changes every slot at once. Changing a slot makes your own colours.</translation>
     </message>
     <message>
         <source>테마 (%1)</source>
@@ -12709,7 +12743,7 @@ Top-left tag: a small tag under the top band</translation>
     </message>
     <message>
         <source> (처음 기본값)</source>
-        <translation> (first defaults)</translation>
+        <translation> (factory default)</translation>
     </message>
     <message>
         <source>한 줄에 하나: 분류|글 (예: 경제|…)
@@ -12735,7 +12769,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>+ 실시간 기사…</source>
-        <translation>+ Live articles…</translation>
+        <translation>+ Live news…</translation>
     </message>
     <message>
         <source>오늘 기사 가운데 댓글이 많은 1~10위, 또는 최신 기사를 기사 서비스에서 받아 티커에 차례로 내보냅니다.</source>
@@ -12747,7 +12781,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>흐름</source>
-        <translation>Flow</translation>
+        <translation>Scroll</translation>
     </message>
     <message>
         <source>티커 적용</source>
@@ -12779,7 +12813,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source> 분마다</source>
-        <translation> min each</translation>
+        <translation> min interval</translation>
     </message>
     <message>
         <source>지금 새로 고침</source>
@@ -12807,7 +12841,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>(빈 줄)</source>
-        <translation>(empty line)</translation>
+        <translation>(empty row)</translation>
     </message>
     <message>
         <source>도시 더하기</source>
@@ -12819,7 +12853,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>날씨 자료: 기상청 (자료: 기상청, 공공누리 제1유형), 해외·대체: 노르웨이 기상청 MET Norway (CC BY 4.0). 화면에는 날씨 줄만 나가고, 출처는 정보 창에 있습니다. 피드에서 가져온 제목은 그대로 송출되며, 헤드라인을 쓸 권리는 사용자에게 있어야 합니다.</source>
-        <translation>Weather data: KMA (Source: KMA, KOGL Type 1), abroad and fallback: the Norwegian Meteorological Institute MET Norway (CC BY 4.0). Only the weather line goes on screen; the credits are in the About window. Titles taken from feeds go to air as they are, and the user must have the rights to use the headlines.</translation>
+        <translation>Weather data: Korea Meteorological Administration (KMA, KOGL Type 1); abroad and fallback: the Norwegian Meteorological Institute, MET Norway (CC BY 4.0). Only the weather lines go on air; the credit is in About. Titles fetched from a feed go on air as they are, and you must have the rights to use the headlines.</translation>
     </message>
     <message>
         <source>시각</source>
@@ -12835,7 +12869,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>뉴스 피드 더하기</source>
-        <translation>Add news feed</translation>
+        <translation>Add a news feed</translation>
     </message>
     <message>
         <source>뉴스</source>
@@ -12843,7 +12877,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>쉼표로 낱말 (비우면 전부)</source>
-        <translation>Words separated by commas (empty for all)</translation>
+        <translation>Words, comma separated (empty = all)</translation>
     </message>
     <message>
         <source> 분</source>
@@ -12863,7 +12897,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>최대 항목</source>
-        <translation>Most items</translation>
+        <translation>Maximum items</translation>
     </message>
     <message>
         <source>새로 고침</source>
@@ -12871,11 +12905,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>가져온 제목은 그대로 송출됩니다. 헤드라인을 쓸 권리는 사용자에게 있어야 합니다.</source>
-        <translation>Titles taken in go to air as they are. The user must have the rights to use the headlines.</translation>
+        <translation>Fetched titles go on air as they are. You must have the rights to use the headlines.</translation>
     </message>
     <message>
         <source>실시간 기사 더하기</source>
-        <translation>Add live articles</translation>
+        <translation>Add live news</translation>
     </message>
     <message>
         <source>실시간</source>
@@ -12883,11 +12917,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>댓글 많은 순 (1위, 2위 …)</source>
-        <translation>Most comments first (1st, 2nd …)</translation>
+        <translation>Most comments (#1, #2 …)</translation>
     </message>
     <message>
         <source>최신순 (시각과 함께)</source>
-        <translation>Latest first (with the time)</translation>
+        <translation>Latest (with the time)</translation>
     </message>
     <message>
         <source>전체 분야</source>
@@ -12899,19 +12933,19 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>제목 뒤에 언론사 이름 (권장)</source>
-        <translation>Outlet name after the title (advised)</translation>
+        <translation>Outlet name after the title (recommended)</translation>
     </message>
     <message>
         <source>정렬</source>
-        <translation>Order</translation>
+        <translation>Sort</translation>
     </message>
     <message>
         <source>분야</source>
-        <translation>Section</translation>
+        <translation>Topic</translation>
     </message>
     <message>
         <source>보여 줄 기사</source>
-        <translation>Articles to show</translation>
+        <translation>Articles shown</translation>
     </message>
     <message>
         <source>오늘 기사의 제목을 기사 서비스에서 받아 그대로 송출합니다. 제목은 각 언론사의 것이니 언론사 이름을 함께 보여 주세요.</source>
@@ -12927,35 +12961,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: %1</source>
-        <translation>e.g. %1</translation>
-    </message>
-    <message>
-        <source>자동 날씨: %1곳 중 %2곳 받음</source>
-        <translation>Automatic weather: %2 of %1 places received</translation>
-    </message>
-    <message>
-        <source> (%1곳은 지난 값)</source>
-        <translation> (%1 places with earlier values)</translation>
-    </message>
-    <message>
-        <source>자료: 기상청 %1곳</source>
-        <translation>Source: KMA %1 places</translation>
-    </message>
-    <message>
-        <source>MET Norway %1곳</source>
-        <translation>MET Norway %1 places</translation>
+        <translation>Example: %1</translation>
     </message>
     <message>
         <source>자동 날씨: 위도·경도가 있는 도시가 없습니다.</source>
-        <translation>Automatic weather: no city has latitude and longitude.</translation>
-    </message>
-    <message>
-        <source>피드 %1: 제목 %2개</source>
-        <translation>Feed %1: %2 titles</translation>
+        <translation>Automatic weather: no city has a latitude and longitude.</translation>
     </message>
     <message>
         <source> (지난 값: %1)</source>
-        <translation> (earlier values: %1)</translation>
+        <translation> (last value: %1)</translation>
     </message>
     <message>
         <source>피드 %1: 받지 못함 (%2)</source>
@@ -12967,19 +12981,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>실시간 기사 (최신순</source>
-        <translation>Live articles (latest first</translation>
+        <translation>Live news (latest</translation>
     </message>
     <message>
         <source>실시간 기사 (댓글순</source>
-        <translation>Live articles (most comments</translation>
-    </message>
-    <message>
-        <source>%1: %2건</source>
-        <translation>%1: %2 items</translation>
+        <translation>Live news (by comments</translation>
     </message>
     <message>
         <source>기사 서비스의 지난 목록</source>
-        <translation>The article service&apos;s earlier list</translation>
+        <translation>the news service&apos;s last list</translation>
     </message>
     <message>
         <source>%1: 받지 못함 (%2)</source>
@@ -12989,12 +12999,75 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
         <source>%1: 기다리는 중</source>
         <translation>%1: waiting</translation>
     </message>
+    <message numerus="yes">
+        <source>목록을 헤드라인 %n개로 바꿨습니다.</source>
+        <translation>
+            <numerusform>Replaced the list with %n headline.</numerusform>
+            <numerusform>Replaced the list with %n headlines.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>헤드라인 %n개를 목록 끝에 넣었습니다.</source>
+        <translation>
+            <numerusform>Added %n headline at the end of the list.</numerusform>
+            <numerusform>Added %n headlines at the end of the list.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>목록 파일의 헤드라인 %n개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
+        <translation>
+            <numerusform>Added the list file&apos;s %n headline at the end of the list. The air stays as it is.</numerusform>
+            <numerusform>Added the list file&apos;s %n headlines at the end of the list. The air stays as it is.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>자동 날씨: %n곳 중 %2곳 받음</source>
+        <translation>
+            <numerusform>Automatic weather: %2 of %n place received</numerusform>
+            <numerusform>Automatic weather: %2 of %n places received</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> (%n곳은 지난 값)</source>
+        <translation>
+            <numerusform> (%n with the last value)</numerusform>
+            <numerusform> (%n with the last value)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>자료: 기상청 %n곳</source>
+        <translation>
+            <numerusform>Source: KMA %n</numerusform>
+            <numerusform>Source: KMA %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>MET Norway %n곳</source>
+        <translation>
+            <numerusform>MET Norway %n</numerusform>
+            <numerusform>MET Norway %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>피드 %1: 제목 %n개</source>
+        <translation>
+            <numerusform>Feed %1: %n title</numerusform>
+            <numerusform>Feed %1: %n titles</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n건</source>
+        <translation>
+            <numerusform>%1: %n article</numerusform>
+            <numerusform>%1: %n articles</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::NewsBarForm</name>
     <message>
         <source>상단 띠(주제 태그)·헤드라인·티커를 한 입력으로 둡니다. 오버레이 채널 하나에 올려 두고 씁니다.</source>
-        <translation>Keeps the top band (topic tag), headline and ticker in one input. Put it on one overlay channel and use it there.</translation>
+        <translation>Keeps the top band (topic tag), the headline and the ticker in one input. Put it on one overlay channel and leave it there.</translation>
     </message>
     <message>
         <source>상단 띠</source>
@@ -13006,11 +13079,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>하단 큰 박스</source>
-        <translation>Large lower box</translation>
+        <translation>Big bottom box</translation>
     </message>
     <message>
         <source>티커 붙임 (전체 폭)</source>
-        <translation>Ticker attached (full width)</translation>
+        <translation>Attached ticker (full width)</translation>
     </message>
     <message>
         <source>왼쪽 위 태그</source>
@@ -13018,11 +13091,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>헤드라인 자리:</source>
-        <translation>Headline place:</translation>
+        <translation>Headline placement:</translation>
     </message>
     <message>
         <source>헤드라인 (선택, 한 줄에 하나):</source>
-        <translation>Headlines (optional, one a line):</translation>
+        <translation>Headlines (optional, one per line):</translation>
     </message>
     <message>
         <source>헤드라인</source>
@@ -13373,7 +13446,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: </source>
-        <translation>e.g.</translation>
+        <translation>e.g. </translation>
     </message>
     <message>
         <source>한빛일보</source>
@@ -13504,7 +13577,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: </source>
-        <translation>e.g.</translation>
+        <translation>e.g. </translation>
     </message>
     <message>
         <source>미래정책연구원</source>
@@ -13687,7 +13760,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>예: </source>
-        <translation>e.g.</translation>
+        <translation>e.g. </translation>
     </message>
     <message>
         <source>서울시청</source>
@@ -13905,16 +13978,22 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
         <translation>Network discovery is not available: %1. You can add by address.</translation>
     </message>
     <message>
-        <source>OMT 소스 %1개</source>
-        <translation>%1 OMT sources</translation>
-    </message>
-    <message>
         <source>같은 네트워크에서 OMT 소스를 찾는 중입니다...</source>
         <translation>Looking for OMT sources on the same network...</translation>
     </message>
-    <message>
-        <source>(다른 ZEVO용으로 지정된 소스 %1개는 숨김)</source>
-        <translation>(%1 sources meant for another ZEVO are hidden)</translation>
+    <message numerus="yes">
+        <source>OMT 소스 %n개</source>
+        <translation>
+            <numerusform>%n OMT source</numerusform>
+            <numerusform>%n OMT sources</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(다른 ZEVO용으로 지정된 소스 %n개는 숨김)</source>
+        <translation>
+            <numerusform>(%n source meant for another ZEVO is hidden)</numerusform>
+            <numerusform>(%n sources meant for another ZEVO are hidden)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -14218,7 +14297,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>모두 끄기</source>
-        <translation>Turn all off</translation>
+        <translation>All off</translation>
     </message>
     <message>
         <source>레이아웃 사용자 정의 - 멀티뷰 %1</source>
@@ -14997,11 +15076,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>새 인용 버리기</source>
-        <translation>Discard the new quote</translation>
+        <translation>Discard New Quote</translation>
     </message>
     <message>
         <source>기사를 누르면 편집 중인 인용에 들어갑니다 (언론사·헤드라인). 송출 중이면 [적용]을 눌러야 나갑니다.</source>
-        <translation>Clicking an article puts it into the quote being edited (outlet, headline). While on air it goes out only with [Apply].</translation>
+        <translation>Click an article to put it into the quote being edited (outlet · headline). On air, press [Apply] to send it out.</translation>
     </message>
     <message>
         <source>내용</source>
@@ -15017,7 +15096,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>모양을 골라 새 인용을 만듭니다. [바로 송출] 또는 [목록에 넣기]로 마칠 때까지 송출 화면과 목록은 그대로입니다.</source>
-        <translation>Choose a look to make a new quote. The output and the list stay as they are until it is finished with [Air now] or [Add to list].</translation>
+        <translation>Choose a look to make a new quote. The output and the list stay as they are until it is finished with [Air Now] or [Add to List].</translation>
     </message>
     <message>
         <source>인용 목록 (%1)</source>
@@ -15069,7 +15148,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>ZEVO 인용 목록 (*.zevoquotes)</source>
-        <translation>ZEVO quote lists (*.zevoquotes)</translation>
+        <translation>ZEVO quote list (*.zevoquotes)</translation>
     </message>
     <message>
         <source>인용 목록 저장</source>
@@ -15085,15 +15164,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>인용 목록을 저장하지 못했습니다.</source>
-        <translation>Could not save the quote list.</translation>
+        <translation>Failed to save the quote list.</translation>
     </message>
     <message>
         <source>목록 파일을 읽지 못했습니다: %1</source>
-        <translation>Could not read the list file: %1</translation>
-    </message>
-    <message>
-        <source>목록 파일의 인용 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation>%1 quotes of the list file put at the end of the list. The output stays as it is.</translation>
+        <translation>Failed to read the list file: %1</translation>
     </message>
     <message>
         <source>(내용 없음)</source>
@@ -15101,7 +15176,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>● 송출 중</source>
-        <translation>● Sending</translation>
+        <translation>● On air</translation>
     </message>
     <message>
         <source>● 지금</source>
@@ -15117,7 +15192,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>[+ 새 인용]으로 모양이 다른 인용도 여러 개 준비해 두고, 눌러서 바꿉니다 (◀ 이전 인용 / 다음 인용 ▶).</source>
-        <translation>Prepare several quotes, also of different looks, with [+ New quote] and switch by clicking (◀ Previous quote / Next quote ▶).</translation>
+        <translation>Prepare several quotes, also of different looks, with [+ New Quote] and switch by clicking (◀ Previous quote / Next quote ▶).</translation>
     </message>
     <message>
         <source>인용 %1개 · 지금 %2번 · 다음 인용 ▶ = %3번. 한 번 눌러 고치고, 두 번 눌러 내보냅니다 (QuoteItemNext / QuoteItemPrevious로도 바꿉니다).</source>
@@ -15145,11 +15220,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>발언</source>
-        <translation>Statements</translation>
+        <translation>Words</translation>
     </message>
     <message>
         <source>발언 원문 (고치지 않고 그대로)</source>
-        <translation>Original statement (as it is, unedited)</translation>
+        <translation>The words as said (unchanged)</translation>
     </message>
     <message>
         <source>형광펜</source>
@@ -15157,7 +15232,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>글을 골라 누르면 핵심 구절이 됩니다 (강조 글자색). 다시 누르면 풀립니다.</source>
-        <translation>Select text and press to make it a key phrase (accent text colour). Press again to undo.</translation>
+        <translation>Select words and press to make them the key phrase (accent text colour). Press again to undo.</translation>
     </message>
     <message>
         <source>맥락</source>
@@ -15165,11 +15240,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>11월 9일, 시민 토론회</source>
-        <translation>9 November, citizens&apos; forum</translation>
+        <translation>Nov 9, citizens&apos; forum</translation>
     </message>
     <message>
         <source>기사 머리 (출처)</source>
-        <translation>Article header (source)</translation>
+        <translation>Article head (source)</translation>
     </message>
     <message>
         <source>주소</source>
@@ -15181,11 +15256,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>기사 정보 가져오기</source>
-        <translation>Fetch article information</translation>
+        <translation>Get article information</translation>
     </message>
     <message>
         <source>누를 때 한 번, 공개 페이지의 Open Graph 태그(매체·제목·사진 주소·입력 시각)만 읽습니다. 가져온 값은 고칠 수 있습니다.</source>
-        <translation>On each press, reads only the Open Graph tags of the public page (outlet, title, photo address, time published). The fetched values can be edited.</translation>
+        <translation>Reads only the Open Graph tags of the public page (outlet, headline, picture address, published time), once, when pressed. What it fills in can be edited.</translation>
     </message>
     <message>
         <source>매체</source>
@@ -15205,7 +15280,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>입력 날짜</source>
-        <translation>Date published</translation>
+        <translation>Published date</translation>
     </message>
     <message>
         <source>시각</source>
@@ -15217,15 +15292,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>기사 제목 카드</source>
-        <translation>Article headline card</translation>
+        <translation>Headline card</translation>
     </message>
     <message>
         <source>기사 주소 (선택: 언론사 이름과 제목을 채웁니다)</source>
-        <translation>Article address (optional: fills in the outlet&apos;s name and the title)</translation>
+        <translation>Article address (optional: fills the outlet name and the headline)</translation>
     </message>
     <message>
         <source>누를 때 한 번, 공개 페이지의 Open Graph 태그(언론사·제목·대표 사진 주소·입력 시각)만 읽습니다. 비어 있는 칸만 채우고 줄은 바꾸지 않습니다.</source>
-        <translation>On each press, reads only the Open Graph tags of the public page (outlet, title, lead photo address, time published). Fills only empty fields and does not change the lines.</translation>
+        <translation>Reads only the public page&apos;s Open Graph tags (outlet, title, main photo address, published time), once, when pressed. Fills only empty fields and does not change the line breaks.</translation>
     </message>
     <message>
         <source>언론사</source>
@@ -15233,7 +15308,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>언론사 이름 (직접 입력)</source>
-        <translation>Outlet name (typed in)</translation>
+        <translation>Outlet name (typed)</translation>
     </message>
     <message>
         <source>언론사 목록...</source>
@@ -15245,7 +15320,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>헤드라인 (Enter = 줄바꿈, 3줄까지). 글자 크기는 화면 폭에 맞게 줄어들기만 합니다.</source>
-        <translation>Headline (Enter = new line, up to 3 lines). The text size only shrinks to fit the screen width.</translation>
+        <translation>Headline (Enter = new line, up to 3 lines). The type only gets smaller to fit the screen width.</translation>
     </message>
     <message>
         <source>짧은 이름</source>
@@ -15253,11 +15328,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>로고 없을 때 점 표시</source>
-        <translation>Show a dot when there is no logo</translation>
+        <translation>Dot when there is no logo</translation>
     </message>
     <message>
         <source>날짜·기자 줄</source>
-        <translation>Date and reporter line</translation>
+        <translation>Date · reporter line</translation>
     </message>
     <message>
         <source>날짜</source>
@@ -15269,7 +15344,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>자동 (온라인 = 넓게, 방송 세이프 = 안전 폭)</source>
-        <translation>Automatic (online = wide, broadcast safe = safe width)</translation>
+        <translation>Auto (online = wide, broadcast safe = safe width)</translation>
     </message>
     <message>
         <source>안전 폭 (x 96–1824)</source>
@@ -15281,7 +15356,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>넓게는 화면 양 끝 30 px까지 씁니다 (과주사가 없는 온라인 송출). 방송 송출은 안전 폭.</source>
-        <translation>Wide uses the screen up to 30 px from each edge (online streaming without overscan). For broadcast, the safe width.</translation>
+        <translation>Wide uses the picture up to 30 px from both edges (online output without overscan). For broadcast, use the safe width.</translation>
     </message>
     <message>
         <source>배치</source>
@@ -15297,11 +15372,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>아래 (뉴스 바·수어 창 위)</source>
-        <translation>Bottom (above the news bar and sign-language window)</translation>
+        <translation>Bottom (above the news bar and sign window)</translation>
     </message>
     <message>
         <source>언론사 줄과 헤드라인을 화면(상자) 위쪽, 가운데, 아래쪽에 둡니다. 화면 전체에서는 그래픽 세이프와 뉴스 바·수어 창 자리를 비웁니다.</source>
-        <translation>Puts the outlet line and headline at the top, middle or bottom of the screen (box). On the whole screen it keeps clear of the graphics safe area and the places of the news bar and sign-language window.</translation>
+        <translation>Puts the outlet row and the headline at the top, in the middle or at the bottom of the screen (box). Full screen keeps the graphics safe area and the places of the news bar and the sign window free.</translation>
     </message>
     <message>
         <source>게시자</source>
@@ -15313,7 +15388,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>자주 나오는 게시자는 인물 목록에 SNS 플랫폼·계정과 함께 등록해 두면 여기에서 고릅니다.</source>
-        <translation>Frequent posters can be entered in the people list with their SNS platform and account, and chosen here.</translation>
+        <translation>Register frequent posters in People with their SNS platform and account, then pick them here.</translation>
     </message>
     <message>
         <source>계정 자세히</source>
@@ -15321,7 +15396,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>SNS 계정 (출처)</source>
-        <translation>SNS account (source)</translation>
+        <translation>Social account (source)</translation>
     </message>
     <message>
         <source>플랫폼</source>
@@ -15333,7 +15408,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>플랫폼 이름은 글자로만 씁니다 (로고 없음).</source>
-        <translation>The platform name is written as text only (no logo).</translation>
+        <translation>Write the platform name as text only (no logo).</translation>
     </message>
     <message>
         <source>표시 이름</source>
@@ -15341,11 +15416,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>아이디</source>
-        <translation>ID</translation>
+        <translation>Handle</translation>
     </message>
     <message>
         <source>사진...</source>
-        <translation>Photo...</translation>
+        <translation>Picture...</translation>
     </message>
     <message>
         <source>인증된 계정</source>
@@ -15353,23 +15428,23 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>계정 이름·사진 가리기</source>
-        <translation>Hide the account name and photo</translation>
+        <translation>Cover the account name and picture</translation>
     </message>
     <message>
         <source>명예훼손·사생활 우려가 있을 때</source>
-        <translation>When there is a risk of defamation or to privacy</translation>
+        <translation>When defamation or privacy is a concern</translation>
     </message>
     <message>
         <source>게시 시각</source>
-        <translation>Time posted</translation>
+        <translation>Posted</translation>
     </message>
     <message>
         <source>11월 9일 오후 3:12</source>
-        <translation>9 November, 3:12 PM</translation>
+        <translation>Nov 9, 3:12 PM</translation>
     </message>
     <message>
         <source>계정 정식 명칭</source>
-        <translation>Account&apos;s proper name</translation>
+        <translation>Official account name</translation>
     </message>
     <message>
         <source>페이스북 박서준 계정</source>
@@ -15381,15 +15456,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>원문 (고치지 않습니다: 쪽 나누기와 형광만)</source>
-        <translation>Original text (not edited: only page breaks and highlights)</translation>
+        <translation>Source text (never changed: only split into pages and highlighted)</translation>
     </message>
     <message>
         <source>인용할 글을 붙여 넣으세요. 빈 줄 = 문단.</source>
-        <translation>Paste the text to quote. Empty line = paragraph.</translation>
+        <translation>Paste the text to quote. A blank line = a new paragraph.</translation>
     </message>
     <message>
         <source>글을 골라 누르면 형광 표시가 됩니다. 이미 형광인 곳을 고르고 누르면 풀립니다.</source>
-        <translation>Select text and press to highlight it. Select a highlighted part and press to undo.</translation>
+        <translation>Select words and press to highlight them. Select highlighted words and press to remove the highlight.</translation>
     </message>
     <message>
         <source>뽑아내기</source>
@@ -15397,7 +15472,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>고른 글로 &apos;뽑아낸 상자&apos;를 만듭니다 (아래 목록에서 줄여 쓸 수 있습니다, 최대 3개).</source>
-        <translation>Makes a &apos;pulled-out box&apos; from the selected text (it can be shortened in the list below; at most 3).</translation>
+        <translation>Makes a pull-out box from the selected words (it can be shortened in the list below; at most 3).</translation>
     </message>
     <message>
         <source>형광 모두 지우기</source>
@@ -15409,15 +15484,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>상자 지우기</source>
-        <translation>Delete box</translation>
+        <translation>Remove box</translation>
     </message>
     <message>
         <source>프로필 사진</source>
-        <translation>Profile Pictures</translation>
+        <translation>Profile picture</translation>
     </message>
     <message>
         <source>그림 (*.png *.jpg *.jpeg)</source>
-        <translation>Pictures (*.png *.jpg *.jpeg)</translation>
+        <translation>Images (*.png *.jpg *.jpeg)</translation>
     </message>
     <message>
         <source>(게시자 고르기)</source>
@@ -15441,19 +15516,19 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>자동 (상자 안에서는 풀사이즈)</source>
-        <translation>Automatic (full size inside a box)</translation>
+        <translation>Auto (full size in a box)</translation>
     </message>
     <message>
         <source>기본 (여백 있음)</source>
-        <translation>Default (with margins)</translation>
+        <translation>Standard (with margins)</translation>
     </message>
     <message>
         <source>풀사이즈 (여백 최소)</source>
-        <translation>Full size (smallest margins)</translation>
+        <translation>Full size (minimal margins)</translation>
     </message>
     <message>
         <source>풀사이즈: 화면 구성의 자료 상자처럼 작은 자리를 끝까지 채우고 글자를 키웁니다.</source>
-        <translation>Full size: fills a small place such as a layout&apos;s material box to the edge and enlarges the text.</translation>
+        <translation>Full size: fills a small place, such as a layout&apos;s material box, edge to edge and makes the text larger.</translation>
     </message>
     <message>
         <source>단계 (&quot;다음&quot; 한 번 = 하나)</source>
@@ -15461,7 +15536,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>처음</source>
-        <translation>First</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>◀ 이전</source>
@@ -15489,55 +15564,55 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>글 길이대로</source>
-        <translation>By text length</translation>
+        <translation>By length</translation>
     </message>
     <message>
         <source>인용 배경 그리기</source>
-        <translation>Draw the quote backdrop</translation>
+        <translation>Draw the quote background</translation>
     </message>
     <message>
         <source>화면 전체로 나갈 때와 화면 구성 상자 안에서 인용 뒤에 [배경·크기]의 배경을 그립니다. 끄면 카드만 나오고 아래 화면이 비칩니다.</source>
-        <translation>Draws the [Backdrop and size] backdrop behind the quote on the whole screen and inside layout boxes. When off, only the card shows and the picture below shows through.</translation>
+        <translation>Draws the background of [Background · size] behind the quote, full screen and inside a layout box. Off: only the cards, with the picture below showing through.</translation>
     </message>
     <message>
         <source>애니메이션</source>
-        <translation>Animation</translation>
+        <translation>Animations</translation>
     </message>
     <message>
         <source>목록 %1번에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation>Put in the list at %1. The output stays as it is.</translation>
+        <translation>Added as number %1 of the list. The air stays as it is.</translation>
     </message>
     <message>
         <source>넣지 못했습니다: %1</source>
-        <translation>Could not put it in: %1</translation>
+        <translation>Could not add it: %1</translation>
     </message>
     <message>
         <source>기다리던 변경을 송출했습니다.</source>
-        <translation>The waiting changes were sent to air.</translation>
+        <translation>The waiting changes are on air.</translation>
     </message>
     <message>
         <source>%1번 인용을 송출했습니다.</source>
-        <translation>Quote %1 sent to air.</translation>
+        <translation>Quote %1 is on air.</translation>
     </message>
     <message>
         <source>송출 중이 아니어서 %1번을 지금 인용으로 했습니다 (송출 화면은 그대로).</source>
-        <translation>Not on air, so quote %1 became the current quote (the output stays as it is).</translation>
+        <translation>Not on air, so number %1 is now the current quote (the air stays as it is).</translation>
     </message>
     <message>
         <source>송출 중이 아니어서 %1번을 지금 인용으로 하고 미리보기에 올렸습니다. 전환하면 나갑니다.</source>
-        <translation>Not on air, so quote %1 became the current quote and was put in preview. It goes out on a transition.</translation>
+        <translation>Not on air, so number %1 is now the current quote and on Preview. A transition takes it on air.</translation>
     </message>
     <message>
         <source>새 인용을 버렸습니다. 송출 화면과 목록은 그대로입니다.</source>
-        <translation>The new quote was discarded. The output and the list stay as they are.</translation>
+        <translation>New quote discarded. The air and the list stay as they are.</translation>
     </message>
     <message>
         <source>새 인용이 아직 목록에 없습니다. 목록에 넣을까요?</source>
-        <translation>The new quote is not in the list yet. Put it in the list?</translation>
+        <translation>The new quote is not in the list yet. Add it to the list?</translation>
     </message>
     <message>
         <source>검증할 주장 (원문 그대로, 형광 = 검증한 부분)</source>
@@ -15553,11 +15628,11 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>인용 편집 - %1</source>
-        <translation>Quote Editor - %1</translation>
+        <translation>Edit Quote - %1</translation>
     </message>
     <message>
         <source>새 인용 (아직 목록에 없음): [바로 송출] 또는 [목록에 넣기]로 마칩니다. 그 전에는 송출 화면도 목록도 그대로입니다.</source>
-        <translation>New quote (not in the list yet): finish with [Air now] or [Add to list]. Until then the output and the list stay as they are.</translation>
+        <translation>New quote (not in the list yet): finish with [Air Now] or [Add to List]. Until then the output and the list stay as they are.</translation>
     </message>
     <message>
         <source>%1번 인용을 고치는 중: 고친 것은 목록에 바로 저장되고, 송출 화면에는 나가지 않습니다.</source>
@@ -15593,59 +15668,59 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>[목록에 넣기] 송출 화면은 그대로 두고 목록 끝(%1번)에 넣습니다.</source>
-        <translation>[Add to list] puts it at the end of the list (%1), leaving the output as it is.</translation>
+        <translation>[Add to List] Puts it at the end of the list (number %1); the air stays as it is.</translation>
     </message>
     <message>
         <source>[바로 송출] 송출 화면이 이 새 인용으로 부드럽게 바뀝니다 (목록 %1번, 지금 인용 다음).</source>
-        <translation>[Air now] The output changes smoothly to this new quote (list %1, after the current quote).</translation>
+        <translation>[Air Now] The air changes softly to this new quote (list number %1, after the current quote).</translation>
     </message>
     <message>
         <source>[바로 송출] 이 새 인용이 목록 %1번에 들어가 지금 인용이 됩니다 (송출 중이 아님).</source>
-        <translation>[Air now] This new quote goes into the list at %1 and becomes the current quote (not on air).</translation>
+        <translation>[Air Now] This new quote goes in as list number %1 and becomes the current quote (not on air).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 이 인용은 목록에 있고, 고친 것은 바로 저장됩니다.</source>
-        <translation>[Add to list] Not needed: this quote is in the list, and edits are saved at once.</translation>
+        <translation>[Add to List] Not needed: this quote is in the list, and its edits are saved at once.</translation>
     </message>
     <message>
         <source>[바로 송출] 송출 화면이 %1번 인용으로 부드럽게 바뀝니다.</source>
-        <translation>[Air now] The output changes smoothly to quote %1.</translation>
+        <translation>[Air Now] The air changes softly to quote %1.</translation>
     </message>
     <message>
         <source>[바로 송출] %1번 인용이 지금 인용이 됩니다 (송출 중이 아님).</source>
-        <translation>[Air now] Quote %1 becomes the current quote (not on air).</translation>
+        <translation>[Air Now] Quote %1 becomes the current quote (not on air).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 고친 것을 새 인용으로 목록 %1번에 넣고, 송출 화면은 그대로 둡니다.</source>
-        <translation>[Add to list] Puts the edited version into the list at %1 as a new quote, leaving the output as it is.</translation>
+        <translation>[Add to List] Puts the edits in the list as a new quote (number %1); the air stays as it is.</translation>
     </message>
     <message>
         <source>[바로 송출] 기다리는 변경을 지금 송출합니다 ([적용]과 같습니다).</source>
-        <translation>[Air now] Sends the waiting changes to air now (the same as [Apply]).</translation>
+        <translation>[Air Now] Puts the waiting changes on air now (the same as [Apply]).</translation>
     </message>
     <message>
         <source>[목록에 넣기] 송출 중인 인용을 고치면, 고친 것을 새 인용으로 목록에 넣을 수 있습니다.</source>
-        <translation>[Add to list] Editing the quote on air lets the edited version go into the list as a new quote.</translation>
+        <translation>[Add to List] Once you edit the quote on air, the edits can go in the list as a new quote.</translation>
     </message>
     <message>
         <source>[바로 송출] 이 인용은 지금 송출 중입니다. 고치면 [적용]을 기다립니다.</source>
-        <translation>[Air now] This quote is on air now. Edits wait for [Apply].</translation>
+        <translation>[Air Now] This quote is on air now. Edits wait for [Apply].</translation>
     </message>
     <message>
         <source>[목록에 넣기] 필요 없음: 지금 인용이고, 고친 것은 바로 반영됩니다.</source>
-        <translation>[Add to list] Not needed: it is the current quote, and edits apply at once.</translation>
+        <translation>[Add to List] Not needed: this is the current quote, and its edits go in at once.</translation>
     </message>
     <message>
         <source>[바로 송출] 이미 지금 인용입니다 (송출 중이 아님).</source>
-        <translation>[Air now] It is already the current quote (not on air).</translation>
+        <translation>[Air Now] Already the current quote (not on air).</translation>
     </message>
     <message>
         <source>[바로 송출] 송출 중이 아닙니다: 이 인용을 미리보기에 올립니다 (전환하면 나갑니다).</source>
-        <translation>[Air now] Not on air: puts this quote in preview (it goes out on a transition).</translation>
+        <translation>[Air Now] Not on air: puts this quote on Preview (a transition takes it on air).</translation>
     </message>
     <message>
         <source>http:// 또는 https:// 주소가 아닙니다. 기사 정보는 직접 입력하세요.</source>
-        <translation>Not an http:// or https:// address. Type the article information in yourself.</translation>
+        <translation>This is not an http:// or https:// address. Type the article information yourself.</translation>
     </message>
     <message>
         <source>가져오는 중...</source>
@@ -15653,23 +15728,15 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>기사 정보를 가져오지 못했습니다: %1 직접 입력하세요.</source>
-        <translation>Could not fetch the article information: %1 Type it in yourself.</translation>
+        <translation>Failed to get the article information: %1 Type it in yourself.</translation>
     </message>
     <message>
         <source>새로 채울 칸이 없습니다 (이미 입력한 값은 바꾸지 않습니다).</source>
-        <translation>No empty fields to fill (values already typed in are not changed).</translation>
-    </message>
-    <message>
-        <source>가져왔습니다 (%1 칸). 헤드라인 줄은 Enter로 직접 나누세요.</source>
-        <translation>Fetched (%1 fields). Split the headline lines yourself with Enter.</translation>
-    </message>
-    <message>
-        <source>가져왔습니다 (%1 칸). 기사 사진은 별개 저작물이라 쓰지 않습니다.</source>
-        <translation>Fetched (%1 fields). The article photo is a separate work, so it is not used.</translation>
+        <translation>Nothing new to fill in (what you typed is never replaced).</translation>
     </message>
     <message>
         <source>이 기사 페이지에는 대표 사진(og:image)이 없습니다.</source>
-        <translation>This article page has no lead photo (og:image).</translation>
+        <translation>This article page has no main photo (og:image).</translation>
     </message>
     <message>
         <source>기사 주소 붙여 넣기</source>
@@ -15677,66 +15744,96 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     </message>
     <message>
         <source>기사 주소 (한 줄에 하나)</source>
-        <translation>Article addresses (one a line)</translation>
+        <translation>Article addresses (one per line)</translation>
     </message>
     <message>
         <source>넣기</source>
-        <translation>Bring in</translation>
-    </message>
-    <message>
-        <source>기사 %1개를 만들었습니다. 기사 정보를 가져오는 중...</source>
-        <translation>%1 articles made. Fetching the article information...</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>http:// 또는 https:// 주소가 없습니다.</source>
-        <translation>There is no http:// or https:// address.</translation>
-    </message>
-    <message>
-        <source>기사 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
-        <translation>%1 articles put at the end of the list. The output stays as it is.</translation>
-    </message>
-    <message>
-        <source>기사 %1개의 정보를 가져왔습니다. 가져오지 못한 칸은 직접 넣으세요.</source>
-        <translation>Article information of %1 articles fetched. Fill in the fields that could not be fetched.</translation>
+        <translation>No http:// or https:// address.</translation>
     </message>
     <message>
         <source>기사 사진을 받는 중...</source>
-        <translation>Getting the article photo...</translation>
+        <translation>Downloading the article photo...</translation>
     </message>
     <message>
         <source>기사 사진 주소가 http(s)가 아닙니다.</source>
-        <translation>The article photo&apos;s address is not http(s).</translation>
+        <translation>The article photo address is not http(s).</translation>
     </message>
     <message>
         <source>기사 주소를 넣고 [기사 정보 가져오기]를 먼저 누르세요.</source>
-        <translation>Enter the article address and press [Fetch article information] first.</translation>
+        <translation>Enter the article address and press [Get article information] first.</translation>
     </message>
     <message>
         <source>기사 사진을 받지 못했습니다: %1</source>
-        <translation>Could not get the article photo: %1</translation>
+        <translation>Failed to get the article photo: %1</translation>
     </message>
     <message>
         <source>기사 사진을 읽을 수 없습니다.</source>
-        <translation>Cannot read the article photo.</translation>
+        <translation>The article photo cannot be read.</translation>
     </message>
     <message>
         <source>이 모양에는 기사 제목 칸이 없습니다. 모양을 ‘기사 제목 카드’로 바꾸거나 [+ 새 인용 ▾]에서 고르세요.</source>
-        <translation>This look has no article headline field. Change the look to &apos;Article headline card&apos; or choose one from [+ New quote ▾].</translation>
+        <translation>This shape has no headline field. Change the shape to ‘Headline card’ or choose one from [+ New Quote ▾].</translation>
     </message>
     <message>
         <source>넣었습니다: %1</source>
-        <translation>Put in: %1</translation>
+        <translation>Inserted: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>가져왔습니다 (%n 칸). 헤드라인 줄은 Enter로 직접 나누세요.</source>
+        <translation>
+            <numerusform>Fetched (%n field). Break the headline lines yourself with Enter.</numerusform>
+            <numerusform>Fetched (%n fields). Break the headline lines yourself with Enter.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>가져왔습니다 (%n 칸). 기사 사진은 별개 저작물이라 쓰지 않습니다.</source>
+        <translation>
+            <numerusform>Filled in (%n field). The article&apos;s photo is a separate work and is not used.</numerusform>
+            <numerusform>Filled in (%n fields). The article&apos;s photo is a separate work and is not used.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>기사 %n개를 만들었습니다. 기사 정보를 가져오는 중...</source>
+        <translation>
+            <numerusform>Made %n article. Getting its information...</numerusform>
+            <numerusform>Made %n articles. Getting their information...</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>기사 %n개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
+        <translation>
+            <numerusform>Added %n article at the end of the list. The air does not change.</numerusform>
+            <numerusform>Added %n articles at the end of the list. The air does not change.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>기사 %n개의 정보를 가져왔습니다. 가져오지 못한 칸은 직접 넣으세요.</source>
+        <translation>
+            <numerusform>Got the information of %n article. Fill in the fields that stayed empty.</numerusform>
+            <numerusform>Got the information of %n articles. Fill in the fields that stayed empty.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>목록 파일의 인용 %n개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
+        <translation>
+            <numerusform>Added the list file&apos;s %n quote at the end of the list. The air does not change.</numerusform>
+            <numerusform>Added the list file&apos;s %n quotes at the end of the list. The air does not change.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>tolv::ui::QuoteForm</name>
     <message>
         <source>인용할 모양을 고르세요. 글·형광·출처는 추가하면 열리는 인용 편집 창에서 넣습니다.</source>
-        <translation>Choose the look of the quote. Text, highlights and source go in the quote editor that opens once it is added.</translation>
+        <translation>Choose the look of the quote. Text, highlights and the source go in the Quote editor that opens after adding.</translation>
     </message>
     <message>
         <source>화면 전체로도, 화면 구성 상자 안에도 넣을 수 있습니다. 상자 안에서는 상자 크기에 맞춰 다시 배치하고 줄이지 않습니다.</source>
-        <translation>Can fill the whole screen or sit in a layout box. In a box it is laid out again for the box&apos;s size, not shrunk.</translation>
+        <translation>It works full screen or inside a layout box. In a box it is laid out again at the box size, never scaled down.</translation>
     </message>
 </context>
 <context>
@@ -16353,7 +16450,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source> 밀리초</source>
-        <translation>ms</translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>녹화의 소리를 그림보다 늦게(양수) 또는 빠르게(음수) 맞춥니다. 외부 믹서를 거친 소리는 보통 30p에서 -80, 25p에서 -100 정도입니다.</source>
@@ -16799,7 +16896,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source>미리보기 클릭 빠른 재생은 미리보기 모니터 동작과 함께 구현합니다. 전환 표시의 프로덕션 시계는 시계 기능(2단계)과 함께.</source>
-        <translation>Quick Play on a preview click comes with the preview monitor&apos;s actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
+        <translation>RovodAvur on a preview click comes with the preview monitor's actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
     </message>
     <message>
         <source>찾아보기...</source>
@@ -16823,7 +16920,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source> 프레임</source>
-        <translation>frames</translation>
+        <translation> frames</translation>
     </message>
     <message>
         <source>녹화 메모리 버퍼:</source>
@@ -17163,16 +17260,19 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
 <context>
     <name>tolv::ui::SourcePopup</name>
     <message>
-        <source>새 입력 %1개 · 출처 (선택)</source>
-        <translation>%1 new inputs · source (optional)</translation>
-    </message>
-    <message>
         <source>제공처 (비우면 넣지 않음)</source>
         <translation>Provider (empty = none)</translation>
     </message>
     <message>
         <source>넣기</source>
         <translation>Bring in</translation>
+    </message>
+    <message numerus="yes">
+        <source>새 입력 %n개 · 출처 (선택)</source>
+        <translation>
+            <numerusform>%n new input · source (optional)</numerusform>
+            <numerusform>%n new inputs · source (optional)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -18008,10 +18108,6 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
         <translation>Picture: %1x%2, %3 fps, target %4 kb/s (video %5 + audio %6)</translation>
     </message>
     <message>
-        <source>전송률: %1 · 버린 프레임: %2 · 대기열: %3프레임</source>
-        <translation>Bitrate: %1 · dropped frames: %2 · queue: %3 frames</translation>
-    </message>
-    <message>
         <source>재연결: %1번</source>
         <translation>Reconnects: %1</translation>
     </message>
@@ -18052,16 +18148,26 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
         <translation>Stopped with an error</translation>
     </message>
     <message>
-        <source>송출 %1개</source>
-        <translation>%1 streams</translation>
-    </message>
-    <message>
         <source>송출 상태</source>
         <translation>Streaming Status</translation>
     </message>
     <message>
         <source>만드는 속도가 들어오는 프레임을 못 따라감 (대기열이 3초 넘게 쌓이고, 보내기에는 그 절반도 걸리지 않음)</source>
         <translation>Encoding cannot keep up with the frames coming in (the queue grew for over 3 s while sending took less than half the time)</translation>
+    </message>
+    <message numerus="yes">
+        <source>전송률: %1 · 버린 프레임: %2 · 대기열: %n프레임</source>
+        <translation>
+            <numerusform>Bitrate: %1 · dropped frames: %2 · queue: %n frame</numerusform>
+            <numerusform>Bitrate: %1 · dropped frames: %2 · queue: %n frames</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>송출 %n개</source>
+        <translation>
+            <numerusform>%n stream</numerusform>
+            <numerusform>%n streams</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -18344,7 +18450,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <name>tolv::ui::TBar</name>
     <message>
         <source>T-바: 첫 번째 전환 버튼의 효과로 수동 전환</source>
-        <translation>T-bar: manual transition with the first transition button&apos;s effect</translation>
+        <translation>T-Bar: manual transition with the effect of the first transition button</translation>
     </message>
 </context>
 <context>
@@ -18664,10 +18770,6 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
         <translation>Puts the name and title of the current title into the people list as a cast member</translation>
     </message>
     <message>
-        <source>%1명</source>
-        <translation>%1 people</translation>
-    </message>
-    <message>
         <source>인물 목록이 비어 있습니다</source>
         <translation>The people list is empty</translation>
     </message>
@@ -18770,6 +18872,13 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <message>
         <source>프리셋 파일을 읽지 못했습니다: %1</source>
         <translation>Could not read the preset file: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n명</source>
+        <translation>
+            <numerusform>%n person</numerusform>
+            <numerusform>%n people</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -19049,7 +19158,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>빠른 재생: Preview를 Output으로 자동 전환 (효과·시간은 설정 &gt; 옵션)</source>
-        <translation>Quick Play: switch Preview to Output automatically (effect and time in Settings &gt; Options)</translation>
+        <translation>RovodAvur: transitions Preview to Output automatically (effect and duration in Settings &gt; Options)</translation>
     </message>
     <message>
         <source>컷</source>
@@ -19057,11 +19166,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>컷: Preview와 Output을 즉시 교체</source>
-        <translation>Cut: swap Preview and Output at once</translation>
+        <translation>Cut: swaps Preview and Output immediately</translation>
     </message>
     <message>
         <source>페이드 투 블랙: 송출·녹화·외부 출력을 검은색으로</source>
-        <translation>Fade to black: streaming, recording and external output go black</translation>
+        <translation>Fade to Black: takes streaming, recording and external output to black</translation>
     </message>
     <message>
         <source>전환 %1: %2, %3ms (▾ 효과·시간 변경)</source>
@@ -19198,7 +19307,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>카메라 입력을 출처로 쓰는 것은 다음 단계에서 구현합니다</source>
-        <translation>Using a camera input as the source comes in a later phase</translation>
+        <translation>Using a camera input as the source comes in a later step</translation>
     </message>
     <message>
         <source>해상도:</source>
@@ -19214,7 +19323,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>저장 코덱 대신 메모리 안 JPEG 프레임으로 지연을 만듭니다. 클립 저장은 아직 없습니다.</source>
-        <translation>Makes the delay from JPEG frames in memory instead of a recording codec. Saving clips is not there yet.</translation>
+        <translation>Builds the delay from JPEG frames in memory instead of a storage codec. Saving clips is not available yet.</translation>
     </message>
     <message>
         <source>초:</source>
@@ -19255,11 +19364,11 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>GPU 가속 끄기</source>
-        <translation>Turn off GPU acceleration</translation>
+        <translation>Disable GPU acceleration</translation>
     </message>
     <message>
         <source>WebView2는 항상 GPU 합성을 씁니다</source>
-        <translation>WebView2 always uses GPU compositing</translation>
+        <translation>The web view always composites on the GPU</translation>
     </message>
     <message>
         <source>지우기</source>
@@ -19967,7 +20076,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source> 초</source>
-        <translation>s</translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>자동으로 넘기지 않음</source>
@@ -19983,7 +20092,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source> 밀리초</source>
-        <translation>ms</translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>효과 시간</source>
@@ -20050,7 +20159,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>%1 (꼭 설치해야 함)</source>
-        <translation>%1 (required)</translation>
+        <translation>%1 (mandatory)</translation>
     </message>
     <message>
         <source>이 운영체제용 파일이 아직 없습니다.</source>
@@ -20070,7 +20179,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>%1 중에는 설치할 수 없습니다. 끝낸 뒤 다시 확인하세요.</source>
-        <translation>Cannot install during %1. Check again when it is over.</translation>
+        <translation>Cannot install during %1. Stop it, then check again.</translation>
     </message>
 </context>
 <context>
@@ -20085,7 +20194,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>ZEVO %1이(가) 나왔습니다</source>
-        <translation>ZEVO %1 is out</translation>
+        <translation>ZEVO %1 is available</translation>
     </message>
     <message>
         <source>지금 버전 %1 · 꼭 설치해야 하는 업데이트</source>
@@ -20097,7 +20206,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>바뀐 것</source>
-        <translation>What changed</translation>
+        <translation>What&apos;s new</translation>
     </message>
     <message>
         <source>(안내 없음)</source>
@@ -28558,7 +28667,7 @@ N</translation>
     <name>tolv::ui::LeaveQuestion</name>
     <message>
         <source>목록에 넣기</source>
-        <translation>Add to list</translation>
+        <translation>Add to List</translation>
     </message>
     <message>
         <source>버리기</source>
@@ -28567,6 +28676,33 @@ N</translation>
     <message>
         <source>취소</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::NewsBarEditor</name>
+    <message>
+        <source>자동 날씨: %1곳 중 %2곳 받음</source>
+        <translation>Automatic weather: %2 of %1 places received</translation>
+    </message>
+    <message>
+        <source> (%1곳은 지난 값)</source>
+        <translation> (%1 places with earlier values)</translation>
+    </message>
+    <message>
+        <source>자료: 기상청 %1곳</source>
+        <translation>Source: KMA %1 places</translation>
+    </message>
+    <message>
+        <source>MET Norway %1곳</source>
+        <translation>MET Norway %1 places</translation>
+    </message>
+    <message>
+        <source>피드 %1: 제목 %2개</source>
+        <translation>Feed %1: %2 titles</translation>
+    </message>
+    <message>
+        <source>%1: %2건</source>
+        <translation>%1: %2 items</translation>
     </message>
 </context>
 <context>
@@ -28582,6 +28718,29 @@ N</translation>
     <message>
         <source>선택한 항목을 목록에서 지웁니다. 선택이 없으면 목록 전체를 지웁니다.</source>
         <translation>Removes the selected item from the list. With nothing selected the whole list is cleared.</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::QuoteEditor</name>
+    <message>
+        <source>가져왔습니다 (%1 칸). 헤드라인 줄은 Enter로 직접 나누세요.</source>
+        <translation>Fetched (%1 fields). Split the headline lines yourself with Enter.</translation>
+    </message>
+    <message>
+        <source>가져왔습니다 (%1 칸). 기사 사진은 별개 저작물이라 쓰지 않습니다.</source>
+        <translation>Fetched (%1 fields). The article photo is a separate work, so it is not used.</translation>
+    </message>
+    <message>
+        <source>기사 %1개를 만들었습니다. 기사 정보를 가져오는 중...</source>
+        <translation>%1 articles made. Fetching the article information...</translation>
+    </message>
+    <message>
+        <source>기사 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.</source>
+        <translation>%1 articles put at the end of the list. The output stays as it is.</translation>
+    </message>
+    <message>
+        <source>기사 %1개의 정보를 가져왔습니다. 가져오지 못한 칸은 직접 넣으세요.</source>
+        <translation>Article information of %1 articles fetched. Fill in the fields that could not be fetched.</translation>
     </message>
 </context>
 <context>

@@ -48,12 +48,14 @@ QString inputPath(const QString& folder, const QString& name, const QDateTime& w
 
 QString imagePath(const QString& path)
 {
-    static const QStringList suffixes{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                      QStringLiteral("bmp")};
+    // The formats Qt's image writers write here (png, jpg, jpeg and bmp
+    // always; tif, webp and others with the image format plug-ins), by
+    // their lower-case suffixes.
+    static const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
     QString result = QFileInfo(path).absoluteFilePath();
     const QString name = QFileInfo(result).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || !suffixes.contains(name.mid(dot + 1), Qt::CaseInsensitive))
+    if (dot < 0 || !formats.contains(name.mid(dot + 1).toLower().toLatin1()))
         result += QStringLiteral(".png");
     return result;
 }

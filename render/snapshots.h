@@ -35,9 +35,12 @@ QString programmePath(const QString& folder, const QDateTime& when);
 // folder + "/" + the name with each of \ / : * ? " < > | made "_" + " " +
 // time stamp + ".png".
 QString inputPath(const QString& folder, const QString& name, const QDateTime& when);
-// A path that ends in ".png", ".jpg", ".jpeg" or ".bmp" (any case) stays;
-// any other gets ".png" appended, so a snapshot never writes a file of
-// another kind. Relative paths become absolute against the working folder.
+// A path whose suffix (any case) names a format Qt's image writers write
+// here stays and is written in that format (".png", ".jpg", ".jpeg",
+// ".bmp", ".ppm" always; ".tif", ".webp" and others with the image format
+// plug-ins); any other gets ".png" appended, so a snapshot never writes a
+// file of another kind. Relative paths become absolute against the working
+// folder.
 QString imagePath(const QString& path);
 
 constexpr int kMaxPending = 8;

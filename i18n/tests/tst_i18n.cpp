@@ -5,6 +5,7 @@
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTranslator>
+#include <QtCore/QXmlStreamReader>
 #include <QtTest/QtTest>
 
 using namespace tolv;
@@ -155,6 +156,75 @@ private slots:
         QVERIFY(i18n::install(code));
         QCOMPARE(i18n::current(), code);
         QVERIFY(QCoreApplication::translate("SharedBlock", kSharedBlockText).startsWith(expectedStart));
+    }
+
+    // Every English text, as the compiled catalogue answers it, keeps the
+    // leading and trailing blanks of its Korean source: " 초" after a number
+    // is " s", "예: " before an example is "e.g. ". English may add blanks
+    // of its own. A text with a count is checked in each of its forms.
+    void englishKeepsTheSourceBlanks()
+    {
+        QFile file(QStringLiteral(ZEVO_EN_CATALOGUE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        struct Entry {
+            QByteArray context, source, comment;
+            bool numerus = false;
+        };
+        QList<Entry> entries;
+        QXmlStreamReader xml(&file);
+        QByteArray context;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText().toUtf8();
+            } else if (xml.name() == QLatin1String("message")) {
+                Entry entry{context, {}, {}, xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("source"))
+                        entry.source = xml.readElementText().toUtf8();
+                    else if (xml.name() == QLatin1String("comment"))
+                        entry.comment = xml.readElementText().toUtf8();
+                    else
+                        xml.skipCurrentElement();
+                }
+                entries.append(entry);
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(entries.size() > 1000);
+        QVERIFY(i18n::install(QStringLiteral("en")));
+        const auto blanks = [](const QString& text, bool leading) {
+            qsizetype n = 0;
+            if (leading) {
+                while (n < text.size() && text.at(n).isSpace())
+                    ++n;
+                return text.left(n);
+            }
+            while (n < text.size() && text.at(text.size() - 1 - n).isSpace())
+                ++n;
+            return text.right(n);
+        };
+        int withBlanks = 0;
+        QStringList lost;
+        for (const Entry& entry : std::as_const(entries)) {
+            const QString source = QString::fromUtf8(entry.source);
+            const QString lead = blanks(source, true);
+            const QString trail = blanks(source, false);
+            if (lead.isEmpty() && trail.isEmpty())
+                continue;
+            ++withBlanks;
+            for (int n : entry.numerus ? QList<int>{1, 2} : QList<int>{-1}) {
+                const QString english = QCoreApplication::translate(
+                    entry.context.constData(), entry.source.constData(),
+                    entry.comment.isEmpty() ? nullptr : entry.comment.constData(), n);
+                if (!english.startsWith(lead) || !english.endsWith(trail))
+                    lost << QStringLiteral("%1 | \"%2\" -> \"%3\"")
+                                .arg(QString::fromUtf8(entry.context), source, english);
+            }
+        }
+        QVERIFY(withBlanks > 0);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
     }
 
     void unknownCodeInstallsEnglish()

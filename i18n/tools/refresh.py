@@ -14,7 +14,10 @@
    documents ("입력 닫기" ("Close input")) and from the hand-written table
    i18n/tools/english.tsv (context<TAB>source<TAB>English, or *<TAB>source
    <TAB>English for every context), keeping the placeholders %1..%9 and the
-   accelerator.
+   accelerator. A text with a count (tr("... %n개", nullptr, n)) takes a
+   row with two English columns, its singular and plural forms. Every
+   translation, old or new, keeps the leading and trailing blanks of its
+   source (" ms" after a number): one that lost them gets them back.
 4. Lists what is still unfinished.
 
 With --check it writes nothing and checks that every translation context
@@ -152,12 +155,17 @@ def hidden_texts():
 
 
 def placeholders(text):
+    if isinstance(text, tuple):
+        found = {tuple(placeholders(form)) for form in text}
+        return list(found.pop()) if len(found) == 1 else None
     return sorted(set(re.findall(r"%\d", text)))
 
 
 def keep_accelerator(source, english):
     """The English text with the source's accelerator: "(&F)" after a
     Korean label marks the letter F, "&x" marks x."""
+    if isinstance(english, tuple):
+        return tuple(keep_accelerator(source, form) for form in english)
     m = re.search(r"\(&(\w)\)", source)
     if m and "&" not in english:
         letter = m.group(1)
@@ -165,6 +173,21 @@ def keep_accelerator(source, english):
         return english[:at] + "&" + english[at:] if at >= 0 else english + " (&" + letter + ")"
     if "&" in source.replace("&&", "") and "&" not in english:
         return "&" + english
+    return english
+
+
+def keep_blanks(source, english):
+    """The English text with the source's leading and trailing blanks (the
+    blank of " ms" after a number, of "e.g. " before an example): English
+    may add blanks of its own, never lose the source's."""
+    if isinstance(english, tuple):
+        return tuple(keep_blanks(source, form) for form in english)
+    lead = source[:len(source) - len(source.lstrip())]
+    trail = source[len(source.rstrip()):]
+    if lead and not english.startswith(lead):
+        english = lead + english.lstrip()
+    if trail and not english.endswith(trail):
+        english = english.rstrip() + trail
     return english
 
 
@@ -178,7 +201,9 @@ def glosses(folder):
         with open(path, encoding="utf-8") as f:
             text = f.read()
         for m in list(pair.finditer(text)) + list(catalogue.finditer(text)):
-            korean, english = m.group(1), m.group(2).strip()
+            # The blanks inside the quotes are the text's own (" ms" after a
+            # number), as they are in the Korean.
+            korean, english = m.group(1), m.group(2)
             # Korean in the gloss, or a widget's object name ("stagedApply")
             # written beside its label, is no English text.
             if re.search(r"[\uac00-\ud7a3]", english) or re.fullmatch(r"[a-z]+[A-Z][A-Za-z0-9]*", english):
@@ -188,6 +213,8 @@ def glosses(folder):
 
 
 def table():
+    """(context, source) -> English; a row with two English columns gives
+    the singular and plural forms of a text with a count (%n)."""
     rows = {}
     if os.path.exists(TABLE):
         with open(TABLE, encoding="utf-8") as f:
@@ -195,13 +222,49 @@ def table():
                 line = line.rstrip("\n")
                 if not line or line.startswith("#"):
                     continue
-                parts = line.split("\t")
+                parts = [part.replace("\\n", "\n") for part in line.split("\t")]
                 if len(parts) == 3:
-                    rows[(parts[0], parts[1].replace("\\n", "\n"))] = parts[2].replace("\\n", "\n")
+                    rows[(parts[0], parts[1])] = parts[2]
+                elif len(parts) == 4:
+                    rows[(parts[0], parts[1])] = (parts[2], parts[3])
     return rows
 
 
 MESSAGE = re.compile(r"(<context>\s*<name>(?P<ctx>[^<]*)</name>)|(?P<msg><message(?: [^>]*)?>.*?</message>)", re.S)
+TRANSLATION = re.compile(r'<translation(?: type="unfinished")?>.*?</translation>|<translation type="unfinished"/>', re.S)
+
+
+def is_numerus(block):
+    return 'numerus="yes"' in block[:block.index(">")]
+
+
+def translation_element(english):
+    """The <translation> element of a text, or of its numerus forms."""
+    if isinstance(english, tuple):
+        forms = "".join("\n            <numerusform>%s</numerusform>" % html.escape(form, quote=False) for form in english)
+        return "<translation>" + forms + "\n        </translation>"
+    return "<translation>" + html.escape(english, quote=False) + "</translation>"
+
+
+def finished_translation(block):
+    """The finished translation of a message (a tuple of its numerus forms),
+    None when it is unfinished."""
+    m = re.search(r"<translation>(.*?)</translation>", block, re.S)
+    if m is None:
+        return None
+    if is_numerus(block):
+        return tuple(html.unescape(f) for f in re.findall(r"<numerusform>(.*?)</numerusform>", m.group(1), re.S))
+    return html.unescape(m.group(1))
+
+
+def fits(block, source, english):
+    """Whether english can translate the message: numerus forms for a text
+    with a count, one text otherwise, and the source's placeholders."""
+    if english is None or isinstance(english, tuple) != is_numerus(block):
+        return False
+    if isinstance(english, tuple) and len(english) != 2:
+        return False
+    return placeholders(english) == placeholders(source)
 
 
 def fill(catalogue_text, gloss, rows):
@@ -219,38 +282,38 @@ def fill(catalogue_text, gloss, rows):
         source = html.unescape(src.group(1)) if src else ""
         english = rows.get((context, source)) or rows.get(("*", source))
         how = "table"
-        if '<translation type="unfinished"' not in block:
+        now = finished_translation(block)
+        if now is not None:
             # A row naming this context also corrects a translation made
-            # before; a row for every context only fills.
+            # before; a row for every context only fills. The source's
+            # blanks are put back into any translation that lost them.
             english = rows.get((context, source))
-            now = re.search(r"<translation>(.*?)</translation>", block, re.S)
-            if english is None or now is None or placeholders(english) != placeholders(source):
-                continue
-            english = keep_accelerator(source, english)
-            if html.unescape(now.group(1)) == english:
+            if not fits(block, source, english):
+                english, how = now, "blanks"
+            else:
+                english, how = keep_accelerator(source, english), "corrected"
+            english = keep_blanks(source, english)
+            if english == now:
                 continue
             out.append(catalogue_text[pos:m.start("msg")])
-            out.append(block[:now.start()] + "<translation>" + html.escape(english, quote=False) + "</translation>"
-                       + block[now.end():])
+            out.append(TRANSLATION.sub(lambda _: translation_element(english), block, count=1))
             pos = m.end("msg")
-            filled["corrected"] += 1
+            filled[how] += 1
             continue
-        if english is None and source in gloss:
+        if english is None and source in gloss and not is_numerus(block):
             english, how = gloss[source], "documents"
-        if english is not None and placeholders(english) != placeholders(source):
+        if not fits(block, source, english):
             english = None
         if english is None:
             if not re.search(r"[\uac00-\ud7a3]", source):
-                english, how = source, "same"  # wire words and names stay as they are
+                # Wire words and names stay as they are.
+                english, how = (source, source) if is_numerus(block) else source, "same"
             else:
                 left.append((context, source))
                 continue
-        english = keep_accelerator(source, english)
-        new = re.sub(r'<translation type="unfinished">.*?</translation>|<translation type="unfinished"/>',
-                     lambda _: "<translation>" + html.escape(english, quote=False) + "</translation>", block,
-                     flags=re.S)
+        english = keep_blanks(source, keep_accelerator(source, english))
         out.append(catalogue_text[pos:m.start("msg")])
-        out.append(new)
+        out.append(TRANSLATION.sub(lambda _: translation_element(english), block, count=1))
         pos = m.end("msg")
         filled[how] += 1
     out.append(catalogue_text[pos:])
@@ -270,8 +333,10 @@ def fill(catalogue_text, gloss, rows):
     for context in sorted(extra):
         blocks.append("<context>\n    <name>%s</name>\n" % html.escape(context, quote=False))
         for source, english in extra[context]:
-            blocks.append("    <message>\n        <source>%s</source>\n        <translation>%s</translation>\n    </message>\n"
-                          % (html.escape(source, quote=False), html.escape(keep_accelerator(source, english), quote=False)))
+            english = keep_blanks(source, keep_accelerator(source, english))
+            blocks.append("    <message%s>\n        <source>%s</source>\n        %s\n    </message>\n"
+                          % (' numerus="yes"' if isinstance(english, tuple) else "",
+                             html.escape(source, quote=False), translation_element(english)))
             filled["table"] += 1
         blocks.append("</context>\n")
     text = text.replace("</TS>", "".join(blocks) + "</TS>")
@@ -583,8 +648,9 @@ def main():
         f.write(text)
     for line in summary:
         print(line)
-    print("filled: %d from the table, %d from the documents, %d kept as they are (no Korean); %d corrected"
-          % (filled["table"], filled["documents"], filled["same"], filled["corrected"]))
+    print("filled: %d from the table, %d from the documents, %d kept as they are (no Korean); %d corrected; "
+          "%d given back the blanks of their source" % (filled["table"], filled["documents"], filled["same"],
+                                                        filled["corrected"], filled["blanks"]))
     print("unfinished: %d" % len(left))
     if args.left:
         with open(args.left, "w", encoding="utf-8") as f:

@@ -32,7 +32,11 @@ QJsonObject barDesignToJson(const BarDesign& design)
 bool barDesignFromJson(const QJsonObject& object, BarDesign* out)
 {
     BarDesign design;
-    if (!parseBarStyle(object.value(QLatin1String("template")).toString(QStringLiteral("classic")), &design.style))
+    // A missing template is the classic one; one given must be a style's name.
+    const QJsonValue style = object.value(QLatin1String("template"));
+    if (!style.isUndefined() && !style.isString())
+        return false;
+    if (!parseBarStyle(style.toString(QStringLiteral("classic")), &design.style))
         return false;
     const QJsonValue placement = object.value(QLatin1String("placement"));
     if (!placement.isUndefined() && !parsePlacement(placement.toString(), &design.placement))

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -123,6 +124,10 @@ void TestSnapshots::imagePath_data()
     QTest::newRow("dot in folder only") << "/s.v2/shot" << "/s.v2/shot.png";
     QTest::newRow("trailing dot") << "/s/shot." << "/s/shot..png";
     QTest::newRow("relative") << "sub/shot" << QDir::currentPath() + "/sub/shot.png";
+    // Every format an image writer here writes keeps its suffix.
+    for (const QByteArray& format : QImageWriter::supportedImageFormats())
+        QTest::newRow("writes " + format) << "/s/shot." + QString::fromLatin1(format)
+                                          << "/s/shot." + QString::fromLatin1(format);
 }
 
 void TestSnapshots::imagePath()
@@ -150,6 +155,8 @@ void TestSnapshots::programmeSnapshotIsThePicture_data()
     QTest::newRow("name without suffix") << " shot " << "shot.png" << QByteArray("png");
     QTest::newRow("other suffix") << "shot.txt" << "shot.txt.png" << QByteArray("png");
     QTest::newRow("bmp") << "deeper/shot.bmp" << "deeper/shot.bmp" << QByteArray("bmp");
+    // A format beyond the four common ones that Qt's own writers write.
+    QTest::newRow("ppm") << "shot.ppm" << "shot.ppm" << QByteArray("ppm");
 }
 
 void TestSnapshots::programmeSnapshotIsThePicture()

@@ -151,7 +151,7 @@ void AiAudioInputPage::refresh()
             channels_->clear();
             for (const DeviceChannels& choice : deviceChannelChoices(n < 3 ? 2 : n))
                 channels_->addItem(pageTr("채널 %1").arg(choice.text()), choice.text());
-            channelInfo_->setText(n <= 0 ? pageTr("장치를 찾을 수 없습니다") : pageTr("이 장치: %1채널").arg(n));
+            channelInfo_->setText(n <= 0 ? pageTr("장치를 찾을 수 없습니다") : QCoreApplication::translate("tolv::ui::AiAudioInputPage", "이 장치: %n채널", nullptr, n));
         }
         const QString current = input->deviceChannels.text();
         int index = channels_->findData(current, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -518,7 +518,7 @@ void AiSettingsPage::loadModels(RowUi& row)
         if (ids.isEmpty())
             setStatus(*self, pageText("이 키로 쓸 수 있는 모델이 없습니다."), kLevelFailed);
         else
-            setStatus(*self, pageText("모델 %1개를 불러왔습니다.").arg(ids.size()), kLevelOk);
+            setStatus(*self, QCoreApplication::translate("tolv::ui::AiSettingsPage", "모델 %n개를 불러왔습니다.", nullptr, int(ids.size())), kLevelOk);
     });
 }
 

@@ -335,7 +335,7 @@ void CommentWindow::listChat(qint64 now)
             row->setBackground(
                 commentrender::tierColour(message.tier, message.kind == CommentMessage::Kind::SuperSticker).darker(220));
     }
-    count_->setText(tr("메시지 %1개 · 화면에 %2개까지").arg(settings.chat.size()).arg(qMin(settings.lines, onAir)));
+    count_->setText(tr("메시지 %n개 · 화면에 %2개까지", nullptr, int(settings.chat.size())).arg(qMin(settings.lines, onAir)));
 }
 
 void CommentWindow::listQueue()

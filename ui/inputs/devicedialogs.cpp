@@ -250,9 +250,8 @@ void AudioInputDialog::refreshChannels()
     format_->clear();
     for (const AudioInputInfo& input : audioInputs()) {
         if (QString::fromUtf8(input.id) == d) {
-            format_->setText(tr("%1 Hz %2채널 (엔진: 48000 Hz 32비트 부동소수 스테레오)")
-                                 .arg(input.sampleRate)
-                                 .arg(input.channelCount));
+            format_->setText(tr("%1 Hz %n채널 (엔진: 48000 Hz 32비트 부동소수 스테레오)", nullptr, input.channelCount)
+                                 .arg(input.sampleRate));
             break;
         }
     }

@@ -102,7 +102,7 @@ QString detailLines(const ndi::InputStatus& status)
                      .arg(stats.droppedFrames);
     }
     if (stats.audioChannels > 0)
-        lines << NdiInputDialog::tr("소리: %1채널, %2 Hz").arg(stats.audioChannels).arg(stats.audioSampleRate);
+        lines << NdiInputDialog::tr("소리: %n채널, %2 Hz", nullptr, stats.audioChannels).arg(stats.audioSampleRate);
     if (!status.source.url.isEmpty())
         lines << NdiInputDialog::tr("주소: %1").arg(status.source.url);
     const QString tally = stats.tallyProgram   ? NdiInputDialog::tr("프로그램")
@@ -110,7 +110,7 @@ QString detailLines(const ndi::InputStatus& status)
                                                : NdiInputDialog::tr("꺼짐");
     lines << NdiInputDialog::tr("탈리: %1").arg(tally);
     if (stats.connects > 1)
-        lines << NdiInputDialog::tr("다시 연결 %1번").arg(stats.connects - 1);
+        lines << NdiInputDialog::tr("다시 연결 %n번", nullptr, stats.connects - 1);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -429,11 +429,11 @@ void OmtSourcePage::refill()
     if (const QString problem = discovery->status(); !problem.isEmpty())
         status = tr("네트워크 검색을 쓸 수 없습니다: %1. 주소로 추가할 수 있습니다.").arg(problem);
     else if (!kept.isEmpty())
-        status = tr("OMT 소스 %1개").arg(kept.size());
+        status = tr("OMT 소스 %n개", nullptr, int(kept.size()));
     else
         status = tr("같은 네트워크에서 OMT 소스를 찾는 중입니다...");
     if (hidden > 0)
-        status += QStringLiteral("  ") + tr("(다른 ZEVO용으로 지정된 소스 %1개는 숨김)").arg(hidden);
+        status += QStringLiteral("  ") + tr("(다른 ZEVO용으로 지정된 소스 %n개는 숨김)", nullptr, hidden);
     status_->setText(status);
     emit changed();
 }
@@ -648,7 +648,7 @@ void NdiSourcePage::refill()
     else if (sources.isEmpty())
         status = tr("같은 네트워크에서 NDI 소스를 찾는 중입니다...");
     else
-        status = tr("NDI 소스 %1개").arg(sources.size());
+        status = tr("NDI 소스 %n개", nullptr, int(sources.size()));
     if (const QString extra = discovery->sessionIps(); !extra.isEmpty())
         status += QStringLiteral("  ") + tr("(더 찾는 주소: %1)").arg(extra);
     status_->setText(status);

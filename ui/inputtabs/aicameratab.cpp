@@ -386,7 +386,7 @@ aicameraui::StatusLine aicameraui::statusLine(const InputItem& input, const visi
         default: break;
         }
         if (status.state == S::Searching || status.state == S::Tracking || status.state == S::Holding) {
-            text += aiText(" · 사람 %1명").arg(status.people);
+            text += QCoreApplication::translate("tolv::ui::AiCameraTab", " · 사람 %n명", nullptr, status.people);
             if (status.onAir)
                 text += aiText(" · 방송 중");
             if (status.limited)

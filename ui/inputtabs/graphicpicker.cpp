@@ -149,12 +149,14 @@ GraphicPicker::GraphicPicker(QWidget* parent, QSize thumbnailSize)
     groups_->setFocusPolicy(Qt::TabFocus);
     const int all = groups_->addTab(pickerText("전체"));
     groups_->setTabData(all, QString());
-    groups_->setTabToolTip(all, pickerText("그래픽 %1개 모두").arg(graphics::styles().size()));
+    const int styleCount = int(graphics::styles().size());
+    groups_->setTabToolTip(all, QCoreApplication::translate("tolv::ui::GraphicPicker", "그래픽 %n개 모두", nullptr, styleCount));
     for (graphics::Group group : graphics::groups()) {
         const int tab = groups_->addTab(graphics::groupName(group));
         groups_->setTabData(tab, graphics::groupId(group));
-        groups_->setTabToolTip(
-            tab, pickerText("%1: 그래픽 %2개").arg(graphics::groupName(group)).arg(graphics::stylesIn(group).size()));
+        const int inGroup = int(graphics::stylesIn(group).size());
+        groups_->setTabToolTip(tab, QCoreApplication::translate("tolv::ui::GraphicPicker", "%1: 그래픽 %n개", nullptr, inGroup)
+                                        .arg(graphics::groupName(group)));
     }
     layout->addWidget(groups_);
 

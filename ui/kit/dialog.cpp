@@ -32,6 +32,9 @@ QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& mak
     }
     guard->show();
     guard->raise();
+    // Active, the window takes the keys typed next (Escape closes it); on a
+    // display without a window manager showing alone leaves them where they were.
+    guard->activateWindow();
     return guard;
 }
 

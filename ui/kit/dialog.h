@@ -41,8 +41,8 @@ private:
 };
 
 // The window the guard holds, else a new one from make (marked to delete
-// itself when closed, and kept in the guard); shown and raised. Null when
-// make gives none.
+// itself when closed, and kept in the guard); shown, raised and made the
+// active window. Null when make gives none.
 QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& make);
 // A button box under dialog with OK and Cancel, wired to its accept() and
 // reject(). OK is the default button; Cancel never takes Return, so Return

@@ -432,7 +432,6 @@ void LiveNewsPanel::fill()
     const QListWidgetItem* current = list_->currentItem();
     const QString currentTitle = current ? current->data(kTitleRole).toString() : QString();
     list_->clear();
-    const QLocale locale;
     const QString dot = QStringLiteral(" · ");
     int currentRow = -1;
     for (int i = 0; i < articles_.size(); ++i) {
@@ -446,7 +445,7 @@ void LiveNewsPanel::fill()
         if (!article.section.isEmpty())
             parts << article.section;
         if (ranked)
-            parts << tr("댓글 %1").arg(locale.toString(article.comments));
+            parts << tr("댓글 %Ln", nullptr, article.comments);
         QString meta = parts.join(dot);
         if (ranked)
             meta = tr("%1위").arg(i + 1) + dot + meta;
@@ -471,7 +470,7 @@ void LiveNewsPanel::fill()
         if (articles_.isEmpty()) {
             lines << tr("%1 받음 · 맞는 기사가 없습니다").arg(receivedAt_);
         } else {
-            QString line = tr("%1 받음 · 오늘 %2건").arg(receivedAt_, locale.toString(total_));
+            QString line = tr("%1 받음 · 오늘 %Ln건", nullptr, total_).arg(receivedAt_);
             if (stale_)
                 line += tr(" (기사 서비스의 지난 목록)");
             lines << line;

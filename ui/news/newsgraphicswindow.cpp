@@ -107,7 +107,6 @@ NewsGraphicsWindow* NewsGraphicsWindow::open(Engine& engine, QWidget* parent)
     static QPointer<QWidget> shown;
     auto* window = static_cast<NewsGraphicsWindow*>(
         showOnce(shown, [&engine, parent] { return new NewsGraphicsWindow(engine, parent); }));
-    window->activateWindow();
     return window;
 }
 

@@ -171,7 +171,6 @@ NewsPeopleDialog* NewsPeopleDialog::open(Engine& engine, QWidget* parent)
     static QPointer<QWidget> shown;
     auto* dialog = static_cast<NewsPeopleDialog*>(
         showOnce(shown, [&engine, parent] { return new NewsPeopleDialog(engine, &newsui::library(), parent); }));
-    dialog->activateWindow();
     return dialog;
 }
 

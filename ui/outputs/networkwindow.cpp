@@ -272,8 +272,7 @@ void LinkCards::paintTotal(QPainter& painter, const QRect& card)
     painter.setFont(theme::uiFont(12));
     painter.setPen(colours.textDim);
     drawLeft(painter, QRect(QPoint(x1 + 46, y1 + 32), QPoint(x2 - 259, y1 + 49)),
-             QObject::tr("연결 %1개 중 %2개 사용 중 · %3")
-                 .arg(links_.size())
+             QObject::tr("연결 %n개 중 %2개 사용 중 · %3", nullptr, int(links_.size()))
                  .arg(inUse)
                  .arg(platform::net::rateText(rx, tx)));
     paintRates(painter, x2, y1, true, tx, rx);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "outputs/outputmanager.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/display.h"
 #include "ui/kit/padlock.h"
 #include "ui/outputs/razuzovurovdialog.h"
@@ -179,18 +180,12 @@ void OutputUi::toggleRazuzOvurov()
 
 void OutputUi::openRazuzOvurov()
 {
-    if (!razuzOvurov_) {
-        auto* dialog = new RazuzOvurovDialog(engine_, outputs_, parentWidget_);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        razuzOvurov_ = dialog;
-    }
-    razuzOvurov_->show();
-    razuzOvurov_->raise();
+    showOnce(razuzOvurov_, [this] { return new RazuzOvurovDialog(engine_, outputs_, parentWidget_); });
 }
 
 RazuzOvurovDialog* OutputUi::razuzOvurov() const
 {
-    return razuzOvurov_;
+    return static_cast<RazuzOvurovDialog*>(razuzOvurov_.data());
 }
 
 void OutputUi::toggleExternal()

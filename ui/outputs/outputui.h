@@ -85,8 +85,8 @@ public:
     // Body click of the multi-recorder button: stops it after confirmStop,
     // starts it, or opens its dialog while no source is chosen.
     void toggleRazuzOvurov();
-    // Shows and raises the multi-recorder dialog, made on first use (with
-    // the output manager while it lives) and deleted when closed.
+    // Shows, raises and activates the multi-recorder dialog, made on first
+    // use (with the output manager while it lives) and deleted when closed.
     void openRazuzOvurov();
     RazuzOvurovDialog* razuzOvurov() const;
     // Body click of the external output button: stops it after
@@ -130,7 +130,7 @@ private:
     OutputButtons buttons_;
     QWidget* parentWidget_;
     QPointer<StreamingSettingsDialog> streamingSettings_;
-    QPointer<RazuzOvurovDialog> razuzOvurov_;
+    QPointer<QWidget> razuzOvurov_;
     std::function<void(int)> statusWindowOpener_;
 };
 

@@ -252,10 +252,9 @@ QString StreamStatusPanel::tooltipFor(int slot, const StreamMonitor::Info& info,
                  .arg(quality.videoKbps + quality.audioKbps)
                  .arg(quality.videoKbps)
                  .arg(quality.audioKbps);
-    lines << tr("전송률: %1 · 버린 프레임: %2 · 대기열: %3프레임")
+    lines << tr("전송률: %1 · 버린 프레임: %2 · 대기열: %n프레임", nullptr, info.queuedFrames)
                  .arg(bitrateText(info.kbps))
-                 .arg(info.droppedFrames)
-                 .arg(info.queuedFrames);
+                 .arg(info.droppedFrames);
     lines << tr("재연결: %1번").arg(info.reconnects);
     if (!info.lastError.isEmpty())
         lines << tr("마지막 오류: %1").arg(info.lastError);
@@ -523,7 +522,7 @@ void StreamStatusPanel::paintSummary(QPainter& painter, const QRect& rect) const
     painter.setFont(bold);
     painter.setPen(colours.text);
     painter.drawText(QRect(L + 17, rect.top(), room, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(bold).elidedText(tr("송출 %1개").arg(rows_.size()), Qt::ElideRight, room));
+                     QFontMetrics(bold).elidedText(tr("송출 %n개", nullptr, int(rows_.size())), Qt::ElideRight, room));
 }
 
 PanelKind streamStatusPanelKind()

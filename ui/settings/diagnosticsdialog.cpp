@@ -161,7 +161,7 @@ void DiagnosticsDialog::scan()
             table_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     status_->setText(findings.isEmpty() ? tr("문제가 될 프로그램을 찾지 못했습니다.")
-                                        : tr("%1개 항목을 찾았습니다.").arg(findings.size()));
+                                        : tr("%n개 항목을 찾았습니다.", nullptr, int(findings.size())));
 }
 
 int DiagnosticsDialog::findingCount() const

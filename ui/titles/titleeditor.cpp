@@ -648,7 +648,7 @@ void TitleEditor::refreshGuests()
     guestPrevious_->setEnabled(any);
     guestNext_->setEnabled(any);
     guests_->setCurrentIndex(guests_->findData(item->titleData.guest));
-    guestNote_->setText(any ? tr("%1명").arg(people.size()) : tr("인물 목록이 비어 있습니다"));
+    guestNote_->setText(any ? tr("%n명", nullptr, int(people.size())) : tr("인물 목록이 비어 있습니다"));
 }
 
 void TitleEditor::followGuest()

@@ -1036,7 +1036,8 @@ void NewsBarTest::designs()
     const BarDesign kept{BarStyle::Pill, HeadlinePlacement::Tag, NewsBarColours(), true, AttachRow::B};
     for (const char* json :
          {R"({"row": "C"})", R"({"colours": {"accent": "#12"}})", R"({"colours": {"Accent": "#123456"}})",
-          R"({"template": "two deck"})", R"({"placement": "top"})"}) {
+          R"({"template": "two deck"})", R"({"placement": "top"})", R"({"template": 3})", R"({"template": null})",
+          R"({"template": true})", R"({"template": ["classic"]})", R"({"template": {}})"}) {
         design = kept;
         QVERIFY2(!barDesignFromJson(object(QString::fromUtf8(json)), &design), json);
         QCOMPARE(design, kept);

@@ -2,11 +2,13 @@
 // closing and minimising the mixer window do while it holds a panel, when
 // take applies a size, and the input preview's one window per input, its
 // title, its closing and its picture.
+#include "i18n/languages.h"
 #include "ui/desk/inputpreviewwindow.h"
 #include "ui/desk/mixerwindow.h"
 #include "ui/desk/tests/deskrig.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -118,6 +120,21 @@ private slots:
         QVERIFY(rig.engine.dispatch(QStringLiteral("RemoveInput"), slides.toString(QUuid::WithoutBraces)).ok);
         QVERIFY(!InputPreviewWindow::find(slides));
         QTRY_VERIFY(!second);
+    }
+
+    // In English the title reads "Input Preview: <number> <title>".
+    void inputPreviewTitleInEnglish()
+    {
+        QVERIFY(i18n::install(QStringLiteral("en")));
+        const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+        test::DeskRig rig;
+        rig.context.provide(&rig.cache);
+        const QUuid camera = rig.addInput(InputType::Blank, QStringLiteral("Camera"));
+        QWidget main;
+        QPointer<InputPreviewWindow> window = InputPreviewWindow::toggle(rig.context, camera, &main);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Input Preview: 3 Camera"));
+        window->close();
     }
 
     void clicksAndKeysCloseThePreview_data()

@@ -6,6 +6,7 @@
 // time-out and refresh, the search addresses, and closing a page while its
 // receivers run.
 #include "engine/engine.h"
+#include "i18n/languages.h"
 #include "ndi/ndisource.h"
 #include "omt/omtcontrol.h"
 #include "ui/inputs/sourcepages.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -492,6 +494,30 @@ private slots:
         QVERIFY(changed.count() > 0);
         QTest::mouseClick(audioOnly, Qt::LeftButton);
         QVERIFY(audio->isChecked() && audio->isEnabled());
+    }
+
+    // In English the count of found sources reads in the singular for one
+    // source and in the plural otherwise.
+    void ndiCountInEnglish_data()
+    {
+        QTest::addColumn<int>("sources");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("one") << 1 << "1 NDI source";
+        QTest::newRow("two") << 2 << "2 NDI sources";
+    }
+    void ndiCountInEnglish()
+    {
+        QFETCH(int, sources);
+        QVERIFY(i18n::install(QStringLiteral("en")));
+        const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+        QList<ndi::Source> found;
+        for (int i = 1; i <= sources; ++i)
+            found.append({QStringLiteral("STUDIO (Cam %1)").arg(i), QString()});
+        script_->set(found);
+        NdiSourcePage page(nullptr);
+        page.show();
+        QTRY_COMPARE(page.findChild<QListWidget*>(QStringLiteral("ndiSources"))->count(), sources);
+        QTEST(page.statusText(), "status");
     }
 
     // Listed sources: the item, its tool tip, selection by name in any

@@ -398,7 +398,10 @@ QGroupBox* NewsBarEditor::buildHeadlineBox(QWidget* parent)
         touch(TouchStatus);
         commitItem();
     });
-    connect(textEdit, &QLineEdit::textEdited, this, [this] { touch(TouchText); });
+    connect(textEdit, &QLineEdit::textEdited, this, [this] {
+        touch(TouchText);
+        refreshTyped();
+    });
     connect(topicAEdit, &QLineEdit::textEdited, this, [this] { touch(TouchTopic); });
     connect(topicBEdit, &QLineEdit::textEdited, this, [this] { touch(TouchTopic); });
     connect(rankSpin, &QSpinBox::valueChanged, this, [this] { touch(TouchRank); });
@@ -1168,6 +1171,38 @@ void NewsBarEditor::refresh()
     if (editorTabs->isBuilt(TickerTab))
         refreshTicker(bar);
 
+    refreshWarnings(bar, onAir, isStaged);
+    refreshPreview(bar);
+
+    markChanges(stagedSettings, input->newsBar, rowShown ? shownIndex : -1);
+    refreshSources();
+    updating = false;
+}
+
+void NewsBarEditor::refreshTyped()
+{
+    const InputItem* input = engine.input(inputKey);
+    if (!input || input->type != InputType::NewsBar || updating)
+        return;
+    refreshWarnings(shownBar(), onAirNow(), staged());
+}
+
+void NewsBarEditor::refreshWarnings(const news::NewsBarSettings& bar, bool onAir, bool isStaged)
+{
+    const InputItem* input = engine.input(inputKey);
+    if (!input)
+        return;
+    const bool draftMode = draftShown();
+    const int shownIndex = editedIndex();
+    const bool rowShown = !draftMode && shownIndex != -1;
+    // The headline as the form holds it: what is typed and not committed yet
+    // is what the buttons would take.
+    news::HeadlineItem item;
+    if (draftMode)
+        item = formItem(*draft);
+    else if (rowShown)
+        item = formItem(bar.items.at(shownIndex));
+
     // The look's contrast, then the warnings of the shown headline.
     const news::BarPalette palette = news::barPalette(news::newsTheme(engine), bar.colours);
     QStringList contrast;
@@ -1194,11 +1229,6 @@ void NewsBarEditor::refresh()
     warningsLabel->setText(warnings.join(QLatin1Char('\n')));
 
     refreshFinish(bar, onAir, isStaged);
-    refreshPreview(bar);
-
-    markChanges(stagedSettings, input->newsBar, rowShown ? shownIndex : -1);
-    refreshSources();
-    updating = false;
 }
 
 void NewsBarEditor::markChanges(const news::NewsBarSettings* s, const news::NewsBarSettings& live, int shownIndex)

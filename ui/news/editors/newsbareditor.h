@@ -12,7 +12,9 @@
 // overwriting what the operator types. Apply and its shortcuts (Ctrl+Return,
 // Ctrl+Enter) first commit the field being typed into, so on air its text is
 // staged and goes out with the rest; Apply is enabled on air while a field
-// holds typed text. At most one window per input.
+// holds typed text. The headline text counts as it is typed: the warnings and
+// the finish buttons follow each key, before the field is left. At most one
+// window per input.
 //
 // Threads: GUI thread only, like the engine.
 
@@ -188,6 +190,11 @@ public:
     // The headline rows, the finish row and the preview of refresh.
     void refreshList(const news::NewsBarSettings& settings, bool onAir);
     void refreshFinish(const news::NewsBarSettings& settings, bool onAir, bool staged);
+    // The contrast and headline warnings and the finish row, for the shown
+    // headline as the form holds it (formItem: the text being typed counts);
+    // refresh ends with it, and each key typed into the headline text runs it.
+    void refreshWarnings(const news::NewsBarSettings& settings, bool onAir, bool staged);
+    void refreshTyped();
     void refreshPreview(const news::NewsBarSettings& settings);
     // "인용형", the chip ("순위 3", "주제 …", "속보") or "일반", and the draft
     // status, joined by " · ".

@@ -61,11 +61,11 @@ void NewsBarEditor::pasteHeadlines(const QString& text, bool replace)
     if (replace) {
         run(QStringLiteral("HeadlinesSet"), text);
         editedRow = -1;
-        statusMessage = tr("목록을 헤드라인 %1개로 바꿨습니다.").arg(lines.size());
+        statusMessage = tr("목록을 헤드라인 %n개로 바꿨습니다.", nullptr, int(lines.size()));
     } else {
         for (const QString& line : std::as_const(lines))
             run(QStringLiteral("HeadlineAdd"), line);
-        statusMessage = tr("헤드라인 %1개를 목록 끝에 넣었습니다.").arg(lines.size());
+        statusMessage = tr("헤드라인 %n개를 목록 끝에 넣었습니다.", nullptr, int(lines.size()));
     }
     reloadItem = true;
     refresh();
@@ -157,7 +157,7 @@ int NewsBarEditor::importList(const QString& path)
         refresh();
         return -1;
     }
-    statusMessage = tr("목록 파일의 헤드라인 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.").arg(read.size());
+    statusMessage = tr("목록 파일의 헤드라인 %n개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.", nullptr, int(read.size()));
     reloadItem = true;
     refresh();
     return int(read.size());

@@ -269,14 +269,16 @@ void NewsBarEditor::refreshFinish(const news::NewsBarSettings& settings, bool on
     const int shown = editedIndex();
     if (draftShown()) {
         const int p = n == 0 ? 1 : settings.current < 0 ? 2 : std::min(settings.current, n - 1) + 2;
-        if (draft->text.trimmed().isEmpty()) {
+        // The new headline as typed: both buttons commit the field first.
+        const news::HeadlineItem typed = formItem(*draft);
+        if (typed.text.trimmed().isEmpty()) {
             addTip = tr("[목록에 넣기] 헤드라인 글을 먼저 쓰세요.");
             airTip = tr("[바로 송출] 헤드라인 글을 먼저 쓰세요.");
         } else {
             addTip = onAir ? addOn : addOff;
             canAdd = true;
-            canAir = draft->approved;
-            if (!draft->approved)
+            canAir = typed.approved;
+            if (!typed.approved)
                 airTip = draftNotAired;
             else if (!onAir)
                 airTip = tr("[바로 송출] 이 새 헤드라인이 목록 %1번에 들어가 지금 헤드라인이 됩니다 (송출 중이 아님).")

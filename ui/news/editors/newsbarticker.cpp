@@ -528,13 +528,13 @@ void NewsBarEditor::refreshSources()
                 ++metno;
         }
         if (places > 0) {
-            QString line = tr("자동 날씨: %1곳 중 %2곳 받음").arg(places).arg(received);
+            QString line = tr("자동 날씨: %n곳 중 %2곳 받음", nullptr, places).arg(received);
             if (old > 0)
-                line += tr(" (%1곳은 지난 값)").arg(old);
+                line += tr(" (%n곳은 지난 값)", nullptr, old);
             if (kma > 0)
-                line += QStringLiteral(" · ") + tr("자료: 기상청 %1곳").arg(kma);
+                line += QStringLiteral(" · ") + tr("자료: 기상청 %n곳", nullptr, kma);
             if (metno > 0)
-                line += QStringLiteral(" · ") + tr("MET Norway %1곳").arg(metno);
+                line += QStringLiteral(" · ") + tr("MET Norway %n곳", nullptr, metno);
             lines.append(line);
         } else {
             lines.append(tr("자동 날씨: 위도·경도가 있는 도시가 없습니다."));
@@ -545,9 +545,10 @@ void NewsBarEditor::refreshSources()
             const news::FeedNow feed = data.feeds.value(item.url);
             const QString host = QUrl(item.url, QUrl::TolerantMode).host(QUrl::FullyDecoded);
             if (feed.ok) {
-                QString line = tr("피드 %1: 제목 %2개")
-                                   .arg(host, QString::number(
-                                                  news::filterFeedTitles(feed.titles, item.filter, item.max).size()));
+                QString line
+                    = tr("피드 %1: 제목 %n개", nullptr,
+                         int(news::filterFeedTitles(feed.titles, item.filter, item.max).size()))
+                          .arg(host);
                 if (feed.stale)
                     line += tr(" (지난 값: %1)").arg(feed.error);
                 lines.append(line);
@@ -563,7 +564,7 @@ void NewsBarEditor::refreshSources()
             name += QLatin1Char(')');
             const news::LiveNewsNow live = data.live.value(news::liveNewsKey(item.sort, item.newsSection));
             if (live.ok) {
-                QString line = tr("%1: %2건").arg(name, QString::number(std::min(item.max, int(live.articles.size()))));
+                QString line = tr("%1: %n건", nullptr, std::min(item.max, int(live.articles.size()))).arg(name);
                 if (live.stale)
                     line += tr(" (지난 값: %1)")
                                 .arg(live.error.isEmpty() ? tr("기사 서비스의 지난 목록")

@@ -166,9 +166,9 @@ void QuoteEditor::applyFetched(const news::OpenGraph& og, const QString& error)
         else if (filled.isEmpty())
             status->setText(tr("새로 채울 칸이 없습니다 (이미 입력한 값은 바꾸지 않습니다)."));
         else if (headline)
-            status->setText(tr("가져왔습니다 (%1 칸). 헤드라인 줄은 Enter로 직접 나누세요.").arg(filled.size()));
+            status->setText(tr("가져왔습니다 (%n 칸). 헤드라인 줄은 Enter로 직접 나누세요.", nullptr, int(filled.size())));
         else
-            status->setText(tr("가져왔습니다 (%1 칸). 기사 사진은 별개 저작물이라 쓰지 않습니다.").arg(filled.size()));
+            status->setText(tr("가져왔습니다 (%n 칸). 기사 사진은 별개 저작물이라 쓰지 않습니다.", nullptr, int(filled.size())));
         if (photoAfterFetch) {
             photoAfterFetch = false;
             if (!articlePhotoUrl.isEmpty())
@@ -225,9 +225,9 @@ void QuoteEditor::pasteArticleUrls(const QString& text)
     }
     pendingTotal = int(pendingUrls.size());
     pageStatus()->setText(pendingTotal > 0
-                              ? tr("기사 %1개를 만들었습니다. 기사 정보를 가져오는 중...").arg(pendingTotal)
+                              ? tr("기사 %n개를 만들었습니다. 기사 정보를 가져오는 중...", nullptr, pendingTotal)
                               : tr("http:// 또는 https:// 주소가 없습니다."));
-    statusMessage = pendingTotal > 0 ? tr("기사 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.").arg(pendingTotal)
+    statusMessage = pendingTotal > 0 ? tr("기사 %n개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.", nullptr, pendingTotal)
                                      : QString();
     fetchNextQueued();
     refresh();
@@ -249,7 +249,7 @@ void QuoteEditor::fetchNextQueued()
     }
     if (pendingTotal > 0) {
         pageStatus()->setText(
-            tr("기사 %1개의 정보를 가져왔습니다. 가져오지 못한 칸은 직접 넣으세요.").arg(pendingTotal));
+            tr("기사 %n개의 정보를 가져왔습니다. 가져오지 못한 칸은 직접 넣으세요.", nullptr, pendingTotal));
         pendingTotal = 0;
     }
 }

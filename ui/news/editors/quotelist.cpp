@@ -150,7 +150,7 @@ int QuoteEditor::importList(const QString& path)
             break;
         ++added;
     }
-    statusMessage = tr("목록 파일의 인용 %1개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.").arg(added);
+    statusMessage = tr("목록 파일의 인용 %n개를 목록 끝에 넣었습니다. 송출 화면은 그대로입니다.", nullptr, int(added));
     refresh();
     return added;
 }

@@ -529,7 +529,7 @@ SourcePopup::SourcePopup(Engine& engine, const QList<QUuid>& keys, QWidget* pare
     setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
-    column->addWidget(new QLabel(tr("새 입력 %1개 · 출처 (선택)").arg(keys.size()), this));
+    column->addWidget(new QLabel(tr("새 입력 %n개 · 출처 (선택)", nullptr, int(keys.size())), this));
     auto* row = new QHBoxLayout;
     column->addLayout(row);
     kind_ = new QComboBox(this);

@@ -67,6 +67,8 @@ private slots:
     void keys();
     void typedTextApplies_data();
     void typedTextApplies();
+    void typedHeadlineFinishes_data();
+    void typedHeadlineFinishes();
     void limits();
     void oneWindowAndRemoval();
     void airDraft();
@@ -349,6 +351,85 @@ void TestNewsBarEditor::typedTextApplies()
     desk.sent.clear();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(desk.sent.isEmpty());
+}
+
+void TestNewsBarEditor::typedHeadlineFinishes_data()
+{
+    QTest::addColumn<bool>("onAir");
+    QTest::addColumn<bool>("air"); // finished with Air Now, else with Add to List
+    QTest::newRow("add, off air") << false << false;
+    QTest::newRow("air, off air") << false << true;
+    QTest::newRow("add, on air") << true << false;
+    QTest::newRow("air, on air") << true << true;
+}
+
+void TestNewsBarEditor::typedHeadlineFinishes()
+{
+    // A new headline typed key by key (no Return, no Tab): while the field
+    // holds text, Add to List and Air Now are enabled and no warning says
+    // the text is empty; a click on either takes the text as typed. Typed
+    // away again, the warning and the disabled buttons come back.
+    QFETCH(bool, onAir);
+    QFETCH(bool, air);
+    const QString empty = QStringLiteral("헤드라인 글이 비어 있습니다.");
+    Desk desk;
+    desk.headlines(2);
+    if (onAir)
+        desk.onAir();
+    NewsBarEditor* editor = desk.open();
+    auto* edit = desk.find<QLineEdit>(QStringLiteral("headlineText"));
+    auto* warnings = editor->findChild<QLabel*>(QStringLiteral("editorWarnings"));
+    QVERIFY(edit && warnings);
+    desk.menuEntry(desk.newButton(), QStringLiteral("일반"))->trigger();
+    QVERIFY(editor->draft && editor->editingDraft);
+    QVERIFY(edit->hasFocus());
+    QVERIFY(warnings->text().contains(empty));
+    QVERIFY(!editor->addToListButton()->isEnabled());
+    QVERIFY(!editor->airNowButton()->isEnabled());
+
+    test::typeText(edit, QStringLiteral("Storm"));
+    QVERIFY(edit->hasFocus());
+    QVERIFY(desk.sent.isEmpty());
+    QVERIFY2(!warnings->text().contains(empty), qPrintable(warnings->text()));
+    QVERIFY(editor->addToListButton()->isEnabled());
+    QVERIFY(editor->airNowButton()->isEnabled());
+    // Typed away: empty again, as the field is.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(warnings->text().contains(empty));
+    QVERIFY(!editor->addToListButton()->isEnabled());
+    QVERIFY(!editor->airNowButton()->isEnabled());
+    // Blanks alone are no text either.
+    test::typeText(edit, QStringLiteral("  "));
+    QVERIFY(warnings->text().contains(empty));
+    QVERIFY(!editor->addToListButton()->isEnabled());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    test::typeText(edit, QStringLiteral("Storm warning"));
+    QVERIFY(!warnings->text().contains(empty));
+
+    QTest::mouseClick(air ? editor->airNowButton() : editor->addToListButton(), Qt::LeftButton);
+    QVERIFY(!editor->draft);
+    const news::NewsBarSettings& shown = desk.staged() && !air ? *desk.staged() : desk.live();
+    QCOMPARE(shown.items.size(), 3);
+    const int at = air ? 1 : 2;
+    QCOMPARE(shown.items[at].text, QStringLiteral("Storm warning"));
+    if (air)
+        QCOMPARE(desk.live().current, 1);
+    else
+        QCOMPARE(desk.live().current, 0);
+
+    // A listed headline typed empty says so before the field is left, and
+    // nothing goes out until then.
+    desk.sent.clear();
+    editor->editRow(0);
+    edit->setFocus();
+    QVERIFY(!warnings->text().contains(empty));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(edit->hasFocus());
+    QVERIFY(warnings->text().contains(empty));
     QVERIFY(desk.sent.isEmpty());
 }
 

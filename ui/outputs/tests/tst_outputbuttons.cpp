@@ -455,6 +455,47 @@ private slots:
         rig.outputs.razuzOvurov()->close();
     }
 
+    // The dialog opens as the active window, whichever way it is opened and
+    // also when it is open already behind the window the operator works in,
+    // so Escape typed next reaches it and closes it, as it closes the other
+    // tool windows. The key goes where the keyboard is, not to the dialog.
+    void multiRecorderEscape_data()
+    {
+        QTest::addColumn<bool>("arrow");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("body") << false << false;
+        QTest::newRow("arrow") << true << false;
+        QTest::newRow("arrow, open already") << true << true;
+    }
+    void multiRecorderEscape()
+    {
+        QFETCH(bool, arrow);
+        QFETCH(bool, again);
+        Rig rig;
+        const auto open = [&rig, arrow] {
+            if (arrow)
+                QTest::mouseClick(rig.buttons.razuzOvurov, Qt::LeftButton, {},
+                                  rig.buttons.razuzOvurov->arrowRect().center());
+            else
+                Rig::click(rig.buttons.razuzOvurov);
+        };
+        if (again) {
+            open();
+            QVERIFY(rig.outputs.razuzOvurov());
+        }
+        rig.buttons.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.buttons.window));
+        open();
+        QPointer<ui::RazuzOvurovDialog> dialog = rig.outputs.razuzOvurov();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(rig.takeCalls().isEmpty());
+    }
+
     // The external output menu: its two settings pages, the routes of
     // outputs 2 to 4 and the SRT outputs' states.
     void externalMenu()
