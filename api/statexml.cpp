@@ -200,6 +200,10 @@ StateDocumentValues stateDocumentValues(const Engine& engine)
     return values;
 }
 
+namespace {
+QString writeStateXml(const Engine& engine, const StateDocumentValues& values, bool withInputs);
+}
+
 QString buildStateXml(const Engine& engine)
 {
     return buildStateXml(engine, stateDocumentValues(engine));
@@ -207,11 +211,23 @@ QString buildStateXml(const Engine& engine)
 
 QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 {
+    return writeStateXml(engine, values, true);
+}
+
+QString buildProductionXml(const Engine& engine, const StateDocumentValues& values)
+{
+    return writeStateXml(engine, values, false);
+}
+
+namespace {
+
+QString writeStateXml(const Engine& engine, const StateDocumentValues& values, bool withInputs)
+{
     const SwitcherState& state = engine.state();
     const Settings& settings = engine.settings();
 
     QString out;
-    out.reserve(4096 + 256 * state.inputs.size());
+    out.reserve(4096 + (withInputs ? 256 * state.inputs.size() : 0));
 
     // 1, 2: version, edition, preset
     out += QLatin1String("<vozi><version>");
@@ -227,7 +243,7 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 
     // 3: inputs
     out += QLatin1String("<inputs>");
-    for (qsizetype i = 0; i < state.inputs.size(); ++i)
+    for (qsizetype i = 0; withInputs && i < state.inputs.size(); ++i)
         appendInputXml(out, engine, values, state.inputs[i], int(i));
     out += QLatin1String("</inputs>");
 
@@ -329,5 +345,7 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     // whatever it lets through, the document stays well-formed.
     return xmlClean(out);
 }
+
+} // namespace
 
 } // namespace tolv

@@ -700,7 +700,8 @@ void TcpServerTest::lineLimit()
     QVERIFY(s.start());
     auto kept = s.greeted();
     QVERIFY(kept);
-    // Exactly 1 MiB without a line feed is allowed; the line is then answered.
+    // Exactly the longest line (256 KiB) without a line feed is allowed; the
+    // line is then answered.
     kept->send(QByteArray(TcpApiServer::kMaxLineBytes, 'x') + "\nVERSION\n");
     QVERIFY(kept->waitFor("VERSION OK"));
     QVERIFY(kept->received.startsWith("xxxx"));
@@ -709,7 +710,8 @@ void TcpServerTest::lineLimit()
 
     auto dropped = s.greeted();
     QVERIFY(dropped);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
+    QCOMPARE(TcpApiServer::kMaxLineBytes, 262144);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 262144 bytes without a line feed")));
     dropped->send(QByteArray(TcpApiServer::kMaxLineBytes + 1, 'x'));
     QVERIFY(dropped->waitClosed());
     QCOMPARE(dropped->received, QByteArray());
@@ -903,8 +905,15 @@ void TcpServerTest::stalledReadersOfSomeAddressesMakeRoomForAnother()
     QVERIFY(newcomer.received.contains("XML "));
     QVERIFY(s.server.connectionCount() < held + 1);
 
-    // The others fill the room again; what is pushed to the device finds
-    // room the same way, and it stays subscribed.
+    // The others fill the room again (their stalled connections hold what
+    // the system took of their answers, and more of them come); what is
+    // pushed to the device finds room the same way, and it stays subscribed.
+    for (const char* device : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        for (int i = 0; i < 4; ++i) {
+            stalled.push_back(std::make_unique<test::StalledClient>(s.server.port(), device));
+            QVERIFY(stalled.back()->send(repeated("XML\n", 200)));
+        }
+    }
     QTRY_VERIFY(!s.budget->fits(later, 1));
     newcomer.received.clear();
     FunctionCall probe;
