@@ -146,10 +146,10 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
             dropLogged_.clear();
         dropLogged_.insert(it.key(), logClock_.elapsed());
         qCInfo(lcBudget).noquote()
-            << QStringLiteral("dropped %1 answers of %2, which held more than its fair share of what the "
-                              "answers of all connections may hold, to make room for %3")
+            << QStringLiteral("dropped %1 %4 of %2, which held more than its fair share of what the "
+                              "%4 of all connections may hold, to make room for %3")
                    .arg(it.value())
-                   .arg(it.key().toString(), key.toString());
+                   .arg(it.key().toString(), key.toString(), heldName_);
     }
     return fits(key, bytes);
 }

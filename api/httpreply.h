@@ -41,6 +41,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 
 #include <functional>
@@ -57,8 +58,11 @@ public:
     // The cap of the budget every server shares.
     static constexpr qint64 kSharedCap = 64 * 1024 * 1024;
 
-    explicit ReplyBudget(qint64 cap)
+    // held names what the budget holds in its log ("answers", "unread
+    // lines").
+    explicit ReplyBudget(qint64 cap, QString held = QStringLiteral("answers"))
         : cap_(cap)
+        , heldName_(std::move(held))
     {
     }
 
@@ -90,6 +94,8 @@ public:
     SharedHold holdShared(const QHostAddress& holder, const QByteArray& body);
     // What one answer more that holds body would hold of it.
     qint64 sharedPart(const QByteArray& body) const;
+    // The holds on shared bodies now.
+    int sharedHolds() const { return int(holds_.size()); }
 
     // Whether the client address may hold bytes more (see above).
     bool fits(const QHostAddress& holder, qint64 bytes) const;
@@ -150,6 +156,7 @@ private:
     qint64 fairShareAmong(qint64 holders) const;
 
     qint64 cap_;
+    QString heldName_;
     qint64 used_ = 0;
     qint64 usedOffLoopback_ = 0;
     qint64 holdersOffLoopback_ = 0;

@@ -325,7 +325,8 @@ std::optional<Reply> Session::answer(const QString& word, const QString& argumen
 
 std::shared_ptr<ReplyBudget> TcpApiServer::sharedInputBudget()
 {
-    static const std::shared_ptr<ReplyBudget> budget = std::make_shared<ReplyBudget>(kUnreadInputCap);
+    static const std::shared_ptr<ReplyBudget> budget
+        = std::make_shared<ReplyBudget>(kUnreadInputCap, QStringLiteral("unread lines"));
     return budget;
 }
 
