@@ -41,10 +41,10 @@
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
+#include "platform/sysinfo.h"
 #include "ui/kit/guiwatchdog.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -75,14 +75,7 @@ std::vector<double> heldJobs;
 
 qint64 residentBytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
+    return platform::sysinfo::residentBytes();
 }
 
 double mb(qint64 bytes)
