@@ -85,9 +85,10 @@ const QString& SharedStateDocument::text()
         forget();
         const qint64 start = engine_.clock()->now();
         // The same moment as the build before (time or the moving parts
-        // moved on, nothing else): its words are likely the same.
+        // moved on, nothing else): its words are likely the same, and worth
+        // comparing while answers still hold that document.
         const bool sameRevisions = builds_ > 0 && stateRevision_ == engine_.stateRevision()
-            && renderRevision_ == engine_.renderRevision();
+            && renderRevision_ == engine_.renderRevision() && !lastBytes_.isNull() && !lastBytes_.isDetached();
         text_ = buildStateXml(engine_);
         ++builds_;
         built_ = true;

@@ -18,8 +18,9 @@
 // One document serves every API server of an engine (of()): the HTTP and
 // TCP readers of one moment hold one copy of it, in UTF-8 (bytes()), and
 // the XMLTEXT queries of that moment read it once (queries()). A document
-// built again that says what the one before said is the one before: its
-// readers still share it.
+// built again for the same revisions that says what the one before said,
+// while answers still hold that one, is the one before: its readers and
+// the new ones share it.
 //
 // Threads: lives on the GUI thread with the engine; every member is called
 // there.

@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tolv {
@@ -226,8 +227,12 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
     const SwitcherState& state = engine.state();
     const Settings& settings = engine.settings();
 
+    // Room for what the document took last time, so that a large one is
+    // not copied again and again as it grows.
+    static std::atomic<qsizetype> lastSize{0};
     QString out;
-    out.reserve(4096 + (withInputs ? 256 * state.inputs.size() : 0));
+    out.reserve(std::max<qsizetype>(4096 + (withInputs ? 256 * state.inputs.size() : 0),
+                                    withInputs ? lastSize.load(std::memory_order_relaxed) + 4096 : 0));
 
     // 1, 2: version, edition, preset
     out += QLatin1String("<vozi><version>");
@@ -341,6 +346,8 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
     }
     out += QLatin1String("</dynamic></vozi>");
 
+    if (withInputs)
+        lastSize.store(out.size(), std::memory_order_relaxed);
     // Text written by the feature areas passes through here as well:
     // whatever it lets through, the document stays well-formed.
     return xmlClean(out);

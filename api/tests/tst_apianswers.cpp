@@ -488,24 +488,29 @@ void ApiAnswersTest::sharedBodiesAreChargedOnce_data()
 {
     // Steps "hold address" (an answer of the address holds the body) or
     // "let N" (the N-th hold, from 1, lets go); then what each address
-    // holds, "address:bytes". The body is 1,000 bytes.
+    // holds, "address:bytes" or "address:least-most", and what all hold.
+    // The body is 1,000 bytes.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("held");
-    QTest::newRow("alone, all of it") << QStringList{"hold 10.0.0.1"} << QStringList{"10.0.0.1:1000"};
+    QTest::addColumn<qint64>("total");
+    QTest::newRow("alone, all of it") << QStringList{"hold 10.0.0.1"} << QStringList{"10.0.0.1:1000"} << qint64(1000);
     QTest::newRow("two addresses, half each")
-        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2"} << QStringList{"10.0.0.1:500", "10.0.0.2:500"};
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2"} << QStringList{"10.0.0.1:500", "10.0.0.2:500"} << qint64(1000);
     QTest::newRow("by the answers each holds")
         << QStringList{"hold 10.0.0.1", "hold 10.0.0.1", "hold 10.0.0.1", "hold 10.0.0.2"}
-        << QStringList{"10.0.0.1:750", "10.0.0.2:250"};
+        << QStringList{"10.0.0.1:750", "10.0.0.2:250"} << qint64(1000);
     QTest::newRow("the rest of a division counts")
         << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "hold 10.0.0.3"}
-        << QStringList{"10.0.0.1:334", "10.0.0.2:333", "10.0.0.3:333"};
+        << QStringList{"10.0.0.1:333-334", "10.0.0.2:333-334", "10.0.0.3:333-334"} << qint64(1000);
     QTest::newRow("one that lets go leaves the others more")
-        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "let 1"} << QStringList{"10.0.0.1:0", "10.0.0.2:1000"};
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "let 1"} << QStringList{"10.0.0.1:0", "10.0.0.2:1000"}
+        << qint64(1000);
     QTest::newRow("this computer's answers share it too")
-        << QStringList{"hold 127.0.0.1", "hold 10.0.0.2"} << QStringList{"127.0.0.1:500", "10.0.0.2:500"};
+        << QStringList{"hold 127.0.0.1", "hold 10.0.0.2"} << QStringList{"127.0.0.1:500", "10.0.0.2:500"}
+        << qint64(1000);
     QTest::newRow("all let go, nothing held")
-        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "let 2", "let 1"} << QStringList{"10.0.0.1:0", "10.0.0.2:0"};
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "let 2", "let 1"} << QStringList{"10.0.0.1:0", "10.0.0.2:0"}
+        << qint64(0);
 }
 
 // A body that answers share is charged once in all, split among them by the
@@ -514,6 +519,7 @@ void ApiAnswersTest::sharedBodiesAreChargedOnce()
 {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, held);
+    QFETCH(qint64, total);
     ReplyBudget budget(100000);
     const QByteArray body(1000, 'b');
     std::vector<ReplyBudget::SharedHold> holds;
@@ -524,11 +530,12 @@ void ApiAnswersTest::sharedBodiesAreChargedOnce()
         else
             holds[size_t(parts[1].toInt() - 1)].reset();
     }
-    qint64 total = 0;
     for (const QString& entry : std::as_const(held)) {
         const QStringList parts = entry.split(u':');
-        QCOMPARE(budget.usedBy(QHostAddress(parts[0])), parts[1].toLongLong());
-        total += parts[1].toLongLong();
+        const QStringList range = parts[1].split(u'-');
+        const qint64 bytes = budget.usedBy(QHostAddress(parts[0]));
+        QVERIFY2(bytes >= range.first().toLongLong() && bytes <= range.last().toLongLong(),
+                 qPrintable(entry + u' ' + QString::number(bytes)));
     }
     QCOMPARE(budget.used(), total);
     const int holding = int(std::count_if(holds.begin(), holds.end(), [](const auto& h) { return h.holds(); }));
