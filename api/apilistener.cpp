@@ -56,6 +56,9 @@ ApiListener::ApiListener(QObject* parent)
 
 ApiListener::~ApiListener()
 {
+    // The connections still pending go now, while their places can be given
+    // back (the base class would delete them after this object's members).
+    close();
     if (heldPort_ != 0)
         platform::net::releaseListeningPort(heldPort_);
     delete notifier_;

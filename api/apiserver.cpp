@@ -98,9 +98,11 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     , engine_(engine)
     , gate_(engine.clock())
     , backoff_(engine.clock())
-    , stateDocument_(engine)
+    , stateDocument_(SharedStateDocument::of(engine))
 {
     gate_.setHeadCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return headVerdict(head, peer); });
+    // The state document of a moment is one for all its readers.
+    gate_.setSharedBodies([this](const QByteArray& body) { return body.constData() == stateDocument_.heldBytes().constData(); });
 
     // One rule finds a request's route by its path, exactly and with case:
     // the server's router would try each route's pattern in turn, which cost
@@ -329,9 +331,9 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request, bool th
         const FunctionResult result = engine_.dispatch(call);
         return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
     }
-    // A copy of its own: what an answer holds is charged to its connection.
-    const QByteArray& document = stateDocument_.bytes();
-    return QHttpServerResponse(kXmlText, QByteArray(document.constData(), document.size()), Status::Ok);
+    // The readers of one moment share its document; the gate charges it to
+    // them together (HttpGate::setSharedBodies).
+    return QHttpServerResponse(kXmlText, stateDocument_.bytes(), Status::Ok);
 }
 
 QHttpServerResponse ApiServer::handleReplay(const QHttpServerRequest& request, bool events)

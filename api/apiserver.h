@@ -21,7 +21,8 @@
 // path names as soon as its head is in.
 //
 // The state document is shared by the readers that ask for it close
-// together (tolv::SharedStateDocument): a crowd of them costs one build.
+// together (tolv::SharedStateDocument, one for the engine's servers): a
+// crowd of them costs one build and holds one copy.
 //
 // Threads: lives on the GUI thread with the engine; every member is called
 // there, and every request runs synchronously there, one after the other.
@@ -137,8 +138,9 @@ private:
     QHttpServer server_;
     HttpGate gate_;
     LoginBackoff backoff_;
-    // The state document the readers that ask close together share.
-    SharedStateDocument stateDocument_;
+    // The state document the readers that ask close together share (the
+    // engine's, which the TCP API reads too).
+    SharedStateDocument& stateDocument_;
     ApiListener* listener_ = nullptr;
     PeerAddressSource peerAddressSource_;
     quint16 port_ = 0;

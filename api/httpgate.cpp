@@ -119,14 +119,19 @@ bool HttpGate::reclaim(const QHostAddress& holder)
     Connection* largest = nullptr;
     for (const auto& [socket, connection] : connections_) {
         Connection& c = *connection;
-        if (c.socket && c.charge > 0 && c.phase != Phase::Upgrading && c.peer == holder
-            && (!largest || c.charge > largest->charge))
+        if (c.socket && c.phase != Phase::Upgrading && c.peer == holder && held(c) > 0
+            && (!largest || held(c) > held(*largest)))
             largest = &c;
     }
     if (!largest)
         return false;
     drop(*largest);
     return true;
+}
+
+qint64 HttpGate::held(const Connection& c) const
+{
+    return c.charge + (c.reply ? c.reply->shared.part() : 0);
 }
 
 qint64 HttpGate::now() const
@@ -452,18 +457,24 @@ void HttpGate::pump(Connection& c)
         }
         r.body = std::move(body);
         const qint64 size = r.body.size();
-        const bool alone = size > 0 && r.body.isDetached();
+        const bool shared = size > 0 && sharedBodies_ && sharedBodies_(r.body);
+        const bool alone = !shared && size > 0 && r.body.isDetached();
         r.cost = r.head.size() + std::min(size, kReplyWindow) + (alone ? size : 0);
         const qint64 charge = std::max(r.cost, bytesWaiting(socket));
-        if (!budget_->makeRoom(c.peer, charge - c.charge) || !budget_->change(c.peer, charge - c.charge)) {
+        // Its part of a shared body must fit too, except for a caller on
+        // this computer.
+        const qint64 part = shared && !c.peer.isLoopback() ? budget_->sharedPart(r.body) : 0;
+        if (!budget_->makeRoom(c.peer, charge - c.charge + part) || !budget_->change(c.peer, charge - c.charge)) {
             if (refusedCost_.size() >= kMostRefusedCosts)
                 refusedCost_.clear();
-            refusedCost_.insert(refusalKey, charge - c.charge);
-            answerBusy(c, charge - c.charge);
+            refusedCost_.insert(refusalKey, charge - c.charge + part);
+            answerBusy(c, charge - c.charge + part);
             return;
         }
         refusedCost_.remove(refusalKey);
         c.charge = charge;
+        if (shared)
+            r.shared = budget_->holdShared(c.peer, r.body);
         c.deadline = std::max(c.deadline, now() + kIdleTimeoutMs);
     }
     if (!r.headSent) {

@@ -31,7 +31,11 @@
 //   each connection is charged with its answer's head, the part of its body
 //   that may wait in the write buffer and, when no one else holds the body
 //   (a page made for this request, not a built-in file), the body itself,
-//   all on its client address's account; an answer that does not fit (in
+//   all on its client address's account; a body that answers share (the
+//   state document of one moment: setSharedBodies) is held through the
+//   budget, its size split among the answers holding it (a caller on this
+//   computer is never refused for its part: the document is there for the
+//   readers of its moment already); an answer that does not fit (in
 //   all, or in the address's fair share, once the budget made what room it
 //   could by dropping answers of addresses beyond theirs: the gate drops
 //   the connection of that address whose answer holds the most) is
@@ -64,6 +68,7 @@
 
 #include "api/apiaccess.h"
 #include "api/httpframer.h"
+#include "api/httpreply.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -84,7 +89,6 @@ namespace tolv {
 
 class ApiListener;
 class Clock;
-class ReplyBudget;
 
 // An answer that ends the connection: the status line, "text/plain;
 // charset=utf-8", the text, "Connection: close" and, with challenge, the
@@ -135,6 +139,9 @@ public:
     // asks the gate which connection it may close when its budget is full.
     void attach(ApiListener* listener);
     void setHeadCheck(HeadCheck check) { headCheck_ = std::move(check); }
+    // Whether an answer's body is one that answers share (see above).
+    using SharedBodies = std::function<bool(const QByteArray& body)>;
+    void setSharedBodies(SharedBodies shared) { sharedBodies_ = std::move(shared); }
     // Charges the answers to budget from now on; before any connection.
     void setBudget(std::shared_ptr<ReplyBudget> budget);
     const std::shared_ptr<ReplyBudget>& budget() const { return budget_; }
@@ -182,6 +189,7 @@ private:
         qint64 sent = 0; // body bytes handed to the socket
         bool headSent = false;
         qint64 cost = 0; // what it holds at most (see above)
+        ReplyBudget::SharedHold shared; // its hold on a shared body
     };
     struct Connection {
         QPointer<QTcpSocket> socket;
@@ -239,6 +247,9 @@ private:
     // connection of that address whose answer holds the most (reclaim).
     void lendReclaimer();
     bool reclaim(const QHostAddress& holder);
+    // What the connection holds of the budget, its part of a shared body
+    // included.
+    qint64 held(const Connection& connection) const;
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<ReplyBudget> budget_;
@@ -247,6 +258,7 @@ private:
     QTimer* sweep_ = nullptr;
     QTimer* dueTimer_ = nullptr;
     HeadCheck headCheck_;
+    SharedBodies sharedBodies_;
     qint64 writeLimit_ = kDefaultWriteLimit;
     // When an answer of each address was last logged as refused for the
     // budget.

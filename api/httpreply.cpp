@@ -146,10 +146,10 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
             dropLogged_.clear();
         dropLogged_.insert(it.key(), logClock_.elapsed());
         qCInfo(lcBudget).noquote()
-            << QStringLiteral("dropped %1 answers of %2, which held more than its fair share of what the "
-                              "answers of all connections may hold, to make room for %3")
+            << QStringLiteral("dropped %1 %4 of %2, which held more than its fair share of what the "
+                              "%4 of all connections may hold, to make room for %3")
                    .arg(it.value())
-                   .arg(it.key().toString(), key.toString());
+                   .arg(it.key().toString(), key.toString(), heldName_);
     }
     return fits(key, bytes);
 }
@@ -191,6 +191,110 @@ quint64 ReplyBudget::addReclaimer(Reclaimer reclaimer)
 void ReplyBudget::removeReclaimer(quint64 id)
 {
     reclaimers_.removeIf([id](const auto& entry) { return entry.first == id; });
+}
+
+ReplyBudget::SharedHold::SharedHold(SharedHold&& other) noexcept
+    : budget_(std::exchange(other.budget_, nullptr))
+    , id_(std::exchange(other.id_, 0))
+{
+}
+
+ReplyBudget::SharedHold& ReplyBudget::SharedHold::operator=(SharedHold&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        budget_ = std::exchange(other.budget_, nullptr);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+ReplyBudget::SharedHold::~SharedHold()
+{
+    reset();
+}
+
+void ReplyBudget::SharedHold::reset()
+{
+    if (budget_)
+        std::exchange(budget_, nullptr)->release(std::exchange(id_, 0));
+}
+
+qint64 ReplyBudget::SharedHold::part() const
+{
+    return budget_ ? budget_->partOf(id_) : 0;
+}
+
+ReplyBudget::SharedHold ReplyBudget::holdShared(const QHostAddress& holder, const QByteArray& body)
+{
+    SharedHold hold;
+    if (body.isEmpty())
+        return hold;
+    const QHostAddress key = plainAddress(holder);
+    SharedBody& shared = sharedBodies_[body.constData()];
+    shared.size = body.size();
+    ++shared.holds;
+    ++shared.holdsOf[key];
+    spread(shared);
+    hold.budget_ = this;
+    hold.id_ = nextHold_++;
+    holds_.insert(hold.id_, Hold{body.constData(), key});
+    return hold;
+}
+
+qint64 ReplyBudget::sharedPart(const QByteArray& body) const
+{
+    const auto it = sharedBodies_.constFind(body.constData());
+    const int holds = it == sharedBodies_.cend() ? 0 : it->holds;
+    return body.size() / (holds + 1);
+}
+
+void ReplyBudget::release(quint64 id)
+{
+    const auto hold = holds_.constFind(id);
+    if (hold == holds_.cend())
+        return;
+    const auto it = sharedBodies_.find(hold->body);
+    const QHostAddress holder = hold->holder;
+    holds_.erase(hold);
+    if (it == sharedBodies_.end())
+        return;
+    SharedBody& shared = *it;
+    --shared.holds;
+    if (--shared.holdsOf[holder] == 0) {
+        shared.holdsOf.remove(holder);
+        charge(holder, -shared.charged.take(holder));
+    }
+    if (shared.holds == 0)
+        sharedBodies_.erase(it);
+    else
+        spread(shared);
+}
+
+qint64 ReplyBudget::partOf(quint64 id) const
+{
+    const auto hold = holds_.constFind(id);
+    if (hold == holds_.cend())
+        return 0;
+    const SharedBody& shared = sharedBodies_.value(hold->body);
+    return shared.holds > 0 ? shared.size / shared.holds : 0;
+}
+
+void ReplyBudget::spread(SharedBody& shared)
+{
+    // The parts add up to the size: the remainder of the division goes to
+    // the addresses in turn, a byte each.
+    const qint64 each = shared.size / shared.holds;
+    qint64 rest = shared.size - each * shared.holds;
+    for (auto it = shared.holdsOf.cbegin(); it != shared.holdsOf.cend(); ++it) {
+        qint64 part = each * it.value();
+        const qint64 extra = std::min<qint64>(rest, it.value());
+        part += extra;
+        rest -= extra;
+        qint64& charged = shared.charged[it.key()];
+        charge(it.key(), part - charged);
+        charged = part;
+    }
 }
 
 qint64 ReplyBudget::usedBy(const QHostAddress& holder) const

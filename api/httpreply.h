@@ -23,6 +23,13 @@
 // hold answers on the budget's account lend it the way to drop one
 // (addReclaimer).
 //
+// A body that answers share (the state document of one moment, which the
+// readers that asked then hold together) is charged once, split among the
+// answers that hold it (holdShared): each holds its size divided by the
+// answers holding it, on its client address's account, and what it holds
+// grows as the others let go. So a thousand readers of one document hold
+// its size once, and one reader alone holds all of it.
+//
 // responseHead: the status line and header lines (with the blank line after
 // them) that a QHttpServerResponse writes before its body, read without
 // copying the body.
@@ -34,6 +41,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 
 #include <functional>
@@ -50,12 +58,44 @@ public:
     // The cap of the budget every server shares.
     static constexpr qint64 kSharedCap = 64 * 1024 * 1024;
 
-    explicit ReplyBudget(qint64 cap)
+    // held names what the budget holds in its log ("answers", "unread
+    // lines").
+    explicit ReplyBudget(qint64 cap, QString held = QStringLiteral("answers"))
         : cap_(cap)
+        , heldName_(std::move(held))
     {
     }
 
     static std::shared_ptr<ReplyBudget> shared();
+
+    ReplyBudget(const ReplyBudget&) = delete;
+    ReplyBudget& operator=(const ReplyBudget&) = delete;
+
+    // One answer's hold on a shared body (see above); it ends with the
+    // object, which must go before its budget.
+    class SharedHold {
+    public:
+        SharedHold() = default;
+        SharedHold(SharedHold&& other) noexcept;
+        SharedHold& operator=(SharedHold&& other) noexcept;
+        ~SharedHold();
+        bool holds() const { return budget_ != nullptr; }
+        // What this answer holds of the body now.
+        qint64 part() const;
+        void reset();
+
+    private:
+        friend class ReplyBudget;
+        ReplyBudget* budget_ = nullptr;
+        quint64 id_ = 0;
+    };
+    // Holds body for an answer of the client address; a body with no bytes
+    // is not held.
+    SharedHold holdShared(const QHostAddress& holder, const QByteArray& body);
+    // What one answer more that holds body would hold of it.
+    qint64 sharedPart(const QByteArray& body) const;
+    // The holds on shared bodies now.
+    int sharedHolds() const { return int(holds_.size()); }
 
     // Whether the client address may hold bytes more (see above).
     bool fits(const QHostAddress& holder, qint64 bytes) const;
@@ -93,6 +133,21 @@ public:
     void removeReclaimer(quint64 id);
 
 private:
+    struct SharedBody {
+        qint64 size = 0;
+        int holds = 0;
+        QHash<QHostAddress, int> holdsOf;    // the answers of each address that hold it
+        QHash<QHostAddress, qint64> charged; // what each address holds of it
+    };
+    struct Hold {
+        const char* body = nullptr;
+        QHostAddress holder;
+    };
+    void release(quint64 hold);
+    qint64 partOf(quint64 hold) const;
+    // Charges each address that holds the body its part of it.
+    void spread(SharedBody& body);
+
     // The address off this computer (not holder) that holds the most beyond
     // share, and is not in skipped; null when none does.
     QHostAddress largestBeyond(qint64 share, const QHostAddress& holder, const QList<QHostAddress>& skipped) const;
@@ -101,12 +156,18 @@ private:
     qint64 fairShareAmong(qint64 holders) const;
 
     qint64 cap_;
+    QString heldName_;
     qint64 used_ = 0;
     qint64 usedOffLoopback_ = 0;
     qint64 holdersOffLoopback_ = 0;
     QHash<QHostAddress, qint64> held_;
     quint64 nextReclaimer_ = 1;
     QList<std::pair<quint64, Reclaimer>> reclaimers_;
+    // The shared bodies held, by the address of their bytes (alive while
+    // they are held), and the holds.
+    QHash<const char*, SharedBody> sharedBodies_;
+    QHash<quint64, Hold> holds_;
+    quint64 nextHold_ = 1;
     // When answers of each address were last logged as dropped (on a clock
     // of the budget's own: only the log is paced by it).
     static constexpr qint64 kDropLogIntervalMs = 60000;

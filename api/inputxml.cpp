@@ -173,6 +173,12 @@ QString inputXmlAttributes(const InputItem& item)
 QString inputXmlChildren(const InputItem& item)
 {
     QString out;
+    appendInputXmlChildren(out, item);
+    return out;
+}
+
+void appendInputXmlChildren(QString& out, const InputItem& item)
+{
     if (item.type == InputType::VideoList) {
         out += QLatin1String("<list>");
         for (qsizetype i = 0; i < item.listItems.size(); ++i) {
@@ -206,7 +212,6 @@ QString inputXmlChildren(const InputItem& item)
             }
         }
     }
-    return out;
 }
 
 void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,
@@ -263,7 +268,7 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
     appendXmlEscaped(out, displayTitle);
 
     // 11, 12: children
-    out += inputXmlChildren(item);
+    appendInputXmlChildren(out, item);
     // The areas' children (video, replay, YouTube, live pen, news, layout).
     for (const Area* area : engine.areas())
         area->writeState(StatePlace::InputChildren, &item, out);

@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tolv {
@@ -200,6 +201,10 @@ StateDocumentValues stateDocumentValues(const Engine& engine)
     return values;
 }
 
+namespace {
+QString writeStateXml(const Engine& engine, const StateDocumentValues& values, bool withInputs);
+}
+
 QString buildStateXml(const Engine& engine)
 {
     return buildStateXml(engine, stateDocumentValues(engine));
@@ -207,11 +212,27 @@ QString buildStateXml(const Engine& engine)
 
 QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 {
+    return writeStateXml(engine, values, true);
+}
+
+QString buildProductionXml(const Engine& engine, const StateDocumentValues& values)
+{
+    return writeStateXml(engine, values, false);
+}
+
+namespace {
+
+QString writeStateXml(const Engine& engine, const StateDocumentValues& values, bool withInputs)
+{
     const SwitcherState& state = engine.state();
     const Settings& settings = engine.settings();
 
+    // Room for what the document took last time, so that a large one is
+    // not copied again and again as it grows.
+    static std::atomic<qsizetype> lastSize{0};
     QString out;
-    out.reserve(4096 + 256 * state.inputs.size());
+    out.reserve(std::max<qsizetype>(4096 + (withInputs ? 256 * state.inputs.size() : 0),
+                                    withInputs ? lastSize.load(std::memory_order_relaxed) + 4096 : 0));
 
     // 1, 2: version, edition, preset
     out += QLatin1String("<vozi><version>");
@@ -227,7 +248,7 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 
     // 3: inputs
     out += QLatin1String("<inputs>");
-    for (qsizetype i = 0; i < state.inputs.size(); ++i)
+    for (qsizetype i = 0; withInputs && i < state.inputs.size(); ++i)
         appendInputXml(out, engine, values, state.inputs[i], int(i));
     out += QLatin1String("</inputs>");
 
@@ -325,9 +346,13 @@ QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
     }
     out += QLatin1String("</dynamic></vozi>");
 
+    if (withInputs)
+        lastSize.store(out.size(), std::memory_order_relaxed);
     // Text written by the feature areas passes through here as well:
     // whatever it lets through, the document stays well-formed.
     return xmlClean(out);
 }
+
+} // namespace
 
 } // namespace tolv

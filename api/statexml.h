@@ -76,6 +76,9 @@ StateDocumentValues stateDocumentValues(const Engine& engine);
 // The whole document; never empty.
 QString buildStateXml(const Engine& engine);
 QString buildStateXml(const Engine& engine, const StateDocumentValues& values);
+// The document without its inputs (an empty inputs element): what the
+// production writes besides them.
+QString buildProductionXml(const Engine& engine, const StateDocumentValues& values);
 
 // A fader volume (0 to 100) in the document's amplitude scale: (v/100)^4*100
 // in 32-bit float arithmetic, at most 7 significant digits.
@@ -103,5 +106,7 @@ QString aiAudioXmlAttributes(const InputItem& item);
 QString inputXmlAttributes(const InputItem& item);
 // The list and title-field children, or empty.
 QString inputXmlChildren(const InputItem& item);
+// Appends them to out.
+void appendInputXmlChildren(QString& out, const InputItem& item);
 
 } // namespace tolv

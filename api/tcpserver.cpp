@@ -23,9 +23,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTcpApi, "tolv.api.tcp")
 
-QByteArray framedDocument(const QByteArray& word, const QByteArray& bytes)
+// The line before a framed document: the word and the document's length
+// with the CR LF after it.
+QByteArray documentHead(const QByteArray& word, const QByteArray& bytes)
 {
-    return word + ' ' + QByteArray::number(bytes.size() + 2) + "\r\n" + bytes + "\r\n";
+    return word + ' ' + QByteArray::number(bytes.size() + 2) + "\r\n";
 }
 
 QByteArray unknownCommand(const QString& word)
@@ -40,6 +42,13 @@ namespace tcp {
 QByteArray replyLine(const QString& text)
 {
     return (text + QLatin1String("\r\n")).toUtf8();
+}
+
+QByteArray Reply::joined() const
+{
+    if (document.isNull())
+        return bytes;
+    return bytes + document + "\r\n";
 }
 
 namespace {
@@ -197,23 +206,28 @@ QByteArray Session::subscription(const QString& word, const QString& arguments)
 
 QByteArray Session::handle(const QByteArray& line, bool* quit)
 {
+    return respond(line, quit).joined();
+}
+
+Reply Session::respond(const QByteArray& line, bool* quit)
+{
     if (quit)
         *quit = false;
     if (sawHttp_)
-        return QByteArray();
+        return Reply();
     if (looksLikeHttp(line, commandSeen_)) {
         sawHttp_ = true;
-        return QByteArray();
+        return Reply();
     }
     const QString text = QString::fromUtf8(line);
     if (text.trimmed().isEmpty())
-        return QByteArray();
+        return Reply();
     const qsizetype space = text.indexOf(u' ');
     const QString word = space < 0 ? text : text.left(space);
     const QString arguments = space < 0 ? QString() : text.mid(space + 1);
-    std::optional<QByteArray> reply = answer(word, arguments, quit);
+    std::optional<Reply> reply = answer(word, arguments, quit);
     if (!reply)
-        return unknownCommand(word);
+        return Reply{unknownCommand(word), QByteArray()};
     commandSeen_ = true;
     return *std::move(reply);
 }
@@ -223,7 +237,7 @@ void Session::endBurst()
     burst_.reset();
 }
 
-const QString& Session::stateDocument()
+Session::Burst& Session::burst()
 {
     // Nothing runs between the lines of a burst but their own commands; the
     // revisions guard a session whose owner changes the state between
@@ -233,34 +247,37 @@ const QString& Session::stateDocument()
         burst_ = std::make_unique<Burst>();
         burst_->stateRevision = engine_.stateRevision();
         burst_->renderRevision = engine_.renderRevision();
-        burst_->document = shared_ ? shared_->text() : buildStateXml(engine_);
+        if (!shared_)
+            burst_->document = buildStateXml(engine_);
     }
-    return burst_->document;
+    return *burst_;
 }
 
 const QByteArray& Session::stateBytes()
 {
-    const QString& document = stateDocument();
-    if (burst_->bytes.isNull())
-        burst_->bytes = document.toUtf8();
-    return burst_->bytes;
+    Burst& b = burst();
+    if (b.bytes.isNull())
+        b.bytes = shared_ ? shared_->bytes() : b.document.toUtf8();
+    return b.bytes;
 }
 
 XPathDocument& Session::stateQueries()
 {
-    const QString& document = stateDocument();
-    if (!burst_->queries)
-        burst_->queries = std::make_unique<XPathDocument>(document);
-    return *burst_->queries;
+    Burst& b = burst();
+    if (!b.queries)
+        b.queries = shared_ ? shared_->queries() : std::make_shared<XPathDocument>(b.document);
+    return *b.queries;
 }
 
-std::optional<QByteArray> Session::answer(const QString& word, const QString& arguments, bool* quit)
+std::optional<Reply> Session::answer(const QString& word, const QString& arguments, bool* quit)
 {
     const bool query = word == QLatin1String("XML") || word == QLatin1String("XMLTEXT");
     if (!query)
         burst_.reset();
-    if (word == QLatin1String("XML"))
-        return framedDocument(QByteArrayLiteral("XML"), stateBytes());
+    if (word == QLatin1String("XML")) {
+        const QByteArray& bytes = stateBytes();
+        return Reply{documentHead(QByteArrayLiteral("XML"), bytes), bytes};
+    }
     if (word == QLatin1String("XMLTEXT")) {
         const XPathTextResult result = stateQueries().evaluate(arguments.trimmed());
         if (result.status == 0)
@@ -306,11 +323,20 @@ std::optional<QByteArray> Session::answer(const QString& word, const QString& ar
 
 } // namespace tcp
 
-TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<ReplyBudget> budget)
+std::shared_ptr<ReplyBudget> TcpApiServer::sharedInputBudget()
+{
+    static const std::shared_ptr<ReplyBudget> budget
+        = std::make_shared<ReplyBudget>(kUnreadInputCap, QStringLiteral("unread lines"));
+    return budget;
+}
+
+TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<ReplyBudget> budget,
+                           std::shared_ptr<ReplyBudget> inputBudget)
     : QObject(parent)
     , engine_(engine)
     , budget_(budget ? std::move(budget) : ReplyBudget::shared())
-    , stateDocument_(engine)
+    , inputBudget_(inputBudget ? std::move(inputBudget) : sharedInputBudget())
+    , stateDocument_(SharedStateDocument::of(engine))
 {
     connect(&engine_, &Engine::stateChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
@@ -323,19 +349,22 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<Repl
     watch_->setInterval(kWatchIntervalMs);
     connect(watch_, &QTimer::timeout, this, &TcpApiServer::watchAnswers);
     reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
+    inputReclaimer_ = inputBudget_->addReclaimer([this](const QHostAddress& holder) { return reclaimInput(holder); });
 }
 
 TcpApiServer::~TcpApiServer()
 {
     budget_->removeReclaimer(reclaimer_);
+    inputBudget_->removeReclaimer(inputReclaimer_);
     stop();
 }
 
 bool TcpApiServer::reclaim(const QHostAddress& holder)
 {
     Connection* largest = nullptr;
+    const auto held = [](const Connection& c) { return c.charge + c.documentHold.part(); };
     for (const auto& [socket, connection] : connections_) {
-        if (connection->charge > 0 && connection->peer == holder && (!largest || connection->charge > largest->charge))
+        if (held(*connection) > 0 && connection->peer == holder && (!largest || held(*connection) > held(*largest)))
             largest = connection.get();
     }
     if (!largest)
@@ -370,6 +399,23 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     return true;
 }
 
+bool TcpApiServer::reclaimInput(const QHostAddress& holder)
+{
+    Connection* largest = nullptr;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection->inputCharge > 0 && connection->peer == holder
+            && (!largest || connection->inputCharge > largest->inputCharge))
+            largest = connection.get();
+    }
+    if (!largest)
+        return false;
+    qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1: its unread lines held more than its share of what "
+                                                  "the unread lines of all connections may hold")
+                                       .arg(largest->peer.toString());
+    abortConnection(largest->socket);
+    return true;
+}
+
 void TcpApiServer::stop()
 {
     for (const auto& [socket, connection] : connections_) {
@@ -377,6 +423,7 @@ void TcpApiServer::stop()
         connection->socket->abort();
         connection->socket->deleteLater();
         budget_->charge(connection->peer, -connection->charge);
+        inputBudget_->charge(connection->peer, -connection->inputCharge);
     }
     connections_.clear();
     watch_->stop();
@@ -526,16 +573,17 @@ void TcpApiServer::serve(QTcpSocket* socket)
         }
         if (!connection->session->nextLine(&line)) {
             // The lines read are used up: read on, or wait for more.
-            if (socket->bytesAvailable() == 0 || connection->session->bufferedBytes() > kMaxLineBytes)
+            rechargeInput(*connection);
+            if (socket->bytesAvailable() == 0 || connection->session->bufferedBytes() > kMaxLineBytes
+                || !readInput(*connection))
                 break;
-            connection->session->append(socket->read(kReadBytes));
             continue;
         }
         ++answered;
         bool quit = false;
         const bool activators = connection->session->activatorsSubscribed();
         const bool tally = connection->session->tallySubscribed();
-        const QByteArray reply = connection->session->handle(line, &quit);
+        const tcp::Reply reply = connection->session->respond(line, &quit);
         if (connection->session->sawHttp()) {
             refuseHttp(socket);
             return;
@@ -557,6 +605,7 @@ void TcpApiServer::serve(QTcpSocket* socket)
         }
         passUsedUp = answered == kLinesPerPass || engine_.clock()->now() >= passEnds;
     }
+    rechargeInput(*connection);
     if (passUsedUp) {
         // More may wait: the next batch after the event loop has run.
         linesWait = true;
@@ -568,6 +617,8 @@ void TcpApiServer::serve(QTcpSocket* socket)
         connection->lineBegun = -1;
     else if (connection->lineBegun < 0)
         connection->lineBegun = engine_.clock()->now();
+    if (connection->waitsForInputRoom && !watch_->isActive())
+        watch_->start();
     if (connection->session->bufferedBytes() > kMaxLineBytes) {
         qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
                                              .arg(socket->peerAddress().toString(), QString::number(kMaxLineBytes));
@@ -653,6 +704,7 @@ void TcpApiServer::drop(QTcpSocket* socket)
     activatorSubscribers_ -= it->second->session->activatorsSubscribed() ? 1 : 0;
     tallySubscribers_ -= it->second->session->tallySubscribed() ? 1 : 0;
     budget_->charge(it->second->peer, -it->second->charge);
+    inputBudget_->charge(it->second->peer, -it->second->inputCharge);
     socket->deleteLater();
     connections_.erase(it);
 }
@@ -673,7 +725,7 @@ int TcpApiServer::pausedCount() const
 qint64 TcpApiServer::unsentBytes(const Connection& connection) const
 {
     const qint64 system = platform::unsentBytes(connection.socket->socketDescriptor());
-    return connection.socket->bytesToWrite() + std::max<qint64>(0, system);
+    return connection.socket->bytesToWrite() + connection.afterDocument.size() + std::max<qint64>(0, system);
 }
 
 void TcpApiServer::recharge(Connection& connection)
@@ -700,7 +752,31 @@ void TcpApiServer::noteUnsent(Connection& connection)
 
 bool TcpApiServer::mayAnswer(Connection& connection)
 {
-    return unsentBytes(connection) <= kReplyWindow && budget_->makeRoom(connection.peer, 1);
+    return connection.document.isNull() && unsentBytes(connection) <= kReplyWindow
+        && budget_->makeRoom(connection.peer, 1);
+}
+
+bool TcpApiServer::readInput(Connection& connection)
+{
+    const qint64 take = std::min<qint64>(kReadBytes, connection.socket->bytesAvailable());
+    // Room for the lines with what it takes (the buffer may hold more: it is
+    // charged as it grows).
+    const qint64 needed = std::max<qint64>(0, connection.session->bufferedBytes() + take - connection.inputCharge);
+    if (!inputBudget_->makeRoom(connection.peer, needed)) {
+        connection.waitsForInputRoom = true;
+        return false;
+    }
+    connection.waitsForInputRoom = false;
+    connection.session->append(connection.socket->read(take));
+    rechargeInput(connection);
+    return true;
+}
+
+void TcpApiServer::rechargeInput(Connection& connection)
+{
+    const qint64 held = connection.session->heldBytes();
+    inputBudget_->charge(connection.peer, held - connection.inputCharge);
+    connection.inputCharge = held;
 }
 
 void TcpApiServer::pause(Connection& connection)
@@ -719,14 +795,28 @@ void TcpApiServer::watchAnswers()
 {
     QList<QTcpSocket*> paused;
     bool watching = false;
+    if (!watchClock_.isValid())
+        watchClock_.start();
+    const qint64 now = watchClock_.elapsed();
     for (const auto& [socket, connection] : connections_) {
-        if (connection->charge > 0)
-            recharge(*connection);
-        if (connection->paused) {
-            noteUnsent(*connection);
-            paused.append(connection->socket);
+        Connection& c = *connection;
+        const bool waits = c.paused || c.waitsForInputRoom;
+        watching = watching || c.charge > 0 || waits;
+        // Its socket's signals drive one whose socket holds some answers,
+        // unless it waits to go on.
+        if (now < c.nextLook || (!waits && c.socket->bytesToWrite() > 0))
+            continue;
+        const qint64 held = c.charge;
+        const qint64 unsent = c.unsentSeen;
+        if (c.charge > 0)
+            recharge(c);
+        if (waits) {
+            noteUnsent(c);
+            paused.append(c.socket);
         }
-        watching = watching || connection->charge > 0;
+        const bool moved = c.charge != held || c.unsentSeen != unsent;
+        c.lookInterval = moved ? kWatchIntervalMs : std::min(2 * c.lookInterval, kLongestLookMs);
+        c.nextLook = now + c.lookInterval;
     }
     // Asked apart from the walk: finding room may drop other connections.
     QList<QTcpSocket*> ready;
@@ -734,7 +824,13 @@ void TcpApiServer::watchAnswers()
         Connection* connection = find(socket);
         if (!connection)
             continue;
-        if (mayAnswer(*connection))
+        const bool roomForInput = !connection->waitsForInputRoom
+            || inputBudget_->makeRoom(connection->peer,
+                                      std::max<qint64>(0, connection->session->bufferedBytes()
+                                                              + std::min<qint64>(kReadBytes, socket->bytesAvailable())
+                                                              - connection->inputCharge));
+        // Finding room may have dropped other connections, not this one.
+        if (mayAnswer(*connection) && roomForInput)
             ready.append(socket);
         else
             watching = true;
@@ -743,9 +839,10 @@ void TcpApiServer::watchAnswers()
         watch_->stop();
     for (QTcpSocket* socket : std::as_const(ready)) {
         Connection* connection = find(socket);
-        if (!connection || !connection->paused)
+        if (!connection || !(connection->paused || connection->waitsForInputRoom))
             continue;
         connection->paused = false;
+        connection->waitsForInputRoom = false;
         if (!connection->passQueued)
             serve(socket);
     }
@@ -756,8 +853,11 @@ void TcpApiServer::onWritten(QTcpSocket* socket)
     Connection* connection = find(socket);
     if (!connection)
         return;
+    pumpDocument(*connection);
     recharge(*connection);
-    // The system took some: the client is reading.
+    // The system took some: the client is reading, and is looked at again soon.
+    connection->lookInterval = kWatchIntervalMs;
+    connection->nextLook = 0;
     connection->waitingSince = -1;
     noteUnsent(*connection);
     if (connection->paused && mayAnswer(*connection)) {
@@ -772,7 +872,57 @@ void TcpApiServer::onWritten(QTcpSocket* socket)
 
 void TcpApiServer::answer(Connection& connection, const QByteArray& bytes)
 {
+    if (!connection.document.isNull()) {
+        // After the document being written.
+        connection.afterDocument += bytes;
+        return;
+    }
     connection.socket->write(bytes);
+    recharge(connection);
+    if (connection.waitingSince < 0)
+        noteUnsent(connection);
+}
+
+void TcpApiServer::answer(Connection& connection, const tcp::Reply& reply)
+{
+    answer(connection, reply.bytes);
+    if (reply.document.isNull())
+        return;
+    if (reply.document.isEmpty()) {
+        answer(connection, QByteArrayLiteral("\r\n"));
+        return;
+    }
+    connection.document = reply.document;
+    connection.documentSent = 0;
+    connection.documentHold = budget_->holdShared(connection.peer, reply.document);
+    pumpDocument(connection);
+}
+
+void TcpApiServer::pumpDocument(Connection& connection)
+{
+    if (connection.document.isNull())
+        return;
+    QTcpSocket& socket = *connection.socket;
+    const qint64 size = connection.document.size();
+    const qint64 sentBefore = connection.documentSent;
+    while (connection.documentSent < size) {
+        const qint64 piece = std::min(kDocumentPiece, size - connection.documentSent);
+        // A copy of the piece: the socket holds at most about a piece of
+        // the document, the system the rest of what it took.
+        const qint64 waiting = socket.bytesToWrite();
+        if (waiting > 0 && waiting + piece > kDocumentPiece)
+            break;
+        socket.write(connection.document.constData() + connection.documentSent, piece);
+        connection.documentSent += piece;
+    }
+    if (connection.documentSent == size) {
+        connection.document = QByteArray();
+        connection.documentSent = 0;
+        connection.documentHold.reset();
+        socket.write("\r\n" + std::exchange(connection.afterDocument, QByteArray()));
+    } else if (connection.documentSent == sentBefore) {
+        return;
+    }
     recharge(connection);
     if (connection.waitingSince < 0)
         noteUnsent(connection);
@@ -783,7 +933,9 @@ bool TcpApiServer::push(QTcpSocket* socket, const QByteArray& bytes)
     Connection* connection = find(socket);
     if (!connection)
         return false;
-    if (budget_->makeRoom(connection->peer, bytes.size()) && !pastWriteLimit(*socket, writeLimit_ - bytes.size())) {
+    const qint64 queued = connection->afterDocument.size() + connection->document.size() - connection->documentSent;
+    if (budget_->makeRoom(connection->peer, bytes.size())
+        && !pastWriteLimit(*socket, writeLimit_ - bytes.size() - queued)) {
         answer(*connection, bytes);
         return true;
     }

@@ -44,12 +44,27 @@
 // line of another command comes (a function may change the state) or the
 // engine's revisions move: a burst of them, answered over several passes,
 // builds the document once; and the connections that ask close together
-// share one (tolv::SharedStateDocument). A connection's bytes are read from
-// the system only when its lines read before are used up, at most
-// kReadBytes at a time, and the socket keeps at most kReadBufferBytes: the
-// lines waiting per connection are
-// capped, and a client that sends faster than its lines are answered waits
-// in the system's flow control (nothing it sent is lost).
+// share one (tolv::SharedStateDocument, the engine's, which the HTTP API
+// shares too), in one copy: an XML answer is written from it in pieces as
+// the client takes them (one piece of kDocumentPiece at a time waiting in
+// the socket), and
+// while it is written the connection's next lines wait; the document is
+// charged to the reply budget once, split among the answers that hold it
+// (ReplyBudget::holdShared).
+//
+// Unread input: a connection's bytes are read from the system only when
+// its lines read before are used up, at most kReadBytes at a time, and the
+// socket keeps at most kReadBufferBytes; a line is at most kMaxLineBytes
+// (longer, the connection is dropped). What the connections hold of lines
+// read and not answered yet is charged to a budget of its own (the
+// process's unread-input budget, sharedInputBudget(), shared fairly among
+// client addresses as the reply budget is): a connection whose next bytes
+// do not fit is not read until they do (a client off this computer well
+// within its share finds room by the budget dropping the connection of the
+// address holding the most beyond its own), so that many connections that
+// each send a long line without its end hold at most that budget in all. A
+// client that sends faster than its lines are answered waits in the
+// system's flow control (nothing it sent is lost).
 // Connections come through a tolv::ApiListener, which caps them per client
 // address and in all (when the cap in all is reached, the oldest connection
 // of the address holding the most makes room). A
@@ -62,11 +77,13 @@
 // member is called there. Sockets and engine signals arrive on that thread;
 // there are no locks.
 
+#include "api/httpreply.h"
 #include "api/statecache.h"
 #include "api/tallyevents.h"
 #include "api/xpath.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -85,7 +102,6 @@ namespace tolv {
 
 class ApiListener;
 class Engine;
-class ReplyBudget;
 struct FunctionCall;
 struct FunctionResult;
 
@@ -103,6 +119,22 @@ QByteArray replyLine(const QString& text);
 // "FUNCTION ..." lines: the connection ends there, before anything after
 // them runs. No command of the protocol has either form.
 bool looksLikeHttp(QByteArrayView line, bool commandSeen);
+
+// The answer to one line: its bytes and, for XML, the state document that
+// follows them (shared by the readers of its moment), then CR LF.
+struct Reply {
+    Reply() = default;
+    Reply(QByteArray bytes, QByteArray document = QByteArray())
+        : bytes(std::move(bytes))
+        , document(std::move(document))
+    {
+    }
+    QByteArray bytes;
+    QByteArray document;
+    bool isEmpty() const { return bytes.isEmpty(); }
+    // The whole answer in one piece.
+    QByteArray joined() const;
+};
 
 // One connection's line splitter and command handler.
 class Session {
@@ -126,6 +158,9 @@ public:
     // and sets sawHttp: the connection must end without handling another
     // line.
     QByteArray handle(const QByteArray& line, bool* quit = nullptr);
+    // The same answer, with an XML line's document apart from the bytes
+    // before it.
+    Reply respond(const QByteArray& line, bool* quit = nullptr);
     bool sawHttp() const { return sawHttp_; }
     // The lines handled since the last call were one burst (the lines a
     // client sent together): the state document their XML and XMLTEXT
@@ -136,6 +171,8 @@ public:
 
     // Bytes received and not taken as lines yet.
     qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
+    // The memory the received bytes held take.
+    qsizetype heldBytes() const { return buffer_.capacity(); }
     bool tallySubscribed() const { return tally_; }
     // The client's address: its function calls carry it
     // (FunctionCall::peer), and one off loopback (served only while the API
@@ -145,13 +182,14 @@ public:
     bool activatorsSubscribed() const { return activators_; }
 
 private:
+    struct Burst;
     QString versionText() const;
     // The reply to a command word and its arguments; none for a word that
     // is no command.
-    std::optional<QByteArray> answer(const QString& word, const QString& arguments, bool* quit);
+    std::optional<Reply> answer(const QString& word, const QString& arguments, bool* quit);
     QByteArray subscription(const QString& word, const QString& arguments);
     // The state document of this burst, and its queries' reading of it.
-    const QString& stateDocument();
+    Burst& burst();
     const QByteArray& stateBytes();
     XPathDocument& stateQueries();
 
@@ -160,9 +198,9 @@ private:
     struct Burst {
         quint64 stateRevision = 0;
         quint64 renderRevision = 0;
-        QString document;
+        QString document; // built for this session alone, without a shared one
         QByteArray bytes; // in UTF-8, once an XML line asked for it
-        std::unique_ptr<XPathDocument> queries;
+        std::shared_ptr<XPathDocument> queries;
     };
     std::unique_ptr<Burst> burst_;
     QByteArray buffer_;
@@ -192,19 +230,44 @@ public:
         qint64 charge = 0; // what it holds of the reply budget: its unsent answers
         qint64 unsentSeen = 0; // its unsent bytes (socket and system) at the last look
         qint64 waitingSince = -1; // engine time since when its answers wait untaken; -1 when none wait
+        // The state document being written, what of it went to the socket,
+        // its hold on the budget and the lines pushed meanwhile, written
+        // after it.
+        QByteArray document;
+        qint64 documentSent = 0;
+        ReplyBudget::SharedHold documentHold;
+        QByteArray afterDocument;
+        qint64 inputCharge = 0; // what its unread lines hold of the unread-input budget
+        bool waitsForInputRoom = false; // its next bytes did not fit in that budget
+        // When the watch looks at it next (on watchClock_), and how long it
+        // waits after a look that found nothing moved.
+        qint64 nextLook = 0;
+        qint64 lookInterval = kWatchIntervalMs;
     };
 
-    // The longest line a client may send without a line feed (1 MiB).
-    static constexpr qsizetype kMaxLineBytes = 1048576;
+    // The longest line a client may send without a line feed (256 KiB: a
+    // function with the longest text a caller may give is at most about
+    // 90 KB percent-encoded).
+    static constexpr qsizetype kMaxLineBytes = 256 * 1024;
+    // What the unread lines of all connections may hold (sharedInputBudget).
+    static constexpr qint64 kUnreadInputCap = 32 * 1024 * 1024;
     // Unsent bytes a subscriber may have waiting before it is dropped.
     static constexpr qint64 kDefaultWriteLimit = 16 * 1024 * 1024;
     // Unsent answers (socket and system) past which a connection's lines
     // wait for the client to take them.
     static constexpr qint64 kReplyWindow = 256 * 1024;
+    // The pieces an XML answer's document is written in.
+    static constexpr qint64 kDocumentPiece = 64 * 1024;
     // How long a connection's answers may wait with nothing of them taken.
     static constexpr qint64 kStallTimeoutMs = 30000;
-    // How often the connections with unsent answers, or paused, are looked at.
+    // How often the connections with unsent answers, or paused, are looked
+    // at: every kWatchIntervalMs while what they hold moves, up to
+    // kLongestLookMs apart while it stays (a reader that takes nothing costs
+    // a look now and then, however many there are); a connection whose
+    // socket still holds some of its answers is driven by the socket's
+    // signals instead while it does not wait to go on.
     static constexpr int kWatchIntervalMs = 20;
+    static constexpr qint64 kLongestLookMs = 640;
     // How long a begun line may take to end.
     static constexpr qint64 kLineTimeoutMs = 10000;
     // A connection closed for sending HTTP is logged once in this time per
@@ -217,12 +280,14 @@ public:
     static constexpr qint64 kPassMs = 10;
     // Bytes taken from a connection's socket at a time, and what its socket
     // keeps before the system holds the rest.
-    static constexpr qint64 kReadBytes = 64 * 1024;
-    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    static constexpr qint64 kReadBytes = 8 * 1024;
+    static constexpr qint64 kReadBufferBytes = 8 * 1024;
 
     // The answers are charged to budget (the process's shared one when none
-    // is given).
-    explicit TcpApiServer(Engine& engine, QObject* parent = nullptr, std::shared_ptr<ReplyBudget> budget = {});
+    // is given), the unread lines to inputBudget (sharedInputBudget() when
+    // none is given).
+    explicit TcpApiServer(Engine& engine, QObject* parent = nullptr, std::shared_ptr<ReplyBudget> budget = {},
+                          std::shared_ptr<ReplyBudget> inputBudget = {});
     ~TcpApiServer() override;
 
     // Stops, then listens on host (empty: every interface, IPv4 and IPv6) and
@@ -248,6 +313,9 @@ public:
     int connectionCount() const { return int(connections_.size()); }
     int pausedCount() const;
     const std::shared_ptr<ReplyBudget>& budget() const { return budget_; }
+    const std::shared_ptr<ReplyBudget>& inputBudget() const { return inputBudget_; }
+    // The unread-input budget of the process (kUnreadInputCap).
+    static std::shared_ptr<ReplyBudget> sharedInputBudget();
     // Drops the connections whose begun line is older than the line time-out
     // and those whose answers waited untaken for the stall time-out.
     void expireConnections();
@@ -272,6 +340,19 @@ private:
     void abortConnection(QTcpSocket* socket);
     // Writes the answer to a line (admitted by mayAnswer) and charges it.
     void answer(Connection& connection, const QByteArray& bytes);
+    void answer(Connection& connection, const tcp::Reply& reply);
+    // Writes what the socket takes of the document being written (and
+    // what follows it once it is out).
+    void pumpDocument(Connection& connection);
+    // Takes bytes from the socket into the connection's lines, if they fit
+    // in the unread-input budget; false when they do not.
+    bool readInput(Connection& connection);
+    // Brings the connection's charge of the unread-input budget to what its
+    // lines hold.
+    void rechargeInput(Connection& connection);
+    // Drops the connection of the client address whose unread lines hold
+    // the most of the unread-input budget.
+    bool reclaimInput(const QHostAddress& holder);
     // Writes pushed lines; false when the connection was dropped for its
     // backlog.
     bool push(QTcpSocket* socket, const QByteArray& bytes);
@@ -305,9 +386,12 @@ private:
     ApiListener* listener_ = nullptr;
     QTimer* sweep_ = nullptr;
     QTimer* watch_ = nullptr;
+    QElapsedTimer watchClock_;
     std::shared_ptr<ReplyBudget> budget_;
     quint64 reclaimer_ = 0;
-    SharedStateDocument stateDocument_;
+    std::shared_ptr<ReplyBudget> inputBudget_;
+    quint64 inputReclaimer_ = 0;
+    SharedStateDocument& stateDocument_;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     tcp::EventTracker tracker_;
     // Sessions subscribed to activators and to the tally.

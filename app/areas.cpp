@@ -1,6 +1,7 @@
 #include "app/areas.h"
 
 #include "ai/aicameraarea.h"
+#include "api/callertexts.h"
 #include "audio/audioarea.h"
 #include "call/area/callsarea.h"
 #include "comments/commentsarea.h"
@@ -36,6 +37,9 @@ QList<AreaFactory> standardAreas()
     // Planned order of the areas still to come: audio, titles, video, replay,
     // extras, control, comments (YouTube), AI, live pen, news, outputs, calls, NDI.
     return {
+        // First: it refuses the texts of callers on the network past their
+        // share before any area takes the call.
+        factory<CallerTextBudget>(),
         factory<audio::AudioArea>(),
         factory<titles::TitlesArea>(),
         factory<video::VideoArea>(),

@@ -56,6 +56,18 @@ public:
             },
             5000);
     }
+    // Sends what the system takes of bytes now, without waiting; the count.
+    qsizetype sendNow(const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(fd_, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+        return sent;
+    }
     // Reads what has arrived (at most max bytes), without waiting.
     QByteArray readNow(qsizetype max = std::numeric_limits<qsizetype>::max())
     {

@@ -109,6 +109,9 @@ private slots:
     void budgetMakesRoomWithinTheFairShare();
     void refusedAnswerHoldsNothingOnceTheAddressHoldsNothing();
     void slowReadersOfSomeAddressesDoNotStarveAnother();
+    void slowReadersOfTheStateLeaveAnotherDeviceItsAnswers();
+    void sharedBodiesAreChargedOnce_data();
+    void sharedBodiesAreChargedOnce();
     void idleTimeOutFollowsWhatTheClientTakes();
     void pipelinedRequestsWaitForTheAnswerBeforeThem();
     void backoffWaitsLongerForEachWrongLogin();
@@ -424,6 +427,122 @@ void ApiAnswersTest::slowReadersOfSomeAddressesDoNotStarveAnother()
     QTRY_COMPARE(f.server.connectionCount(), 1);
     newcomer.close();
     QTRY_COMPARE(f.budget->used(), qint64(0));
+}
+
+// Slow readers of the state document from many addresses hold one copy of
+// it, charged to them once, split among them: another device that reads at
+// once gets each answer it asks for, 20 of 20, and so does a caller on this
+// computer.
+void ApiAnswersTest::slowReadersOfTheStateLeaveAnotherDeviceItsAnswers()
+{
+    Fixture f(8 * 1024 * 1024);
+    // A document of about 1 MB: inputs with long names.
+    for (int i = 1; i <= 330; ++i) {
+        QVERIFY(f.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour")).ok);
+        QVERIFY(f.engine.dispatch(QStringLiteral("SetInputName"), QString::number(i), QString(1000, u'x')).ok);
+    }
+    // Clients bound to 127.0.0.k (k > 1) stand for the devices 10.0.0.k.
+    f.server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 address = socket.peerAddress().toIPv4Address();
+        return (address & 0xff) <= 1 ? socket.peerAddress() : QHostAddress((10u << 24) | (address & 0xff));
+    });
+    QVERIFY(f.start());
+    const qsizetype documentBytes = httpRequest(f.server.port(), "/api").body.size();
+    QVERIFY2(documentBytes > 1000000, QByteArray::number(documentBytes));
+    // (Some of the slow readers are answered 503: their addresses hold their
+    // shares.)
+    std::vector<std::unique_ptr<StalledClient>> stalled;
+    constexpr int kDevices = 14;
+    for (int k = 0; k < kDevices; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            stalled.push_back(std::make_unique<StalledClient>(f.server.port(), qPrintable(QStringLiteral("127.0.0.%1").arg(k + 2))));
+            QVERIFY(stalled.back()->send(f.get("/api")));
+        }
+    }
+    // Each holds the document or was refused.
+    QTRY_VERIFY(f.budget->sharedHolds()
+                    + int(std::count_if(stalled.begin(), stalled.end(), [](const auto& c) { return c->hungUp(); }))
+                == int(stalled.size()));
+    QVERIFY(f.budget->sharedHolds() > kDevices);
+    QVERIFY2(f.budget->used() <= f.budget->cap(), QByteArray::number(f.budget->used()));
+
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) {
+        StalledClient device(f.server.port(), "127.0.0.40");
+        QVERIFY(device.send(f.get("/api", "Connection: close\r\n")));
+        if (device.waitClosed() && device.received.startsWith("HTTP/1.1 200") && device.received.endsWith("</vozi>"))
+            ++answered;
+    }
+    QCOMPARE(answered, 20);
+    const Reply local = httpRequest(f.server.port(), "/api");
+    QCOMPARE(local.status, 200);
+    QCOMPARE(local.body.size(), documentBytes);
+
+    stalled.clear();
+    QTRY_COMPARE(f.server.connectionCount(), 0);
+    QTRY_COMPARE(f.budget->used(), qint64(0));
+    QCOMPARE(f.budget->sharedHolds(), 0);
+}
+
+void ApiAnswersTest::sharedBodiesAreChargedOnce_data()
+{
+    // Steps "hold address" (an answer of the address holds the body) or
+    // "let N" (the N-th hold, from 1, lets go); then what each address
+    // holds, "address:bytes" or "address:least-most", and what all hold.
+    // The body is 1,000 bytes.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<qint64>("total");
+    QTest::newRow("alone, all of it") << QStringList{"hold 10.0.0.1"} << QStringList{"10.0.0.1:1000"} << qint64(1000);
+    QTest::newRow("two addresses, half each")
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2"} << QStringList{"10.0.0.1:500", "10.0.0.2:500"} << qint64(1000);
+    QTest::newRow("by the answers each holds")
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.1", "hold 10.0.0.1", "hold 10.0.0.2"}
+        << QStringList{"10.0.0.1:750", "10.0.0.2:250"} << qint64(1000);
+    QTest::newRow("the rest of a division counts")
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "hold 10.0.0.3"}
+        << QStringList{"10.0.0.1:333-334", "10.0.0.2:333-334", "10.0.0.3:333-334"} << qint64(1000);
+    QTest::newRow("one that lets go leaves the others more")
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "let 1"} << QStringList{"10.0.0.1:0", "10.0.0.2:1000"}
+        << qint64(1000);
+    QTest::newRow("this computer's answers share it too")
+        << QStringList{"hold 127.0.0.1", "hold 10.0.0.2"} << QStringList{"127.0.0.1:500", "10.0.0.2:500"}
+        << qint64(1000);
+    QTest::newRow("all let go, nothing held")
+        << QStringList{"hold 10.0.0.1", "hold 10.0.0.2", "let 2", "let 1"} << QStringList{"10.0.0.1:0", "10.0.0.2:0"}
+        << qint64(0);
+}
+
+// A body that answers share is charged once in all, split among them by the
+// answers each address holds, and given back as they let go.
+void ApiAnswersTest::sharedBodiesAreChargedOnce()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, held);
+    QFETCH(qint64, total);
+    ReplyBudget budget(100000);
+    const QByteArray body(1000, 'b');
+    std::vector<ReplyBudget::SharedHold> holds;
+    for (const QString& step : std::as_const(steps)) {
+        const QStringList parts = step.split(u' ');
+        if (parts[0] == QLatin1String("hold"))
+            holds.push_back(budget.holdShared(QHostAddress(parts[1]), body));
+        else
+            holds[size_t(parts[1].toInt() - 1)].reset();
+    }
+    for (const QString& entry : std::as_const(held)) {
+        const QStringList parts = entry.split(u':');
+        const QStringList range = parts[1].split(u'-');
+        const qint64 bytes = budget.usedBy(QHostAddress(parts[0]));
+        QVERIFY2(bytes >= range.first().toLongLong() && bytes <= range.last().toLongLong(),
+                 qPrintable(entry + u' ' + QString::number(bytes)));
+    }
+    QCOMPARE(budget.used(), total);
+    const int holding = int(std::count_if(holds.begin(), holds.end(), [](const auto& h) { return h.holds(); }));
+    QCOMPARE(budget.sharedHolds(), holding);
+    QCOMPARE(budget.sharedPart(body), qint64(1000 / (holding + 1)));
+    holds.clear();
+    QCOMPARE(budget.used(), qint64(0));
 }
 
 void ApiAnswersTest::idleTimeOutFollowsWhatTheClientTakes()

@@ -115,6 +115,8 @@ private slots:
     void formatMeter();
     void escaping_data();
     void escaping();
+    void cleaning_data();
+    void cleaning();
     void forbiddenCharactersKeepTheDocumentReadable();
     void percentSignsAreNotPlaceholders();
 
@@ -484,6 +486,37 @@ void StateXmlTest::escaping_data()
     QTest::newRow("non-characters dropped") << QString::fromUtf16(u"p\xfffeq\xffffr") << "pqr";
     QTest::newRow("pairs kept") << QString::fromUtf8("\xF0\x9F\x8E\xAC \xED\x95\x9C")
                                 << QString::fromUtf8("\xF0\x9F\x8E\xAC \xED\x95\x9C");
+    QTest::newRow("a long run of entities") << QString(100, u'&') << QString(QStringLiteral("&amp;")).repeated(100);
+    QTest::newRow("entities at both ends of a long text")
+        << QStringLiteral("<") + QString(70, u'a') + QStringLiteral(">")
+        << QStringLiteral("&lt;") + QString(70, u'a') + QStringLiteral("&gt;");
+    QTest::newRow("a pair then an entity") << QString::fromUtf8("\xF0\x9F\x8E\xAC&") << QString::fromUtf8("\xF0\x9F\x8E\xAC&amp;");
+    QTest::newRow("a lone high surrogate at the end") << QString::fromUtf16(u"ab\xd800") << "ab";
+}
+
+void StateXmlTest::cleaning_data()
+{
+    // Long printable runs are passed over four units at a time: what needs
+    // dropping is found at any place among them.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleaned");
+    const QString run(41, u'x');
+    for (int at : {0, 1, 2, 3, 40, 41}) {
+        QString text = run;
+        text.insert(at, QChar(0x0001));
+        QTest::newRow(qPrintable(QStringLiteral("control at %1").arg(at))) << text << run;
+    }
+    QTest::newRow("DEL and the top of ASCII kept") << run + QStringLiteral("\u007f~") << run + QStringLiteral("\u007f~");
+    QTest::newRow("non-character after a long run") << run + QString(QChar(0xfffe)) << run;
+    QTest::newRow("tab, line feed and return kept") << run + QStringLiteral("\t\n\r") + run
+                                                  << run + QStringLiteral("\t\n\r") + run;
+}
+
+void StateXmlTest::cleaning()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleaned);
+    QCOMPARE(xmlClean(text), cleaned);
 }
 
 void StateXmlTest::escaping()

@@ -3,6 +3,7 @@
 // tally and activator changes, many lines at once answered in batches while
 // other clients are served, the line and write limits, who is served, and
 // restarts.
+#include "api/apilistener.h"
 #include "api/httpreply.h"
 #include "api/statexml.h"
 #include "api/tcpserver.h"
@@ -11,6 +12,7 @@
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/sysinfo.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -44,12 +46,24 @@ using Client = test::RawClient;
 struct Served {
     Desk desk;
     std::shared_ptr<ReplyBudget> budget;
+    std::shared_ptr<ReplyBudget> inputBudget;
     TcpApiServer server;
 
-    explicit Served(qint64 budgetCap = ReplyBudget::kSharedCap)
+    explicit Served(qint64 budgetCap = ReplyBudget::kSharedCap, qint64 inputCap = TcpApiServer::kUnreadInputCap)
         : budget(std::make_shared<ReplyBudget>(budgetCap))
-        , server(desk.engine, nullptr, budget)
+        , inputBudget(std::make_shared<ReplyBudget>(inputCap, QStringLiteral("unread lines")))
+        , server(desk.engine, nullptr, budget, inputBudget)
     {
+    }
+    // Clients bound to 127.0.0.k (k > 1) stand for the devices 192.168.1.k.
+    void devicesOnTheNetwork()
+    {
+        server.setPeerAddressSource([](const QTcpSocket& socket) {
+            const quint32 address = socket.peerAddress().toIPv4Address();
+            if ((address & 0xff) <= 1)
+                return socket.peerAddress();
+            return QHostAddress((192u << 24) | (168u << 16) | (1u << 8) | (address & 0xff));
+        });
     }
 
     bool start(bool lanOnly = true)
@@ -116,11 +130,13 @@ private slots:
     void pipelinedQueriesBuildTheDocumentOnce();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
+    void unfinishedLinesOfManyConnectionsStayWithinTheBudget();
     void unfinishedLineTimesOut();
     void stalledReaderIsPausedAndKeepsItsAnswers();
     void stalledReaderClosedAfterTheTimeOut();
     void oneNetworkAddressCannotStarveTheOthers();
     void stalledReadersOfSomeAddressesMakeRoomForAnother();
+    void slowReadersOfALargeDocumentShareOneCopy();
     void subscriberThatDoesNotReadIsDropped();
     void whoIsServed_data();
     void whoIsServed();
@@ -700,7 +716,8 @@ void TcpServerTest::lineLimit()
     QVERIFY(s.start());
     auto kept = s.greeted();
     QVERIFY(kept);
-    // Exactly 1 MiB without a line feed is allowed; the line is then answered.
+    // Exactly the longest line (256 KiB) without a line feed is allowed; the
+    // line is then answered.
     kept->send(QByteArray(TcpApiServer::kMaxLineBytes, 'x') + "\nVERSION\n");
     QVERIFY(kept->waitFor("VERSION OK"));
     QVERIFY(kept->received.startsWith("xxxx"));
@@ -709,11 +726,71 @@ void TcpServerTest::lineLimit()
 
     auto dropped = s.greeted();
     QVERIFY(dropped);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 1048576 bytes without a line feed")));
+    QCOMPARE(TcpApiServer::kMaxLineBytes, 262144);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("more than 262144 bytes without a line feed")));
     dropped->send(QByteArray(TcpApiServer::kMaxLineBytes + 1, 'x'));
     QVERIFY(dropped->waitClosed());
     QCOMPARE(dropped->received, QByteArray());
     QVERIFY(QTest::qWaitFor([&] { return s.server.connectionCount() == 1; }, 5000));
+}
+
+// Lines without their end from many connections of devices on the network
+// hold at most the unread-input budget in all, and the process's memory
+// with it: what does not fit waits in the system. A caller on this computer
+// and another device well within its share are read and answered meanwhile.
+void TcpServerTest::unfinishedLinesOfManyConnectionsStayWithinTheBudget()
+{
+    constexpr qint64 kInputCap = 2 * 1024 * 1024;
+    Served s(ReplyBudget::kSharedCap, kInputCap);
+    s.devicesOnTheNetwork();
+    QVERIFY(s.start());
+    const qint64 before = platform::sysinfo::residentBytes();
+    const QByteArray line = "FUNCTION Probe Value=" + QByteArray(TcpApiServer::kMaxLineBytes - 32, 'a');
+    std::vector<std::unique_ptr<test::StalledClient>> senders;
+    constexpr int kConnections = 120;
+    for (int i = 0; i < kConnections; ++i) {
+        senders.push_back(std::make_unique<test::StalledClient>(s.server.port(), i % 3 == 0   ? "127.0.0.2"
+                                                                                 : i % 3 == 1 ? "127.0.0.3"
+                                                                                              : "127.0.0.4"));
+    }
+    // Each sends what the system takes of its line, again as it takes more,
+    // until the network's part of the budget is full and nothing moves.
+    std::vector<qsizetype> sent(kConnections, 0);
+    const QHostAddress another(QStringLiteral("192.168.1.9"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (int i = 0; i < kConnections; ++i)
+                sent[size_t(i)] += senders[size_t(i)]->sendNow(line.mid(sent[size_t(i)]));
+            return !s.inputBudget->fits(another, TcpApiServer::kReadBytes);
+        }(),
+        10000);
+    QCoreApplication::processEvents();
+    QVERIFY2(s.inputBudget->used() <= kInputCap, QByteArray::number(s.inputBudget->used()));
+    const qint64 grown = platform::sysinfo::residentBytes() - before;
+    // What the lines hold, and the sockets' own buffers; all of it would be
+    // 30 MB.
+    QVERIFY2(grown < kInputCap + kConnections * 2 * TcpApiServer::kReadBufferBytes + 8 * 1024 * 1024,
+             QByteArray::number(grown));
+    qint64 total = 0;
+    for (const qsizetype n : sent)
+        total += n;
+    QVERIFY2(total > 4 * kInputCap, QByteArray::number(total));
+
+    auto local = s.greeted();
+    QVERIFY(local);
+    local->send("TALLY\n");
+    QVERIFY(local->waitFor("TALLY OK"));
+    test::StalledClient device(s.server.port(), "127.0.0.9");
+    QVERIFY(device.send("FUNCTION Probe Value=device\n"));
+    QVERIFY(device.readUntilContains("FUNCTION OK Completed"));
+    QCOMPARE(s.desk.probed.value, QStringLiteral("device"));
+
+    // Their lines, begun and never ended, go with the line time-out, and
+    // what they held with them.
+    senders.clear();
+    s.desk.clock->advance(TcpApiServer::kLineTimeoutMs);
+    s.server.expireConnections();
+    QTRY_COMPARE(s.inputBudget->used(), qint64(0));
 }
 
 void TcpServerTest::unfinishedLineTimesOut()
@@ -903,8 +980,15 @@ void TcpServerTest::stalledReadersOfSomeAddressesMakeRoomForAnother()
     QVERIFY(newcomer.received.contains("XML "));
     QVERIFY(s.server.connectionCount() < held + 1);
 
-    // The others fill the room again; what is pushed to the device finds
-    // room the same way, and it stays subscribed.
+    // The others fill the room again (their stalled connections hold what
+    // the system took of their answers, and more of them come); what is
+    // pushed to the device finds room the same way, and it stays subscribed.
+    for (const char* device : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        for (int i = 0; i < 4; ++i) {
+            stalled.push_back(std::make_unique<test::StalledClient>(s.server.port(), device));
+            QVERIFY(stalled.back()->send(repeated("XML\n", 200)));
+        }
+    }
     QTRY_VERIFY(!s.budget->fits(later, 1));
     newcomer.received.clear();
     FunctionCall probe;
@@ -916,6 +1000,55 @@ void TcpServerTest::stalledReadersOfSomeAddressesMakeRoomForAnother()
     stalled.clear();
     newcomer.close();
     QTRY_COMPARE(s.server.connectionCount(), 0);
+    QTRY_COMPARE(s.budget->used(), qint64(0));
+}
+
+// Slow readers of a large state document on many connections share one
+// copy of it: the process holds it about once (each connection at most a
+// piece of it in its socket), the budget charges it once, split among
+// them, and it is built once for all of them; a caller on this computer
+// reads it whole meanwhile.
+void TcpServerTest::slowReadersOfALargeDocumentShareOneCopy()
+{
+    test::CountedDocuments counted;
+    Served s;
+    for (int i = 0; i < 700; ++i)
+        s.desk.add(QString(1000, u'x') + QString::number(i));
+    const QByteArray document = buildStateXml(s.desk.engine).toUtf8();
+    const qsizetype documentBytes = document.size();
+    QVERIFY2(documentBytes > 2000000, QByteArray::number(documentBytes));
+    s.devicesOnTheNetwork();
+    QVERIFY(s.start());
+    counted.built = 0;
+    const qint64 before = platform::sysinfo::residentBytes();
+    std::vector<std::unique_ptr<test::StalledClient>> stalled;
+    constexpr int kReaders = 30;
+    for (int i = 0; i < kReaders; ++i) {
+        stalled.push_back(std::make_unique<test::StalledClient>(s.server.port(), i % 2 ? "127.0.0.2" : "127.0.0.3"));
+        QVERIFY(stalled.back()->send(repeated("XML\n", 20)));
+    }
+    QTRY_COMPARE(s.server.pausedCount(), kReaders);
+    QCOMPARE(counted.built, 1);
+    // The document in UTF-8 and UTF-16 once, and a piece of it in each
+    // socket; a copy each would be 60 MB.
+    const qint64 grown = platform::sysinfo::residentBytes() - before;
+    QVERIFY2(grown < 4 * documentBytes + kReaders * 2 * TcpApiServer::kDocumentPiece + 8 * 1024 * 1024,
+             QByteArray::number(grown));
+    // Charged once, with what each connection's socket and system hold.
+    const qint64 perConnection = TcpApiServer::kDocumentPiece + 2 * ApiListener::kSendBufferBytes + 4096;
+    QVERIFY2(s.budget->used() <= documentBytes + kReaders * perConnection, QByteArray::number(s.budget->used()));
+
+    auto local = s.greeted();
+    QVERIFY(local);
+    local->send("XML\n");
+    const QByteArray frame = "XML " + QByteArray::number(documentBytes + 2) + "\r\n";
+    QVERIFY(QTest::qWaitFor([&] { return local->received.size() >= frame.size() + documentBytes + 2; }, 10000));
+    QVERIFY(local->received.startsWith(frame));
+    QCOMPARE(local->received.mid(frame.size()), document + "\r\n");
+    QCOMPARE(counted.built, 1);
+
+    stalled.clear();
+    QTRY_COMPARE(s.server.connectionCount(), 1);
     QTRY_COMPARE(s.budget->used(), qint64(0));
 }
 

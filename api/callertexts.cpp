@@ -1,0 +1,194 @@
+#include "api/callertexts.h"
+
+#include "api/statexml.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tolv {
+
+namespace {
+
+// The UTF-8 length of UTF-16 text (a lone surrogate counts as the three
+// bytes of the replacement character the conversion writes).
+qint64 utf8Length(QStringView text)
+{
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    qint64 length = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        // Four units of ASCII at a time (most of the document).
+        if (i + 4 <= size) {
+            quint64 four;
+            std::memcpy(&four, data + i, sizeof four);
+            if ((four & 0xff80ff80ff80ff80ULL) == 0) {
+                length += 4;
+                i += 4;
+                continue;
+            }
+        }
+        const char16_t c = data[i];
+        if (c < 0x80) {
+            length += 1;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;
+        }
+        ++i;
+    }
+    return length;
+}
+
+} // namespace
+
+CallerTextBudget::CallerTextBudget(AreaContext& context, qint64 share)
+    : context_(context)
+    , share_(share)
+{
+}
+
+qint64 CallerTextBudget::escapedLength(const QString& text)
+{
+    return utf8Length(xmlEscape(text));
+}
+
+qint64 CallerTextBudget::used() const
+{
+    qint64 sum = production_;
+    for (const qint64 bytes : inputs_)
+        sum += bytes;
+    return sum;
+}
+
+QString CallerTextBudget::refusedMessage() const
+{
+    return QStringLiteral("The texts set over the network fill their share of the production (%1 of %2 bytes as the "
+                          "state document writes them): this one is refused. Clear some of them, or set it from this "
+                          "computer or with an API password.")
+        .arg(used())
+        .arg(share_);
+}
+
+std::optional<FunctionResult> CallerTextBudget::routeCall(const FunctionCall& call)
+{
+    if (!call.untrustedPeer || used() < share_)
+        return std::nullopt;
+    // Full: no text more, nor a call of a function that added to the
+    // callers' texts before without one (a copy).
+    if (!call.value.isEmpty() || grew_.contains(call.function.trimmed().toLower()))
+        return FunctionResult::failure(refusedMessage());
+    return std::nullopt;
+}
+
+qint64 CallerTextBudget::inputBytes(const StateDocumentValues& values, int index) const
+{
+    QString element;
+    appendInputXml(element, context_.engine(), values, context_.state().inputs[index], index);
+    return utf8Length(element);
+}
+
+qint64 CallerTextBudget::productionBytes(const StateDocumentValues& values) const
+{
+    return utf8Length(buildProductionXml(context_.engine(), values));
+}
+
+CallerTextBudget::Look CallerTextBudget::look(const FunctionCall& call) const
+{
+    Look look;
+    const SwitcherState& state = context_.state();
+    const StateDocumentValues values = stateDocumentValues(context_.engine());
+    look.keys.reserve(state.inputs.size());
+    for (const InputItem& item : state.inputs)
+        look.keys.insert(item.key);
+    // The inputs the call may name: its Input (or, without one, preview and
+    // programme, where functions without an Input act) and its Value (a
+    // function that copies from one input to another names the second there).
+    QList<QUuid> named;
+    if (call.input.trimmed().isEmpty())
+        named = {state.preview, state.program};
+    else
+        named.append(context_.resolveInput(call.input));
+    if (!call.value.isEmpty() && call.value.size() <= 64)
+        named.append(context_.resolveInput(call.value));
+    for (const QUuid& key : std::as_const(named)) {
+        const int number = key.isNull() || look.inputs.contains(key) ? 0 : context_.engine().numberOf(key);
+        if (number > 0)
+            look.inputs.insert(key, inputBytes(values, number - 1));
+    }
+    look.production = productionBytes(values);
+    return look;
+}
+
+void CallerTextBudget::beforeCall(const FunctionCall& call)
+{
+    if (!call.untrustedPeer)
+        return;
+    looks_.push_back(look(call));
+    // What is there now bounds what the callers may hold of it, and the
+    // inputs gone meanwhile took their part along.
+    const Look& before = looks_.back();
+    for (auto it = inputs_.begin(); it != inputs_.end();) {
+        if (before.keys.contains(it.key()))
+            ++it;
+        else
+            it = inputs_.erase(it);
+    }
+    for (auto it = before.inputs.cbegin(); it != before.inputs.cend(); ++it) {
+        if (auto held = inputs_.find(it.key()); held != inputs_.end())
+            *held = std::min(*held, it.value());
+    }
+    production_ = std::min(production_, before.production);
+}
+
+void CallerTextBudget::afterCall(const FunctionCall& call, const FunctionResult&, const QUuid&, const QUuid&)
+{
+    if (!call.untrustedPeer || looks_.empty())
+        return;
+    const Look before = std::move(looks_.back());
+    looks_.pop_back();
+    const qint64 heldBefore = used();
+    const SwitcherState& state = context_.state();
+    const StateDocumentValues values = stateDocumentValues(context_.engine());
+    QHash<QUuid, int> keys; // every input now, with its index
+    keys.reserve(state.inputs.size());
+    for (qsizetype i = 0; i < state.inputs.size(); ++i)
+        keys.insert(state.inputs[i].key, int(i));
+    // The inputs that went take their part along.
+    for (auto it = inputs_.begin(); it != inputs_.end();) {
+        if (keys.contains(it.key()))
+            ++it;
+        else
+            it = inputs_.erase(it);
+    }
+    // What the call added or took away of the inputs it named...
+    for (auto it = before.inputs.cbegin(); it != before.inputs.cend(); ++it) {
+        const auto now = keys.constFind(it.key());
+        if (now == keys.cend())
+            continue;
+        const qint64 after = inputBytes(values, *now);
+        const qint64 held = inputs_.value(it.key()) + after - it.value();
+        if (held > 0)
+            inputs_.insert(it.key(), std::min(held, after));
+        else
+            inputs_.remove(it.key());
+    }
+    // ... the inputs it added, which are wholly its ...
+    for (qsizetype i = 0; i < state.inputs.size(); ++i) {
+        if (!before.keys.contains(state.inputs[i].key))
+            inputs_.insert(state.inputs[i].key, inputBytes(values, int(i)));
+    }
+    // ... and the rest of the document.
+    const qint64 after = productionBytes(values);
+    production_ = std::clamp<qint64>(production_ + after - before.production, 0, after);
+    if (used() > heldBefore && grew_.size() < kMostFunctions)
+        grew_.insert(call.function.trimmed().toLower());
+}
+
+} // namespace tolv

@@ -1,0 +1,145 @@
+// Texts from callers on the network with the application's areas, through a
+// real TCP API listener: titles of the built-in templates whose every text
+// field a device sets to 10,000 "&" (five bytes each in the state
+// document). What such callers set stops at their share, with a clear
+// error; the state document stays under 16 MB and a caller on this
+// computer reads it whole; the windows and callers on this computer still
+// set texts.
+#include "api/apiserver.h"
+#include "api/callertexts.h"
+#include "api/tcpserver.h"
+#include "app/adapters.h"
+#include "app/areas.h"
+#include "engine/engine.h"
+#include "extras/extrasarea.h"
+#include "platform/sysinfo.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
+
+using namespace tolv;
+
+namespace {
+
+// A session of the TCP API: one line, its reply line.
+struct Session {
+    QTcpSocket socket;
+    QByteArray received;
+
+    explicit Session(quint16 port, const QHostAddress& from)
+    {
+        socket.bind(from);
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+    }
+    QByteArray call(const QByteArray& line)
+    {
+        socket.write(line + "\n");
+        // The event loop runs until the reply is in (each event as it comes).
+        QElapsedTimer waited;
+        waited.start();
+        while (!received.contains("\r\n") && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (!received.contains("\r\n"))
+            return QByteArray();
+        const qsizetype end = received.indexOf("\r\n");
+        const QByteArray reply = received.left(end);
+        received.remove(0, end + 2);
+        return reply;
+    }
+};
+
+} // namespace
+
+class UntrustedTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::installStandardAreas(); }
+    void titleTextsFromTheNetworkStopAtTheirShare();
+};
+
+void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    auto* extras = engine.area<extras::ExtrasArea>();
+    QVERIFY(extras);
+    extras->setTemplateLookup(app::titleTemplateLookup());
+    ApiServer http(engine);
+    TcpApiServer tcp(engine);
+    // The clients bound to 127.0.0.2 stand for a device on the network.
+    tcp.setPeerAddressSource([](const QTcpSocket& socket) {
+        return socket.peerAddress() == QHostAddress(QStringLiteral("127.0.0.2"))
+            ? QHostAddress(QStringLiteral("192.168.1.20"))
+            : socket.peerAddress();
+    });
+    QVERIFY(http.start(QStringLiteral("127.0.0.1"), 0));
+    QVERIFY(tcp.start(QStringLiteral("127.0.0.1"), 0, true));
+    const qint64 before = platform::sysinfo::residentBytes();
+
+    Session device(tcp.port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    QVERIFY(QTest::qWaitFor([&] { return device.received.contains("VERSION OK"); }, 5000));
+    device.received.clear();
+    const QByteArray value = QUrl::toPercentEncoding(QString(kMaxFreeTextLength, u'&'));
+    const QList<QByteArray> fields{"Title.Text", "First.Text", "Second.Text", "Third.Text", "Fourth.Text",
+                                   "Fifth.Text"};
+    int kept = 0;
+    int refused = 0;
+    QByteArray refusal;
+    // 60 titles of six fields: 18 MB of the document, were they all kept.
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray added = device.call("FUNCTION AddInput Value=Title%7Czevo.event.agenda");
+        for (const QByteArray& field : fields) {
+            const QByteArray reply = device.call("FUNCTION SetText Input=" + QByteArray::number(engine.state().inputs.size())
+                                                 + "&SelectedName=" + field + "&Value=" + value);
+            QVERIFY2(!reply.isEmpty(), field.constData());
+            if (reply == "FUNCTION OK Completed") {
+                ++kept;
+            } else {
+                ++refused;
+                refusal = reply;
+            }
+        }
+        if (!added.startsWith("FUNCTION OK"))
+            QVERIFY2(added.contains("fill their share"), added.constData());
+    }
+    QVERIFY2(kept > 100 && refused > 100, qPrintable(QStringLiteral("%1 kept, %2 refused").arg(kept).arg(refused)));
+    QVERIFY2(refusal.startsWith("FUNCTION ER The texts set over the network fill their share of the production ("),
+             refusal.constData());
+    const CallerTextBudget* budget = engine.area<CallerTextBudget>();
+    QVERIFY(budget);
+    QVERIFY2(budget->used() <= budget->share() + 6 * 5 * kMaxFreeTextLength, QByteArray::number(budget->used()));
+
+    // A caller on this computer reads the whole document, under 16 MB.
+    QTcpSocket reader;
+    reader.connectToHost(QHostAddress::LocalHost, http.port());
+    QVERIFY(reader.waitForConnected(5000) || reader.state() == QAbstractSocket::ConnectedState);
+    reader.write("GET /api HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(http.port())
+                 + "\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    QObject::connect(&reader, &QTcpSocket::readyRead, [&] { answer += reader.readAll(); });
+    QVERIFY(QTest::qWaitFor([&] { return reader.state() == QAbstractSocket::UnconnectedState; }, 20000));
+    answer += reader.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
+    const qsizetype document = answer.size() - answer.indexOf("\r\n\r\n") - 4;
+    QVERIFY2(document < 16000000, QByteArray::number(document));
+    QVERIFY(answer.endsWith("</vozi>"));
+    const qint64 grown = platform::sysinfo::residentBytes() - before;
+    QVERIFY2(grown < 200 * 1000 * 1000, QByteArray::number(grown));
+
+    // The windows and callers on this computer are never refused for it.
+    const QString key = engine.state().inputs.first().key.toString(QUuid::WithoutBraces);
+    QVERIFY(engine.dispatch(QStringLiteral("SetText"), key, QString(kMaxFreeTextLength, u'<'), QString(),
+                            QStringLiteral("Title.Text"), QString(), Origin::Operator)
+                .ok);
+    Session local(tcp.port(), QHostAddress::LocalHost);
+    QVERIFY(QTest::qWaitFor([&] { return local.received.contains("VERSION OK"); }, 5000));
+    local.received.clear();
+    QCOMPARE(local.call("FUNCTION SetText Input=1&SelectedName=First.Text&Value=" + value),
+             QByteArray("FUNCTION OK Completed"));
+}
+
+QTEST_GUILESS_MAIN(UntrustedTextsTest)
+#include "tst_untrustedtexts.moc"

@@ -1,0 +1,555 @@
+// bench_apiload: the HTTP and TCP API servers of an engine with the
+// application's areas (titles from the built-in templates, the budget of
+// callers' texts), as start-up makes them, on
+// loopback, against the crowds of callers on the network that held them
+// once. The clients run on threads of their own with plain sockets, each
+// bound to a loopback address 127.0.0.k that the servers take for the
+// device 10.0.0.k on the network (their calls are a network caller's, with
+// no API password); 127.0.0.1 is this computer. The GUI thread's jobs are
+// timed by the GUI-thread watchdog (every job, no frame clock), memory is
+// the process's resident size (the clients' own is a few buffers).
+//
+//   bench_apiload [texts] [lines] [readers] [httpreaders]   (default: all)
+//
+//   texts: 300 AddInput Title|zevo.event.agenda over the TCP API from 14
+//     devices, each with its 6 text fields set to 10,000 "&" (5 bytes each
+//     in the state document):
+//     "untrusted texts: <n> texts kept, <n> refused; state <MB> MB; loopback
+//      /api <status> in <ms> ms; RSS +<MB> MB; longest GUI job <ms> ms"
+//     goals: the state under 16 MB, loopback /api 200 within 1000 ms.
+//   lines: 2,100 TCP connections from 14 devices, each sending
+//     "FUNCTION SetDynamicValue1 Value=" and 1 MiB without a line feed,
+//     sent again when closed, for 10 s:
+//     "TCP lines: ... RSS +<MB> MB at most; loopback /api <ms> ms"
+//     goal: within +200 MB.
+//   readers: a 5 MB state (333 inputs named with 1,000 "&"), 30 TCP
+//     connections from each of 14 devices sending "XML" 20 times and
+//     reading 1 byte a second, for 20 s, with a loopback /api every 500 ms:
+//     "TCP slow readers: ... loopback /api median <ms> ms, longest <ms> ms;
+//      GUI jobs over 16 ms: <n>, longest <ms> ms"
+//     goals: loopback /api within 250 ms, no GUI job over 16 ms.
+//   httpreaders: the same state, 420 slow "/api" readers from 14 devices,
+//     and a 15th device that reads "/api" at once, 20 times:
+//     "HTTP slow readers: ... a device reading at once got <n> of 20"
+//     goal: 20 of 20.
+//
+// The exit code is 1 when a goal is missed.
+#include "api/apiserver.h"
+#include "api/statexml.h"
+#include "api/tcpserver.h"
+#include "app/adapters.h"
+#include "app/areas.h"
+#include "engine/engine.h"
+#include "extras/extrasarea.h"
+#include "platform/sysinfo.h"
+#include "ui/kit/guiwatchdog.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tolv;
+
+namespace {
+
+constexpr int kDevices = 14;
+
+// The GUI-thread jobs over 16 ms the watchdog reported, in ms.
+std::vector<double> heldJobs;
+
+qint64 residentBytes()
+{
+    return platform::sysinfo::residentBytes();
+}
+
+double mb(qint64 bytes)
+{
+    return double(bytes) / 1e6;
+}
+
+// A non-blocking TCP socket from the loopback address `from` to 127.0.0.1:port,
+// with the buffer sizes given (0: the system's).
+int connectFrom(const std::string& from, quint16 port, int receiveBuffer = 0, int sendBuffer = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (sendBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    return fd;
+}
+
+std::string device(int k)
+{
+    return "127.0.0." + std::to_string(k + 2);
+}
+
+// Waits up to ms for the socket to be readable (or writable).
+bool waitFor(int fd, short events, int ms)
+{
+    pollfd watched{fd, events, 0};
+    return ::poll(&watched, 1, ms) > 0;
+}
+
+bool sendAll(int fd, const std::string& bytes, int ms = 10000)
+{
+    size_t sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (sent < bytes.size() && clock.elapsed() < ms) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0)
+            sent += size_t(n);
+        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        else
+            waitFor(fd, POLLOUT, 50);
+    }
+    return sent == bytes.size();
+}
+
+// Reads until the text received ends with a line end (one reply line), or
+// ms passed; the line, or empty.
+std::string readLine(int fd, int ms = 10000)
+{
+    std::string received;
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[4096];
+    while (clock.elapsed() < ms) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            received.append(buffer, size_t(n));
+            if (received.size() >= 2 && received.compare(received.size() - 2, 2, "\r\n") == 0)
+                return received;
+            continue;
+        }
+        if (n == 0)
+            break;
+        waitFor(fd, POLLIN, 50);
+    }
+    return std::string();
+}
+
+// One GET of target from this computer: the status (0 without an answer) and
+// the milliseconds until the whole answer was in.
+struct Fetched {
+    int status = 0;
+    double ms = 0;
+    size_t bytes = 0;
+};
+
+Fetched fetch(quint16 port, const std::string& target, const std::string& from = "127.0.0.1")
+{
+    Fetched fetched;
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = connectFrom(from, port);
+    if (fd < 0)
+        return fetched;
+    sendAll(fd, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+                    + "\r\nConnection: close\r\n\r\n");
+    std::string answer;
+    char buffer[65536];
+    while (clock.elapsed() < 30000) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            answer.append(buffer, size_t(n));
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            break;
+        waitFor(fd, POLLIN, 100);
+    }
+    ::close(fd);
+    fetched.ms = double(clock.nsecsElapsed()) / 1e6;
+    fetched.bytes = answer.size();
+    if (answer.compare(0, 9, "HTTP/1.1 ") == 0)
+        fetched.status = std::atoi(answer.c_str() + 9);
+    return fetched;
+}
+
+// The engine, its servers and the watchdog's count of long jobs.
+struct Rig {
+    Engine engine;
+    ApiServer http{engine};
+    TcpApiServer tcp{engine};
+
+    Rig()
+    {
+        if (auto* extras = engine.area<extras::ExtrasArea>())
+            extras->setTemplateLookup(app::titleTemplateLookup());
+        // 127.0.0.k (k > 1) stands for the device 10.0.0.k on the network.
+        const auto peer = [](const QTcpSocket& socket) {
+            const quint32 address = socket.peerAddress().toIPv4Address();
+            if ((address >> 24) == 127 && (address & 0xffffff) > 1)
+                return QHostAddress((10u << 24) | (address & 0xff));
+            return socket.peerAddress();
+        };
+        http.setPeerAddressSource(peer);
+        tcp.setPeerAddressSource(peer);
+    }
+    bool start()
+    {
+        return http.start(QStringLiteral("127.0.0.1"), 0) && tcp.start(QStringLiteral("127.0.0.1"), 0, true);
+    }
+};
+
+// Runs work on a thread of its own while the GUI thread serves; returns once
+// it is done.
+void runBeside(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    thread.join();
+}
+
+// The document's building alone, on this thread, and its conversion to
+// UTF-8: the median of 5.
+void printBuild(const Engine& engine)
+{
+    std::vector<double> builds;
+    std::vector<double> conversions;
+    qsizetype size = 0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString document = buildStateXml(engine);
+        builds.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.start();
+        size = document.toUtf8().size();
+        conversions.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(builds.begin(), builds.end());
+    std::sort(conversions.begin(), conversions.end());
+    std::printf("state document of %.1f MB: build %.1f ms, in UTF-8 %.1f ms\n", mb(size), builds[2], conversions[2]);
+}
+
+// A call over the TCP API of one session: the reply line.
+std::string tcpCall(int fd, const std::string& line)
+{
+    if (!sendAll(fd, line + "\n"))
+        return std::string();
+    return readLine(fd);
+}
+
+std::string percentEncoded(const std::string& text)
+{
+    return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+}
+
+// The loopback calls that make a 5 MB state: 333 colour inputs named with
+// 1,000 "&" each (the title, the short title and the element's text: 15 KB
+// an input).
+void makeLargeState(quint16 tcpPort)
+{
+    const int fd = connectFrom("127.0.0.1", tcpPort);
+    readLine(fd);
+    const std::string name = percentEncoded(std::string(1000, '&'));
+    for (int i = 1; i <= 333; ++i) {
+        tcpCall(fd, "FUNCTION AddInput Value=Colour%7C203040");
+        tcpCall(fd, "FUNCTION SetInputName Input=" + std::to_string(i) + "&Value=" + name);
+    }
+    ::close(fd);
+}
+
+bool texts(ui::GuiWatchdog& watchdog)
+{
+    Rig rig;
+    if (!rig.start())
+        return false;
+    const quint16 tcpPort = rig.tcp.port();
+    const qint64 before = residentBytes();
+    watchdog.resetLongest();
+    std::atomic<int> kept{0};
+    std::atomic<int> refused{0};
+    runBeside([&] {
+        std::vector<int> sessions;
+        for (int k = 0; k < kDevices; ++k) {
+            sessions.push_back(connectFrom(device(k), tcpPort));
+            readLine(sessions.back());
+        }
+        const std::string value = percentEncoded(std::string(10000, '&'));
+        const char* fields[] = {"Title.Text", "First.Text", "Second.Text", "Third.Text", "Fourth.Text", "Fifth.Text"};
+        int inputs = 0;
+        for (int i = 0; i < 300; ++i) {
+            const int fd = sessions[size_t(i % kDevices)];
+            const std::string added = tcpCall(fd, "FUNCTION AddInput Value=Title%7Czevo.event.agenda");
+            if (added.rfind("FUNCTION OK", 0) == 0)
+                ++inputs;
+            else if (getenv("BENCH_VERBOSE"))
+                std::fprintf(stderr, "AddInput: %s", added.c_str());
+            for (const char* field : fields) {
+                const std::string reply = tcpCall(fd, "FUNCTION SetText Input=" + std::to_string(inputs)
+                                                          + "&SelectedName=" + field + "&Value=" + value);
+                if (reply.rfind("FUNCTION OK", 0) == 0)
+                    ++kept;
+                else
+                    ++refused;
+                if (getenv("BENCH_VERBOSE") && (kept + refused) % 100 == 1)
+                    std::fprintf(stderr, "%s", reply.c_str());
+            }
+        }
+        for (const int fd : sessions)
+            ::close(fd);
+    });
+    printBuild(rig.engine);
+    Fetched state;
+    runBeside([&] { state = fetch(rig.http.port(), "/api"); });
+    const qint64 grown = residentBytes() - before;
+    std::printf("untrusted texts: %d texts kept, %d refused; state %.1f MB; loopback /api %d in %.0f ms; RSS +%.0f "
+                "MB; longest GUI job %.1f ms\n",
+                kept.load(), refused.load(), mb(qint64(state.bytes)), state.status, state.ms, mb(grown),
+                watchdog.longestMs());
+    return state.status == 200 && state.bytes < 16000000 && state.ms <= 1000;
+}
+
+bool lines(ui::GuiWatchdog& watchdog)
+{
+    Rig rig;
+    if (!rig.start())
+        return false;
+    const quint16 tcpPort = rig.tcp.port();
+    const qint64 before = residentBytes();
+    qint64 most = 0;
+    watchdog.resetLongest();
+    Fetched probe;
+    runBeside([&] {
+        constexpr int kConnections = 2100;
+        const std::string line = "FUNCTION SetDynamicValue1 Value=" + std::string(1024 * 1024, 'a');
+        struct Sender {
+            int fd = -1;
+            size_t sent = 0;
+            int device = 0;
+        };
+        std::vector<Sender> senders(kConnections);
+        for (int i = 0; i < kConnections; ++i)
+            senders[size_t(i)].device = i % kDevices;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 nextLook = 0;
+        while (clock.elapsed() < 10000) {
+            for (Sender& s : senders) {
+                if (s.fd < 0) {
+                    s.fd = connectFrom(device(s.device), tcpPort, 0, 64 * 1024);
+                    s.sent = 0;
+                    if (s.fd < 0)
+                        continue;
+                }
+                if (s.sent < line.size()) {
+                    const ssize_t n = ::send(s.fd, line.data() + s.sent, line.size() - s.sent, MSG_NOSIGNAL);
+                    if (n > 0)
+                        s.sent += size_t(n);
+                    else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                        ::close(s.fd);
+                        s.fd = -1;
+                    }
+                }
+                char scratch[256];
+                // What the server answers (a greeting) is read; a closed one is sent again.
+                const ssize_t got = ::recv(s.fd, scratch, sizeof scratch, 0);
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    ::close(s.fd);
+                    s.fd = -1;
+                }
+            }
+            if (clock.elapsed() >= nextLook) {
+                most = std::max(most, residentBytes() - before);
+                nextLook = clock.elapsed() + 200;
+            }
+        }
+        probe = fetch(rig.http.port(), "/api");
+        most = std::max(most, residentBytes() - before);
+        for (Sender& s : senders) {
+            if (s.fd >= 0)
+                ::close(s.fd);
+        }
+    });
+    std::printf("TCP lines: 2100 connections from %d addresses, 1 MiB without a line feed each, 10 s: RSS +%.0f MB "
+                "at most; loopback /api %d in %.0f ms; longest GUI job %.1f ms\n",
+                kDevices, mb(most), probe.status, probe.ms, watchdog.longestMs());
+    return most <= 200 * 1000 * 1000 && probe.status == 200;
+}
+
+// Slow readers of the state: count connections from each of the 14 devices,
+// each sending request once (or 20 times over TCP) and reading a byte a
+// second; meanwhile probe runs every 500 ms.
+struct SlowReaders {
+    std::vector<int> fds;
+    void open(quint16 port, int perDevice, const std::string& request)
+    {
+        for (int k = 0; k < kDevices; ++k) {
+            for (int i = 0; i < perDevice; ++i) {
+                const int fd = connectFrom(device(k), port, 4096);
+                if (fd < 0)
+                    continue;
+                sendAll(fd, request, 1000);
+                fds.push_back(fd);
+            }
+        }
+    }
+    // One byte of each.
+    void readByte()
+    {
+        for (int& fd : fds) {
+            char byte;
+            if (fd >= 0 && ::recv(fd, &byte, 1, 0) == 0) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+    }
+    ~SlowReaders()
+    {
+        for (const int fd : fds) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+};
+
+bool readers(ui::GuiWatchdog& watchdog)
+{
+    Rig rig;
+    if (!rig.start())
+        return false;
+    Fetched first;
+    runBeside([&] {
+        makeLargeState(rig.tcp.port());
+        first = fetch(rig.http.port(), "/api");
+    });
+    printBuild(rig.engine);
+    heldJobs.clear();
+    watchdog.resetLongest();
+    std::vector<double> probes;
+    runBeside([&] {
+        SlowReaders slow;
+        std::string xml;
+        for (int i = 0; i < 20; ++i)
+            xml += "XML\n";
+        slow.open(rig.tcp.port(), 30, xml);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 nextByte = 1000;
+        while (clock.elapsed() < 20000) {
+            const Fetched probe = fetch(rig.http.port(), "/api");
+            probes.push_back(probe.status == 200 ? probe.ms : 1e9);
+            if (clock.elapsed() >= nextByte) {
+                slow.readByte();
+                nextByte += 1000;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    std::sort(probes.begin(), probes.end());
+    const double median = probes.empty() ? 1e9 : probes[probes.size() / 2];
+    const double longest = probes.empty() ? 1e9 : probes.back();
+    std::printf("TCP slow readers: 420 connections from %d addresses, XML x20 each, reading 1 byte a second, %.1f MB "
+                "state: loopback /api median %.0f ms, longest %.0f ms; GUI jobs over 16 ms: %zu, longest %.1f ms\n",
+                kDevices, mb(qint64(first.bytes)), median, longest, heldJobs.size(), watchdog.longestMs());
+    return longest <= 250 && heldJobs.empty();
+}
+
+bool httpReaders(ui::GuiWatchdog& watchdog)
+{
+    Rig rig;
+    if (!rig.start())
+        return false;
+    runBeside([&] { makeLargeState(rig.tcp.port()); });
+    watchdog.resetLongest();
+    int answered = 0;
+    runBeside([&] {
+        SlowReaders slow;
+        slow.open(rig.http.port(), 30,
+                  "GET /api HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(rig.http.port()) + "\r\n\r\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        for (int i = 0; i < 20; ++i) {
+            if (fetch(rig.http.port(), "/api", device(kDevices)).status == 200)
+                ++answered;
+            slow.readByte();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+    std::printf("HTTP slow readers: 420 from %d addresses reading 1 byte a second: a device reading at once got %d "
+                "of 20; longest GUI job %.1f ms\n",
+                kDevices, answered, watchdog.longestMs());
+    return answered == 20;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ui::WatchedApplication app(argc, argv);
+    app::installStandardAreas();
+    ui::GuiWatchdog& watchdog = app.watchdog();
+    watchdog.setWatching([] { return true; });
+    // The reports carry the GUI thread's processor time too: a job held far
+    // longer than it worked waited for a core.
+    watchdog.setCpuClock(&ui::GuiWatchdog::threadCpuNs);
+    watchdog.setReporter([](const ui::HeldJob& job) {
+        heldJobs.push_back(job.ms);
+        if (getenv("BENCH_VERBOSE"))
+            std::fprintf(stderr, "%s\n", qPrintable(job.text()));
+    });
+    QStringList sections = app.arguments().mid(1);
+    if (sections.isEmpty())
+        sections = {QStringLiteral("texts"), QStringLiteral("lines"), QStringLiteral("readers"),
+                    QStringLiteral("httpreaders")};
+    bool met = true;
+    for (const QString& section : std::as_const(sections)) {
+        if (section == QLatin1String("texts"))
+            met = texts(watchdog) && met;
+        else if (section == QLatin1String("lines"))
+            met = lines(watchdog) && met;
+        else if (section == QLatin1String("readers"))
+            met = readers(watchdog) && met;
+        else if (section == QLatin1String("httpreaders"))
+            met = httpReaders(watchdog) && met;
+        else {
+            std::fprintf(stderr, "usage: bench_apiload [texts] [lines] [readers] [httpreaders]\n");
+            return 2;
+        }
+    }
+    return met ? 0 : 1;
+}
