@@ -4,6 +4,7 @@
 #include "control/controldefs.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/heldinputs.h"
 #include "engine/model/switcherstate.h"
 
 #include <QtCore/QRegularExpression>
@@ -289,8 +290,21 @@ FunctionResult setInputControlProperty(AreaContext& context, const FunctionCall&
         return fail(QStringLiteral("Value must be \"property,value\"."));
     const QString property = call.value.left(comma).trimmed();
     const QString value = call.value.mid(comma + 1).trimmed();
-    return withControlInput(context, call,
-                            [&property, &value](InputItem& item) { return setControlProperty(item, property, value); });
+    return withControlInput(context, call, [&call, &property, &value](InputItem& item) {
+        InputItem changed = item;
+        const FunctionResult result = setControlProperty(changed, property, value);
+        if (!result.ok)
+            return result;
+        // A camera address a caller on the network gives is held to the
+        // rule for what such callers give, with the rest of the input.
+        if (call.untrustedPeer && changed.ptzAddress != item.ptzAddress) {
+            if (namesThisComputer(changed))
+                return fail(thisComputerMessage());
+            changed.elsewhereOnly = true;
+        }
+        item = std::move(changed);
+        return result;
+    });
 }
 
 } // namespace
