@@ -69,6 +69,11 @@ void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<cons
         table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
                   [&area, handler, routed](const FunctionCall& call) {
                       NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
+                          // A bar a caller on the network without the password
+                          // edits is held: its feeds are fetched under that
+                          // caller's rule (InputItem::elsewhereOnly).
+                          if (call.untrustedPeer)
+                              item.elsewhereOnly = true;
                           return handler(area, call, item);
                       };
                       if (routed)
