@@ -374,7 +374,7 @@ void PtzManagerTest::heldCamerasReachNothingHere_data()
     QTest::addColumn<QString>("address");  // %1: the port of a listener here on every address
     for (const char* device : {"Sony VISCA over IP", "PTZ Optics VISCA UDP", "Panasonic CGI PTZ", "Sony CGI PTZ"}) {
         for (const char* address : {"127.0.0.1:%1", "0.0.0.0:%1", "192.0.2.77:%1"})
-            QTest::addRow("%s at %s", device, qPrintable(QString::fromLatin1(address).replace(u"%1", u"its port"))) << device << address;
+            QTest::addRow("%s at %s", device, qPrintable(QString::fromLatin1(address).replace(QStringLiteral("%1"), QStringLiteral("its port")))) << device << address;
     }
     // A VISCA address is one address and an optional port, no brackets.
     QTest::newRow("Panasonic CGI PTZ at IPv6 loopback") << "Panasonic CGI PTZ" << "[::1]:%1";
