@@ -3,8 +3,6 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/thiscomputer.h"
 
-#include <algorithm>
-
 namespace tolv::media {
 
 PinnedAddress pinHeldAddress(const QUrl& address)
@@ -18,8 +16,7 @@ PinnedAddress pinHeldAddress(const QUrl& address)
         pinned.outcome = PinnedAddress::Outcome::NotFound;
         return pinned;
     }
-    if (!std::all_of(addresses.begin(), addresses.end(),
-                     [](const QHostAddress& found) { return platform::net::isElsewhereAddress(found); }))
+    if (!platform::net::allElsewhere(addresses))
         return pinned;
     pinned.outcome = PinnedAddress::Outcome::Elsewhere;
     pinned.url = address;

@@ -82,10 +82,7 @@ public:
             const QString port = item.ndiUrl.mid(colon + 1);
             lookUp_ = platform::net::lookUpHost(host, this, [this, options, port](const QList<QHostAddress>& found) {
                 lookUp_ = -1;
-                const bool elsewhere = !found.isEmpty()
-                    && std::all_of(found.begin(), found.end(), [](const QHostAddress& address) {
-                           return platform::net::isElsewhereAddress(address);
-                       });
+                const bool elsewhere = platform::net::allElsewhere(found);
                 const QString judged = found.isEmpty() ? QString() : found.first().toString();
                 startReceiver(options, !elsewhere           ? QString()
                                            : judged.contains(u':') ? u'[' + judged + QStringLiteral("]:") + port

@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -191,10 +190,7 @@ void ReceiverNet::holdNextHost()
         lookUp_ = -1;
         // A host is tried only when every address it has lies elsewhere,
         // and then at exactly those addresses.
-        const bool elsewhere = !addresses.isEmpty()
-            && std::all_of(addresses.begin(), addresses.end(), [](const QHostAddress& address) {
-                   return platform::net::isElsewhereAddress(address);
-               });
+        const bool elsewhere = platform::net::allElsewhere(addresses);
         for (const QHostAddress& address : addresses) {
             if (elsewhere && !hosts_.contains(address.toString()))
                 hosts_.append(address.toString());
