@@ -14,6 +14,7 @@
 #include "platform/web/webhost.h"
 #include "render/mediacache.h"
 
+#include <utility>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
@@ -81,6 +82,7 @@ CallSession::CallSession(const InputItem& input, const SessionContext& context, 
     , key_(input.key)
     , context_(context)
     , settings_(input.call)
+    , held_(input.elsewhereOnly)
     , title_(input.title)
 {
     reportTimer_.setSingleShot(true);
@@ -158,8 +160,9 @@ void CallSession::apply(const InputItem& input)
     const CallSettings old = settings_;
     settings_ = input.call;
     title_ = input.title;
+    const bool wasHeld = std::exchange(held_, input.elsewhereOnly);
     const CallSettings& now = settings_;
-    const bool targetChanged = old.mode != now.mode || old.connectAddress != now.connectAddress
+    const bool targetChanged = wasHeld != held_ || old.mode != now.mode || old.connectAddress != now.connectAddress
                                || old.connectName != now.connectName
                                || (now.mode && old.password != now.password);
     if (!pageReady_)

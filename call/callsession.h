@@ -232,6 +232,9 @@ private:
     QUuid key_;
     SessionContext context_;
     CallSettings settings_;
+    // The input's held mark (InputItem::elsewhereOnly): the other system's
+    // guest server is reached through the held port of the program's proxy.
+    bool held_ = false;
     QString title_;
     QString link_;
     CallRuntime runtime_;

@@ -7,8 +7,10 @@
 #include "call/calllinks.h"
 #include "call/callserver.h"
 #include "call/callsession.h"
+#include "platform/net/guardproxy.h"
 
 #include <QCoreApplication>
+#include <QNetworkProxy>
 #include <QJsonDocument>
 #include <QSslError>
 #include <QtWebSockets/QWebSocket>
@@ -37,8 +39,18 @@ void CallSession::connectRemote()
     const RelayLink relay = parseRelayLink(address);
     const QUrl url = connectSocketUrl(address);
 
+    // A held input's connection is judged by the program's proxy at the
+    // address it makes (platform/net/guardproxy.h): no address of this
+    // computer, by any name.
+    const QUrl proxy = held_ ? QUrl(platform::net::GuardProxy::heldProxyUrl()) : QUrl();
+    if (held_ && (!proxy.isValid() || proxy.port() <= 0)) {
+        setState(CallState::Error, tr("네트워크의 호출자가 준 주소에 연결할 수 없습니다"));
+        return;
+    }
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_ = socket;
+    if (held_)
+        socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host(), quint16(proxy.port())));
     // The other system's messages are as small as a guest's.
     socket->setMaxAllowedIncomingMessageSize(quint64(CallServer::kMaxMessageBytes));
     // A self-signed certificate is accepted only from a loopback or private

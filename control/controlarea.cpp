@@ -116,7 +116,13 @@ void ControlArea::savePreset(PresetData& data) const
 
 void ControlArea::loadPreset(const PresetData& data)
 {
-    const ControlPart part = controlPart(data);
+    ControlPart part = controlPart(data);
+    // A preset a caller on the network opened brings no code that would
+    // run in the operator's name.
+    if (data.elsewhereOnly) {
+        part.scripts.clear();
+        part.activators.clear();
+    }
     runtime_.reset();
     setScripts(presetThenOwn(part.scripts, scripts_));
     setActivators(presetThenOwn(part.activators, activators_));

@@ -4,6 +4,7 @@
 #include "control/controldefs.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/heldinputs.h"
 #include "engine/model/switcherstate.h"
 
 #include <QtCore/QRegularExpression>
@@ -104,6 +105,16 @@ std::optional<FunctionResult> readTrigger(const QString& query, const FunctionCa
     return std::nullopt;
 }
 
+// A trigger that a caller on the network without the password sets calls
+// functions later in that caller's name: its input is held, and the
+// triggers of a held input fire as such a caller's calls
+// (control/triggerruntime.h).
+void holdForCaller(const FunctionCall& call, InputItem& item)
+{
+    if (call.untrustedPeer)
+        item.elsewhereOnly = true;
+}
+
 FunctionResult rowMissing(int row)
 {
     return fail(QStringLiteral("Trigger row %1 does not exist.").arg(row));
@@ -184,7 +195,8 @@ FunctionResult triggerAdd(AreaContext& context, const FunctionCall& call)
         if (std::optional<FunctionResult> refused = readTrigger(call.value, call, &trigger))
             return *refused;
     }
-    return withControlInput(context, call, [&trigger](InputItem& item) {
+    return withControlInput(context, call, [&call, &trigger](InputItem& item) {
+        holdForCaller(call, item);
         item.triggers.append(trigger);
         return FunctionResult::success();
     });
@@ -199,9 +211,10 @@ FunctionResult triggerEdit(AreaContext& context, const FunctionCall& call)
     InputTrigger trigger;
     if (std::optional<FunctionResult> refused = readTrigger(call.value.mid(bar + 1), call, &trigger))
         return *refused;
-    return withControlInput(context, call, [&trigger, row = *row](InputItem& item) {
+    return withControlInput(context, call, [&call, &trigger, row = *row](InputItem& item) {
         if (row < 0 || row >= item.triggers.size())
             return rowMissing(row);
+        holdForCaller(call, item);
         item.triggers[row] = trigger;
         return FunctionResult::success();
     });
@@ -289,8 +302,21 @@ FunctionResult setInputControlProperty(AreaContext& context, const FunctionCall&
         return fail(QStringLiteral("Value must be \"property,value\"."));
     const QString property = call.value.left(comma).trimmed();
     const QString value = call.value.mid(comma + 1).trimmed();
-    return withControlInput(context, call,
-                            [&property, &value](InputItem& item) { return setControlProperty(item, property, value); });
+    return withControlInput(context, call, [&call, &property, &value](InputItem& item) {
+        InputItem changed = item;
+        const FunctionResult result = setControlProperty(changed, property, value);
+        if (!result.ok)
+            return result;
+        // A camera address a caller on the network gives is held to the
+        // rule for what such callers give, with the rest of the input.
+        if (call.untrustedPeer && changed.ptzAddress != item.ptzAddress) {
+            if (namesThisComputer(changed))
+                return fail(thisComputerMessage());
+            changed.elsewhereOnly = true;
+        }
+        item = std::move(changed);
+        return result;
+    });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "control/devices/ptzprotocols.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -91,10 +93,14 @@ PtzManager::Camera* PtzManager::camera(const QUuid& key, QString* error)
     camera.device = item->ptzDevice;
     camera.address = item->ptzAddress;
     camera.protocol = protocol;
+    camera.held = item->elsewhereOnly;
     if (isVisca(protocol)) {
         const quint16 defaultPort = protocol == QLatin1String("visca-ip") ? kViscaIpPort : kViscaUdpPort;
         if (!ptz::parseAddress(item->ptzAddress, defaultPort, &camera.host, &camera.port))
             return failed(QStringLiteral("PTZ address is not an IP address: %1").arg(item->ptzAddress));
+        // A held input's camera is sent nothing at an address of this computer.
+        if (camera.held && !platform::net::isElsewhereAddress(camera.host))
+            return failed(thisComputerMessage());
         auto* socket = new QUdpSocket(this);
         const bool v6 = camera.host.protocol() == QAbstractSocket::IPv6Protocol;
         QHostAddress local = v6 ? QHostAddress(QHostAddress::AnyIPv6) : QHostAddress(QHostAddress::AnyIPv4);
@@ -201,7 +207,7 @@ FunctionResult PtzManager::command(const QUuid& key, const QString& name, double
             url = ptz::sonycgi::homeUrl(cam->address);
         else
             return fail(QStringLiteral("%1 is not available for Sony CGI cameras yet.").arg(name));
-        sendHttp(url);
+        sendHttp(*cam, url);
         return FunctionResult::success();
     }
 
@@ -221,7 +227,7 @@ FunctionResult PtzManager::command(const QUuid& key, const QString& name, double
             text = ptz::panasonic::homeCommand();
         else
             return unknown();
-        sendHttp(ptz::panasonic::url(cam->address, text));
+        sendHttp(*cam, ptz::panasonic::url(cam->address, text));
         return FunctionResult::success();
     }
 
@@ -286,8 +292,8 @@ FunctionResult PtzManager::velocity(const QUuid& key, double pan, double tilt, d
         sendVisca(*cam, ptz::visca::panTiltDrive(pan, tilt), false);
         sendVisca(*cam, ptz::visca::zoom(signOf(zoom), std::abs(zoom)), false);
     } else if (protocol == QLatin1String("panasonic")) {
-        sendHttp(ptz::panasonic::url(cam->address, ptz::panasonic::panTiltSpeeds(pan, tilt)));
-        sendHttp(ptz::panasonic::url(cam->address, ptz::panasonic::zoomCommand(signOf(zoom), std::abs(zoom))));
+        sendHttp(*cam, ptz::panasonic::url(cam->address, ptz::panasonic::panTiltSpeeds(pan, tilt)));
+        sendHttp(*cam, ptz::panasonic::url(cam->address, ptz::panasonic::zoomCommand(signOf(zoom), std::abs(zoom))));
     } else if (protocol == QLatin1String("test")) {
         PtzPosition& p = cam->position;
         p.valid = true;
@@ -296,8 +302,8 @@ FunctionResult PtzManager::velocity(const QUuid& key, double pan, double tilt, d
         p.zoom = clampZoom(qint64(p.zoom) + roundAway(zoom * 1000));
         log(QByteArrayLiteral("Velocity"));
     } else if (protocol == QLatin1String("sony-cgi")) {
-        sendHttp(ptz::sonycgi::moveUrl(cam->address, kDirections[direction], m));
-        sendHttp(ptz::sonycgi::zoomUrl(cam->address, signOf(zoom), std::abs(zoom)));
+        sendHttp(*cam, ptz::sonycgi::moveUrl(cam->address, kDirections[direction], m));
+        sendHttp(*cam, ptz::sonycgi::zoomUrl(cam->address, signOf(zoom), std::abs(zoom)));
     }
     return FunctionResult::success();
 }
@@ -332,7 +338,7 @@ FunctionResult PtzManager::moveTo(const QUuid& key, const PtzPosition& p)
         sendVisca(*cam, ptz::visca::absolute(p.pan, p.tilt, item->ptzSpeed), false);
         sendVisca(*cam, ptz::visca::zoomDirect(p.zoom), false);
     } else if (protocol == QLatin1String("panasonic")) {
-        sendHttp(ptz::panasonic::url(cam->address, ptz::panasonic::absoluteCommand(p.pan, p.tilt)));
+        sendHttp(*cam, ptz::panasonic::url(cam->address, ptz::panasonic::absoluteCommand(p.pan, p.tilt)));
     } else if (protocol == QLatin1String("test")) {
         log(QByteArrayLiteral("MoveTo"));
     } else {
@@ -355,9 +361,21 @@ void PtzManager::sendVisca(Camera& cam, const QByteArray& bytes, bool inquiry)
     log(datagram);
 }
 
-void PtzManager::sendHttp(const QUrl& url)
+void PtzManager::sendHttp(const Camera& cam, const QUrl& url)
 {
     log(url.toString(QUrl::FullyEncoded).toUtf8());
+    if (cam.held) {
+        // The camera's name is looked up once and judged there, and the
+        // command sent to the address judged (platform/net/outsidefetch.h).
+        platform::net::OutsideLimits limits;
+        limits.maxBytes = 64 * 1024;
+        limits.cutAtMax = true;
+        limits.timeoutMs = kHttpTimeoutMs;
+        limits.maxRedirects = 0;
+        limits.elsewhereOnly = true;
+        platform::net::fetchOutside(*network_, url, limits, this, [](const QByteArray&, const QString&) {});
+        return;
+    }
     QNetworkReply* reply = network_->get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
@@ -409,7 +427,7 @@ void PtzManager::prune()
     QList<QUuid> dropped;
     for (auto it = cameras_.begin(); it != cameras_.end();) {
         const InputItem* item = engine_.input(it.key());
-        if (item && item->ptzDevice == it->device && item->ptzAddress == it->address) {
+        if (item && item->ptzDevice == it->device && item->ptzAddress == it->address && item->elsewhereOnly == it->held) {
             ++it;
             continue;
         }

@@ -6,7 +6,11 @@
 // goes or its device type or address changes. The manager runs the PTZ
 // functions by name, continuous velocities and absolute moves to stored
 // positions, and keeps each camera's last known position from its VISCA
-// replies (read only from the camera's own address and port).
+// replies (read only from the camera's own address and port). A held
+// input's camera (InputItem::elsewhereOnly) is reached only at addresses
+// elsewhere: a VISCA address of this computer is refused, and its HTTP
+// commands go out under the rule for fetches a caller on the network named
+// (platform/net/outsidefetch.h).
 //
 // Threads: GUI thread only (engine, sockets, timers and HTTP replies).
 
@@ -45,6 +49,7 @@ public:
         QString device;
         QString address;
         QString protocol;
+        bool held = false; // the input's held mark (InputItem::elsewhereOnly)
         QPointer<QUdpSocket> socket;
         QHostAddress host;
         quint16 port = 0;
@@ -76,7 +81,7 @@ signals:
 
 private:
     void sendVisca(Camera& camera, const QByteArray& bytes, bool inquiry);
-    void sendHttp(const QUrl& url);
+    void sendHttp(const Camera& camera, const QUrl& url);
     void inquire(Camera& camera);
     void readReplies(const QUuid& input);
     void log(const QByteArray& bytes);

@@ -122,11 +122,15 @@ void TriggerRuntime::runDueTriggers()
         if (due_.constFirst().due > context_.now())
             break;
         const DueTrigger entry = due_.takeFirst();
-        if (!context_.input(entry.inputKey))
+        const InputItem* input = context_.input(entry.inputKey);
+        if (!input)
             continue;
 
         const InputTrigger& t = entry.trigger;
         FunctionCall call;
+        // A held input's triggers were set, or brought, by a caller on the
+        // network without the password: they call in that caller's name.
+        call.untrustedPeer = input->elsewhereOnly;
         call.function = t.function;
         call.input = t.input;
         call.value = t.value;

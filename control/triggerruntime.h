@@ -16,6 +16,10 @@
 // - one pass runs at most 256 calls; calls a trigger's call fires with no
 //   delay join the same pass, the rest wait for the next;
 // - a call whose input was removed is dropped without a report;
+// - the calls of a held input (InputItem::elsewhereOnly: a caller on the
+//   network without the API password set its triggers or brought them in
+//   a preset) are that caller's (FunctionCall::untrustedPeer), held to the
+//   rules for such callers;
 // - a meter threshold fires once and is armed again 3 dB below it.
 //
 // Threads: GUI thread only, inside the engine's dispatch and frame tick; no locks.

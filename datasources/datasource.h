@@ -44,10 +44,11 @@ struct DataSource {
     QList<DataTable> tables;  // of the last successful load; presets keep names and selected rows
     qint32 currentTable = 0;
     // The address came from a caller on the network without the API
-    // password: it is fetched under the rule for such callers, reaching no
-    // address of this computer (platform::net::OutsideLimits::elsewhereOnly).
-    // Kept until a trusted caller gives the source an address; saved only
-    // when set.
+    // password, or with a preset such a caller opened: it is fetched under
+    // the rule for such callers, reaching no address of this computer
+    // (platform::net::OutsideLimits::elsewhereOnly), and no file of this
+    // computer is read for it. Kept until a trusted caller gives the source
+    // an address; saved only when set.
     bool elsewhereOnly = false;
 
     // Kept up to date by the runtime, never saved.

@@ -14,7 +14,6 @@ namespace tolv::datasources {
 
 namespace {
 
-constexpr char kLocalOverNetwork[] = "Local files can be data sources over the network only with an API password.";
 
 FunctionResult notFound(const QString& name)
 {
@@ -158,7 +157,7 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
     }
     const QString url = pieces.mid(2).join(u'|').trimmed();
     if (call.untrustedPeer && !url.isEmpty() && !isRemote(url))
-        return FunctionResult::failure(QString::fromLatin1(kLocalOverNetwork));
+        return FunctionResult::failure(DataSourcesArea::localFilesText());
     if (call.untrustedPeer && !url.isEmpty() && !platform::net::mayBeElsewhere(QUrl(url).host()))
         return FunctionResult::failure(thisComputerMessage());
     DataSource source;
@@ -230,7 +229,7 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
         renameBindings(area, old, value);
     } else if (is("Url")) {
         if (call.untrustedPeer && !value.isEmpty() && !isRemote(value))
-            return FunctionResult::failure(QString::fromLatin1(kLocalOverNetwork));
+            return FunctionResult::failure(DataSourcesArea::localFilesText());
         if (call.untrustedPeer && !value.isEmpty() && !platform::net::mayBeElsewhere(QUrl(value).host()))
             return FunctionResult::failure(thisComputerMessage());
         source->url = value;

@@ -66,6 +66,11 @@ QString DataSourcesArea::tooManySourcesText()
     return QStringLiteral("A production holds at most %1 data sources.").arg(kMaxSources);
 }
 
+QString DataSourcesArea::localFilesText()
+{
+    return QStringLiteral("Local files can be data sources over the network only with an API password.");
+}
+
 QString DataSourcesArea::overBudgetText()
 {
     return QStringLiteral("The data sources would hold more than %1 MB: this one is not read.").arg(kMaxHeldBytes >> 20);
@@ -137,6 +142,12 @@ void DataSourcesArea::loadPreset(const PresetData& data)
     forgetRead();
     freeAside(std::exchange(set_.sources, QList<DataSource>()));
     set_ = presetSources(data);
+    // A preset a caller on the network opened brings sources held to that
+    // caller's rule: addresses elsewhere only, no file of this computer.
+    if (data.elsewhereOnly) {
+        for (DataSource& source : set_.sources)
+            source.elsewhereOnly = true;
+    }
     if (set_.sources.size() > kMaxSources) {
         set_.leftOut += qint32(set_.sources.size() - kMaxSources);
         set_.sources.resize(kMaxSources);
@@ -200,6 +211,13 @@ void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
     }
     if (source.url.isEmpty())
         return;
+    if (source.elsewhereOnly) {
+        if (source.error != localFilesText()) {
+            source.error = localFilesText();
+            announce();
+        }
+        return;
+    }
     // A read still running is left to finish; the next refresh looks again.
     if (reading_.contains(source.name.toLower()))
         return;

@@ -88,6 +88,10 @@ public:
     static constexpr qint64 kMaxHeldBytes = qint64(256) << 20;
     // "A production holds at most 32 data sources."
     static QString tooManySourcesText();
+    // "Local files can be data sources over the network only with an API
+    // password.": the answer to such a caller's file, and the error of a
+    // held source's (DataSource::elsewhereOnly), which is not read.
+    static QString localFilesText();
     // "The data sources would hold more than 256 MB: this one is not read."
     static QString overBudgetText();
 

@@ -121,10 +121,17 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     // (InputItem::elsewhereOnly); a trusted caller's is its own.
     item.elsewhereOnly = call.untrustedPeer;
 
-    // Kinds that an area adds its own way (an instant replay adds a pair).
+    // Kinds that an area adds its own way (an instant replay adds a pair);
+    // what such a caller adds that way is held too.
+    const qsizetype existing = state_.inputs.size();
     for (Area* area : std::as_const(areaList_)) {
-        if (std::optional<FunctionResult> added = area->addInputs(kind, fields))
+        if (std::optional<FunctionResult> added = area->addInputs(kind, fields)) {
+            if (added->ok && call.untrustedPeer) {
+                for (qsizetype i = existing; i < state_.inputs.size(); ++i)
+                    state_.inputs[i].elsewhereOnly = true;
+            }
             return *added;
+        }
     }
 
     const bool audioFile = isAnyWord(kind, {"AudioFile", "Audio"}) && isExistingFile(mediaPath(fields));

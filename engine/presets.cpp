@@ -249,6 +249,10 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     // source; so are the stream destinations and SRT senders it brings.
     if (untrustedPeer) {
         data.elsewhereOnly = true;
+        // Its own shortcuts would call functions in the operator's name
+        // (KeyPress): none is taken, nor its scripts and activators (the
+        // control area), and the operator's own stay.
+        data.shortcuts.clear();
         for (InputItem& item : data.inputs) {
             item.elsewhereOnly = true;
             noteTitlePictures(item.titleData);

@@ -118,6 +118,11 @@ struct ReceiverOptions {
     std::function<QString(const QString& name)> resolve;
     // Used instead of the process-wide backend when set.
     std::shared_ptr<Backend> backend;
+    // A held input's (InputItem::elsewhereOnly): the runtime is given only
+    // an address "ip:port" whose address lies elsewhere
+    // (platform/net/thiscomputer.h), never a bare name to find by itself;
+    // with none the receiver is not made (NoSource).
+    bool elsewhereOnly = false;
 };
 
 inline constexpr int kMinRetryMs = 50;

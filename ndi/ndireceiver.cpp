@@ -2,6 +2,8 @@
 
 #include "engine/clock.h"
 #include "ndi/ndiimage.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QThread>
 
@@ -17,6 +19,19 @@ constexpr qint64 kCheckIntervalMs = 200;
 constexpr qint64 kFpsWindowMs = 1000;
 
 } // namespace
+
+bool isElsewhereSenderAddress(const QString& url)
+{
+    const QString text = url.trimmed();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 1)
+        return false;
+    QString host = text.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    const QHostAddress address = platform::net::literalAddress(host);
+    return !address.isNull() && platform::net::isElsewhereAddress(address);
+}
 
 QString stateName(ReceiverState state)
 {
@@ -143,6 +158,10 @@ void NdiReceiver::run(const ReceiverOptions& options, const Clock& clock)
         }
         return options.url;
     };
+    // A held receiver is made, and told to connect, only at an address elsewhere.
+    const auto mayConnect = [&options](const QString& url) {
+        return !options.elsewhereOnly || isElsewhereSenderAddress(url);
+    };
     ReceiverOptions create = options;
     create.url = addressOf();
     if (!options.video)
@@ -170,8 +189,12 @@ void NdiReceiver::run(const ReceiverOptions& options, const Clock& clock)
         if (!receiver) {
             const qint64 now = clock.now();
             if (firstPass || now - lastAttempt >= retryMs) {
+                // A held receiver not made yet asks for the address again.
+                if (!firstPass && options.elsewhereOnly)
+                    create.url = addressOf();
                 firstPass = false;
-                receiver = ndi->createReceiver(create);
+                if (mayConnect(create.url))
+                    receiver = ndi->createReceiver(create);
                 lastAttempt = now;
                 if (!receiver) {
                     QMutexLocker lock(&mutex_);
@@ -269,7 +292,8 @@ void NdiReceiver::run(const ReceiverOptions& options, const Clock& clock)
                     setState(ReceiverState::NoSource);
                 if (now - lastAttempt >= retryMs) {
                     create.url = addressOf();
-                    receiver->connect(Source{create.name, create.url});
+                    if (mayConnect(create.url))
+                        receiver->connect(Source{create.name, create.url});
                     {
                         QMutexLocker lock(&mutex_);
                         source_ = Source{create.name, create.url};

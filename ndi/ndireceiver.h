@@ -46,6 +46,11 @@ enum class ReceiverState : int { Stopped = 0, Unavailable = 1, Connecting = 2, N
 // any other value.
 QString stateName(ReceiverState state);
 
+// Whether a sender address ("ip:port", "[v6]:port") is a literal address
+// elsewhere (platform::net::isElsewhereAddress): what a held receiver
+// (ReceiverOptions::elsewhereOnly) connects to.
+bool isElsewhereSenderAddress(const QString& url);
+
 // Counters since the last start.
 struct ReceiverStats {
     qint64 videoFrames = 0; // pictures delivered to the video sink

@@ -5,6 +5,9 @@
 #include "engine/model/inputitem.h"
 #include "ndi/ndidiscovery.h"
 #include "ndi/ndistatus.h"
+#include "ndi/ndireceiver.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -68,12 +71,26 @@ public:
         options.video = !item.ndiAudioOnly;
         options.audio = sound;
         options.receiverName = QCoreApplication::applicationName() + QStringLiteral(" - ") + item.title;
-        const QString url = item.ndiUrl;
-        options.resolve
-            = [url](const QString& name) { return url.isEmpty() ? ndi::Discovery::instance()->urlOf(name) : url; };
+        options.elsewhereOnly = item.elsewhereOnly;
 
         reportError(ndiText("NDI 소스에 연결하는 중: %1").arg(source_));
-        receiver_->start(options);
+        // A held input's sender named by its host name is looked up once
+        // here, and the receiver given the address judged.
+        const qsizetype colon = item.ndiUrl.lastIndexOf(QLatin1Char(':'));
+        const QString host = colon > 0 ? item.ndiUrl.left(colon) : QString();
+        if (item.elsewhereOnly && !host.isEmpty() && platform::net::literalAddress(host).isNull()) {
+            const QString port = item.ndiUrl.mid(colon + 1);
+            lookUp_ = platform::net::lookUpHost(host, this, [this, options, port](const QList<QHostAddress>& found) {
+                lookUp_ = -1;
+                const bool elsewhere = platform::net::allElsewhere(found);
+                const QString judged = found.isEmpty() ? QString() : found.first().toString();
+                startReceiver(options, !elsewhere           ? QString()
+                                           : judged.contains(u':') ? u'[' + judged + QStringLiteral("]:") + port
+                                                                   : judged + u':' + port);
+            });
+        } else {
+            startReceiver(options, item.ndiUrl);
+        }
         statusTimer_ = new QTimer(this);
         statusTimer_->setInterval(kStatusIntervalMs);
         connect(statusTimer_, &QTimer::timeout, this, [this] { publish(); });
@@ -84,6 +101,7 @@ public:
 
     ~NdiSource() override
     {
+        platform::net::abortHostLookUp(lookUp_);
         statusTimer_->stop();
         receiver_->stop();
         ndi::removeInputStatus(key());
@@ -102,6 +120,15 @@ public:
     }
 
 private:
+    // Receives from the sender's address, or the discovered one of its name.
+    void startReceiver(ndi::ReceiverOptions options, const QString& url)
+    {
+        options.url = url;
+        options.resolve
+            = [url](const QString& name) { return url.isEmpty() ? ndi::Discovery::instance()->urlOf(name) : url; };
+        receiver_->start(options);
+    }
+
     void stateChanged(ndi::ReceiverState state)
     {
         switch (state) {
@@ -133,6 +160,7 @@ private:
     }
 
     std::unique_ptr<ndi::NdiReceiver> receiver_;
+    int lookUp_ = -1; // a held sender's host name being looked up
     QString source_;
     QTimer* statusTimer_ = nullptr; // a child: repeats every 500 ms
     SentTally tally_;
@@ -205,7 +233,8 @@ media::SourceKind ndiSourceKind()
                                               media::signatureWord(item.ndiLowBandwidth, "lowest", "highest"),
                                               media::signatureWord(item.ndiAudioOnly, "audio", "av"),
                                               media::signatureWord(item.ndiAudio, "sound", "mute"),
-                                              media::signatureWord(item.ndiLowLatency, "low", "normal")});
+                                              media::signatureWord(item.ndiLowLatency, "low", "normal"),
+                                              media::signatureWord(item.elsewhereOnly, "held", "own")});
             }};
 }
 

@@ -2,12 +2,15 @@
 
 #include "omt/omtdiscovery.h"
 #include "omt/vmxcodec.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 namespace tolv::omt {
@@ -32,6 +35,7 @@ private:
     enum Kind { VideoLink = 0, AudioLink = 1 };
 
     void resolveAndConnect();
+    void holdNextHost();
     void tryNextAddress();
     void openConnection(Kind kind);
     void onConnected(Kind kind);
@@ -59,6 +63,8 @@ private:
     VmxDecoder decoder_;
     std::vector<float> samples_;
     QStringList hosts_;
+    QStringList unjudged_; // a held receiver's hosts not yet looked up
+    int lookUp_ = -1; // the running look-up of one of them
     qsizetype next_ = 0;
     QString host_;
     quint16 port_ = 0;
@@ -86,6 +92,7 @@ void ReceiverNet::begin(const ReceiverOptions& options)
 void ReceiverNet::halt()
 {
     stopped_ = true;
+    platform::net::abortHostLookUp(std::exchange(lookUp_, -1));
     delete retryTimer_;
     retryTimer_ = nullptr;
     delete connectTimer_;
@@ -119,6 +126,7 @@ void ReceiverNet::resolveAndConnect()
     if (stopped_)
         return;
     dropConnections();
+    platform::net::abortHostLookUp(std::exchange(lookUp_, -1));
     hosts_.clear();
     port_ = 0;
 
@@ -143,7 +151,7 @@ void ReceiverNet::resolveAndConnect()
         return;
     } else {
         // A sender of another process on this machine is nearest over loopback.
-        if (!found.local && found.machine.compare(machineName(), Qt::CaseInsensitive) == 0)
+        if (!options_.elsewhereOnly && !found.local && found.machine.compare(machineName(), Qt::CaseInsensitive) == 0)
             hosts_.append(QStringLiteral("127.0.0.1"));
         for (const QHostAddress& address : std::as_const(found.addresses)) {
             const QString text = address.toString();
@@ -154,8 +162,41 @@ void ReceiverNet::resolveAndConnect()
             hosts_.append(found.host);
         port_ = found.port;
     }
+    if (options_.elsewhereOnly) {
+        unjudged_ = std::exchange(hosts_, QStringList());
+        holdNextHost();
+        return;
+    }
     next_ = 0;
     tryNextAddress();
+}
+
+void ReceiverNet::holdNextHost()
+{
+    if (stopped_)
+        return;
+    if (unjudged_.isEmpty()) {
+        if (hosts_.isEmpty()) {
+            setStatus(QStringLiteral("cannot reach %1: it leads to this computer or is not found").arg(options_.source));
+            waitToRetry();
+            return;
+        }
+        next_ = 0;
+        tryNextAddress();
+        return;
+    }
+    const QString host = unjudged_.takeFirst();
+    lookUp_ = platform::net::lookUpHost(host, this, [this](const QList<QHostAddress>& addresses) {
+        lookUp_ = -1;
+        // A host is tried only when every address it has lies elsewhere,
+        // and then at exactly those addresses.
+        const bool elsewhere = platform::net::allElsewhere(addresses);
+        for (const QHostAddress& address : addresses) {
+            if (elsewhere && !hosts_.contains(address.toString()))
+                hosts_.append(address.toString());
+        }
+        holdNextHost();
+    });
 }
 
 void ReceiverNet::tryNextAddress()

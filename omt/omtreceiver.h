@@ -7,7 +7,8 @@
 // sinks, tells the sender the tally, quality and preview wish, keeps what
 // the sender tells (its information and tally) and reconnects on its own
 // until stopped. The network work runs in a worker (ReceiverNet) on a
-// thread of the receiver's own named "OMT receiver".
+// thread of the receiver's own named "OMT receiver". A held receiver
+// (ReceiverOptions::elsewhereOnly) connects only to addresses elsewhere.
 //
 // Without libvmx VMX pictures cannot be decoded: they count in badFrames
 // and the status says so once; sound still plays.
@@ -55,6 +56,11 @@ struct ReceiverOptions {
     Quality quality = Quality::Default;
     int retryMs = 1000; // before the next attempt after a failure; at least kMinRetryMs
     int connectTimeoutMs = 2000; // for one address; at least kMinConnectTimeoutMs
+    // A held input's (InputItem::elsewhereOnly): every host the source
+    // leads to is looked up once (platform/net/hostlookup.h) and tried only
+    // when all its addresses lie elsewhere (platform/net/thiscomputer.h),
+    // at the addresses judged; no loopback way to this machine's senders.
+    bool elsewhereOnly = false;
 };
 
 struct ReceiverStats {

@@ -74,6 +74,7 @@ public:
         options.audio = true;
         options.preview = item.omtLowBandwidth;
         options.quality = omt::qualityFromName(item.omtQuality, omt::Quality::Default);
+        options.elsewhereOnly = item.elsewhereOnly;
         receiver_->start(options);
         apply(item);
     }
@@ -135,7 +136,7 @@ media::SourceKind omtSourceKind()
             [](const InputItem& item) {
                 return media::signatureParts({item.omtSource, media::signatureWord(item.omtAudioOnly, "audio", "av"),
                                               media::signatureWord(item.omtIncreaseBuffer, "buffer+", "buffer"),
-                                              item.omtDevice});
+                                              item.omtDevice, media::signatureWord(item.elsewhereOnly, "held", "own")});
             }};
 }
 

@@ -273,6 +273,7 @@ EncodeConfig OutputManager::streamConfig(const StreamingConfig& streaming, int n
     config.url = url;
     config.format = format;
     config.options = options;
+    config.elsewhereOnly = streaming.streamSlots[size_t(slot)].elsewhereOnly;
     config.width = sourceSize.width();
     config.height = sourceSize.height();
     fpsFraction(fps, &config.fpsNum, &config.fpsDen);
@@ -704,6 +705,7 @@ EncodeConfig OutputManager::srtConfig(const OutputNetConfig& net, QSize sourceSi
     address.setQuery(query);
     config.url = address.toString(QUrl::FullyEncoded);
     config.format = QStringLiteral("mpegts");
+    config.elsewhereOnly = net.srtElsewhereOnly;
     lingerOnClose(&config.options);
     holdSrtClose(&config);
     config.width = sourceSize.width();

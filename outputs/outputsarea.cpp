@@ -3,8 +3,12 @@
 
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/model/sourceparams.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 
 #include <algorithm>
 
@@ -48,6 +52,23 @@ void readSlotText(const QString& value, int* slot, QString* text)
     }
     *slot = 0;
     *text = value.trimmed();
+}
+
+// Whether a stream destination as written may lead elsewhere
+// (platform::net::mayBeElsewhere): its host, but for the unspecified host
+// of an SRT listener, which says where to listen. An empty one connects
+// nowhere.
+bool mayLeadElsewhere(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    const QUrl url(text, QUrl::TolerantMode);
+    const bool listener = url.scheme().compare(QLatin1String("srt"), Qt::CaseInsensitive) == 0
+        && QUrlQuery(url).queryItemValue(QStringLiteral("mode")).compare(QLatin1String("listener"), Qt::CaseInsensitive)
+               == 0;
+    if (listener && isUnspecifiedHost(url.host()))
+        return true;
+    return platform::net::mayBeElsewhere(url.host());
 }
 
 } // namespace
@@ -196,6 +217,14 @@ void OutputsArea::registerFunctions(FunctionTable& table)
             readSlotText(call.value, &slot, &text);
             OutputConfig config = engine->settings().outputs.config;
             StreamDestination& destination = config.streaming.streamSlots[size_t(slot)];
+            // An address a caller on the network without the password gives
+            // is held: none of this computer, now or where it is connected;
+            // one a trusted caller gives is its own.
+            if (field == &StreamDestination::url) {
+                if (call.untrustedPeer && !mayLeadElsewhere(text))
+                    return FunctionResult::failure(thisComputerMessage());
+                destination.elsewhereOnly = call.untrustedPeer;
+            }
             destination.*field = text;
             if (field == &StreamDestination::url && destination.destination == QLatin1String("None")) {
                 destination.destination = text.startsWith(QLatin1String("srt://"), Qt::CaseInsensitive)

@@ -1,5 +1,6 @@
 #include "sources/streamguard.h"
 
+#include "media/heldaddress.h"
 #include "platform/net/guardproxy.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/thiscomputer.h"
@@ -58,33 +59,6 @@ QString hostOfNested(const QString& address)
 
 } // namespace
 
-bool proxyExceptionMayCover(const QString& host, const QByteArray& noProxy)
-{
-    // FFmpeg's own reading of the list, taken wider (any case): an entry
-    // "*" covers every host; any other, without a "*" and a "." in front,
-    // covers the host it names and the names under it.
-    const QString name = host.toLower();
-    for (QByteArray entry : noProxy.split(',')) {
-        for (QByteArray part : entry.split(' ')) {
-            part = part.trimmed().toLower();
-            if (part.isEmpty())
-                continue;
-            if (part == "*")
-                return true;
-            if (part.startsWith('*'))
-                part.remove(0, 1);
-            if (part.startsWith('.'))
-                part.remove(0, 1);
-            const QString pattern = QString::fromLatin1(part);
-            if (pattern.isEmpty())
-                return true;
-            if (name == pattern || name.endsWith(u'.' + pattern) || name.endsWith(pattern))
-                return true;
-        }
-    }
-    return false;
-}
-
 HeldStream holdStream(const StreamOpenPlan& plan)
 {
     HeldStream held;
@@ -131,23 +105,16 @@ HeldStream holdStream(const StreamOpenPlan& plan)
         held.url = plan.url;
         return held;
     }
-    if (!platform::net::mayBeElsewhere(host)) {
-        held.error = refusedText();
-        return held;
-    }
-    const QList<QHostAddress> addresses = platform::net::lookUpHostNow(host);
-    if (addresses.isEmpty()) {
+    const PinnedAddress judged = pinHeldAddress(address);
+    if (judged.outcome == PinnedAddress::Outcome::NotFound) {
         held.error = heldText("호스트를 찾을 수 없습니다: %1").arg(host);
         return held;
     }
-    for (const QHostAddress& found : addresses) {
-        if (!platform::net::isElsewhereAddress(found)) {
-            held.error = refusedText();
-            return held;
-        }
+    if (judged.outcome != PinnedAddress::Outcome::Elsewhere) {
+        held.error = refusedText();
+        return held;
     }
-    QUrl pinned = address;
-    pinned.setHost(addresses.first().toString());
+    QUrl pinned = judged.url;
     if (scheme == QLatin1String("rtsp")) {
         // The address's own words for the lower transport ("?udp",
         // "?multicast", "?http") would override the option below.

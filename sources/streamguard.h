@@ -16,7 +16,8 @@
 //   connect to directly) may cover is refused;
 // - any other address's host is looked up here, refused unless every
 //   address it has is elsewhere, and written into the address as the
-//   address judged, so FFmpeg never looks it up again; RTSP goes over its
+//   address judged, so FFmpeg never looks it up again (media/heldaddress.h);
+//   RTSP goes over its
 //   own TCP connection (no packets sent to addresses its server names; the
 //   address's own transport words are dropped), and an RTSP redirect, which
 //   FFmpeg follows by itself, ends the attempt (HeldStream::rtsp);
@@ -47,10 +48,6 @@ struct HeldStream {
 };
 
 HeldStream holdStream(const StreamOpenPlan& plan);
-
-// Whether the environment's proxy exceptions (no_proxy) may cover a host:
-// FFmpeg would connect to it directly, outside the proxy.
-bool proxyExceptionMayCover(const QString& host, const QByteArray& noProxy);
 
 // The nested opener: s->opaque must point at a HeldOpener that outlives
 // the format context.

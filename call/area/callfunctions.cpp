@@ -5,6 +5,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
+#include "engine/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 
@@ -126,12 +127,20 @@ FunctionResult connect(const AreaContext& context, const FunctionCall& call)
         const QString password = parts.at(1).trimmed();
         if (!validPassword(password))
             return FunctionResult::failure(kPasswordRule);
+        const QString address = parts.size() >= 3 ? parts.mid(2).join(QLatin1Char(',')).trimmed() : QString();
+        if (!address.isEmpty()) {
+            // The address is the caller's: a caller on the network without
+            // the password names none of this computer and holds the input.
+            InputItem chosen = item;
+            chosen.call.connectAddress = address;
+            if (call.untrustedPeer && namesThisComputer(chosen))
+                return FunctionResult::failure(thisComputerMessage());
+        }
         item.call.connectName = parts.at(0).trimmed();
         item.call.password = password;
-        if (parts.size() >= 3) {
-            const QString address = parts.mid(2).join(QLatin1Char(',')).trimmed();
-            if (!address.isEmpty())
-                item.call.connectAddress = address;
+        if (!address.isEmpty()) {
+            item.call.connectAddress = address;
+            item.elsewhereOnly = call.untrustedPeer;
         }
         if (item.call.connectAddress.isEmpty())
             return FunctionResult::failure(
@@ -313,7 +322,16 @@ FunctionResult callProperty(const AreaContext& context, const FunctionCall& call
         if (isAnyWord(property, {"ConnectAddress", "ConnectName"})) {
             if (!s.mode)
                 return FunctionResult::failure(QStringLiteral("%1 is for Connect to Call inputs.").arg(property));
-            (isAnyWord(property, {"ConnectAddress"}) ? s.connectAddress : s.connectName) = value;
+            if (isAnyWord(property, {"ConnectAddress"})) {
+                InputItem chosen = item;
+                chosen.call.connectAddress = value;
+                if (call.untrustedPeer && namesThisComputer(chosen))
+                    return FunctionResult::failure(thisComputerMessage());
+                s.connectAddress = value;
+                item.elsewhereOnly = call.untrustedPeer;
+            } else {
+                s.connectName = value;
+            }
             return FunctionResult::success();
         }
         bool flag = false;

@@ -60,6 +60,8 @@ private slots:
     void functions();
     void resetPasswordMakesNewOnes();
     void connectWithoutAddress();
+    void addressesFromTheNetwork_data();
+    void addressesFromTheNetwork();
     void callService();
     void managerAndTable();
 };
@@ -261,6 +263,51 @@ void CallFunctionsTest::connectWithoutAddress()
     QCOMPARE(d.at(3).call.connectName, QStringLiteral("Booth"));
     QCOMPARE(d.at(3).call.password, QStringLiteral("NewPass123"));
     QCOMPARE(inputs.count(), 0);
+}
+
+void CallFunctionsTest::addressesFromTheNetwork_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("loopback") << "127.0.0.1:8098" << false;
+    QTest::newRow("localhost") << "https://localhost:8098" << false;
+    QTest::newRow("IPv6 loopback") << "[::1]:8098" << false;
+    QTest::newRow("the unspecified address") << "0.0.0.0:8098" << false;
+    QTest::newRow("zero") << "http://0:8098" << false;
+    QTest::newRow("a relay link of loopback") << "http://127.0.0.1:9000/j/abcdef12#p=x" << false;
+    QTest::newRow("elsewhere") << "studio-b.example:8098" << true;
+}
+
+// A Connect to Call address that a caller on the network without the
+// password gives names no address of this computer and holds the input;
+// one a trusted caller gives is its own.
+void CallFunctionsTest::addressesFromTheNetwork()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, taken);
+    for (const bool property : {false, true}) {
+        FunctionDesk d;
+        FunctionCall call;
+        call.function = property ? QStringLiteral("SetCallProperty") : QStringLiteral("VideoCallConnect");
+        call.input = QStringLiteral("3");
+        call.value = property ? QStringLiteral("ConnectAddress,") + address : QStringLiteral("Booth,NewPass123,") + address;
+        call.untrustedPeer = true;
+        const QString before = d.at(3).call.connectAddress;
+        const FunctionResult r = d.engine.dispatch(call);
+        QCOMPARE(r.ok, taken);
+        if (taken) {
+            QCOMPARE(d.at(3).call.connectAddress, address);
+            QVERIFY(d.at(3).elsewhereOnly);
+        } else {
+            QCOMPARE(r.message, thisComputerMessage());
+            QCOMPARE(d.at(3).call.connectAddress, before);
+            QVERIFY(!d.at(3).elsewhereOnly);
+        }
+        call.untrustedPeer = false;
+        QVERIFY(d.engine.dispatch(call).ok);
+        QCOMPARE(d.at(3).call.connectAddress, address);
+        QVERIFY(!d.at(3).elsewhereOnly);
+    }
 }
 
 void CallFunctionsTest::callService()

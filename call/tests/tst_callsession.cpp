@@ -10,6 +10,7 @@
 #include "call/tests/callstudio.h"
 #include "call/tests/fakewebhost.h"
 #include "engine/model/outputstate.h"
+#include "platform/net/hostlookup.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -252,6 +253,8 @@ private slots:
     void teardownWaitsForWrite();
     void returnCyclesUnderTheTap();
     void connectMode();
+    void heldConnectReachesNothingHere_data();
+    void heldConnectReachesNothingHere();
     void connectEnds_data();
     void connectEnds();
     void connectTargets();
@@ -1239,6 +1242,40 @@ void CallSessionTest::connectMode()
     QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
     QCOMPARE(session->runtime().statusText, QString());
     QVERIFY(!session->retryPending());
+}
+
+void CallSessionTest::heldConnectReachesNothingHere_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("loopback") << "127.0.0.1";
+    QTest::newRow("localhost") << "localhost";
+    QTest::newRow("a name of loopback") << "loop.test";
+    QTest::newRow("the unspecified address") << "0.0.0.0";
+}
+
+// A held Connect to Call input (a caller on the network gave its address,
+// or it came in a preset such a caller opened) reaches the other system
+// only through the program's proxy, which lets nothing of this computer
+// through: the other system here hears nothing, and the input waits to
+// try again.
+void CallSessionTest::heldConnectReachesNothingHere()
+{
+    QFETCH(QString, host);
+    const platform::net::HostTableForTests names({{QStringLiteral("loop.test"), {QHostAddress(QHostAddress::LocalHost)}}});
+    OtherSystem other;
+    Rig rig;
+    rig.context.iceServers = QJsonArray();
+    CallSession* session = rig.open(QStringLiteral("VideoCall|Connect|Address=http://%1:%2|Password=abcd1234|Name=B")
+                                        .arg(host)
+                                        .arg(other.server.serverPort()));
+    QVERIFY(session);
+    rig.desk.engine.mutableInput(rig.key)->elsewhereOnly = true;
+    session->apply(rig.desk.of(rig.key));
+    rig.host->ready();
+    QTRY_VERIFY(session->retryPending());
+    QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
+    QVERIFY(other.guests.empty());
+    QVERIFY(other.received.isEmpty());
 }
 
 // How a connection ends: what the other side said (or its closing the

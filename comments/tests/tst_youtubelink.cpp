@@ -133,6 +133,13 @@ void YouTubeLinkTest::parseLink_data()
         QStringLiteral("Not a YouTube link: www.m.youtube.com"));
     bad("other site", QStringLiteral("https://example.com/watch?v=%1").arg(kId),
         QStringLiteral("Not a YouTube link: example.com"));
+    // A link leads only to YouTube's own hosts, never to this computer.
+    bad("this computer", QStringLiteral("http://127.0.0.1:8088/watch?v=%1").arg(kId),
+        QStringLiteral("Not a YouTube link: 127.0.0.1"));
+    bad("this computer by name", QStringLiteral("http://localhost/embed/%1").arg(kId),
+        QStringLiteral("Not a YouTube link: localhost"));
+    bad("the unspecified address", QStringLiteral("http://[::]:8088/watch?v=%1").arg(kId),
+        QStringLiteral("Not a YouTube link: ::"));
     bad("no path", QStringLiteral("youtube.com"), QStringLiteral("The link has no video: youtube.com"));
     bad("channel", QStringLiteral("https://www.youtube.com/@someone"),
         QStringLiteral("Channel, search and feed pages are not videos: paste a video, live or playlist link."));

@@ -389,6 +389,15 @@ void PresetControlTest::engineTakesThePreset()
     QCOMPARE(s.playListOverlay, -1);
     QCOMPARE(s.playLists, QList<PlayList>{news});
 
+    // A preset a caller on the network opened brings no scripts or
+    // activators of its own (its play lists it does); the operator's stay.
+    PresetData held = saved;
+    held.elsewhereOnly = true;
+    desk.engine.loadPresetData(held, QString());
+    QCOMPARE(area->scripts(), QList<ScriptDef>{own});
+    QCOMPARE(area->activators(), QList<ActivatorDef>{ownActivator});
+    QCOMPARE(desk.state().playLists, QList<PlayList>{news});
+
     // A preset with no list keeps a fresh Default; a new production drops the preset's scripts.
     part.playLists.clear();
     control::setControlPart(saved, part);

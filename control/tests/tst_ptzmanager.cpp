@@ -4,6 +4,9 @@
 #include "control/devices/ptzprotocols.h"
 #include "control/ptzmanager.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/tests/httppeer.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -27,9 +30,9 @@ struct FakeCamera {
     QUdpSocket socket;
     QList<QNetworkDatagram> received;
 
-    FakeCamera()
+    explicit FakeCamera(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
     {
-        socket.bind(QHostAddress::LocalHost, 0);
+        socket.bind(address, 0);
         QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [this] {
             while (socket.hasPendingDatagrams())
                 received.append(socket.receiveDatagram());
@@ -80,6 +83,9 @@ private slots:
     void testDevice();
     void addressChangeDropsCamera();
     void panasonicOverHttp();
+    void heldCamerasReachNothingHere_data();
+    void heldCamerasReachNothingHere();
+    void heldCamerasReachElsewhere();
 };
 
 void PtzManagerTest::cameraErrors_data()
@@ -360,6 +366,99 @@ void PtzManagerTest::panasonicOverHttp()
     QCOMPARE(desk.lastSent(), base + "%23APCFFFFAAAA&res=1");
     QVERIFY(desk.manager.command(desk.a, QStringLiteral("PTZHome"), -1).ok);
     QCOMPARE(desk.lastSent(), base + "%23APC80008000&res=1");
+}
+
+void PtzManagerTest::heldCamerasReachNothingHere_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("address");  // %1: the port of a listener here on every address
+    for (const char* device : {"Sony VISCA over IP", "PTZ Optics VISCA UDP", "Panasonic CGI PTZ", "Sony CGI PTZ"}) {
+        for (const char* address : {"127.0.0.1:%1", "0.0.0.0:%1", "192.0.2.77:%1"})
+            QTest::addRow("%s at %s", device, qPrintable(QString::fromLatin1(address).replace(QStringLiteral("%1"), QStringLiteral("its port")))) << device << address;
+    }
+    // A VISCA address is one address and an optional port, no brackets.
+    QTest::newRow("Panasonic CGI PTZ at IPv6 loopback") << "Panasonic CGI PTZ" << "[::1]:%1";
+    // A name is only a web camera's.
+    QTest::newRow("Panasonic CGI PTZ at a name of loopback") << "Panasonic CGI PTZ" << "cam.test:%1";
+    QTest::newRow("Sony CGI PTZ at a name of loopback") << "Sony CGI PTZ" << "cam.test:%1";
+}
+
+// A held input's camera (a caller on the network gave it) is sent nothing
+// at an address of this computer, by datagram or HTTP, whatever the address
+// is called; the operator's camera there is reached.
+void PtzManagerTest::heldCamerasReachNothingHere()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, address);
+    const platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    const platform::net::HostTableForTests names({{QStringLiteral("cam.test"), {QHostAddress(QHostAddress::LocalHost)}}});
+    QUdpSocket udp;
+    QVERIFY(udp.bind(QHostAddress::Any, 0));
+    QList<QByteArray> datagrams;
+    connect(&udp, &QUdpSocket::readyRead, &udp, [&] {
+        while (udp.hasPendingDatagrams())
+            datagrams.append(udp.receiveDatagram().data());
+    });
+    QTcpServer http;
+    QVERIFY(http.listen(QHostAddress::Any, udp.localPort()) || http.listen(QHostAddress::Any, 0));
+    int connections = 0;
+    connect(&http, &QTcpServer::newConnection, &http, [&] {
+        while (QTcpSocket* socket = http.nextPendingConnection()) {
+            ++connections;
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (socket->readAll().contains("\r\n\r\n"))
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            });
+        }
+    });
+    const bool visca = device.contains(QLatin1String("VISCA"));
+    const quint16 port = visca ? udp.localPort() : http.serverPort();
+
+    PtzDesk desk;
+    desk.setCamera(desk.a, device, address.arg(port));
+    desk.item(desk.a).elsewhereOnly = true;
+    const FunctionResult held = desk.manager.command(desk.a, QStringLiteral("PTZMoveUp"), 0.5);
+    if (visca) {
+        QVERIFY(!held.ok);
+        QCOMPARE(held.message, thisComputerMessage());
+        QVERIFY(!desk.manager.isConnected(desk.a));
+    }
+    // The operator's camera at the same address is reached; by then what
+    // the held one sent would have arrived before it.
+    if (address.startsWith(QLatin1String("192.0.2.77")) || address.startsWith(QLatin1String("cam.test")))
+        desk.setCamera(desk.b, device, QStringLiteral("127.0.0.1:%1").arg(port));
+    else
+        desk.setCamera(desk.b, device, address.arg(port));
+    const FunctionResult operatorCamera = desk.manager.command(desk.b, QStringLiteral("PTZMoveUp"), 0.5);
+    QVERIFY2(operatorCamera.ok, qPrintable(operatorCamera.message));
+    if (visca) {
+        QTRY_VERIFY(!datagrams.isEmpty());
+        QTRY_VERIFY(desk.manager.isConnected(desk.b));
+        const QByteArray first = datagrams.first();
+        QVERIFY(device.contains(QLatin1String("over IP")) ? first == ptz::viscaOverIpResetSequence(0)
+                                                         : first == ptz::visca::panTilt(ptz::Move::Up, 0.5));
+    } else {
+        QTRY_COMPARE(connections, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(connections, 1);
+    }
+}
+
+// A held input's camera elsewhere is reached as the operator's is.
+void PtzManagerTest::heldCamerasReachElsewhere()
+{
+    const QHostAddress lan = tolv::test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    FakeCamera camera(lan);
+    PtzDesk desk;
+    desk.setCamera(desk.a, QStringLiteral("PTZ Optics VISCA UDP"),
+                   QStringLiteral("%1:%2").arg(lan.toString()).arg(camera.socket.localPort()));
+    desk.item(desk.a).elsewhereOnly = true;
+    QVERIFY(desk.manager.command(desk.a, QStringLiteral("PTZMoveUp"), 0.5).ok);
+    QVERIFY(!camera.payloads(1).isEmpty());
+    QCOMPARE(camera.payloads(1).first(), ptz::visca::panTilt(ptz::Move::Up, 0.5));
 }
 
 QTEST_GUILESS_MAIN(PtzManagerTest)

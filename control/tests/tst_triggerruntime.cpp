@@ -7,6 +7,8 @@
 #include "engine/model/switcherstate.h"
 #include "engine/preset/presetdata.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -50,6 +52,7 @@ private slots:
     void onePassRunsAtMost256();
     void presetDropsTheQueue();
     void countdownHookQueues();
+    void aHeldInputsTriggersCallAsItsCaller();
 };
 
 void TriggerRuntimeTest::delaysOrderTheCalls_data()
@@ -473,6 +476,44 @@ void TriggerRuntimeTest::countdownHookQueues()
     desk.tickAt(300);
     QCOMPARE(desk.probes, QStringList{"countdown"});
     QCOMPARE(desk.executed[0].event, QStringLiteral("OnCountdownTime"));
+}
+
+// The triggers of a held input call in the name of the caller on the
+// network who set or brought them, so none does what that caller may not;
+// a trigger set by such a caller holds its input.
+void TriggerRuntimeTest::aHeldInputsTriggersCallAsItsCaller()
+{
+    ControlDesk desk;
+    QList<bool> untrusted;
+    desk.engine.reg(QStringLiteral("TrustProbe"), [&untrusted](const FunctionCall& call) {
+        untrusted.append(call.untrustedPeer);
+        return FunctionResult::success();
+    });
+    desk.trigger(desk.b, QStringLiteral("OnTransitionIn"), QStringLiteral("TrustProbe"));
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("B")).ok);
+    QCOMPARE(untrusted, QList<bool>{false});
+    desk.item(desk.a).elsewhereOnly = true;
+    desk.trigger(desk.a, QStringLiteral("OnTransitionIn"), QStringLiteral("TrustProbe"));
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("A")).ok);
+    QCOMPARE(untrusted, (QList<bool>{false, true}));
+
+    // What such a trigger asks for is refused as that caller's call is: a
+    // preset written at a path it names.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chain"));
+    FunctionCall add;
+    add.function = QStringLiteral("TriggerAdd");
+    add.input = QStringLiteral("B");
+    add.value = QStringLiteral("Trigger=OnTransitionIn&Function=SavePreset&Value=") + path;
+    add.untrustedPeer = true;
+    const FunctionResult added = desk.engine.dispatch(add);
+    QVERIFY2(added.ok, qPrintable(added.message));
+    QVERIFY(desk.item(desk.b).elsewhereOnly);
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("B")).ok);
+    QCOMPARE(untrusted, (QList<bool>{false, true, true}));
+    QCOMPARE(desk.executed.last().call.function, QStringLiteral("SavePreset"));
+    QCOMPARE(desk.executed.last().result.message, localFilesMessage());
+    QVERIFY(QDir(folder.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TriggerRuntimeTest)

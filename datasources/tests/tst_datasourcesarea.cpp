@@ -126,6 +126,7 @@ private slots:
     void renameRemoveAndUnbind();
     void localRssFile();
     void networkCallersAndLocalFiles();
+    void aPresetACallerOpenedIsHeld();
     void presetKeepsSettingsAndKeyReferences();
     void presetReadingRules();
     void sourcesAndWhatTheyHoldAreBounded();
@@ -562,6 +563,45 @@ void DataSourcesAreaTest::networkCallersAndLocalFiles()
     // The operator and callers on loopback may.
     QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("x|Url|") + path).ok);
     QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|y|") + path).ok);
+}
+
+// The sources of a preset that a caller on the network opened are held: no
+// file of this computer is read for them, and their addresses are fetched
+// under that caller's rule; the operator's opening of the same reads them.
+void DataSourcesAreaTest::aPresetACallerOpenedIsHeld()
+{
+    Studio s;
+    const QString path = s.file(QStringLiteral("secret.txt"), "the secret");
+    DataSourceSet set;
+    DataSource local;
+    local.name = QStringLiteral("local");
+    local.type = QStringLiteral("Text");
+    local.url = path;
+    DataSource remote;
+    remote.name = QStringLiteral("remote");
+    remote.type = QStringLiteral("Text");
+    remote.url = QStringLiteral("https://example.invalid/a.txt");
+    set.sources = {local, remote};
+    PresetData data;
+    setPresetSources(data, set);
+    for (const bool held : {true, false}) {
+        data.elsewhereOnly = held;
+        s.area().loadPreset(data);
+        QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("local||Text"), QStringLiteral("Headline.Text")).ok);
+        QVERIFY(s.tickRead(s.clock->now() + 60000));
+        const DataSource* read = s.area().find(QStringLiteral("local"));
+        QVERIFY(read);
+        QCOMPARE(read->elsewhereOnly, held);
+        QCOMPARE(s.area().find(QStringLiteral("remote"))->elsewhereOnly, held);
+        if (held) {
+            QCOMPARE(read->error, DataSourcesArea::localFilesText());
+            QVERIFY(read->tables.isEmpty());
+            QVERIFY(!s.text().contains(QLatin1String("secret")));
+        } else {
+            QVERIFY2(read->error.isEmpty(), qPrintable(read->error));
+            QCOMPARE(s.text(), QStringLiteral("the secret"));
+        }
+    }
 }
 
 // A picture address that a caller on the network's source puts into a

@@ -90,7 +90,9 @@ struct PresetData {
 
     // Not stored: the preset was opened for a caller on the network without
     // the API password. Its inputs are held (InputItem::elsewhereOnly), and
-    // each area holds what it loads to the same rule (data sources, say).
+    // each area holds what it loads to the same rule (data sources, say);
+    // what would run functions in the operator's name (its shortcuts,
+    // scripts and activators) is not taken.
     bool elsewhereOnly = false;
 
     bool operator==(const PresetData&) const = default;

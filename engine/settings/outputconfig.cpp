@@ -436,6 +436,9 @@ QString OutputConfig::toJson(const SecretNaming& naming) const
         const StreamDestination& slot = streaming.streamSlots[std::size_t(i)];
         QJsonObject slotObject;
         writeFields(slot, destinationFields(), slotObject);
+        // The held mark is written only when set.
+        if (!slot.elsewhereOnly)
+            slotObject.remove(QLatin1String("elsewhereOnly"));
         // Credentials inside the address go to the secret store as well.
         QString address;
         const QString addressSecrets = splitAddressSecrets(slot.url, &address);
@@ -462,6 +465,8 @@ QString OutputConfig::toJson(const SecretNaming& naming) const
     for (const OutputNetConfig& entry : net) {
         QJsonObject object;
         writeFields(entry, netFields(), object);
+        if (!entry.srtElsewhereOnly)
+            object.remove(QLatin1String("srtElsewhereOnly"));
         netArray.append(object);
     }
     root.insert(QLatin1String("net"), netArray);

@@ -55,7 +55,7 @@ struct StreamDestination {
     // The address came from a caller on the network without the API
     // password, or with a preset such a caller opened: the stream connects
     // to no address of this computer (media/encode/heldoutput.h). Cleared
-    // when a trusted caller gives the address.
+    // when a trusted caller gives the address; written only when set.
     bool elsewhereOnly = false;
 
     friend bool operator==(const StreamDestination&, const StreamDestination&) = default;
@@ -147,7 +147,8 @@ struct OutputNetConfig {
     bool srtLowPower = true;
     // The SRT settings came with a preset that a caller on the network
     // without the API password opened: the SRT output connects to no
-    // address of this computer (media/encode/heldoutput.h).
+    // address of this computer (media/encode/heldoutput.h); written only
+    // when set.
     bool srtElsewhereOnly = false;
 
     friend bool operator==(const OutputNetConfig&, const OutputNetConfig&) = default;

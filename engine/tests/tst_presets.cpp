@@ -583,10 +583,15 @@ void PresetsTest::networkCallersPresetsAreHeld()
     open.function = QStringLiteral("OpenPreset");
     open.value = first;
     open.untrustedPeer = true;
+    const QList<Shortcut> operatorsShortcuts = other.engine.shortcuts();
+    QCOMPARE(presetOnly(operatorsShortcuts).size(), 1);
     QVERIFY(other.engine.dispatch(open).ok);
     QCOMPARE(other.engine.state().inputs.size(), count);
     for (const InputItem& item : other.engine.state().inputs)
         QVERIFY2(item.elsewhereOnly, qPrintable(item.title));
+    // Its own shortcuts, which would call in the operator's name, are not taken.
+    QVERIFY(presetOnly(other.engine.shortcuts()).isEmpty());
+    QCOMPARE(other.engine.shortcuts().size(), operatorsShortcuts.size() - 1);
 
     // Stored as held: the operator's opening of what was saved holds them too.
     QVERIFY(other.engine.dispatch(QStringLiteral("SavePreset"), QString(), again).ok);

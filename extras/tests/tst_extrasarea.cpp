@@ -14,6 +14,8 @@
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
 #include "graphics/catalogue.h"
+#include "platform/files.h"
+#include "platform/net/outsidefetch.h"
 #include "platform/secrets.h"
 #include "sources/inputextras.h"
 #include "video/videoarea.h"
@@ -108,6 +110,7 @@ private slots:
     void presetExtrasReadRules();
     void presetTitleAndGraphicReadRules();
     void presetStreamThroughTheEngine();
+    void picturesOfAPresetACallerOpened();
     void soundCaptureIds_data();
     void soundCaptureIds();
     void mixCallsReachTheMixInput();
@@ -1670,6 +1673,44 @@ void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork()
     const FunctionResult trusted = own.engine.dispatch(call);
     QVERIFY2(trusted.ok, qPrintable(trusted.message));
     QCOMPARE(own.state().inputs.size(), 1);
+}
+
+// The title pictures of a preset that a caller on the network opened are
+// fetched under that caller's rule, whoever shows them; those of the
+// operator's opening are not.
+void ExtrasAreaTest::picturesOfAPresetACallerOpened()
+{
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString file = documents.filePath(stem + QStringLiteral(".zevo"));
+    const QString picture = QStringLiteral("https://pictures.example/%1/photo.png").arg(stem);
+    const QString preset = QStringLiteral("https://pictures.example/%1/preset.png").arg(stem);
+    {
+        Rig rig;
+        InputItem title = extraInput(InputType::Title);
+        TitleField photo = titleField(QStringLiteral("Photo.Source"), TitleFieldKind::Image);
+        photo.text = picture;
+        title.titleData.fields = {photo};
+        title.titleData.presets = {{preset}};
+        rig.state().inputs.append(title);
+        QVERIFY(rig.engine.dispatch(QStringLiteral("SavePreset"), QString(), file).ok);
+    }
+    Rig own;
+    QVERIFY(own.engine.dispatch(QStringLiteral("OpenPreset"), QString(), file).ok);
+    QCOMPARE(own.state().inputs.first().titleData.fields.first().text, picture);
+    QVERIFY(!platform::net::isCallerAddress(picture));
+    QVERIFY(!platform::net::isCallerAddress(preset));
+    Rig held;
+    FunctionCall open;
+    open.function = QStringLiteral("OpenPreset");
+    open.value = file;
+    open.untrustedPeer = true;
+    QVERIFY(held.engine.dispatch(open).ok);
+    QFile::remove(file);
+    QVERIFY(held.state().inputs.first().elsewhereOnly);
+    QVERIFY(platform::net::isCallerAddress(picture));
+    QVERIFY(platform::net::isCallerAddress(preset));
 }
 
 QTEST_GUILESS_MAIN(ExtrasAreaTest)

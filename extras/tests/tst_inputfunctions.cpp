@@ -62,8 +62,6 @@ private slots:
     void browserRequestsAndAccess();
     void streamsOfThisComputerFromTheNetwork_data();
     void streamsOfThisComputerFromTheNetwork();
-    void listenAddressesFromTheNetwork_data();
-    void listenAddressesFromTheNetwork();
     void whatACallerOnTheNetworkGaveIsHeld();
     void everyKindACallerOnTheNetworkAddsIsHeld_data();
     void everyKindACallerOnTheNetworkAddsIsHeld();
@@ -361,34 +359,6 @@ void InputFunctionsTest::streamsOfThisComputerFromTheNetwork()
     QVERIFY(!desk.state().inputs.last().elsewhereOnly);
 }
 
-void InputFunctionsTest::listenAddressesFromTheNetwork_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::newRow("UDP reception") << "Stream|udp://0.0.0.0:9000";
-    QTest::newRow("UDP reception on IPv6") << "Stream|udp://[::]:9000";
-    QTest::newRow("RTP reception") << "Stream|rtp://0.0.0.0:5004";
-    QTest::newRow("an SRT listener") << "Stream|srt://0.0.0.0:9000|SRT (Listener)";
-    QTest::newRow("an SRT listener by its address") << "SRT|srt://0:9000?mode=listener";
-    QTest::newRow("a Transport Stream over UDP") << "Stream|0.0.0.0:9000|Transport Stream over UDP";
-    QTest::newRow("a Transport Stream over TCP") << "Stream|[::]:9000|Transport Stream over TCP";
-}
-
-// An address that says where to listen connects nowhere: a caller on the
-// network may give it.
-void InputFunctionsTest::listenAddressesFromTheNetwork()
-{
-    QFETCH(QString, value);
-    Desk desk;
-    FunctionCall add;
-    add.function = QStringLiteral("AddInput");
-    add.value = value;
-    add.untrustedPeer = true;
-    const FunctionResult added = desk.engine.dispatch(add);
-    QVERIFY2(added.ok, qPrintable(added.message));
-    QCOMPARE(desk.state().inputs.last().type, InputType::Stream);
-    QVERIFY(desk.state().inputs.last().elsewhereOnly);
-}
-
 // What a caller on the network gives a stream or a page stays held to the
 // rule wherever it leads, in presets too; what a trusted caller gives
 // afterwards is its own.
@@ -455,6 +425,15 @@ void InputFunctionsTest::everyKindACallerOnTheNetworkAddsIsHeld_data()
     QTest::newRow("omt name") << "OMT|STUDIO (Cam)";
     QTest::newRow("ndi address") << "NDI|cam.example:5961";
     QTest::newRow("ndi name") << "NDI|STUDIO (Cam 2)";
+    // An address that says where to listen connects nowhere: such a caller
+    // may give it.
+    QTest::newRow("UDP reception") << "Stream|udp://0.0.0.0:9000";
+    QTest::newRow("UDP reception on IPv6") << "Stream|udp://[::]:9000";
+    QTest::newRow("RTP reception") << "Stream|rtp://0.0.0.0:5004";
+    QTest::newRow("an SRT listener") << "Stream|srt://0.0.0.0:9000|SRT (Listener)";
+    QTest::newRow("an SRT listener by its address") << "SRT|srt://0:9000?mode=listener";
+    QTest::newRow("a Transport Stream over UDP") << "Stream|0.0.0.0:9000|Transport Stream over UDP";
+    QTest::newRow("a Transport Stream over TCP") << "Stream|[::]:9000|Transport Stream over TCP";
 }
 
 // Whatever kind of input a caller on the network without the password adds

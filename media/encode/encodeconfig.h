@@ -54,6 +54,10 @@ struct EncodeConfig {
     // closes (ms): an SRT receiver plays what it got one latency later and
     // drops what it still holds when the connection closes.
     int closeHoldMs = 0;
+    // A held stream output (its destination came from a caller on the
+    // network without the API password): opened under the rule of
+    // heldoutput.h, connecting to no address of this computer.
+    bool elsewhereOnly = false;
 
     bool operator==(const EncodeConfig&) const = default;
 };

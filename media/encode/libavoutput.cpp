@@ -2,6 +2,8 @@
 // media/libav.cpp).
 #include "media/encode/libavoutput_p.h"
 
+#include "media/encode/heldoutput.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFileInfo>
@@ -452,7 +454,7 @@ QString LibavOutput::Private::openAll()
 {
     elapsed.start();
     const QString muxer = muxerName(config);
-    const QByteArray url = config.url.toUtf8();
+    QByteArray url = config.url.toUtf8();
     int ret = avformat_alloc_output_context2(&format, nullptr, muxer.toLatin1().constData(), url.constData());
     if (ret < 0 || !format)
         return QStringLiteral("Output format %1: %2").arg(muxer, libav::errorText(ret < 0 ? ret : AVERROR(EINVAL)));
@@ -468,6 +470,17 @@ QString LibavOutput::Private::openAll()
     for (auto it = config.options.cbegin(); it != config.options.cend(); ++it) {
         av_dict_set(&openOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
         av_dict_set(&headerOptions, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+    }
+    if (config.elsewhereOnly) {
+        const HeldOutputAddress held = holdOutputAddress(config.url);
+        if (!held.error.isEmpty()) {
+            av_dict_free(&openOptions);
+            av_dict_free(&headerOptions);
+            return QStringLiteral("Cannot open %1: %2").arg(maskedAddress(config.url), held.error);
+        }
+        url = held.url.toUtf8();
+        for (const auto& [name, value] : held.options)
+            av_dict_set(&openOptions, name.toUtf8().constData(), value.toUtf8().constData(), 0);
     }
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
         ret = avio_open2(&format->pb, url.constData(), AVIO_FLAG_WRITE, &format->interrupt_callback, &openOptions);

@@ -3,6 +3,7 @@
 // runtime for, and the frames it converts, delivers, skips and frees.
 #include "ndi/ndireceiver.h"
 #include "ndi/tests/ndifixturetest.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QMutex>
 #include <QSignalSpy>
@@ -72,6 +73,8 @@ private slots:
     void audioFrames_data();
     void audioFrames();
     void restartClearsTheStatistics();
+    void heldReceiverAsksOnlyForAddressesElsewhere_data();
+    void heldReceiverAsksOnlyForAddressesElsewhere();
 };
 
 void NdiReceiverTest::init()
@@ -437,6 +440,55 @@ void NdiReceiverTest::restartClearsTheStatistics()
     // Neither stop was signalled.
     QCoreApplication::processEvents();
     QVERIFY(!states.seen.contains(ReceiverState::Stopped));
+}
+
+void NdiReceiverTest::heldReceiverAsksOnlyForAddressesElsewhere_data()
+{
+    QTest::addColumn<QString>("url");  // the input's own sender address
+    QTest::addColumn<QString>("found");  // what discovery knows of its name
+    QTest::addColumn<QString>("asked");  // the address the runtime is given; empty: never made
+    QTest::newRow("loopback") << "127.0.0.1:5961" << "" << "";
+    QTest::newRow("IPv6 loopback") << "[::1]:5961" << "" << "";
+    QTest::newRow("unspecified") << "0.0.0.0:5961" << "" << "";
+    QTest::newRow("an address of its own") << "192.0.2.77:5961" << "" << "";
+    QTest::newRow("a host name") << "studio.example:5961" << "" << "";
+    QTest::newRow("discovered at loopback") << "" << "127.0.0.1:5961" << "";
+    QTest::newRow("found by the runtime alone") << "" << "" << "";
+    QTest::newRow("elsewhere") << "192.0.2.10:5961" << "" << "192.0.2.10:5961";
+    QTest::newRow("discovered elsewhere") << "" << "192.0.2.10:5961" << "192.0.2.10:5961";
+}
+
+// A held receiver (the input of a caller on the network) gives the runtime
+// only a sender address elsewhere, never one of this computer, nor a bare
+// name that the runtime would find wherever it leads.
+void NdiReceiverTest::heldReceiverAsksOnlyForAddressesElsewhere()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, found);
+    QFETCH(QString, asked);
+    const tolv::platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    auto clock = std::make_shared<ndifixture::HandClock>();
+    ndi::NdiReceiver receiver;
+    receiver.setClock(clock);
+    ndi::ReceiverOptions options;
+    options.name = url.isEmpty() ? QStringLiteral("PC (Cam)") : QString();
+    options.url = url;
+    options.resolve = [found](const QString&) { return found; };
+    options.retryMs = 50;
+    options.elsewhereOnly = true;
+    options.backend = loadedBackend();
+    receiver.start(options);
+    if (asked.isEmpty()) {
+        for (const qint64 time : {0, 60, 120, 4000})
+            QVERIFY(clock->moveTo(time));
+        QTRY_COMPARE(receiver.state(), ReceiverState::NoSource);
+        QCOMPARE(fixtureValue(&ndifixture::State::recvCreates), 0);
+        receiver.stop();
+        return;
+    }
+    QTRY_COMPARE(fixtureValue(&ndifixture::State::recvCreates), 1);
+    auto held = ndifixture::state()->lock();
+    QCOMPARE(ndifixture::state()->lastReceiver.url, ndifixture::Text(asked.toStdString()));
 }
 
 QTEST_GUILESS_MAIN(NdiReceiverTest)

@@ -69,7 +69,13 @@ void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<cons
         table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
                   [&area, handler, routed](const FunctionCall& call) {
                       NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
-                          return handler(area, call, item);
+                          const FunctionResult result = handler(area, call, item);
+                          // A bar a caller on the network without the password
+                          // edits is held: its feeds are fetched under that
+                          // caller's rule (InputItem::elsewhereOnly).
+                          if (result.ok && call.untrustedPeer)
+                              item.elsewhereOnly = true;
+                          return result;
                       };
                       if (routed)
                           edit = routeNewsBarEdit(area, call, std::move(edit));

@@ -16,6 +16,7 @@
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/newsgfxruntime.h"
 #include "news/gfxarea/quotefunctions.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,6 +183,9 @@ FunctionResult tickerAdd(NewsGfxArea& area, const FunctionCall& call, InputItem&
         return FunctionResult::failure(QStringLiteral("Value must be \"분류|글\" or the text."));
     if (line.kind == TickerKind::Feed && !fetchableFeed(line.url))
         return FunctionResult::failure(QStringLiteral("A feed needs an http:// or https:// address."));
+    if (line.kind == TickerKind::Feed && call.untrustedPeer
+        && !platform::net::mayBeElsewhere(QUrl(line.url, QUrl::TolerantMode).host()))
+        return FunctionResult::failure(thisComputerMessage());
     NewsBarSettings& bar = item.newsBar;
     bar.tickerItems.append(line);
     // A ticker that starts from empty begins at its first line.

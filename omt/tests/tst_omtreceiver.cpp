@@ -8,6 +8,9 @@
 #include "omt/omtreceiver.h"
 #include "omt/tests/omtpeers.h"
 #include "omt/vmxcodec.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/tests/httppeer.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -218,6 +221,9 @@ private slots:
     void addressTriedAlone();
     void discoveredSourceOnThisMachine_data();
     void discoveredSourceOnThisMachine();
+    void heldReceiverRefusesThisComputer_data();
+    void heldReceiverRefusesThisComputer();
+    void heldReceiverReachesElsewhere();
     void waitingForANameThenFindingIt();
     void deviceEndpointsOverSource();
     void retryFloor();
@@ -382,6 +388,85 @@ void OmtReceiverTest::discoveredSourceOnThisMachine()
     }
     QCOMPARE(connecting, tried);
     QCOMPARE(receiver.peer(), QStringLiteral("127.0.0.2:%1").arg(sender->port()));
+}
+
+void OmtReceiverTest::heldReceiverRefusesThisComputer_data()
+{
+    QTest::addColumn<QString>("source");  // %1: the port of a sender listening on every address here
+    QTest::newRow("loopback") << "omt://127.0.0.1:%1";
+    QTest::newRow("short loopback") << "omt://127.1:%1";
+    QTest::newRow("IPv6 loopback") << "omt://[::1]:%1";
+    QTest::newRow("mapped loopback") << "omt://[::ffff:127.0.0.1]:%1";
+    QTest::newRow("unspecified") << "omt://0.0.0.0:%1";
+    QTest::newRow("zero") << "omt://0:%1";
+    QTest::newRow("IPv6 unspecified") << "omt://[::]:%1";
+    QTest::newRow("a name of loopback") << "omt://cam.test:%1";
+    QTest::newRow("a name of loopback and elsewhere") << "omt://mixed.test:%1";
+    QTest::newRow("an address of its own") << "omt://192.0.2.77:%1";
+    QTest::newRow("a discovered name on this machine") << "Held %1";
+}
+
+// A held receiver (the input of a caller on the network) never connects to
+// this computer, by any spelling, name or discovered address, nor by the
+// loopback way to this machine's own senders.
+void OmtReceiverTest::heldReceiverRefusesThisComputer()
+{
+    QFETCH(QString, source);
+    ScriptedSender sender(QHostAddress(QHostAddress::Any));
+    QVERIFY(sender.listening());
+    const bool discovered = !source.startsWith(QLatin1String("omt://"));
+    const QString name = discovered ? fullName(machineName(), source.arg(sender.port())) : source.arg(sender.port());
+    const platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    const platform::net::HostTableForTests names(
+        {{QStringLiteral("cam.test"), {QHostAddress(QHostAddress::LocalHost)}},
+         {QStringLiteral("mixed.test"), {QHostAddress(QStringLiteral("192.0.2.10")), QHostAddress(QHostAddress::LocalHost)}}});
+    if (discovered)
+        OmtDiscovery::instance()->onResolved(name, QStringLiteral("here.local"), sender.port(),
+                                             {QHostAddress(QHostAddress::LocalHost)}, {});
+    OmtReceiver receiver;
+    Watch watch(&receiver);
+    ReceiverOptions options = optionsFor(name);
+    options.elsewhereOnly = true;
+    receiver.start(options);
+    const QString refused = QStringLiteral("cannot reach %1: it leads to this computer or is not found").arg(name);
+    QTRY_VERIFY(watch.statuses.contains(refused));
+    for (const QString& status : std::as_const(watch.statuses))
+        QVERIFY2(!status.startsWith(QLatin1String("connecting to ")), qPrintable(status));
+    QCOMPARE(sender.count(), 0);
+    receiver.stop();
+    QCOMPARE(sender.count(), 0);
+
+    // The same source of a trusted input connects (but for the address
+    // that leads nowhere, and the names only the rule's look-up knows).
+    if (name.contains(QLatin1String("192.0.2.77")) || name.contains(QLatin1String(".test")))
+        return;
+    OmtReceiver own2;
+    Watch trusted(&own2);
+    own2.start(optionsFor(name));
+    QTRY_COMPARE(trusted.links, QList<bool>{true});
+}
+
+// A held receiver connects to a sender elsewhere, at the address its name
+// was judged by.
+void OmtReceiverTest::heldReceiverReachesElsewhere()
+{
+    const QHostAddress lan = tolv::test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    ScriptedSender sender(QHostAddress(QHostAddress::Any));
+    QVERIFY(sender.listening());
+    const platform::net::HostTableForTests names({{QStringLiteral("far.test"), {lan}}});
+    for (const QString& host : {lan.toString(), QStringLiteral("far.test")}) {
+        OmtReceiver receiver;
+        Watch watch(&receiver);
+        ReceiverOptions options = optionsFor(makeUrl(host, sender.port()));
+        options.elsewhereOnly = true;
+        receiver.start(options);
+        QTRY_COMPARE(watch.links, QList<bool>{true});
+        QCOMPARE(receiver.peer(), QStringLiteral("%1:%2").arg(lan.toString()).arg(sender.port()));
+        receiver.stop();
+    }
 }
 
 void OmtReceiverTest::waitingForANameThenFindingIt()

@@ -22,6 +22,8 @@
 #include "outputs/outputmanager.h"
 #include "outputs/outputsarea.h"
 #include "outputs/tests/loopbackreceiver.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/thiscomputer.h"
 #include "platform/sharedblock.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -43,6 +45,8 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -269,6 +273,10 @@ private slots:
     void streamsOverSrt();
     void srtOutputToListener();
     void rtmpsChecksTheServer();
+    void heldDestinationsAtTheCall_data();
+    void heldDestinationsAtTheCall();
+    void heldStreamsReachNothingHere_data();
+    void heldStreamsReachNothingHere();
 };
 
 void OutputManagerTest::initTestCase()
@@ -1416,6 +1424,127 @@ void OutputManagerTest::rtmpsChecksTheServer()
     // The same server with its authority trusted receives the RTMP handshake.
     QCOMPARE(attempt(true, &received), QString());
     QVERIFY(received > 0);
+}
+
+void OutputManagerTest::heldDestinationsAtTheCall_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("taken");  // from a caller on the network without the password
+    QTest::newRow("loopback RTMP") << "rtmp://127.0.0.1:1935/live" << false;
+    QTest::newRow("zero RTMP") << "rtmp://0:1935/live" << false;
+    QTest::newRow("unspecified RTMPS") << "rtmps://0.0.0.0/live" << false;
+    QTest::newRow("IPv6 loopback SRT") << "srt://[::1]:9000" << false;
+    QTest::newRow("unspecified SRT caller") << "srt://[::]:9000?mode=caller" << false;
+    QTest::newRow("localhost") << "rtmp://localhost/live" << false;
+    QTest::newRow("an SRT listener") << "srt://0.0.0.0:9000?mode=listener" << true;
+    QTest::newRow("elsewhere") << "rtmp://live.example/app" << true;
+}
+
+// A stream address a caller on the network without the password gives is
+// refused at the call when it names this computer (the unspecified address
+// too, but where an SRT listener listens), and held when taken; one a
+// trusted caller gives is its own.
+void OutputManagerTest::heldDestinationsAtTheCall()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, taken);
+    Studio s;
+    FunctionCall set;
+    set.function = QStringLiteral("StreamingSetURL");
+    set.value = QStringLiteral("1,") + url;
+    set.untrustedPeer = true;
+    const FunctionResult result = s.engine.dispatch(set);
+    const StreamDestination& destination = s.engine.settings().outputs.config.streaming.streamSlots[1];
+    QCOMPARE(result.ok, taken);
+    if (taken) {
+        QCOMPARE(destination.url, url);
+        QVERIFY(destination.elsewhereOnly);
+    } else {
+        QCOMPARE(result.message, thisComputerMessage());
+        QVERIFY(destination.url.isEmpty());
+    }
+    QVERIFY(s.engine.dispatch(QStringLiteral("StreamingSetURL"), QString(), QStringLiteral("1,") + url).ok);
+    QCOMPARE(destination.url, url);
+    QVERIFY(!destination.elsewhereOnly);
+    // Stored with the destination.
+    OutputConfig held = s.engine.settings().outputs.config;
+    held.streaming.streamSlots[1].elsewhereOnly = true;
+    QVERIFY(OutputConfig::fromJson(held.toJson()).streaming.streamSlots[1].elsewhereOnly);
+    QVERIFY(!OutputConfig::fromJson(held.toJson()).streaming.streamSlots[0].elsewhereOnly);
+}
+
+void OutputManagerTest::heldStreamsReachNothingHere_data()
+{
+    QTest::addColumn<QString>("url");  // %1: the port of a listener on every address here
+    QTest::addColumn<bool>("udp");
+    // Whether the stream says why; one through the proxy fails as its refused tunnel does.
+    QTest::addColumn<bool>("said");
+    QTest::newRow("RTMP to loopback") << "rtmp://127.0.0.1:%1/live" << false << true;
+    QTest::newRow("RTMP to zero") << "rtmp://0:%1/live" << false << true;
+    QTest::newRow("RTMP to IPv6 loopback") << "rtmp://[::1]:%1/live" << false << true;
+    QTest::newRow("RTMP to a name of loopback") << "rtmp://loop.test:%1/live" << false << true;
+    QTest::newRow("RTMP to a name of an address of its own") << "rtmp://own.test:%1/live" << false << true;
+    QTest::newRow("RTMPS to loopback") << "rtmps://127.0.0.1:%1/live" << false << true;
+    QTest::newRow("RTMPS to a name of loopback") << "rtmps://loop.test:%1/live" << false << false;
+    QTest::newRow("SRT to loopback") << "srt://127.0.0.1:%1" << true << true;
+    QTest::newRow("SRT to a name of loopback") << "srt://loop.test:%1" << true << true;
+}
+
+// A held stream (its destination a caller on the network gave, or came in
+// a preset such a caller opened) connects to no address of this computer,
+// by any spelling or name: the listener there hears nothing, and the
+// stream says why. The operator's own stream to it connects.
+void OutputManagerTest::heldStreamsReachNothingHere()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, udp);
+    QFETCH(bool, said);
+    const platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    const platform::net::HostTableForTests names({{QStringLiteral("loop.test"), {QHostAddress(QHostAddress::LocalHost)}},
+                                                  {QStringLiteral("own.test"), {QHostAddress(QStringLiteral("192.0.2.77"))}}});
+    QTcpServer tcp;
+    QVERIFY(tcp.listen(QHostAddress::Any, 0));
+    int connections = 0;
+    connect(&tcp, &QTcpServer::newConnection, &tcp, [&] {
+        while (QTcpSocket* socket = tcp.nextPendingConnection()) {
+            ++connections;
+            socket->close();
+        }
+    });
+    QUdpSocket datagrams;
+    QVERIFY(datagrams.bind(QHostAddress::Any, tcp.serverPort()) || datagrams.bind(QHostAddress::Any, 0));
+    int received = 0;
+    connect(&datagrams, &QUdpSocket::readyRead, &datagrams, [&] {
+        while (datagrams.hasPendingDatagrams()) {
+            datagrams.receiveDatagram();
+            ++received;
+        }
+    });
+    const quint16 port = udp ? datagrams.localPort() : tcp.serverPort();
+    const QString address = url.arg(port);
+
+    Studio s;
+    s.setDestination(0, QStringLiteral("Custom RTMP Server"), address, QStringLiteral("KEY"));
+    OutputConfig config = s.engine.settings().outputs.config;
+    s.destination(config, 0).elsewhereOnly = true;
+    s.engine.setOutputConfig(config);
+    QString error;
+    QVERIFY(s.manager.startStream(0, error));
+    QVERIFY(s.waitForRetry(0));
+    QCOMPARE(s.statusText(0).contains(QLatin1String("an address of this computer")), said);
+    QCOMPARE(connections, 0);
+    QCOMPARE(received, 0);
+    s.manager.stopStream(0);
+
+    // The operator's stream to the same listener reaches it (names only the
+    // rule's own look-up knows aside).
+    if (address.contains(QLatin1String(".test")))
+        return;
+    config.streaming.streamSlots[0].elsewhereOnly = false;
+    s.engine.setOutputConfig(config);
+    QVERIFY(s.manager.startStream(0, error));
+    QVERIFY(QTest::qWaitFor([&] { return connections + received > 0; }, 10000));
+    s.manager.stopStream(0);
 }
 
 QTEST_MAIN(OutputManagerTest)

@@ -315,12 +315,10 @@ void Connection::decide()
             refuse(answer(502, "Bad Gateway", "host not found"));
             return;
         }
-        for (const QHostAddress& address : addresses) {
-            if (!isElsewhereAddress(address)) {
-                logRefusal(host, request_.port);
-                refuse(answer(403, "Forbidden", "This address leads to this computer."));
-                return;
-            }
+        if (!allElsewhere(addresses)) {
+            logRefusal(host, request_.port);
+            refuse(answer(403, "Forbidden", "This address leads to this computer."));
+            return;
         }
         const QHostAddress judged = addresses.first();
         connectHost_ = judged.toString();

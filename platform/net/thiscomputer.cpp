@@ -11,6 +11,7 @@
 #include <QtNetwork/QHostInfo>
 #include <QtNetwork/QNetworkInterface>
 
+#include <algorithm>
 #include <optional>
 
 namespace tolv::platform::net {
@@ -183,6 +184,11 @@ bool mayBeElsewhere(const QString& text)
         return false;
     const QHostAddress literal = literalAddress(host);
     return literal.isNull() ? !isThisComputer(host) : isElsewhereAddress(literal);
+}
+
+bool allElsewhere(const QList<QHostAddress>& addresses)
+{
+    return !addresses.isEmpty() && std::all_of(addresses.begin(), addresses.end(), isElsewhereAddress);
 }
 
 OwnAddressesForTests::OwnAddressesForTests(QList<QHostAddress> own)

@@ -49,6 +49,10 @@ bool isOutsidePageAddress(const QUrl& url);
 
 bool isElsewhereAddress(const QHostAddress& address);
 bool mayBeElsewhere(const QString& host);
+// Whether the addresses a host was looked up to lead only elsewhere: one at
+// least, and every one isElsewhereAddress. What a held connection is made
+// to when they do is the first of them, never a second look-up.
+bool allElsewhere(const QList<QHostAddress>& addresses);
 
 // Tests: while one lives, this computer's own addresses are the given ones
 // instead of those of its interfaces (loopback and the unspecified

@@ -600,9 +600,10 @@ void WebEngineHost::navigate(const QString& address)
         url.setScheme(QLatin1String(kScheme));
     if (url.isLocalFile()) {
         // A page from a file reads its own folder and below, nothing else;
-        // the address must name a regular file.
+        // the address must name a regular file. A held page opens no file
+        // (nor reads one: its file guard keeps no folder).
         const QFileInfo info(url.toLocalFile());
-        if (!info.isFile()) {
+        if (options_.elsewhereOnly || !info.isFile()) {
             fail(address);
             return;
         }

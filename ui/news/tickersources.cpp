@@ -238,7 +238,8 @@ void TickerSources::rescan()
                 if (!url.isValid()
                     || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
                     continue;
-                want(kFeedPrefix + item.url, url, std::clamp(item.refresh, 5, 240) * msPerMinute_);
+                Source& feed = want(kFeedPrefix + item.url, url, std::clamp(item.refresh, 5, 240) * msPerMinute_);
+                feed.held = feed.held || input.elsewhereOnly;
             } else if (item.kind == news::TickerKind::News) {
                 const QString sort = item.sort == news::kLiveNewsLatest ? news::kLiveNewsLatest : news::kLiveNewsComments;
                 const QString id = kNewsPrefix + news::liveNewsKey(item.sort, item.newsSection);
@@ -265,13 +266,15 @@ void TickerSources::rescan()
             continue;
         }
         Source& source = current.value();
-        if (source.url != it->url || source.kmaUrl != it->kmaUrl)
+        // A new address, or the same under another rule, is fetched anew.
+        if (source.url != it->url || source.kmaUrl != it->kmaUrl || source.held != it->held)
             source.nextDueMs = 0;
         source.url = it->url;
         source.kmaUrl = it->kmaUrl;
         source.intervalMs = it->intervalMs;
         source.isWeather = it->isWeather;
         source.isNews = it->isNews;
+        source.held = it->held;
     }
 
     if (sources_.isEmpty())
@@ -331,6 +334,7 @@ void TickerSources::fetch(const QString& id, Source& source)
     limits.maxRedirects = kRedirects;
     limits.noLessSafeRedirects = true;
     limits.sameOriginRedirects = withToken;
+    limits.elsewhereOnly = source.held;
 
     source.nextDueMs = monoNow() + source.intervalMs;
     source.reply = platform::net::fetchOutside(*network_, get, limits, this,

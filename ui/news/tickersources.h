@@ -59,6 +59,7 @@ public:
     struct Source {
         bool isWeather = false;
         bool isNews = false;
+        bool held = false; // a feed of a held bar (InputItem::elsewhereOnly): fetched elsewhere only
         QUrl url; // the MET Norway forecast, the feed or the article service's list
         QUrl kmaUrl; // the article service's weather, for cities it may serve; else empty
         bool usingKma = false; // the request in flight (or last sent) went to kmaUrl

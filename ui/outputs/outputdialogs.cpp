@@ -167,6 +167,9 @@ OutputNetConfig OutputNetDialog::result() const
     bool ok = false;
     const int keyLength = keyLength_->currentText().toInt(&ok, 10);
     out.srtKeyLength = ok ? keyLength : 0;
+    // Where the operator sends it is the operator's own.
+    if (out.srtHost != record_.srtHost || out.srtPort != record_.srtPort || out.srtType != record_.srtType)
+        out.srtElsewhereOnly = false;
 
     const QStringList parts = quality_->currentText().split(QLatin1Char(' '), Qt::KeepEmptyParts);
     if (parts.size() > 3) {

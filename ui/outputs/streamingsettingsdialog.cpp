@@ -341,6 +341,9 @@ void StreamingSettingsDialog::store()
         return;
     StreamDestination& slot = working_.streamSlots[size_t(shown_)];
     slot.destination = destination_->currentText();
+    // An address the operator gives is the operator's own.
+    if (url_->text().trimmed() != slot.url)
+        slot.elsewhereOnly = false;
     slot.url = url_->text().trimmed();
     slot.key = key_->text().trimmed();
     slot.label = label_->text().simplified();

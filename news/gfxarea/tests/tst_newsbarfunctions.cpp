@@ -120,6 +120,8 @@ private slots:
     void anOnAirBarFromTheWindows();
     void applyAndRevert();
     void overHttp();
+    void barsOfCallersOnTheNetwork_data();
+    void barsOfCallersOnTheNetwork();
 };
 
 void NewsBarFunctionsTest::edits_data()
@@ -666,6 +668,51 @@ void NewsBarFunctionsTest::overHttp()
     QCOMPARE(attribute(QStringLiteral("ticker")), QStringLiteral("True"));
     QVERIFY(succeeds(QStringLiteral("NewsBarApply")));
     QCOMPARE(attribute(QStringLiteral("staged")), QStringLiteral("False"));
+}
+
+void NewsBarFunctionsTest::barsOfCallersOnTheNetwork_data()
+{
+    QTest::addColumn<QString>("feed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("elsewhere") << "https://news.example/rss" << true;
+    QTest::newRow("loopback") << "http://127.0.0.1:8088/api" << false;
+    QTest::newRow("localhost") << "http://localhost/feed" << false;
+    QTest::newRow("the unspecified address") << "http://0.0.0.0:8088/feed" << false;
+    QTest::newRow("zero") << "http://0/feed" << false;
+}
+
+// A bar that a caller on the network without the password adds or edits is
+// held (its feeds are fetched elsewhere only), and a feed of this computer
+// it names is refused at the call; the operator's bar is its own.
+void NewsBarFunctionsTest::barsOfCallersOnTheNetwork()
+{
+    QFETCH(QString, feed);
+    QFETCH(bool, taken);
+    Bar bar;
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.value = QStringLiteral("NewsBar|Name=Held");
+    add.untrustedPeer = true;
+    QVERIFY(bar.engine.dispatch(add).ok);
+    QVERIFY(bar.state().inputs.last().elsewhereOnly);
+    QVERIFY(bar.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("NewsBar|Name=Own")).ok);
+    QVERIFY(!bar.state().inputs.last().elsewhereOnly);
+
+    FunctionCall ticker;
+    ticker.function = QStringLiteral("TickerAdd");
+    ticker.input = QStringLiteral("1");
+    ticker.value = QStringLiteral("{feed:%1}").arg(feed);
+    ticker.untrustedPeer = true;
+    const qsizetype before = bar.live().tickerItems.size();
+    const FunctionResult added = bar.engine.dispatch(ticker);
+    QCOMPARE(added.ok, taken);
+    QCOMPARE(bar.live().tickerItems.size(), before + (taken ? 1 : 0));
+    if (!taken)
+        QCOMPARE(added.message, thisComputerMessage());
+    // The operator's bar an edit from the network changed is held from then on.
+    QCOMPARE(bar.item(bar.key).elsewhereOnly, taken);
+    ticker.untrustedPeer = false;
+    QVERIFY(bar.engine.dispatch(ticker).ok);
 }
 
 QTEST_MAIN(NewsBarFunctionsTest)

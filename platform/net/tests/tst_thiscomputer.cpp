@@ -48,6 +48,8 @@ private slots:
     void elsewhere_data();
     void elsewhere();
     void ownAddressesForTests();
+    void everyAddressOfAHost_data();
+    void everyAddressOfAHost();
     void lookUp();
 };
 
@@ -212,6 +214,31 @@ void ThisComputerTest::ownAddressesForTests()
         QVERIFY(!isElsewhereAddress(QHostAddress(QHostAddress::LocalHost)));
     }
     QVERIFY(!isElsewhereAddress(QHostAddress(own)));
+}
+
+void ThisComputerTest::everyAddressOfAHost_data()
+{
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("one elsewhere") << QStringList{"192.0.2.10"} << true;
+    QTest::newRow("two elsewhere") << QStringList{"192.0.2.10", "2001:db8::1"} << true;
+    QTest::newRow("one of loopback") << QStringList{"192.0.2.10", "127.0.0.1"} << false;
+    QTest::newRow("the unspecified one") << QStringList{"::", "192.0.2.10"} << false;
+    QTest::newRow("an own one") << QStringList{"192.0.2.10", "10.99.0.2"} << false;
+}
+
+// A host leads only elsewhere when it has addresses and every one is
+// elsewhere.
+void ThisComputerTest::everyAddressOfAHost()
+{
+    QFETCH(QStringList, addresses);
+    QFETCH(bool, elsewhere);
+    const OwnAddressesForTests stand({QHostAddress(QStringLiteral("10.99.0.2"))});
+    QList<QHostAddress> found;
+    for (const QString& text : std::as_const(addresses))
+        found.append(QHostAddress(text));
+    QCOMPARE(allElsewhere(found), elsewhere);
 }
 
 // Literal addresses in every spelling answer themselves, at once and

@@ -983,6 +983,34 @@ private slots:
         QVERIFY(inside.asked.contains("GET /own HTTP/1.1"));
     }
 
+    // A held page (a caller on the network gave it, or it came in a preset
+    // such a caller opened) opens no file of this computer, by its address
+    // or a frame, picture or fetch of a page; the operator's page does.
+    void heldPagesOpenNoFile()
+    {
+        const QString secret = page(QStringLiteral("held/secret.html"), QStringLiteral("<p id=s>secret</p>"));
+        tolv::platform::WebHostOptions held;
+        held.elsewhereOnly = true;
+        WebEngineHost host;
+        host.setOptions(held);
+        QSignalSpy failed(&host, &WebHost::failed);
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        host.start(QSize(100, 100), secret, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWait);
+        QCOMPARE(failed.first().at(0).toString(), QStringLiteral("페이지를 열 수 없습니다: %1").arg(secret));
+        // A data: page aims a frame, a picture and a fetch at it.
+        host.navigate(QStringLiteral("data:text/html,<iframe id=f src='%1'></iframe><script>fetch('%1').then("
+                                     "r=>r.text()).then(t=>window.got=t,()=>window.got='refused')</script>")
+                          .arg(secret));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWait);
+        QVERIFY(until(&host, QStringLiteral("window.got !== undefined")));
+        QCOMPARE(eval(&host, QStringLiteral("window.got")), QStringLiteral("\"refused\""));
+
+        auto own = started(secret);
+        QVERIFY(own);
+        QCOMPARE(eval(own.get(), QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("\"secret\""));
+    }
+
     void addressesWithoutAScheme()
     {
         // A bare host name is an http address (here a page server on

@@ -5,6 +5,7 @@
 // when each source is due again.
 #include "engine/tests/enginefixture.h"
 #include "news/gfxarea/tests/newsgfxareas.h"
+#include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "news/bars/weather.h"
 #include "ui/news/tickersources.h"
@@ -154,6 +155,8 @@ private slots:
     void headers_data();
     void headers();
     void feedAnswers();
+    void heldBarsFeedsReachNothingHere_data();
+    void heldBarsFeedsReachNothingHere();
     void backOff_data();
     void backOff();
     void anAnswerThatIsNotTheListFails_data();
@@ -361,6 +364,44 @@ void TickerSourcesTest::feedAnswers()
     QCOMPARE(rig.data().feeds.value(url).titles, good.titles);
     QVERIFY(rig.data().feeds.value(url).stale);
     QCOMPARE(rig.data().feeds.value(url).error, QStringLiteral("no titles"));
+}
+
+void TickerSourcesTest::heldBarsFeedsReachNothingHere_data()
+{
+    QTest::addColumn<QString>("host");  // empty: this computer's own address
+    QTest::newRow("an address of its own") << "";
+    QTest::newRow("loopback") << "127.0.0.1";
+    QTest::newRow("a name of loopback") << "loop.test";
+}
+
+// The feeds of a held bar (a caller on the network gave or edited it, or it
+// came in a preset such a caller opened) are fetched from nowhere on this
+// computer; the same feed of the operator's bar is fetched.
+void TickerSourcesTest::heldBarsFeedsReachNothingHere()
+{
+    QFETCH(QString, host);
+    Rig rig;
+    if (rig.lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::HostTableForTests names({{QStringLiteral("loop.test"), {QHostAddress(QHostAddress::LocalHost)}}});
+    rig.peer.set("/feed", HttpPeer::Answer::ok(rss({"하나"})));
+    rig.start();
+    const QString url = host.isEmpty() ? rig.url("/feed")
+                                       : QStringLiteral("http://%1:%2/feed").arg(host).arg(rig.peer.serverPort());
+    const QUuid held = rig.bar(tickerBar({feedItem(url, 15)}));
+    rig.engine.item(held).elsewhereOnly = true;
+    rig.engine.engine.inputsDirty();
+    QTRY_VERIFY(!rig.data().feeds.value(url).error.isEmpty());
+    QCOMPARE(rig.peer.requests(), 0);
+    QVERIFY(!rig.data().feeds.value(url).ok);
+
+    if (!host.isEmpty())
+        return;
+    // Held no more, it is fetched at once.
+    rig.engine.item(held).elsewhereOnly = false;
+    rig.engine.engine.inputsDirty();
+    QTRY_COMPARE(rig.data().feeds.value(url).titles, QStringList{QStringLiteral("하나")});
+    QCOMPARE(rig.peer.requests(), 1);
 }
 
 void TickerSourcesTest::backOff_data()

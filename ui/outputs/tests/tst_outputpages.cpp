@@ -193,6 +193,7 @@ private slots:
     void qualityItems();
     void qualityChosen();
     void srtFields();
+    void heldSrtSenderBecomesTheOperatorsOwn();
     void untouchedFieldsPassThrough();
     void dialogPicture();
 
@@ -309,6 +310,23 @@ void OutputPagesTest::qualityChosen()
     result = dialog.result();
     QCOMPARE(result.srtVideoKbps, 800);
     QCOMPARE(result.srtAudioKbps, 64);
+}
+
+// A held SRT sender (it came in a preset that a caller on the network
+// opened) stays held while the operator leaves where it sends alone, and is
+// the operator's own once the operator gives it a host.
+void OutputPagesTest::heldSrtSenderBecomesTheOperatorsOwn()
+{
+    OutputNetConfig record;
+    record.srtHost = QStringLiteral("10.0.0.5");
+    record.srtElsewhereOnly = true;
+    OutputNetDialog dialog(0, record);
+    dialog.show();
+    type(child<QLineEdit>(dialog, "srtStreamId"), QStringLiteral("live/one"));
+    QVERIFY(dialog.result().srtElsewhereOnly);
+    type(child<QLineEdit>(dialog, "srtHost"), QStringLiteral("127.0.0.1"));
+    QVERIFY(!dialog.result().srtElsewhereOnly);
+    QCOMPARE(dialog.result().srtHost, QStringLiteral("127.0.0.1"));
 }
 
 void OutputPagesTest::srtFields()

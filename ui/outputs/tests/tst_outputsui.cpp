@@ -197,6 +197,7 @@ private slots:
     void cleanup();
 
     void windowsStoreOnlyTheirOwnPart_data();
+    void heldDestinationBecomesTheOperatorsOwn();
     void windowsStoreOnlyTheirOwnPart();
     void partChangedByFunctionIsNotWrittenBack();
 
@@ -276,6 +277,33 @@ void OutputsUiTest::windowsStoreOnlyTheirOwnPart_data()
 
 // Two windows, each changing its own part one after the other, leave both
 // parts in "outputs/config", in the engine as in the store.
+// A held destination (a caller on the network gave it) stays held while the
+// operator leaves its address alone, and is the operator's own once the
+// operator types one.
+void OutputsUiTest::heldDestinationBecomesTheOperatorsOwn()
+{
+    Rig rig;
+    OutputConfig config = rig.engine.settings().outputs.config;
+    config.streaming.streamSlots[0].url = QStringLiteral("rtmp://held.example/app");
+    config.streaming.streamSlots[0].elsewhereOnly = true;
+    rig.engine.setOutputConfig(config);
+    const StreamDestination& slot = rig.engine.settings().outputs.config.streaming.streamSlots[0];
+    {
+        StreamingSettingsDialog dialog(rig.engine, rig.manager.get());
+        type(child<QLineEdit>(dialog, "streamLabel"), QStringLiteral("Main"));
+        click(dialog, "saveClose");
+    }
+    QCOMPARE(slot.label, QStringLiteral("Main"));
+    QVERIFY(slot.elsewhereOnly);
+    {
+        StreamingSettingsDialog dialog(rig.engine, rig.manager.get());
+        type(child<QLineEdit>(dialog, "url"), QStringLiteral("rtmp://127.0.0.1/app"));
+        click(dialog, "saveClose");
+    }
+    QCOMPARE(slot.url, QStringLiteral("rtmp://127.0.0.1/app"));
+    QVERIFY(!slot.elsewhereOnly);
+}
+
 void OutputsUiTest::windowsStoreOnlyTheirOwnPart()
 {
     QFETCH(bool, streamingFirst);
