@@ -137,7 +137,11 @@ void SourceKindsTest::sourceSignatureText()
     item.type = InputType::NDI;
     item.ndiSource = QStringLiteral("HOST (Cam)");
     QCOMPARE(extras::sourceSignature(item),
-             QStringLiteral("29||cam1|mic|1280x720@29.97|HOST (Cam)||highest|av|sound|normal"));
+             QStringLiteral("29||cam1|mic|1280x720@29.97|HOST (Cam)||highest|av|sound|normal|own"));
+    // A held source is another receiver: it reaches only senders elsewhere.
+    item.elsewhereOnly = true;
+    QCOMPARE(extras::sourceSignature(item),
+             QStringLiteral("29||cam1|mic|1280x720@29.97|HOST (Cam)||highest|av|sound|normal|held"));
 }
 
 void SourceKindsTest::oneKindPerType()
