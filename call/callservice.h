@@ -234,9 +234,18 @@ public:
     // its /48 ("2001:db8:1::/48"); empty for anything else.
     static QString callerSite(const QString& address);
     // The name as a guest sent it shown as the host's own (this program's
-    // name: the sender of the host's chat lines), ignoring case, width and
-    // invisible characters.
+    // name: the sender of the host's chat lines): the two have one
+    // confusableSkeleton.
     static bool hostsName(const QString& name);
+    // What a name looks like, for telling whether two names pass for one
+    // another: compatibility forms (full-width letters) as their plain
+    // letters, invisible characters (default-ignorable and format ones)
+    // left out, runs of white space as one space, then the Unicode
+    // confusable skeleton (ICU's spoof checker), its case folded, and the
+    // skeleton of that (so that a capital that folds to a letter of another
+    // shape, Greek Epsilon, still meets the Latin E). Empty for a name of
+    // nothing visible.
+    static QString confusableSkeleton(const QString& name);
     // The text with every control character, line or paragraph separator
     // and direction override made a space: one line as it shows.
     static QString oneLine(QString text);

@@ -19,6 +19,9 @@
 
 #include <cmath>
 
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
+
 namespace tolv::call {
 
 namespace {
@@ -87,17 +90,43 @@ QString CallService::callerSite(const QString& address)
     return site.toString() + QStringLiteral("/48");
 }
 
+QString CallService::confusableSkeleton(const QString& name)
+{
+    QString plain = name.normalized(QString::NormalizationForm_KC);
+    plain.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Format
+               || u_hasBinaryProperty(UChar32(c.unicode()), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    });
+    plain = plain.simplified();
+    if (plain.isEmpty())
+        return QString();
+    // One checker for the process; finding skeletons does not change it.
+    static USpoofChecker* const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* made = uspoof_open(&status);
+        return U_SUCCESS(status) ? made : nullptr;
+    }();
+    const auto skeleton = [](const QString& text) {
+        if (!checker)
+            return text;
+        UErrorCode status = U_ZERO_ERROR;
+        const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
+        const int32_t length = uspoof_getSkeleton(checker, 0, chars, int32_t(text.size()), nullptr, 0, &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+            return text;
+        QString out(length, Qt::Uninitialized);
+        status = U_ZERO_ERROR;
+        uspoof_getSkeleton(checker, 0, chars, int32_t(text.size()), reinterpret_cast<UChar*>(out.data()), length,
+                           &status);
+        return U_SUCCESS(status) ? out : text;
+    };
+    return skeleton(skeleton(plain).toCaseFolded());
+}
+
 bool CallService::hostsName(const QString& name)
 {
-    // As it shows: compatibility forms (full-width letters) as their plain
-    // letters, invisible marks left out.
-    const auto shown = [](const QString& text) {
-        QString plain = text.normalized(QString::NormalizationForm_KC);
-        plain.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
-        return plain.simplified();
-    };
-    const QString host = shown(appName());
-    return !host.isEmpty() && shown(name).compare(host, Qt::CaseInsensitive) == 0;
+    const QString host = confusableSkeleton(appName());
+    return !host.isEmpty() && confusableSkeleton(name) == host;
 }
 
 QString CallService::guestDisplayName(const QString& name)

@@ -218,6 +218,8 @@ private slots:
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
+    void confusableSkeletons_data();
+    void confusableSkeletons();
     void guestCannotPassForTheHost();
     void firstInputWithPasswordDecides();
     void refusedByNetworkAndRelayMode();
@@ -602,6 +604,48 @@ void CallServiceTest::guestNames_data()
     QTest::newRow("the host's name full-width") << "ＺＥＶＯ" << "ＺＥＶＯ (게스트)";
     QTest::newRow("the host's name with an invisible mark") << "ZE\u200bVO" << "ZE\u200bVO (게스트)";
     QTest::newRow("more than the host's name") << "ZEVO 2" << "ZEVO 2";
+    // Letters of other scripts that look the same, and marks that show nothing.
+    QTest::newRow("the host's name with a Greek capital Epsilon") << "Z\u0395VO" << "Z\u0395VO (게스트)";
+    QTest::newRow("the host's name with a Cyrillic capital O") << "ZEV\u041e" << "ZEV\u041e (게스트)";
+    QTest::newRow("the host's name with a grapheme joiner") << "ZEVO\u034f" << "ZEVO\u034f (게스트)";
+    QTest::newRow("the host's name with a variation selector") << "ZEVO\ufe00" << "ZEVO\ufe00 (게스트)";
+    QTest::newRow("the host's name with a Hangul filler") << "ZEVO\u3164" << "ZEVO\u3164 (게스트)";
+    QTest::newRow("the host's name with a digit zero") << "zev0" << "zev0 (게스트)";
+    QTest::newRow("a Korean name") << "김제보" << "김제보";
+}
+
+void CallServiceTest::confusableSkeletons_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("case") << "ZEVO" << "zevo" << true;
+    QTest::newRow("full-width letters") << "ZEVO" << "\uff3a\uff25\uff36\uff2f" << true;
+    QTest::newRow("zero-width space") << "ZEVO" << "ZE\u200bVO" << true;
+    QTest::newRow("soft hyphen") << "ZEVO" << "ZE\u00adVO" << true;
+    QTest::newRow("Greek capital Epsilon") << "ZEVO" << "Z\u0395VO" << true;
+    QTest::newRow("Cyrillic small o") << "zevo" << "zev\u043e" << true;
+    QTest::newRow("digit one for small L") << "Hello" << "He1lo" << true;
+    QTest::newRow("runs of spaces") << "Kim Lee" << " Kim \t Lee " << true;
+    QTest::newRow("another letter") << "ZEVO" << "ZEVA" << false;
+    QTest::newRow("a letter more") << "ZEVO" << "ZEVOS" << false;
+    QTest::newRow("a space between") << "ZEVO" << "ZE VO" << false;
+    QTest::newRow("Greek small epsilon") << "zevo" << "z\u03b5vo" << false;
+    QTest::newRow("Korean") << "김제보" << "김재보" << false;
+}
+
+// Names that show alike have one skeleton, whatever their letters are.
+void CallServiceTest::confusableSkeletons()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    const QString a = CallService::confusableSkeleton(first);
+    const QString b = CallService::confusableSkeleton(second);
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    QCOMPARE(a == b, same);
+    // Nothing visible has none.
+    QCOMPARE(CallService::confusableSkeleton(QStringLiteral(" \u200b\u3164\ufe00 ")), QString());
 }
 
 void CallServiceTest::guestNames()
