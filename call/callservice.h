@@ -114,8 +114,11 @@ public:
     static constexpr int kChatLinesPerSecond = 10;
     static constexpr qint64 kChatDropLogMs = 10000;
     // A site (an IPv6 /48) with kMaxFailedJoins refused joins in the
-    // failure window has its joins judged one at a time, this far apart.
+    // failure window has its joins judged one at a time, this far apart:
+    // the join of its network (an IPv6 /64) judged least lately first.
     static constexpr qint64 kPacedJoinMs = 1000;
+    // Networks whose last judged join is kept for that order.
+    static constexpr qsizetype kJudgedNetworks = 4096;
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -302,6 +305,8 @@ private:
     void schedulePacedJoins();
     // Empties the failed-join counts once their window has passed.
     void startFailureWindowWhenDue(qint64 now);
+    // Notes that a join of the caller network was judged now.
+    void noteJudged(const QString& network, qint64 now);
     // Forgets the guest's held join (0: every held join).
     void dropWaitingJoins(int guest);
     void guestChat(int guest, const QUuid& input, const QJsonObject& message);
@@ -361,6 +366,8 @@ private:
         QList<WaitingJoin> waiting;
     };
     QHash<QString, Site> sites_;
+    // When a join of each caller network was last judged (engine's clock).
+    QHash<QString, qint64> lastJudged_;
     QTimer pacedJoinTimer_;
     QList<ChatLine> chat_;
     // The chat lines of each guest network (callerNetwork) in the current

@@ -240,7 +240,9 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     // on IPv6, its site (a /48).
     const QString address = guestAddress(guest);
     const QString caller = callerNetwork(address);
-    startFailureWindowWhenDue(engine_.clock()->now());
+    const qint64 now = engine_.clock()->now();
+    startFailureWindowWhenDue(now);
+    noteJudged(caller, now);
     if (failedJoins_.value(caller) >= kMaxFailedJoins) {
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
@@ -278,6 +280,20 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
         qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
               kMaxFailedJoins, qPrintable(site));
     refuseLater(guest);
+}
+
+void CallService::noteJudged(const QString& network, qint64 now)
+{
+    // Kept for a failure window at least; past kJudgedNetworks the older
+    // ones go.
+    if (lastJudged_.size() >= kJudgedNetworks && !lastJudged_.contains(network)) {
+        lastJudged_.removeIf([now](const QHash<QString, qint64>::iterator& it) {
+            return now - it.value() > kFailureWindowMs;
+        });
+        if (lastJudged_.size() >= kJudgedNetworks)
+            lastJudged_.clear();
+    }
+    lastJudged_.insert(network, now);
 }
 
 void CallService::startFailureWindowWhenDue(qint64 now)
@@ -321,7 +337,19 @@ void CallService::judgePacedJoins()
         }
         if (it->nextJoin > now)
             continue;
-        const WaitingJoin next = it->waiting.takeFirst();
+        // The waiting places of a site are shared among its networks: the
+        // join of the network judged least lately (never, first) goes
+        // next, of those alike the one that came first.
+        qsizetype pick = 0;
+        qint64 pickJudged = 0;
+        for (qsizetype i = 0; i < it->waiting.size(); ++i) {
+            const qint64 judged = lastJudged_.value(callerNetwork(guestAddress(it->waiting[i].guest)), -1);
+            if (i == 0 || judged < pickJudged) {
+                pick = i;
+                pickJudged = judged;
+            }
+        }
+        const WaitingJoin next = it->waiting.takeAt(pick);
         it->nextJoin = now + kPacedJoinMs;
         // May end guests, and so change the sites.
         judgeJoin(next.guest, next.message);

@@ -215,6 +215,7 @@ private slots:
     void wrongPasswordAnsweredLater();
     void blockedAfterTenWrongTries();
     void siteWithFailuresPaced();
+    void cleanNetworkOfAPacedSiteJudgedNext();
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
@@ -554,6 +555,78 @@ void CallServiceTest::siteWithFailuresPaced()
     QVERIFY(repeat.waitGone());
     QVERIFY(answered(repeat, "blocked"));
     QCOMPARE(rig.service->waitingJoins(), 0);
+}
+
+// While wrong passwords keep coming from the /64s of a paced site, each
+// with sockets waiting, a guest with the right password from a /64 of the
+// site that guessed nothing is judged at the next turn (its network was
+// judged least lately: never), four guests in a row; the guessing stays at
+// one join a second.
+void CallServiceTest::cleanNetworkOfAPacedSiteJudgedNext()
+{
+    Rig rig(false);
+    // 127.0.1.h stands for fd12:3456:789a:h::1, one /64 for each h.
+    rig.peerSource = [](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        if (((v4 >> 8) & 0xff) != 1)
+            return socket.peerAddress();
+        return QHostAddress(QStringLiteral("fd12:3456:789a:%1::1").arg(v4 & 0xff, 0, 16));
+    };
+    rig.build();
+    rig.change([](Settings::Call& s) {
+        s.lanEnabled = true;
+        s.https = false;
+    });
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    constexpr int kNetworks = 16;
+    constexpr int kSockets = call::CallServer::kMaxWaitingPerNetwork;
+    std::vector<std::unique_ptr<BoundGuest>> attackers;
+    for (int n = 0; n < kSockets; ++n) {
+        for (int h = 1; h <= kNetworks; ++h)
+            attackers.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.1.%1").arg(h)));
+    }
+    for (const auto& attacker : attackers)
+        QVERIFY(attacker->waitConnected());
+    QCOMPARE(rig.service->guestServer().guestCount(), kNetworks * kSockets);
+    // One wrong password from every /64, then from every socket: the first
+    // ten are judged at once, and the site is paced from then on.
+    for (const auto& attacker : attackers)
+        attacker->join(QStringLiteral("wrong"));
+    // (The first join after them takes the site's first turn at once.)
+    QTRY_COMPARE(rig.service->waitingJoins(), qsizetype(kNetworks * kSockets - CallService::kMaxFailedJoins - 1));
+    // The /64s not judged yet take the next turns, one a second.
+    const auto turn = [&] {
+        rig.advance(CallService::kPacedJoinMs);
+        rig.firePacedJoins();
+    };
+    for (int h = CallService::kMaxFailedJoins + 2; h <= kNetworks; ++h) {
+        const qsizetype before = rig.service->waitingJoins();
+        turn();
+        QCOMPARE(rig.service->waitingJoins(), before - 1);
+    }
+
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    for (int g = 0; g < 4; ++g) {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.1.%1").arg(200 + g)));
+        BoundGuest& guest = *guests.back();
+        QVERIFY(guest.waitConnected());
+        const qsizetype queued = rig.service->waitingJoins();
+        guest.join(QStringLiteral("abcd1234"), QStringLiteral("Guest %1").arg(g));
+        QTRY_COMPARE(rig.service->waitingJoins(), queued + 1);
+        // Joined within five turns; each turn judges one join.
+        int turns = 0;
+        while (!guest.kinds().contains(QStringLiteral("joined")) && turns < 5) {
+            const qsizetype before = rig.service->waitingJoins();
+            turn();
+            ++turns;
+            QCOMPARE(rig.service->waitingJoins(), before - 1);
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY2(guest.kinds().contains(QStringLiteral("joined")), qPrintable(guest.kinds().join(u',')));
+        QCOMPARE(turns, 1);
+        QVERIFY(!guest.gone);
+    }
 }
 
 void CallServiceTest::joinedAndReplaced()
