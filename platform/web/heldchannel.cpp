@@ -131,6 +131,35 @@ qint64 sharedSize(int descriptor)
     return qint64(st.st_size);
 }
 
+QByteArray heldFrame(const HeldMessage& message, bool carries)
+{
+    const QByteArray body = writeHeldMessage(message);
+    QByteArray frame;
+    frame.reserve(kFrameHead + body.size());
+    appendWord(frame, quint32(body.size() + 1));
+    frame.append(carries ? '\1' : '\0');
+    frame.append(body);
+    return frame;
+}
+
+HeldFrame takeHeldFrame(QByteArray& bytes, HeldMessage* message, bool* carries)
+{
+    if (bytes.size() < kFrameHead)
+        return HeldFrame::Partial;
+    const quint32 length = wordAt(bytes, 0);
+    if (length < 1 || length > quint32(kMaxHeldMessageBytes) || quint8(bytes[4]) > 1)
+        return HeldFrame::Broken;
+    if (bytes.size() - 4 < qsizetype(length))
+        return HeldFrame::Partial;
+    HeldMessage read;
+    if (!readHeldMessage(bytes.mid(kFrameHead, qsizetype(length) - 1), &read))
+        return HeldFrame::Broken;
+    *carries = bytes[4] != '\0';
+    *message = read;
+    bytes.remove(0, 4 + qsizetype(length));
+    return HeldFrame::Whole;
+}
+
 HeldChannel::HeldChannel(int descriptor, QObject* parent)
     : QObject(parent)
     , socket_(descriptor)
@@ -165,12 +194,7 @@ bool HeldChannel::isOpen() const
 
 void HeldChannel::send(const HeldMessage& message, int descriptor)
 {
-    const QByteArray body = writeHeldMessage(message);
-    QByteArray frame;
-    frame.reserve(kFrameHead + body.size());
-    appendWord(frame, quint32(body.size() + 1));
-    frame.append(descriptor >= 0 ? '\1' : '\0');
-    frame.append(body);
+    const QByteArray frame = heldFrame(message, descriptor >= 0);
     {
         QMutexLocker lock(&outLock_);
         if (!open_)
@@ -266,19 +290,13 @@ void HeldChannel::readSome()
         }
         in_.append(chunk, qsizetype(got));
         // Whole frames, in order.
-        while (in_.size() >= kFrameHead) {
-            const quint32 length = wordAt(in_, 0);
-            if (length < 1 || length > quint32(kMaxHeldMessageBytes)) {
-                fail();
-                return;
-            }
-            if (in_.size() - 4 < qsizetype(length))
-                break;
-            const bool carries = in_[4] != '\0';
+        for (;;) {
             HeldMessage message;
-            const bool ok = readHeldMessage(in_.mid(kFrameHead, qsizetype(length) - 1), &message);
-            in_.remove(0, 4 + qsizetype(length));
-            if (!ok || (carries && descriptors_.empty())) {
+            bool carries = false;
+            const HeldFrame taken = takeHeldFrame(in_, &message, &carries);
+            if (taken == HeldFrame::Partial)
+                break;
+            if (taken == HeldFrame::Broken || (carries && descriptors_.empty())) {
                 fail();
                 return;
             }

@@ -68,6 +68,13 @@ constexpr qint64 kMaxHeldMessageBytes = 64 * 1024 * 1024;
 QByteArray writeHeldMessage(const HeldMessage& message);
 // False for bytes that are not exactly one message as written.
 bool readHeldMessage(const QByteArray& bytes, HeldMessage* message);
+// One message framed for the socket (carries: a descriptor comes with it).
+QByteArray heldFrame(const HeldMessage& message, bool carries);
+// Takes the first whole frame off the front of what a socket brought:
+// Whole (*message and *carries set), Partial (more must come; `bytes` stays
+// as it is) or Broken (no frame of ours: the link ends).
+enum class HeldFrame { Whole, Partial, Broken };
+HeldFrame takeHeldFrame(QByteArray& bytes, HeldMessage* message, bool* carries);
 // A field of a number.
 QByteArray heldNumber(qint64 value);
 

@@ -14,6 +14,10 @@
 // its zygote process and waits for it to start, 50 ms and more of the GUI
 // thread (more on a loaded machine).
 //
+// A host whose options hold its pages to addresses elsewhere runs its page
+// in the held-page process (heldpages.h): every call goes there, and its
+// signals and pictures come from there.
+//
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
 //
