@@ -115,10 +115,10 @@ public:
     static constexpr qint64 kChatDropLogMs = 10000;
     // A site (an IPv6 /48) with kMaxFailedJoins refused joins in the
     // failure window has its joins judged one at a time, this far apart:
-    // the join of its network (an IPv6 /64) judged least lately first.
+    // the join of its network (an IPv6 /64) refused least lately first.
     static constexpr qint64 kPacedJoinMs = 1000;
-    // Networks whose last judged join is kept for that order.
-    static constexpr qsizetype kJudgedNetworks = 4096;
+    // Networks whose last refused join is kept for that order.
+    static constexpr qsizetype kRefusedNetworks = 4096;
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -305,8 +305,8 @@ private:
     void schedulePacedJoins();
     // Empties the failed-join counts once their window has passed.
     void startFailureWindowWhenDue(qint64 now);
-    // Notes that a join of the caller network was judged now.
-    void noteJudged(const QString& network, qint64 now);
+    // Notes that a join of the caller network was refused now.
+    void noteRefused(const QString& network, qint64 now);
     // Forgets the guest's held join (0: every held join).
     void dropWaitingJoins(int guest);
     void guestChat(int guest, const QUuid& input, const QJsonObject& message);
@@ -366,8 +366,8 @@ private:
         QList<WaitingJoin> waiting;
     };
     QHash<QString, Site> sites_;
-    // When a join of each caller network was last judged (engine's clock).
-    QHash<QString, qint64> lastJudged_;
+    // When a join of each caller network was last refused (engine's clock).
+    QHash<QString, qint64> lastRefused_;
     QTimer pacedJoinTimer_;
     QList<ChatLine> chat_;
     // The chat lines of each guest network (callerNetwork) in the current

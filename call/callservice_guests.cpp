@@ -242,8 +242,8 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     const QString caller = callerNetwork(address);
     const qint64 now = engine_.clock()->now();
     startFailureWindowWhenDue(now);
-    noteJudged(caller, now);
     if (failedJoins_.value(caller) >= kMaxFailedJoins) {
+        noteRefused(caller, now);
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
                                       {QStringLiteral("message"),
@@ -275,6 +275,7 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
         return;
     }
     failedJoins_[caller] += 1;
+    noteRefused(caller, now);
     const QString site = callerSite(address);
     if (!site.isEmpty() && ++failedJoins_[site] == kMaxFailedJoins)
         qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
@@ -282,18 +283,18 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     refuseLater(guest);
 }
 
-void CallService::noteJudged(const QString& network, qint64 now)
+void CallService::noteRefused(const QString& network, qint64 now)
 {
-    // Kept for a failure window at least; past kJudgedNetworks the older
+    // Kept for a failure window at least; past kRefusedNetworks the older
     // ones go.
-    if (lastJudged_.size() >= kJudgedNetworks && !lastJudged_.contains(network)) {
-        lastJudged_.removeIf([now](const QHash<QString, qint64>::iterator& it) {
+    if (lastRefused_.size() >= kRefusedNetworks && !lastRefused_.contains(network)) {
+        lastRefused_.removeIf([now](const QHash<QString, qint64>::iterator& it) {
             return now - it.value() > kFailureWindowMs;
         });
-        if (lastJudged_.size() >= kJudgedNetworks)
-            lastJudged_.clear();
+        if (lastRefused_.size() >= kRefusedNetworks)
+            lastRefused_.clear();
     }
-    lastJudged_.insert(network, now);
+    lastRefused_.insert(network, now);
 }
 
 void CallService::startFailureWindowWhenDue(qint64 now)
@@ -337,17 +338,22 @@ void CallService::judgePacedJoins()
         }
         if (it->nextJoin > now)
             continue;
-        // The waiting places of a site are shared among its networks: the
-        // join of the network judged least lately (never, first) goes
-        // next, of those alike the one that came first.
+        // The turns of a site are shared among its networks: the join of
+        // the network refused least lately (never, first) goes next; of
+        // those alike, of the network with the fewest joins waiting, then
+        // the one that came first.
+        QStringList networks;
+        QHash<QString, int> waitingOf;
+        for (const WaitingJoin& waiting : std::as_const(it->waiting)) {
+            networks.append(callerNetwork(guestAddress(waiting.guest)));
+            ++waitingOf[networks.last()];
+        }
         qsizetype pick = 0;
-        qint64 pickJudged = 0;
-        for (qsizetype i = 0; i < it->waiting.size(); ++i) {
-            const qint64 judged = lastJudged_.value(callerNetwork(guestAddress(it->waiting[i].guest)), -1);
-            if (i == 0 || judged < pickJudged) {
+        for (qsizetype i = 1; i < networks.size(); ++i) {
+            const qint64 refused = lastRefused_.value(networks[i], -1);
+            const qint64 best = lastRefused_.value(networks[pick], -1);
+            if (refused < best || (refused == best && waitingOf.value(networks[i]) < waitingOf.value(networks[pick])))
                 pick = i;
-                pickJudged = judged;
-            }
         }
         const WaitingJoin next = it->waiting.takeAt(pick);
         it->nextJoin = now + kPacedJoinMs;

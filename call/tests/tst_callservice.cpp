@@ -560,8 +560,9 @@ void CallServiceTest::siteWithFailuresPaced()
 // While wrong passwords keep coming from the /64s of a paced site, each
 // with sockets waiting, a guest with the right password from a /64 of the
 // site that guessed nothing is judged at the next turn (its network was
-// judged least lately: never), four guests in a row; the guessing stays at
-// one join a second.
+// refused least lately: never; of those alike, it has the fewest joins
+// waiting), four guests in a row and one of them again; the guessing stays
+// at one join a second.
 void CallServiceTest::cleanNetworkOfAPacedSiteJudgedNext()
 {
     Rig rig(false);
@@ -595,38 +596,51 @@ void CallServiceTest::cleanNetworkOfAPacedSiteJudgedNext()
         attacker->join(QStringLiteral("wrong"));
     // (The first join after them takes the site's first turn at once.)
     QTRY_COMPARE(rig.service->waitingJoins(), qsizetype(kNetworks * kSockets - CallService::kMaxFailedJoins - 1));
-    // The /64s not judged yet take the next turns, one a second.
     const auto turn = [&] {
         rig.advance(CallService::kPacedJoinMs);
         rig.firePacedJoins();
     };
-    for (int h = CallService::kMaxFailedJoins + 2; h <= kNetworks; ++h) {
-        const qsizetype before = rig.service->waitingJoins();
-        turn();
-        QCOMPARE(rig.service->waitingJoins(), before - 1);
-    }
-
     std::vector<std::unique_ptr<BoundGuest>> guests;
-    for (int g = 0; g < 4; ++g) {
-        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.1.%1").arg(200 + g)));
+    // A guest from 127.0.1.<host> joins with the right password: within
+    // five turns, each turn judging one join.
+    const auto guestJoins = [&](int host, const QString& name) -> int {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.1.%1").arg(host)));
         BoundGuest& guest = *guests.back();
-        QVERIFY(guest.waitConnected());
+        if (!guest.waitConnected())
+            return -1;
         const qsizetype queued = rig.service->waitingJoins();
-        guest.join(QStringLiteral("abcd1234"), QStringLiteral("Guest %1").arg(g));
-        QTRY_COMPARE(rig.service->waitingJoins(), queued + 1);
-        // Joined within five turns; each turn judges one join.
+        guest.join(QStringLiteral("abcd1234"), name);
+        if (!QTest::qWaitFor([&] { return rig.service->waitingJoins() == queued + 1; }, 5000))
+            return -2;
         int turns = 0;
         while (!guest.kinds().contains(QStringLiteral("joined")) && turns < 5) {
             const qsizetype before = rig.service->waitingJoins();
             turn();
             ++turns;
-            QCOMPARE(rig.service->waitingJoins(), before - 1);
+            if (rig.service->waitingJoins() != before - 1)
+                return -3;
             QTest::qWait(20);
         }
-        QTRY_VERIFY2(guest.kinds().contains(QStringLiteral("joined")), qPrintable(guest.kinds().join(u',')));
-        QCOMPARE(turns, 1);
-        QVERIFY(!guest.gone);
+        return QTest::qWaitFor([&] { return guest.kinds().contains(QStringLiteral("joined")); }, 5000) && !guest.gone
+                   ? turns
+                   : -4;
+    };
+
+    // While /64s refused nothing yet still wait with eight joins each, the
+    // guest of one join waiting goes first.
+    QCOMPARE(guestJoins(200, QStringLiteral("Guest 0")), 1);
+    // The /64s not refused yet take the next turns, one a second.
+    for (int h = CallService::kMaxFailedJoins + 2; h <= kNetworks; ++h) {
+        const qsizetype before = rig.service->waitingJoins();
+        turn();
+        QCOMPARE(rig.service->waitingJoins(), before - 1);
     }
+    // Every guessing /64 was refused: clean ones go first, three in a row,
+    // and so does the first guest's /64 again (it joined, it guessed
+    // nothing).
+    for (int g = 1; g < 4; ++g)
+        QCOMPARE(guestJoins(200 + g, QStringLiteral("Guest %1").arg(g)), 1);
+    QCOMPARE(guestJoins(200, QStringLiteral("Guest 0")), 1);
 }
 
 void CallServiceTest::joinedAndReplaced()

@@ -89,13 +89,14 @@ void prepareHeldPageProcess(quint16 proxyPort)
     // are replaced. Everything goes through the program's guard proxy,
     // loopback's too; real-time media only through a proxy (an http proxy
     // carries none: so no media of its own leaves), and no name is looked
-    // up here (the guard does that).
+    // up here (the guard does that). The engine's own log lines are left
+    // out: a page could have it write one for every socket it is refused.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     dropSwitches(flags, {"--proxy-server=", "--proxy-bypass-list=", "--force-webrtc-ip-handling-policy=",
-                         "--host-resolver-rules="});
+                         "--host-resolver-rules=", "--log-level="});
     flags += " --proxy-server=http://127.0.0.1:" + QByteArray::number(proxyPort)
              + " --proxy-bypass-list=<-loopback> --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
-               " --host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"";
+               " --host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\" --log-level=3";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     sandboxAsRootAllows();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
