@@ -210,8 +210,9 @@ private:
                 QMutexLocker lock(&page->lock);
                 address = page->address;
             }
+            // On the GUI thread, where the host lives (and may be gone by then).
             QMetaObject::invokeMethod(
-                page->host.data(),
+                qApp,
                 [host = page->host, address] {
                     if (host)
                         emit host->failed(cannotOpen(address));
@@ -370,7 +371,7 @@ private:
     void emitOnHost(const std::shared_ptr<HeldPageState>& page, Emit emitter)
     {
         QMetaObject::invokeMethod(
-            page->host.data(),
+            qApp,
             [host = page->host, emitter] {
                 if (host)
                     emitter(host.data());
