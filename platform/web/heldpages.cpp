@@ -357,9 +357,16 @@ private:
                 emit host->loadFinished(ok, address);
             });
             break;
-        case HeldType::Failed:
-            emitOnHost(page, [text = m.text(0)](WebHost* host) { emit host->failed(text); });
+        case HeldType::Failed: {
+            // The process has no translations: a page it cannot open is
+            // told in this program's language.
+            static const QString untranslated = QStringLiteral("페이지를 열 수 없습니다: ");
+            QString text = m.text(0);
+            if (text.startsWith(untranslated))
+                text = cannotOpen(text.mid(untranslated.size()));
+            emitOnHost(page, [text](WebHost* host) { emit host->failed(text); });
             break;
+        }
         default:
             break;
         }
