@@ -106,7 +106,7 @@ int ApiListener::connectionBudget()
 
 int ApiListener::connectionsFrom(const QHostAddress& peer) const
 {
-    return perPeer_.value(plainAddress(peer));
+    return shares_.heldBy(peer);
 }
 
 QHostAddress ApiListener::peerOf(const QTcpSocket* socket) const
@@ -126,8 +126,7 @@ void ApiListener::release(const QTcpSocket* socket)
         return;
     const QHostAddress peer = it->peer;
     places_.erase(it);
-    if (--perPeer_[peer] <= 0)
-        perPeer_.remove(peer);
+    shares_.remove(peer);
     // Warned again only once the connections have fallen well below the budget.
     if (places_.size() < connectionBudget() * 9 / 10)
         warnedBudget_ = false;
@@ -201,7 +200,7 @@ void ApiListener::incomingConnection(qintptr descriptor)
     // waits for an answer.
     const bool own = findsOwn_ && peer.isLoopback() && platform::connectedToThisProcess(descriptor);
     places_.insert(socket, Place{socket, peer, nextOrder_++, own});
-    ++perPeer_[peer];
+    shares_.add(peer);
     crowd_ = std::max(crowd_, places_.size());
     new PlaceKeeper(this, socket);
     emit admitted(socket);
@@ -218,7 +217,7 @@ void ApiListener::incomingConnection(qintptr descriptor)
 
 bool ApiListener::admit(const QHostAddress& peer)
 {
-    const int fromPeer = perPeer_.value(peer);
+    const int fromPeer = shares_.heldBy(peer);
     if (fromPeer >= kMaxConnectionsPerPeer) {
         if (fromPeer == kMaxConnectionsPerPeer && !warnedPeers_.contains(peer)) {
             warnedPeers_.insert(peer);
@@ -231,17 +230,10 @@ bool ApiListener::admit(const QHostAddress& peer)
     if (places_.size() < connectionBudget())
         return true;
 
-    // The budget is full: the address that holds the most gives up its
-    // oldest waiting connection, when it holds clearly more than this one.
-    QHostAddress busiest;
-    int most = 0;
-    for (auto it = perPeer_.cbegin(); it != perPeer_.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            busiest = it.key();
-        }
-    }
-    if (most > fromPeer + 1 && evictFrom(busiest))
+    // The budget is full: a network that holds clearly more than this
+    // one's gives up its oldest connection that may go (networkshares.h).
+    const QHostAddress giver = shares_.giverFor(peer, 1);
+    if (!giver.isNull() && evictFrom(giver))
         return true;
     if (!warnedBudget_) {
         warnedBudget_ = true;
@@ -259,7 +251,7 @@ bool ApiListener::evictFrom(const QHostAddress& peer)
         return false;
     QList<Place> held;
     for (const Place& place : std::as_const(places_)) {
-        if (place.peer == peer)
+        if (clientNetwork(place.peer, 128) == peer)
             held.append(place);
     }
     std::sort(held.begin(), held.end(), [](const Place& a, const Place& b) { return a.order < b.order; });

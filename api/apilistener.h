@@ -9,9 +9,12 @@
 // - at most a quarter of the process's open-file limit in all (the budget;
 //   the other quarters stay for the other API server and for everything
 //   else). With the budget full, the owner is asked to close the oldest
-//   connection it can let go (not a WebSocket) of the address that holds the
-//   most, when that address holds more than the newcomer's; else the
-//   newcomer is refused.
+//   connection it can let go (not a WebSocket) of a network that holds
+//   more than one above the newcomer's share: the shares are kept per
+//   address, per IPv6 /64, /56 and /48 (api/networkshares.h), and the
+//   connection is taken from the network holding most at each level, down
+//   to its address holding most. With no such network the newcomer is
+//   refused.
 // Each admitted connection's system send buffer is kept at the size set by
 // setSendBufferBytes (the API servers set kSendBufferBytes); a listener of
 // streams (video to a receiver) leaves it to the system.
@@ -42,6 +45,8 @@
 //
 // Threads: lives on the thread of its owner (the GUI thread); every member is
 // called there.
+
+#include "api/networkshares.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -162,7 +167,7 @@ private:
     QByteArray refusal_;
     QString startError_;
     QHash<const QTcpSocket*, Place> places_;
-    QHash<QHostAddress, int> perPeer_;
+    NetworkShares shares_;
     quint64 nextOrder_ = 0;
     QSet<QHostAddress> warnedPeers_;
     bool warnedOutOfDescriptors_ = false;

@@ -31,6 +31,7 @@
 #include <QtWebSockets/QWebSocket>
 
 #include <algorithm>
+#include <array>
 
 namespace tolv::call {
 
@@ -343,6 +344,7 @@ bool CallServer::listenAndServe(QString* error)
 void CallServer::stop()
 {
     const QHash<int, Guest> guests = std::exchange(guests_, {});
+    waiting_.clear();
     for (const Guest& guest : guests) {
         disconnect(guest.socket, nullptr, this, nullptr);
         guest.socket->abort();
@@ -367,9 +369,12 @@ void CallServer::send(int guest, const QJsonObject& message)
 
 QWebSocket* CallServer::release(int guest)
 {
-    QWebSocket* socket = guests_.take(guest).socket;
+    const Guest gone = guests_.take(guest);
+    QWebSocket* socket = gone.socket;
     if (!socket)
         return nullptr;
+    if (!gone.admitted)
+        waiting_.remove(gone.address);
     disconnect(socket, nullptr, this, nullptr);
     socket->deleteLater();
     if (admittedCount() == int(guests_.size()))
@@ -410,6 +415,7 @@ bool CallServer::admit(int guest)
         return false;
     }
     it->admitted = true;
+    waiting_.remove(it->address);
     if (admittedCount() == int(guests_.size()))
         joinTimer_->stop();
     return true;
@@ -441,10 +447,8 @@ QHostAddress CallServer::guestAddress(int guest) const
 
 int CallServer::waitingFrom(const QHostAddress& address) const
 {
-    const QHostAddress network = clientNetwork(address);
-    return int(std::count_if(guests_.cbegin(), guests_.cend(), [&](const Guest& guest) {
-        return !guest.admitted && guest.network == network;
-    }));
+    // The level of the /64s (an IPv4 address is its own network at each).
+    return waiting_.heldIn(clientNetwork(address), 2);
 }
 
 bool CallServer::takeConnectionFrom(const QHostAddress& address)
@@ -483,41 +487,53 @@ void CallServer::holdBack(const QHostAddress& network)
         arrivals_[network].heldBackUntil = clock_->now() + kHeldBackMs;
 }
 
-void CallServer::makeRoomToWait(const QHostAddress& network)
+void CallServer::makeRoomToWait(const QHostAddress& address)
 {
-    // The oldest waiting socket of each network, and how many wait from it.
-    struct Waiting {
-        int oldest = 0;
+    const QHostAddress network = clientNetwork(address);
+    const bool ownFull = !network.isLoopback() && waitingFrom(network) >= kMaxWaitingPerNetwork;
+    if (!ownFull && waiting_.total() < kMaxWaiting)
+        return;
+    // What each network at each level holds: whether one of its sockets is
+    // of a network held back, and its oldest socket.
+    struct Standing {
+        bool heldBack = false;
         qint64 since = 0;
-        int count = 0;
+        int oldest = 0;
     };
-    QHash<QHostAddress, Waiting> networks;
-    int waiting = 0;
+    const auto earlier = [](qint64 since, int id, const Standing& than) {
+        return than.oldest == 0 || since < than.since || (since == than.since && id < than.oldest);
+    };
+    std::array<QHash<QHostAddress, Standing>, NetworkShares::kLevels> standings;
     for (auto it = guests_.cbegin(); it != guests_.cend(); ++it) {
         if (it->admitted)
             continue;
-        ++waiting;
-        Waiting& w = networks[it->network];
-        if (w.count++ == 0 || it->since < w.since || (it->since == w.since && it.key() < w.oldest)) {
-            w.oldest = it.key();
-            w.since = it->since;
+        const bool held = heldBack(it->address);
+        const auto networks = NetworkShares::networksOf(it->address);
+        for (int level = 0; level < NetworkShares::kLevels; ++level) {
+            Standing& standing = standings[size_t(level)][networks[size_t(level)]];
+            standing.heldBack = standing.heldBack || held;
+            if (earlier(it->since, it.key(), standing)) {
+                standing.since = it->since;
+                standing.oldest = it.key();
+            }
         }
     }
     int leaves = 0;
-    // This computer's own clients (the operator's test guests, or a tunnel
-    // that brings every guest from loopback) are not capped by network.
-    if (!network.isLoopback() && networks.value(network).count >= kMaxWaitingPerNetwork) {
-        leaves = networks.value(network).oldest;
-    } else if (waiting >= kMaxWaiting) {
-        // The network that has the most waiting gives up its oldest; of
-        // networks with as many, the one whose oldest waits longest.
-        const Waiting* most = nullptr;
-        for (const Waiting& w : std::as_const(networks)) {
-            if (!most || w.count > most->count
-                || (w.count == most->count && (w.since < most->since || (w.since == most->since && w.oldest < most->oldest))))
-                most = &w;
-        }
-        leaves = most ? most->oldest : 0;
+    if (ownFull) {
+        // The oldest of the network itself.
+        leaves = standings[2].value(network).oldest;
+    } else {
+        const NetworkShares::Sooner sooner = [&](const QHostAddress& a, const QHostAddress& b, int level) {
+            const Standing x = standings[size_t(level)].value(a);
+            const Standing y = standings[size_t(level)].value(b);
+            if (x.heldBack != y.heldBack)
+                return x.heldBack;
+            return earlier(x.since, x.oldest, y);
+        };
+        QHostAddress giver = waiting_.giverFor(address, 0, sooner);
+        if (giver.isNull())
+            giver = waiting_.busiest(sooner);
+        leaves = standings[NetworkShares::kLevels - 1].value(giver).oldest;
     }
     if (leaves == 0)
         return;
@@ -525,20 +541,6 @@ void CallServer::makeRoomToWait(const QHostAddress& network)
     QWebSocket* socket = release(leaves);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many waiting"));
     emit guestDisconnected(leaves);
-}
-
-QHostAddress clientNetwork(const QHostAddress& address, int prefixBits)
-{
-    const QHostAddress plain = plainAddress(address);
-    if (plain.protocol() != QAbstractSocket::IPv6Protocol)
-        return plain;
-    Q_IPV6ADDR bytes = plain.toIPv6Address();
-    const int bits = std::clamp(prefixBits, 0, 128);
-    for (int i = 0; i < 16; ++i) {
-        const int kept = std::clamp(bits - 8 * i, 0, 8);
-        bytes[i] = quint8(bytes[i] & (0xff00 >> kept));
-    }
-    return QHostAddress(bytes);
 }
 
 QString CallServer::lanAddressOf(const QList<LanInterface>& interfaces)
@@ -658,9 +660,10 @@ void CallServer::acceptWebSockets()
         if (address.isNull())
             address = plainAddress(socket->peerAddress());
         const QHostAddress network = clientNetwork(address);
-        makeRoomToWait(network);
+        makeRoomToWait(address);
         const int id = nextGuest_++;
         guests_.insert(id, Guest{socket, clock_->now(), false, false, address, network});
+        waiting_.add(address);
         if (!joinTimer_->isActive())
             joinTimer_->start();
         connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { onText(id, text); });

@@ -27,11 +27,18 @@
 // admitted within 10 s of its upgrade is closed (1008 "join time-out"), so
 // sockets that never join cannot keep a real guest out. Nor can many of
 // them at once: at most kMaxWaitingPerNetwork of them from one client
-// network (clientNetwork; loopback clients, this computer's own, are not
-// capped so) and kMaxWaiting in all wait to join. A new one always gets
-// in: beyond either cap the oldest waiting socket of its own network, or
-// else of the network that has the most waiting, is closed (1008 "too many
-// waiting"). So that closed sockets are not simply opened again at the
+// network (clientNetwork: an IPv4 address, an IPv6 /64; loopback clients,
+// this computer's own, are not capped so) and kMaxWaiting in all wait to
+// join. A new one always gets in: beyond its network's cap the oldest
+// waiting socket of that network is closed (1008 "too many waiting");
+// beyond the cap in all, one of the network that holds more than the
+// newcomer's share, the shares kept per address and per IPv6 /64, /56 and
+// /48 (api/networkshares.h: so a site's many /64s share the places of one
+// IPv4 device, and within a site its /64s share them fairly), or else of
+// the network holding most; of networks holding as many, one held back
+// (see below) gives first, then the one whose oldest socket waits longest,
+// and the socket closed is the oldest of the address holding most in the
+// network. So that closed sockets are not simply opened again at the
 // cost of a handshake each, the listener closes a new connection as it
 // comes, before any TLS, when its client address has
 // kMaxConnectionsPerClient connections, when its network has its
@@ -51,6 +58,8 @@
 //
 // Threads: GUI thread only; every member is called there and every signal is
 // emitted there.
+
+#include "api/networkshares.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -90,11 +99,6 @@ struct ServerConfig {
 
     bool operator==(const ServerConfig&) const = default;
 };
-
-// What a client address is counted under: an IPv4 address itself (also one
-// mapped into IPv6), an IPv6 address the network of its first prefixBits
-// bits (one device on an IPv6 network picks any address of its /64 at will).
-QHostAddress clientNetwork(const QHostAddress& address, int prefixBits = 64);
 
 // A network interface as the LAN address choice sees it.
 struct LanInterface {
@@ -214,8 +218,8 @@ private:
     // the socket no longer calls back. Null for an unknown id.
     QWebSocket* release(int guest);
     // Closes a waiting socket, when one must go for a new one from the
-    // network to wait (see above).
-    void makeRoomToWait(const QHostAddress& network);
+    // client address to wait (see above).
+    void makeRoomToWait(const QHostAddress& address);
     // Holds the network back from now on (see above).
     void holdBack(const QHostAddress& network);
     // Whether the listener takes a new connection from the client address
@@ -241,6 +245,8 @@ private:
     ServerConfig config_;
     QString certificateNote_;
     QHash<int, Guest> guests_;
+    // The client addresses of the guests not admitted, by network.
+    NetworkShares waiting_;
     // The new connections of each client network: when its latest ones
     // came (the last kConnectionBurst, on the clock) and until when it is
     // held back.

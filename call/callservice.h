@@ -114,8 +114,11 @@ public:
     static constexpr int kChatLinesPerSecond = 10;
     static constexpr qint64 kChatDropLogMs = 10000;
     // A site (an IPv6 /48) with kMaxFailedJoins refused joins in the
-    // failure window has its joins judged one at a time, this far apart.
+    // failure window has its joins judged one at a time, this far apart:
+    // the join of its network (an IPv6 /64) refused least lately first.
     static constexpr qint64 kPacedJoinMs = 1000;
+    // Networks whose last refused join is kept for that order.
+    static constexpr qsizetype kRefusedNetworks = 4096;
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -234,9 +237,18 @@ public:
     // its /48 ("2001:db8:1::/48"); empty for anything else.
     static QString callerSite(const QString& address);
     // The name as a guest sent it shown as the host's own (this program's
-    // name: the sender of the host's chat lines), ignoring case, width and
-    // invisible characters.
+    // name: the sender of the host's chat lines): the two have one
+    // confusableSkeleton.
     static bool hostsName(const QString& name);
+    // What a name looks like, for telling whether two names pass for one
+    // another: compatibility forms (full-width letters) as their plain
+    // letters, invisible characters (default-ignorable and format ones)
+    // left out, runs of white space as one space, then the Unicode
+    // confusable skeleton (ICU's spoof checker), its case folded, and the
+    // skeleton of that (so that a capital that folds to a letter of another
+    // shape, Greek Epsilon, still meets the Latin E). Empty for a name of
+    // nothing visible.
+    static QString confusableSkeleton(const QString& name);
     // The text with every control character, line or paragraph separator
     // and direction override made a space: one line as it shows.
     static QString oneLine(QString text);
@@ -293,6 +305,8 @@ private:
     void schedulePacedJoins();
     // Empties the failed-join counts once their window has passed.
     void startFailureWindowWhenDue(qint64 now);
+    // Notes that a join of the caller network was refused now.
+    void noteRefused(const QString& network, qint64 now);
     // Forgets the guest's held join (0: every held join).
     void dropWaitingJoins(int guest);
     void guestChat(int guest, const QUuid& input, const QJsonObject& message);
@@ -352,6 +366,8 @@ private:
         QList<WaitingJoin> waiting;
     };
     QHash<QString, Site> sites_;
+    // When a join of each caller network was last refused (engine's clock).
+    QHash<QString, qint64> lastRefused_;
     QTimer pacedJoinTimer_;
     QList<ChatLine> chat_;
     // The chat lines of each guest network (callerNetwork) in the current

@@ -19,6 +19,9 @@
 
 #include <cmath>
 
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
+
 namespace tolv::call {
 
 namespace {
@@ -87,17 +90,43 @@ QString CallService::callerSite(const QString& address)
     return site.toString() + QStringLiteral("/48");
 }
 
+QString CallService::confusableSkeleton(const QString& name)
+{
+    QString plain = name.normalized(QString::NormalizationForm_KC);
+    plain.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Format
+               || u_hasBinaryProperty(UChar32(c.unicode()), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    });
+    plain = plain.simplified();
+    if (plain.isEmpty())
+        return QString();
+    // One checker for the process; finding skeletons does not change it.
+    static USpoofChecker* const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* made = uspoof_open(&status);
+        return U_SUCCESS(status) ? made : nullptr;
+    }();
+    const auto skeleton = [](const QString& text) {
+        if (!checker)
+            return text;
+        UErrorCode status = U_ZERO_ERROR;
+        const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
+        const int32_t length = uspoof_getSkeleton(checker, 0, chars, int32_t(text.size()), nullptr, 0, &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+            return text;
+        QString out(length, Qt::Uninitialized);
+        status = U_ZERO_ERROR;
+        uspoof_getSkeleton(checker, 0, chars, int32_t(text.size()), reinterpret_cast<UChar*>(out.data()), length,
+                           &status);
+        return U_SUCCESS(status) ? out : text;
+    };
+    return skeleton(skeleton(plain).toCaseFolded());
+}
+
 bool CallService::hostsName(const QString& name)
 {
-    // As it shows: compatibility forms (full-width letters) as their plain
-    // letters, invisible marks left out.
-    const auto shown = [](const QString& text) {
-        QString plain = text.normalized(QString::NormalizationForm_KC);
-        plain.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
-        return plain.simplified();
-    };
-    const QString host = shown(appName());
-    return !host.isEmpty() && shown(name).compare(host, Qt::CaseInsensitive) == 0;
+    const QString host = confusableSkeleton(appName());
+    return !host.isEmpty() && confusableSkeleton(name) == host;
 }
 
 QString CallService::guestDisplayName(const QString& name)
@@ -211,8 +240,10 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     // on IPv6, its site (a /48).
     const QString address = guestAddress(guest);
     const QString caller = callerNetwork(address);
-    startFailureWindowWhenDue(engine_.clock()->now());
+    const qint64 now = engine_.clock()->now();
+    startFailureWindowWhenDue(now);
     if (failedJoins_.value(caller) >= kMaxFailedJoins) {
+        noteRefused(caller, now);
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
                                       {QStringLiteral("message"),
@@ -244,11 +275,26 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
         return;
     }
     failedJoins_[caller] += 1;
+    noteRefused(caller, now);
     const QString site = callerSite(address);
     if (!site.isEmpty() && ++failedJoins_[site] == kMaxFailedJoins)
         qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
               kMaxFailedJoins, qPrintable(site));
     refuseLater(guest);
+}
+
+void CallService::noteRefused(const QString& network, qint64 now)
+{
+    // Kept for a failure window at least; past kRefusedNetworks the older
+    // ones go.
+    if (lastRefused_.size() >= kRefusedNetworks && !lastRefused_.contains(network)) {
+        lastRefused_.removeIf([now](const QHash<QString, qint64>::iterator& it) {
+            return now - it.value() > kFailureWindowMs;
+        });
+        if (lastRefused_.size() >= kRefusedNetworks)
+            lastRefused_.clear();
+    }
+    lastRefused_.insert(network, now);
 }
 
 void CallService::startFailureWindowWhenDue(qint64 now)
@@ -292,7 +338,24 @@ void CallService::judgePacedJoins()
         }
         if (it->nextJoin > now)
             continue;
-        const WaitingJoin next = it->waiting.takeFirst();
+        // The turns of a site are shared among its networks: the join of
+        // the network refused least lately (never, first) goes next; of
+        // those alike, of the network with the fewest joins waiting, then
+        // the one that came first.
+        QStringList networks;
+        QHash<QString, int> waitingOf;
+        for (const WaitingJoin& waiting : std::as_const(it->waiting)) {
+            networks.append(callerNetwork(guestAddress(waiting.guest)));
+            ++waitingOf[networks.last()];
+        }
+        qsizetype pick = 0;
+        for (qsizetype i = 1; i < networks.size(); ++i) {
+            const qint64 refused = lastRefused_.value(networks[i], -1);
+            const qint64 best = lastRefused_.value(networks[pick], -1);
+            if (refused < best || (refused == best && waitingOf.value(networks[i]) < waitingOf.value(networks[pick])))
+                pick = i;
+        }
+        const WaitingJoin next = it->waiting.takeAt(pick);
         it->nextJoin = now + kPacedJoinMs;
         // May end guests, and so change the sites.
         judgeJoin(next.guest, next.message);

@@ -6,6 +6,7 @@
 #include "api/apilistener.h"
 #include "api/apiserver.h"
 #include "api/tcpserver.h"
+#include "api/tests/filelimit.h"
 #include "api/tests/httpclient.h"
 #include "engine/engine.h"
 
@@ -29,24 +30,6 @@ using namespace tolv;
 using namespace tolv::test;
 
 namespace {
-
-// Sets the soft file limit of this process for the life of the object.
-class FileLimit {
-public:
-    explicit FileLimit(rlim_t soft)
-    {
-        ::getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit changed = saved_;
-        changed.rlim_cur = qMin(soft, saved_.rlim_max);
-        ok_ = ::setrlimit(RLIMIT_NOFILE, &changed) == 0 && changed.rlim_cur == soft;
-    }
-    ~FileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    bool ok_ = false;
-};
 
 // A child process that opens connections to a port from loopback addresses
 // 127.0.0.<first> and up, each address taking `perAddress` of them in turn,

@@ -8,8 +8,10 @@
 // stopping, the connection gate's limits, clients that ask for a
 // font and do not read, the Host a request must name, and the LAN address
 // choice.
+#include "api/apilistener.h"
 #include "api/httpgate.h"
 #include "api/httpreply.h"
+#include "api/tests/filelimit.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
@@ -173,6 +175,8 @@ private slots:
     void upgrades();
     void guestPlaces();
     void waitingSocketsCapped();
+    void guessedSiteLeavesACleanNetworkWaiting();
+    void siteOfKeptConnectionsLeavesRoomForAGuest();
     void newConnectionsPaced();
     void clientAddresses();
     void clientNetworks_data();
@@ -713,6 +717,177 @@ void CallServerTest::waitingSocketsCapped()
         QVERIFY(open(QStringLiteral("127.0.0.1")));
     QCOMPARE(server.waitingFrom(QHostAddress::LocalHost), CallServer::kMaxWaitingPerNetwork + 1);
     QCOMPARE(server.guestCount() - server.admittedCount(), CallServer::kMaxWaiting);
+}
+
+namespace {
+
+// Clients bound to 127.0.c.h (c from 1) stand for devices
+// fd12:3456:789a:XXhh::1 of one IPv6 /48, XX = c - 1: one /64 for each h,
+// 256 of them in each /56 XX; 127.0.0.n stays as lanStandIn has it.
+QHostAddress siteStandIn(const QTcpSocket& socket)
+{
+    const quint32 v4 = socket.peerAddress().toIPv4Address();
+    const quint32 c = (v4 >> 8) & 0xff;
+    if (c == 0)
+        return lanStandIn(socket);
+    return QHostAddress(QStringLiteral("fd12:3456:789a:%1::1").arg(((c - 1) << 8) | (v4 & 0xff), 0, 16));
+}
+
+QString siteClient(int c, int h)
+{
+    return QStringLiteral("127.0.%1.%2").arg(c).arg(h);
+}
+
+// A client bound to a loopback address of its choice that asks for a page
+// on a kept-alive connection and holds it open.
+struct KeptAlive {
+    QTcpSocket socket;
+    QByteArray received;
+    bool gone = false;
+
+    KeptAlive(quint16 port, const QString& from)
+    {
+        QObject::connect(&socket, &QTcpSocket::connected, [this, port] {
+            socket.write("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+        });
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { gone = true; });
+        QObject::connect(&socket, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) { gone = true; });
+        socket.bind(QHostAddress(from));
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    // The page came (200), or the connection was refused or closed.
+    bool waitAnswer()
+    {
+        return QTest::qWaitFor([this] { return gone || received.contains("\r\n\r\n"); }, 5000);
+    }
+    bool served() const { return received.startsWith("HTTP/1.1 200"); }
+};
+
+} // namespace
+
+// While many /64s of one /56 keep sockets waiting, one each, their
+// closed sockets coming back as soon as they may, a guest from a clean /64
+// of that /48 keeps its place: of the networks holding one each, those held
+// back (whose sockets were closed before) give up theirs first.
+void CallServerTest::guessedSiteLeavesACleanNetworkWaiting()
+{
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
+    server.setPeerAddressSource(siteStandIn);
+    QVERIFY(server.start(loopback()));
+    QSignalSpy connected(&server, &CallServer::guestConnected);
+    std::vector<std::pair<QString, std::unique_ptr<BoundGuest>>> attackers;
+    const auto settled = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                return std::all_of(attackers.cbegin(), attackers.cend(),
+                                   [](const auto& a) { return a.second->connected || a.second->gone; });
+            },
+            10000);
+    };
+    // The sockets closed for too many waiting come back, all at once.
+    const auto comeBack = [&] {
+        clock->advance(CallServer::kBurstMs);
+        int back = 0;
+        for (auto& [from, guest] : attackers) {
+            if (guest->gone) {
+                guest = std::make_unique<BoundGuest>(server.port(), from);
+                ++back;
+            }
+        }
+        return settled() ? back : -1;
+    };
+
+    // 250 /64s of one /56 take the 128 places in turn.
+    for (int first = 1; first <= 250; first += CallServer::kMaxWaiting) {
+        for (int h = first; h < first + CallServer::kMaxWaiting && h <= 250; ++h)
+            attackers.emplace_back(siteClient(1, h), std::make_unique<BoundGuest>(server.port(), siteClient(1, h)));
+        QVERIFY(settled());
+        clock->advance(1);
+    }
+    QCOMPARE(server.guestCount(), CallServer::kMaxWaiting);
+    QVERIFY(server.heldBack(QHostAddress(QStringLiteral("fd12:3456:789a:1::1"))));
+    QVERIFY(comeBack() > 0);
+    QCOMPARE(server.guestCount(), CallServer::kMaxWaiting);
+
+    // A guest of a clean /64 of the same /56 comes, and the sockets keep
+    // coming back for three seconds.
+    BoundGuest guest(server.port(), siteClient(1, 251));
+    QVERIFY(guest.waitConnected());
+    const int id = connected.last().first().toInt();
+    QCOMPARE(server.guestAddress(id), QHostAddress(QStringLiteral("fd12:3456:789a:fb::1")));
+    int returned = 0;
+    for (int round = 0; round < 3; ++round) {
+        const int back = comeBack();
+        QVERIFY(back > 0);
+        returned += back;
+    }
+    QVERIFY2(returned >= CallServer::kMaxWaiting, qPrintable(QString::number(returned)));
+    QTest::qWait(50);
+    QVERIFY2(!guest.gone, qPrintable(guest.closeReason));
+    QCOMPARE(server.guestCount(), CallServer::kMaxWaiting);
+    QVERIFY(server.admit(id));
+}
+
+// Kept-alive connections of one IPv6 /56, one from each of many addresses
+// across its /64s, fill the listener's budget; a guest from an IPv4 address
+// is still served and gets its socket, every time (the site's connections
+// make room, from its /64 holding most), and the site's next connections do
+// not take the guest's back.
+void CallServerTest::siteOfKeptConnectionsLeavesRoomForAGuest()
+{
+    // A budget of 128 connections.
+    tolv::test::FileLimit lowered(512);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    QCOMPARE(ApiListener::connectionBudget(), 128);
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
+    std::vector<std::unique_ptr<KeptAlive>> site;
+    // The n-th connection of the site comes from the /64 of n % 250, its
+    // address n / 250 + 1 there: one connection an address.
+    server.setPeerAddressSource([&site](const QTcpSocket& socket) {
+        const QHostAddress standIn = siteStandIn(socket);
+        if (standIn.protocol() != QAbstractSocket::IPv6Protocol)
+            return standIn;
+        Q_IPV6ADDR bytes = standIn.toIPv6Address();
+        bytes[15] = quint8(1 + (site.size() - 1) / 250);
+        return QHostAddress(bytes);
+    });
+    QVERIFY(server.start(loopback()));
+    // Connections from new addresses of the site until one is refused.
+    const auto fill = [&] {
+        for (;;) {
+            const qsizetype n = qsizetype(site.size());
+            // Each /64 within its connections a second.
+            if (n > 0 && n % 250 == 0)
+                clock->advance(CallServer::kBurstMs);
+            site.push_back(std::make_unique<KeptAlive>(server.port(), QStringLiteral("127.0.1.%1").arg(1 + n % 250)));
+            if (!site.back()->waitAnswer())
+                return false;
+            if (!site.back()->served())
+                return true;
+        }
+    };
+    QVERIFY(fill());
+    const auto served = [&] {
+        return std::count_if(site.cbegin(), site.cend(), [](const auto& c) { return c->served() && !c->gone; });
+    };
+    QCOMPARE(served(), qsizetype(ApiListener::connectionBudget()));
+
+    for (int round = 0; round < 10; ++round) {
+        // Within what the guest's own address may open a second.
+        clock->advance(CallServer::kBurstMs);
+        KeptAlive page(server.port(), QStringLiteral("127.0.0.5"));
+        QVERIFY(page.waitAnswer());
+        QVERIFY2(page.served(), page.received.left(40).constData());
+        BoundGuest guest(server.port(), QStringLiteral("127.0.0.5"));
+        QVERIFY2(guest.waitConnected(), qPrintable(QString::number(round)));
+        // The site's next connections are refused; the guest's stay.
+        QVERIFY(fill());
+        QVERIFY(!page.gone && !guest.gone);
+    }
 }
 
 // New connections are refused as they come, before any TLS: past 16 at

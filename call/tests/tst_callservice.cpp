@@ -215,9 +215,12 @@ private slots:
     void wrongPasswordAnsweredLater();
     void blockedAfterTenWrongTries();
     void siteWithFailuresPaced();
+    void cleanNetworkOfAPacedSiteJudgedNext();
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
+    void confusableSkeletons_data();
+    void confusableSkeletons();
     void guestCannotPassForTheHost();
     void firstInputWithPasswordDecides();
     void refusedByNetworkAndRelayMode();
@@ -554,6 +557,92 @@ void CallServiceTest::siteWithFailuresPaced()
     QCOMPARE(rig.service->waitingJoins(), 0);
 }
 
+// While wrong passwords keep coming from the /64s of a paced site, each
+// with sockets waiting, a guest with the right password from a /64 of the
+// site that guessed nothing is judged at the next turn (its network was
+// refused least lately: never; of those alike, it has the fewest joins
+// waiting), four guests in a row and one of them again; the guessing stays
+// at one join a second.
+void CallServiceTest::cleanNetworkOfAPacedSiteJudgedNext()
+{
+    Rig rig(false);
+    // 127.0.1.h stands for fd12:3456:789a:h::1, one /64 for each h.
+    rig.peerSource = [](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        if (((v4 >> 8) & 0xff) != 1)
+            return socket.peerAddress();
+        return QHostAddress(QStringLiteral("fd12:3456:789a:%1::1").arg(v4 & 0xff, 0, 16));
+    };
+    rig.build();
+    rig.change([](Settings::Call& s) {
+        s.lanEnabled = true;
+        s.https = false;
+    });
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    constexpr int kNetworks = 16;
+    constexpr int kSockets = call::CallServer::kMaxWaitingPerNetwork;
+    std::vector<std::unique_ptr<BoundGuest>> attackers;
+    for (int n = 0; n < kSockets; ++n) {
+        for (int h = 1; h <= kNetworks; ++h)
+            attackers.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.1.%1").arg(h)));
+    }
+    for (const auto& attacker : attackers)
+        QVERIFY(attacker->waitConnected());
+    QCOMPARE(rig.service->guestServer().guestCount(), kNetworks * kSockets);
+    // One wrong password from every /64, then from every socket: the first
+    // ten are judged at once, and the site is paced from then on.
+    for (const auto& attacker : attackers)
+        attacker->join(QStringLiteral("wrong"));
+    // (The first join after them takes the site's first turn at once.)
+    QTRY_COMPARE(rig.service->waitingJoins(), qsizetype(kNetworks * kSockets - CallService::kMaxFailedJoins - 1));
+    const auto turn = [&] {
+        rig.advance(CallService::kPacedJoinMs);
+        rig.firePacedJoins();
+    };
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    // A guest from 127.0.1.<host> joins with the right password: within
+    // five turns, each turn judging one join.
+    const auto guestJoins = [&](int host, const QString& name) -> int {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.1.%1").arg(host)));
+        BoundGuest& guest = *guests.back();
+        if (!guest.waitConnected())
+            return -1;
+        const qsizetype queued = rig.service->waitingJoins();
+        guest.join(QStringLiteral("abcd1234"), name);
+        if (!QTest::qWaitFor([&] { return rig.service->waitingJoins() == queued + 1; }, 5000))
+            return -2;
+        int turns = 0;
+        while (!guest.kinds().contains(QStringLiteral("joined")) && turns < 5) {
+            const qsizetype before = rig.service->waitingJoins();
+            turn();
+            ++turns;
+            if (rig.service->waitingJoins() != before - 1)
+                return -3;
+            QTest::qWait(20);
+        }
+        return QTest::qWaitFor([&] { return guest.kinds().contains(QStringLiteral("joined")); }, 5000) && !guest.gone
+                   ? turns
+                   : -4;
+    };
+
+    // While /64s refused nothing yet still wait with eight joins each, the
+    // guest of one join waiting goes first.
+    QCOMPARE(guestJoins(200, QStringLiteral("Guest 0")), 1);
+    // The /64s not refused yet take the next turns, one a second.
+    for (int h = CallService::kMaxFailedJoins + 2; h <= kNetworks; ++h) {
+        const qsizetype before = rig.service->waitingJoins();
+        turn();
+        QCOMPARE(rig.service->waitingJoins(), before - 1);
+    }
+    // Every guessing /64 was refused: clean ones go first, three in a row,
+    // and so does the first guest's /64 again (it joined, it guessed
+    // nothing).
+    for (int g = 1; g < 4; ++g)
+        QCOMPARE(guestJoins(200 + g, QStringLiteral("Guest %1").arg(g)), 1);
+    QCOMPARE(guestJoins(200, QStringLiteral("Guest 0")), 1);
+}
+
 void CallServiceTest::joinedAndReplaced()
 {
     Rig rig;
@@ -602,6 +691,48 @@ void CallServiceTest::guestNames_data()
     QTest::newRow("the host's name full-width") << "ＺＥＶＯ" << "ＺＥＶＯ (게스트)";
     QTest::newRow("the host's name with an invisible mark") << "ZE\u200bVO" << "ZE\u200bVO (게스트)";
     QTest::newRow("more than the host's name") << "ZEVO 2" << "ZEVO 2";
+    // Letters of other scripts that look the same, and marks that show nothing.
+    QTest::newRow("the host's name with a Greek capital Epsilon") << "Z\u0395VO" << "Z\u0395VO (게스트)";
+    QTest::newRow("the host's name with a Cyrillic capital O") << "ZEV\u041e" << "ZEV\u041e (게스트)";
+    QTest::newRow("the host's name with a grapheme joiner") << "ZEVO\u034f" << "ZEVO\u034f (게스트)";
+    QTest::newRow("the host's name with a variation selector") << "ZEVO\ufe00" << "ZEVO\ufe00 (게스트)";
+    QTest::newRow("the host's name with a Hangul filler") << "ZEVO\u3164" << "ZEVO\u3164 (게스트)";
+    QTest::newRow("the host's name with a digit zero") << "zev0" << "zev0 (게스트)";
+    QTest::newRow("a Korean name") << "김제보" << "김제보";
+}
+
+void CallServiceTest::confusableSkeletons_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("case") << "ZEVO" << "zevo" << true;
+    QTest::newRow("full-width letters") << "ZEVO" << "\uff3a\uff25\uff36\uff2f" << true;
+    QTest::newRow("zero-width space") << "ZEVO" << "ZE\u200bVO" << true;
+    QTest::newRow("soft hyphen") << "ZEVO" << "ZE\u00adVO" << true;
+    QTest::newRow("Greek capital Epsilon") << "ZEVO" << "Z\u0395VO" << true;
+    QTest::newRow("Cyrillic small o") << "zevo" << "zev\u043e" << true;
+    QTest::newRow("digit one for small L") << "Hello" << "He1lo" << true;
+    QTest::newRow("runs of spaces") << "Kim Lee" << " Kim \t Lee " << true;
+    QTest::newRow("another letter") << "ZEVO" << "ZEVA" << false;
+    QTest::newRow("a letter more") << "ZEVO" << "ZEVOS" << false;
+    QTest::newRow("a space between") << "ZEVO" << "ZE VO" << false;
+    QTest::newRow("Greek small epsilon") << "zevo" << "z\u03b5vo" << false;
+    QTest::newRow("Korean") << "김제보" << "김재보" << false;
+}
+
+// Names that show alike have one skeleton, whatever their letters are.
+void CallServiceTest::confusableSkeletons()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    const QString a = CallService::confusableSkeleton(first);
+    const QString b = CallService::confusableSkeleton(second);
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    QCOMPARE(a == b, same);
+    // Nothing visible has none.
+    QCOMPARE(CallService::confusableSkeleton(QStringLiteral(" \u200b\u3164\ufe00 ")), QString());
 }
 
 void CallServiceTest::guestNames()

@@ -94,17 +94,20 @@ SharedBuffers::~SharedBuffers()
 }
 
 const SharedBuffers::Entry* SharedBuffers::create(qint64 size, const QString& metadata,
-                                                  bool pageWritable)
+                                                  bool pageWritable, std::shared_ptr<char> block)
 {
     if (size < 1 || quint64(size) > std::numeric_limits<size_t>::max())
         return nullptr;
-    char* memory = static_cast<char*>(std::calloc(size_t(size), 1));
-    if (!memory)
-        return nullptr;
+    if (!block) {
+        char* made = static_cast<char*>(std::calloc(size_t(size), 1));
+        if (!made)
+            return nullptr;
+        block = std::shared_ptr<char>(made, [](char* bytes) { std::free(bytes); });
+    }
     Entry entry;
     entry.id = nextId_++;
-    entry.block = std::shared_ptr<char>(memory, [](char* bytes) { std::free(bytes); });
-    entry.memory = memory;
+    entry.memory = block.get();
+    entry.block = std::move(block);
     entry.size = size;
     entry.pageWritable = pageWritable;
     const QJsonObject meta = QJsonDocument::fromJson(metadata.toUtf8()).object();

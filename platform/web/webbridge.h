@@ -113,10 +113,11 @@ public:
     SharedBuffers& operator=(const SharedBuffers&) = delete;
     ~SharedBuffers();
 
-    // Allocates a zero-filled buffer and takes the next id (from 1, never
-    // reused). Null when size is below 1 or memory runs out; no id is then
-    // used up.
-    const Entry* create(qint64 size, const QString& metadata, bool pageWritable);
+    // Allocates a zero-filled buffer (or takes `block`, when given: size
+    // zero-filled bytes the caller made) and takes the next id (from 1,
+    // never reused). Null when size is below 1 or memory runs out; no id is
+    // then used up.
+    const Entry* create(qint64 size, const QString& metadata, bool pageWritable, std::shared_ptr<char> block = {});
     // Frees the buffer with that memory; answers its id, 0 for none.
     int release(void* memory);
     // Frees every buffer; answers their ids in creation order.

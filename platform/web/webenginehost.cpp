@@ -3,6 +3,7 @@
 #include "platform/framepace.h"
 #include "platform/net/guardproxy.h"
 #include "platform/sysinfo.h"
+#include "platform/web/heldpages.h"
 #include "platform/web/pagesocket.h"
 
 #include <QtCore/QBuffer>
@@ -344,8 +345,9 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
 WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::make_shared<Capture>())
 {
     // Every page's requests go through the program's proxy, and wait for it
-    // until it runs.
-    net::GuardProxy::start();
+    // until it runs (in the held-page process, through the program's).
+    if (!isHeldPageProcess())
+        net::GuardProxy::start();
     capture_->host = this;
     // Named, so that a report of a long job on the GUI thread says which.
     snapshotTimer_.setObjectName(QStringLiteral("webhost refresh"));
@@ -367,6 +369,7 @@ WebEngineHost::WebEngineHost(QObject* parent) : WebHost(parent), capture_(std::m
 
 WebEngineHost::~WebEngineHost()
 {
+    held_.reset();
     {
         QMutexLocker lock(&capture_->lock);
         capture_->alive = false;
@@ -396,6 +399,11 @@ WebEngineHost::~WebEngineHost()
 void WebEngineHost::setOptions(const WebHostOptions& options)
 {
     options_ = options;
+    // A page held to addresses elsewhere runs in the held-page process
+    // (heldpages.h), never in this one.
+    held_.reset();
+    if (options_.elsewhereOnly && !isHeldPageProcess())
+        held_ = std::make_unique<HeldPage>(this, options_);
 }
 
 void WebEngineHost::setLocalContent(const QString& host, ContentProvider provider)
@@ -408,6 +416,10 @@ void WebEngineHost::setLocalContent(const QString& host, ContentProvider provide
 
 void WebEngineHost::start(const QSize& size, const QString& address, const QString& styleSheet)
 {
+    if (held_) {
+        held_->start(size, address.isEmpty() ? pending_ : address, styleSheet);
+        return;
+    }
     size_ = (size.width() < 0 || size.height() < 0) ? QSize(1920, 1080) : size;
     styleSheet_ = styleSheet;
     if (page_ || starting_)
@@ -565,6 +577,11 @@ void WebEngineHost::fail(const QString& address)
 
 void WebEngineHost::navigate(const QString& address)
 {
+    if (held_) {
+        pending_ = address;
+        held_->navigate(address);
+        return;
+    }
     if (!page_ || starting_) {
         pending_ = address;
         return;
@@ -572,7 +589,7 @@ void WebEngineHost::navigate(const QString& address)
     current_ = address;
     // A held page's requests are judged by the program's proxy: without
     // it pointed at, none loads.
-    if (options_.elsewhereOnly && net::GuardProxy::webPort() == 0) {
+    if (options_.elsewhereOnly && !isHeldPageProcess() && net::GuardProxy::webPort() == 0) {
         fail(address);
         return;
     }
@@ -616,18 +633,26 @@ void WebEngineHost::navigate(const QString& address)
 
 void WebEngineHost::goBack()
 {
-    if (page_)
+    if (held_)
+        held_->goBack();
+    else if (page_)
         page_->triggerAction(QWebEnginePage::Back);
 }
 
 void WebEngineHost::goForward()
 {
-    if (page_)
+    if (held_)
+        held_->goForward();
+    else if (page_)
         page_->triggerAction(QWebEnginePage::Forward);
 }
 
 void WebEngineHost::reload()
 {
+    if (held_) {
+        held_->reload();
+        return;
+    }
     if (!page_)
         return;
     if (options_.localPagesAsHttps && provider_ && isLocalHttps(QUrl(current_))) {
@@ -639,6 +664,10 @@ void WebEngineHost::reload()
 
 void WebEngineHost::resize(const QSize& size)
 {
+    if (held_) {
+        held_->resize(size);
+        return;
+    }
     if (size.width() < 0 || size.height() < 0 || size == size_)
         return;
     size_ = size;
@@ -712,6 +741,10 @@ void WebEngineHost::flushAnnouncements()
 
 void WebEngineHost::runScript(const QString& script, int id)
 {
+    if (held_) {
+        held_->runScript(script, id);
+        return;
+    }
     if (!page_) {
         emit scriptResult(id, QString(), false);
         return;
@@ -740,6 +773,10 @@ void WebEngineHost::runScript(const QString& script, int id)
 
 void WebEngineHost::postMessage(const QString& text)
 {
+    if (held_) {
+        held_->postMessage(text);
+        return;
+    }
     evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__message(%1)")
                  .arg(jsonStringLiteral(text)));
 }
@@ -772,9 +809,17 @@ void WebEngineHost::pageMessage(const QString& handler, const QJsonValue& body)
 
 void* WebEngineHost::createSharedBuffer(qint64 size, const QString& metadata, bool pageWritable)
 {
+    if (held_)
+        return held_->createSharedBuffer(size, metadata, pageWritable);
+    return adoptSharedBuffer({}, size, metadata, pageWritable);
+}
+
+void* WebEngineHost::adoptSharedBuffer(std::shared_ptr<char> block, qint64 size, const QString& metadata,
+                                       bool pageWritable)
+{
     if (!page_)
         return nullptr;
-    const SharedBuffers::Entry* entry = buffers_->create(size, metadata, pageWritable);
+    const SharedBuffers::Entry* entry = buffers_->create(size, metadata, pageWritable, std::move(block));
     if (!entry)
         return nullptr;
     // The page learns of the buffer once this pass of the event loop is
@@ -792,6 +837,10 @@ void* WebEngineHost::createSharedBuffer(qint64 size, const QString& metadata, bo
 
 void WebEngineHost::releaseSharedBuffer(void* memory)
 {
+    if (held_) {
+        held_->releaseSharedBuffer(memory);
+        return;
+    }
     const int id = buffers_->release(memory);
     if (id)
         evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__release(%1)").arg(id));
@@ -801,6 +850,10 @@ void WebEngineHost::releaseSharedBuffer(void* memory)
 
 void WebEngineHost::releaseSharedBuffers()
 {
+    if (held_) {
+        held_->releaseSharedBuffers();
+        return;
+    }
     for (int id : buffers_->releaseAll())
         evaluate(QStringLiteral("window.__zevoWebView&&window.__zevoWebView.__release(%1)").arg(id));
     ringTimer_.stop();
@@ -1088,23 +1141,30 @@ bool WebEngineHost::eventFilter(QObject* watched, QEvent* event)
     return WebHost::eventFilter(watched, event);
 }
 
+QSize WebEngineHost::pageSize() const
+{
+    return held_ ? held_->pageSize() : size_;
+}
+
 double WebEngineHost::framesPerSecond() const
 {
-    return capture_->fps.load();
+    return held_ ? held_->framesPerSecond() : capture_->fps.load();
 }
 
 qint64 WebEngineHost::framesDelivered() const
 {
-    return capture_->total.load();
+    return held_ ? held_->framesDelivered() : capture_->total.load();
 }
 
 qint64 WebEngineHost::framesReplaced() const
 {
-    return capture_->replaced.load();
+    return held_ ? held_->framesReplaced() : capture_->replaced.load();
 }
 
 QImage WebEngineHost::latestFrame() const
 {
+    if (held_)
+        return held_->latestFrame();
     QMutexLocker lock(&capture_->lock);
     return capture_->last;
 }
@@ -1127,6 +1187,10 @@ QWidget* WebEngineHost::inputTarget() const
 void WebEngineHost::sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons,
                               Qt::KeyboardModifiers modifiers, int wheelDelta)
 {
+    if (held_) {
+        held_->sendMouse(kind, point, buttons, modifiers, wheelDelta);
+        return;
+    }
     QWidget* target = inputTarget();
     if (!target)
         return;
@@ -1244,6 +1308,10 @@ namespace tolv::platform::web {
 void WebEngineHost::sendKey(bool pressed, quint32 nativeKey, const QString& text,
                             Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
+    if (held_) {
+        held_->sendKey(pressed, nativeKey, text, modifiers, autoRepeat);
+        return;
+    }
     QWidget* target = inputTarget();
     if (!target)
         return;

@@ -14,6 +14,10 @@
 // its zygote process and waits for it to start, 50 ms and more of the GUI
 // thread (more on a loaded machine).
 //
+// A host whose options hold its pages to addresses elsewhere runs its page
+// in the held-page process (heldpages.h): every call goes there, and its
+// signals and pictures come from there.
+//
 // Only this library sees Qt WebEngine; the rest of the program uses
 // platform/web/webhost.h.
 //
@@ -50,6 +54,7 @@ class QWebEngineView;
 
 namespace tolv::platform::web {
 
+class HeldPage;
 class PageSocketServer;
 class WebEngineHost;
 
@@ -138,8 +143,15 @@ public:
     void sendKey(bool pressed, quint32 nativeKey, const QString& text,
                  Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
 
+    // A shared buffer on memory the caller made (zero-filled, size bytes,
+    // kept while the block lives; the held-page process's buffers of the
+    // program's memory), as createSharedBuffer; null before the page
+    // exists.
+    void* adoptSharedBuffer(std::shared_ptr<char> block, qint64 size, const QString& metadata, bool pageWritable);
+    // Whether the page exists (start has made it).
+    bool hasPage() const { return page_ && !starting_; }
     // The page size now (tests and the owner's log line).
-    QSize pageSize() const { return size_; }
+    QSize pageSize() const;
     // Changed pictures delivered since start.
     qint64 framesDelivered() const;
     qint64 framesReplaced() const override;
@@ -217,6 +229,9 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     WebHostOptions options_;
+    // The page, when it is held to addresses elsewhere: it runs in the
+    // held-page process, and every call goes there.
+    std::unique_ptr<HeldPage> held_;
     QSize size_{1920, 1080};
     QString pending_;
     // start made the pieces of the page that have not all run yet.

@@ -1,5 +1,6 @@
 #include "platform/web/webhost.h"
 
+#include "platform/web/heldpages.h"
 #include "platform/web/webenginehost.h"
 
 #include "platform/net/guardproxy.h"
@@ -13,6 +14,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace tolv::platform {
 
 namespace {
@@ -20,6 +24,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcWebHost, "tolv.webhost")
 
 bool g_sandboxOff = false;
+bool g_heldPageProcess = false;
 
 // Takes "--proxy-server=<value>" out of the engine's switches and answers
 // the value (the last one given); empty when there is none.
@@ -37,14 +42,71 @@ QByteArray takeProxySwitch(QByteArray& flags)
     return value;
 }
 
-} // namespace
+// Takes every "<name>=<value>" of the switches named out of the engine's
+// switches.
+void dropSwitches(QByteArray& flags, std::initializer_list<const char*> names)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray& word : flags.split(' ')) {
+        const bool named = std::any_of(names.begin(), names.end(), [&](const char* name) { return word.startsWith(name); });
+        if (!named && !word.isEmpty())
+            kept.append(word);
+    }
+    flags = kept.join(' ');
+}
 
-void prepareWebHosts()
+void registerHostScheme()
 {
     QWebEngineUrlScheme scheme("zevo-host");
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// The engine's sandbox cannot start as root.
+void sandboxAsRootAllows()
+{
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        g_sandboxOff = true;
+    }
+}
+
+} // namespace
+
+namespace web {
+
+bool isHeldPageProcess()
+{
+    return g_heldPageProcess;
+}
+
+void prepareHeldPageProcess(quint16 proxyPort)
+{
+    g_heldPageProcess = true;
+    registerHostScheme();
+    // The program's switches came with its environment; its proxy switches
+    // are replaced. Everything goes through the program's guard proxy,
+    // loopback's too; real-time media only through a proxy (an http proxy
+    // carries none: so no media of its own leaves), and no name is looked
+    // up here (the guard does that). The engine's own log lines are left
+    // out: a page could have it write one for every socket it is refused.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    dropSwitches(flags, {"--proxy-server=", "--proxy-bypass-list=", "--force-webrtc-ip-handling-policy=",
+                         "--host-resolver-rules=", "--log-level="});
+    flags += " --proxy-server=http://127.0.0.1:" + QByteArray::number(proxyPort)
+             + " --proxy-bypass-list=<-loopback> --force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+               " --host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\" --log-level=3";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    sandboxAsRootAllows();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+} // namespace web
+
+void prepareWebHosts()
+{
+    registerHostScheme();
 
     // Pages keep running at full speed although never shown, and local
     // network addresses appear in real-time connection candidates: the call
@@ -84,11 +146,7 @@ void prepareWebHosts()
     flags = flags.isEmpty() ? ours : flags + ' ' + ours;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 
-    // The engine's sandbox cannot start as root.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        g_sandboxOff = true;
-    }
+    sandboxAsRootAllows();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

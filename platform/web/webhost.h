@@ -61,7 +61,10 @@ struct WebHostOptions {
     // make, their frames', scripts', redirects' and WebSockets' too, reaches
     // only addresses elsewhere, none of this computer. Their profile's
     // User-Agent carries the held mark, by which the program's proxy, which
-    // every page goes through, judges each (platform/net/guardproxy.h).
+    // every page goes through, judges each (platform/net/guardproxy.h); and
+    // they run in the held-page process, whose sockets reach only that
+    // proxy, so nothing else they send (real-time connections) reaches
+    // this computer either (platform/web/heldpages.h).
     bool elsewhereOnly = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/web/heldpages.h"
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
 
@@ -15,11 +16,14 @@
 #include <QtCore/QWaitCondition>
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QTcpSocket>
+#include <QtNetwork/QUdpSocket>
 #include <QtTest/QtTest>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -1009,6 +1013,180 @@ private slots:
         auto own = started(secret);
         QVERIFY(own);
         QCOMPARE(eval(own.get(), QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("\"secret\""));
+    }
+
+    // A held page's real-time connections (STUN and TURN servers, over
+    // UDP and TCP, and remote candidates) aimed at this computer, on
+    // loopback and at its own address, send nothing there: the page runs
+    // in the held-page process, whose sockets reach only the guard. The
+    // operator's page with the same script does reach the canaries (the
+    // check sees what it looks for).
+    void heldPagesSendNothingAroundTheGuard()
+    {
+        const QHostAddress lan = tolv::test::lanAddress();
+        if (lan.isNull())
+            QSKIP("this machine has no address besides loopback");
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::AnyIPv4, 0));
+        QTcpServer tcp;
+        QVERIFY(tcp.listen(QHostAddress::AnyIPv4));
+        QStringList canary;
+        connect(&udp, &QUdpSocket::readyRead, this, [&] {
+            while (udp.hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = udp.receiveDatagram();
+                canary << QStringLiteral("udp to %1").arg(datagram.destinationAddress().toString());
+            }
+        });
+        connect(&tcp, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* socket = tcp.nextPendingConnection()) {
+                canary << QStringLiteral("tcp from %1").arg(socket->peerAddress().toString());
+                socket->deleteLater();
+            }
+        });
+        PageServer outside(QHostAddress::Any);
+        QVERIFY(outside.server.isListening());
+        const tolv::platform::net::HostTableForTests names({{QStringLiteral("outside.test"), {lan}}});
+        const tolv::platform::net::OwnAddressesForTests otherComputer({});
+        const QString u = QString::number(udp.localPort());
+        const QString t = QString::number(tcp.serverPort());
+        // Two connections: one with the servers, one answered by the other
+        // with candidates at the canaries; window.done once gathering ends,
+        // or after 6 s (the engine tries them about once a second).
+        const QString script = QStringLiteral(
+            "<script>window.log=[];setTimeout(function(){window.done=true},6000);var servers=[{urls:'stun:127.0.0.1:@U@'},{urls:'stun:@LAN@:@U@'},"
+            "{urls:['turn:127.0.0.1:@U@?transport=udp','turn:@LAN@:@U@?transport=udp',"
+            "'turn:127.0.0.1:@T@?transport=tcp','turn:@LAN@:@T@?transport=tcp'],username:'u',credential:'c'}];"
+            "try{var a=new RTCPeerConnection({iceServers:servers}),b=new RTCPeerConnection();a.createDataChannel('x');"
+            "a.onicegatheringstatechange=function(){if(a.iceGatheringState==='complete')setTimeout(function(){window.done=true},2000);};"
+            "a.createOffer().then(function(o){return a.setLocalDescription(o);}).then(function(){return b.setRemoteDescription(a.localDescription);})"
+            ".then(function(){return b.createAnswer();}).then(function(o){return a.setRemoteDescription(o);}).then(function(){"
+            "['127.0.0.1','@LAN@'].forEach(function(h,i){"
+            "a.addIceCandidate({candidate:'candidate:'+(i+7)+' 1 udp 2122260223 '+h+' @U@ typ host',sdpMid:'0',sdpMLineIndex:0});"
+            "a.addIceCandidate({candidate:'candidate:'+(i+9)+' 1 tcp 1518280447 '+h+' @T@ typ host tcptype passive',sdpMid:'0',sdpMLineIndex:0});});"
+            "}).catch(function(e){window.log.push(String(e));window.done=true;});}catch(e){window.log.push(String(e));window.done=true;}"
+            "</script><p>rtc</p>")
+                                   .replace(QLatin1String("@LAN@"), lan.toString())
+                                   .replace(QLatin1String("@U@"), u)
+                                   .replace(QLatin1String("@T@"), t);
+        outside.pages.insert("/rtc", script.toUtf8());
+
+        // The operator's page reaches them.
+        auto own = started(page(QStringLiteral("rtc-own.html"), script), QSize(100, 100));
+        QVERIFY(own);
+        QTRY_VERIFY_WITH_TIMEOUT(canary.size() >= 2, kWait);
+        own.reset();
+        QTest::qWait(500);
+        canary.clear();
+
+        tolv::platform::WebHostOptions held;
+        held.elsewhereOnly = true;
+        auto host = started(QStringLiteral("http://outside.test:%1/rtc").arg(outside.server.serverPort()), QSize(100, 100),
+                            held);
+        QVERIFY(host);
+        QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
+        QVERIFY2(canary.isEmpty(), qPrintable(canary.join(u',')));
+    }
+
+    // A held page works across its process: pictures, messages both ways,
+    // script results, its sound ring and the program's ring in shared
+    // memory, clicks; when the process ends, the page opens again in a new
+    // one.
+    void heldPageInItsOwnProcess()
+    {
+        const QHostAddress lan = tolv::test::lanAddress();
+        if (lan.isNull())
+            QSKIP("this machine has no address besides loopback");
+        PageServer outside(QHostAddress::Any);
+        QVERIFY(outside.server.isListening());
+        const tolv::platform::net::HostTableForTests names({{QStringLiteral("outside.test"), {lan}}});
+        const tolv::platform::net::OwnAddressesForTests otherComputer({});
+        outside.pages.insert(
+            "/held",
+            QByteArray("<body style='margin:0;background:transparent'><div style='position:absolute;left:20px;top:10px;"
+                       "width:30px;height:30px;background:rgb(255,0,0)'></div><script>window.rings={};window.clicks=0;"
+                       "addEventListener('mousedown',function(){window.clicks++;});"
+                       "window.__zevoWebView.addEventListener('message',function(e){"
+                       "window.__zevoWebView.postMessage('echo:'+e.data);});"
+                       "window.__zevoWebView.addEventListener('sharedbufferreceived',function(e){var b=e.getBuffer();"
+                       "window.rings[e.additionalData.name]={h:new Uint32Array(b,0,16),f:new Float32Array(b,64)};});"
+                       "function pageWrite(n){var r=window.rings.up;var w=r.h[1];var cap=r.f.length/2;"
+                       "for(var i=0;i<n;++i){r.f[((w+i)%cap)*2]=w+i;}r.h[1]=w+n;}"
+                       "window.__zevoWebView.postMessage('hello');</script></body>"));
+        tolv::platform::WebHostOptions held;
+        held.elsewhereOnly = true;
+        WebEngineHost host;
+        host.setOptions(held);
+        QImage last;
+        QMutex lock;
+        host.onFrame = [&](const QImage& picture) {
+            QMutexLocker locked(&lock);
+            last = picture;
+        };
+        QSignalSpy messages(&host, &WebHost::messageReceived);
+        QSignalSpy loaded(&host, &WebHost::loadFinished);
+        host.start(QSize(120, 60), QStringLiteral("http://outside.test:%1/held").arg(outside.server.serverPort()), QString());
+        QVERIFY(loaded.wait(kWait));
+        QVERIFY(loaded.first().at(0).toBool());
+        QVERIFY(tolv::platform::web::heldPageProcessId() > 0);
+        QVERIFY(tolv::platform::web::heldPageProcessId() != QCoreApplication::applicationPid());
+        const auto red = [&] {
+            QMutexLocker locked(&lock);
+            return !last.isNull() && last.size() == QSize(120, 60) && last.pixel(35, 25) == qRgba(255, 0, 0, 255)
+                   && qAlpha(last.pixel(100, 50)) == 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(red(), kWait);
+        QCOMPARE(host.latestFrame().pixel(35, 25), qRgba(255, 0, 0, 255));
+        QVERIFY(host.framesDelivered() > 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(messages.size() >= 1, kWait);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("hello"));
+        host.postMessage(QStringLiteral("x\"y"));
+        QTRY_VERIFY_WITH_TIMEOUT(messages.size() >= 2, kWait);
+        QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("echo:x\"y"));
+        QCOMPARE(eval(&host, QStringLiteral("6*7")), QStringLiteral("42"));
+
+        void* up = host.createSharedBuffer(64 + 8 * 16, QStringLiteral("{\"name\":\"up\",\"frames\":16}"), true);
+        QVERIFY(up);
+        QVERIFY(until(&host, QStringLiteral("!!window.rings.up")));
+        eval(&host, QStringLiteral("pageWrite(3)"));
+        QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(up), 3u, kWait);
+        QCOMPARE(reinterpret_cast<const float*>(static_cast<char*>(up) + 64)[4], 2.0f);
+        void* down = host.createSharedBuffer(64 + 8 * 16, QStringLiteral("{\"name\":\"down\",\"frames\":16}"), false);
+        QVERIFY(down);
+        QVERIFY(until(&host, QStringLiteral("!!window.rings.down")));
+        QTest::qWait(50); // the first push carries the header only
+        reinterpret_cast<float*>(static_cast<char*>(down) + 64)[2] = 1.5f;
+        tolv::platform::web::setRingCounter(down, 2);
+        QVERIFY(until(&host, QStringLiteral("window.rings.down.h[1]===2&&window.rings.down.f[2]===1.5")));
+
+        host.sendMouse(0, QPoint(30, 20), Qt::NoButton, Qt::NoModifier, 0);
+        host.sendMouse(1, QPoint(30, 20), Qt::LeftButton, Qt::NoModifier, 0);
+        host.sendMouse(2, QPoint(30, 20), Qt::NoButton, Qt::NoModifier, 0);
+        QVERIFY(until(&host, QStringLiteral("window.clicks===1")));
+
+        // The process ends: a new one opens the page again (a new document,
+        // as a reload is: it learns of the buffers made from then on).
+        const qint64 first = tolv::platform::web::heldPageProcessId();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Held pages: their process ended")));
+        ::kill(pid_t(first), SIGKILL);
+        loaded.clear();
+        QVERIFY(loaded.wait(kWait));
+        QVERIFY(loaded.first().at(0).toBool());
+        QTRY_VERIFY(tolv::platform::web::heldPageProcessId() > 0);
+        QVERIFY(tolv::platform::web::heldPageProcessId() != first);
+        QCOMPARE(eval(&host, QStringLiteral("6*7")), QStringLiteral("42"));
+        host.releaseSharedBuffer(up);
+        up = host.createSharedBuffer(64 + 8 * 16, QStringLiteral("{\"name\":\"up\",\"frames\":16}"), true);
+        QVERIFY(up);
+        QVERIFY(until(&host, QStringLiteral("!!window.rings.up")));
+        eval(&host, QStringLiteral("pageWrite(5)"));
+        QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(up), 5u, kWait);
+        {
+            QMutexLocker locked(&lock);
+            last = QImage();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(red(), kWait);
+        host.releaseSharedBuffers();
     }
 
     void addressesWithoutAScheme()

@@ -1,0 +1,674 @@
+#include "platform/web/heldpages.h"
+
+#include "platform/net/guardproxy.h"
+#include "platform/web/heldchannel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDataStream>
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
+#include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+
+#include <atomic>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef ZEVO_HELD_PAGES_BUILT
+#define ZEVO_HELD_PAGES_BUILT ""
+#endif
+
+namespace tolv::platform::web {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHeld, "tolv.webhost.held")
+
+std::atomic<qint64> g_processId{0};
+
+// Restarts of the process within a minute before held pages fail instead.
+constexpr int kRestartsAMinute = 3;
+// The largest picture the process may hand over.
+constexpr int kMaxSide = 16384;
+constexpr qint64 kMaxSlotBytes = qint64(kMaxSide) * 4 * 4096;
+constexpr int kMaxSlots = 4;
+
+QString cannotOpen(const QString& address)
+{
+    return QCoreApplication::translate("tolv::platform::web::WebEngineHost", "페이지를 열 수 없습니다: %1").arg(address);
+}
+
+struct Region {
+    int descriptor = -1;
+    void* memory = nullptr;
+    qint64 size = 0;
+
+    void drop()
+    {
+        unmapShared(memory, size);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        *this = Region();
+    }
+};
+
+struct Buffer {
+    qint64 token = 0;
+    Region region;
+    QString metadata;
+    bool pageWritable = false;
+};
+
+} // namespace
+
+struct HeldPageState {
+    qint32 id = 0;
+    QPointer<WebHost> host;
+    WebHost* deliverTo = nullptr; // while alive, for the link's thread
+
+    // What the process is told again when it starts anew; under lock.
+    mutable QMutex lock;
+    bool alive = true;
+    WebHostOptions options;
+    bool started = false;
+    QSize size;
+    QString address;
+    QString styleSheet;
+    std::vector<Buffer> buffers;
+    qint64 nextToken = 1;
+
+    // The pictures (the link's thread), under lock.
+    Region frames;
+    qint64 generation = -1;
+    qint64 slotBytes = 0;
+    int slotCount = 0;
+    QImage latest;
+    double fps = 0;
+    qint64 replaced = 0;
+    qint64 delivered = 0;
+};
+
+namespace {
+
+QByteArray optionsBytes(const WebHostOptions& o)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << o.dataFolder << o.browserArguments << o.disabledFeatures << o.mediaDevices << o.muted << o.documentScripts;
+    return bytes;
+}
+
+HeldMessage message(HeldType type, qint32 page, QList<QByteArray> fields = {})
+{
+    return HeldMessage{type, page, std::move(fields)};
+}
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+// The link to the held-page process, on its own thread.
+class HeldPageLink : public QObject {
+public:
+    static HeldPageLink* instance()
+    {
+        static HeldPageLink* link = [] {
+            auto* made = new HeldPageLink();
+            auto* thread = new QThread();
+            thread->setObjectName(QStringLiteral("zevo.heldpages"));
+            made->moveToThread(thread);
+            thread->start();
+            // The process goes with the program.
+            qAddPostRoutine([] {
+                HeldPageLink* self = HeldPageLink::instance();
+                QThread* running = self->thread();
+                QMetaObject::invokeMethod(self, [self] { self->end(); }, Qt::BlockingQueuedConnection);
+                running->quit();
+                running->wait();
+            });
+            return made;
+        }();
+        return link;
+    }
+
+    void attach(const std::shared_ptr<HeldPageState>& page)
+    {
+        {
+            QMutexLocker lock(&pagesLock_);
+            pages_.insert(page->id, page);
+        }
+        QMetaObject::invokeMethod(this, [this, page] { open(*page); }, Qt::QueuedConnection);
+    }
+
+    void detach(qint32 id)
+    {
+        {
+            QMutexLocker lock(&pagesLock_);
+            pages_.remove(id);
+        }
+        send(message(HeldType::Close, id));
+    }
+
+    void send(const HeldMessage& m, int descriptor = -1)
+    {
+        QMutexLocker lock(&channelLock_);
+        if (channel_)
+            channel_->send(m, descriptor);
+    }
+
+private:
+    // On the link's thread from here on.
+
+    // Starts the process when none runs, else tells it of the page.
+    void open(const HeldPageState& page)
+    {
+        if (!process_) {
+            startProcess();
+            return;
+        }
+        tell(page);
+    }
+
+    void tell(const HeldPageState& page)
+    {
+        QMutexLocker lock(&page.lock);
+        if (!page.alive || !page.started)
+            return;
+        send(message(HeldType::Open, page.id,
+                     {optionsBytes(page.options), heldNumber(page.size.width()), heldNumber(page.size.height()),
+                      utf8(page.address), utf8(page.styleSheet)}));
+        for (const Buffer& buffer : page.buffers)
+            send(message(HeldType::Buffer, page.id,
+                         {heldNumber(buffer.token), heldNumber(buffer.region.size), utf8(buffer.metadata),
+                          heldNumber(buffer.pageWritable ? 1 : 0)}),
+                 buffer.region.descriptor);
+    }
+
+    QList<std::shared_ptr<HeldPageState>> pages() const
+    {
+        QMutexLocker lock(&pagesLock_);
+        return pages_.values();
+    }
+
+    void failAll()
+    {
+        for (const auto& page : pages()) {
+            QString address;
+            {
+                QMutexLocker lock(&page->lock);
+                address = page->address;
+            }
+            // On the GUI thread, where the host lives (and may be gone by then).
+            QMetaObject::invokeMethod(
+                qApp,
+                [host = page->host, address] {
+                    if (host)
+                        emit host->failed(cannotOpen(address));
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void startProcess()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        starts_.removeIf([now](qint64 at) { return now - at > 60000; });
+        if (starts_.size() > kRestartsAMinute) {
+            qCWarning(lcHeld, "Held pages: their process ended %d times within a minute; held pages are not shown",
+                      int(starts_.size()));
+            failAll();
+            return;
+        }
+        starts_.append(now);
+        const QString program = heldPageProgram();
+        const QString proxy = net::GuardProxy::heldProxyUrl();
+        const int port = QUrl(proxy).port();
+        if (program.isEmpty() || port <= 0) {
+            qCWarning(lcHeld, "Held pages: %s; held pages are not shown",
+                      program.isEmpty() ? "the held-page program is missing" : "the guard proxy does not run");
+            failAll();
+            return;
+        }
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            failAll();
+            return;
+        }
+        process_ = new QProcess(this);
+        process_->setProgram(program);
+        process_->setArguments({QStringLiteral("--channel=3"), QStringLiteral("--proxy-port=%1").arg(port),
+                                QStringLiteral("--application=%1").arg(QCoreApplication::applicationName()),
+                                QStringLiteral("--organization=%1").arg(QCoreApplication::organizationName())});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process_->setProcessEnvironment(environment);
+        process_->setProcessChannelMode(QProcess::ForwardedChannels);
+        process_->setInputChannelMode(QProcess::ForwardedInputChannel);
+        const int child = pair[1];
+        process_->setChildProcessModifier([child] {
+            // The process's end of the pair becomes its descriptor 3, kept
+            // across exec; the process ends with the thread that made it.
+            if (child == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(child, 3);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+        connect(process_, &QProcess::finished, this, [this] { gone(); });
+        connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                gone();
+        });
+        process_->start();
+        g_processId = process_->processId();
+        ::close(pair[1]);
+        auto* channel = new HeldChannel(pair[0], this);
+        connect(channel, &HeldChannel::received, this, &HeldPageLink::received);
+        connect(channel, &HeldChannel::closed, this, [this] {
+            if (process_)
+                process_->kill();
+        });
+        {
+            QMutexLocker lock(&channelLock_);
+            channel_ = channel;
+        }
+        for (const auto& page : pages()) {
+            {
+                QMutexLocker lock(&page->lock);
+                page->frames.drop();
+                page->generation = -1;
+            }
+            tell(*page);
+        }
+    }
+
+    void gone()
+    {
+        if (!process_)
+            return;
+        process_->disconnect(this);
+        process_->deleteLater();
+        process_ = nullptr;
+        g_processId = 0;
+        {
+            QMutexLocker lock(&channelLock_);
+            if (channel_)
+                channel_->deleteLater();
+            channel_ = nullptr;
+        }
+        if (ending_)
+            return;
+        qCWarning(lcHeld, "Held pages: their process ended; it starts again with every held page");
+        if (!pages().isEmpty())
+            startProcess();
+    }
+
+    void end()
+    {
+        ending_ = true;
+        if (process_) {
+            process_->kill();
+            process_->waitForFinished(2000);
+        }
+        gone();
+    }
+
+    void received(const HeldMessage& m, int descriptor)
+    {
+        std::shared_ptr<HeldPageState> page;
+        {
+            QMutexLocker lock(&pagesLock_);
+            page = pages_.value(m.page);
+        }
+        if (!page) {
+            if (descriptor >= 0)
+                ::close(descriptor);
+            return;
+        }
+        switch (m.type) {
+        case HeldType::Frames:
+            takeFrames(*page, m, descriptor);
+            return;
+        case HeldType::Frame:
+            deliver(*page, m);
+            break;
+        case HeldType::Message:
+            emitOnHost(page, [text = m.text(0)](WebHost* host) { emit host->messageReceived(text); });
+            break;
+        case HeldType::ScriptResult:
+            emitOnHost(page, [id = int(m.number(0)), result = m.text(1), ok = m.number(2) != 0](WebHost* host) {
+                emit host->scriptResult(id, result, ok);
+            });
+            break;
+        case HeldType::Loaded:
+            emitOnHost(page, [ok = m.number(0) != 0, address = m.text(1)](WebHost* host) {
+                emit host->loadFinished(ok, address);
+            });
+            break;
+        case HeldType::Failed: {
+            // The process has no translations: a page it cannot open is
+            // told in this program's language.
+            static const QString untranslated = QStringLiteral("페이지를 열 수 없습니다: ");
+            QString text = m.text(0);
+            if (text.startsWith(untranslated))
+                text = cannotOpen(text.mid(untranslated.size()));
+            emitOnHost(page, [text](WebHost* host) { emit host->failed(text); });
+            break;
+        }
+        default:
+            break;
+        }
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+
+    template <typename Emit>
+    void emitOnHost(const std::shared_ptr<HeldPageState>& page, Emit emitter)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [host = page->host, emitter] {
+                if (host)
+                    emitter(host.data());
+            },
+            Qt::QueuedConnection);
+    }
+
+    void takeFrames(HeldPageState& page, const HeldMessage& m, int descriptor)
+    {
+        const qint64 generation = m.number(0, -1);
+        const qint64 slotBytes = m.number(1);
+        const qint64 slotCount = m.number(2);
+        QMutexLocker lock(&page.lock);
+        page.frames.drop();
+        if (generation < 0 || slotBytes < 4 || slotBytes > kMaxSlotBytes || slotCount < 1 || slotCount > kMaxSlots) {
+            if (descriptor >= 0)
+                ::close(descriptor);
+            return;
+        }
+        void* memory = mapShared(descriptor, slotBytes * slotCount);
+        if (!memory) {
+            if (descriptor >= 0)
+                ::close(descriptor);
+            return;
+        }
+        page.frames = Region{descriptor, memory, slotBytes * slotCount};
+        page.generation = generation;
+        page.slotBytes = slotBytes;
+        page.slotCount = int(slotCount);
+    }
+
+    void deliver(HeldPageState& page, const HeldMessage& m)
+    {
+        const qint64 generation = m.number(0, -1);
+        const qint64 slot = m.number(1, -1);
+        const qint64 width = m.number(2);
+        const qint64 height = m.number(3);
+        const qint64 stride = m.number(4);
+        QMutexLocker lock(&page.lock);
+        if (!page.alive || generation != page.generation || slot < 0 || slot >= page.slotCount || width < 1
+            || height < 1 || width > kMaxSide || height > kMaxSide || stride < width * 4 || stride > width * 4 + 64
+            || stride * height > page.slotBytes)
+            return;
+        QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return;
+        const auto* from = static_cast<const uchar*>(page.frames.memory) + slot * page.slotBytes;
+        for (int y = 0; y < int(height); ++y)
+            std::memcpy(picture.scanLine(y), from + y * stride, size_t(width) * 4);
+        send(message(HeldType::FrameDone, page.id, {heldNumber(generation), heldNumber(slot)}));
+        page.fps = double(m.number(5)) / 1000.0;
+        page.replaced = m.number(6);
+        page.latest = picture;
+        ++page.delivered;
+        WebHost* host = page.deliverTo;
+        if (!host)
+            return;
+        if (host->onFrame)
+            host->onFrame(picture);
+        emit host->frameReady(picture);
+    }
+
+    mutable QMutex pagesLock_;
+    QHash<qint32, std::shared_ptr<HeldPageState>> pages_;
+    QMutex channelLock_;
+    HeldChannel* channel_ = nullptr;
+    QProcess* process_ = nullptr;
+    QList<qint64> starts_;
+    bool ending_ = false;
+};
+
+std::atomic<qint32> g_nextPage{1};
+
+} // namespace
+
+qint64 heldPageProcessId()
+{
+    return g_processId.load();
+}
+
+QString heldPageProgram()
+{
+    const QString given = qEnvironmentVariable("ZEVO_HELD_PAGES_PROGRAM");
+    if (!given.isEmpty())
+        return given;
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/zevo-heldpages");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    const QString built = QStringLiteral(ZEVO_HELD_PAGES_BUILT);
+    return QFileInfo(built).isExecutable() ? built : QString();
+}
+
+HeldPage::HeldPage(WebHost* host, const WebHostOptions& options)
+    : state_(std::make_shared<HeldPageState>())
+{
+    state_->id = g_nextPage++;
+    state_->host = host;
+    state_->deliverTo = host;
+    state_->options = options;
+}
+
+HeldPage::~HeldPage()
+{
+    if (state_->started)
+        HeldPageLink::instance()->detach(state_->id);
+    QMutexLocker lock(&state_->lock);
+    state_->alive = false;
+    state_->deliverTo = nullptr;
+    state_->frames.drop();
+    for (Buffer& buffer : state_->buffers)
+        buffer.region.drop();
+    state_->buffers.clear();
+}
+
+void HeldPage::start(const QSize& size, const QString& address, const QString& styleSheet)
+{
+    {
+        QMutexLocker lock(&state_->lock);
+        if (state_->started)
+            return;
+        state_->started = true;
+        state_->size = (size.width() < 0 || size.height() < 0) ? QSize(1920, 1080) : size;
+        if (!address.isEmpty())
+            state_->address = address;
+        state_->styleSheet = styleSheet;
+    }
+    HeldPageLink::instance()->attach(state_);
+}
+
+void HeldPage::navigate(const QString& address)
+{
+    bool started = false;
+    {
+        QMutexLocker lock(&state_->lock);
+        state_->address = address;
+        started = state_->started;
+    }
+    if (started)
+        HeldPageLink::instance()->send(message(HeldType::Navigate, state_->id, {utf8(address)}));
+}
+
+void HeldPage::goBack()
+{
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::Back, state_->id));
+}
+
+void HeldPage::goForward()
+{
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::Forward, state_->id));
+}
+
+void HeldPage::reload()
+{
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::Reload, state_->id));
+}
+
+void HeldPage::resize(const QSize& size)
+{
+    if (size.width() < 0 || size.height() < 0)
+        return;
+    {
+        QMutexLocker lock(&state_->lock);
+        if (size == state_->size)
+            return;
+        state_->size = size;
+    }
+    if (state_->started)
+        HeldPageLink::instance()->send(
+            message(HeldType::Resize, state_->id, {heldNumber(size.width()), heldNumber(size.height())}));
+}
+
+void HeldPage::runScript(const QString& script, int id)
+{
+    if (!state_->started) {
+        emit state_->host->scriptResult(id, QString(), false);
+        return;
+    }
+    HeldPageLink::instance()->send(message(HeldType::Script, state_->id, {utf8(script), heldNumber(id)}));
+}
+
+void HeldPage::postMessage(const QString& text)
+{
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::Post, state_->id, {utf8(text)}));
+}
+
+void HeldPage::sendMouse(int kind, const QPoint& point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                         int wheelDelta)
+{
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::Mouse, state_->id,
+                                               {heldNumber(kind), heldNumber(point.x()), heldNumber(point.y()),
+                                                heldNumber(int(buttons)), heldNumber(int(modifiers)),
+                                                heldNumber(wheelDelta)}));
+}
+
+void HeldPage::sendKey(bool pressed, quint32 nativeKey, const QString& text, Qt::KeyboardModifiers modifiers,
+                       bool autoRepeat)
+{
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::Key, state_->id,
+                                               {heldNumber(pressed ? 1 : 0), heldNumber(nativeKey), utf8(text),
+                                                heldNumber(int(modifiers)), heldNumber(autoRepeat ? 1 : 0)}));
+}
+
+void* HeldPage::createSharedBuffer(qint64 size, const QString& metadata, bool pageWritable)
+{
+    if (!state_->started || size < 1)
+        return nullptr;
+    const int descriptor = makeSharedMemory(size);
+    void* memory = mapShared(descriptor, size);
+    if (!memory) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return nullptr;
+    }
+    Buffer buffer{0, Region{descriptor, memory, size}, metadata, pageWritable};
+    {
+        QMutexLocker lock(&state_->lock);
+        buffer.token = state_->nextToken++;
+        state_->buffers.push_back(buffer);
+    }
+    HeldPageLink::instance()->send(message(HeldType::Buffer, state_->id,
+                                           {heldNumber(buffer.token), heldNumber(size), utf8(metadata),
+                                            heldNumber(pageWritable ? 1 : 0)}),
+                                   descriptor);
+    return memory;
+}
+
+void HeldPage::releaseSharedBuffer(void* memory)
+{
+    qint64 token = 0;
+    {
+        QMutexLocker lock(&state_->lock);
+        for (auto it = state_->buffers.begin(); it != state_->buffers.end(); ++it) {
+            if (it->region.memory == memory) {
+                token = it->token;
+                it->region.drop();
+                state_->buffers.erase(it);
+                break;
+            }
+        }
+    }
+    if (token)
+        HeldPageLink::instance()->send(message(HeldType::Release, state_->id, {heldNumber(token)}));
+}
+
+void HeldPage::releaseSharedBuffers()
+{
+    {
+        QMutexLocker lock(&state_->lock);
+        for (Buffer& buffer : state_->buffers)
+            buffer.region.drop();
+        state_->buffers.clear();
+    }
+    if (state_->started)
+        HeldPageLink::instance()->send(message(HeldType::ReleaseAll, state_->id));
+}
+
+double HeldPage::framesPerSecond() const
+{
+    QMutexLocker lock(&state_->lock);
+    return state_->fps;
+}
+
+qint64 HeldPage::framesReplaced() const
+{
+    QMutexLocker lock(&state_->lock);
+    return state_->replaced;
+}
+
+qint64 HeldPage::framesDelivered() const
+{
+    QMutexLocker lock(&state_->lock);
+    return state_->delivered;
+}
+
+QImage HeldPage::latestFrame() const
+{
+    QMutexLocker lock(&state_->lock);
+    return state_->latest;
+}
+
+QSize HeldPage::pageSize() const
+{
+    QMutexLocker lock(&state_->lock);
+    return state_->size;
+}
+
+} // namespace tolv::platform::web
