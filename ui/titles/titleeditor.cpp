@@ -460,9 +460,13 @@ void TitleEditor::showField()
         path_->setText(f->text.isEmpty() ? tr("(이미지 없음)") : QDir::toNativeSeparators(f->text));
         // The titles' picture store decodes off the GUI thread (no larger
         // than it keeps pictures): the preview shows what it holds and is
-        // shown again once the decoding ends.
+        // shown again once the decoding ends. Whether a picture is coming
+        // is asked first: a decoding that ends between the two look-ups
+        // then still shows the field again, instead of leaving the earlier
+        // picture up for good.
+        const bool coming = !f->text.isEmpty() && titlerender::pictureComing(f->text);
         const QImage picture = f->text.isEmpty() ? QImage() : titlerender::cachedImage(f->text);
-        if (!f->text.isEmpty() && titlerender::pictureComing(f->text))
+        if (coming)
             QTimer::singleShot(100, this, [this, name = f->name] {
                 if (const TitleField* now = field(); now && now->name == name)
                     showField();
