@@ -171,19 +171,13 @@ private slots:
 
     void pageScriptDrivesThePlayer()
     {
-        QString page = media::youtubepage::pageHtml();
-        QVERIFY(page.contains(QLatin1String("<!--ZEVO_ANONYMOUS-->")));
-        page.replace(QLatin1String("<!--ZEVO_ANONYMOUS-->"),
-                     QStringLiteral("<script>") + QLatin1String(kStandIn) + QStringLiteral("</script>"));
-        QFile file(dir_.filePath(QStringLiteral("player.html")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(page.toUtf8());
-        file.close();
+        const QString file = standInPage();
+        QVERIFY(!file.isEmpty());
 
         std::unique_ptr<platform::WebHost> host(platform::createWebHost(nullptr));
         QVERIFY(host);
         Events events(host.get());
-        QUrl address = QUrl::fromLocalFile(file.fileName());
+        QUrl address = QUrl::fromLocalFile(file);
         address.setQuery(QStringLiteral("v=%1&start=30&vol=80.4&mute=1&cc=1&cclang=ko&hl=ko&index=x&list=%2")
                              .arg(kId, QStringLiteral("bad!")));
         host->start(QSize(640, 360), address.toString(QUrl::FullyEncoded), QString());
@@ -322,6 +316,59 @@ private slots:
         youtubeconsent::withdraw();
     }
 
+    // An error of a page before is gone once a page whose player reports
+    // none has loaded: the first page's player error (no network), or a
+    // page that did not load after it. The first page's own error stays
+    // after that page loaded (inputWaitsForConsentThenPlays).
+    void aLaterPageClearsAnEarlierError_data()
+    {
+        QTest::addColumn<bool>("failedLoadBetween");
+        QTest::newRow("the first page's player error") << false;
+        QTest::newRow("a page that did not load") << true;
+    }
+    void aLaterPageClearsAnEarlierError()
+    {
+        QFETCH(bool, failedLoadBetween);
+        const QString file = standInPage();
+        QVERIFY(!file.isEmpty());
+        youtubeconsent::accept();
+        test::Production p(kOutput);
+        withYouTubeKind(p);
+        const QUuid key = addInput(p.engine, QStringLiteral("YouTube|%1|Title=Clip").arg(kId));
+        auto* source = qobject_cast<youtube::YouTubeSource*>(p.sources.source(key));
+        QVERIFY(source && source->link() && source->host());
+        platform::WebHost* host = source->host();
+        QSignalSpy loaded(host, &platform::WebHost::loadFinished);
+        QTRY_COMPARE_WITH_TIMEOUT(p.engine.input(key)->mediaError, media::YouTubePlayerLink::errorText(-1), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kWait);
+        QCOMPARE(p.engine.input(key)->mediaError, media::YouTubePlayerLink::errorText(-1));
+        QCOMPARE(p.engine.input(key)->youtube.status.error, -1);
+
+        if (failedLoadBetween) {
+            const QString notLoaded = QStringLiteral("YouTube input %1: the player page did not load")
+                                          .arg(key.toString(QUuid::WithoutBraces));
+            const int before = test::linesWith(notLoaded).size();
+            host->navigate(QStringLiteral("http://example.invalid/"));
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, kWait);
+            QCOMPARE(loaded.last().at(0).toBool(), false);
+            QCOMPARE(test::linesWith(notLoaded).size(), before + 1);
+            QCOMPARE(p.engine.input(key)->youtube.status.error, -1);
+        }
+
+        // A player page whose player loads and reports no error.
+        const int loads = loaded.size();
+        QUrl address = QUrl::fromLocalFile(file);
+        address.setQuery(QStringLiteral("v=") + kId);
+        host->navigate(address.toString(QUrl::FullyEncoded));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), loads + 1, kWait);
+        QCOMPARE(loaded.last().at(0).toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(host, QStringLiteral("String(!!window.__player)")), QStringLiteral("true"),
+                                  kWait);
+        QCOMPARE(p.engine.input(key)->mediaError, QString());
+        QCOMPARE(p.engine.input(key)->youtube.status.error, 0);
+        youtubeconsent::withdraw();
+    }
+
     void playerSettingsRebuildTheSource()
     {
         youtubeconsent::accept();
@@ -351,6 +398,21 @@ private slots:
     }
 
 private:
+    // The player page with the stand-in of YouTube's API in it, as a file;
+    // empty when it cannot be written.
+    QString standInPage()
+    {
+        QString page = media::youtubepage::pageHtml();
+        if (!page.contains(QLatin1String("<!--ZEVO_ANONYMOUS-->")))
+            return QString();
+        page.replace(QLatin1String("<!--ZEVO_ANONYMOUS-->"),
+                     QStringLiteral("<script>") + QLatin1String(kStandIn) + QStringLiteral("</script>"));
+        QFile file(dir_.filePath(QStringLiteral("player.html")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0)
+            return QString();
+        return file.fileName();
+    }
+
     QTemporaryDir dir_;
     FakeHttp oembed_;
 };

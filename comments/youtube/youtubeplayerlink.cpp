@@ -278,6 +278,14 @@ void YouTubePlayerLink::pageFailed(const QString& text, int code)
     engine_.reportMediaError(key_, errorText(code));
 }
 
+void YouTubePlayerLink::pageStarted()
+{
+    if (status_.error == 0)
+        return;
+    status_.error = 0;
+    reportStatus();
+}
+
 QString YouTubePlayerLink::errorText(int code)
 {
     const char* context = "tolv::media::YouTubePlayerLink";

@@ -45,6 +45,10 @@ public:
     bool handleMessage(const QString& text);
     // The page failed: the input shows errorText(code).
     void pageFailed(const QString& text, int code);
+    // A new page begins to load: the error of the page before is forgotten
+    // and the status reported without it. The input's message stays; the
+    // page's end of loading clears it unless this page reported an error.
+    void pageStarted();
     // The operator's text of a player error code.
     static QString errorText(int code);
 

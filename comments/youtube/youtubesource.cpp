@@ -72,6 +72,7 @@ void YouTubeSource::startYouTube(const InputItem& item)
         if (page)
             page->postMessage(text);
     }, this);
+    connect(host(), &platform::WebHost::loadStarted, link_, &YouTubePlayerLink::pageStarted);
 
     const youtube::Params& params = item.youtube;
     if (const qint64 resume = resumePosition(item); resume >= 0)

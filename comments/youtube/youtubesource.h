@@ -48,8 +48,10 @@ public:
 
 protected:
     bool takePlayerMessage(const QString& text) override;
-    // A loaded page clears the input's message unless the player reported
-    // an error: the page's script may fail before the page has loaded.
+    // A loaded page clears the input's message unless its player reported
+    // an error while it loaded: the page's script may fail before the page
+    // has loaded. An error of a page before it was forgotten when the load
+    // began (YouTubePlayerLink::pageStarted), so it is cleared.
     void pageLoaded() override;
     void pageLoadFailed() override;
 

@@ -687,6 +687,10 @@ QString WebEngineHost::reportedAddress(const QUrl& url) const
 void WebEngineHost::loadingChanged(const QWebEngineLoadingInfo& info)
 {
     const auto status = info.status();
+    if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
+        emit loadStarted();
+        return;
+    }
     if (status != QWebEngineLoadingInfo::LoadSucceededStatus
         && status != QWebEngineLoadingInfo::LoadFailedStatus)
         return;

@@ -162,6 +162,10 @@ signals:
     void frameReady(const QImage& picture);
     void messageReceived(const QString& text);
     void scriptResult(int id, const QString& result, bool ok);
+    // A page begins to load in the main frame (the first, a navigation, a
+    // reload, back or forward); its loadFinished comes later, unless another
+    // load replaces it.
+    void loadStarted();
     void loadFinished(bool ok, const QString& address);
     void failed(const QString& text);
 };

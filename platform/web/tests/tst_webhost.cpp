@@ -415,6 +415,47 @@ private slots:
         QCOMPARE(loaded.first().at(1).toString(), url);
     }
 
+    // Every load of a new document in the main frame is told once, before
+    // its end: the first page, a reload, a navigation, back, the page's own
+    // move and a load that fails; a move within the document is none.
+    void loadsAreToldWhenTheyBegin()
+    {
+        const QString first = page(QStringLiteral("begin1.html"), QStringLiteral("<p>one</p>"));
+        const QString second = page(QStringLiteral("begin2.html"), QStringLiteral("<p>two</p>"));
+        WebEngineHost host;
+        QStringList told;
+        connect(&host, &WebHost::loadStarted, this, [&] { told << QStringLiteral("start"); });
+        connect(&host, &WebHost::loadFinished, this, [&](bool ok, const QString& address) {
+            told << (ok ? QStringLiteral("loaded ") : QStringLiteral("failed ")) + address;
+        });
+        const auto expect = [&](const QString& end) {
+            const QStringList wanted{QStringLiteral("start"), end};
+            if (!QTest::qWaitFor([&] { return told.size() >= 2; }, kWait))
+                qWarning() << "told" << told;
+            const bool same = told == wanted;
+            if (!same)
+                qWarning() << "told" << told << "wanted" << wanted;
+            told.clear();
+            return same;
+        };
+        host.start(QSize(100, 100), first, QString());
+        QVERIFY(expect("loaded " + first));
+        host.reload();
+        QVERIFY(expect("loaded " + first));
+        host.navigate(second);
+        QVERIFY(expect("loaded " + second));
+        host.goBack();
+        QVERIFY(expect("loaded " + first));
+        QCOMPARE(eval(&host, QStringLiteral("location.hash = 'x'; location.href = 'begin2.html'; 1")),
+                 QStringLiteral("1"));
+        QVERIFY(expect("loaded " + second));
+        host.navigate(QStringLiteral("http://example.invalid/"));
+        QVERIFY(expect(QStringLiteral("failed http://example.invalid/")));
+        // Nothing more comes of those loads.
+        QCOMPARE(eval(&host, QStringLiteral("1")), QStringLiteral("1"));
+        QCOMPARE(told, QStringList());
+    }
+
     void sizes()
     {
         const QString url = page(QStringLiteral("size.html"),
