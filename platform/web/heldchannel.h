@@ -49,6 +49,7 @@ enum class HeldType : quint8 {
     ScriptResult, // id, result, ok
     Loaded,      // ok, address
     Failed,      // text
+    LoadStarted,
 };
 
 struct HeldMessage {

@@ -352,6 +352,9 @@ private:
                 emit host->scriptResult(id, result, ok);
             });
             break;
+        case HeldType::LoadStarted:
+            emitOnHost(page, [](WebHost* host) { emit host->loadStarted(); });
+            break;
         case HeldType::Loaded:
             emitOnHost(page, [ok = m.number(0) != 0, address = m.text(1)](WebHost* host) {
                 emit host->loadFinished(ok, address);

@@ -208,6 +208,7 @@ private:
         connect(host, &WebHost::scriptResult, this, [this, id](int script, const QString& result, bool ok) {
             send(HeldType::ScriptResult, id, {heldNumber(script), result.toUtf8(), heldNumber(ok ? 1 : 0)});
         });
+        connect(host, &WebHost::loadStarted, this, [this, id] { send(HeldType::LoadStarted, id, {}); });
         connect(host, &WebHost::loadFinished, this, [this, id](bool ok, const QString& address) {
             send(HeldType::Loaded, id, {heldNumber(ok ? 1 : 0), address.toUtf8()});
             adoptPending();

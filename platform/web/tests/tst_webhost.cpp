@@ -1164,10 +1164,12 @@ private slots:
             last = picture;
         };
         QSignalSpy messages(&host, &WebHost::messageReceived);
+        QSignalSpy started(&host, &WebHost::loadStarted);
         QSignalSpy loaded(&host, &WebHost::loadFinished);
         host.start(QSize(120, 60), QStringLiteral("http://outside.test:%1/held").arg(outside.server.serverPort()), QString());
         QVERIFY(loaded.wait(kWait));
         QVERIFY(loaded.first().at(0).toBool());
+        QCOMPARE(started.size(), 1); // a load's start is told across the process too
         QVERIFY(tolv::platform::web::heldPageProcessId() > 0);
         QVERIFY(tolv::platform::web::heldPageProcessId() != QCoreApplication::applicationPid());
         const auto red = [&] {
