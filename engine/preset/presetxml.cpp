@@ -170,33 +170,48 @@ QString damagedMessage(const QXmlStreamReader& r)
     return damagedMessage(r.errorString(), r.lineNumber());
 }
 
-// The offset of the first start tag of a document that lies deeper than
-// `limit` elements, or -1. A scan of the markup only (comments, CDATA
-// sections, processing instructions and declarations passed over, quoted
-// attribute values too), far cheaper than a parse and stopped at the first
-// tag too deep, so a file nested a million deep is refused at once, before
-// the parser walks it; a document that is not well formed is left to the
-// parser.
-qsizetype tooDeepAt(const QByteArray& bytes, int limit)
+// Where a document's markup first breaks the bounds of its shape: the
+// offset and line of the first start tag that lies deeper than `depthLimit`
+// elements or is element number `elementLimit` + 1, and which bound it
+// breaks. A scan of the markup only (comments, CDATA sections, processing
+// instructions and declarations passed over, quoted attribute values too),
+// far cheaper than a parse and stopped at the first tag past a bound, so a
+// file nested a million deep or of millions of sibling elements is refused
+// at once, before the parser walks it; a document that is not well formed
+// is left to the parser. Plain loops over the bytes: tags and the text
+// between them are short, where a search call per tag costs more than it
+// saves.
+struct ShapeBreak {
+    qsizetype at = -1; // -1: within both bounds
+    qsizetype line = 1;
+    bool tooDeep = false;
+};
+
+ShapeBreak shapeBreak(const QByteArray& bytes, int depthLimit, qsizetype elementLimit)
 {
     const char* const begin = bytes.constData();
     const char* const end = begin + bytes.size();
-    const auto past = [end](const char* from, std::string_view mark) {
+    qsizetype line = 1;
+    // Past the end of `mark` from `from` (the end when it is missing), with
+    // the lines passed over.
+    const auto past = [end, &line](const char* from, std::string_view mark) {
         const char* at = std::search(from, end, mark.begin(), mark.end());
-        return at == end ? end : at + mark.size();
+        const char* after = at == end ? end : at + mark.size();
+        line += std::count(from, after, '\n');
+        return after;
     };
     const auto startsWith = [end](const char* at, std::string_view mark) {
         return std::string_view(at, size_t(std::min<qsizetype>(end - at, qsizetype(mark.size())))) == mark;
     };
     int depth = 0;
+    qsizetype elements = 0;
     const char* p = begin;
     while (p < end) {
-        const char* open = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
-        if (!open)
+        while (p < end && *p != '<')
+            line += *p++ == '\n';
+        if (end - p < 2)
             break;
-        p = open + 1;
-        if (p == end)
-            break;
+        const char* const open = p++;
         if (*p == '/') {
             --depth;
             p = past(p, ">");
@@ -210,25 +225,30 @@ qsizetype tooDeepAt(const QByteArray& bytes, int limit)
             p = past(p, ">");
         } else {
             // A start tag, to its '>' outside quoted values; "/>" ends it empty.
+            if (++elements > elementLimit)
+                return {open - begin, line, false};
+            const qsizetype tagLine = line;
             char quote = 0;
-            const char* q = p;
-            for (; q < end; ++q) {
+            for (; p < end; ++p) {
+                const char c = *p;
+                line += c == '\n';
                 if (quote) {
-                    if (*q == quote)
+                    if (c == quote)
                         quote = 0;
-                } else if (*q == '"' || *q == '\'') {
-                    quote = *q;
-                } else if (*q == '>') {
+                } else if (c == '>') {
                     break;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
                 }
             }
-            const bool empty = q < end && q[-1] == '/';
-            if (!empty && ++depth > limit)
-                return open - begin;
-            p = q < end ? q + 1 : end;
+            const bool empty = p < end && p[-1] == '/';
+            if (!empty && ++depth > depthLimit)
+                return {open - begin, tagLine, true};
+            if (p < end)
+                ++p;
         }
     }
-    return -1;
+    return {};
 }
 
 void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
@@ -506,10 +526,10 @@ QByteArray write(const PresetData& data, const Sections& sections)
 
 bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections)
 {
-    if (const qsizetype at = tooDeepAt(bytes, kMaxDepth); at >= 0) {
-        setError(error,
-                 damagedMessage(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth),
-                                bytes.left(at).count('\n') + 1));
+    if (const ShapeBreak broken = shapeBreak(bytes, kMaxDepth, kMaxElements); broken.at >= 0) {
+        const QString what = broken.tooDeep ? QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth)
+                                            : QStringLiteral("more than %1 elements").arg(kMaxElements);
+        setError(error, damagedMessage(what, broken.line));
         return false;
     }
     QXmlStreamReader r(bytes);
