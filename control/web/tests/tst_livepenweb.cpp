@@ -159,6 +159,7 @@ private slots:
     void strokeFromAPage();
     void incrementalUpdates();
     void aLargeDrawingGoesOverSeveralTicks();
+    void pagesTakeTurnsPastTheBytesOfATick();
     void moveLimits();
     void pointBounds();
     void pointBoundsInAll();
@@ -723,6 +724,49 @@ void LivePenWebTest::aLargeDrawingGoesOverSeveralTicks()
     // Nothing more to send.
     tick(s.web);
     QCOMPARE(page.ofType(QStringLiteral("draw")).size(), 3);
+}
+
+// A tick sends about kMaxBytesPerPush to all pages together: a drawing each
+// page needs more than half of it for reaches two pages at one tick, the
+// third first at the next.
+void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
+{
+    Served s;
+    std::vector<std::unique_ptr<Page>> pages;
+    for (int i = 0; i < 3; ++i) {
+        pages.push_back(std::make_unique<Page>());
+        QVERIFY(pages.back()->open(s.socketUrl("key=" + id(s.board))));
+        QVERIFY(!pages.back()->waitFor(QStringLiteral("state")).isEmpty());
+    }
+    const int perStroke = int(control::LivePenWeb::kMaxPointsPerPush / 4);
+    for (int k = 0; k < 4; ++k) {
+        QList<livepen::Point> pts;
+        for (int i = 0; i < perStroke; ++i)
+            pts.append({0.1111f + 0.0101f * float(i % 2) + 0.2f * float(k), 0.1f + 0.8f * float(i) / float(perStroke), 0.5f, 0});
+        QVERIFY(s.doc().addStroke(s.pen(), pts, 0) != 0);
+        QCOMPARE(s.doc().strokes.last().points.size(), perStroke);
+    }
+    // The drawing each page got, by its size in the message.
+    const auto whole = [](const Page& page) {
+        for (qsizetype i = 0; i < page.messages.size(); ++i) {
+            qsizetype points = 0;
+            for (const QJsonValue& stroke : page.messages[i].value("strokes").toArray())
+                points += stroke.toObject().value("pts").toArray().size() / 3;
+            if (points == control::LivePenWeb::kMaxPointsPerPush)
+                return page.texts[i].toUtf8().size();
+        }
+        return qsizetype(0);
+    };
+    const auto served = [&] {
+        return int(std::count_if(pages.cbegin(), pages.cend(), [&](const auto& page) { return whole(*page) > 0; }));
+    };
+    tick(s.web);
+    QTRY_COMPARE(served(), 2);
+    const qsizetype size = std::max({whole(*pages[0]), whole(*pages[1]), whole(*pages[2])});
+    QVERIFY2(size > control::LivePenWeb::kMaxBytesPerPush / 2 && size < control::LivePenWeb::kMaxBytesPerPush,
+             qPrintable(QString::number(size)));
+    tick(s.web);
+    QTRY_COMPARE(served(), 3);
 }
 
 void LivePenWebTest::incrementalUpdates()
