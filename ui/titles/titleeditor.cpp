@@ -461,8 +461,9 @@ void TitleEditor::showField()
         // The titles' picture store decodes off the GUI thread (no larger
         // than it keeps pictures): the preview shows what it holds and is
         // shown again once the decoding ends.
-        const QImage picture = f->text.isEmpty() ? QImage() : titlerender::cachedImage(f->text);
-        if (!f->text.isEmpty() && titlerender::pictureComing(f->text))
+        const titlerender::PictureUse use{preview_->size(), false};
+        const QImage picture = f->text.isEmpty() ? QImage() : titlerender::cachedImage(f->text, use);
+        if (!f->text.isEmpty() && titlerender::pictureComing(f->text, use))
             QTimer::singleShot(100, this, [this, name = f->name] {
                 if (const TitleField* now = field(); now && now->name == name)
                     showField();
