@@ -732,12 +732,6 @@ void LivePenWebTest::aLargeDrawingGoesOverSeveralTicks()
 void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
 {
     Served s;
-    std::vector<std::unique_ptr<Page>> pages;
-    for (int i = 0; i < 3; ++i) {
-        pages.push_back(std::make_unique<Page>());
-        QVERIFY(pages.back()->open(s.socketUrl("key=" + id(s.board))));
-        QVERIFY(!pages.back()->waitFor(QStringLiteral("state")).isEmpty());
-    }
     const int perStroke = int(control::LivePenWeb::kMaxPointsPerPush / 4);
     for (int k = 0; k < 4; ++k) {
         QList<livepen::Point> pts;
@@ -746,27 +740,29 @@ void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
         QVERIFY(s.doc().addStroke(s.pen(), pts, 0) != 0);
         QCOMPARE(s.doc().strokes.last().points.size(), perStroke);
     }
-    // The drawing each page got, by its size in the message.
-    const auto whole = [](const Page& page) {
-        for (qsizetype i = 0; i < page.messages.size(); ++i) {
-            qsizetype points = 0;
-            for (const QJsonValue& stroke : page.messages[i].value("strokes").toArray())
-                points += stroke.toObject().value("pts").toArray().size() / 3;
-            if (points == control::LivePenWeb::kMaxPointsPerPush)
-                return page.texts[i].toUtf8().size();
-        }
-        return qsizetype(0);
-    };
+    // Three pages whose sockets are not connected (what is sent to them
+    // counts, and costs nothing), driven by the ticks alone.
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    for (int i = 0; i < 3; ++i) {
+        sockets.push_back(std::make_unique<QWebSocket>());
+        s.web.addClient(s.board, sockets.back().get());
+    }
     const auto served = [&] {
-        return int(std::count_if(pages.cbegin(), pages.cend(), [&](const auto& page) { return whole(*page) > 0; }));
+        int pages = 0;
+        for (const control::LivePenWeb::Client& client : s.web.clients())
+            pages += client.sentStrokes.size() == 4 ? 1 : 0;
+        return pages;
     };
-    tick(s.web);
-    QTRY_COMPARE(served(), 2);
-    const qsizetype size = std::max({whole(*pages[0]), whole(*pages[1]), whole(*pages[2])});
+    // The drawing as a page gets it: more than half of a tick's bytes.
+    const qsizetype size = control::LivePenWeb::drawingJson(s.engine, s.board).size();
     QVERIFY2(size > control::LivePenWeb::kMaxBytesPerPush / 2 && size < control::LivePenWeb::kMaxBytesPerPush,
              qPrintable(QString::number(size)));
-    tick(s.web);
-    QTRY_COMPARE(served(), 3);
+    s.web.push();
+    QCOMPARE(served(), 2);
+    s.web.push();
+    QCOMPARE(served(), 3);
+    for (auto& socket : sockets)
+        socket.reset();
 }
 
 void LivePenWebTest::incrementalUpdates()
