@@ -33,6 +33,7 @@
 //
 //   bench_titles card <card id> <W>x<H> <out.png>
 // writes the comment card's preview picture (the card picker's sample).
+#include "bench/benchcore.h"
 #include "comments/commentrender.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
@@ -162,7 +163,7 @@ double chatColumnP99()
     });
 }
 
-int bench()
+int renderBench()
 {
     QTemporaryDir dir;
     const QString picturePath = dir.filePath(QStringLiteral("photo.png"));
@@ -305,18 +306,6 @@ int card(const QString& id, const QString& sizeText, const QString& out)
 
 } // namespace
 
-// The process's resident memory in MB.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // A PNG of width x height black pixels, one bit each, in a few kilobytes.
 QByteArray blackPng(int width, int height)
@@ -335,7 +324,7 @@ QByteArray blackPng(int width, int height)
 bool picturesRun(const QString& name, const QString& reference, const TitleTemplate* tpl, int count)
 {
     constexpr QSize kMaster(1920, 1080);
-    const double startMb = residentMb();
+    const double startMb = tolv::bench::residentMb();
     QTemporaryDir dir;
     const QByteArray png = blackPng(5600, 5600);
     double peakMb = startMb;
@@ -373,7 +362,7 @@ bool picturesRun(const QString& name, const QString& reference, const TitleTempl
             do {
                 source.update(item);
                 source.waitForRenders();
-                peakMb = std::max(peakMb, residentMb());
+                peakMb = std::max(peakMb, tolv::bench::residentMb());
                 QThread::msleep(2);
             } while (titlerender::pictureComing(url, use) && wait.elapsed() < 20000);
             if (titlerender::cachedImage(url, use).isNull()) {
@@ -383,7 +372,7 @@ bool picturesRun(const QString& name, const QString& reference, const TitleTempl
         }
         heldBytes = titlerender::pictureBytes();
     }
-    const double afterMb = residentMb();
+    const double afterMb = tolv::bench::residentMb();
     std::printf("title pictures %d of 5600x5600 on %s: held %.1f MB, RSS +%.0f MB, after the title went +%.0f MB\n",
                 count, qPrintable(name), double(heldBytes) / (1 << 20), peakMb - startMb, afterMb - startMb);
     return peakMb - startMb <= 600 && afterMb - startMb <= 100;
@@ -418,7 +407,7 @@ int main(int argc, char** argv)
     fonts::ensureBundled();
     const QStringList args = app.arguments();
     if (args.size() == 1)
-        return bench();
+        return renderBench();
     if (args.size() == 2 && args.at(1) == QLatin1String("pictures"))
         return pictures();
     if (args.size() == 5 && args.at(1) == QLatin1String("preview"))

@@ -518,10 +518,11 @@ void TestPresetFile::nestingDepth_data()
     QTest::newRow("many empty elements") << document(QByteArray("<a/><b x=\"1\" />").repeated(1000) + input) << true;
 }
 
-void TestPresetFile::nestingDepth()
+namespace {
+
+// Reads a document of one input, or refuses it with `refusal`.
+void verifyRead(const QByteArray& bytes, bool ok, const QString& refusal)
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, ok);
     PresetData data;
     QString error;
     QCOMPARE(preset::read(bytes, &data, &error), ok);
@@ -529,9 +530,18 @@ void TestPresetFile::nestingDepth()
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(data.inputs.size(), 1);
     } else {
-        QCOMPARE(error, QStringLiteral("Preset file is damaged: elements nested deeper than 256 levels (line 2)"));
+        QCOMPARE(error, refusal);
         QVERIFY(data.inputs.isEmpty());
     }
+}
+
+} // namespace
+
+void TestPresetFile::nestingDepth()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    verifyRead(bytes, ok, QStringLiteral("Preset file is damaged: elements nested deeper than 256 levels (line 2)"));
 }
 
 // A document of more than kMaxElements elements (the root counting as one)
@@ -569,18 +579,8 @@ void TestPresetFile::elementCount()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ok);
     QFETCH(int, line);
-    PresetData data;
-    QString error;
-    QCOMPARE(preset::read(bytes, &data, &error), ok);
-    if (ok) {
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(data.inputs.size(), 1);
-    } else {
-        QCOMPARE(error, QStringLiteral("Preset file is damaged: more than %1 elements (line %2)")
-                            .arg(preset::kMaxElements)
-                            .arg(line));
-        QVERIFY(data.inputs.isEmpty());
-    }
+    verifyRead(bytes, ok,
+               QStringLiteral("Preset file is damaged: more than %1 elements (line %2)").arg(preset::kMaxElements).arg(line));
 }
 
 QTEST_GUILESS_MAIN(TestPresetFile)
