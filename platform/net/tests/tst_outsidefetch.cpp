@@ -462,7 +462,7 @@ void OutsideFetchTest::compressedBodies_data()
     QTest::newRow("inflates past the cap") << QByteArray("gzip") << gzipped(zeros) << 200 << false << QByteArray()
                                            << int(OutsideFailure::TooLarge)
                                            << QStringLiteral("larger than %1 bytes").arg(kCap) << QByteArray();
-    QTest::newRow("a thousandfold") << QByteArray("gzip") << gzipped(QByteArray(256 * kCap, 'a')) << 200 << false
+    QTest::newRow("a thousandfold") << QByteArray("gzip") << gzipped(QByteArray(64 * kCap, 'a')) << 200 << false
                                     << QByteArray() << int(OutsideFailure::TooLarge)
                                     << QStringLiteral("larger than %1 bytes").arg(kCap) << QByteArray();
     QTest::newRow("cut at the cap") << QByteArray("gzip") << gzipped(zeros) << 200 << true << QByteArray() << none
