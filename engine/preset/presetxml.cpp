@@ -12,6 +12,7 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -178,17 +179,32 @@ QString damagedMessage(const QXmlStreamReader& r)
 // far cheaper than a parse and stopped at the first tag past a bound, so a
 // file nested a million deep or of millions of sibling elements is refused
 // at once, before the parser walks it; a document that is not well formed
-// is left to the parser. Plain loops over the bytes: tags and the text
-// between them are short, where a search call per tag costs more than it
-// saves.
+// is left to the parser. The loops look each byte up in a table of the few
+// that matter and stop at the NUL an array keeps after its bytes: tags and
+// the text between them are short, and a search call or a bounds test a
+// byte would cost the scan half again.
 struct ShapeBreak {
     qsizetype at = -1; // -1: within both bounds
     qsizetype line = 1;
     bool tooDeep = false;
 };
 
-ShapeBreak shapeBreak(const QByteArray& bytes, int depthLimit, qsizetype elementLimit)
+ShapeBreak shapeBreak(const QByteArray& document, int depthLimit, qsizetype elementLimit)
 {
+    enum : uchar { Plain, Newline, Open, Close, Quote, Nul };
+    static const std::array<uchar, 256> kinds = [] {
+        std::array<uchar, 256> table{};
+        table[uchar('\n')] = Newline;
+        table[uchar('<')] = Open;
+        table[uchar('>')] = Close;
+        table[uchar('"')] = Quote;
+        table[uchar('\'')] = Quote;
+        table[0] = Nul;
+        return table;
+    }();
+    // Bytes the array does not hold alone may be a view of other memory with
+    // no NUL after them: those are copied first.
+    const QByteArray bytes = document.isDetached() ? document : QByteArray(document.constData(), document.size());
     const char* const begin = bytes.constData();
     const char* const end = begin + bytes.size();
     qsizetype line = 1;
@@ -206,39 +222,49 @@ ShapeBreak shapeBreak(const QByteArray& bytes, int depthLimit, qsizetype element
     int depth = 0;
     qsizetype elements = 0;
     const char* p = begin;
-    while (p < end) {
-        while (p < end && *p != '<')
-            line += *p++ == '\n';
+    for (;;) {
+        // Text, to the next '<'.
+        uchar kind;
+        while ((kind = kinds[uchar(*p)]) != Open) {
+            if (kind == Nul && p == end)
+                return {};
+            line += kind == Newline;
+            ++p;
+        }
         if (end - p < 2)
-            break;
+            return {};
         const char* const open = p++;
         if (*p == '/') {
             --depth;
             p = past(p, ">");
         } else if (*p == '?') {
             p = past(p, "?>");
-        } else if (startsWith(p, "!--")) {
-            p = past(p + 3, "-->");
-        } else if (startsWith(p, "![CDATA[")) {
-            p = past(p + 8, "]]>");
         } else if (*p == '!') {
-            p = past(p, ">");
+            if (startsWith(p, "!--"))
+                p = past(p + 3, "-->");
+            else if (startsWith(p, "![CDATA["))
+                p = past(p + 8, "]]>");
+            else
+                p = past(p, ">");
         } else {
             // A start tag, to its '>' outside quoted values; "/>" ends it empty.
             if (++elements > elementLimit)
                 return {open - begin, line, false};
             const qsizetype tagLine = line;
-            char quote = 0;
-            for (; p < end; ++p) {
-                const char c = *p;
-                line += c == '\n';
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '>') {
+            for (;;) {
+                while ((kind = kinds[uchar(*p)]) == Plain || kind == Open)
+                    ++p;
+                if (kind == Close || p == end)
                     break;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
+                ++p;
+                if (kind == Newline) {
+                    ++line;
+                } else if (kind == Quote) {
+                    const char quote = p[-1];
+                    while (p < end && *p != quote)
+                        line += *p++ == '\n';
+                    if (p < end)
+                        ++p;
                 }
             }
             const bool empty = p < end && p[-1] == '/';
@@ -248,7 +274,6 @@ ShapeBreak shapeBreak(const QByteArray& bytes, int depthLimit, qsizetype element
                 ++p;
         }
     }
-    return {};
 }
 
 void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
