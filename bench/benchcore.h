@@ -4,7 +4,7 @@
 // has; reads the command line of a benchmark whose one option is
 // "--png DIR"; takes the median of a run's figures; and measures the CPU
 // time of the benchmark with the processes it started (a web engine's,
-// say).
+// say); reads its resident memory.
 
 #ifdef __linux__
 #include <sched.h>
@@ -193,6 +193,19 @@ inline double treeCpuSecondsSince(const TreeTicks& then)
     (void)then;
     return 0.0;
 #endif
+}
+
+// The process's resident memory in MB; -1 where /proc cannot tell.
+inline double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1.0;
 }
 
 } // namespace tolv::bench

@@ -14,7 +14,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libavdevice-dev libxcb1-dev qt6-image-formats-plugins
   libqrcodegencpp-dev libavahi-compat-libdnssd-dev libavahi-client-dev libspeexdsp-dev libmp3lame0
-  libquazip1-qt6-dev libssl-dev libicu-dev
+  libquazip1-qt6-dev libssl-dev libicu-dev zlib1g-dev
   libasound2-dev libsdl2-dev
   pulseaudio pulseaudio-utils libpulse-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers libvulkan-dev

@@ -10,6 +10,17 @@
 // store does no networking: a fetcher (titles/picturefetcher.h) takes the
 // requests and hands the downloads back.
 //
+// A picture is kept no larger than it is drawn: a look-up says the box it
+// is drawn into (PictureUse; the renderer's is the element's box at the
+// size of the title's picture), a file is decoded no larger than that box
+// asks for, and decoded again, larger, when a later look-up draws it larger
+// (never larger than the file's own picture). The decoded pictures share
+// one budget of memory (kPictureBudgetBytes; the least recently looked up
+// go first), and those no title source holds (holdPictures) a smaller one
+// (kLetGoBudgetBytes): once the last title that showed a picture goes, its
+// memory goes too (but for that small share), and is given back to the
+// system.
+//
 // Local files are decoded on a worker thread of the store, never inside a
 // render, one after another in the order they were asked for: a lookup that
 // finds no current picture for a file schedules its decoding and answers
@@ -38,17 +49,42 @@ namespace tolv::titlerender {
 constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
 // Pictures are kept at most this many pixels a side.
 constexpr int kMaxPictureSide = 2048;
+// The memory of every decoded picture held, in all, and of those no title
+// source holds.
+constexpr qint64 kPictureBudgetBytes = qint64(256) << 20;
+constexpr qint64 kLetGoBudgetBytes = qint64(32) << 20;
+
+// How a picture is drawn: fitted into a box of pixels, or covering it. An
+// empty box asks for nothing in particular: whatever picture is held, else
+// one as large as pictures are kept.
+struct PictureUse {
+    QSize box;
+    bool cover = false;
+};
+// The size a picture of that own size is kept at for the use: the box's
+// fit (or cover), never larger than the picture itself nor than
+// kMaxPictureSide a side.
+QSize keptSize(QSize own, const PictureUse& use);
 
 // The picture for a local path (a relative one lies in the documents
 // folder) or a URL (a text with "://"), or a null picture: for an empty
 // source, a file that is not a regular file, not decoded yet or not
 // decodable, or a URL not downloaded yet (which becomes a request unless the
 // fetcher took it already).
-QImage cachedImage(const QString& source);
+// With a use, a held picture smaller than the use asks for (and smaller
+// than the file's own) is answered while the file is decoded again, larger.
+QImage cachedImage(const QString& source, const PictureUse& use = {});
 // The same look-up (a decoding scheduled as there); true while the answer
-// is not the source's own picture yet because its file waits for the
-// decoder or is being decoded.
-bool pictureComing(const QString& source);
+// is not the source's own picture yet (at the size the use asks for)
+// because its file waits for the decoder or is being decoded.
+bool pictureComing(const QString& source, const PictureUse& use = {});
+// The sources the holder (a title source) shows now, in place of those it
+// named before; an empty list lets go of all. A picture no holder names any
+// more counts against the smaller budget, and what falls out of it is freed
+// at once and given back to the system.
+void holdPictures(const void* holder, const QStringList& sources);
+// The bytes of the decoded pictures held (tests, benchmarks).
+qint64 pictureBytes();
 // The files waiting for the decoder or being decoded (tests).
 int picturesDecoding();
 // Stores a downloaded picture for a URL (a null one draws as the

@@ -125,9 +125,9 @@ void drawShape(QPainter& painter, const TitleElement& e, const TitleField* field
     });
 }
 
-void drawImageElement(QPainter& painter, const TitleElement& e, const TitleField* field)
+void drawImageElement(QPainter& painter, const TitleElement& e, const TitleField* field, const PictureUse& use)
 {
-    const QImage picture = cachedImage(field ? field->text : e.text);
+    const QImage picture = cachedImage(field ? field->text : e.text, use);
     painter.setOpacity(painter.opacity() * e.opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -311,7 +311,7 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
             drawTextElement(painter, e, field, data.fields, now);
             break;
         case TitleElementType::Image:
-            drawImageElement(painter, e, field);
+            drawImageElement(painter, e, field, pictureUse(tpl, e, size));
             break;
         case TitleElementType::Ticker:
             drawTicker(painter, e, field, timeMs, now, rate);
@@ -324,6 +324,33 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
     }
     painter.end();
     return picture;
+}
+
+PictureUse pictureUse(const TitleTemplate& tpl, const TitleElement& e, QSize size)
+{
+    if (tpl.canvas.isEmpty() || size.isEmpty())
+        return {};
+    // The element's box at the picture's size, at most the picture: no
+    // animation makes it larger than it rests.
+    const double sx = double(size.width()) / tpl.canvas.width();
+    const double sy = double(size.height()) / tpl.canvas.height();
+    const QSize box(int(std::ceil(std::abs(e.rect.width()) * sx)), int(std::ceil(std::abs(e.rect.height()) * sy)));
+    return {box.boundedTo(size).expandedTo(QSize(1, 1)), e.cover};
+}
+
+PictureUse fieldPictureUse(const TitleTemplate& tpl, const QString& field, QSize size)
+{
+    PictureUse use{QSize(1, 1), false};
+    for (const TitleElement& e : tpl.elements) {
+        if (e.type != TitleElementType::Image || e.field != field)
+            continue;
+        const PictureUse one = pictureUse(tpl, e, size);
+        if (one.box.isEmpty())
+            return {};
+        use.box = use.box.expandedTo(one.box);
+        use.cover = use.cover || one.cover;
+    }
+    return use;
 }
 
 QImage previewImage(const TitleTemplate& tpl, QSize size)

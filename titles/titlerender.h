@@ -42,6 +42,14 @@ int refreshInterval(const TitleTemplate& tpl, const TitleData& data);
 QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs, const QDateTime& now,
               double fps);
 
+// How the picture of an image element is drawn in the title's picture of
+// `size`: into (or covering) the element's box at that size, at most the
+// picture itself; no particular use for an empty canvas or size.
+PictureUse pictureUse(const TitleTemplate& tpl, const TitleElement& e, QSize size);
+// The same for a picture field: the largest box of the image elements it
+// fills (a box of one pixel when none does).
+PictureUse fieldPictureUse(const TitleTemplate& tpl, const QString& field, QSize size);
+
 // The template drawn with its default fields, now, without animation.
 QImage previewImage(const TitleTemplate& tpl, QSize size);
 

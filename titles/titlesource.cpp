@@ -83,9 +83,13 @@ TitleSource::TitleSource(const InputItem& item, const MediaContext& context, dou
 
 TitleSource::~TitleSource()
 {
-    QMutexLocker lock(&work_->mutex);
-    work_->cache = nullptr;
-    work_->next.reset();
+    {
+        QMutexLocker lock(&work_->mutex);
+        work_->cache = nullptr;
+        work_->next.reset();
+    }
+    // The pictures this title showed are not kept for it any more.
+    titlerender::holdPictures(this, {});
 }
 
 void TitleSource::waitForRenders()
@@ -143,11 +147,36 @@ void TitleSource::update(const InputItem& item)
         if (field.kind != TitleFieldKind::Image)
             continue;
         const auto shown = shownPictures_.constFind(field.name);
-        if (shown != shownPictures_.constEnd() && *shown != field.text && titlerender::pictureComing(field.text))
+        if (shown != shownPictures_.constEnd() && *shown != field.text
+            && titlerender::pictureComing(field.text, titlerender::fieldPictureUse(*tpl, field.name, ask.size)))
             field.text = *shown;
         else
             shownPictures_.insert(field.name, field.text);
     }
+    // The pictures the title shows (and the one a field shows until its new
+    // one is decoded) are kept while it does.
+    QStringList pictures;
+    const auto hold = [&pictures](const QString& source) {
+        if (!source.isEmpty() && !pictures.contains(source))
+            pictures.append(source);
+    };
+    for (const TitleElement& element : tpl->elements) {
+        if (element.type != TitleElementType::Image)
+            continue;
+        const auto field = std::find_if(ask.data.fields.cbegin(), ask.data.fields.cend(),
+                                        [&element](const TitleField& f) { return f.name == element.field; });
+        if (element.field.isEmpty() || field == ask.data.fields.cend()) {
+            hold(element.text);
+        } else {
+            // The one drawn, and the field's own while it is decoded.
+            hold(field->text);
+            for (const TitleField& own : data.fields) {
+                if (own.name == field->name)
+                    hold(own.text);
+            }
+        }
+    }
+    titlerender::holdPictures(this, pictures);
     QMutexLocker lock(&work_->mutex);
     work_->next = std::move(ask);
     if (!work_->drawing) {

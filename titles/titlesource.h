@@ -15,7 +15,9 @@
 // for it. A render asked for while the one before still runs replaces any
 // that waits, so only the newest title is drawn next; until it is, the last
 // picture stays. A picture field whose new file is still being decoded is
-// drawn with the picture the field showed before (titlepictures.h).
+// drawn with the picture the field showed before (titlepictures.h). The
+// pictures the title shows are held in the picture store (holdPictures)
+// from each render on, until the source goes.
 //
 // Threads: made, updated and destroyed on the GUI thread; the rendering runs
 // on the renderers' threads, and a render under way when the source goes

@@ -13,6 +13,8 @@
 //   livepen addLivePenToScene 4 inputs: <us> us
 //   livepen latestJpeg 8 threads: <ns> ns per read
 //   livepen push 16 clients, 20000-point stroke growing: <us> us
+//   livepen push 16 clients joining 1800 strokes: max <us> us
+//   livepen push 16 clients drawing over 1800 strokes: median <us> us, max <us> us
 //   livepen stateJson: <us> us
 //   livepen jpeg 1920 wide: <ms> ms
 //   toolbar rebuild full: <ms> ms
@@ -103,6 +105,7 @@
 #include <QThread>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -364,6 +367,9 @@ double sceneRun()
 
 struct WebFigures {
     double pushUs = 0;
+    double floodMedianUs = 0;
+    double floodMaxUs = 0;
+    double joinMaxUs = 0;
     double stateUs = 0;
     double jpegMs = 0;
 };
@@ -401,7 +407,10 @@ WebFigures webRun()
         const quint32 id = doc.begin(pen, next(), -1, now, QStringLiteral("web1:s1"));
         while (point < 19900)
             doc.extend(id, next(), -1, now);
-        web.push(); // the whole stroke once, not timed
+        // The whole stroke once to every page, not timed: a tick sends a
+        // few hundred kilobytes, so the pages get it in turn.
+        for (int i = 0; i < 16; ++i)
+            web.push();
         QList<double> times;
         for (int run = 0; run < 11; ++run) {
             now += 40;
@@ -418,6 +427,64 @@ WebFigures webRun()
             std::exit(1);
         }
         figures.pushUs = percentile(times, 0.5);
+        for (auto& socket : sockets)
+            socket.reset();
+    }
+    {
+        // Sixteen pages, each drawing its own stroke (20 points a tick: 8,000
+        // points a second for all, the pace of all pages together) on a
+        // drawing of 1,800 finished strokes; every fifth tick each page
+        // lifts its pen and starts a new stroke.
+        control::LivePenWeb web(server);
+        std::vector<std::unique_ptr<QWebSocket>> sockets;
+        QList<int> ids;
+        for (int i = 0; i < 16; ++i) {
+            sockets.push_back(std::make_unique<QWebSocket>());
+            ids.append(web.addClient(key, sockets.back().get()));
+        }
+        Document& doc = *engine.area<LivePenArea>()->runtime().document(key);
+        qint64 now = clock->now();
+        doc.endAll(now);
+        doc.clear();
+        livepen::Settings pen;
+        QRandomGenerator random(7);
+        const auto somewhere = [&random] { return QPointF(random.generateDouble(), random.generateDouble()); };
+        for (int i = 0; i < 1800; ++i) {
+            const quint32 stroke = doc.begin(pen, somewhere(), -1, now, QStringLiteral("web0:s%1").arg(i));
+            for (int k = 0; k < 20; ++k)
+                doc.extend(stroke, somewhere(), -1, now);
+            doc.end(stroke, now);
+        }
+        QList<quint32> open(16, 0);
+        // The whole drawing to every page (each of its ticks timed: a tick
+        // makes 8,000 points into text and sends a few hundred kilobytes).
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            web.push();
+            figures.joinMaxUs = std::max(figures.joinMaxUs, double(timer.nsecsElapsed()) / 1e3);
+        }
+        QList<double> times;
+        for (int tick = 0; tick < 50; ++tick) {
+            now += 40;
+            clock->set(now);
+            for (int i = 0; i < 16; ++i) {
+                if (tick % 5 == 0) {
+                    if (open[i])
+                        doc.end(open[i], now);
+                    open[i] = doc.begin(pen, somewhere(), -1, now,
+                                        QStringLiteral("web%1:t%2").arg(ids[i]).arg(tick));
+                }
+                for (int k = 0; k < 20; ++k)
+                    doc.extend(open[i], somewhere(), -1, now);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            web.push();
+            times.append(double(timer.nsecsElapsed()) / 1e3);
+        }
+        figures.floodMedianUs = percentile(times, 0.5);
+        figures.floodMaxUs = percentile(times, 1.0);
         for (auto& socket : sockets)
             socket.reset();
     }
@@ -904,9 +971,12 @@ int main(int argc, char** argv)
     {
         const WebFigures web = webRun();
         std::printf("livepen push 16 clients, 20000-point stroke growing: %.0f us\n", web.pushUs);
+        std::printf("livepen push 16 clients joining 1800 strokes: max %.0f us\n", web.joinMaxUs);
+        std::printf("livepen push 16 clients drawing over 1800 strokes: median %.0f us, max %.0f us\n",
+                    web.floodMedianUs, web.floodMaxUs);
         std::printf("livepen stateJson: %.1f us\n", web.stateUs);
         std::printf("livepen jpeg 1920 wide: %.1f ms\n", web.jpegMs);
-        ok = ok && web.pushUs <= 2000 && web.stateUs <= 50 && web.jpegMs <= 30;
+        ok = ok && web.pushUs <= 2000 && web.joinMaxUs <= 4000 && web.floodMaxUs <= 4000 && web.stateUs <= 50 && web.jpegMs <= 30;
     }
     return ok ? 0 : 1;
 }

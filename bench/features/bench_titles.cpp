@@ -16,18 +16,36 @@
 //   chat render p99 ms: X
 // each at most 4 ms.
 //
+//   bench_titles pictures
+// sets 120 distinct pictures of 5600x5600 (a few kilobytes each, under the
+// pixel cap) one after another on a title, each downloaded to a file as the
+// picture fetcher hands it over and drawn before the next, on the built-in
+// lower third and on a title whose picture covers the whole frame
+// (1920x1080), through a title source as the program runs it; prints
+//   title pictures <n> of 5600x5600 on <title>: held <MB> MB, RSS +<MB> MB,
+//   after the title went +<MB> MB
+// (the process's resident memory over its own at the start), exiting with 0
+// when the memory stays within 600 MB of the start while the pictures come
+// and within 100 MB once the title is gone.
+//
 //   bench_titles preview <template file or id> <W>x<H> <out.png>
 // writes the template's preview picture (default fields, no animation).
 //
 //   bench_titles card <card id> <W>x<H> <out.png>
 // writes the comment card's preview picture (the card picker's sample).
+#include "bench/benchcore.h"
 #include "comments/commentrender.h"
+#include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "render/mediacache.h"
 #include "titles/softshadow.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
+#include "titles/titlesource.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
@@ -145,7 +163,7 @@ double chatColumnP99()
     });
 }
 
-int bench()
+int renderBench()
 {
     QTemporaryDir dir;
     const QString picturePath = dir.filePath(QStringLiteral("photo.png"));
@@ -288,6 +306,99 @@ int card(const QString& id, const QString& sizeText, const QString& out)
 
 } // namespace
 
+
+// A PNG of width x height black pixels, one bit each, in a few kilobytes.
+QByteArray blackPng(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Mono);
+    picture.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 0);
+    return bytes;
+}
+
+// One title source shown `count` pictures of 5600x5600 one after another;
+// false when a goal is missed.
+bool picturesRun(const QString& name, const QString& reference, const TitleTemplate* tpl, int count)
+{
+    constexpr QSize kMaster(1920, 1080);
+    const double startMb = tolv::bench::residentMb();
+    QTemporaryDir dir;
+    const QByteArray png = blackPng(5600, 5600);
+    double peakMb = startMb;
+    qint64 heldBytes = 0;
+    {
+        Engine engine(std::make_shared<ManualClock>(0));
+        MediaCache cache(engine, kMaster);
+        InputItem item;
+        item.key = QUuid::createUuid();
+        item.type = InputType::Title;
+        item.titleData.templateId = reference;
+        TitleField photo;
+        photo.name = QStringLiteral("Photo.Source");
+        photo.kind = TitleFieldKind::Image;
+        item.titleData.fields = {photo};
+        media::TitleSource source(item, {&engine, &cache, nullptr, kMaster}, 59.94);
+        const titlerender::PictureUse use = titlerender::fieldPictureUse(*tpl, photo.name, kMaster);
+        for (int i = 0; i < count; ++i) {
+            const QString url = QStringLiteral("https://pictures.bench.invalid/%1/%2.png").arg(tpl->id).arg(i);
+            item.titleData.fields[0].text = url;
+            ++item.titleData.revision;
+            source.update(item);
+            source.waitForRenders();
+            // The fetcher's round: the download written to a file, handed over.
+            for (const QString& asked : titlerender::takeRemoteImageRequests()) {
+                const QString path = dir.filePath(QStringLiteral("%1-%2.png").arg(tpl->id).arg(i));
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+                    return false;
+                file.close();
+                titlerender::setRemoteImageFile(asked, path);
+            }
+            QElapsedTimer wait;
+            wait.start();
+            do {
+                source.update(item);
+                source.waitForRenders();
+                peakMb = std::max(peakMb, tolv::bench::residentMb());
+                QThread::msleep(2);
+            } while (titlerender::pictureComing(url, use) && wait.elapsed() < 20000);
+            if (titlerender::cachedImage(url, use).isNull()) {
+                std::printf("  picture %d was not drawn\n", i);
+                return false;
+            }
+        }
+        heldBytes = titlerender::pictureBytes();
+    }
+    const double afterMb = tolv::bench::residentMb();
+    std::printf("title pictures %d of 5600x5600 on %s: held %.1f MB, RSS +%.0f MB, after the title went +%.0f MB\n",
+                count, qPrintable(name), double(heldBytes) / (1 << 20), peakMb - startMb, afterMb - startMb);
+    return peakMb - startMb <= 600 && afterMb - startMb <= 100;
+}
+
+int pictures()
+{
+    QTemporaryDir dir;
+    const QString framePath = dir.filePath(QStringLiteral("frame.json"));
+    QFile frame(framePath);
+    if (!frame.open(QIODevice::WriteOnly)
+        || frame.write(R"({"id":"bench.frame","elements":[
+            {"type":"image","rect":[0,0,1920,1080],"field":"Photo.Source","text":"","cover":true}]})")
+               < 0)
+        qFatal("bench template not written");
+    frame.close();
+    QString error;
+    const TitleTemplate* lowerThird = titles::findTemplate(QStringLiteral("tolv.lowerthird.image"), &error);
+    const TitleTemplate* wholeFrame = titles::findTemplate(framePath, &error);
+    if (!lowerThird || !wholeFrame)
+        qFatal("bench templates: %s", qPrintable(error));
+    bool ok = picturesRun(QStringLiteral("the lower third"), QStringLiteral("tolv.lowerthird.image"), lowerThird, 120);
+    ok = picturesRun(QStringLiteral("the whole frame"), framePath, wholeFrame, 120) && ok;
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -296,12 +407,14 @@ int main(int argc, char** argv)
     fonts::ensureBundled();
     const QStringList args = app.arguments();
     if (args.size() == 1)
-        return bench();
+        return renderBench();
+    if (args.size() == 2 && args.at(1) == QLatin1String("pictures"))
+        return pictures();
     if (args.size() == 5 && args.at(1) == QLatin1String("preview"))
         return preview(args.at(2), args.at(3), args.at(4));
     if (args.size() == 5 && args.at(1) == QLatin1String("card"))
         return card(args.at(2), args.at(3), args.at(4));
-    std::fprintf(stderr, "usage: bench_titles\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n"
+    std::fprintf(stderr, "usage: bench_titles\n       bench_titles pictures\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n"
                          "       bench_titles card <card id> <W>x<H> <out.png>\n");
     return 2;
 }

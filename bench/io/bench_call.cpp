@@ -1003,18 +1003,6 @@ void relayGuestMessages()
 
 // One 480-frame block of the mix-minus tap into a call's return-audio ring
 // (384,064 bytes), as the audio thread writes it.
-// The resident memory of this process in MB.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // A client socket on loopback with a small receive buffer, its request sent.
 int stalledReader(quint16 port, const QByteArray& request)
@@ -1054,7 +1042,7 @@ void guestServerStalledReaders()
     }
     const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n";
     runUntil([] { return false; }, 500, 500);
-    const double before = residentMb();
+    const double before = bench::residentMb();
     std::vector<int> readers;
     for (int i = 0; i < 300; ++i) {
         const int fd = stalledReader(server.port(), "GET " + fontPath.toLatin1() + " HTTP/1.1\r\n" + host + "\r\n");
@@ -1063,7 +1051,7 @@ void guestServerStalledReaders()
         QCoreApplication::processEvents();
     }
     runUntil([] { return false; }, 3000, 1000);
-    const double held = residentMb();
+    const double held = bench::residentMb();
 
     // A page meanwhile, from a client that reads.
     QElapsedTimer page;
@@ -1086,7 +1074,7 @@ void guestServerStalledReaders()
     for (const int fd : readers)
         ::close(fd);
     runUntil([] { return false; }, 5000, 1000);
-    const double after = residentMb();
+    const double after = bench::residentMb();
     std::printf("guest server 300 stalled readers: +%.1f MB\n", held - before);
     std::printf("guest server after they closed: %+.1f MB; a page meanwhile: %.1f ms (%s)\n", after - before, pageMs,
                 answer.startsWith("HTTP/1.1 200") ? "200" : "no answer");

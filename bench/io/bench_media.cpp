@@ -194,6 +194,7 @@
 #include "app/areas.h"
 #include "app/sourcekinds.h"
 #include "audio/audioengine.h"
+#include "bench/benchcore.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "media/encode/encodesession.h"
@@ -570,18 +571,6 @@ int runDelay(TimedApplication& app, int seconds)
     return 0;
 }
 
-// The process's resident memory in MB.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1.0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
-}
 
 // The bytes the allocator has handed out and not taken back, in MB: unlike
 // the resident memory it leaves out what freed arenas keep.
@@ -751,7 +740,7 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
         loops.emplace(4);
     render.start();
     QTimer::singleShot(1000, [&] {
-        startMb = residentMb();
+        startMb = bench::residentMb();
         startHeapMb = heapMb();
         startCpu = processCpuSeconds();
         startFrame = render.frameNumber();
@@ -763,7 +752,7 @@ int runStream(TimedApplication& app, const QString& path, int seconds, bool alon
     const double elapsed = double(window.nsecsElapsed()) / 1e9;
     const double cpu = processCpuSeconds() - startCpu;
     const quint64 ticks = render.frameNumber() - startFrame;
-    const double endMb = residentMb();
+    const double endMb = bench::residentMb();
     const double endHeapMb = heapMb();
     const StreamStatus status = engine.state().outputs.streams[0].status;
     const media::OutputManager::StreamInfo lost = streams.streamInfo(0);
@@ -935,7 +924,7 @@ int runFailing(TimedApplication& app, int seconds)
     timer.start();
     auto* every = new QTimer(&app);
     every->callOnTimeout([&] {
-        rss << QString::number(residentMb(), 'f', 1);
+        rss << QString::number(bench::residentMb(), 'f', 1);
         if (rss.size() * 10 >= seconds)
             QCoreApplication::quit();
     });
@@ -981,7 +970,7 @@ int runReconnect(int count)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (failure == 20 || failure % std::max(1, count / 4) == 0) {
-            rss << QString::number(residentMb(), 'f', 1);
+            rss << QString::number(bench::residentMb(), 'f', 1);
             heap << QString::number(heapMb(), 'f', 1);
         }
         clock->advance(media::OutputManager::kRetryMs);
@@ -1337,7 +1326,7 @@ int runMulti(TimedApplication& app, int seconds)
         window.start();
         app.startMeasuring();
         QTimer::singleShot(2000, [&] {
-            startMb = residentMb();
+            startMb = bench::residentMb();
             startHeapMb = heapMb();
         });
         QTimer::singleShot(seconds * 1000, [&] {
@@ -1351,7 +1340,7 @@ int runMulti(TimedApplication& app, int seconds)
         return 1;
     const double elapsed = double(window.nsecsElapsed()) / 1e9;
     const quint64 ticks = p.render.frameNumber() - startFrame;
-    const double endMb = residentMb();
+    const double endMb = bench::residentMb();
     const double endHeapMb = heapMb();
     p.engine.dispatch(QStringLiteral("StopRazuzOvurov"));
     std::printf("multi-recorder of outputs 1 and 2, %dx%d %.2f, %.1f s\n", size.width(), size.height(),

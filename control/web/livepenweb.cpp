@@ -92,41 +92,101 @@ QString brandLetter()
     return name.isEmpty() ? QStringLiteral("Z") : name.left(1).toUpper();
 }
 
-double rounded(double value, double scale)
-{
-    return std::round(value * scale) / scale; // halves away from zero
-}
-
 double finiteOr(const QJsonValue& value, double fallback)
 {
     const double number = value.toDouble(fallback);
     return std::isfinite(number) ? number : fallback;
 }
 
-QJsonObject strokeJson(const livepen::Stroke& stroke, qsizetype from, const QString& sid, qint64 now)
+// A number rounded to `decimals` places (halves away from zero) as JSON
+// writes it at its shortest: no trailing zeros, no point for a whole number.
+// Made by hand, as a push tick writes tens of thousands.
+void appendRounded(QByteArray& out, double value, int decimals)
 {
-    QJsonObject object;
-    object.insert(QLatin1String("id"), qint64(stroke.id));
-    object.insert(QLatin1String("tool"), livepen::toolName(stroke.tool));
-    object.insert(QLatin1String("c"), stroke.colour.name(QColor::HexArgb));
-    object.insert(QLatin1String("w"), double(stroke.width));
-    object.insert(QLatin1String("pr"), stroke.pressure);
-    object.insert(QLatin1String("sm"), stroke.smoothing);
-    object.insert(QLatin1String("f"), stroke.finished);
-    object.insert(QLatin1String("o"), rounded(livepen::strokeOpacity(stroke, now), 1e3));
-    if (!sid.isEmpty())
-        object.insert(QLatin1String("sid"), sid);
+    static constexpr qint64 kScales[] = {1, 10, 100, 1000, 10000};
+    const qint64 scale = kScales[decimals];
+    qint64 n = std::llround(value * double(scale));
+    // Written from the end: the fraction's digits less its trailing zeros,
+    // the point, the whole part, the sign.
+    char text[32];
+    char* p = text + sizeof(text);
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    qint64 fraction = n % scale;
+    qint64 whole = n / scale;
+    if (fraction != 0) {
+        int places = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places) {
+            *--p = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--p = '-';
+    out.append(p, text + sizeof(text) - p);
+}
+
+// A JSON string of text: quotes, backslashes and control characters escaped.
+void appendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (uchar(c) < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[uchar(c) >> 4];
+            out += "0123456789abcdef"[uchar(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// One stroke from point `from` as a JSON object (compact, keys in the
+// order QJsonDocument writes them).
+QByteArray strokeJson(const livepen::Stroke& stroke, qsizetype from, const QString& sid, qint64 now)
+{
+    const auto truth = [](bool value) { return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); };
+    QByteArray out;
+    out.reserve(160 + 24 * (stroke.points.size() - from));
+    out += "{\"c\":\"" + stroke.colour.name(QColor::HexArgb).toLatin1() + "\",\"f\":" + truth(stroke.finished);
     if (from > 0)
-        object.insert(QLatin1String("from"), qint64(from));
-    QJsonArray points;
+        out += ",\"from\":" + QByteArray::number(from);
+    out += ",\"id\":" + QByteArray::number(stroke.id) + ",\"o\":";
+    appendRounded(out, livepen::strokeOpacity(stroke, now), 3);
+    out += ",\"pr\":" + truth(stroke.pressure) + ",\"pts\":[";
     for (qsizetype i = from; i < stroke.points.size(); ++i) {
         const livepen::Point& p = stroke.points[i];
-        points.append(rounded(p.x, 1e4));
-        points.append(rounded(p.y, 1e4));
-        points.append(rounded(p.pressure, 1e3));
+        if (i > from)
+            out += ',';
+        appendRounded(out, p.x, 4);
+        out += ',';
+        appendRounded(out, p.y, 4);
+        out += ',';
+        appendRounded(out, p.pressure, 3);
     }
-    object.insert(QLatin1String("pts"), points);
-    return object;
+    out += ']';
+    if (!sid.isEmpty()) {
+        out += ",\"sid\":";
+        appendString(out, sid);
+    }
+    out += ",\"sm\":" + truth(stroke.smoothing) + ",\"tool\":";
+    appendString(out, livepen::toolName(stroke.tool));
+    out += ",\"w\":" + QByteArray::number(double(stroke.width), 'g', QLocale::FloatingPointShortest) + '}';
+    return out;
 }
 
 QByteArray compact(const QJsonObject& object)
@@ -317,6 +377,11 @@ void LivePenWeb::makeJpegs()
 
 // --- the WebSocket ------------------------------------------------------------
 
+QHostAddress LivePenWeb::peerOf(const QWebSocket& socket) const
+{
+    return plainAddress(peerOf_ ? peerOf_(socket) : socket.peerAddress());
+}
+
 int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& peer)
 {
     const int id = nextClient_++;
@@ -324,9 +389,48 @@ int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& p
     client.socket = socket;
     client.key = key;
     client.prefix = QStringLiteral("web%1:").arg(id);
-    client.peer = socket ? plainAddress(socket->peerAddress()).toString() : peer;
+    client.peer = socket ? peerOf(*socket).toString() : peer;
     clients_.insert(id, client);
     return id;
+}
+
+bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
+{
+    const bool local = peer.isLoopback();
+    const QString address = peer.toString();
+    // Per address: its sockets, its oldest (the lowest id) and its newest.
+    struct Held {
+        int count = 0;
+        int oldest = 0;
+        int newest = 0;
+    };
+    QHash<QString, Held> held;
+    for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
+        Held& h = held[it->peer];
+        if (h.count++ == 0)
+            h.oldest = it.key();
+        h.newest = it.key();
+    }
+    const int mine = held.value(address).count;
+    if (!local && mine >= kMaxClientsPerPeer)
+        return false;
+    if (clients_.size() < kMaxClients)
+        return true;
+    // The address holding most, loopback never; of two holding as many, the
+    // one that came last, so that the pages that were there first stay.
+    const Held* most = nullptr;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (QHostAddress(it.key()).isLoopback())
+            continue;
+        if (!most || it->count > most->count || (it->count == most->count && it->newest > most->newest))
+            most = &it.value();
+    }
+    if (!most || (!local && most->count <= mine))
+        return false;
+    // Closed without "bye": a page of its own reconnects, and then finds its
+    // room the same way.
+    drop(most->oldest, QString());
+    return true;
 }
 
 void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now)
@@ -346,7 +450,7 @@ void LivePenWeb::accept(QWebSocket* socket)
     };
     if (key.isNull())
         return refuse(QStringLiteral("unknown input"));
-    if (clients_.size() >= kMaxClients)
+    if (!makeRoomFor(peerOf(*socket)))
         return refuse(QStringLiteral("busy"));
     socket->setParent(this);
     socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessage));
@@ -378,8 +482,10 @@ void LivePenWeb::accept(QWebSocket* socket)
 
 void LivePenWeb::send(Client& client, const QByteArray& message)
 {
-    if (client.socket)
-        client.socket->sendTextMessage(QString::fromUtf8(message));
+    if (!client.socket)
+        return;
+    bytesSent_ += message.size();
+    client.socket->sendTextMessage(QString::fromUtf8(message));
 }
 
 bool LivePenWeb::backlogged(const Client& client)
@@ -542,33 +648,54 @@ QByteArray LivePenWeb::drawingJson(const Engine& engine, const QUuid& key, quint
     const livepen::Runtime* runtime = livepen::runtimeOf(engine);
     const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(key) : nullptr;
     const qint64 now = engine.clock()->now();
-    QJsonArray ids;
-    QJsonArray strokes;
+    QByteArrayList ids;
+    QByteArrayList strokes;
     if (doc) {
         for (const livepen::Stroke& stroke : doc->strokes) {
             if (stroke.tool == livepen::Tool::Laser)
                 continue;
-            ids.append(qint64(stroke.id));
+            ids.append(QByteArray::number(stroke.id));
             strokes.append(strokeJson(stroke, 0, QString(), now));
         }
     }
     if (revision)
         *revision = doc ? doc->revision : 0;
-    return compact(QJsonObject{{QLatin1String("t"), QLatin1String("draw")},
-                               {QLatin1String("ids"), ids},
-                               {QLatin1String("strokes"), strokes},
-                               {QLatin1String("full"), true}});
+    return "{\"full\":true,\"ids\":[" + ids.join(',') + "],\"strokes\":[" + strokes.join(',') + "],\"t\":\"draw\"}";
 }
+
+// What one push tick reads of one input's drawing, the same for every page
+// of that input: taken once a tick, however many pages draw on it.
+struct LivePenWeb::TickInput {
+    std::shared_ptr<livepen::Document> doc;
+    QByteArray state;       // the "state" message
+    bool animating = false; // some stroke fades or a laser shines
+    bool idsTaken = false;
+    QList<quint32> ids;     // the ids of the strokes a page shows, in order
+    QByteArray idsText;     // ",\"ids\":[...]", made when a page needs it
+};
 
 void LivePenWeb::push()
 {
     // The stroke objects that go to several pages alike are made once, and
     // a tick makes at most kMaxPointsPerPush points into text: a page that
-    // joins a large drawing gets it over several ticks.
+    // joins a large drawing gets it over several ticks. What a tick reads of
+    // an input's drawing is read once for all its pages.
     StrokeTexts shared;
+    QHash<QUuid, TickInput> inputs;
     qsizetype budget = kMaxPointsPerPush;
-    const QList<int> ids = clients_.keys();
-    for (int id : ids) {
+    const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
+    const qint64 now = engine_.clock()->now();
+    // The pages in turn, from the one after the last served: once a tick
+    // has sent kMaxBytesPerPush, the pages after wait for the next tick
+    // (their updates hold all they missed), first in line then.
+    QList<int> ids = clients_.keys();
+    const auto after = std::upper_bound(ids.begin(), ids.end(), lastServed_);
+    std::rotate(ids.begin(), after, ids.end());
+    const qint64 sentBefore = bytesSent_;
+    for (int id : std::as_const(ids)) {
+        if (bytesSent_ - sentBefore >= kMaxBytesPerPush)
+            break;
+        lastServed_ = id;
         auto it = clients_.find(id);
         if (it == clients_.end())
             continue;
@@ -580,25 +707,36 @@ void LivePenWeb::push()
         // until it does; what it missed comes then in one update.
         if (backlogged(*it))
             continue;
-        QByteArray state = stateJson(engine_, it->key);
-        if (state != it->lastState) {
-            it->lastState = state;
-            send(*it, state);
+        auto input = inputs.find(it->key);
+        if (input == inputs.end()) {
+            input = inputs.insert(it->key, TickInput());
+            input->doc = runtime ? runtime->find(it->key) : nullptr;
+            input->state = stateJson(engine_, it->key);
+            input->animating = input->doc && input->doc->animating(now);
         }
-        pushDrawing(*it, shared, budget);
+        if (input->state != it->lastState) {
+            it->lastState = input->state;
+            send(*it, input->state);
+        }
+        pushDrawing(*it, *input, shared, budget, now);
     }
 }
 
-void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared, qsizetype& budget)
+void LivePenWeb::pushDrawing(Client& client, TickInput& input, StrokeTexts& shared, qsizetype& budget, qint64 now)
 {
-    const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
-    const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(client.key) : nullptr;
-    const qint64 now = engine_.clock()->now();
+    const livepen::Document* doc = input.doc.get();
     const quint64 changes = doc ? doc->revision : 0;
-    const bool animating = doc && doc->animating(now);
+    const bool animating = input.animating;
     if (changes == client.changes && !animating)
         return;
-    QList<quint32> ids;
+    if (doc && !input.idsTaken) {
+        input.idsTaken = true;
+        input.ids.reserve(doc->strokes.size());
+        for (const livepen::Stroke& stroke : doc->strokes) {
+            if (stroke.tool != livepen::Tool::Laser)
+                input.ids.append(stroke.id);
+        }
+    }
     QHash<quint32, SentStroke> sent;
     QByteArrayList strokes;
     // A stroke object from point from: the page's own strokes carry its
@@ -619,19 +757,17 @@ void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared, qsizetype& bud
             return false;
         }
         budget -= cost;
-        QByteArray text = compact(strokeJson(stroke, from, sid, now));
+        QByteArray text = strokeJson(stroke, from, sid, now);
         if (sid.isEmpty())
             shared.insert(key, text);
         strokes.append(std::move(text));
         return true;
     };
     if (doc) {
-        ids.reserve(doc->strokes.size());
         sent.reserve(doc->strokes.size());
         for (const livepen::Stroke& stroke : doc->strokes) {
             if (stroke.tool == livepen::Tool::Laser)
                 continue;
-            ids.append(stroke.id);
             const QString sid =
                 stroke.source.startsWith(client.prefix) ? stroke.source.mid(client.prefix.size()) : QString();
             const qsizetype count = stroke.points.size();
@@ -652,16 +788,22 @@ void LivePenWeb::pushDrawing(Client& client, StrokeTexts& shared, qsizetype& bud
                 sent.insert(stroke.id, *before);
         }
     }
-    const bool idsChanged = ids != client.ids;
+    const bool idsChanged = input.ids != client.ids;
     QByteArray message = QByteArrayLiteral("{\"t\":\"draw\"");
     if (idsChanged) {
-        QJsonArray list;
-        for (quint32 id : std::as_const(ids))
-            list.append(qint64(id));
-        message += ",\"ids\":" + QJsonDocument(list).toJson(QJsonDocument::Compact);
+        if (input.idsText.isEmpty()) {
+            QByteArray list = QByteArrayLiteral(",\"ids\":[");
+            for (qsizetype i = 0; i < input.ids.size(); ++i) {
+                if (i > 0)
+                    list += ',';
+                list += QByteArray::number(input.ids.at(i));
+            }
+            input.idsText = list + ']';
+        }
+        message += input.idsText;
     }
     message += ",\"strokes\":[" + strokes.join(',') + "]}";
-    client.ids = std::move(ids);
+    client.ids = input.ids;
     client.sentStrokes = std::move(sent);
     // With strokes held back the next tick looks again.
     client.changes = held ? 0 : changes;

@@ -11,9 +11,11 @@
 // input's live pen settings, runs the LivePen* functions, and gets the
 // settings ("state") and every change of the drawing ("draw": new points
 // only, shapes whole, fading strokes as opacities) on a 40 ms tick. A tick
-// makes at most 8,000 points into text for all pages together; strokes
-// past that go at the next ticks, so a page that joins a large drawing
-// gets it over several.
+// makes at most 8,000 points into text for all pages together and sends
+// about 256 KiB in all; strokes past that go at the next ticks, so a page
+// that joins a large drawing gets it over several, and pages past that
+// are served first at the next tick. What a tick reads of an input (its
+// "state", its stroke list) is read once for all its pages.
 //
 // A page draws at most what a hand draws (livepen/inkbounds.h: 2,000
 // points a second for all the sockets of one peer address, 8,000 a second
@@ -26,6 +28,15 @@
 // waits for it) gets no updates and no answers until it does. Its
 // function calls carry its peer address, and are untrusted as the HTTP
 // API's calls from that address are (ApiServer::untrustedPeer).
+//
+// At most 16 sockets are open, at most 4 of them from one peer address (a
+// page holds one), any number from loopback. With 16 open, a socket from
+// another address takes the place of the oldest socket of the address
+// holding the most (of two holding as many, the one that came last), when
+// that holds more than the newcomer's address; one from loopback takes it
+// whatever the newcomer's address holds, and never loses its own place to
+// another address. Any other socket is refused "busy". A socket is never
+// closed for being idle: a tablet that draws nothing keeps its place.
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
@@ -53,6 +64,7 @@
 #include <memory>
 #include <utility>
 
+class QHostAddress;
 class QWebSocket;
 
 namespace tolv {
@@ -106,6 +118,7 @@ public:
     };
 
     static constexpr int kMaxClients = 16;
+    static constexpr int kMaxClientsPerPeer = 4;
     static constexpr qint64 kMaxMessage = 524288;
     static constexpr int kMaxSid = 64;
     static constexpr int kMaxFunction = 40;
@@ -114,6 +127,10 @@ public:
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
     // The most points a 40 ms tick makes into text for all pages together.
     static constexpr qsizetype kMaxPointsPerPush = 8000;
+    // The bytes a tick sends to all pages together, after which the pages
+    // still to be served wait for the next tick (the first is served
+    // whatever its update costs).
+    static constexpr qint64 kMaxBytesPerPush = 256 * 1024;
 
     // Adds the routes and the socket to the server, which must outlive the
     // object (routes are never removed).
@@ -152,16 +169,25 @@ public:
     void drop(int id, const QString& reason);
 
     const QMap<int, Client>& clients() const { return clients_; }
+    // Where a socket's peer address is read from (tests: pages on loopback
+    // standing for devices on the network); its own when not set.
+    using PeerOf = std::function<QHostAddress(const QWebSocket&)>;
+    void setPeerOf(PeerOf peerOf) { peerOf_ = std::move(peerOf); }
     // Test and fuzzing entry: a client without a socket on key, its id; its
-    // peer is the socket's address, else `peer`.
+    // peer is the socket's address (as setPeerOf reads it), else `peer`.
     int addClient(const QUuid& key, QWebSocket* socket = nullptr, const QString& peer = QString());
 
 private:
     // Stroke objects by stroke id and first point, made once a tick.
     using StrokeTexts = QHash<std::pair<quint32, qsizetype>, QByteArray>;
-    void pushDrawing(Client& client, StrokeTexts& shared, qsizetype& budget);
+    struct TickInput;
+    void pushDrawing(Client& client, TickInput& input, StrokeTexts& shared, qsizetype& budget, qint64 now);
     void checkInputs();
     void send(Client& client, const QByteArray& message);
+    // Whether a socket from peer may join, after closing the socket whose
+    // place it takes (see the class comment).
+    bool makeRoomFor(const QHostAddress& peer);
+    QHostAddress peerOf(const QWebSocket& socket) const;
     // Tells the page why points were dropped, at most once a second.
     void tellDropped(Client& client, const QString& why, qint64 now);
     // More than kMaxUnsent bytes wait to be sent to the client.
@@ -175,6 +201,9 @@ private:
     int nextClient_ = 1;
     QTimer pushTimer_;
     QTimer jpegTimer_;
+    PeerOf peerOf_;
+    int lastServed_ = 0;    // the client a push tick served last
+    qint64 bytesSent_ = 0;  // what send() handed to the sockets, in all
 };
 
 } // namespace control

@@ -12,6 +12,7 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -170,65 +171,109 @@ QString damagedMessage(const QXmlStreamReader& r)
     return damagedMessage(r.errorString(), r.lineNumber());
 }
 
-// The offset of the first start tag of a document that lies deeper than
-// `limit` elements, or -1. A scan of the markup only (comments, CDATA
-// sections, processing instructions and declarations passed over, quoted
-// attribute values too), far cheaper than a parse and stopped at the first
-// tag too deep, so a file nested a million deep is refused at once, before
-// the parser walks it; a document that is not well formed is left to the
-// parser.
-qsizetype tooDeepAt(const QByteArray& bytes, int limit)
+// Where a document's markup first breaks the bounds of its shape: the
+// offset and line of the first start tag that lies deeper than `depthLimit`
+// elements or is element number `elementLimit` + 1, and which bound it
+// breaks. A scan of the markup only (comments, CDATA sections, processing
+// instructions and declarations passed over, quoted attribute values too),
+// far cheaper than a parse and stopped at the first tag past a bound, so a
+// file nested a million deep or of millions of sibling elements is refused
+// at once, before the parser walks it; a document that is not well formed
+// is left to the parser. The loops look each byte up in a table of the few
+// that matter and stop at the NUL an array keeps after its bytes: tags and
+// the text between them are short, and a search call or a bounds test a
+// byte would cost the scan half again.
+struct ShapeBreak {
+    qsizetype at = -1; // -1: within both bounds
+    qsizetype line = 1;
+    bool tooDeep = false;
+};
+
+ShapeBreak shapeBreak(const QByteArray& document, int depthLimit, qsizetype elementLimit)
 {
+    enum : uchar { Plain, Newline, Open, Close, Quote, Nul };
+    static const std::array<uchar, 256> kinds = [] {
+        std::array<uchar, 256> table{};
+        table[uchar('\n')] = Newline;
+        table[uchar('<')] = Open;
+        table[uchar('>')] = Close;
+        table[uchar('"')] = Quote;
+        table[uchar('\'')] = Quote;
+        table[0] = Nul;
+        return table;
+    }();
+    // Bytes the array does not hold alone may be a view of other memory with
+    // no NUL after them: those are copied first.
+    const QByteArray bytes = document.isDetached() ? document : QByteArray(document.constData(), document.size());
     const char* const begin = bytes.constData();
     const char* const end = begin + bytes.size();
-    const auto past = [end](const char* from, std::string_view mark) {
+    qsizetype line = 1;
+    // Past the end of `mark` from `from` (the end when it is missing), with
+    // the lines passed over.
+    const auto past = [end, &line](const char* from, std::string_view mark) {
         const char* at = std::search(from, end, mark.begin(), mark.end());
-        return at == end ? end : at + mark.size();
+        const char* after = at == end ? end : at + mark.size();
+        line += std::count(from, after, '\n');
+        return after;
     };
     const auto startsWith = [end](const char* at, std::string_view mark) {
         return std::string_view(at, size_t(std::min<qsizetype>(end - at, qsizetype(mark.size())))) == mark;
     };
     int depth = 0;
+    qsizetype elements = 0;
     const char* p = begin;
-    while (p < end) {
-        const char* open = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
-        if (!open)
-            break;
-        p = open + 1;
-        if (p == end)
-            break;
+    for (;;) {
+        // Text, to the next '<'.
+        uchar kind;
+        while ((kind = kinds[uchar(*p)]) != Open) {
+            if (kind == Nul && p == end)
+                return {};
+            line += kind == Newline;
+            ++p;
+        }
+        if (end - p < 2)
+            return {};
+        const char* const open = p++;
         if (*p == '/') {
             --depth;
             p = past(p, ">");
         } else if (*p == '?') {
             p = past(p, "?>");
-        } else if (startsWith(p, "!--")) {
-            p = past(p + 3, "-->");
-        } else if (startsWith(p, "![CDATA[")) {
-            p = past(p + 8, "]]>");
         } else if (*p == '!') {
-            p = past(p, ">");
+            if (startsWith(p, "!--"))
+                p = past(p + 3, "-->");
+            else if (startsWith(p, "![CDATA["))
+                p = past(p + 8, "]]>");
+            else
+                p = past(p, ">");
         } else {
             // A start tag, to its '>' outside quoted values; "/>" ends it empty.
-            char quote = 0;
-            const char* q = p;
-            for (; q < end; ++q) {
-                if (quote) {
-                    if (*q == quote)
-                        quote = 0;
-                } else if (*q == '"' || *q == '\'') {
-                    quote = *q;
-                } else if (*q == '>') {
+            if (++elements > elementLimit)
+                return {open - begin, line, false};
+            const qsizetype tagLine = line;
+            for (;;) {
+                while ((kind = kinds[uchar(*p)]) == Plain || kind == Open)
+                    ++p;
+                if (kind == Close || p == end)
                     break;
+                ++p;
+                if (kind == Newline) {
+                    ++line;
+                } else if (kind == Quote) {
+                    const char quote = p[-1];
+                    while (p < end && *p != quote)
+                        line += *p++ == '\n';
+                    if (p < end)
+                        ++p;
                 }
             }
-            const bool empty = q < end && q[-1] == '/';
-            if (!empty && ++depth > limit)
-                return open - begin;
-            p = q < end ? q + 1 : end;
+            const bool empty = p < end && p[-1] == '/';
+            if (!empty && ++depth > depthLimit)
+                return {open - begin, tagLine, true};
+            if (p < end)
+                ++p;
         }
     }
-    return -1;
 }
 
 void readInputAttributes(const QXmlStreamAttributes& a, InputItem& item)
@@ -506,10 +551,10 @@ QByteArray write(const PresetData& data, const Sections& sections)
 
 bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections)
 {
-    if (const qsizetype at = tooDeepAt(bytes, kMaxDepth); at >= 0) {
-        setError(error,
-                 damagedMessage(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth),
-                                bytes.left(at).count('\n') + 1));
+    if (const ShapeBreak broken = shapeBreak(bytes, kMaxDepth, kMaxElements); broken.at >= 0) {
+        const QString what = broken.tooDeep ? QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth)
+                                            : QStringLiteral("more than %1 elements").arg(kMaxElements);
+        setError(error, damagedMessage(what, broken.line));
         return false;
     }
     QXmlStreamReader r(bytes);

@@ -40,8 +40,15 @@ QByteArray write(const PresetData& data, const Sections& sections = {});
 // (when not null) and answers false: "Not an ZEVO preset file.",
 // "Unsupported preset version %1.", "Unknown input type: %1" or
 // "Preset file is damaged: %1 (line %2)" (among them elements nested deeper
-// than kMaxDepth, refused before the document is parsed).
+// than kMaxDepth, and documents of more than kMaxElements elements, both
+// refused before the document is parsed).
 bool read(const QByteArray& bytes, PresetData* out, QString* error, const Sections& sections = {});
 inline constexpr int kMaxDepth = 256;
+// The most elements a preset holds. A production of the most inputs with
+// every capped part of each filled writes about 362,000 (43 MB,
+// bench/bench_presets); a parse costs the thread that reads (the GUI
+// thread, for OpenPreset) one to two microseconds an element, so a file of
+// millions of tiny elements is refused before it is parsed.
+inline constexpr qsizetype kMaxElements = 1000000;
 
 } // namespace tolv::preset

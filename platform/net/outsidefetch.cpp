@@ -1,5 +1,6 @@
 #include "platform/net/outsidefetch.h"
 
+#include "platform/lowpriority.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/thiscomputer.h"
 
@@ -10,7 +11,11 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace tolv::platform::net {
 
@@ -29,6 +34,199 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
            && defaultPort(a) == defaultPort(b);
 }
 
+// The threads compressed bodies are inflated on: few, low in priority, of
+// their own (the global pool draws the programme's pictures). Made on first
+// use and kept to the end of the process.
+LowPriorityPool& inflatePool()
+{
+    static LowPriorityPool* pool = new LowPriorityPool(2);
+    return *pool;
+}
+
+// The body of one answer that came compressed (Content-Encoding gzip,
+// x-gzip or deflate), inflated on the inflating pool a piece at a time as
+// the pieces arrive, so that neither the inflating nor a body that inflates
+// a thousandfold costs the thread of the fetch. The inflated bytes count
+// against the cap: past it the body is cut there (`cut`) or too large.
+// With `stopAfter`, inflating stops once the body holds those bytes.
+//
+// Threads: feed, end, detach and take from the fetch's thread; the pieces
+// are inflated on the pool, one run at a time; the listener is told on its
+// own thread, never after detach.
+class Inflation : public std::enable_shared_from_this<Inflation> {
+public:
+    enum class Outcome { Running, Done, Stopped, TooLarge, Broken };
+
+    Inflation(bool gzip, qint64 maxBytes, bool cut, QByteArray stopAfter, QObject* listener,
+              std::function<void()> told)
+        : gzip_(gzip)
+        , maxBytes_(maxBytes)
+        , cut_(cut)
+        , stopAfter_(std::move(stopAfter))
+        , listener_(listener)
+        , told_(std::move(told))
+    {
+    }
+    ~Inflation()
+    {
+        if (ready_)
+            inflateEnd(&z_);
+    }
+
+    // Whether an answer's Content-Encoding is one inflated here (*gzip: which
+    // one); false for none or "identity" too.
+    static bool compressed(const QByteArray& encoding, bool* gzip)
+    {
+        const QByteArray word = encoding.trimmed().toLower();
+        *gzip = word == "gzip" || word == "x-gzip";
+        return *gzip || word == "deflate";
+    }
+
+    void feed(QByteArray bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        QMutexLocker lock(&mutex_);
+        if (ended_ || outcome_ != Outcome::Running)
+            return;
+        input_.append(std::move(bytes));
+        startLocked();
+    }
+    // No more pieces come: the body is done once they are inflated.
+    void end()
+    {
+        QMutexLocker lock(&mutex_);
+        ended_ = true;
+        startLocked();
+    }
+    // The listener goes: it is told nothing from now on.
+    void detach()
+    {
+        QMutexLocker lock(&mutex_);
+        listener_ = nullptr;
+        told_ = nullptr;
+    }
+    // The outcome so far; once it is not Running, *body receives the body.
+    Outcome take(QByteArray* body)
+    {
+        QMutexLocker lock(&mutex_);
+        if (outcome_ != Outcome::Running && body)
+            *body = std::move(out_);
+        return outcome_;
+    }
+
+private:
+    void startLocked()
+    {
+        if (running_ || outcome_ != Outcome::Running)
+            return;
+        running_ = true;
+        inflatePool().start([self = shared_from_this()] { self->drain(); });
+    }
+
+    // On the pool: inflates what waits until nothing does, or the body is
+    // decided; then tells the listener.
+    void drain()
+    {
+        for (;;) {
+            QList<QByteArray> pieces;
+            bool ended = false;
+            {
+                QMutexLocker lock(&mutex_);
+                pieces.swap(input_);
+                ended = ended_;
+                if (pieces.isEmpty() && !ended) {
+                    running_ = false;
+                    return;
+                }
+            }
+            Outcome outcome = Outcome::Running;
+            for (const QByteArray& piece : std::as_const(pieces)) {
+                outcome = inflatePiece(piece);
+                if (outcome != Outcome::Running)
+                    break;
+            }
+            // A stream cut short is damaged.
+            if (outcome == Outcome::Running && ended)
+                outcome = streamEnded_ ? Outcome::Done : Outcome::Broken;
+            if (outcome == Outcome::Running)
+                continue;
+            // A body refused is freed here, not on the thread of the fetch.
+            if (outcome == Outcome::TooLarge || outcome == Outcome::Broken)
+                produced_ = QByteArray();
+            produced_.truncate(std::min<qsizetype>(produced_.size(), maxBytes_));
+            QMutexLocker lock(&mutex_);
+            out_ = std::move(produced_);
+            outcome_ = outcome;
+            running_ = false;
+            // Under the mutex: detach waits for it, so the listener lives.
+            if (listener_ && told_)
+                QMetaObject::invokeMethod(listener_, told_, Qt::QueuedConnection);
+            return;
+        }
+    }
+
+    Outcome inflatePiece(const QByteArray& piece)
+    {
+        if (streamEnded_)
+            return Outcome::Running; // what follows the stream is not read
+        if (!ready_) {
+            // A deflate body is a zlib stream, or (from some servers) a raw one.
+            const bool zlibHeader = piece.size() >= 2 && (uchar(piece[0]) & 0x0f) == 8
+                                    && ((uchar(piece[0]) << 8) | uchar(piece[1])) % 31 == 0;
+            const int bits = gzip_ ? 16 + MAX_WBITS : zlibHeader ? MAX_WBITS : -MAX_WBITS;
+            if (inflateInit2(&z_, bits) != Z_OK)
+                return Outcome::Broken;
+            ready_ = true;
+        }
+        constexpr qsizetype kStep = 256 * 1024;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+        z_.avail_in = uInt(piece.size());
+        while (z_.avail_in > 0) {
+            const qsizetype before = produced_.size();
+            // Room for a step, but never past one byte beyond the cap.
+            const qsizetype room = std::min<qsizetype>(kStep, maxBytes_ + 1 - before);
+            produced_.resize(before + room);
+            z_.next_out = reinterpret_cast<Bytef*>(produced_.data() + before);
+            z_.avail_out = uInt(room);
+            const int result = inflate(&z_, Z_NO_FLUSH);
+            produced_.resize(before + room - qsizetype(z_.avail_out));
+            if (result == Z_STREAM_END)
+                streamEnded_ = true;
+            else if (result != Z_OK && result != Z_BUF_ERROR)
+                return Outcome::Broken;
+            if (produced_.size() > maxBytes_)
+                return cut_ ? Outcome::Stopped : Outcome::TooLarge;
+            if (!stopAfter_.isEmpty()
+                && produced_.indexOf(stopAfter_, std::max<qsizetype>(0, before - stopAfter_.size() + 1)) >= 0)
+                return Outcome::Stopped;
+            if (streamEnded_ || (result == Z_BUF_ERROR && z_.avail_out > 0))
+                break;
+        }
+        return Outcome::Running;
+    }
+
+    const bool gzip_;
+    const qint64 maxBytes_;
+    const bool cut_;
+    const QByteArray stopAfter_;
+
+    QMutex mutex_;
+    QList<QByteArray> input_; // pieces not inflated yet
+    bool ended_ = false;
+    bool running_ = false;
+    Outcome outcome_ = Outcome::Running;
+    QByteArray out_; // the body, once decided
+    QObject* listener_;
+    std::function<void()> told_;
+
+    // The pool's, one run at a time.
+    z_stream z_{};
+    bool ready_ = false;
+    bool streamEnded_ = false;
+    QByteArray produced_;
+};
+
 // One fetch; a child of the caller's context object, gone when it is done.
 class OutsideJob : public QObject {
 public:
@@ -46,6 +244,8 @@ public:
     {
         if (lookup_ >= 0)
             abortHostLookUp(lookup_);
+        if (inflation_)
+            inflation_->detach();
         if (reply_) {
             reply_->disconnect(this);
             reply_->abort();
@@ -126,26 +326,42 @@ private:
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        for (const auto& [name, value] : get_.headers)
+        bool encodingAsked = false;
+        for (const auto& [name, value] : get_.headers) {
             request.setRawHeader(name, value);
+            encodingAsked = encodingAsked || name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
+        }
+        // Asked for here, so that the toolkit leaves a compressed body as it
+        // came (it would inflate it on this thread, a thousandfold bomb
+        // too) and it is inflated off it, within the cap.
+        if (!encodingAsked)
+            request.setRawHeader("Accept-Encoding", "gzip, deflate");
         current_ = url;
         received_.clear();
+        if (inflation_)
+            inflation_->detach();
+        inflation_.reset();
+        pending_.reset();
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
-        if (!limits_.stopAfter.isEmpty()) {
-            connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-                // Read as it arrives so the search sees each byte once.
-                const qsizetype from = std::max<qsizetype>(0, received_.size() - limits_.stopAfter.size() + 1);
-                received_ += reply->readAll();
-                // Only a page's own answer stops early; an error page or a
-                // redirect's body is read to its end or the cap.
-                if (!successful(reply))
-                    return;
-                if (received_.indexOf(limits_.stopAfter, from) >= 0
-                    || (limits_.cutAtMax && received_.size() > limits_.maxBytes))
-                    finish(answer(reply, body(reply)));
-            });
-        }
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+            if (inflating(reply)) {
+                inflation_->feed(reply->readAll());
+                return;
+            }
+            if (limits_.stopAfter.isEmpty())
+                return;
+            // Read as it arrives so the search sees each byte once.
+            const qsizetype from = std::max<qsizetype>(0, received_.size() - limits_.stopAfter.size() + 1);
+            received_ += reply->readAll();
+            // Only a page's own answer stops early; an error page or a
+            // redirect's body is read to its end or the cap.
+            if (!successful(reply))
+                return;
+            if (received_.indexOf(limits_.stopAfter, from) >= 0
+                || (limits_.cutAtMax && received_.size() > limits_.maxBytes))
+                finish(answer(reply, body(reply)));
+        });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
             // A success announced past the cap fails at once; any other
             // status is the answer, taken when the cap is reached or the
@@ -158,7 +374,7 @@ private:
             if (received <= limits_.maxBytes || answeredByStatus(reply))
                 return;
             if (limits_.cutAtMax)
-                finish(answer(reply, body(reply)));
+                complete(reply, answer(reply, QByteArray()));
             else
                 tooLarge(reply);
         });
@@ -169,9 +385,85 @@ private:
                 const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 finish(fail(OutsideFailure::Network, reply->errorString(), status));
             } else {
-                finish(answer(reply, body(reply)));
+                complete(reply, answer(reply, QByteArray()));
             }
         });
+    }
+
+    // Whether the hop's body is inflated here; starts its inflation when its
+    // answer says it came compressed. A redirect's body is not read.
+    bool inflating(QNetworkReply* reply)
+    {
+        if (inflation_)
+            return true;
+        bool gzip = false;
+        if (!Inflation::compressed(reply->rawHeader("Content-Encoding"), &gzip))
+            return false;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status < 400 && reply->hasRawHeader("Location"))
+            return false;
+        // An answer that is not a success is its body's start, however long.
+        const bool success = successful(reply);
+        inflation_ = std::make_shared<Inflation>(gzip, limits_.maxBytes, !success || limits_.cutAtMax,
+                                                 success ? limits_.stopAfter : QByteArray(), this,
+                                                 [this] { inflated(); });
+        if (!received_.isEmpty())
+            inflation_->feed(std::exchange(received_, QByteArray()));
+        return true;
+    }
+
+    // The hop's answer is `result` with its body: the body as it came, or,
+    // for a compressed one, once it is inflated (the reply reads no more).
+    void complete(QNetworkReply* reply, OutsideResult result)
+    {
+        if (!inflating(reply)) {
+            result.body = result.failure == OutsideFailure::Status ? cutBody(reply) : body(reply);
+            finish(result);
+            return;
+        }
+        inflation_->feed(reply->readAll());
+        inflation_->end();
+        reply->disconnect(this);
+        pending_ = std::move(result);
+    }
+
+    // The inflation of the hop's body told its outcome (or stopped early:
+    // cut at the cap, or the bytes searched for found).
+    void inflated()
+    {
+        if (finished_ || !inflation_)
+            return;
+        QByteArray inflatedBody;
+        const Inflation::Outcome outcome = inflation_->take(&inflatedBody);
+        if (outcome == Inflation::Outcome::Running)
+            return;
+        if (outcome == Inflation::Outcome::Broken) {
+            finish(fail(OutsideFailure::Network, QStringLiteral("damaged compressed body")));
+            return;
+        }
+        if (outcome == Inflation::Outcome::TooLarge) {
+            OutsideResult result = reply_ ? answer(reply_, QByteArray()) : OutsideResult();
+            result.failure = OutsideFailure::TooLarge;
+            result.error = QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes);
+            finish(result);
+            return;
+        }
+        if (!pending_ && reply_) {
+            // Decided before the body ended: the answer as it stands.
+            if (successful(reply_)) {
+                pending_ = answer(reply_, QByteArray());
+            } else {
+                const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                pending_ = answer(reply_, QByteArray());
+                pending_->failure = OutsideFailure::Status;
+                pending_->error = QStringLiteral("no answer (HTTP status %1)").arg(status);
+            }
+        }
+        if (!pending_)
+            return;
+        OutsideResult result = std::move(*pending_);
+        result.body = std::move(inflatedBody);
+        finish(result);
     }
 
     // Ends the hop when its status is not a success, whatever the body's
@@ -190,12 +482,12 @@ private:
             redirect(reply, current_.resolved(QUrl::fromEncoded(location)));
             return true;
         }
-        OutsideResult result = answer(reply, cutBody(reply));
+        OutsideResult result = answer(reply, QByteArray());
         result.failure = OutsideFailure::Status;
         result.error = reply->error() != QNetworkReply::NoError
                            ? reply->errorString()
                            : QStringLiteral("no answer (HTTP status %1)").arg(status);
-        finish(result);
+        complete(reply, result);
         return true;
     }
 
@@ -272,6 +564,10 @@ private:
         if (finished_)
             return;
         finished_ = true;
+        if (inflation_) {
+            inflation_->detach();
+            inflation_.reset();
+        }
         if (lookup_ >= 0) {
             abortHostLookUp(lookup_);
             lookup_ = -1;
@@ -299,7 +595,11 @@ private:
     OutsideLimits limits_;
     Done done_;
     QPointer<QNetworkReply> reply_;
-    QByteArray received_; // the body read so far
+    QByteArray received_; // the body read so far (as it came, while it is not inflated)
+    // The hop's compressed body, inflated off this thread; with its answer
+    // once the body has ended (or the reading stopped at the cap).
+    std::shared_ptr<Inflation> inflation_;
+    std::optional<OutsideResult> pending_;
     int lookup_ = -1;
     int redirects_ = 0;
     bool finished_ = false;

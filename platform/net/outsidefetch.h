@@ -9,7 +9,12 @@
 //   loopback, link-local or unspecified; the same at every redirect;
 // - the body capped (or cut at the cap where the start is enough, as for
 //   the head of a web page), the whole fetch (resolving included) bounded
-//   in time.
+//   in time;
+// - a body that comes compressed (Content-Encoding gzip or deflate, which
+//   a fetch asks for unless its request names its own Accept-Encoding) is
+//   inflated as it arrives, on threads of its own, never on the thread of
+//   the fetch, and its inflated bytes count against the cap; a damaged
+//   stream fails ("damaged compressed body").
 //
 // Every fetcher that follows outside addresses goes through fetchOutside.
 // Resolving goes through the toolkit's host cache (hostlookup.h), which the
@@ -18,7 +23,8 @@
 // stricter rule (OutsideLimits::elsewhereOnly, thiscomputer.h): none of
 // this computer's own addresses or names either.
 //
-// Threads: GUI thread (or the thread of `network` and `context`).
+// Threads: GUI thread (or the thread of `network` and `context`); the
+// inflating runs on a pool of two low-priority threads.
 
 #include <QByteArray>
 #include <QHostAddress>

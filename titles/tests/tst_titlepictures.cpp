@@ -129,6 +129,7 @@ private slots:
     void fewFilesWaitForTheDecoder();
     void localLimit();
     void remoteLimit();
+    void picturesShareBudgets();
     void drops();
     void imageHosts_data();
     void imageHosts();
@@ -302,6 +303,52 @@ void TitlePicturesTest::remoteLimit()
     QVERIFY(cachedImage(QStringLiteral("https://limit.invalid/0.png")).isNull());
     QVERIFY(!cachedImage(QStringLiteral("https://limit.invalid/401.png")).isNull());
     QVERIFY(takeRemoteImageRequests().contains(QStringLiteral("https://limit.invalid/0.png")));
+}
+
+// The decoded pictures share one budget, those no title holds a smaller
+// one: the least recently looked up go first, and a holder that lets go
+// gives its pictures back.
+void TitlePicturesTest::picturesShareBudgets()
+{
+    QTemporaryDir dir;
+    const auto files = [&dir](const QString& stem, int count) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            paths << dir.filePath(QStringLiteral("%1%2.png").arg(stem).arg(i));
+            write(paths.last(), blackPng(kMaxPictureSide, kMaxPictureSide));
+        }
+        return paths;
+    };
+    const qint64 each = qint64(kMaxPictureSide) * kMaxPictureSide * 4; // 16 MiB
+    // Three that nobody holds: the oldest goes past the smaller budget.
+    const QStringList loose = files(QStringLiteral("loose"), 3);
+    for (const QString& path : loose)
+        QVERIFY(!tried(path).isNull());
+    QVERIFY(pictureBytes() <= kLetGoBudgetBytes);
+    QVERIFY(cachedImage(loose[0]).isNull());
+    QVERIFY(!cachedImage(loose[2]).isNull());
+    // Three a title holds stay beside them; let go, they go too.
+    int holder = 0;
+    const QStringList shown = files(QStringLiteral("shown"), 3);
+    holdPictures(&holder, shown);
+    for (const QString& path : shown)
+        QVERIFY(!tried(path).isNull());
+    QVERIFY(pictureBytes() >= 3 * each);
+    for (const QString& path : shown)
+        QVERIFY(!cachedImage(path).isNull());
+    holdPictures(&holder, {});
+    QVERIFY(pictureBytes() <= kLetGoBudgetBytes);
+    // Held or not, all of them fit one budget: the oldest held goes first.
+    const int most = int(kPictureBudgetBytes / each);
+    const QStringList many = files(QStringLiteral("many"), most + 1);
+    holdPictures(&holder, many);
+    for (const QString& path : many)
+        QVERIFY(!tried(path).isNull());
+    QVERIFY(pictureBytes() <= kPictureBudgetBytes);
+    QVERIFY(pictureBytes() >= (most - 1) * each);
+    QVERIFY(cachedImage(many[0]).isNull());
+    holdPictures(&holder, {});
+    QVERIFY(pictureBytes() <= kLetGoBudgetBytes);
 }
 
 void TitlePicturesTest::drops()

@@ -72,6 +72,8 @@ private slots:
     void binding();
     void shapes();
     void pictures();
+    void picturesAreKeptAsLargeAsTheyAreDrawn_data();
+    void picturesAreKeptAsLargeAsTheyAreDrawn();
     void tickers_data();
     void tickers();
     void tickerLineBreaksAndRates();
@@ -265,6 +267,61 @@ void TitleRenderTest::pictures()
     // The field's source replaces the element's: an empty one is the placeholder.
     data.fields[0].text.clear();
     QCOMPARE(draw(tpl, data).pixel(100, 350), qRgba(0xD5, 0xDB, 0xE2, 255));
+}
+
+// A picture is decoded no larger than its element draws it at the size of
+// the title's picture (fitted or covering), at most that picture and the
+// file's own; drawn larger later, it is decoded again, larger.
+void TitleRenderTest::picturesAreKeptAsLargeAsTheyAreDrawn_data()
+{
+    QTest::addColumn<QSize>("file");
+    QTest::addColumn<QString>("rect");
+    QTest::addColumn<bool>("cover");
+    QTest::addColumn<QSize>("size"); // of the title's picture (its canvas is 400 x 400)
+    QTest::addColumn<QSize>("kept");
+    QTest::newRow("fitted, drawn smaller") << QSize(4000, 1000) << "[100,100,200,100]" << false << QSize(400, 400)
+                                          << QSize(200, 50);
+    QTest::newRow("covering") << QSize(4000, 1000) << "[100,100,200,100]" << true << QSize(400, 400)
+                              << QSize(400, 100);
+    QTest::newRow("a title of twice the canvas") << QSize(4000, 1000) << "[100,100,200,100]" << false
+                                                 << QSize(800, 800) << QSize(400, 100);
+    QTest::newRow("a box past the title") << QSize(4000, 1000) << "[0,100,1000,200]" << false << QSize(400, 400)
+                                          << QSize(400, 100);
+    QTest::newRow("smaller than its box") << QSize(64, 32) << "[100,100,200,100]" << true << QSize(400, 400)
+                                          << QSize(64, 32);
+}
+
+void TitleRenderTest::picturesAreKeptAsLargeAsTheyAreDrawn()
+{
+    QFETCH(QSize, file);
+    QFETCH(QString, rect);
+    QFETCH(bool, cover);
+    QFETCH(QSize, size);
+    QFETCH(QSize, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    QImage picture(file, QImage::Format_RGB32);
+    picture.fill(QColor(0, 128, 0));
+    QVERIFY(picture.save(path));
+    const TitleTemplate tpl = single(QStringLiteral(R"({"type":"image","rect":%1,"text":"%2","cover":%3})")
+                                         .arg(rect, path, cover ? QStringLiteral("true") : QStringLiteral("false"))
+                                         .toUtf8());
+    const PictureUse use = pictureUse(tpl, tpl.elements.first(), size);
+    draw(tpl, TitleData(), 0, 59.94, size);
+    QTRY_VERIFY_WITH_TIMEOUT(!pictureComing(path, use), 20000);
+    QCOMPARE(cachedImage(path).size(), kept);
+    // Drawn with it.
+    const QImage frame = draw(tpl, TitleData(), 0, 59.94, size);
+    QCOMPARE(frame.pixel(size.width() * 3 / 8, size.height() * 3 / 8 + 1), qRgb(0, 128, 0));
+    // Drawn at twice the size: decoded again, twice as large (at most its own).
+    const QSize larger = size * 2;
+    draw(tpl, TitleData(), 0, 59.94, larger);
+    QTRY_VERIFY_WITH_TIMEOUT(!pictureComing(path, pictureUse(tpl, tpl.elements.first(), larger)), 20000);
+    QCOMPARE(cachedImage(path).size(), (kept * 2).boundedTo(file));
+    // Drawn smaller again: the larger picture serves.
+    draw(tpl, TitleData(), 0, 59.94, size);
+    QVERIFY(!pictureComing(path, use));
+    QCOMPARE(cachedImage(path).size(), (kept * 2).boundedTo(file));
 }
 
 void TitleRenderTest::tickers_data()

@@ -5,9 +5,11 @@
 // animating title every tick, and a missing template is reported once. The
 // title is drawn off the frame tick, the newest of the renders asked for
 // meanwhile next, and a picture field shows its picture before until its
-// new file is decoded.
+// new file is decoded. The pictures a title shows are kept, no larger than
+// it draws them, while its source is there, and given back when it goes.
 #include "engine/tests/enginefixture.h"
 #include "render/mediacache.h"
+#include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
 #include "titles/titlesource.h"
 
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <memory>
 
 using namespace tolv;
 
@@ -79,6 +83,7 @@ private slots:
     void aMissingTemplateIsReportedOnce();
     void titlesAreDrawnOffTheFrameTick();
     void aNewPictureShowsTheOneBeforeUntilDecoded();
+    void aTitleHoldsItsPicturesWhileItIsThere();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -268,6 +273,42 @@ void TitleSourceTest::aNewPictureShowsTheOneBeforeUntilDecoded()
             blue = picture.pixel(x, y) == qRgb(0, 0, 255);
     }
     QVERIFY(blue);
+}
+
+void TitleSourceTest::aTitleHoldsItsPicturesWhileItIsThere()
+{
+    QTemporaryDir dir;
+    // Two large pictures nobody holds fill the budget of those let go.
+    for (int i = 0; i < 2; ++i) {
+        const QString path = dir.filePath(QStringLiteral("loose%1.png").arg(i));
+        QImage loose(titlerender::kMaxPictureSide, titlerender::kMaxPictureSide, QImage::Format_Mono);
+        loose.fill(0);
+        QVERIFY(loose.save(path));
+        QVERIFY(titlerender::pictureComing(path));
+        QTRY_VERIFY_WITH_TIMEOUT(!titlerender::pictureComing(path), 20000);
+    }
+    QVERIFY(titlerender::pictureBytes() <= titlerender::kLetGoBudgetBytes);
+    const QString photo = dir.filePath(QStringLiteral("photo.png"));
+    QImage picture(1200, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(photo));
+    auto desk = std::make_unique<Desk>();
+    TitleField field = Desk::field(QStringLiteral("Photo.Source"), photo);
+    field.kind = TitleFieldKind::Image;
+    desk->item().titleData.templateId = QStringLiteral("tolv.lowerthird.image");
+    desk->item().titleData.fields = {field};
+    const TitleTemplate* tpl = titles::findTemplate(QStringLiteral("tolv.lowerthird.image"), nullptr);
+    QVERIFY(tpl);
+    const titlerender::PictureUse use = titlerender::fieldPictureUse(*tpl, field.name, kOutput);
+    QVERIFY(desk->tick());
+    QTRY_VERIFY_WITH_TIMEOUT(!titlerender::pictureComing(photo, use), 20000);
+    // Kept as large as the title draws it, held beside the pictures let go.
+    QCOMPARE(titlerender::cachedImage(photo).size(), titlerender::keptSize(picture.size(), use));
+    QVERIFY(titlerender::keptSize(picture.size(), use).width() < 100);
+    QVERIFY(titlerender::pictureBytes() > titlerender::kLetGoBudgetBytes);
+    // The title goes: what it held is let go, and the budget of those holds.
+    desk.reset();
+    QVERIFY(titlerender::pictureBytes() <= titlerender::kLetGoBudgetBytes);
 }
 
 QTEST_MAIN(TitleSourceTest)

@@ -464,8 +464,9 @@ void TitleEditor::showField()
         // is asked first: a decoding that ends between the two look-ups
         // then still shows the field again, instead of leaving the earlier
         // picture up for good.
-        const bool coming = !f->text.isEmpty() && titlerender::pictureComing(f->text);
-        const QImage picture = f->text.isEmpty() ? QImage() : titlerender::cachedImage(f->text);
+        const titlerender::PictureUse use{preview_->size(), false};
+        const bool coming = !f->text.isEmpty() && titlerender::pictureComing(f->text, use);
+        const QImage picture = f->text.isEmpty() ? QImage() : titlerender::cachedImage(f->text, use);
         if (coming)
             QTimer::singleShot(100, this, [this, name = f->name] {
                 if (const TitleField* now = field(); now && now->name == name)

@@ -152,11 +152,14 @@ private slots:
     void frameStoreExpiresAndEncodes();
     void latestJpegFromManyThreads();
     void socketsRefused();
+    void socketsPerAddress_data();
+    void socketsPerAddress();
     void refusedCallerNeverAccepted();
     void helloStateAndFullDraw();
     void strokeFromAPage();
     void incrementalUpdates();
     void aLargeDrawingGoesOverSeveralTicks();
+    void pagesTakeTurnsPastTheBytesOfATick();
     void moveLimits();
     void pointBounds();
     void pointBoundsInAll();
@@ -449,6 +452,87 @@ void LivePenWebTest::socketsRefused()
     QCOMPARE(int(s.web.clients().size()), 16);
 }
 
+// Pages arrive one after another, each from an address: a letter stands for
+// a device on the network (a = 10.0.0.2, b = 10.0.0.3 ...), L for this
+// computer. What became of each by the end: o open, b refused "busy", c
+// closed later to make room for another (without "bye", so that a page of
+// its own reconnects). None of the pages draws anything; the open ones stay
+// open however long they idle.
+void LivePenWebTest::socketsPerAddress_data()
+{
+    QTest::addColumn<QString>("arrivals");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("four an address") << "aaaaa"
+                                     << "oooob";
+    QTest::newRow("loopback has no share of its own") << "LLLLLL"
+                                                      << "oooooo";
+    QTest::newRow("sixteen idle of one address lock nobody out")
+        << QString(16, u'a') + "bL" << "oooo" + QString(12, u'b') + "oo";
+    QTest::newRow("a newcomer takes the oldest place of the address holding most")
+        << "aaaabbbbccccddde" + QString("f") << "oooooooocooooooo" + QString("o");
+    QTest::newRow("of two holding as many, the one that came last gives")
+        << "aaaabbbbccccdddde"
+        << "oooooooooooocoooo";
+    QTest::newRow("a newcomer holding as many as the most is refused")
+        << QString("abcdefghijklmnop") + "a" << QString(16, u'o') + "b";
+    QTest::newRow("a new address among sixteen single ones")
+        << QString("abcdefghijklmnop") + "q" << QString(15, u'o') + "co";
+    QTest::newRow("loopback takes places from the network")
+        << "aaaabbbbccccddddLL"
+        << "oooooooocooocoooo" + QString("o");
+    QTest::newRow("loopback's own places are never taken")
+        << QString(12, u'L') + "aaaabb" << QString(12, u'o') + "ccoooo";
+    QTest::newRow("full of loopback") << QString(16, u'L') + "La"
+                                      << QString(16, u'o') + "bb";
+}
+
+void LivePenWebTest::socketsPerAddress()
+{
+    QFETCH(QString, arrivals);
+    QFETCH(QString, outcome);
+    QCOMPARE(outcome.size(), arrivals.size());
+    Served s;
+    QChar next;
+    s.web.setPeerOf([&next](const QWebSocket& socket) {
+        return next == u'L' ? socket.peerAddress() : QHostAddress((10u << 24) | quint32(next.unicode() - 'a' + 2));
+    });
+    std::vector<std::unique_ptr<Page>> pages;
+    for (const QChar arrival : arrivals) {
+        next = arrival;
+        pages.push_back(std::make_unique<Page>());
+        Page& page = *pages.back();
+        page.socket.open(s.socketUrl("input=3"));
+        QTRY_VERIFY_WITH_TIMEOUT(page.closed || !page.ofType(QStringLiteral("hello")).isEmpty(), 5000);
+    }
+    // Idle for ten minutes of the engine's clock, with the ticks meanwhile.
+    for (int i = 1; i <= 10; ++i) {
+        s.clock->set(i * 60000);
+        tick(s.web);
+    }
+    for (qsizetype i = 0; i < arrivals.size(); ++i) {
+        const Page& page = *pages[std::size_t(i)];
+        const QString which = QStringLiteral("page %1 (%2)").arg(i + 1).arg(arrivals.at(i));
+        switch (outcome.at(i).unicode()) {
+        case 'o':
+            QVERIFY2(!page.closed, qPrintable(which));
+            break;
+        case 'b':
+            QTRY_VERIFY2_WITH_TIMEOUT(page.closed, qPrintable(which), 5000);
+            QCOMPARE(page.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+            QCOMPARE(page.socket.closeReason(), QStringLiteral("busy"));
+            QVERIFY2(page.ofType(QStringLiteral("hello")).isEmpty(), qPrintable(which));
+            break;
+        default:
+            QTRY_VERIFY2_WITH_TIMEOUT(page.closed, qPrintable(which), 5000);
+            QVERIFY2(!page.ofType(QStringLiteral("hello")).isEmpty(), qPrintable(which));
+            QVERIFY2(page.ofType(QStringLiteral("bye")).isEmpty(), qPrintable(which));
+            QCOMPARE(page.socket.closeCode(), QWebSocketProtocol::CloseCodeNormal);
+            break;
+        }
+    }
+    QCOMPARE(int(s.web.clients().size()), int(outcome.count(u'o')));
+}
+
 void LivePenWebTest::refusedCallerNeverAccepted()
 {
     Served s;
@@ -640,6 +724,45 @@ void LivePenWebTest::aLargeDrawingGoesOverSeveralTicks()
     // Nothing more to send.
     tick(s.web);
     QCOMPARE(page.ofType(QStringLiteral("draw")).size(), 3);
+}
+
+// A tick sends about kMaxBytesPerPush to all pages together: a drawing each
+// page needs more than half of it for reaches two pages at one tick, the
+// third first at the next.
+void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
+{
+    Served s;
+    const int perStroke = int(control::LivePenWeb::kMaxPointsPerPush / 4);
+    for (int k = 0; k < 4; ++k) {
+        QList<livepen::Point> pts;
+        for (int i = 0; i < perStroke; ++i)
+            pts.append({0.1111f + 0.0101f * float(i % 2) + 0.2f * float(k), 0.1f + 0.8f * float(i) / float(perStroke), 0.5f, 0});
+        QVERIFY(s.doc().addStroke(s.pen(), pts, 0) != 0);
+        QCOMPARE(s.doc().strokes.last().points.size(), perStroke);
+    }
+    // Three pages whose sockets are not connected (what is sent to them
+    // counts, and costs nothing), driven by the ticks alone.
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    for (int i = 0; i < 3; ++i) {
+        sockets.push_back(std::make_unique<QWebSocket>());
+        s.web.addClient(s.board, sockets.back().get());
+    }
+    const auto served = [&] {
+        int pages = 0;
+        for (const control::LivePenWeb::Client& client : s.web.clients())
+            pages += client.sentStrokes.size() == 4 ? 1 : 0;
+        return pages;
+    };
+    // The drawing as a page gets it: more than half of a tick's bytes.
+    const qsizetype size = control::LivePenWeb::drawingJson(s.engine, s.board).size();
+    QVERIFY2(size > control::LivePenWeb::kMaxBytesPerPush / 2 && size < control::LivePenWeb::kMaxBytesPerPush,
+             qPrintable(QString::number(size)));
+    s.web.push();
+    QCOMPARE(served(), 2);
+    s.web.push();
+    QCOMPARE(served(), 3);
+    for (auto& socket : sockets)
+        socket.reset();
 }
 
 void LivePenWebTest::incrementalUpdates()

@@ -46,6 +46,8 @@ private slots:
     void unknownElementsAreIgnored();
     void nestingDepth_data();
     void nestingDepth();
+    void elementCount_data();
+    void elementCount();
 
 private:
     QTemporaryDir home_;
@@ -516,10 +518,11 @@ void TestPresetFile::nestingDepth_data()
     QTest::newRow("many empty elements") << document(QByteArray("<a/><b x=\"1\" />").repeated(1000) + input) << true;
 }
 
-void TestPresetFile::nestingDepth()
+namespace {
+
+// Reads a document of one input, or refuses it with `refusal`.
+void verifyRead(const QByteArray& bytes, bool ok, const QString& refusal)
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, ok);
     PresetData data;
     QString error;
     QCOMPARE(preset::read(bytes, &data, &error), ok);
@@ -527,9 +530,57 @@ void TestPresetFile::nestingDepth()
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(data.inputs.size(), 1);
     } else {
-        QCOMPARE(error, QStringLiteral("Preset file is damaged: elements nested deeper than 256 levels (line 2)"));
+        QCOMPARE(error, refusal);
         QVERIFY(data.inputs.isEmpty());
     }
+}
+
+} // namespace
+
+void TestPresetFile::nestingDepth()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    verifyRead(bytes, ok, QStringLiteral("Preset file is damaged: elements nested deeper than 256 levels (line 2)"));
+}
+
+// A document of more than kMaxElements elements (the root counting as one)
+// is refused before it is parsed, wherever they stand; tags that only look
+// like elements (in comments and CDATA) and end tags do not count.
+void TestPresetFile::elementCount_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("line");
+    const QByteArray input = "<input key=\"00000000-0000-4000-8000-000000000001\" type=\"Blank\"/>";
+    const auto document = [](const QByteArray& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zevoPreset version=\"1\">" + body + "</zevoPreset>";
+    };
+    const qsizetype others = preset::kMaxElements - 2; // besides the root and the input
+    QTest::newRow("to the limit") << document(QByteArray("<a/>").repeated(others) + input) << true << 0;
+    QTest::newRow("one past the limit") << document(QByteArray("<a/>").repeated(others + 1) + input) << false << 2;
+    QTest::newRow("past the limit, one a line")
+        << document("\n" + QByteArray("<a b=\"\"/>\n").repeated(others + 1) + input) << false << int(others) + 4;
+    QTest::newRow("opened and closed") << document(QByteArray("<a></a>").repeated(others + 1) + input) << false << 2;
+    QTest::newRow("one and a half million") << document(QByteArray("<a b=\"\"/>").repeated(1500000) + input)
+                                            << false << 2;
+    QTest::newRow("inside an input")
+        << document("<input key=\"00000000-0000-4000-8000-000000000001\" type=\"Blank\">"
+                    + QByteArray("<gadget/>").repeated(others + 1) + "</input>")
+        << false << 2;
+    QTest::newRow("tags in comments and CDATA")
+        << document("<!--" + QByteArray("<a/>").repeated(others) + "--><note><![CDATA["
+                    + QByteArray("<a/>").repeated(others) + "]]></note>" + input)
+        << true << 0;
+}
+
+void TestPresetFile::elementCount()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(int, line);
+    verifyRead(bytes, ok,
+               QStringLiteral("Preset file is damaged: more than %1 elements (line %2)").arg(preset::kMaxElements).arg(line));
 }
 
 QTEST_GUILESS_MAIN(TestPresetFile)

@@ -10,7 +10,18 @@ namespace tolv::news {
 
 namespace {
 
-QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSize, QByteArray* format = nullptr)
+// No larger than maxSide a side (0: any size).
+PictureSizer fitting(int maxSide)
+{
+    return [maxSide](QSize own) {
+        return maxSide > 0 && std::max(own.width(), own.height()) > maxSide
+                   ? own.scaled(maxSide, maxSide, Qt::KeepAspectRatio)
+                   : own;
+    };
+}
+
+QImage decode(QIODevice* device, const PictureSizer& keep, bool autoTransform, QSize* fullSize,
+              QByteArray* format = nullptr)
 {
     QImageReader reader(device);
     reader.setAutoTransform(autoTransform);
@@ -21,14 +32,16 @@ QImage decode(QIODevice* device, int maxSide, bool autoTransform, QSize* fullSiz
         *fullSize = size;
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QImage();
-    if (maxSide > 0 && size.isValid() && std::max(size.width(), size.height()) > maxSide)
-        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    // Never larger than the picture itself, never empty.
+    const auto kept = [&keep](QSize own) { return keep(own).boundedTo(own).expandedTo(QSize(1, 1)); };
+    if (size.isValid() && kept(size) != size)
+        reader.setScaledSize(kept(size));
     QImage image = reader.read();
     // A reader that could not tell the size first decodes in full.
     if (fullSize && !size.isValid())
         *fullSize = image.size();
-    if (!image.isNull() && maxSide > 0 && std::max(image.width(), image.height()) > maxSide)
-        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!image.isNull() && kept(image.size()) != image.size())
+        image = image.scaled(kept(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -57,7 +70,7 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return decode(&buffer, maxSide, false, fullSize);
+    return decode(&buffer, fitting(maxSide), false, fullSize);
 }
 
 KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
@@ -68,7 +81,7 @@ KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QByteArray format;
-    const QImage picture = decode(&buffer, maxSide, false, nullptr, &format);
+    const QImage picture = decode(&buffer, fitting(maxSide), false, nullptr, &format);
     if (picture.isNull())
         return {};
     // The kinds every reader of the program's files decodes from their own
@@ -93,6 +106,11 @@ KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
 
 QImage decodePictureFile(const QString& path, int maxSide)
 {
+    return decodePictureFile(path, fitting(maxSide));
+}
+
+QImage decodePictureFile(const QString& path, const PictureSizer& keep, QSize* fullSize)
+{
     // The bytes are read once, at most the cap even when the file grows
     // while it is read, and decoded from memory.
     QByteArray bytes;
@@ -100,7 +118,7 @@ QImage decodePictureFile(const QString& path, int maxSide)
         return QImage();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return decode(&buffer, maxSide, true, nullptr);
+    return decode(&buffer, keep, true, fullSize);
 }
 
 } // namespace tolv::news

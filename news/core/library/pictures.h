@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace tolv::news {
 
 // Whether a JSON reader opens the picture files its object names ("logoFile",
@@ -35,6 +37,11 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize = nul
 // turned as its orientation tag says. A missing, unreadable, special,
 // oversized or undecodable file all give a null image.
 QImage decodePictureFile(const QString& path, int maxSide);
+// The same, at the size `keep` gives for the picture's own size (at most
+// that size, aspect kept: a picture drawn smaller than it is decodes no
+// larger than it is drawn); *fullSize (when given) becomes the own size.
+using PictureSizer = std::function<QSize(QSize own)>;
+QImage decodePictureFile(const QString& path, const PictureSizer& keep, QSize* fullSize = nullptr);
 
 // Bytes from outside made fit to be kept in a file: only bytes that decode
 // as a picture are kept, and they are named by the kind they decoded as,

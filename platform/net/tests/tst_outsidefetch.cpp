@@ -20,6 +20,8 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
+#include <zlib.h>
+
 #include <optional>
 
 using namespace tolv;
@@ -72,6 +74,9 @@ private slots:
     void anAbandonedFetchCallsNothing();
     void aStatusIsTheAnswerWhateverTheSize_data();
     void aStatusIsTheAnswerWhateverTheSize();
+    void compressedBodies_data();
+    void compressedBodies();
+    void theEncodingAskedFor();
     void elsewhereOnlyRefusesThisComputer_data();
     void elsewhereOnlyRefusesThisComputer();
     void elsewhereOnlyHoldsRedirects();
@@ -396,6 +401,146 @@ void OutsideFetchTest::anAbandonedFetchCallsNothing()
                                      [&](const OutsideResult&) { ++calls; });
     QTRY_COMPARE(calls, 1);
     QVERIFY(!done.running());
+}
+
+namespace {
+
+// The bytes compressed as a gzip stream (windowBits 16 + 15), a zlib stream
+// (15) or a raw deflate stream (-15).
+QByteArray squeezed(const QByteArray& bytes, int windowBits)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+QByteArray gzipped(const QByteArray& bytes)
+{
+    return squeezed(bytes, 16 + MAX_WBITS);
+}
+
+} // namespace
+
+// A body that comes compressed is inflated (gzip, its old name, deflate as a
+// zlib stream or a raw one), and its inflated bytes count against the cap:
+// a small body that inflates past it is too large, or cut at it; reading up
+// to a mark stops at the mark in the inflated bytes; an error page's body is
+// inflated too; a damaged or truncated stream is a failure.
+void OutsideFetchTest::compressedBodies_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QByteArray>("stopAfter");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QByteArray>("body"); // the body; with stopAfter, what it is the start of
+    constexpr int kCap = 1024 * 1024;     // the fetch's cap: 1 MiB
+    const QByteArray csv = QByteArray("name,score\n") + QByteArray("Kim,10\nLee,7\n").repeated(5000);
+    const QByteArray zeros(4 * kCap, '0');
+    const int none = int(OutsideFailure::None);
+    QTest::newRow("gzip") << QByteArray("gzip") << gzipped(csv) << 200 << false << QByteArray() << none << QString()
+                          << csv;
+    QTest::newRow("x-gzip") << QByteArray("x-gzip") << gzipped(csv) << 200 << false << QByteArray() << none
+                            << QString() << csv;
+    QTest::newRow("deflate") << QByteArray("deflate") << squeezed(csv, MAX_WBITS) << 200 << false << QByteArray()
+                             << none << QString() << csv;
+    QTest::newRow("raw deflate") << QByteArray("Deflate") << squeezed(csv, -MAX_WBITS) << 200 << false
+                                 << QByteArray() << none << QString() << csv;
+    QTest::newRow("identity") << QByteArray("identity") << csv << 200 << false << QByteArray() << none << QString()
+                              << csv;
+    QTest::newRow("inflates past the cap") << QByteArray("gzip") << gzipped(zeros) << 200 << false << QByteArray()
+                                           << int(OutsideFailure::TooLarge)
+                                           << QStringLiteral("larger than %1 bytes").arg(kCap) << QByteArray();
+    QTest::newRow("a thousandfold") << QByteArray("gzip") << gzipped(QByteArray(64 * kCap, 'a')) << 200 << false
+                                    << QByteArray() << int(OutsideFailure::TooLarge)
+                                    << QStringLiteral("larger than %1 bytes").arg(kCap) << QByteArray();
+    QTest::newRow("cut at the cap") << QByteArray("gzip") << gzipped(zeros) << 200 << true << QByteArray() << none
+                                    << QString() << QByteArray(kCap, '0');
+    const QByteArray page = "<html><head><title>Score</title></head><body>" + QByteArray(3 * kCap, 'x');
+    QTest::newRow("up to the head's end") << QByteArray("gzip") << gzipped(page) << 200 << true
+                                          << QByteArray("</head") << none << QString() << page;
+    QTest::newRow("an error page") << QByteArray("gzip") << gzipped(R"({"error":"rate_limited"})") << 429 << false
+                                   << QByteArray() << int(OutsideFailure::Status) << QString()
+                                   << QByteArray(R"({"error":"rate_limited"})");
+    QTest::newRow("an error page past the cap") << QByteArray("gzip") << gzipped(zeros) << 404 << false
+                                                << QByteArray() << int(OutsideFailure::Status) << QString()
+                                                << QByteArray(kCap, '0');
+    QTest::newRow("damaged") << QByteArray("gzip") << QByteArray("\x1f\x8b\x08\x00not a stream at all", 24) << 200
+                             << false << QByteArray() << int(OutsideFailure::Network)
+                             << QStringLiteral("damaged compressed body") << QByteArray();
+    const QByteArray whole = gzipped(csv);
+    QTest::newRow("truncated") << QByteArray("gzip") << whole.left(whole.size() / 2) << 200 << false << QByteArray()
+                               << int(OutsideFailure::Network) << QStringLiteral("damaged compressed body")
+                               << QByteArray();
+}
+
+void OutsideFetchTest::compressedBodies()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, sent);
+    QFETCH(int, status);
+    QFETCH(bool, cut);
+    QFETCH(QByteArray, stopAfter);
+    QFETCH(int, failure);
+    QFETCH(QString, error);
+    QFETCH(QByteArray, body);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    QVERIFY(!sent.isEmpty());
+    test::HttpPeer peer;
+    test::HttpPeer::Answer answer = test::HttpPeer::Answer::ok(sent, status);
+    answer.headers = {"Content-Encoding: " + encoding};
+    peer.set("/data", answer);
+    OutsideLimits limits;
+    limits.maxBytes = 1024 * 1024;
+    limits.cutAtMax = cut;
+    limits.stopAfter = stopAfter;
+    const auto result = get({QUrl(peer.url(lan, "/data")), {}}, limits);
+    QVERIFY(result);
+    QCOMPARE(int(result->failure), failure);
+    if (!error.isEmpty())
+        QCOMPARE(result->error, error);
+    if (failure == int(OutsideFailure::Status))
+        QCOMPARE(result->status, status);
+    if (stopAfter.isEmpty()) {
+        QCOMPARE(result->body.size(), body.size());
+        QCOMPARE(result->body, body);
+    } else {
+        // Stopped soon after the mark, far short of the whole page.
+        QVERIFY(result->body.contains(stopAfter));
+        QVERIFY(result->body.size() < body.size() / 2);
+        QVERIFY(body.startsWith(result->body));
+    }
+}
+
+// A fetch asks for the encodings it inflates itself, unless the request
+// names its own.
+void OutsideFetchTest::theEncodingAskedFor()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/ok", test::HttpPeer::Answer::ok("fine"));
+    const auto plain = get({QUrl(peer.url(lan, "/ok")), {}});
+    QVERIFY(plain && plain->error.isEmpty());
+    QVERIFY2(peer.lastHead().contains("\r\nAccept-Encoding: gzip, deflate\r\n"), peer.lastHead().constData());
+    const auto own = get({QUrl(peer.url(lan, "/ok")), {{"accept-encoding", "identity"}}});
+    QVERIFY(own && own->error.isEmpty());
+    QCOMPARE(peer.lastHead().toLower().count("accept-encoding"), 1);
+    QVERIFY2(peer.lastHead().toLower().contains("\r\naccept-encoding: identity\r\n"), peer.lastHead().constData());
 }
 
 void OutsideFetchTest::aStatusIsTheAnswerWhateverTheSize_data()
