@@ -31,6 +31,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layering import listed_folder, read_layers  # noqa: E402  (the link graph's reader, beside this file)
+
 SOURCE_SUFFIXES = (".h", ".cpp", ".js")
 LEFT_OUT = {"tests", "third_party", "node_modules", "bench", "fuzz", "cmake", "scripts", "resources", "docs"}
 
@@ -127,18 +130,9 @@ def tier_lists(cmake_text):
 
 
 def read_graph(path):
-    """The libraries of the link graph: name -> (folder, sources, links)."""
-    libraries = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            name, kind, folder, sources, links = line.split("|")
-            if not kind.endswith("_LIBRARY") or "tests" in folder.split("/"):
-                continue
-            libraries[name] = (folder, [s for s in sources.split(",") if s], [l for l in links.split(",") if l])
-    return libraries
+    """The libraries of the link graph, tests' own left out: name -> its target."""
+    return {name: target for name, target in read_layers(path).items()
+            if target.library and "tests" not in target.folder.split("/")}
 
 
 def home(sources):
@@ -146,22 +140,14 @@ def home(sources):
     return os.path.commonpath([os.path.dirname(s) for s in sources]).replace(os.sep, "/")
 
 
-def listed_folder(folder, folders):
-    best = None
-    for listed in folders:
-        if (folder == listed or folder.startswith(listed + "/")) and (best is None or len(listed) > len(best)):
-            best = listed
-    return best
-
-
 def graph_links(libraries, linking):
     """The links of the libraries whose folder lies in `linking`: (from, to) -> an example (library, library)."""
-    homes = {name: home(sources) for name, (folder, sources, links) in libraries.items() if sources}
+    homes = {name: home(target.sources) for name, target in libraries.items() if target.sources}
     links = {}
     for name, where in homes.items():
         if listed_folder(where, linking) is None:
             continue
-        for linked in libraries[name][2]:
+        for linked in libraries[name].links:
             theirs = homes.get(linked)
             if theirs is not None and theirs != where:
                 links.setdefault((where, theirs), (name, linked))
