@@ -34,8 +34,9 @@ AreaFactory factory()
 
 QList<AreaFactory> standardAreas()
 {
-    // Planned order of the areas still to come: audio, titles, video, replay,
-    // extras, control, comments (YouTube), AI, live pen, news, outputs, calls, NDI.
+    // The areas in their order, which is the order the engine offers them
+    // calls, input kinds, ticks, scene steps and preset elements in
+    // (engine/area.h); where the place matters, a line says why.
     return {
         // First: it refuses the texts of callers on the network past their
         // share before any area takes the call.

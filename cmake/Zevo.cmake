@@ -26,6 +26,7 @@ set(ZEVO_UNITY_BATCH 8 CACHE STRING "Source files a unity batch holds")
 function(zevo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY ZEVO_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   # Every target sees the same Qt modules as the shared precompiled header,
   # so the header is used everywhere.
@@ -293,9 +294,12 @@ function(zevo_test_options name)
   endif()
 endfunction()
 
-# Warnings fail the build of the project's own code (ZEVO_WERROR=OFF turns
-# that off, for a compiler newer than the tree was written for).
-option(ZEVO_WERROR "Treat warnings as errors" ON)
+# Warnings fail the build of the project's own code where the tree's own
+# scripts build it: scripts/build.sh and scripts/test.sh (so .ci/run),
+# scripts/otherbuilds.sh and fuzz/run.sh configure with -DZEVO_WERROR=ON. A
+# plain configure (a packager's build type, another compiler or a newer one
+# than the tree was written for) shows the warnings without failing.
+option(ZEVO_WERROR "Treat warnings as errors" OFF)
 
 function(zevo_warnings name)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)

@@ -22,7 +22,19 @@ link; nothing else of the project. The check also fails when
   under them; the sources never reach the encoder);
 - a private header (a name ending in "_p.h") is included from outside its
   folder (the folder itself and its tests/ may include it); with
-  --private-headers.
+  --private-headers;
+- a library lists a source or header of another folder among its own
+  sources (a folder's files are built by that folder's library only);
+- a C++ file lies in no folder of the folder list (a new top-level folder,
+  or a sub-folder of one not listed, that the list leaves out), but for the
+  build's own helpers and vendored code named with --outside and build
+  trees.
+
+Every include is read, quoted or angled, with or without a space after
+"include" ("#include"x.h"", "#include <render/x.h>"), in every C++ file
+(.h, .hpp, .hh, .hxx, .inl, .ipp, .tpp, .cpp, .cc, .cxx, .c, .mm): an angled
+one counts when the tree's root holds the file it names, since the root is
+on every include path.
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
 one line per target, "name|type|folder|sources|links" with comma-joined
@@ -34,7 +46,10 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The quoted form is looked up beside the including file first, then from the
+# root; the angled one from the root only.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(?:"([^"\n]+)"|<([^>\n]+)>)', re.M)
+SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".hxx", ".inl", ".ipp", ".tpp", ".cpp", ".cc", ".cxx", ".c", ".mm")
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY"}
 
 
@@ -144,9 +159,38 @@ def private_header_fault(path, included_path):
     return "a private header of %s" % (home or ".")
 
 
-def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
-          private_headers=False):
+def home_folder(path, homes):
+    """The deepest of homes (folders of targets and listed folders) that path lies in, or None."""
+    best = None
+    for home in homes:
+        if under(path, home) and (best is None or len(home) > len(best)):
+            best = home
+    return best
+
+
+def foreign_sources(targets, folders):
+    """Sources a library lists that belong to another folder's library."""
     faults = []
+    homes = {t.folder for t in targets.values() if t.library} | set(folders)
+    for target in sorted(targets.values(), key=lambda t: t.name):
+        if not target.library or listed_folder(target.folder, folders) is None:
+            continue
+        for source in target.sources:
+            home = home_folder(source, homes)
+            if home != target.folder:
+                faults.append("  %s (%s) lists %s, a file of %s: a library builds only its own folder's files"
+                              % (target.name, target.folder, source, home or "no folder of the folder list"))
+    return faults
+
+
+def build_tree(path):
+    """Whether path is a CMake build folder (generated sources, no layer)."""
+    return os.path.isfile(os.path.join(path, "CMakeCache.txt"))
+
+
+def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
+          private_headers=False, outside=()):
+    faults = foreign_sources(targets, folders)
     rules = forbidden_reaches(kits, features, nevers)
     owners = {}
     for target in targets.values():
@@ -183,12 +227,18 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
         relative_dir = os.path.relpath(directory, root)
         if relative_dir == ".":
             relative_dir = ""
-        subdirs[:] = [d for d in subdirs if not d.startswith(".") and not (relative_dir == "" and d.startswith("build"))]
+        subdirs[:] = [d for d in subdirs
+                      if not d.startswith(".") and not (relative_dir == "" and d.startswith("build"))
+                      and not build_tree(os.path.join(directory, d))
+                      and not any(under(os.path.join(relative_dir, d), o) for o in outside)]
         for name in files:
-            if not name.endswith((".h", ".cpp")):
+            if not name.endswith(SOURCE_SUFFIXES):
                 continue
             path = os.path.join(relative_dir, name) if relative_dir else name
             if listed_folder(path, folders) is None:
+                # Code the folder list leaves out is checked by nothing.
+                faults.append("  %s lies in %s, which the folder list does not name"
+                              % (path, (relative_dir.split("/")[0] + "/") if relative_dir else "the root"))
                 continue
             from_targets = owners_of(path)
             listed = path in owners
@@ -196,12 +246,14 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
                 continue
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                 text = f.read()
-            for included in INCLUDE.findall(text):
+            for quoted, angled in INCLUDE.findall(text):
+                included = quoted or angled
                 beside = os.path.normpath(os.path.join(relative_dir, included))
-                if os.path.isfile(os.path.join(root, beside)) and beside != included:
+                from_root = os.path.normpath(included)
+                if quoted and not beside.startswith("..") and os.path.isfile(os.path.join(root, beside)) and beside != from_root:
                     target_path = beside
-                elif os.path.isfile(os.path.join(root, included)):
-                    target_path = os.path.normpath(included)
+                elif not from_root.startswith("..") and os.path.isfile(os.path.join(root, from_root)):
+                    target_path = from_root
                 else:
                     continue  # generated (moc, resources) or not the project's
                 to_targets = owners_of(target_path)
@@ -288,6 +340,8 @@ def main():
                         help="a folder whose libraries never reach another's (repeatable)")
     parser.add_argument("--private-headers", action="store_true",
                         help="headers named *_p.h are included only in their folder and its tests")
+    parser.add_argument("--outside", default="",
+                        help="folders that are no layer (the build's helpers, vendored code), joined with |")
     args = parser.parse_args()
     folders = [f for f in args.folders.split("|") if f]
     nevers = []
@@ -299,7 +353,8 @@ def main():
     targets = read_layers(args.layers)
     faults = check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
                    args.windows, [k for k in args.kit.split("|") if k], args.shell,
-                   [f for f in args.features.split("|") if f], nevers, args.private_headers)
+                   [f for f in args.features.split("|") if f], nevers, args.private_headers,
+                   [f for f in args.outside.split("|") if f])
     if faults:
         print("The layering does not hold:\n" + "\n".join(sorted(set(faults))))
         return 1

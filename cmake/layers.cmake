@@ -26,7 +26,11 @@ function(zevo_collect_directory dir out)
         if(NOT IS_ABSOLUTE "${source}")
           set(source "${source_dir}/${source}")
         endif()
-        if(EXISTS "${source}" AND source MATCHES "\\.(h|cpp)$")
+        # The C++ files of the tree; generated ones (unity batches, moc
+        # output, resources) are in the build folder and belong to no layer.
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${source}" NORMALIZE generated)
+        if(EXISTS "${source}" AND NOT generated
+           AND source MATCHES "\\.(h|hpp|hh|hxx|inl|ipp|tpp|cpp|cc|cxx|c|mm)$")
           file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
           list(APPEND sources "${relative}")
         endif()

@@ -11,12 +11,28 @@
   the non-production folders (bench, fuzz, cmake, scripts, resources, docs)
   are left out.
 
+With --layers (the link graph CMake writes, cmake/layers.cmake) it also
+holds docs/architecture.md to the build:
+
+- each tier's line "Folders (`ZEVO_<TIER>_FOLDERS`): `a`, `b`, ..." names
+  the folders of that list in the root CMakeLists.txt, in its order;
+- its link lines "- `from` -> `to`, `to`: why" name every link of a core or
+  feature library to another folder's library, and no other: a library is
+  named by the folder its sources lie in (`comments/youtube` for the library
+  comments/CMakeLists.txt builds from comments/youtube/), and libraries
+  without sources of their own in the tree (compiled resources) are left
+  out. Libraries the build does not make (-DZEVO_ONLY) are not compared.
+
 Words are what white space separates. Run by CTest as the test "readmes".
 """
 
 import argparse
 import os
+import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layering import listed_folder, read_layers  # noqa: E402  (the link graph's reader, beside this file)
 
 SOURCE_SUFFIXES = (".h", ".cpp", ".js")
 LEFT_OUT = {"tests", "third_party", "node_modules", "bench", "fuzz", "cmake", "scripts", "resources", "docs"}
@@ -98,15 +114,105 @@ def folder_problems(root, max_lines):
     return problems
 
 
+TIER_LIST = re.compile(r"^set\((ZEVO_[A-Z]+_FOLDERS)\n(.*?)\n\)", re.M | re.S)
+DOC_TIER = re.compile(r"^Folders \(`(ZEVO_[A-Z]+_FOLDERS)`\):(.*?)(?:\n[ \t]*\n|\Z)", re.M | re.S)
+DOC_LINK = re.compile(r"^- `([^`]+)` -> (`[^`]+`(?:,[ \t]*\n?[ \t]*`[^`]+`)*)", re.M)
+LINKING_TIERS = ("ZEVO_CORE_FOLDERS", "ZEVO_FEATURE_FOLDERS")
+
+
+def tier_lists(cmake_text):
+    """The tier lists of the root CMakeLists: name -> folders in order."""
+    tiers = {}
+    for name, body in TIER_LIST.findall(cmake_text):
+        tiers[name] = [line.strip() for line in body.splitlines()
+                       if line.strip() and not line.strip().startswith("#")]
+    return tiers
+
+
+def read_graph(path):
+    """The libraries of the link graph, tests' own left out: name -> its target."""
+    return {name: target for name, target in read_layers(path).items()
+            if target.library and "tests" not in target.folder.split("/")}
+
+
+def home(sources):
+    """The folder a library's sources lie in."""
+    return os.path.commonpath([os.path.dirname(s) for s in sources]).replace(os.sep, "/")
+
+
+def graph_links(libraries, linking):
+    """The links of the libraries whose folder lies in `linking`: (from, to) -> an example (library, library)."""
+    homes = {name: home(target.sources) for name, target in libraries.items() if target.sources}
+    links = {}
+    for name, where in homes.items():
+        if listed_folder(where, linking) is None:
+            continue
+        for linked in libraries[name].links:
+            theirs = homes.get(linked)
+            if theirs is not None and theirs != where:
+                links.setdefault((where, theirs), (name, linked))
+    return links, set(homes.values())
+
+
+def architecture_problems(root, layers):
+    problems = []
+    doc_path = os.path.join(root, "docs", "architecture.md")
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+        tiers = tier_lists(f.read())
+    with open(doc_path, encoding="utf-8") as f:
+        doc = f.read()
+    doc_tiers = {name: re.findall(r"`([^`]+)`", body) for name, body in DOC_TIER.findall(doc)}
+    for name, folders in tiers.items():
+        shown = doc_tiers.get(name)
+        wanted = "Folders (`%s`): %s." % (name, ", ".join("`%s`" % f for f in folders))
+        if shown is None:
+            problems.append("docs/architecture.md has no line of the tier %s: add \"%s\"" % (name, wanted))
+        elif shown != folders:
+            added = [f for f in folders if f not in shown]
+            gone = [f for f in shown if f not in folders]
+            why = ", ".join((["add " + ", ".join(added)] if added else []) + (["take out " + ", ".join(gone)] if gone else []))
+            problems.append("docs/architecture.md's line of the tier %s is not the list of CMakeLists.txt (%s): write \"%s\""
+                            % (name, why or "its order", wanted))
+    for name in sorted(set(doc_tiers) - set(tiers)):
+        problems.append("docs/architecture.md names the tier %s, which CMakeLists.txt does not set" % name)
+
+    libraries = read_graph(layers)
+    linking = [f for tier in LINKING_TIERS for f in tiers.get(tier, [])]
+    every_folder = [f for folders in tiers.values() for f in folders]
+    links, built = graph_links(libraries, linking)
+    listed = set()
+    for source, targets in DOC_LINK.findall(doc):
+        for target in re.findall(r"`([^`]+)`", targets):
+            listed.add((source, target))
+    sections = {"ZEVO_CORE_FOLDERS": "### The core", "ZEVO_FEATURE_FOLDERS": "### The features"}
+    for (source, target), (name, linked) in sorted(links.items()):
+        if (source, target) not in listed:
+            tier = next((n for n in LINKING_TIERS if listed_folder(source, tiers.get(n, []))), LINKING_TIERS[0])
+            problems.append("docs/architecture.md does not list the link `%s` -> `%s` (%s links %s): add the line "
+                            "\"- `%s` -> `%s`: <why it links>\" to the links under \"%s\""
+                            % (source, target, name, linked, source, target, sections[tier]))
+    for source, target in sorted(listed - set(links)):
+        if listed_folder(source, every_folder) is None or listed_folder(target, every_folder) is None:
+            problems.append("docs/architecture.md lists the link `%s` -> `%s`, but %s is no folder of CMakeLists.txt"
+                            % (source, target, source if listed_folder(source, every_folder) is None else target))
+        elif source in built and target in built:
+            problems.append("docs/architecture.md lists the link `%s` -> `%s`, which no library of %s has: take it out"
+                            % (source, target, source))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True)
     parser.add_argument("--max-words", type=int, default=4000)
     parser.add_argument("--max-row-words", type=int, default=40)
     parser.add_argument("--max-lines", type=int, default=3000)
+    parser.add_argument("--layers", help="the link graph (layers.txt): also check docs/architecture.md")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     problems = readme_problems(root, args.max_words, args.max_row_words) + folder_problems(root, args.max_lines)
+    if args.layers:
+        problems += architecture_problems(root, args.layers)
     if problems:
         print("The guides do not hold:")
         for problem in problems:

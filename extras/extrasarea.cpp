@@ -425,9 +425,8 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
         buildTitle(templateLookup_, fields, context_.now(), item, error);
         return true;
     }
-    // Graphic inputs ("Graphic", "Graphics") are asked for here once the
-    // graphics area brings them; until then AddInput answers that they are
-    // not supported yet.
+    // Graphic inputs ("Graphic", "Graphics") are the graphics area's, which
+    // stands before this one in the area order.
     if (isAnyWord(kind, {"ColourBars", "ColorBars", "Colour Bars"})) {
         item.type = InputType::ColourBars;
         item.title = QStringLiteral("Colour Bars");

@@ -1,13 +1,14 @@
 #pragma once
-// tolv::extras::ExtrasArea: the engine side of the extra input kinds. Of the
-// extra kinds titles, colour bars, video lists, photo folders, image
+// tolv::extras::ExtrasArea: the engine side of the extra input kinds. It
+// builds the titles, colour bars, video lists, photo folders, image
 // sequences, desktop captures, video delays, network streams, browser pages,
-// presentations, OMT and NDI sources can be added so far; list inputs are
-// worked by the list functions (listfunctions.h), video delays, browsers and
-// OMT inputs by theirs (inputfunctions.h) and NDI inputs by the NDI group
+// presentations, OMT and NDI sources of AddInput (virtual sets through the
+// AddInput completion of virtualsetfunctions.h); list inputs are worked by
+// the list functions (listfunctions.h), video delays, browsers and OMT
+// inputs by theirs (inputfunctions.h) and NDI inputs by the NDI group
 // (ndifunctions.h); video lists move on to their next entry when one ends
-// (photo shows advance in the titles area's tick); the other kind words are
-// left to AddInput, which answers that they are not supported yet. The extras
+// (photo shows advance in the titles area's tick); other kind words it
+// leaves to the areas after it and the engine. The extras
 // group (extrasfunctions.h) retunes streams, changes sources and adds system
 // and application sound; overlay and stinger calls reach Mix inputs through
 // MixOverlays (mixoverlay.h), and the tick after the fade keeps the alert.

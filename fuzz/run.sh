@@ -5,6 +5,7 @@
 #   fuzz/run.sh SECONDS [TARGET...]  fuzz each target (default: all) for SECONDS,
 #                                    then print execs/s and total execs per target
 #   fuzz/run.sh --corpus             replay every seed corpus once under the sanitizers
+#   fuzz/run.sh --build TARGET...    build only these targets (and what they link)
 #
 # The ordinary build replays the corpora too (ctest -L fuzz), without the
 # sanitizers; run the sanitizer replay after changing a parser.
@@ -19,10 +20,14 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ZEVO_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 JOBS="${ZEVO_JOBS:-$(nproc)}"
 
-usage() { sed -n '5,7p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '5,8p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
+BUILD_ONLY=
 if [ "$1" = --corpus ]; then
   SECONDS_EACH=
+elif [ "$1" = --build ]; then
+  [ $# -ge 2 ] || usage
+  BUILD_ONLY=1
 else
   [[ "$1" =~ ^[0-9]+$ ]] || usage
   SECONDS_EACH=$1
@@ -42,7 +47,12 @@ fi
 ONLY=$(sed -n '/^set(ZEVO_[A-Z]*_FOLDERS$/,/^)/{/^ /p}' "$ROOT/CMakeLists.txt" | tr -d ' ' | grep -v '^#' | grep -vxE 'ui(/.*)?|app|bench' | paste -sd';')
 [ -n "$ONLY" ] || { echo "fuzz: no folder list found in $ROOT/CMakeLists.txt" >&2; exit 2; }
 source "$ROOT/scripts/ccache-env.sh"
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_FUZZ=ON "-DZEVO_ONLY=$ONLY" >/dev/null
+# Warnings are errors here as in the tree's own build: clang warns of what
+# GCC does not.
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_FUZZ=ON -DZEVO_WERROR=ON "-DZEVO_ONLY=$ONLY" >/dev/null
+if [ -n "$BUILD_ONLY" ]; then
+  exec cmake --build "$BUILD" -j "$JOBS" --target "${@/#/fuzz_}"
+fi
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_all
 
 export QT_QPA_PLATFORM=offscreen

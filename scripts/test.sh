@@ -8,31 +8,16 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
-# The phase running now and the lines of those done, printed at the end.
+# The phase running now; each one's time is printed at the end.
 PHASE=layering
-START=$(date +%s)
-TIMES=()
-phase_done() {
-  local now
-  now=$(date +%s)
-  TIMES+=("$(printf '%-8s %6d s' "$PHASE" $((now - START)))")
-  PHASE=$1
-  START=$now
-}
-report_times() {
-  [ -z "$PHASE" ] || phase_done ""
-  TIMES[-1]+="${1:+  (stopped)}"
-  echo "== phase times"
-  printf '   %s\n' "${TIMES[@]}"
-}
-trap 'report_times ${PHASE:+stopped}' EXIT
+source "$ROOT/scripts/phases.sh"
 
 "$ROOT/scripts/deps.sh"
 # The layering (every include and link against the declared links) needs
 # only the configure step: it runs before anything compiles, so a broken
 # rule fails in seconds rather than after the build.
 BUILD="${ZEVO_BUILD_DIR:-$ROOT/build}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja ${ZEVO_CMAKE_ARGS:-} >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_WERROR=ON ${ZEVO_CMAKE_ARGS:-} >/dev/null
 (cd "$BUILD" && ctest --output-on-failure -L '^layering$')
 phase_done build
 "$ROOT/scripts/build.sh"

@@ -40,9 +40,7 @@
 //                                        pictures that became the input's
 //                                        live frame a second, and the CPU of
 //                                        the program with the web engine's
-//                                        processes. Until the built-in host
-//                                        page is there, a page of the
-//                                        benchmark's own holds the video.
+//                                        processes.
 //   guest picture to input 1280x720: <ms> ms
 //                                        the same session, everything on one
 //                                        core: the median of 200 pictures of
@@ -336,16 +334,7 @@ void returnHubLoad(Studio& studio, const QImage& frame)
                 candidates - jobs);
 }
 
-// The stand-in host page: a page-filling video element, shown once the
-// body has the class "live", as the host page shows its guest.
-const char* const kBenchHostPage = R"(<!doctype html><html><head><meta charset="utf-8"><style>
-html,body{margin:0;height:100%;overflow:hidden;background:#000}
-#remote{position:absolute;inset:0;width:100%;height:100%;object-fit:contain;background:#000;display:none}
-body.live #remote{display:block}</style></head><body>
-<video id="remote" autoplay playsinline muted></video>
-<script>window.__zevoWebView.postMessage(JSON.stringify({t:'ready'}));</script></body></html>)";
-
-// Plays a moving test video in the page's "remote" element, where the
+// Plays a moving test video in the host page's "remote" element, where the
 // guest's video plays: a canvas drawn 30 times a second, as a camera sends
 // its pictures, whose frames go into a video track as a remote track's
 // decoded frames do (a track generator; a captured canvas stream where the
@@ -389,9 +378,8 @@ bool guestPictureToInput(test::TestPageHost* host);
 // became live frames a second and the CPU of the whole process tree.
 bool callPageSnapshots(Studio& studio, int seconds)
 {
-    QHash<QString, test::TestPageHost::Page> pages;
-    if (!QFile::exists(QStringLiteral(":/call/host.html")))
-        pages.insert(QStringLiteral("/host.html"), {QStringLiteral("text/html; charset=utf-8"), kBenchHostPage});
+    // The session's own host page (call/pages/host.html), as the program runs it.
+    const QHash<QString, test::TestPageHost::Page> pages;
     call::SessionContext context;
     context.engine = &studio.engine;
     context.cache = &studio.cache;

@@ -43,14 +43,19 @@ public:
         refreshIfOld();
         return addresses_.contains(address);
     }
-    void setTestAddresses(std::optional<QList<QHostAddress>> addresses)
+    void setTestAddresses(QList<QHostAddress> addresses)
+    {
+        for (QHostAddress& address : addresses)
+            address = plain(address);
+        QMutexLocker lock(&mutex_);
+        testAddresses_.emplace(std::move(addresses));
+    }
+    // Reset, not assigned an empty optional: at -O3 GCC 12 warns, wrongly,
+    // that such an assignment reads an uninitialised list.
+    void clearTestAddresses()
     {
         QMutexLocker lock(&mutex_);
-        testAddresses_ = std::move(addresses);
-        if (testAddresses_) {
-            for (QHostAddress& address : *testAddresses_)
-                address = plain(address);
-        }
+        testAddresses_.reset();
     }
 
 private:
@@ -198,7 +203,7 @@ OwnAddressesForTests::OwnAddressesForTests(QList<QHostAddress> own)
 
 OwnAddressesForTests::~OwnAddressesForTests()
 {
-    computerNames().setTestAddresses(std::nullopt);
+    computerNames().clearTestAddresses();
 }
 
 } // namespace tolv::platform::net

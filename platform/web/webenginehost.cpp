@@ -434,7 +434,7 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
     // first load makes the page's contents, before the view is shown, so
     // that showing it has only its drawing to set up; the first picture
     // paints the view.
-    runInPieces(this, {[this] { chooseViewRenderer(); },
+    runInPieces(this, {[] { chooseViewRenderer(); },
                        [this] { makeProfile(); },
                        [this] { makePage(); },
                        [this] {

@@ -90,8 +90,8 @@ public:
     bool pageBuilt(int index) const;
     // Shows or hides every advanced widget.
     void setAdvancedVisible(bool visible);
-    // A new page for a feature that is not built yet: the title in bold, the
-    // note under it.
+    // A new page with nothing of its own to show (its part is not
+    // installed): the title in bold, the note under it.
     QWidget* pageLater(const QString& title, const QString& note);
 
     // Sets every page from the value; the shortcut list stays as it is.

@@ -11,8 +11,8 @@
 // working copy carries the fields through).
 //
 // Also here: the grey note of the settings pages and the layout of a page
-// whose feature is not built yet, for the window and for the pages of the
-// other folders alike.
+// with nothing of its own to show (one whose part is not installed), for the
+// window and for the pages of the other folders alike.
 //
 // Threads: GUI thread only; install before a settings window is made.
 
@@ -98,10 +98,10 @@ const SettingsPageParts& settingsPageParts();
 // The note of a settings page: a word-wrapped label with the style sheet
 // "color: #8d959e;".
 QLabel* makeSettingsNote(const QString& text, QWidget* parent = nullptr);
-// Lays out an empty page as one whose feature is not built yet: a vertical
+// Lays out an empty page as one with nothing of its own to show: a vertical
 // layout with margins 24, 18, 24, 18, the HTML-escaped title in bold, the
-// note under it (an empty note: that the page is not built yet and its
-// settings are kept as they are), then a stretch.
+// note under it (an empty note: that the page is not ready and its settings
+// are kept as they are), then a stretch.
 void layOutLaterPage(QWidget* page, const QString& title, const QString& note = QString());
 
 } // namespace ui

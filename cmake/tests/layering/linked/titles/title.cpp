@@ -1,2 +1,4 @@
 #include "media/source.h"
 #include "news/card.h"
+#include <news/card.h>
+#include"title.inl"

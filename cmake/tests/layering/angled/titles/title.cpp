@@ -1,0 +1,3 @@
+#include <media/source.h>
+#include <QtCore/QString>
+#include <news/card.h>

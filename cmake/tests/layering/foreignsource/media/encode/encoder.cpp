@@ -1,0 +1,1 @@
+#include "media/encode/encoder.h"

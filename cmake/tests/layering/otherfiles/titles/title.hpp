@@ -1,0 +1,4 @@
+#pragma once
+#include "media/source.h"
+#include "news/card.h"
+#include "title.inl"
