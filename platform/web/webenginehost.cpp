@@ -227,6 +227,19 @@ void chooseViewRenderer()
 
 } // namespace
 
+void startEngine()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // The engine reads the views' renderer when it starts.
+    chooseViewRenderer();
+    // The engine's own default profile (off the record, kept and ended by
+    // the engine); no page of the program uses it.
+    QWebEngineProfile::defaultProfile();
+}
+
 // --- File guard --------------------------------------------------------------
 
 void FileGuard::setRoot(const QString& canonicalFolder)
@@ -429,12 +442,13 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
         pending_ = address;
     // The page is made in pieces between the frame clock's ticks: each of
     // these calls holds the GUI thread without delivering an event the clock
-    // could catch up in. The first host of the process starts the web engine
-    // with its profile (its zygote process launched and waited for); the
-    // first load makes the page's contents, before the view is shown, so
-    // that showing it has only its drawing to set up; the first picture
-    // paints the view.
-    runInPieces(this, {[this] { chooseViewRenderer(); },
+    // could catch up in. Where start-up did not start the web engine, the
+    // first host of the process starts it (its zygote process launched and
+    // waited for); the first load makes the page's contents, before the view
+    // is shown, so that showing it has only its drawing to set up; the first
+    // picture paints the view.
+    runInPieces(this, {[] { chooseViewRenderer(); },
+                       [] { startEngine(); },
                        [this] { makeProfile(); },
                        [this] { makePage(); },
                        [this] {
