@@ -1,5 +1,7 @@
 #include "omt/omtcontrol.h"
 
+#include "platform/textcut.h"
+
 #include <QSysInfo>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -157,7 +159,7 @@ QString fullName(const QString& machine, const QString& source)
     QString name = machine + QLatin1String(" (") + own + QLatin1Char(')');
     const qsizetype excess = name.size() - kMaxFullNameLength;
     if (excess > 0 && excess < own.size()) {
-        own = own.left(own.size() - excess).trimmed();
+        own = platform::cutShownText(own, own.size() - excess).trimmed();
         name = machine + QLatin1String(" (") + own + QLatin1Char(')');
     }
     return name;

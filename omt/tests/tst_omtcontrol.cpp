@@ -215,6 +215,11 @@ void OmtControlTest::fullNames()
     const QString longMachine(70, QLatin1Char('L'));
     QCOMPARE(omt::fullName(longMachine, QStringLiteral("Cam")), longMachine + QStringLiteral(" (Cam)"));
 
+    // A character the cut would split goes whole.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QCOMPARE(omt::fullName(machine, QString(39, QLatin1Char('x')) + smile + QStringLiteral("yy")),
+             machine + QStringLiteral(" (") + QString(39, QLatin1Char('x')) + QLatin1Char(')'));
+
     // Lengths count UTF-16 units.
     const QString korean = QString::fromUtf8("카메라") + QString(57, QLatin1Char('k'));
     QCOMPARE(omt::fullName(QStringLiteral("AB"), korean).size(), 63);

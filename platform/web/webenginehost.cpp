@@ -3,6 +3,7 @@
 #include "platform/framepace.h"
 #include "platform/net/guardproxy.h"
 #include "platform/sysinfo.h"
+#include "platform/textcut.h"
 #include "platform/web/heldpages.h"
 #include "platform/web/pagesocket.h"
 
@@ -349,8 +350,7 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
     const QString text = QStringLiteral("%1: %2 (%3:%4)")
                              .arg(QLatin1String(levels[qBound(0, int(level), 2)]), message, source,
                                   QString::number(line));
-    qCInfo(lcWeb, "web page %s: %s", qUtf8Printable(host_->current_.left(80)),
-           qUtf8Printable(text.left(500)));
+    qCInfo(lcWeb, "web page %s: %s", qUtf8Printable(cutText(host_->current_, 80)), qUtf8Printable(cutText(text, 500)));
 }
 
 // --- Host --------------------------------------------------------------------
