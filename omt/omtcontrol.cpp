@@ -227,7 +227,7 @@ bool parseUrl(const QString& text, QString* host, quint16* port)
 QString makeUrl(const QString& host, quint16 port)
 {
     const QString shown = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
-    return QStringLiteral("omt://%1:%2").arg(shown).arg(port);
+    return QStringLiteral("omt://%1:%2").arg(shown, QString::number(port));
 }
 
 } // namespace tolv::omt

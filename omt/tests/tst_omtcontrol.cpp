@@ -321,6 +321,8 @@ void OmtControlTest::makeUrls()
 {
     QCOMPARE(omt::makeUrl(QStringLiteral("fe80::1"), 6400), QStringLiteral("omt://[fe80::1]:6400"));
     QCOMPARE(omt::makeUrl(QStringLiteral("studio.local"), 6400), QStringLiteral("omt://studio.local:6400"));
+    // A link-local address with its zone is written whole.
+    QCOMPARE(omt::makeUrl(QStringLiteral("fe80::1%2"), 6400), QStringLiteral("omt://[fe80::1%2]:6400"));
     QString host;
     quint16 port = 0;
     QVERIFY(omt::parseUrl(omt::makeUrl(QStringLiteral("2001:db8::5"), 65535), &host, &port));
