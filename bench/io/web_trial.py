@@ -3,8 +3,8 @@
 start-up, and whether a first web page added on air still holds the
 programme.
 
-  web_trial.py startup BUILD [--runs N] [--binary PATH ...] [--ports P]
-  web_trial.py onair BUILD [--runs N] [--binary PATH ...] [--ports P] [--seconds S]
+  web_trial.py startup BUILD [--runs N] [--binary PATH ...] [--ports P] [--quiet LOAD]
+  web_trial.py onair BUILD [--runs N] [--binary PATH ...] [--ports P] [--seconds S] [--quiet LOAD]
 
 Each run starts one zevo (CPU renderer, a home of its own) under the X
 server of DISPLAY, or under one of its own (Xvfb, 1920x1080) when DISPLAY
@@ -26,11 +26,14 @@ video call input is added, S seconds later a Browser input with a moving
 page served on loopback, and S seconds after that both outputs stop.
 Reported: the recording log's SourceRepeats and SourceSkips, the
 recording's repeated pictures read back (consecutive identical frames),
-the stream's longest time-stamp gap (ffprobe of what the receiver wrote),
-and the "GUI thread held" lines of the log. Goal: no repeated picture and
+the stream's longest time-stamp gap (ffprobe of what the receiver wrote)
+and where its gaps over 25 ms lie against the times the two inputs were
+added, and the "GUI thread held" lines of the log. Goal: no repeated picture and
 no gap over 50 ms.
 
-Every run prints the machine's load (/proc/loadavg, as uptime shows it).
+Every run prints the machine's load (/proc/loadavg, as uptime shows it);
+with --quiet LOAD each run first waits until the 1-minute load is below
+LOAD (at most 10 minutes), for a machine that others share.
 Needs ffmpeg, ffprobe and Xvfb (scripts/deps.sh installs them).
 """
 import argparse
@@ -156,12 +159,15 @@ def serve_page(port, folder):
     return server
 
 
-def longest_gap_ms(path):
+def stream_gaps(path):
+    """The longest time-stamp gap (ms), the frame count, and every gap of
+    more than 1.5 intervals as (stream time s, gap ms)."""
     out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=dts_time",
                           "-of", "csv=p=0", path], capture_output=True, text=True).stdout.split()
     times = [float(t) for t in out if t not in ("", "N/A")]
-    gaps = [b - a for a, b in zip(times, times[1:])]
-    return (max(gaps) * 1000 if gaps else float("nan")), len(times)
+    gaps = [(a, (b - a) * 1000) for a, b in zip(times, times[1:])]
+    longest = max((g for _, g in gaps), default=float("nan"))
+    return longest, len(times), [(t, g) for t, g in gaps if g > 25]
 
 
 def repeated_pictures(path):
@@ -195,10 +201,13 @@ def run_onair(args, binary, scratch, display, n):
                        zevo.api("StartRecording"), zevo.api("StartStreaming", Value="0")):
             if answer and answer[:1].isdigit() and not answer.startswith("2"):
                 print(f"  {answer.strip()[:200]}")
+        streaming = time.time()
         time.sleep(args.seconds)
         mark = len(app_log(zevo))
+        result["call_at"] = time.time() - streaming
         zevo.api("AddInput", Value=f"VideoCall|Password=trial1234|VideoSource=Output1")
         time.sleep(args.seconds)
+        result["browser_at"] = time.time() - streaming
         zevo.api("AddInput", Value=f"Browser|http://127.0.0.1:{page_port}/page.html")
         time.sleep(args.seconds)
         zevo.api("StopStreaming", Value="0")
@@ -227,7 +236,7 @@ def run_onair(args, binary, scratch, display, n):
         except subprocess.TimeoutExpired:
             receiver.terminate()
             receiver.wait()
-    result["gap_ms"], result["stream_frames"] = longest_gap_ms(received)
+    result["gap_ms"], result["stream_frames"], result["gaps"] = stream_gaps(received)
     if recordings:
         result["file_repeats"], result["file_frames"] = repeated_pictures(max(recordings, key=os.path.getsize))
     return result
@@ -242,6 +251,8 @@ def main():
     parser.add_argument("--seconds", type=int, default=8)
     parser.add_argument("--ports", type=int, default=0, help="take the ports from this one up")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder (logs)")
+    parser.add_argument("--quiet", type=float, default=0,
+                        help="before each run wait (at most 10 min) until the 1-minute load is below this")
     args = parser.parse_args()
     ct.NEXT_PORT[0] = args.ports
     args.build = os.path.abspath(args.build)
@@ -255,6 +266,9 @@ def main():
     try:
         for n in range(args.runs * len(binaries)):
             binary = binaries[n % len(binaries)]
+            end = time.time() + 600
+            while args.quiet and time.time() < end and float(loadavg().split()[0]) >= args.quiet:
+                time.sleep(5)
             load = loadavg()
             if args.mode == "startup":
                 r = run_startup(args, binary, scratch, display, n)
@@ -267,6 +281,8 @@ def main():
                       f"SourceSkips {r.get('skips')}, DroppedFrames {r.get('dropped')}; repeated pictures in the file "
                       f"{r.get('file_repeats')} of {r.get('file_frames')}; longest stream gap {r['gap_ms']:.1f} ms "
                       f"({r['stream_frames']} frames)", flush=True)
+                print(f"    call added at {r['call_at']:.1f} s, Browser at {r['browser_at']:.1f} s of the stream; "
+                      f"gaps over 25 ms: " + (", ".join(f"{g:.0f} ms at {t:.2f} s" for t, g in r["gaps"]) or "none"))
                 for line in r["held"]:
                     print(f"    held {line}")
             results[binary].append(r)
