@@ -281,10 +281,14 @@ def main():
                       f"SourceSkips {r.get('skips')}, DroppedFrames {r.get('dropped')}; repeated pictures in the file "
                       f"{r.get('file_repeats')} of {r.get('file_frames')}; longest stream gap {r['gap_ms']:.1f} ms "
                       f"({r['stream_frames']} frames)", flush=True)
+                gaps = r["gaps"]
                 print(f"    call added at {r['call_at']:.1f} s, Browser at {r['browser_at']:.1f} s of the stream; "
-                      f"gaps over 25 ms: " + (", ".join(f"{g:.0f} ms at {t:.2f} s" for t, g in r["gaps"]) or "none"))
-                for line in r["held"]:
-                    print(f"    held {line}")
+                      f"{len(gaps)} gaps over 25 ms" + (": " + ", ".join(f"{g:.0f} ms at {t:.2f} s" for t, g in gaps[:12])
+                                                       + (" ..." if len(gaps) > 12 else "") if gaps else ""))
+                held = r["held"]
+                waited = [line for line in held if "the frame clock waited" in line]
+                print(f"    GUI thread held over 16 ms {len(held)} times, {len(waited)} of them with the clock waiting"
+                      + ("; longest: " + max(held, key=lambda l: float(l.split(" ms")[0])) if held else ""))
             results[binary].append(r)
         if args.mode == "startup":
             for binary, rs in results.items():
