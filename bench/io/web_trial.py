@@ -5,6 +5,7 @@ programme.
 
   web_trial.py startup BUILD [--runs N] [--binary PATH ...] [--ports P] [--quiet LOAD]
   web_trial.py onair BUILD [--runs N] [--binary PATH ...] [--ports P] [--seconds S] [--quiet LOAD]
+                  [--browser-first]
 
 Each run starts one zevo (CPU renderer, a home of its own) under the X
 server of DISPLAY, or under one of its own (Xvfb, 1920x1080) when DISPLAY
@@ -23,7 +24,7 @@ onair: a clip that changes every picture (testsrc2 at the production's
 59.94) loops on programme while the programme is recorded (MP4) and
 streamed over RTMP to an ffmpeg receiver on loopback; after S seconds a
 video call input is added, S seconds later a Browser input with a moving
-page served on loopback, and S seconds after that both outputs stop.
+page served on loopback (--browser-first: the other way round), and S seconds after that both outputs stop.
 Reported: the recording log's SourceRepeats and SourceSkips, the
 recording's repeated pictures read back (consecutive identical frames),
 the stream's longest time-stamp gap (ffprobe of what the receiver wrote)
@@ -204,12 +205,12 @@ def run_onair(args, binary, scratch, display, n):
         streaming = time.time()
         time.sleep(args.seconds)
         mark = len(app_log(zevo))
-        result["call_at"] = time.time() - streaming
-        zevo.api("AddInput", Value=f"VideoCall|Password=trial1234|VideoSource=Output1")
-        time.sleep(args.seconds)
-        result["browser_at"] = time.time() - streaming
-        zevo.api("AddInput", Value=f"Browser|http://127.0.0.1:{page_port}/page.html")
-        time.sleep(args.seconds)
+        additions = [("call_at", "VideoCall|Password=trial1234|VideoSource=Output1"),
+                     ("browser_at", f"Browser|http://127.0.0.1:{page_port}/page.html")]
+        for key, value in additions[::-1] if args.browser_first else additions:
+            result[key] = time.time() - streaming
+            zevo.api("AddInput", Value=value)
+            time.sleep(args.seconds)
         zevo.api("StopStreaming", Value="0")
         zevo.api("StopRecording")
         logs = []
@@ -251,6 +252,7 @@ def main():
     parser.add_argument("--seconds", type=int, default=8)
     parser.add_argument("--ports", type=int, default=0, help="take the ports from this one up")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder (logs)")
+    parser.add_argument("--browser-first", action="store_true", help="onair: the Browser input first, then the call")
     parser.add_argument("--quiet", type=float, default=0,
                         help="before each run wait (at most 10 min) until the 1-minute load is below this")
     args = parser.parse_args()
