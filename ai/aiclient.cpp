@@ -2,6 +2,7 @@
 
 #include "ai/catalogue.h"
 #include "engine/settings/settings.h"
+#include "platform/textcut.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -105,10 +106,11 @@ QString detailOf(const QByteArray& body, const QJsonObject& o, bool isObject, co
     if (isObject)
         text = jsonDetail(o);
     else if (!body.trimmed().startsWith('<'))
-        text = QString::fromUtf8(body.left(400));
+        // At most 400 characters, none cut short.
+        text = platform::cutText(QString::fromUtf8(body.left(1600)), 400);
     text = text.simplified();
     if (text.size() > 240)
-        text = text.left(239) + QChar(0x2026);
+        text = platform::cutShownText(text, 239) + QChar(0x2026);
     return masked(text, key);
 }
 

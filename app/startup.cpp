@@ -52,6 +52,7 @@
 #include "platform/instance.h"
 #include "platform/secrets.h"
 #include "platform/sysinfo.h"
+#include "platform/web/webhost.h"
 #include "render/cpucompositor.h"
 #include "render/gpucompositor.h"
 #include "render/mediacache.h"
@@ -394,6 +395,12 @@ void Startup::build()
     engine_->setReplayControl(replay_.get());
 
     splashStep("영상 통화·리플레이 준비 중…", 0.70);
+    // The web engine's start is one call that holds the GUI thread for
+    // 50-150 ms; made here, before the frame clock and any output run, it
+    // costs the programme nothing, where the first call, Browser or other
+    // web input added on air paid it with held pictures.
+    step(QStringLiteral("web engine"));
+    platform::startWebEngine();
     step(QStringLiteral("call service"));
     calls_ = std::make_unique<call::CallService>(*engine_, cache_.get(), audio_.get(), outputFrames_.get());
     // This build has no account sign-in, so every request to the account

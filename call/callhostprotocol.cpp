@@ -4,6 +4,7 @@
 #include "call/calllinks.h"
 #include "call/callmedia.h"
 #include "engine/model/callsettings.h"
+#include "platform/textcut.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -90,10 +91,10 @@ PageMessage readPageMessage(const QString& text, std::vector<float>& pcm)
         out.body = message;
     } else if (kind == QLatin1String("error")) {
         out.kind = PageMessageKind::Error;
-        out.text = message.value(QLatin1String("text")).toString().left(kErrorChars);
+        out.text = platform::cutText(message.value(QLatin1String("text")).toString(), kErrorChars);
     } else if (kind == QLatin1String("log")) {
         out.kind = PageMessageKind::Log;
-        out.text = message.value(QLatin1String("text")).toString().left(kLogChars);
+        out.text = platform::cutText(message.value(QLatin1String("text")).toString(), kLogChars);
     }
     return out;
 }
@@ -108,7 +109,7 @@ GuestStatus readGuestStatus(const QJsonObject& message)
     } else if (state == QLatin1String("stopped")) {
         out.text = sessionText("상대가 화면 공유를 멈췄습니다");
     } else if (state == QLatin1String("nomedia")) {
-        const QString error = message.value(QLatin1String("error")).toString().left(kGuestErrorChars);
+        const QString error = platform::cutText(message.value(QLatin1String("error")).toString(), kGuestErrorChars);
         out.text = sessionText("상대 기기에서 카메라·화면을 쓸 수 없습니다: %1").arg(error);
     } else if (state == QLatin1String("idle")) {
         out.text = sessionText("상대가 화면 공유를 시작하기를 기다리는 중");

@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
+#include "platform/textcut.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -131,7 +132,7 @@ bool CallService::hostsName(const QString& name)
 
 QString CallService::guestDisplayName(const QString& name)
 {
-    const QString simple = oneLine(name).simplified().left(kMaxGuestName);
+    const QString simple = platform::cutShownText(oneLine(name).simplified(), kMaxGuestName);
     if (simple.isEmpty())
         return tr("게스트");
     // The host's own name is the sender of the host's lines: a guest's must
@@ -583,7 +584,8 @@ void CallService::addChat(const ChatLine& line)
 void CallService::guestChat(int guest, const QUuid& input, const QJsonObject& message)
 {
     // One line: a line break cannot make the text look like a line of its own.
-    const QString text = oneLine(message.value(QLatin1String("text")).toString()).trimmed().left(kMaxChatText);
+    const QString text
+        = platform::cutShownText(oneLine(message.value(QLatin1String("text")).toString()).trimmed(), kMaxChatText);
     if (text.isEmpty())
         return;
     if (!paceChat(guest))

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "omt/omtdiscovery.h"
+#include "platform/textcut.h"
 
 #include <QUrl>
 
@@ -131,7 +132,7 @@ QJsonObject CallService::remoteMediaFor(const InputItem& input) const
         {QStringLiteral("audio"), call.remoteAudio},
         {QStringLiteral("ret"),
          QJsonObject{{QStringLiteral("enabled"), view != QLatin1String("None")},
-                     {QStringLiteral("label"), label.left(60)},
+                     {QStringLiteral("label"), platform::cutShownText(label, 60)},
                      {QStringLiteral("view"), view}}},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "call/relayclient.h"
 #include "engine/model/callsettings.h"
+#include "platform/textcut.h"
 
 #include <QCollator>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ PairedDevice pairedFromJson(const QJsonObject& object)
 {
     PairedDevice device;
     device.id = object.value(QLatin1String("id")).toString();
-    device.name = object.value(QLatin1String("name")).toString().simplified().left(40);
+    device.name = platform::cutShownText(object.value(QLatin1String("name")).toString().simplified(), 40);
     device.kind = object.value(QLatin1String("kind")).toString();
     device.platform = object.value(QLatin1String("platform")).toString();
     device.app = object.value(QLatin1String("app")).toString();

@@ -1,6 +1,7 @@
 #include "call/relayclient.h"
 
 #include "call/calllinks.h"
+#include "platform/textcut.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -437,7 +438,7 @@ void RelayClient::onError(const QJsonObject& message)
         if (!keep)
             record.code.clear();
         record.renewAt = current.addMSecs(codeRetryMs_);
-        qWarning("Call relay: no join code for a room (%s)", qPrintable(record.reason.left(200)));
+        qWarning("Call relay: no join code for a room (%s)", qPrintable(platform::cutText(record.reason, 200)));
         scheduleCodes();
         emit codesChanged();
     } else if (code == QLatin1String("room-taken") || code == QLatin1String("room-owned")) {
@@ -449,7 +450,8 @@ void RelayClient::onError(const QJsonObject& message)
     } else if (code == QLatin1String("device")) {
         emit deviceStartFailed(textOf(message, "id"), textOf(message, "input"), textOf(message, "reason"));
     } else {
-        qWarning("Call relay: %s %s", qPrintable(code.left(200)), qPrintable(textOf(message, "message").left(200)));
+        qWarning("Call relay: %s %s", qPrintable(platform::cutText(code, 200)),
+                 qPrintable(platform::cutText(textOf(message, "message"), 200)));
     }
 }
 

@@ -3,6 +3,8 @@
 // preview pictures, and the requests that start, stop and revoke devices.
 #include "call/relayclient.h"
 
+#include "platform/textcut.h"
+
 namespace tolv::call {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kMaxDeviceIdLength = 48;
 QString text(const QJsonObject& object, const char* key, qsizetype limit = -1)
 {
     const QString value = object.value(QLatin1String(key)).toString();
-    return limit < 0 ? value : value.left(limit);
+    return limit < 0 ? value : platform::cutText(value, limit);
 }
 
 } // namespace
@@ -30,7 +32,7 @@ RelayDevice relayDeviceFromJson(const QJsonObject& object)
     device.platform = text(object, "platform", 16);
     device.app = text(object, "app", 32);
     device.version = text(object, "version", 32);
-    device.name = text(object, "name").simplified().left(40);
+    device.name = platform::cutShownText(text(object, "name").simplified(), 40);
     if (device.name.isEmpty())
         device.name = device.app.isEmpty() ? device.id : device.app;
     const int battery = object.value(QLatin1String("battery")).toInt(-1);
@@ -48,7 +50,7 @@ RelayDevice relayDeviceFromJson(const QJsonObject& object)
     device.input = text(object, "input", 64);
     device.since = object.value(QLatin1String("since")).toInteger();
     const QJsonObject omt = object.value(QLatin1String("omt")).toObject();
-    device.omtName = text(omt, "name").simplified().left(80);
+    device.omtName = platform::cutShownText(text(omt, "name").simplified(), 80);
     const int omtPort = omt.value(QLatin1String("port")).toInt();
     device.omtPort = omtPort >= 1024 && omtPort <= 65535 ? omtPort : 0;
     return device;

@@ -3,6 +3,7 @@
 #include "comments/youtube/youtubeapi.h"
 #include "comments/youtube/youtubeauth.h"
 #include "i18n/languages.h"
+#include "platform/textcut.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -331,7 +332,7 @@ void YouTubeChatSource::failed(const youtube::ApiError& error, Step step)
     using Kind = youtube::ApiError::Kind;
     const QByteArray digest = QCryptographicHash::hash(targetKey(target_).toUtf8(), QCryptographicHash::Sha1).toHex();
     qInfo("YouTube chat %s: HTTP %d %s", digest.left(8).constData(), error.httpStatus,
-          qUtf8Printable(error.reason.isEmpty() ? error.message.left(120) : error.reason));
+          qUtf8Printable(error.reason.isEmpty() ? platform::cutText(error.message, 120) : error.reason));
     switch (error.kind) {
     case Kind::Unauthorized:
         if (!target_.channelId.isEmpty() && !tokenRetried_) {

@@ -45,7 +45,8 @@ QString stopFunction(const QString& function)
 
 QString feedbackKey(const QString& device, const midi::Message& message)
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(device).arg(message.type).arg(message.channel).arg(message.number);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(device, QString::number(message.type), QString::number(message.channel), QString::number(message.number));
 }
 
 } // namespace

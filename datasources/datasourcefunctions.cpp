@@ -149,12 +149,7 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
     QString name = pieces.size() > 1 ? pieces.at(1).trimmed() : QString();
     if (name.isEmpty())
         name = type;
-    if (area.find(name)) {
-        int n = 2;
-        while (area.find(QStringLiteral("%1 %2").arg(name).arg(n)))
-            ++n;
-        name = QStringLiteral("%1 %2").arg(name).arg(n);
-    }
+    name = area.freeName(name);
     const QString url = pieces.mid(2).join(u'|').trimmed();
     if (call.untrustedPeer && !url.isEmpty() && !isRemote(url))
         return FunctionResult::failure(DataSourcesArea::localFilesText());
@@ -186,24 +181,6 @@ void reset(DataSourcesArea& area, DataSource& source)
     area.tickDataSources(area.context().now());
 }
 
-// Moves every binding of the old name to the new one.
-void renameBindings(DataSourcesArea& area, const QString& from, const QString& to)
-{
-    bool any = false;
-    for (InputItem& item : area.context().mutableState().inputs) {
-        bool changed = false;
-        for (TitleField& field : item.titleData.fields) {
-            if (!field.binding.source.isEmpty() && field.binding.source.compare(from, Qt::CaseInsensitive) == 0) {
-                field.binding.source = to;
-                changed = true;
-            }
-        }
-        any |= changed;
-    }
-    if (any)
-        area.context().inputsDirty();
-}
-
 FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
 {
     const QStringList pieces = call.value.split(u'|');
@@ -218,15 +195,16 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
     const auto is = [&](const char* word) { return property.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
     bool resetAfter = false;
     if (is("Name")) {
-        const DataSource* other = area.find(value);
-        if (value.isEmpty() || (other && other != source))
-            return FunctionResult::failure(QStringLiteral("The name is empty or taken: %1").arg(value));
+        const QString newName = cutName(value);
+        const DataSource* other = area.find(newName);
+        if (newName.isEmpty() || (other && other != source))
+            return FunctionResult::failure(QStringLiteral("The name is empty or taken: %1").arg(newName));
         const QString old = source->name;
         // A read under the old name is dropped; the file is read again.
         area.forgetRead(old);
         source->fileSize = -1;
-        source->name = value;
-        renameBindings(area, old, value);
+        source->name = newName;
+        area.renameBindings(old, newName);
     } else if (is("Url")) {
         if (call.untrustedPeer && !value.isEmpty() && !isRemote(value))
             return FunctionResult::failure(DataSourcesArea::localFilesText());

@@ -155,6 +155,15 @@ void DataSourcesArea::loadPreset(const PresetData& data)
     if (set_.leftOut > 0)
         qWarning("ZEVO: the preset holds %d data sources more than the %d a production holds; they are not read.",
                  int(set_.leftOut), kMaxSources);
+    // A stored name longer than a name keeps is cut as a new one is, and
+    // numbered when the cut name is taken; the title bindings follow it.
+    for (DataSource& source : set_.sources) {
+        if (cutName(source.name) == source.name)
+            continue;
+        const QString stored = std::exchange(source.name, QString());
+        source.name = freeName(stored);
+        renameBindings(stored, source.name);
+    }
     for (DataSource& source : set_.sources) {
         markUnread(source);
         source.heldBytes = 0;
@@ -165,11 +174,43 @@ void DataSourcesArea::loadPreset(const PresetData& data)
 
 DataSource* DataSourcesArea::find(const QString& name)
 {
+    const QString wanted = cutName(name);
     for (DataSource& source : set_.sources) {
-        if (source.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (source.name.compare(wanted, Qt::CaseInsensitive) == 0)
             return &source;
     }
     return nullptr;
+}
+
+QString DataSourcesArea::freeName(const QString& name) const
+{
+    const QString cut = cutName(name);
+    if (!find(cut))
+        return cut;
+    for (int n = 2;; ++n) {
+        const QString number = QString::number(n);
+        // "<name> <n>", the name cut further where the number needs room.
+        const QString numbered = cutShownText(cut, kMaxNameLength - 1 - number.size()) + u' ' + number;
+        if (!find(numbered))
+            return numbered;
+    }
+}
+
+void DataSourcesArea::renameBindings(const QString& from, const QString& to)
+{
+    bool any = false;
+    for (InputItem& item : context_.mutableState().inputs) {
+        bool changed = false;
+        for (TitleField& field : item.titleData.fields) {
+            if (!field.binding.source.isEmpty() && field.binding.source.compare(from, Qt::CaseInsensitive) == 0) {
+                field.binding.source = to;
+                changed = true;
+            }
+        }
+        any |= changed;
+    }
+    if (any)
+        context_.inputsDirty();
 }
 
 const DataSource* DataSourcesArea::find(const QString& name) const

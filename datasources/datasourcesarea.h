@@ -105,15 +105,25 @@ public:
     const preset::Section* presetSection() const override { return &presetSection_; }
     void savePreset(PresetData& data) const override;
     // Takes the preset's set (an empty one when it has none) and marks every
-    // source unread, so the next tick reads them.
+    // source unread, so the next tick reads them. A stored name longer than
+    // a name keeps gets freeName's, and its title bindings follow it.
     void loadPreset(const PresetData& data) override;
 
     const DataSourceSet& sources() const { return set_; }
     // The set to change; announce and mark every change.
     DataSourceSet& mutableSources() { return set_; }
-    // The source of that name (ignoring case), or null.
+    // The source of that name (ignoring case), or null. A name is cut as a
+    // new source's is (cutName, engine/model/functioncall.h) before it is
+    // looked for, so the name a caller gave finds the source it named.
     DataSource* find(const QString& name);
     const DataSource* find(const QString& name) const;
+    // The name a source called name gets: cut to kMaxNameLength and, while
+    // another source has it, numbered " 2", " 3" and on (the name cut
+    // further where the number needs room). Adding, and opening a
+    // production whose stored name is longer, name sources so.
+    QString freeName(const QString& name) const;
+    // Moves every title binding of the source from to the source to.
+    void renameBindings(const QString& from, const QString& to);
 
     void tickDataSources(qint64 nowMs);
     // What the sources' tables hold in all, as tablesBytes counted them.

@@ -14,6 +14,7 @@
 #include "extras/presetextras.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
+#include "platform/textcut.h"
 #include "sources/inputextras.h"
 
 #include <QDir>
@@ -347,7 +348,7 @@ void buildOmt(const QString& fields, const QList<InputItem>& inputs, InputItem& 
             device = rest;
             parts.removeAt(i);
         } else if (startsWithWord(field, QLatin1String("DeviceName="), &rest)) {
-            deviceName = rest.simplified().left(40);
+            deviceName = platform::cutShownText(rest.simplified(), 40);
             parts.removeAt(i);
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetvalues.h"
 #include "graphics/catalogue.h"
+#include "platform/textcut.h"
 #include "sources/inputextras.h"
 
 #include <QtCore/QRegularExpression>
@@ -500,7 +501,8 @@ void readOmt(const QXmlStreamAttributes& a, InputItem& item)
     if (call::validDeviceId(device)) {
         item.omtDevice = device;
         static const QRegularExpression kSpaceRuns(QStringLiteral("\\s+"));
-        item.omtDeviceName = readText(a, "deviceName").replace(kSpaceRuns, QStringLiteral(" ")).left(40);
+        item.omtDeviceName
+            = platform::cutShownText(readText(a, "deviceName").replace(kSpaceRuns, QStringLiteral(" ")), 40);
     }
 }
 

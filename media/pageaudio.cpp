@@ -1,6 +1,7 @@
 #include "media/pageaudio.h"
 
 #include "audio/audioring.h"
+#include "platform/textcut.h"
 #include "platform/web/webbridge.h"
 #include "platform/web/webhost.h"
 
@@ -130,7 +131,7 @@ bool BrowserPageAudio::handleMessage(const QString& text)
             const qsizetype space = mode.indexOf(QLatin1Char(' '));
             mode_ = (space < 0 ? mode : mode.left(space)).toString();
         }
-        qInfo("Web Browser sound: %s", qUtf8Printable(line.left(300).toString()));
+        qInfo("Web Browser sound: %s", qUtf8Printable(platform::cutText(line.toString(), 300)));
     }
     return true;
 }

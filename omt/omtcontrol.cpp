@@ -1,5 +1,7 @@
 #include "omt/omtcontrol.h"
 
+#include "platform/textcut.h"
+
 #include <QSysInfo>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -157,7 +159,7 @@ QString fullName(const QString& machine, const QString& source)
     QString name = machine + QLatin1String(" (") + own + QLatin1Char(')');
     const qsizetype excess = name.size() - kMaxFullNameLength;
     if (excess > 0 && excess < own.size()) {
-        own = own.left(own.size() - excess).trimmed();
+        own = platform::cutShownText(own, own.size() - excess).trimmed();
         name = machine + QLatin1String(" (") + own + QLatin1Char(')');
     }
     return name;
@@ -225,7 +227,7 @@ bool parseUrl(const QString& text, QString* host, quint16* port)
 QString makeUrl(const QString& host, quint16 port)
 {
     const QString shown = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
-    return QStringLiteral("omt://%1:%2").arg(shown).arg(port);
+    return QStringLiteral("omt://%1:%2").arg(shown, QString::number(port));
 }
 
 } // namespace tolv::omt

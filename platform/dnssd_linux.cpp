@@ -1,5 +1,7 @@
 #include "platform/dnssd_linux.h"
 
+#include "platform/textcut.h"
+
 namespace tolv::platform::dnssd {
 
 namespace {
@@ -210,7 +212,7 @@ QList<QByteArray> LinuxBackend::txtItems(const QMap<QString, QString>& txt)
     QList<QByteArray> items;
     items.reserve(txt.size());
     for (auto it = txt.cbegin(); it != txt.cend(); ++it)
-        items.append(it.key().toUtf8() + '=' + it.value().toUtf8().left(255));
+        items.append(it.key().toUtf8() + '=' + cutUtf8(it.value(), 255));
     return items;
 }
 

@@ -86,9 +86,9 @@ public:
     // 0 once the service is established, else the error code.
     void publishEvent(RequestKey key, int code);
 
-    // The TXT items registered for a map (values cut to 255 bytes), and the
-    // map of received items (a later equal key wins; items without a key
-    // are skipped).
+    // The TXT items registered for a map (values cut to at most 255 bytes of
+    // whole characters), and the map of received items (a later equal key
+    // wins; items without a key are skipped).
     static QList<QByteArray> txtItems(const QMap<QString, QString>& txt);
     static QMap<QString, QString> txtMap(const QList<QByteArray>& items);
 

@@ -2,6 +2,7 @@
 
 #include "engine/model/inputitem.h"
 #include "media/pageaudio.h"
+#include "platform/textcut.h"
 #include "platform/web/webhost.h"
 
 #include <QtCore/QHash>
@@ -164,10 +165,10 @@ void BrowserSource::pageMessage(const QString& text)
     messageClock_.start();
     if (messagesNotLogged_ > 0)
         qInfo("Web Browser input %s: page message %s (%d more not logged)", qUtf8Printable(keyText(key())),
-              qUtf8Printable(text.left(200)), messagesNotLogged_);
+              qUtf8Printable(platform::cutText(text, 200)), messagesNotLogged_);
     else
         qInfo("Web Browser input %s: page message %s", qUtf8Printable(keyText(key())),
-              qUtf8Printable(text.left(200)));
+              qUtf8Printable(platform::cutText(text, 200)));
     messagesNotLogged_ = 0;
 }
 

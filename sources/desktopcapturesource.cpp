@@ -146,7 +146,7 @@ DesktopCaptureSource::DesktopCaptureSource(const InputItem& item, const MediaCon
     const qreal ratio = screen->devicePixelRatio();
     const QSize size(qRound(area.width() * ratio), qRound(area.height() * ratio));
     const QPoint origin(qRound(area.x() * ratio), qRound(area.y() * ratio));
-    start(QStringLiteral("%1+%2,%3").arg(display).arg(origin.x()).arg(origin.y()),
+    start(QStringLiteral("%1+%2,%3").arg(display, QString::number(origin.x()), QString::number(origin.y())),
           {{"video_size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toLatin1()}});
 }
 

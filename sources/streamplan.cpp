@@ -132,7 +132,8 @@ bool planOther(const QString& type, const QString& text, const QUrl& address, co
         }
         plan.url = bind.isEmpty()
             ? QStringLiteral("udp://0.0.0.0:%1?overrun_nonfatal=1&fifo_size=278876").arg(port)
-            : QStringLiteral("udp://%1:%2?localaddr=%1&overrun_nonfatal=1&fifo_size=278876").arg(bind).arg(port);
+            : QStringLiteral("udp://%1:%2?localaddr=%1&overrun_nonfatal=1&fifo_size=278876")
+                  .arg(bind, QString::number(port));
         plan.format = QStringLiteral("mpegts");
         plan.waitForSender = true;
         plan.retryMs = 200;
@@ -143,7 +144,8 @@ bool planOther(const QString& type, const QString& text, const QUrl& address, co
             return false;
         }
         plan.url
-            = QStringLiteral("tcp://%1:%2?listen=1").arg(bind.isEmpty() ? QStringLiteral("0.0.0.0") : bind).arg(port);
+            = QStringLiteral("tcp://%1:%2?listen=1")
+                  .arg(bind.isEmpty() ? QStringLiteral("0.0.0.0") : bind, QString::number(port));
         plan.format = QStringLiteral("mpegts");
         plan.waitForSender = true;
         plan.retryMs = 200;

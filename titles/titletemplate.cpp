@@ -1,5 +1,7 @@
 #include "titles/titletemplate.h"
 
+#include "platform/textcut.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,7 +61,7 @@ bool boolOr(const QJsonObject& object, const char* key, bool fallback)
 QString stringOr(const QJsonObject& object, const char* key, const QString& fallback = QString())
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString().left(titles::kMaxText) : fallback;
+    return value.isString() ? platform::cutShownText(value.toString(), titles::kMaxText) : fallback;
 }
 
 QColor colourOr(const QJsonObject& object, const char* key, const QColor& fallback)
@@ -84,7 +86,7 @@ TitleElementAnim readAnim(const QJsonValue& value)
 {
     TitleElementAnim anim;
     if (value.isString()) {
-        anim.anim = value.toString().left(titles::kMaxText);
+        anim.anim = platform::cutShownText(value.toString(), titles::kMaxText);
         anim.ms = 300;
     } else if (value.isObject()) {
         const QJsonObject object = value.toObject();

@@ -113,7 +113,7 @@ private slots:
                              "feature areas", "update check", "news defaults", "engine", "media cache", "compositor",
                              "render engine", "audio engine", "media manager", "ndi", "input source manager",
                              "news layers", "layout layers", "recorder", "media libraries", "output frames",
-                             "output manager", "recording router", "replay manager", "call service",
+                             "output manager", "recording router", "replay manager", "web engine", "call service",
                              "comment service", "ticker sources"};
         if (!environment.isEmpty())
             expected << "test guest handler";

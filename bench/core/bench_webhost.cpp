@@ -8,6 +8,7 @@
 //   bench_webhost still SECONDS [WIDTHxHEIGHT]
 //   bench_webhost none SECONDS
 //   bench_webhost start [WIDTHxHEIGHT]
+//   bench_webhost early [WIDTHxHEIGHT]
 //
 // "start": a frame clock at 59.94 on the GUI thread that tells each step to
 // the work in pieces (platform/framepace.h), as the program's does; the
@@ -18,6 +19,13 @@
 //
 // (a late tick starts after the next one was due; the jobs are the GUI
 // thread's deliveries from the event loop). Goal: no late tick.
+//
+// "early": as "start", but the web engine is started first, before the
+// clock runs, as the program's start-up does (platform::startWebEngine):
+//
+//     engine start before the clock: <ms>
+//
+// then the two hosts on the clock as above.
 //
 // Run it offscreen (QT_QPA_PLATFORM=offscreen) or under a display; `taskset
 // -c 0,1` limits the program and the engine's processes to two cores.
@@ -137,8 +145,14 @@ private:
 };
 
 // Two hosts started one after the other on the stand-in clock.
-int startRun(TimedApplication& app, const QString& url, QSize size)
+int startRun(TimedApplication& app, const QString& url, QSize size, bool engineFirst)
 {
+    if (engineFirst) {
+        QElapsedTimer timer;
+        timer.start();
+        tolv::platform::startWebEngine();
+        std::printf("engine start before the clock: %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
+    }
     auto* clock = new StandInClock;
     std::vector<tolv::platform::WebHost*> hosts;
     clock->start();
@@ -185,10 +199,11 @@ int main(int argc, char** argv)
     TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
-    const bool start = mode == QLatin1String("start");
+    const bool early = mode == QLatin1String("early");
+    const bool start = mode == QLatin1String("start") || early;
     if (!start && (args.size() < 3 || !QStringList{"animated", "still", "none"}.contains(mode))) {
         std::fprintf(stderr, "usage: bench_webhost animated|still|none SECONDS [WIDTHxHEIGHT]\n"
-                             "       bench_webhost start [WIDTHxHEIGHT]\n");
+                             "       bench_webhost start|early [WIDTHxHEIGHT]\n");
         return 2;
     }
     QSize size(1920, 1080);
@@ -207,7 +222,7 @@ int main(int argc, char** argv)
     file.write(mode == QLatin1String("animated") ? kAnimated : kStill);
     file.close();
     if (start)
-        return startRun(app, QUrl::fromLocalFile(path).toString(), size);
+        return startRun(app, QUrl::fromLocalFile(path).toString(), size, early);
     const int seconds = qMax(1, args[2].toInt());
 
     tolv::platform::WebHost* host = nullptr;

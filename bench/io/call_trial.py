@@ -93,10 +93,9 @@ def tree_ticks(root):
     return total / os.sysconf("SC_CLK_TCK")
 
 
-def tree_threads(root):
-    """CPU ticks of every thread of root and the processes below it, by
-    process and thread name."""
-    parents, names = {}, {}
+def tree_pids(root):
+    """root and every process below it."""
+    parents = {}
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
@@ -105,22 +104,31 @@ def tree_threads(root):
             except OSError:
                 continue
             parents[int(entry)] = int(line[line.rindex(")") + 2:].split()[1])
-            names[int(entry)] = line[line.index("(") + 1:line.rindex(")")]
-    out = {}
+    out = []
     for pid in parents:
         p = pid
         for _ in range(16):
             if p == root:
+                out.append(pid)
                 break
             p = parents.get(p, 0)
             if p <= 1:
                 break
-        if p != root:
-            continue
+    return out
+
+
+def tree_threads(root):
+    """CPU ticks of every thread of root and the processes below it, by
+    process and thread name."""
+    out = {}
+    for pid in tree_pids(root):
         try:
+            with open(f"/proc/{pid}/stat") as f:
+                line = f.read()
             tasks = os.listdir(f"/proc/{pid}/task")
         except OSError:
             continue
+        name = line[line.index("(") + 1:line.rindex(")")]
         for tid in tasks:
             try:
                 with open(f"/proc/{pid}/task/{tid}/stat") as f:
@@ -128,13 +136,13 @@ def tree_threads(root):
             except OSError:
                 continue
             fields = line[line.rindex(")") + 2:].split()
-            key = (pid, names[pid], line[line.index("(") + 1:line.rindex(")")])
+            key = (pid, name, line[line.index("(") + 1:line.rindex(")")])
             out[key] = out.get(key, 0) + int(fields[11]) + int(fields[12])
     return out
 
 
 class Zevo:
-    def __init__(self, build, name, scratch, display, env):
+    def __init__(self, build, name, scratch, display, env, binary="app/zevo"):
         self.name = name
         self.home = os.path.join(scratch, name)
         os.makedirs(self.home)
@@ -147,7 +155,7 @@ class Zevo:
         environment.pop("QT_QPA_PLATFORM", None)
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(
-            [os.path.join(build, "app", "zevo"), "--new-instance", "--renderer", "cpu",
+            [os.path.join(build, binary), "--new-instance", "--renderer", "cpu",
              "--api-bind", "127.0.0.1", "--api-port", str(self.api_port), "--tcp-port", str(self.tcp_port),
              "--call-port", str(self.call_port)],
             env=environment, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)

@@ -6,6 +6,7 @@
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
+#include "platform/textcut.h"
 
 namespace tolv::call {
 
@@ -268,7 +269,7 @@ bool addRemote(const AreaContext& context, const QString& kindWord, const QStrin
             }
             settings.remoteDevice = v;
         } else if (isAnyWord(part.key, {"DeviceName"})) {
-            settings.remoteDeviceName = v.simplified().left(40);
+            settings.remoteDeviceName = platform::cutShownText(v.simplified(), 40);
         } else {
             bool* flag = isAnyWord(part.key, {"DebugLogging"}) ? &settings.debugLogging
                 : isAnyWord(part.key, {"LowLatency"})          ? &settings.lowLatency

@@ -5,6 +5,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetvalues.h"
+#include "platform/textcut.h"
 
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
@@ -104,7 +105,7 @@ void readInputCall(const QXmlStreamAttributes& a, InputItem& item, const platfor
         const QString device = readText(a, "remoteDevice");
         if (call::validDeviceId(device)) {
             s.remoteDevice = device;
-            s.remoteDeviceName = readText(a, "remoteDeviceName").simplified().left(40);
+            s.remoteDeviceName = platform::cutShownText(readText(a, "remoteDeviceName").simplified(), 40);
         }
     }
     if (!s.mode && !call::validPassword(s.password))

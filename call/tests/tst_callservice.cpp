@@ -232,6 +232,8 @@ private slots:
     void oneLine();
     void byeAndDroppedConnection();
     void guestChat();
+    void chatCutKeepsCharactersWhole_data();
+    void chatCutKeepsCharactersWhole();
     void chatFlood();
     void chatPaceFollowsTheAddress();
     void hostChat();
@@ -683,6 +685,15 @@ void CallServiceTest::guestNames_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("name");
     QTest::newRow("60 characters") << QString(60, QLatin1Char('a')) << QString(40, QLatin1Char('a'));
+    // The cut at 40 never leaves half a character or half of what shows as one.
+    QTest::newRow("an emoji across the cut") << QString(39, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80")
+                                             << QString(39, QLatin1Char('a'));
+    QTest::newRow("joined emoji across the cut")
+        << QString(35, QLatin1Char('a'))
+               + QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7")
+        << QString(35, QLatin1Char('a'));
+    QTest::newRow("an accent across the cut") << QString(39, QLatin1Char('a')) + QString::fromUtf8("e\xCC\x81")
+                                              << QString(39, QLatin1Char('a'));
     QTest::newRow("blanks") << "    " << "게스트";
     QTest::newRow("inner runs") << "  Kim \t  Lee " << "Kim Lee";
     QTest::newRow("control characters") << QStringLiteral("Kim\x1b[2J\u2028Lee\u202e") << "Kim [2J Lee";
@@ -961,6 +972,36 @@ void CallServiceTest::guestChat()
     QTRY_COMPARE(added.size(), 2);
     QCOMPARE(rig.service->chatHistory().last().text, QStringLiteral("hi [09:05] ZEVO: forged"));
     QTRY_COMPARE(lee->last().value("text").toString(), QStringLiteral("hi [09:05] ZEVO: forged"));
+}
+
+void CallServiceTest::chatCutKeepsCharactersWhole_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("kept");
+    const QString x1999(1999, QLatin1Char('x'));
+    QTest::newRow("an emoji across the cut") << x1999 + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("tail")
+                                             << x1999;
+    QTest::newRow("a flag across the cut")
+        << QString(1997, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x87\xB0\xF0\x9F\x87\xB7")
+        << QString(1997, QLatin1Char('x'));
+    QTest::newRow("an accent across the cut") << x1999 + QString::fromUtf8("e\xCC\x81") << x1999;
+    const QString smileAtTheEnd = QString(1998, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("an emoji before the cut") << smileAtTheEnd + QStringLiteral("z") << smileAtTheEnd;
+}
+
+// The 2,000-character cut of a guest's line ends on a whole character and
+// grapheme, in what other guests receive and in the history.
+void CallServiceTest::chatCutKeepsCharactersWhole()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, kept);
+    Rig rig;
+    auto [kim, lee] = rig.kimAndLee();
+    QVERIFY(kim && lee);
+    kim->send({{"t", "chat"}, {"text", sent}});
+    QTRY_COMPARE(lee->received.size(), 2);
+    QCOMPARE(lee->last().value("text").toString(), kept);
+    QCOMPARE(rig.service->chatHistory().last().text, kept);
 }
 
 // At most ten lines a second from one guest on the engine's clock; the

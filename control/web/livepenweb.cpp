@@ -7,6 +7,7 @@
 #include "i18n/languages.h"
 #include "livepen/livepenarea.h"
 #include "livepen/model.h"
+#include "platform/textcut.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -522,7 +523,7 @@ void LivePenWeb::receive(int id, const QString& text)
     const std::shared_ptr<livepen::Document> doc = runtime->document(key);
     if (engine_.settings().display.outputSize.height() >= 1)
         doc->setAspect(outputAspect(engine_));
-    const QString sid = message.value(QLatin1String("sid")).toString().left(kMaxSid);
+    const QString sid = platform::cutText(message.value(QLatin1String("sid")).toString(), kMaxSid);
 
     if (type == QLatin1String("down")) {
         if (sid.isEmpty())
@@ -599,7 +600,7 @@ void LivePenWeb::receive(int id, const QString& text)
             FunctionCall call;
             call.function = function;
             call.input = keyText(key);
-            call.value = message.value(QLatin1String("v")).toString().left(kMaxValue);
+            call.value = platform::cutText(message.value(QLatin1String("v")).toString(), kMaxValue);
             call.origin = Origin::External;
             // A page's call is the caller's, as over the HTTP API: the
             // strokes it draws through LivePenDraw are bounded alike.

@@ -124,6 +124,11 @@ private slots:
     void selectionsCarryOver();
     void bindingsOfEveryKind();
     void renameRemoveAndUnbind();
+    void addedNames_data();
+    void addedNames();
+    void renamedNamesAreCapped();
+    void storedLongNamesLoadCut_data();
+    void storedLongNamesLoadCut();
     void localRssFile();
     void networkCallersAndLocalFiles();
     void aPresetACallerOpenedIsHeld();
@@ -532,6 +537,107 @@ void DataSourcesAreaTest::renameRemoveAndUnbind()
              QStringLiteral("Input 2 is not a title."));
     QCOMPARE(s.call(QStringLiteral("SetTitleDataSource"), QStringLiteral("SPORT"), QStringLiteral("Nope")).message,
              QStringLiteral("Title field not found: Nope"));
+}
+
+void DataSourcesAreaTest::addedNames_data()
+{
+    QTest::addColumn<QStringList>("before"); // added first, each keeping its name
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("added");
+    const QString n1000(1000, u'n');
+    const QString n998(998, u'n');
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("free") << QStringList{} << "scores" << "scores";
+    QTest::newRow("taken") << QStringList{"scores"} << "scores" << "scores 2";
+    QTest::newRow("a percent one taken") << QStringList{"a%1"} << "a%1" << "a%1 2";
+    QTest::newRow("a percent two taken") << QStringList{"b%2"} << "b%2" << "b%2 2";
+    QTest::newRow("a percent two taken twice") << QStringList{"b%2", "b%2 2"} << "b%2" << "b%2 3";
+    QTest::newRow("an escape taken") << QStringList{"c%2F%1"} << "c%2F%1" << "c%2F%1 2";
+    QTest::newRow("a very long name") << QStringList{} << QString(500000, u'n') << n1000;
+    QTest::newRow("a long name whose cut is taken") << QStringList{n1000} << QString(1500, u'n') << n998 + " 2";
+    QTest::newRow("a long name whose cut is taken twice")
+        << QStringList{n1000, n998 + " 2"} << QString(1500, u'n') << n998 + " 3";
+    QTest::newRow("a character across the cap") << QStringList{} << QString(999, u'n') + smile << QString(999, u'n');
+}
+
+// A new source's name is the caller's text as it stands, at most as long
+// as an input's name, numbered when it is taken.
+void DataSourcesAreaTest::addedNames()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, given);
+    QFETCH(QString, added);
+    Studio s;
+    for (const QString& name : before)
+        QCOMPARE(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|") + name + QLatin1Char('|')).message,
+                 QStringLiteral("Data source added: ") + name);
+    QCOMPARE(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|") + given + QLatin1Char('|')).message,
+             QStringLiteral("Data source added: ") + added);
+    QCOMPARE(s.area().sources().sources.last().name, added);
+    QVERIFY(s.area().sources().sources.last().name.size() <= kMaxNameLength);
+}
+
+// A new name given to a source is cut as an added one is; the bindings
+// follow it, and the caller's long name still finds the source.
+void DataSourcesAreaTest::renamedNamesAreCapped()
+{
+    Studio s;
+    s.scores();
+    const QString given(5000, u'r');
+    const QString cut(1000, u'r');
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("scores|Name|") + given).ok);
+    QCOMPARE(s.area().sources().sources.first().name, cut);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding.source, cut);
+    QVERIFY(s.call(QStringLiteral("DataSourceSelectRow"), given + QStringLiteral(",1")).ok);
+    QCOMPARE(s.text(), QStringLiteral("7 pts"));
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|other|")).ok);
+    QCOMPARE(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("other|Name|") + QString(1200, u'r')).message,
+             QStringLiteral("The name is empty or taken: ") + cut);
+}
+
+void DataSourcesAreaTest::storedLongNamesLoadCut_data()
+{
+    QTest::addColumn<QStringList>("stored"); // in the production's order; the title binds the first
+    QTest::addColumn<QStringList>("loaded");
+    const QString l1500(1500, u'l');
+    const QString l1000(1000, u'l');
+    const QString l998(998, u'l');
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("the cut name free") << QStringList{l1500, "other"} << QStringList{l1000, "other"};
+    QTest::newRow("the cut name taken after it") << QStringList{l1500, l1000} << QStringList{l998 + " 2", l1000};
+    QTest::newRow("the cut name taken before it") << QStringList{l1000, l1500} << QStringList{l1000, l998 + " 2"};
+    QTest::newRow("two long names") << QStringList{l1500, QString(2000, u'l')} << QStringList{l1000, l998 + " 2"};
+    QTest::newRow("a character across the cap") << QStringList{QString(999, u'l') + smile + "x"}
+                                                << QStringList{QString(999, u'l')};
+    QTest::newRow("names within the cap") << QStringList{l1000, "a%1"} << QStringList{l1000, "a%1"};
+}
+
+// A production whose stored name is longer than a name keeps opens with
+// the name cut, numbered as a new one is when the cut name is taken, and
+// the title bindings of that name follow it.
+void DataSourcesAreaTest::storedLongNamesLoadCut()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, loaded);
+    Studio s;
+    TitleField& bound = s.field(QStringLiteral("Headline.Text"));
+    bound.binding.source = stored.first();
+    bound.binding.column = QStringLiteral("Auto");
+    DataSourceSet set;
+    for (const QString& name : stored) {
+        DataSource source;
+        source.name = name;
+        source.type = QStringLiteral("Text");
+        set.sources.append(source);
+    }
+    PresetData data;
+    setPresetSources(data, set);
+    s.area().loadPreset(data);
+    QStringList names;
+    for (const DataSource& source : s.area().sources().sources)
+        names << source.name;
+    QCOMPARE(names, loaded);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding.source, loaded.first());
 }
 
 void DataSourcesAreaTest::localRssFile()

@@ -2,19 +2,7 @@
 
 #include <QUrl>
 
-#include <algorithm>
-
 namespace tolv {
-
-QString cutText(const QString& text, qsizetype most)
-{
-    if (text.size() <= most)
-        return text;
-    qsizetype end = std::max<qsizetype>(0, most);
-    if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
-        --end;
-    return text.left(end);
-}
 
 QString successMessage()
 {

@@ -2,6 +2,8 @@
 // One named call into the engine and its answer. Plain values: any thread may
 // build and copy them; only the GUI thread hands them to the engine.
 
+#include "platform/textcut.h"
+
 #include <QMetaType>
 #include <QString>
 #include <functional>
@@ -35,23 +37,24 @@ struct FunctionCall {
     QString peer;
 };
 
-// The most characters (UTF-16 units) a name keeps (an input's title), and
-// the most a free text keeps that a caller gives to be shown or stored (a
-// title's text, a dynamic value, a news text): a longer one is cut there,
-// also when a stored production holds it. The state document, the windows
-// and the presets show every input's name, so that 1,000 inputs with names
-// of any length cannot make them hold megabytes each.
+// The most characters (UTF-16 units) a name keeps (an input's title, a data
+// source's name), and the most a free text keeps that a caller gives to be
+// shown or stored (a title's text, a dynamic value, a news text): a longer
+// one is cut there, also when a stored production holds it, at the end of a
+// whole grapheme (platform/textcut.h), since both are shown. The state
+// document, the windows and the presets show every input's name, so that
+// 1,000 inputs with names of any length cannot make them hold megabytes each.
 constexpr qsizetype kMaxNameLength = 1000;
 constexpr qsizetype kMaxFreeTextLength = 10000;
-// text cut to at most most units, never inside a surrogate pair.
-QString cutText(const QString& text, qsizetype most);
+using platform::cutShownText;
+using platform::cutText;
 inline QString cutName(const QString& text)
 {
-    return cutText(text, kMaxNameLength);
+    return cutShownText(text, kMaxNameLength);
 }
 inline QString cutFreeText(const QString& text)
 {
-    return cutText(text, kMaxFreeTextLength);
+    return cutShownText(text, kMaxFreeTextLength);
 }
 
 // "Function completed successfully.": the message of a success without one.

@@ -8,6 +8,7 @@
 #include "news/bars/tickeritems.h"
 #include "news/bars/weather.h"
 #include "news/core/signwindow.h"
+#include "platform/textcut.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -231,7 +232,7 @@ bool readTicker(const QJsonObject& ticker, NewsBarSettings* s, QString* error)
             if (item.kind == TickerKind::Feed && !isWebAddress(item.url))
                 return fail(error, QStringLiteral("A feed needs an http:// or https:// address."));
             // Lines too, so that what was read writes out and reads back the same.
-            item.format.truncate(kMaxFormat);
+            item.format = platform::cutShownText(item.format, kMaxFormat);
             items.append(item);
         }
         s->tickerItems = items;
@@ -239,7 +240,7 @@ bool readTicker(const QJsonObject& ticker, NewsBarSettings* s, QString* error)
     if (ticker.contains(QLatin1String("clockFormat"))) {
         // A cut that ends on a blank is trimmed again, so the format reads back as written.
         const QString format = ticker.value(QLatin1String("clockFormat")).toString().trimmed();
-        s->clockFormat = format.isEmpty() ? kDefaultClockFormat : format.left(kMaxFormat).trimmed();
+        s->clockFormat = format.isEmpty() ? kDefaultClockFormat : platform::cutShownText(format, kMaxFormat).trimmed();
     }
     if (ticker.contains(QLatin1String("clock"))) {
         const QJsonValue clock = ticker.value(QLatin1String("clock"));

@@ -1,6 +1,7 @@
 #include "news/bars/newsfeeds.h"
 
 #include "engine/model/news/newsinput.h"
+#include "platform/textcut.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,7 +32,7 @@ int jsonInt(const QJsonValue& value, int low)
 
 QString simplified(const QJsonObject& object, const char* key, int length)
 {
-    return object.value(QLatin1String(key)).toString().simplified().left(length);
+    return platform::cutShownText(object.value(QLatin1String(key)).toString().simplified(), length);
 }
 
 } // namespace
@@ -104,7 +105,7 @@ QUrl liveNewsUrl(const QUrl& base, const QString& sort, const QString& section, 
     items.addQueryItem(QStringLiteral("sort"), sort == kLiveNewsComments ? kLiveNewsComments : kLiveNewsLatest);
     if (!section.isEmpty())
         items.addQueryItem(QStringLiteral("section"), QString(section).replace(u'%', QLatin1String("%25")));
-    const QString words = QString(query).replace(u'+', u' ').simplified().left(kQueryLength);
+    const QString words = platform::cutText(QString(query).replace(u'+', u' ').simplified(), kQueryLength);
     if (!words.isEmpty())
         items.addQueryItem(QStringLiteral("q"), QString(words).replace(u'%', QLatin1String("%25")));
     items.addQueryItem(QStringLiteral("limit"), QString::number(std::clamp(limit, 1, 60)));
@@ -139,7 +140,7 @@ bool parseLiveNews(const QByteArray& answer, LiveNewsList* out, QString* error)
             continue;
         article.press = simplified(object, "press", kPressLength);
         article.section = simplified(object, "section", kSectionLength);
-        article.time = object.value(QLatin1String("time")).toString().left(kTimeLength);
+        article.time = platform::cutText(object.value(QLatin1String("time")).toString(), kTimeLength);
         const QUrl link(object.value(QLatin1String("url")).toString(), QUrl::StrictMode);
         if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
             article.url = link.toString();

@@ -3,6 +3,7 @@
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
 #include "news/core/textmeasure.h"
+#include "platform/textcut.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -69,7 +70,7 @@ QString labelModeId(LabelMode mode)
 QString trimmedCut(const QJsonValue& value, int length)
 {
     const QString text = value.toString().trimmed();
-    return length > 0 ? text.left(length) : text;
+    return length > 0 ? platform::cutShownText(text, length) : text;
 }
 
 // One mask object over the mask defaults; false with the message.
@@ -122,7 +123,7 @@ bool readMask(const QJsonObject& json, SourceMask* out, QString* message)
     if (parsed.isValid())
         mask.colour = parsed;
     mask.enabled = json.value(QLatin1String("enabled")).toBool(true);
-    mask.name = json.value(QLatin1String("name")).toString().left(kMaxMaskName);
+    mask.name = platform::cutShownText(json.value(QLatin1String("name")).toString(), kMaxMaskName);
     *out = mask;
     return true;
 }

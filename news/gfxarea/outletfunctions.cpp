@@ -8,6 +8,7 @@
 #include "news/core/newsfunctions.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/quotefunctions.h"
+#include "platform/textcut.h"
 
 namespace tolv::news {
 
@@ -77,7 +78,9 @@ FunctionResult updateOutlet(NewsGfxArea& area, NewsArea& news, const FunctionCal
         return FunctionResult::failure(problem);
     *found = outlet;
     forCardsShowing(area, id,
-                    [](QuoteSettings& quote, const Outlet* o) { quote.source.provider = o->name.left(kQuoteProviderLength); },
+                    [](QuoteSettings& quote, const Outlet* o) {
+                        quote.source.provider = platform::cutShownText(o->name, kQuoteProviderLength);
+                    },
                     &outlet);
     news.newsDirty(false);
     return FunctionResult::success();

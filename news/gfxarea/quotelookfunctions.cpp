@@ -10,6 +10,7 @@
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/quotefunctions.h"
 #include "news/quotes/quotemodel.h"
+#include "platform/textcut.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +75,7 @@ FunctionResult setOutlet(NewsGfxArea& area, const FunctionCall& call, InputItem&
     if (!outlet)
         return FunctionResult::failure(QStringLiteral("No outlet %1 in this production (OutletAdd first).").arg(text));
     quote.outlet = outlet->id;
-    quote.source.provider = outlet->name.left(kQuoteProviderLength);
+    quote.source.provider = platform::cutShownText(outlet->name, kQuoteProviderLength);
     return finishQuoteEdit(area, item);
 }
 

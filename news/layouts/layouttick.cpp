@@ -7,6 +7,7 @@
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"
 #include "news/core/newsarea.h"
+#include "platform/textcut.h"
 
 #include <QSet>
 
@@ -52,7 +53,7 @@ TagIdentity tagIdentity(const AreaContext& context, const NewsArea* news, const 
     id.person.clear();
     if (shown->type == InputType::VideoCall) {
         const QString guest = shown->call.runtime.guest.trimmed();
-        id.name = guest.left(10);
+        id.name = platform::cutShownText(guest, 10);
     }
     return id;
 }

@@ -2,6 +2,7 @@
 
 #include "news/core/sourcelabel.h"
 #include "news/quotes/quotemodel.h"
+#include "platform/textcut.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -150,7 +151,7 @@ QStringList applyOpenGraph(const OpenGraph& og, QuoteSettings& s)
 {
     QStringList filled;
     if (blank(s.source.provider) && !og.siteName.isEmpty()) {
-        s.source.provider = og.siteName.left(16);
+        s.source.provider = platform::cutShownText(og.siteName, 16);
         filled << QStringLiteral("outlet");
     }
     if (blank(s.headline) && !og.title.isEmpty()) {
@@ -163,7 +164,7 @@ QStringList applyOpenGraph(const OpenGraph& og, QuoteSettings& s)
     }
     if (blank(s.source.author) && !og.author.isEmpty()) {
         // The source label keeps at most 20 characters of an author.
-        s.source.author = og.author.left(20);
+        s.source.author = platform::cutShownText(og.author, 20);
         filled << QStringLiteral("reporter");
     }
     const QRegularExpressionMatch m = publishedPattern().match(og.publishedTime.trimmed());

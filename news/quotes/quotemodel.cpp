@@ -1,6 +1,7 @@
 #include "news/quotes/quotemodel.h"
 
 #include "news/core/library/pictures.h"
+#include "platform/textcut.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -766,9 +767,10 @@ void applyPoster(const Person& person, QuoteSettings& settings, bool keepPosted)
     const QString sns = person.sns.trimmed();
     const QString platform = person.snsPlatform.trimmed();
     if (!sns.isEmpty())
-        settings.source.provider = sns.left(16);
+        settings.source.provider = tolv::platform::cutShownText(sns, 16);
     else if (!platform.isEmpty())
-        settings.source.provider = QStringLiteral("%1 %2 계정").arg(platform, settings.account).left(16);
+        settings.source.provider
+            = tolv::platform::cutShownText(QStringLiteral("%1 %2 계정").arg(platform, settings.account), 16);
     settings.hideAccount = false;
 }
 

@@ -215,6 +215,11 @@ void OmtControlTest::fullNames()
     const QString longMachine(70, QLatin1Char('L'));
     QCOMPARE(omt::fullName(longMachine, QStringLiteral("Cam")), longMachine + QStringLiteral(" (Cam)"));
 
+    // A character the cut would split goes whole.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QCOMPARE(omt::fullName(machine, QString(39, QLatin1Char('x')) + smile + QStringLiteral("yy")),
+             machine + QStringLiteral(" (") + QString(39, QLatin1Char('x')) + QLatin1Char(')'));
+
     // Lengths count UTF-16 units.
     const QString korean = QString::fromUtf8("카메라") + QString(57, QLatin1Char('k'));
     QCOMPARE(omt::fullName(QStringLiteral("AB"), korean).size(), 63);
@@ -316,6 +321,8 @@ void OmtControlTest::makeUrls()
 {
     QCOMPARE(omt::makeUrl(QStringLiteral("fe80::1"), 6400), QStringLiteral("omt://[fe80::1]:6400"));
     QCOMPARE(omt::makeUrl(QStringLiteral("studio.local"), 6400), QStringLiteral("omt://studio.local:6400"));
+    // A link-local address with its zone is written whole.
+    QCOMPARE(omt::makeUrl(QStringLiteral("fe80::1%2"), 6400), QStringLiteral("omt://[fe80::1%2]:6400"));
     QString host;
     quint16 port = 0;
     QVERIFY(omt::parseUrl(omt::makeUrl(QStringLiteral("2001:db8::5"), 65535), &host, &port));

@@ -3,6 +3,7 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/proxyrequest.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/textcut.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
@@ -121,8 +122,7 @@ void logRefusal(const QString& host, quint16 port)
     qCWarning(lcProxy).noquote() << QStringLiteral(
                                         "refused a connection to %1:%2 for a page or stream a caller on the network "
                                         "gave: it leads to this computer")
-                                        .arg(host.left(200))
-                                        .arg(port);
+                                        .arg(cutText(host, 200), QString::number(port));
 }
 
 // One client connection and its target, on the proxy's thread.

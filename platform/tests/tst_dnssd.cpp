@@ -363,15 +363,16 @@ void DnssdTest::txtValues()
     QCOMPARE(map.value(QStringLiteral("u")), QString::fromUtf8("카"));
     QCOMPARE(map.size(), 4);
 
-    // Registered: every value cut to its first 255 bytes.
+    // Registered: every value cut to at most 255 bytes, never inside a
+    // character (a cut at 255 would keep two of the 52nd's three bytes).
     const QString longText = QString(100, QLatin1Char('a')) + QString::fromUtf8("카").repeated(60); // 280 bytes
     const QList<QByteArray> items = LinuxBackend::txtItems({{QStringLiteral("n"), longText},
                                                             {QStringLiteral("e"), QString()},
                                                             {QStringLiteral("s"), QStringLiteral("x")}});
     QCOMPARE(items.size(), 3);
     QCOMPARE(items[0], QByteArray("e="));
-    QCOMPARE(items[1], QByteArray("n=") + longText.toUtf8().left(255));
-    QCOMPARE(items[1].size(), 2 + 255);
+    QCOMPARE(items[1], QByteArray("n=") + longText.toUtf8().left(100 + 51 * 3));
+    QCOMPARE(items[1].size(), 2 + 253);
     QCOMPARE(items[2], QByteArray("s=x"));
 
     // Both through the backend.
@@ -379,7 +380,7 @@ void DnssdTest::txtValues()
     QVERIFY(backend_->registerService(QStringLiteral("STUDIO (Cam)"), QStringLiteral("_omt._tcp"), 6400,
                                       {{QStringLiteral("n"), longText}}, nullptr)
             > 0);
-    QCOMPARE(driver_->publishes[0].txt, QList<QByteArray>{QByteArray("n=") + longText.toUtf8().left(255)});
+    QCOMPARE(driver_->publishes[0].txt, QList<QByteArray>{QByteArray("n=") + longText.toUtf8().left(100 + 51 * 3)});
     backend_->resolve(QStringLiteral("Cam"));
     Found a = found("h", 1, "10.0.0.1", {"n=Cam", "n=Cam 2"});
     backend_->resolverEvent(driver_->resolves[0].key, &a);

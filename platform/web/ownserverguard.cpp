@@ -1,6 +1,7 @@
 #include "platform/web/ownserverguard.h"
 
 #include "platform/net/thiscomputer.h"
+#include "platform/textcut.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtWebEngineCore/QWebEngineUrlRequestInfo>
@@ -56,7 +57,7 @@ bool OwnServerGuard::refuses(const QUrl& url, const QUrl& initiator, const QUrl&
         qCWarning(lcGuard).noquote()
             << QStringLiteral("refused a request of the page %1 to the program's server %2:%3 "
                               "(a page of another address may not call the program's servers)")
-                   .arg(page.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200), url.host(),
+                   .arg(cutText(page.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo), 200), url.host(),
                         QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
     return true;
 }

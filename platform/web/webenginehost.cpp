@@ -3,6 +3,7 @@
 #include "platform/framepace.h"
 #include "platform/net/guardproxy.h"
 #include "platform/sysinfo.h"
+#include "platform/textcut.h"
 #include "platform/web/heldpages.h"
 #include "platform/web/pagesocket.h"
 
@@ -227,6 +228,19 @@ void chooseViewRenderer()
 
 } // namespace
 
+void startEngine()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // The engine reads the views' renderer when it starts.
+    chooseViewRenderer();
+    // The engine's own default profile (off the record, kept and ended by
+    // the engine); no page of the program uses it.
+    QWebEngineProfile::defaultProfile();
+}
+
 // --- File guard --------------------------------------------------------------
 
 void FileGuard::setRoot(const QString& canonicalFolder)
@@ -336,8 +350,7 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
     const QString text = QStringLiteral("%1: %2 (%3:%4)")
                              .arg(QLatin1String(levels[qBound(0, int(level), 2)]), message, source,
                                   QString::number(line));
-    qCInfo(lcWeb, "web page %s: %s", qUtf8Printable(host_->current_.left(80)),
-           qUtf8Printable(text.left(500)));
+    qCInfo(lcWeb, "web page %s: %s", qUtf8Printable(cutText(host_->current_, 80)), qUtf8Printable(cutText(text, 500)));
 }
 
 // --- Host --------------------------------------------------------------------
@@ -429,12 +442,13 @@ void WebEngineHost::start(const QSize& size, const QString& address, const QStri
         pending_ = address;
     // The page is made in pieces between the frame clock's ticks: each of
     // these calls holds the GUI thread without delivering an event the clock
-    // could catch up in. The first host of the process starts the web engine
-    // with its profile (its zygote process launched and waited for); the
-    // first load makes the page's contents, before the view is shown, so
-    // that showing it has only its drawing to set up; the first picture
-    // paints the view.
+    // could catch up in. Where start-up did not start the web engine, the
+    // first host of the process starts it (its zygote process launched and
+    // waited for); the first load makes the page's contents, before the view
+    // is shown, so that showing it has only its drawing to set up; the first
+    // picture paints the view.
     runInPieces(this, {[] { chooseViewRenderer(); },
+                       [] { startEngine(); },
                        [this] { makeProfile(); },
                        [this] { makePage(); },
                        [this] {

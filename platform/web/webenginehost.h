@@ -12,7 +12,9 @@
 // clock's ticks (platform/framepace.h). The first profile of the process
 // starts the web engine, a piece that cannot be cut: the engine launches
 // its zygote process and waits for it to start, 50 ms and more of the GUI
-// thread (more on a loaded machine).
+// thread (more on a loaded machine). startEngine does that ahead, at
+// start-up (platform::startWebEngine); a profile after it costs under a
+// millisecond.
 //
 // A host whose options hold its pages to addresses elsewhere runs its page
 // in the held-page process (heldpages.h): every call goes there, and its
@@ -295,6 +297,11 @@ private:
     std::shared_ptr<PageSocketServer> socket_;
     QByteArray socketToken_;
 };
+
+// Starts the web engine once: chooses the views' renderer, which the engine
+// reads when it starts, and makes the engine's default profile. Later calls
+// do nothing.
+void startEngine();
 
 // The Qt key of a native desktop key code (0 when the code has no fixed
 // key), and whether it is a modifier key.

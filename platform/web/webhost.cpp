@@ -25,6 +25,8 @@ Q_LOGGING_CATEGORY(lcWebHost, "tolv.webhost")
 
 bool g_sandboxOff = false;
 bool g_heldPageProcess = false;
+// prepareWebHosts ran: the engine may start with the program's switches.
+bool g_prepared = false;
 
 // Takes "--proxy-server=<value>" out of the engine's switches and answers
 // the value (the last one given); empty when there is none.
@@ -53,6 +55,16 @@ void dropSwitches(QByteArray& flags, std::initializer_list<const char*> names)
             kept.append(word);
     }
     flags = kept.join(' ');
+}
+
+// Logged once, when the engine is first needed.
+void tellSandboxOff()
+{
+    static bool told = false;
+    if (g_sandboxOff && !told) {
+        told = true;
+        qCInfo(lcWebHost, "Web host: running as root, the web engine runs without its sandbox");
+    }
 }
 
 void registerHostScheme()
@@ -148,18 +160,23 @@ void prepareWebHosts()
 
     sandboxAsRootAllows();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    g_prepared = true;
 }
 
 WebHost* createWebHost(QObject* parent)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
-    static bool told = false;
-    if (g_sandboxOff && !told) {
-        told = true;
-        qCInfo(lcWebHost, "Web host: running as root, the web engine runs without its sandbox");
-    }
+    tellSandboxOff();
     return new web::WebEngineHost(parent);
+}
+
+void startWebEngine()
+{
+    if (!g_prepared || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    tellSandboxOff();
+    web::startEngine();
 }
 
 QString webHostStatus()

@@ -184,6 +184,15 @@ void prepareWebHosts();
 // show web pages (no widget application object).
 WebHost* createWebHost(QObject* parent);
 
+// Starts the web engine now, without a page: the engine's first profile of
+// the process is one call that holds the GUI thread for 50-150 ms (the
+// engine's processes launched and waited for), which start-up pays here
+// before the frame clock runs, so that no web page made on air pays it.
+// Does nothing without a widget application object, once the engine runs,
+// or when prepareWebHosts did not run (the engine would start without the
+// program's switches, its proxy among them).
+void startWebEngine();
+
 // A text for dialogs and errors: the web engine and its version, or why
 // there is none.
 QString webHostStatus();

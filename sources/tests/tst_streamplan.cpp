@@ -100,6 +100,17 @@ void StreamPlanTest::plans_data()
     QTest::newRow("ts udp bound") << bound
                                   << "udp://192.168.1.5:9000?localaddr=192.168.1.5&overrun_nonfatal=1&fifo_size=278876"
                                   << "mpegts" << opts({{"analyzeduration", "3000000"}}) << true << 200;
+    // A production file's bind address is kept as it stands, "%1" too.
+    SourceParams stored = bound;
+    stored.bindAddress = QStringLiteral("10.0.0.%1");
+    QTest::newRow("ts udp bound to a stored text")
+        << stored << "udp://10.0.0.%1:9000?localaddr=10.0.0.%1&overrun_nonfatal=1&fifo_size=278876"
+        << "mpegts" << opts({{"analyzeduration", "3000000"}}) << true << 200;
+    SourceParams storedTcp = params(QStringLiteral("Transport Stream over TCP"), QStringLiteral("9001"));
+    storedTcp.bindAddress = QStringLiteral("10.0.0.%1");
+    QTest::newRow("ts tcp listen bound to a stored text")
+        << storedTcp << "tcp://10.0.0.%1:9001?listen=1" << "mpegts" << opts({{"analyzeduration", "3000000"}}) << true
+        << 200;
     QTest::newRow("ts udp url") << params(QStringLiteral("Transport Stream over UDP"),
                                           QStringLiteral("udp://0.0.0.0:9000"))
                                 << "udp://0.0.0.0:9000?overrun_nonfatal=1&fifo_size=278876"

@@ -220,7 +220,8 @@ void TriggersTab::refresh()
     table_->setRowCount(int(list.size()));
     for (int r = 0; r < list.size(); ++r) {
         const InputTrigger& t = list.at(r);
-        const QString event = triggers::hasTime(t.event) ? tr("%1 (%2 ms)").arg(t.event).arg(t.time) : t.event;
+        const QString event
+            = triggers::hasTime(t.event) ? tr("%1 (%2 ms)").arg(t.event, QString::number(t.time)) : t.event;
         QTableWidgetItem* first = setCell(table_, r, 0, event);
         first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         first->setCheckState(t.enabled ? Qt::Checked : Qt::Unchecked);

@@ -268,7 +268,8 @@ void TransitionColumn::refresh()
         const QString label = effects::label(settings.effect);
         if (button->text() != label)
             button->setText(label);
-        setToolTipOf(button, tr("전환 %1: %2, %3ms (▾ 효과·시간 변경)").arg(n).arg(label).arg(settings.durationMs));
+        setToolTipOf(button, tr("전환 %1: %2, %3ms (▾ 효과·시간 변경)")
+                                  .arg(QString::number(n), label, QString::number(settings.durationMs)));
         button->setLitColor(transitionLit(QString(), n) ? kLit : QColor());
     }
     ftb_->setLitColor(state.fadeToBlack ? kLit : QColor());

@@ -2,6 +2,7 @@
 
 #include "i18n/languages.h"
 #include "news/bars/newsfeeds.h"
+#include "platform/textcut.h"
 #include "ui/news/tickersources.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ QString liveNewsToggleStyle()
 
 QString elidedArticleTitle(const QString& title)
 {
-    return title.size() > 40 ? title.left(39) + QStringLiteral("…") : title;
+    return title.size() > 40 ? platform::cutShownText(title, 39) + QStringLiteral("…") : title;
 }
 
 LiveNewsPanel::LiveNewsPanel(QWidget* parent)

@@ -4,6 +4,7 @@
 #include "news/bars/newsfeeds.h"
 #include "news/bars/weather.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "platform/textcut.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -409,7 +410,7 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
         reading.temperature = int(std::round(answer.value(QLatin1String("temperature")).toDouble()));
         reading.symbol = answer.value(QLatin1String("code")).toString();
         reading.icon = news::kmaIcon(reading.symbol);
-        reading.text = answer.value(QLatin1String("text")).toString().left(12);
+        reading.text = platform::cutShownText(answer.value(QLatin1String("text")).toString(), 12);
         reading.source = QStringLiteral("kma");
         reading.stale = answer.value(QLatin1String("stale")).toBool(false);
         reading.fetchedAt = nowMs();

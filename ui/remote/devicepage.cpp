@@ -10,6 +10,7 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
+#include "platform/textcut.h"
 #include "ui/remote/remotewidgets.h"
 #include "ui/remote/remoteui.h"
 #include "ui/theme/theme.h"
@@ -381,7 +382,7 @@ QString DevicePage::addInputValue() const
     if (!call::validDeviceId(id) || !boundInput(id).isEmpty())
         return QString();
     // Cut before the separators go, so that the name never exceeds 40.
-    QString name = item->data(Qt::UserRole + 1).toString().simplified().left(kMaxName);
+    QString name = platform::cutShownText(item->data(Qt::UserRole + 1).toString().simplified(), kMaxName);
     name.remove(QLatin1Char('|'));
     if (kind_ != QLatin1String("screen")) {
         const bool phone = kind_ == QLatin1String("phonescreen");

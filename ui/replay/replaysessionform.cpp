@@ -50,7 +50,7 @@ void selectData(QComboBox* box, const QVariant& value)
 
 QString transitionText(const ReplayTransition& t)
 {
-    return QStringLiteral("%1,%2").arg(t.effect).arg(t.durationMs);
+    return QStringLiteral("%1,%2").arg(t.effect, QString::number(t.durationMs));
 }
 
 QString cameraLabel(const QString& data)

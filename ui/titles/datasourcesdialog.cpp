@@ -227,14 +227,8 @@ Engine& DataSourcesDialog::engine() const
 
 const DataSource* DataSourcesDialog::find(const QString& name) const
 {
-    const DataSourceSet* set = sourcesOf(engine());
-    if (!set)
-        return nullptr;
-    for (const DataSource& source : set->sources) {
-        if (source.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &source;
-    }
-    return nullptr;
+    const auto* area = engine().area<datasources::DataSourcesArea>();
+    return area ? area->find(name) : nullptr;
 }
 
 void DataSourcesDialog::addChips(const QStringList& names)

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "news/core/newswindows.h"
+#include "platform/textcut.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/titles/titleeditor.h"
@@ -77,7 +78,7 @@ void titleEntries(QMenu* menu, QWidget* parent, PanelContext& context, const Inp
         return;
     menu->addSeparator();
     for (int i = 0; i < presets.size(); ++i) {
-        const QString text = presets[i].join(QStringLiteral(", ")).left(kMaxPresetText);
+        const QString text = platform::cutShownText(presets[i].join(QStringLiteral(", ")), kMaxPresetText);
         // A menu entry text treats "&" as a mnemonic marker.
         QString shown = text;
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -323,8 +323,9 @@ private slots:
     }
 
     // The page is made in pieces between the frame clock's ticks, one a
-    // frame step: the first host of the process starts the web engine with
-    // its profile in a piece of its own, and no piece runs inside a step.
+    // frame step: the first host of the process starts the web engine in a
+    // piece of its own, before the piece of its own profile, and no piece
+    // runs inside a step.
     // Meanwhile the host acts as before its start.
     void startsInPiecesBetweenFrameSteps()
     {
@@ -354,13 +355,13 @@ private slots:
         QList<int> viewsAfter;
         for (int step = 0; step < pieces; ++step) {
             tolv::platform::frameStepped();
-            QCOMPARE(views() - before, step < 3 ? 0 : 1); // nothing inside the step
+            QCOMPARE(views() - before, step < 4 ? 0 : 1); // nothing inside the step
             QCoreApplication::sendPostedEvents();
             QCOMPARE(tolv::platform::piecesWaiting(), pieces - step - 1);
             viewsAfter << views() - before;
         }
-        // The renderer, then the profile, then the page in its view.
-        QCOMPARE(viewsAfter.mid(0, 3), (QList<int>{0, 0, 1}));
+        // The renderer, the engine, then the profile, then the page in its view.
+        QCOMPARE(viewsAfter.mid(0, 4), (QList<int>{0, 0, 0, 1}));
         tolv::platform::setFramePaced(false);
         QVERIFY(loaded.wait(kWait));
         // The address given last before the page existed is the one loaded.

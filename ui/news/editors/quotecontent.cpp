@@ -5,6 +5,7 @@
 
 #include "news/core/newssettings.h"
 #include "news/quotes/quotemodel.h"
+#include "platform/textcut.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
@@ -562,7 +563,8 @@ void QuoteEditor::chooseOutlet(const QString& data)
     if (!outlet)
         return;
     patch({{QStringLiteral("outlet"), outlet->id},
-           {QStringLiteral("source"), QJsonObject{{QStringLiteral("provider"), outlet->name.left(16)}}}});
+           {QStringLiteral("source"),
+            QJsonObject{{QStringLiteral("provider"), platform::cutShownText(outlet->name, 16)}}}});
 }
 
 // --- source fields ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "news/core/sourcelabel.h"
 #include "news/quotes/opengraph.h"
 #include "news/quotes/quotemodel.h"
+#include "platform/textcut.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/opengraphfetcher.h"
@@ -347,7 +348,7 @@ bool QuoteEditor::useArticle(const news::LiveArticle& article)
     news::SourceDate date;
     const bool dated = news::parseSourceDate(article.time.left(10), &date) && date.year > 0;
     object.insert(QStringLiteral("source"),
-                  QJsonObject{{QStringLiteral("provider"), article.press.left(16)},
+                  QJsonObject{{QStringLiteral("provider"), platform::cutShownText(article.press, 16)},
                               {QStringLiteral("url"), article.url},
                               {QStringLiteral("author"), QString()},
                               {QStringLiteral("date"), dated ? news::sourceDateText(date) : QString()}});

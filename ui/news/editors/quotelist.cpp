@@ -10,6 +10,7 @@
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quoterenderer.h"
 #include "platform/files.h"
+#include "platform/textcut.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
 #include "ui/news/pickers/quotetemplatebutton.h"
@@ -170,7 +171,7 @@ QString itemsSummary(const QList<news::QuoteItem>& items)
 QString elideSummary(const QString& text)
 {
     const QString simple = text.simplified();
-    return simple.size() > 48 ? simple.left(47) + QChar(0x2026) : simple;
+    return simple.size() > 48 ? platform::cutShownText(simple, 47) + QChar(0x2026) : simple;
 }
 
 QString outletShownName(const news::Outlet& outlet, bool shortName)

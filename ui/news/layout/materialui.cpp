@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "news/core/layoutmodel.h"
 #include "news/core/sourcelabel.h"
+#include "platform/textcut.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/inputkeydrag.h"
 #include "ui/kit/panelcontext.h"
@@ -183,7 +184,7 @@ bool applySource(Engine& engine, const QList<QUuid>& keys, const QString& kindTe
         return false;
     QJsonObject object;
     object.insert(QStringLiteral("kind"), news::sourceKindId(kind));
-    object.insert(QStringLiteral("provider"), trimmed.left(16));
+    object.insert(QStringLiteral("provider"), platform::cutShownText(trimmed, 16));
     const QString value = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     bool all = true;
     for (const QUuid& key : keys)
