@@ -1,10 +1,14 @@
 #include "call/calllinks.h"
 
+#include "platform/net/thiscomputer.h"
+
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <utility>
 
 namespace tolv::call {
 
@@ -29,6 +33,22 @@ QString lanAddressText(const QString& host, int port, bool https, const QString&
         url.setPort(port);
     url.setPath(path);
     return url.toDisplayString();
+}
+
+// Whether an ICE candidate ("candidate:<foundation> <component> <transport>
+// <priority> <address> <port> typ <type> ...", with or without the SDP's
+// "a=") connects to a literal address elsewhere.
+bool candidateElsewhere(QStringView candidate)
+{
+    if (candidate.startsWith(u"a="))
+        candidate = candidate.mid(2);
+    if (!candidate.startsWith(u"candidate:"))
+        return false;
+    const QList<QStringView> fields = candidate.split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() < 6)
+        return false;
+    QHostAddress address;
+    return address.setAddress(fields.at(4).toString()) && platform::net::isElsewhereAddress(address);
 }
 
 } // namespace
@@ -204,6 +224,38 @@ QString remoteRelayLink(const QString& base, const QString& page, const QString&
     if (base.isEmpty() || room.isEmpty())
         return QString();
     return base + QLatin1Char('/') + page + QLatin1Char('/') + room + QStringLiteral("#p=") + encoded(token);
+}
+
+QJsonObject signalElsewhereOnly(const QJsonObject& message)
+{
+    const QString type = message.value(QLatin1String("t")).toString();
+    if (type == QLatin1String("ice")) {
+        const QJsonValue candidate = message.value(QLatin1String("candidate"));
+        const QString line = candidate.isObject() ? candidate.toObject().value(QLatin1String("candidate")).toString()
+                                                  : candidate.toString();
+        if (line.isEmpty() || candidateElsewhere(line))
+            return message;
+        return QJsonObject();
+    }
+    if (type != QLatin1String("sdp"))
+        return message;
+    QJsonObject description = message.value(QLatin1String("sdp")).toObject();
+    const QString sdp = description.value(QLatin1String("sdp")).toString();
+    QString kept;
+    kept.reserve(sdp.size());
+    bool first = true;
+    for (QStringView line : QStringView(sdp).split(u'\n')) {
+        const QStringView bare = line.endsWith(u'\r') ? line.chopped(1) : line;
+        if (bare.startsWith(u"a=candidate:") && !candidateElsewhere(bare))
+            continue;
+        if (!std::exchange(first, false))
+            kept += u'\n';
+        kept += line;
+    }
+    QJsonObject out = message;
+    description.insert(QLatin1String("sdp"), kept);
+    out.insert(QLatin1String("sdp"), description);
+    return out;
 }
 
 } // namespace tolv::call

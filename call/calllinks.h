@@ -75,6 +75,19 @@ QUrl connectSocketUrl(const QString& address);
 // kept lose "username" and "credential"; "urls" always becomes an array.
 QJsonArray withoutTurn(const QJsonArray& iceServers);
 
+// What a held Connect to Call input passes to its host page of the other
+// system's signalling (its "sdp" and "ice" messages): only the ICE
+// candidates whose connection address is a literal address elsewhere
+// (platform::net::isElsewhereAddress), so that the page's WebRTC sends no
+// connectivity check to this computer. A candidate of this computer's, a
+// loopback, link-local or unspecified address, or of a name (an mDNS
+// ".local" name is answered by whoever on the network answers first), or
+// one that does not read as a candidate, is left out: from an "sdp" its
+// "a=candidate" lines, and an "ice" message of one becomes an empty object
+// (nothing to pass on). An end of candidates (no or an empty candidate)
+// stays; other messages come back as they are.
+QJsonObject signalElsewhereOnly(const QJsonObject& message);
+
 // The remote device link on the local network:
 // "http(s)://host[:port]/<page>#p=<encoded token>" (the fragment also for an
 // empty token); empty when port is 0 or less or host is empty.

@@ -233,7 +233,9 @@ private:
     SessionContext context_;
     CallSettings settings_;
     // The input's held mark (InputItem::elsewhereOnly): the other system's
-    // guest server is reached through the held port of the program's proxy.
+    // guest server is reached through the held port of the program's proxy,
+    // its ICE servers are not taken and its candidates reach the page only
+    // when they are addresses elsewhere (signalElsewhereOnly).
     bool held_ = false;
     QString title_;
     QString link_;

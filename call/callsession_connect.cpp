@@ -97,14 +97,21 @@ void CallSession::onRemoteMessage(const QJsonObject& message)
 {
     const QString type = message.value(QLatin1String("t")).toString();
     if (type == QLatin1String("sdp") || type == QLatin1String("ice")) {
-        postToPage(signalMessage(message));
+        // A held input's page checks no candidate of this computer: the
+        // other system, which a caller on the network chose, names where the
+        // page's WebRTC sends.
+        const QJsonObject signal = held_ ? signalElsewhereOnly(message) : message;
+        if (!signal.isEmpty())
+            postToPage(signalMessage(signal));
     } else if (type == QLatin1String("chat")) {
         emit chatFromHost(key_, message.value(QLatin1String("from")).toString(),
                           message.value(QLatin1String("text")).toString());
     } else if (type == QLatin1String("joined")) {
         remoteHost_ = message.value(QLatin1String("host")).toString();
+        // The other system's ICE servers stand in for none of the session's
+        // own, but never for a held input: they could name this computer.
         const QJsonArray servers = message.value(QLatin1String("iceServers")).toArray();
-        if (!servers.isEmpty() && context_.iceServers.isEmpty())
+        if (!held_ && !servers.isEmpty() && context_.iceServers.isEmpty())
             context_.iceServers = servers;
         sendConfig();
         setState(CallState::Connecting, QString());

@@ -3,6 +3,7 @@
 // room ids, reading relay links back, the self-signed rule and the ICE
 // servers without TURN.
 #include "call/calllinks.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -32,6 +33,8 @@ private slots:
     void selfSigned_data();
     void selfSigned();
     void withoutTurnServers();
+    void heldSignalling_data();
+    void heldSignalling();
     void connectSockets_data();
     void connectSockets();
 };
@@ -265,6 +268,71 @@ void CallLinksTest::withoutTurnServers()
     ])").array();
     QCOMPARE(withoutTurn(servers), expected);
     QCOMPARE(withoutTurn(QJsonArray()), QJsonArray());
+}
+
+void CallLinksTest::heldSignalling_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected"); // compact JSON; "{}" for nothing to pass on
+    // This computer's own address here is 192.0.2.77.
+    const QString elsewhere = QStringLiteral("candidate:1 1 udp 2122260223 198.51.100.4 50000 typ host");
+    const auto ice = [](const QString& candidate) {
+        return QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"%1","sdpMid":"0"}})").arg(candidate);
+    };
+    QTest::newRow("a candidate elsewhere") << ice(elsewhere) << ice(elsewhere);
+    QTest::newRow("relayed elsewhere, IPv6")
+        << ice(QStringLiteral("candidate:2 1 udp 41885439 2001:db8::9 3478 typ relay raddr 0.0.0.0 rport 0"))
+        << ice(QStringLiteral("candidate:2 1 udp 41885439 2001:db8::9 3478 typ relay raddr 0.0.0.0 rport 0"));
+    QTest::newRow("end of candidates") << ice(QString()) << ice(QString());
+    QTest::newRow("no candidate") << R"({"t":"ice","sid":3,"candidate":null})" << R"({"t":"ice","sid":3,"candidate":null})";
+    for (const char* address : {"127.0.0.1", "127.8.0.1", "::1", "0.0.0.0", "::", "169.254.1.2", "fe80::1",
+                                "192.0.2.77", "::ffff:192.0.2.77", "::ffff:127.0.0.1", "abcd-1234.local", "localhost"}) {
+        QTest::addRow("candidate at %s", address)
+            << ice(QStringLiteral("candidate:1 1 udp 2122260223 %1 50000 typ host").arg(QLatin1String(address))) << "{}";
+    }
+    QTest::newRow("a TCP candidate here") << ice(QStringLiteral("candidate:3 1 tcp 1518280447 127.0.0.1 9 typ host tcptype active"))
+                                          << "{}";
+    QTest::newRow("not a candidate") << ice(QStringLiteral("candidate:1 1 udp")) << "{}";
+    QTest::newRow("no candidate: prefix") << ice(QStringLiteral("1 1 udp 2122260223 198.51.100.4 50000 typ host")) << "{}";
+
+    // A description keeps every line but its candidates of this computer.
+    const QString sdp = QStringLiteral(
+        "v=0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\nc=IN IP4 0.0.0.0\r\n"
+        "a=candidate:1 1 udp 2122260223 198.51.100.4 50000 typ host\r\n"
+        "a=candidate:2 1 udp 2122260223 127.0.0.1 3478 typ host\r\n"
+        "a=candidate:3 1 udp 1686052607 192.0.2.77 50001 typ srflx raddr 10.0.0.2 rport 50001\r\n"
+        "a=candidate:4 1 udp 2122260223 x.local 50002 typ host\r\n"
+        "a=end-of-candidates\r\n");
+    const QString kept = QStringLiteral(
+        "v=0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\nc=IN IP4 0.0.0.0\r\n"
+        "a=candidate:1 1 udp 2122260223 198.51.100.4 50000 typ host\r\n"
+        "a=end-of-candidates\r\n");
+    const auto description = [](const QString& text) {
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("t"), QStringLiteral("sdp")},
+                                                           {QStringLiteral("sid"), 3},
+                                                           {QStringLiteral("sdp"), QJsonObject{{QStringLiteral("type"), QStringLiteral("offer")},
+                                                                                               {QStringLiteral("sdp"), text}}}})
+                                     .toJson(QJsonDocument::Compact));
+    };
+    QTest::newRow("a description") << description(sdp) << description(kept);
+    QTest::newRow("a description with bare newlines")
+        << description(QString(sdp).remove(QLatin1Char('\r'))) << description(QString(kept).remove(QLatin1Char('\r')));
+    QTest::newRow("other messages as they are") << R"({"t":"chat","text":"candidate:1 1 udp 1 127.0.0.1 1 typ host"})"
+                                                << R"({"t":"chat","text":"candidate:1 1 udp 1 127.0.0.1 1 typ host"})";
+}
+
+// What a held Connect to Call input's page is given of the other system's
+// candidates: addresses elsewhere only, never one of this computer's by
+// any spelling, nor a name.
+void CallLinksTest::heldSignalling()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    const tolv::platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    const QJsonObject in = QJsonDocument::fromJson(message.toUtf8()).object();
+    QVERIFY(!in.isEmpty());
+    const QJsonObject want = QJsonDocument::fromJson(expected.toUtf8()).object();
+    QCOMPARE(signalElsewhereOnly(in), want);
 }
 
 QTEST_GUILESS_MAIN(CallLinksTest)

@@ -11,12 +11,15 @@
 #include "call/tests/fakewebhost.h"
 #include "engine/model/outputstate.h"
 #include "platform/net/hostlookup.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QResource>
 #include <QJsonDocument>
 #include <QMutexLocker>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -255,6 +258,7 @@ private slots:
     void connectMode();
     void heldConnectReachesNothingHere_data();
     void heldConnectReachesNothingHere();
+    void heldConnectSignalling();
     void connectEnds_data();
     void connectEnds();
     void connectTargets();
@@ -1276,6 +1280,57 @@ void CallSessionTest::heldConnectReachesNothingHere()
     QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
     QVERIFY(other.guests.empty());
     QVERIFY(other.received.isEmpty());
+}
+
+// A held Connect to Call input that reaches another system (this machine's
+// address taken for another's) passes its page none of the other system's
+// ICE servers and none of its candidates of this computer, while the
+// operator's own input takes them as before.
+void CallSessionTest::heldConnectSignalling()
+{
+    QHostAddress lan;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && platform::net::isOutsideAddress(address)) {
+            lan = address;
+            break;
+        }
+    }
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    OtherSystem other;
+    other.server.close();
+    QVERIFY(other.server.listen(lan, 0));
+    Rig rig;
+    rig.context.iceServers = QJsonArray();
+    CallSession* session = rig.open(QStringLiteral("VideoCall|Connect|Address=http://%1:%2|Password=abcd1234|Name=B")
+                                        .arg(lan.toString())
+                                        .arg(other.server.serverPort()));
+    QVERIFY(session);
+    rig.desk.engine.mutableInput(rig.key)->elsewhereOnly = true;
+    session->apply(rig.desk.of(rig.key));
+    rig.host->ready();
+    QTRY_COMPARE(other.received.size(), 1);
+
+    // The other system's servers, one of them here, are not taken.
+    const int configs = rig.host->messages(QStringLiteral("config")).size();
+    other.send(QStringLiteral(R"({"t":"joined","host":"Studio A","iceServers":[{"urls":["stun:127.0.0.1:3478"]},)"
+                              R"({"urls":["turn:127.0.0.1:9001?transport=tcp"],"username":"u","credential":"c"}]})"));
+    QTRY_COMPARE(rig.host->messages(QStringLiteral("config")).size(), configs + 1);
+    QCOMPARE(rig.host->lastConfig().value(QLatin1String("iceServers")).toArray(), QJsonArray());
+
+    // Its candidates here never reach the page; those elsewhere do.
+    other.send(QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"candidate:1 1 udp 1 127.0.0.1 3478 typ host"}})"));
+    other.send(QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"candidate:2 1 udp 1 %1 3478 typ host"}})")
+                   .arg(lan.toString()));
+    other.send(QStringLiteral(R"({"t":"sdp","sid":3,"sdp":{"type":"offer","sdp":"v=0\r\na=candidate:3 1 udp 1 ::1 9 typ host\r\n"}})"));
+    QTRY_COMPARE(rig.host->messages(QStringLiteral("signal")).size(), 2);
+    QCOMPARE(compact(rig.host->messages(QStringLiteral("signal")).at(0)),
+             QStringLiteral(R"({"data":{"candidate":{"candidate":"candidate:2 1 udp 1 %1 3478 typ host"},"sid":3,"t":"ice"},"t":"signal"})")
+                 .arg(lan.toString()));
+    QCOMPARE(compact(rig.host->messages(QStringLiteral("signal")).at(1)),
+             QStringLiteral(R"({"data":{"sdp":{"sdp":"v=0\r\n","type":"offer"},"sid":3,"t":"sdp"},"t":"signal"})"));
+    QCOMPARE(session->remoteHost(), QStringLiteral("Studio A"));
 }
 
 // How a connection ends: what the other side said (or its closing the
