@@ -3,6 +3,9 @@
 // and, as JSON, a list of ICE servers. A relay link read writes out as a
 // guest link and reads back the same; base addresses and the host socket
 // keep their forms; the ICE list keeps no TURN server and no credential.
+// As the other system's signalling to a held Connect to Call input (the
+// input as a JSON message, and as the text of a description), what is kept
+// keeps every line but candidates, and reads the same when filtered again.
 
 #include "call/calllinks.h"
 #include "fuzz/fuzzsupport.h"
@@ -63,5 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(!url.toString().startsWith(QLatin1String("turn"), Qt::CaseInsensitive), "a TURN URL kept");
     }
     fuzz::check(call::withoutTurn(kept) == kept, "a second pass that changes the list");
+
+    const QJsonObject message = QJsonDocument::fromJson(fuzz::bytes(data, size)).object();
+    const QJsonObject signal = call::signalElsewhereOnly(message);
+    fuzz::check(call::signalElsewhereOnly(signal) == signal, "signalling that changes when filtered again");
+    const QJsonObject description{{QStringLiteral("t"), QStringLiteral("sdp")},
+                                  {QStringLiteral("sdp"), QJsonObject{{QStringLiteral("sdp"), text}}}};
+    const QString sdp = call::signalElsewhereOnly(description).value(QLatin1String("sdp")).toObject()
+                            .value(QLatin1String("sdp")).toString();
+    qsizetype from = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("a=candidate:")))
+            continue;
+        const qsizetype at = sdp.indexOf(line, from);
+        fuzz::check(at >= 0, "a line that is no candidate left out");
+        from = at + line.size();
+    }
+    fuzz::check(sdp.size() <= text.size(), "a description that grew");
     return 0;
 }
