@@ -270,6 +270,12 @@ bool CallServer::loadTls(QString* error)
     configuration->setLocalCertificateChain(chain);
     configuration->setPrivateKey(key);
     configuration->setPeerVerifyMode(QSslSocket::VerifyNone);
+    // Key exchange only by X25519 or P-256, which every browser offers and
+    // which cost the GUI thread about 0.1 ms a handshake; a client that
+    // asks for another curve (P-384 and P-521 take 1-2 ms each, and a
+    // system's own defaults may put them first) is asked again for one of
+    // these, so that a crowd of connections cannot make each one dear.
+    configuration->setBackendConfigurationOption(QByteArrayLiteral("Groups"), QByteArrayLiteral("X25519:P-256"));
     platform::prepareTlsServer();
     tlsConfiguration_ = std::move(configuration);
     const QString fingerprint = QString::fromLatin1(chain.first().digest(QCryptographicHash::Sha256).toHex(':').toUpper());

@@ -145,7 +145,7 @@ class Zevo:
     def __init__(self, build, name, scratch, display, env, binary="app/zevo"):
         self.name = name
         self.home = os.path.join(scratch, name)
-        os.makedirs(self.home)
+        os.makedirs(self.home, exist_ok=True)
         self.api_port = free_port()
         self.tcp_port = free_port() if NEXT_PORT[0] else 0
         self.call_port = free_port()

@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -71,10 +72,17 @@ ServerConfig lanTls()
 // One request over TLS on a fresh connection, without checking the
 // certificate (the test compares it itself); waits up to 5 s for the whole
 // answer, which ends with the connection.
-Reply httpsGet(quint16 port, const QByteArray& target, QSslCertificate* presented = nullptr)
+// With groups, the client offers only those key exchanges.
+Reply httpsGet(quint16 port, const QByteArray& target, QSslCertificate* presented = nullptr,
+               const QByteArray& groups = QByteArray())
 {
     QSslSocket socket;
     socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+    if (!groups.isEmpty()) {
+        QSslConfiguration configuration = socket.sslConfiguration();
+        configuration.setBackendConfigurationOption(QByteArrayLiteral("Groups"), groups);
+        socket.setSslConfiguration(configuration);
+    }
     QByteArray received;
     QEventLoop loop;
     QTimer timeout;
@@ -167,6 +175,8 @@ private slots:
     void pages();
     void fontSheet();
     void selfSignedTls();
+    void keyExchanges_data();
+    void keyExchanges();
     void selfSignedPairMadeAnew_data();
     void selfSignedPairMadeAnew();
     void operatorCertificate();
@@ -373,6 +383,34 @@ void CallServerTest::selfSignedTls()
     QVERIFY(platform::keyMatchesCertificate(readAll(certPath), readAll(keyPath)));
     QCOMPARE(httpsGet(server.port(), "/fonts/otf/NotoSansKR-Bold.otf", &presented).status, 200);
     QCOMPARE(presented, QSslCertificate::fromData(readAll(certPath)).value(0));
+}
+
+void CallServerTest::keyExchanges_data()
+{
+    QTest::addColumn<QByteArray>("groups");
+    QTest::addColumn<int>("status");
+    QTest::newRow("X25519") << QByteArray("X25519") << 200;
+    QTest::newRow("P-256") << QByteArray("P-256") << 200;
+    // Offered first, but the server asks again for one it takes.
+    QTest::newRow("P-384 before X25519") << QByteArray("P-384:X25519") << 200;
+    QTest::newRow("P-521 before P-256") << QByteArray("P-521:P-256") << 200;
+    // The curves dear to compute are not taken at all.
+    QTest::newRow("P-384 only") << QByteArray("P-384") << 0;
+    QTest::newRow("P-521 only") << QByteArray("P-521") << 0;
+}
+
+// Which key exchanges the guest server takes: the ones browsers offer that
+// cost little, whatever order the client gives (a crowd of handshakes on a
+// dear curve held the GUI thread).
+void CallServerTest::keyExchanges()
+{
+    QFETCH(QByteArray, groups);
+    QFETCH(int, status);
+    CallServer server;
+    server.setLanListenAddress(QHostAddress::LocalHost);
+    QString error;
+    QVERIFY2(server.start(lanTls(), &error), qPrintable(error));
+    QCOMPARE(httpsGet(server.port(), "/", nullptr, groups).status, status);
 }
 
 void CallServerTest::selfSignedPairMadeAnew_data()
