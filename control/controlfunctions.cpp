@@ -105,16 +105,6 @@ std::optional<FunctionResult> readTrigger(const QString& query, const FunctionCa
     return std::nullopt;
 }
 
-// A trigger that a caller on the network without the password sets calls
-// functions later in that caller's name: its input is held, and the
-// triggers of a held input fire as such a caller's calls
-// (control/triggerruntime.h).
-void holdForCaller(const FunctionCall& call, InputItem& item)
-{
-    if (call.untrustedPeer)
-        item.elsewhereOnly = true;
-}
-
 FunctionResult rowMissing(int row)
 {
     return fail(QStringLiteral("Trigger row %1 does not exist.").arg(row));
@@ -195,8 +185,11 @@ FunctionResult triggerAdd(AreaContext& context, const FunctionCall& call)
         if (std::optional<FunctionResult> refused = readTrigger(call.value, call, &trigger))
             return *refused;
     }
-    return withControlInput(context, call, [&call, &trigger](InputItem& item) {
-        holdForCaller(call, item);
+    // A trigger that a caller on the network without the password sets
+    // calls in that caller's name whoever later changes its input
+    // (control/triggerruntime.h); the input itself stays as it is.
+    trigger.fromNetwork = call.untrustedPeer;
+    return withControlInput(context, call, [&trigger](InputItem& item) {
         item.triggers.append(trigger);
         return FunctionResult::success();
     });
@@ -211,10 +204,10 @@ FunctionResult triggerEdit(AreaContext& context, const FunctionCall& call)
     InputTrigger trigger;
     if (std::optional<FunctionResult> refused = readTrigger(call.value.mid(bar + 1), call, &trigger))
         return *refused;
-    return withControlInput(context, call, [&call, &trigger, row = *row](InputItem& item) {
+    trigger.fromNetwork = call.untrustedPeer;
+    return withControlInput(context, call, [&trigger, row = *row](InputItem& item) {
         if (row < 0 || row >= item.triggers.size())
             return rowMissing(row);
-        holdForCaller(call, item);
         item.triggers[row] = trigger;
         return FunctionResult::success();
     });

@@ -85,6 +85,7 @@ void readTrigger(const QXmlStreamAttributes& a, InputItem& input)
     t.mix = std::max(readInt(a, "mix", 1), 1);
     t.enabled = readTruth(a, "enabled", true);
     t.time = std::max(readInt(a, "time", 0), 0);
+    t.fromNetwork = readTruth(a, "fromNetwork", false);
     input.triggers.append(t);
 }
 
@@ -172,6 +173,8 @@ void writeInputControl(QXmlStreamWriter& w, const InputItem& input)
         truth(w, "enabled", t.enabled);
         if (t.time > 0)
             attr(w, "time", t.time);
+        if (t.fromNetwork)
+            truth(w, "fromNetwork", true);
     }
     if (!input.tallyPort.isEmpty() || input.tallyNumber != 1) {
         w.writeEmptyElement(QStringLiteral("tally"));

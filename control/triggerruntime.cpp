@@ -128,9 +128,10 @@ void TriggerRuntime::runDueTriggers()
 
         const InputTrigger& t = entry.trigger;
         FunctionCall call;
-        // A held input's triggers were set, or brought, by a caller on the
-        // network without the password: they call in that caller's name.
-        call.untrustedPeer = input->elsewhereOnly;
+        // A trigger a caller on the network without the password set, or
+        // brought in a preset, and every trigger of a held input, call in
+        // that caller's name.
+        call.untrustedPeer = t.fromNetwork || input->elsewhereOnly;
         call.function = t.function;
         call.input = t.input;
         call.value = t.value;

@@ -255,6 +255,8 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
         data.shortcuts.clear();
         for (InputItem& item : data.inputs) {
             item.elsewhereOnly = true;
+            for (InputTrigger& trigger : item.triggers)
+                trigger.fromNetwork = true;
             noteTitlePictures(item.titleData);
         }
         for (StreamDestination& destination : data.outputConfig.streaming.streamSlots)

@@ -130,6 +130,7 @@ void PresetControlTest::roundTrip()
     t2.mix = 3;
     t2.enabled = false;
     t2.time = 1500;
+    t2.fromNetwork = true;
     cam.triggers = {t1, t2};
     cam.tallyPort = QStringLiteral("/dev/ttyUSB0");
     cam.tallyNumber = 12;
@@ -185,7 +186,8 @@ void PresetControlTest::roundTrip()
     QVERIFY2(bytes.contains("<trigger event=\"OnOverlayIn\" function=\"OverlayInput1In\" input=\"3\" duration=\"500\" "
                             "delay=\"0\" value=\"\" mix=\"1\" enabled=\"True\"/>"),
              bytes.constData());
-    QVERIFY(bytes.contains("enabled=\"False\" time=\"1500\"/>"));
+    QVERIFY(bytes.contains("enabled=\"False\" time=\"1500\" fromNetwork=\"True\"/>"));
+    QCOMPARE(bytes.count("fromNetwork"), 1);
     QVERIFY(bytes.contains("<playListItem input=\"\" startEnabled=\"True\" start=\"0\" duration=\"0\" "
                            "transition=\"Cut\" transitionDuration=\"500\" display=\"Normal\"/>"));
     QVERIFY(!bytes.contains("시작"));  // the code is Base64

@@ -478,9 +478,10 @@ void TriggerRuntimeTest::countdownHookQueues()
     QCOMPARE(desk.executed[0].event, QStringLiteral("OnCountdownTime"));
 }
 
-// The triggers of a held input call in the name of the caller on the
-// network who set or brought them, so none does what that caller may not;
-// a trigger set by such a caller holds its input.
+// The triggers of a held input, and a trigger a caller on the network set,
+// call in that caller's name, so none does what that caller may not; the
+// trigger keeps that name when the operator later gives its input a
+// source, and setting it holds nothing of the input.
 void TriggerRuntimeTest::aHeldInputsTriggersCallAsItsCaller()
 {
     ControlDesk desk;
@@ -508,12 +509,33 @@ void TriggerRuntimeTest::aHeldInputsTriggersCallAsItsCaller()
     add.untrustedPeer = true;
     const FunctionResult added = desk.engine.dispatch(add);
     QVERIFY2(added.ok, qPrintable(added.message));
-    QVERIFY(desk.item(desk.b).elsewhereOnly);
+    QVERIFY(!desk.item(desk.b).elsewhereOnly);
+    QVERIFY(desk.item(desk.b).triggers.last().fromNetwork);
     QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("B")).ok);
-    QCOMPARE(untrusted, (QList<bool>{false, true, true}));
+    // The operator's own trigger of that input calls as the operator.
+    QCOMPARE(untrusted, (QList<bool>{false, true, false}));
     QCOMPARE(desk.executed.last().call.function, QStringLiteral("SavePreset"));
     QCOMPARE(desk.executed.last().result.message, localFilesMessage());
     QVERIFY(QDir(folder.path()).isEmpty());
+
+    // Held (a caller gave its source), then given its own by the operator:
+    // the caller's trigger still calls in the caller's name.
+    desk.item(desk.b).elsewhereOnly = true;
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("C")).ok);
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("B")).ok);
+    desk.item(desk.b).elsewhereOnly = false;
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("C")).ok);
+    QVERIFY(desk.call(QStringLiteral("Cut"), QStringLiteral("B")).ok);
+    QCOMPARE(untrusted, (QList<bool>{false, true, false, true, false}));
+    QCOMPARE(desk.executed.last().call.function, QStringLiteral("SavePreset"));
+    QCOMPARE(desk.executed.last().result.message, localFilesMessage());
+    QVERIFY(QDir(folder.path()).isEmpty());
+
+    // The operator's edit of that row makes it the operator's.
+    QVERIFY(desk.call(QStringLiteral("TriggerEdit"), QStringLiteral("B"),
+                      QStringLiteral("1|Trigger=OnTransitionIn&Function=TrustProbe"))
+                .ok);
+    QVERIFY(!desk.item(desk.b).triggers.last().fromNetwork);
 }
 
 QTEST_GUILESS_MAIN(TriggerRuntimeTest)

@@ -19,6 +19,10 @@ struct InputTrigger {
     qint32 mix = 1;          // 1 = main output, n = the n-th mix
     bool enabled = true;
     qint32 time = 0;         // ms of the timed events, never below 0
+    // Set by a caller on the network without the API password, or brought
+    // by a preset such a caller opened: the trigger calls in that caller's
+    // name whatever becomes of its input (stored as "fromNetwork").
+    bool fromNetwork = false;
 
     bool operator==(const InputTrigger&) const = default;
 };

@@ -145,7 +145,7 @@ QMenu* inputMenu(QWidget* parent, Engine& engine, const InputItem& input)
                                                    {tr("다음 것 건너뛰기"), QStringLiteral("CommentSkip")}};
         for (const auto& [text, function] : steps) {
             QObject::connect(menu->addAction(text), &QAction::triggered, menu,
-                             [&engine, reference, function] { callFunction(engine, function, reference); });
+                             [&engine, reference, function = function] { callFunction(engine, function, reference); });
         }
     }
     menu->addSeparator();
