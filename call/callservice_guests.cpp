@@ -93,11 +93,16 @@ QString CallService::callerSite(const QString& address)
 
 QString CallService::confusableSkeleton(const QString& name)
 {
-    QString plain = name.normalized(QString::NormalizationForm_KC);
-    plain.removeIf([](QChar c) {
-        return c.category() == QChar::Other_Format
-               || u_hasBinaryProperty(UChar32(c.unicode()), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
-    });
+    // Invisible characters go by whole code point: the tag characters and
+    // the supplementary variation selectors lie beyond U+FFFF.
+    QString plain;
+    const QString normal = name.normalized(QString::NormalizationForm_KC);
+    plain.reserve(normal.size());
+    for (const uint code : normal.toUcs4()) {
+        const char32_t c = code;
+        if (QChar::category(c) != QChar::Other_Format && !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            plain.append(QString::fromUcs4(&c, 1));
+    }
     plain = plain.simplified();
     if (plain.isEmpty())
         return QString();

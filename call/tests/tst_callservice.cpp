@@ -708,6 +708,9 @@ void CallServiceTest::guestNames_data()
     QTest::newRow("the host's name with a grapheme joiner") << "ZEVO\u034f" << "ZEVO\u034f (게스트)";
     QTest::newRow("the host's name with a variation selector") << "ZEVO\ufe00" << "ZEVO\ufe00 (게스트)";
     QTest::newRow("the host's name with a Hangul filler") << "ZEVO\u3164" << "ZEVO\u3164 (게스트)";
+    QTest::newRow("the host's name with a tag character") << "ZEVO\U000E0041" << "ZEVO\U000E0041 (게스트)";
+    QTest::newRow("the host's name with a supplementary variation selector")
+        << "ZEVO\U000E0100" << "ZEVO\U000E0100 (게스트)";
     QTest::newRow("the host's name with a digit zero") << "zev0" << "zev0 (게스트)";
     QTest::newRow("a Korean name") << "김제보" << "김제보";
 }
