@@ -2,6 +2,7 @@
 
 #include "api/apiquery.h"
 #include "api/apiserver.h"
+#include "api/networkshares.h"
 #include "control/web/webcontroller.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
@@ -398,8 +399,9 @@ int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& p
 bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
 {
     const bool local = peer.isLoopback();
-    const QString address = peer.toString();
-    // Per address: its sockets, its oldest (the lowest id) and its newest.
+    const QString address = clientNetwork(peer).toString();
+    // Per address (an IPv6 address's /64): its sockets, its oldest (the
+    // lowest id) and its newest.
     struct Held {
         int count = 0;
         int oldest = 0;
@@ -407,7 +409,7 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
     };
     QHash<QString, Held> held;
     for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
-        Held& h = held[it->peer];
+        Held& h = held[clientNetwork(QHostAddress(it->peer)).toString()];
         if (h.count++ == 0)
             h.oldest = it.key();
         h.newest = it.key();
@@ -426,7 +428,7 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
         if (!most || it->count > most->count || (it->count == most->count && it->newest > most->newest))
             most = &it.value();
     }
-    if (!most || (!local && most->count <= mine))
+    if (!most || (!local && most->count < mine + 2))
         return false;
     // Closed without "bye": a page of its own reconnects, and then finds its
     // room the same way.

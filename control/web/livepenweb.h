@@ -30,13 +30,16 @@
 // API's calls from that address are (ApiServer::untrustedPeer).
 //
 // At most 16 sockets are open, at most 4 of them from one peer address (a
-// page holds one), any number from loopback. With 16 open, a socket from
-// another address takes the place of the oldest socket of the address
-// holding the most (of two holding as many, the one that came last), when
-// that holds more than the newcomer's address; one from loopback takes it
-// whatever the newcomer's address holds, and never loses its own place to
-// another address. Any other socket is refused "busy". A socket is never
-// closed for being idle: a tablet that draws nothing keeps its place.
+// page holds one; an IPv6 address counts as its whole /64, which one
+// device picks addresses of at will), any number from loopback. With 16
+// open, a socket from another address takes the place of the oldest socket
+// of the address holding the most (of two holding as many, the one that
+// came last), when that holds at least two more than the newcomer's
+// address, so that a page closed for a newcomer, which reconnects, cannot
+// take its place back in turn; one from loopback takes it whatever the
+// newcomer's address holds, and never loses its own place to another
+// address. Any other socket is refused "busy". A socket is never closed
+// for being idle: a tablet that draws nothing keeps its place.
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when

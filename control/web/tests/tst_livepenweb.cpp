@@ -453,8 +453,8 @@ void LivePenWebTest::socketsRefused()
 }
 
 // Pages arrive one after another, each from an address: a letter stands for
-// a device on the network (a = 10.0.0.2, b = 10.0.0.3 ...), L for this
-// computer. What became of each by the end: o open, b refused "busy", c
+// a device on the network (a = 10.0.0.2, b = 10.0.0.3 ...; x, y and z
+// three addresses of one IPv6 /64), L for this computer. What became of each by the end: o open, b refused "busy", c
 // closed later to make room for another (without "bye", so that a page of
 // its own reconnects). None of the pages draws anything; the open ones stay
 // open however long they idle.
@@ -475,8 +475,14 @@ void LivePenWebTest::socketsPerAddress_data()
         << "oooooooooooocoooo";
     QTest::newRow("a newcomer holding as many as the most is refused")
         << QString("abcdefghijklmnop") + "a" << QString(16, u'o') + "b";
+    // A place taken from an address holding one would be taken back by
+    // its page's reconnection, and so on for ever.
     QTest::newRow("a new address among sixteen single ones")
-        << QString("abcdefghijklmnop") + "q" << QString(15, u'o') + "co";
+        << QString("abcdefghijklmnop") + "q" << QString(16, u'o') + "b";
+    QTest::newRow("the page closed for a newcomer does not take its place back")
+        << "aaaabbbbccccdddd" + QString("ed") << "oooooooooooocooo" + QString("ob");
+    QTest::newRow("the addresses of one IPv6 /64 share its four")
+        << "xyzxya" << "oooobo";
     QTest::newRow("loopback takes places from the network")
         << "aaaabbbbccccddddLL"
         << "oooooooocooocoooo" + QString("o");
@@ -494,7 +500,11 @@ void LivePenWebTest::socketsPerAddress()
     Served s;
     QChar next;
     s.web.setPeerOf([&next](const QWebSocket& socket) {
-        return next == u'L' ? socket.peerAddress() : QHostAddress((10u << 24) | quint32(next.unicode() - 'a' + 2));
+        if (next == u'L')
+            return socket.peerAddress();
+        if (next >= u'x')
+            return QHostAddress(QStringLiteral("2001:db8::%1").arg(next.unicode() - 'x' + 1));
+        return QHostAddress((10u << 24) | quint32(next.unicode() - 'a' + 2));
     });
     std::vector<std::unique_ptr<Page>> pages;
     for (const QChar arrival : arrivals) {
