@@ -271,9 +271,16 @@ private:
             if (error == QProcess::FailedToStart)
                 gone();
         });
+        QProcess* const starting = process_;
         process_->start();
-        g_processId = process_->processId();
         ::close(pair[1]);
+        // A start that failed at once has been told already (gone), which
+        // may have started another process with a pair of its own.
+        if (process_ != starting) {
+            ::close(pair[0]);
+            return;
+        }
+        g_processId = process_->processId();
         auto* channel = new HeldChannel(pair[0], this);
         connect(channel, &HeldChannel::received, this, &HeldPageLink::received);
         connect(channel, &HeldChannel::closed, this, [this] {
