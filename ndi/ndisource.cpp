@@ -77,7 +77,9 @@ public:
         // A held input's sender named by its host name is looked up once
         // here, and the receiver given the address judged.
         const qsizetype colon = item.ndiUrl.lastIndexOf(QLatin1Char(':'));
-        const QString host = colon > 0 ? item.ndiUrl.left(colon) : QString();
+        QString host = colon > 0 ? item.ndiUrl.left(colon).trimmed() : QString();
+        if (host.startsWith(u'[') && host.endsWith(u']'))
+            host = host.mid(1, host.size() - 2);
         if (item.elsewhereOnly && !host.isEmpty() && platform::net::literalAddress(host).isNull()) {
             const QString port = item.ndiUrl.mid(colon + 1);
             lookUp_ = platform::net::lookUpHost(host, this, [this, options, port](const QList<QHostAddress>& found) {
