@@ -301,9 +301,12 @@ FunctionResult bind(DataSourcesArea& area, const FunctionCall& call)
     TitleFieldBinding binding;
     if (!call.value.trimmed().isEmpty()) {
         const QStringList pieces = call.value.split(u'|');
-        binding.source = pieces.first().trimmed();
-        if (!area.find(binding.source))
-            return notFound(binding.source);
+        const QString named = pieces.first().trimmed();
+        const DataSource* source = area.find(named);
+        if (!source)
+            return notFound(named);
+        // The source's own name, as renames and lookups compare it.
+        binding.source = source->name;
         binding.table = pieces.size() > 1 ? pieces.at(1).trimmed() : QString();
         const QString column = pieces.size() > 2 ? pieces.at(2).trimmed() : QString();
         binding.column = column.isEmpty() ? QStringLiteral("Auto") : column;

@@ -593,6 +593,14 @@ void DataSourcesAreaTest::renamedNamesAreCapped()
     QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|other|")).ok);
     QCOMPARE(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("other|Name|") + QString(1200, u'r')).message,
              QStringLiteral("The name is empty or taken: ") + cut);
+    // Bound by the caller's long name: the source's own is kept, and
+    // follows the next rename.
+    QVERIFY(s.call(QStringLiteral("SetTitleDataSource"), given + QStringLiteral("||Score|Selected|{0} pts"),
+                   QStringLiteral("Headline.Text"))
+                .ok);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding.source, cut);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), given + QStringLiteral("|Name|scores")).ok);
+    QCOMPARE(s.field(QStringLiteral("Headline.Text")).binding.source, QStringLiteral("scores"));
 }
 
 void DataSourcesAreaTest::storedLongNamesLoadCut_data()
