@@ -22,7 +22,11 @@ QString cutShownText(const QString& text, qsizetype most)
         return text;
     if (most <= 0)
         return QString();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    // Whether `most` is a boundary depends on what comes before it and on
+    // the one character after it (two code units at most): the finder need
+    // not read a long text to its end.
+    const QString head = text.left(most + 2);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
     graphemes.setPosition(most);
     const qsizetype end = graphemes.isAtBoundary() ? most : graphemes.toPreviousBoundary();
     if (end <= 0)
