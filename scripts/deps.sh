@@ -22,7 +22,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-cjk fonts-symbola
   libreoffice-impress poppler-utils
   wrk curl python3 python3-fonttools python3-onnx python3-websockets
-  ffmpeg imagemagick xdotool
+  ffmpeg imagemagick xdotool iproute2
   chromium
 )
 missing=()

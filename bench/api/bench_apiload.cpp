@@ -41,6 +41,7 @@
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
+#include "platform/descriptors.h"
 #include "platform/sysinfo.h"
 #include "ui/kit/guiwatchdog.h"
 
@@ -88,6 +89,8 @@ double mb(qint64 bytes)
 int connectFrom(const std::string& from, quint16 port, int receiveBuffer = 0, int sendBuffer = 0)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
     if (receiveBuffer > 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     if (sendBuffer > 0)
@@ -520,6 +523,9 @@ bool httpReaders(ui::GuiWatchdog& watchdog)
 
 int main(int argc, char** argv)
 {
+    // As start-up does: the servers' connection budgets follow the limit,
+    // and the crowds need thousands of sockets.
+    platform::raiseOpenFileLimit();
     ui::WatchedApplication app(argc, argv);
     app::installStandardAreas();
     ui::GuiWatchdog& watchdog = app.watchdog();

@@ -3,17 +3,17 @@
 wrong passwords come from many /64 networks of one IPv6 /48, how long a
 guest with the right password from a clean /64 of that /48 takes to join.
 
-  guess_trial.py BUILD [--networks N] [--per-network K] [--seconds S]
-                 [--joins J] [--every E] [--quiet LOAD]
+  guess_trial.py BUILD [--networks N] [--per-network K] [--joins J]
+                 [--every E] [--quiet LOAD]
 
-Needs root (it makes a network namespace), Xvfb and python3-websockets
-(scripts/deps.sh installs them). zevo runs in this computer's namespace
+Needs root (it makes a network namespace), iproute2, Xvfb and
+python3-websockets (scripts/deps.sh installs them). zevo runs in this computer's namespace
 (CPU renderer, a home of its own, the guest server on the network over
 https with its own certificate), one call input with a password. The
 guessers run in a peer namespace joined by a veth pair: N networks
 2001:db8:77:<n>::/64 of one /48, each with K sockets that join with a
-wrong password, again as soon as they are closed, for S seconds. From the
-start, every E seconds, a guest of the clean network 2001:db8:77:ff00::/64
+wrong password, again as soon as they are closed, until the last guest
+has joined. From the start, every E seconds, a guest of the clean network 2001:db8:77:ff00::/64
 joins with the right password: the time from its connecting until
 "joined", or what closed it, J times.
 Goal: every guest joins within 5 s, while the guessing stays paced (the
@@ -123,7 +123,6 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--networks", type=int, default=250)
     parser.add_argument("--per-network", type=int, default=2)
-    parser.add_argument("--seconds", type=float, default=90)
     parser.add_argument("--joins", type=int, default=4)
     parser.add_argument("--every", type=float, default=15)
     parser.add_argument("--quiet", type=float, default=0)

@@ -274,9 +274,11 @@ def main():
             load = loadavg()
             if args.mode == "startup":
                 r = run_startup(args, binary, scratch, display, n)
-                print(f"{binary} run {n // len(binaries) + 1} (load {load}): start-up {r['log_ms']:.0f} ms by the log, "
-                      f"API after {r['api_ms']:.0f} ms; VmHWM {r['hwm_mb']:.0f} MB, Pss of {r['processes']} "
-                      f"processes {r['pss_mb']:.0f} MB", flush=True)
+                def ms(value):
+                    return "?" if value is None else f"{value:.0f}"
+                print(f"{binary} run {n // len(binaries) + 1} (load {load}): start-up {ms(r['log_ms'])} ms by the log, "
+                      f"API after {ms(r['api_ms'])} ms; VmHWM {ms(r['hwm_mb'])} MB, Pss of {r['processes']} "
+                      f"processes {ms(r['pss_mb'])} MB", flush=True)
             else:
                 r = run_onair(args, binary, scratch, display, n)
                 print(f"{binary} run {n // len(binaries) + 1} (load {load}): SourceRepeats {r.get('repeats')}, "
