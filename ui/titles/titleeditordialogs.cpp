@@ -258,7 +258,7 @@ void TitleEditor::openCountdownDialog()
     now->setEnabled(false);
     form->addRow(tr("현재 시각"), now);
     form->addRow(okCancelButtons(&dialog));
-    const auto relabel = [=, this] {
+    const auto relabel = [=] {
         shown->setText(tr("정지 중에 %1 표시")
                            .arg(titletext::formatSpan(duration->time().msecsSinceStartOfDay(), format->currentText())));
         stopLabel->setText(reverse->isChecked() ? tr("시작 시각") : tr("정지 시각"));
