@@ -572,6 +572,17 @@ void NetVideoSourceTest::ndiOptionsAndResolver()
     const std::vector<float> planes = ramp(441, 4, 0.0f, 0.001f);
     fake->deliverAudio(ndi::AudioFrame{44100, 4, 441, 441 * 4, planes.data(), 0});
     QCOMPARE(audioOnly->ring()->stats().written, 479); // a first block carries nothing in
+    audioOnly.reset();
+
+    // A held input's sender at a literal address, IPv6 in brackets too, is
+    // that address, with no look-up.
+    desk.item().elsewhereOnly = true;
+    for (const char* url : {"198.51.100.7:5961", "[2001:db8::5]:5961"}) {
+        desk.item().ndiUrl = QLatin1String(url);
+        fake = nullptr;
+        auto held = desk.ndi(&fake);
+        QCOMPARE(fake->options.resolve(QStringLiteral("MACHINE (Cam)")), QLatin1String(url));
+    }
 }
 
 void NetVideoSourceTest::ndiStateTexts_data()
