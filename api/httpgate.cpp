@@ -119,7 +119,7 @@ bool HttpGate::reclaim(const QHostAddress& holder)
     Connection* largest = nullptr;
     for (const auto& [socket, connection] : connections_) {
         Connection& c = *connection;
-        if (c.socket && c.phase != Phase::Upgrading && c.peer == holder && held(c) > 0
+        if (c.socket && c.phase != Phase::Upgrading && ReplyBudget::holderOf(c.peer) == holder && held(c) > 0
             && (!largest || held(c) > held(*largest)))
             largest = &c;
     }

@@ -1,6 +1,7 @@
 #include "api/httpreply.h"
 
 #include "api/apiquery.h"
+#include "api/networkshares.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtHttpServer/QAbstractHttpServer>
@@ -61,6 +62,12 @@ std::shared_ptr<ReplyBudget> ReplyBudget::shared()
     return budget;
 }
 
+QHostAddress ReplyBudget::holderOf(const QHostAddress& address)
+{
+    const QHostAddress plain = plainAddress(address);
+    return plain.isLoopback() ? plain : clientNetwork(plain);
+}
+
 qint64 ReplyBudget::fairShareAmong(qint64 holders) const
 {
     return std::min(share(), (cap_ - share()) / std::max<qint64>(1, holders));
@@ -68,7 +75,7 @@ qint64 ReplyBudget::fairShareAmong(qint64 holders) const
 
 qint64 ReplyBudget::fairShare(const QHostAddress& holder) const
 {
-    if (plainAddress(holder).isLoopback())
+    if (holderOf(holder).isLoopback())
         return cap_;
     return fairShareAmong(holdersOffLoopback_ + (usedBy(holder) > 0 ? 0 : 1));
 }
@@ -77,7 +84,7 @@ bool ReplyBudget::fits(const QHostAddress& holder, qint64 bytes) const
 {
     if (used_ + bytes > cap_)
         return false;
-    if (plainAddress(holder).isLoopback())
+    if (holderOf(holder).isLoopback())
         return true;
     return usedOffLoopback_ + bytes <= cap_ - share() && usedBy(holder) + bytes <= fairShare(holder);
 }
@@ -104,7 +111,7 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
     // others: one whose answer was just dropped for another does not take
     // it back at once, and the devices beyond their shares do not drop one
     // another's answers in turn.
-    const QHostAddress key = plainAddress(holder);
+    const QHostAddress key = holderOf(holder);
     const qint64 fair = fairShare(key);
     if (key.isLoopback() || usedBy(key) > fair / 2 || usedBy(key) + bytes > fair)
         return false;
@@ -166,7 +173,7 @@ void ReplyBudget::charge(const QHostAddress& holder, qint64 delta)
 {
     if (delta == 0)
         return;
-    const QHostAddress key = plainAddress(holder);
+    const QHostAddress key = holderOf(holder);
     qint64& held = held_[key];
     const bool wasHolding = held > 0;
     // Nothing gives back more than it holds.
@@ -230,7 +237,7 @@ ReplyBudget::SharedHold ReplyBudget::holdShared(const QHostAddress& holder, cons
     SharedHold hold;
     if (body.isEmpty())
         return hold;
-    const QHostAddress key = plainAddress(holder);
+    const QHostAddress key = holderOf(holder);
     SharedBody& shared = sharedBodies_[body.constData()];
     shared.size = body.size();
     ++shared.holds;
@@ -299,7 +306,7 @@ void ReplyBudget::spread(SharedBody& shared)
 
 qint64 ReplyBudget::usedBy(const QHostAddress& holder) const
 {
-    return held_.value(plainAddress(holder));
+    return held_.value(holderOf(holder));
 }
 
 QByteArray responseHead(const QHttpServerRequest& request, const QHttpServerResponse& response)

@@ -23,6 +23,10 @@
 // hold answers on the budget's account lend it the way to drop one
 // (addReclaimer).
 //
+// A client address counts as its holder (holderOf): an IPv6 address as its
+// whole /64, which one device picks addresses of at will, any other as
+// itself, so that one device's many addresses hold one fair share.
+//
 // A body that answers share (the state document of one moment, which the
 // readers that asked then hold together) is charged once, split among the
 // answers that hold it (holdShared): each holds its size divided by the
@@ -122,12 +126,17 @@ public:
     // this computer, share() or its fair part of what those addresses may
     // hold together, whichever is less; the cap for a loopback caller.
     qint64 fairShare(const QHostAddress& holder) const;
+    // The holder a client address counts as: loopback and IPv4 addresses
+    // (plain, IPv4 inside IPv6 too) as themselves, an IPv6 address as its /64.
+    static QHostAddress holderOf(const QHostAddress& address);
 
     // A server that holds answers on the budget's account: drops one answer
     // (its connection) of the client address that holds some, the one that
     // holds the most, and answers true; false when it holds none of that
     // address's. Added reclaimers are asked in turn; remove one before it
     // goes.
+    // (holder is as holderOf gives it: compare holderOf of each connection's
+    // address with it.)
     using Reclaimer = std::function<bool(const QHostAddress& holder)>;
     quint64 addReclaimer(Reclaimer reclaimer);
     void removeReclaimer(quint64 id);

@@ -364,7 +364,7 @@ bool TcpApiServer::reclaim(const QHostAddress& holder)
     Connection* largest = nullptr;
     const auto held = [](const Connection& c) { return c.charge + c.documentHold.part(); };
     for (const auto& [socket, connection] : connections_) {
-        if (held(*connection) > 0 && connection->peer == holder && (!largest || held(*connection) > held(*largest)))
+        if (held(*connection) > 0 && ReplyBudget::holderOf(connection->peer) == holder && (!largest || held(*connection) > held(*largest)))
             largest = connection.get();
     }
     if (!largest)
@@ -403,7 +403,7 @@ bool TcpApiServer::reclaimInput(const QHostAddress& holder)
 {
     Connection* largest = nullptr;
     for (const auto& [socket, connection] : connections_) {
-        if (connection->inputCharge > 0 && connection->peer == holder
+        if (connection->inputCharge > 0 && ReplyBudget::holderOf(connection->peer) == holder
             && (!largest || connection->inputCharge > largest->inputCharge))
             largest = connection.get();
     }

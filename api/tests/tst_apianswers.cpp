@@ -251,6 +251,8 @@ void ApiAnswersTest::budgetIsSharedFairly_data()
     QTest::newRow("a newcomer counts itself")
         << QStringList{"10.0.0.1 150 yes", "10.0.0.2 150 yes", "10.0.0.3 150 yes", "10.0.0.4 188 no",
                        "10.0.0.4 187 yes"};
+    QTest::newRow("the addresses of one IPv6 /64 hold one share")
+        << QStringList{"2001:db8::1 200 yes", "2001:db8::2 50 yes", "2001:db8::3 1 no", "2001:db8:0:1::1 250 yes"};
 }
 
 // No address off this computer holds more than a quarter of the budget, and
@@ -266,9 +268,10 @@ void ApiAnswersTest::budgetIsSharedFairly()
         const qint64 delta = parts[1].toLongLong();
         const bool fits = parts[2] == QLatin1String("yes");
         QVERIFY2(budget.change(holder, delta) == fits, qPrintable(step));
+        const QHostAddress key = ReplyBudget::holderOf(holder);
         if (fits)
-            held[plainAddress(holder)] = std::max<qint64>(0, held[plainAddress(holder)] + delta);
-        QCOMPARE(budget.usedBy(holder), held.value(plainAddress(holder)));
+            held[key] = std::max<qint64>(0, held[key] + delta);
+        QCOMPARE(budget.usedBy(holder), held.value(key));
     }
     qint64 total = 0;
     for (qint64 bytes : std::as_const(held))
