@@ -194,24 +194,31 @@ QString documentsFolder()
 
 namespace {
 
-// The path as the system reads it: the longest part of it that exists with
-// its links resolved, the rest as written; absolute and clean.
+// The path as the system reads it: from the start, each name taken in the
+// folder reached so far with its links followed, so that ".." climbs out of
+// where a link led (as the kernel reads it, not as the text reads); from
+// the first name that does not exist, the rest as written. Absolute and
+// clean.
 QString resolvedPath(const QString& path)
 {
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    QString head = clean;
-    QString tail;
-    while (!head.isEmpty()) {
-        const QString real = QFileInfo(head).canonicalFilePath();
-        if (!real.isEmpty())
-            return tail.isEmpty() ? real : QDir::cleanPath(real + u'/' + tail);
-        const qsizetype slash = head.lastIndexOf(u'/');
-        if (slash <= 0)
-            break;
-        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + u'/' + tail;
-        head.truncate(slash);
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const QStringList names = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString reached = QStringLiteral("/");
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        if (name == u'.')
+            continue;
+        if (name == QLatin1String("..")) {
+            reached = QFileInfo(reached).path();
+            continue;
+        }
+        const QString next = reached == u'/' ? u'/' + name : reached + u'/' + name;
+        const QString real = QFileInfo(next).canonicalFilePath();
+        if (real.isEmpty())
+            return QDir::cleanPath(next + u'/' + names.mid(i + 1).join(u'/'));
+        reached = real;
     }
-    return clean;
+    return reached;
 }
 
 bool inside(const QString& path, const QString& folder)

@@ -165,6 +165,8 @@ void FilesTest::programFiles_data()
     QTest::newRow("a link to a download") << "media/deck.pptx" << true;
     QTest::newRow("through a linked folder") << "media/shelf/title-pictures/deck.fodp" << true;
     QTest::newRow("a missing file in a linked folder") << "media/shelf/other.fodp" << true;
+    QTest::newRow("climbing out of where a link led") << "media/shelf/../ZEVO/title-pictures/deck.fodp" << true;
+    QTest::newRow("climbing out of a link to a missing file") << "media/shelf/../ZEVO/none/x" << true;
     QTest::newRow("a link inside, to media") << "data/ZEVO/ZEVO/clip.mp4" << true;
     QTest::newRow("media") << "media/clip.mp4" << false;
     QTest::newRow("a missing media file") << "media/none.mp4" << false;
