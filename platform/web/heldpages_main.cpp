@@ -188,6 +188,10 @@ private:
         } else if (found != pages_.end()) {
             handle(m.page, found->second, m, descriptor);
             descriptor = -1;
+        } else if (m.type == HeldType::Script) {
+            // A page not open (yet, or any more) runs nothing, but its
+            // caller still hears that the script failed.
+            send(HeldType::ScriptResult, m.page, {heldNumber(m.number(1)), QByteArray(), heldNumber(0)});
         }
         if (descriptor >= 0)
             ::close(descriptor);

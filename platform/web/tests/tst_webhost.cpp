@@ -1231,6 +1231,17 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(red(), kWait);
         host.releaseSharedBuffers();
+
+        // A script run the moment a second held page starts, which may reach
+        // the process before the page is open there, is answered all the same.
+        WebEngineHost second;
+        second.setOptions(held);
+        QSignalSpy results(&second, &WebHost::scriptResult);
+        second.start(QSize(120, 60), QStringLiteral("http://outside.test:%1/held").arg(outside.server.serverPort()),
+                     QString());
+        second.runScript(QStringLiteral("6*7"), 77);
+        QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty(), kWait);
+        QCOMPARE(results.first().at(0).toInt(), 77);
     }
 
     void addressesWithoutAScheme()
