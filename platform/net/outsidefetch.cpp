@@ -166,10 +166,18 @@ private:
         }
     }
 
-    Outcome inflatePiece(const QByteArray& piece)
+    Outcome inflatePiece(const QByteArray& arrived)
     {
         if (streamEnded_)
             return Outcome::Running; // what follows the stream is not read
+        QByteArray piece = arrived;
+        if (!ready_ && !gzip_) {
+            // Its first two bytes tell a zlib stream from a raw one.
+            head_ += arrived;
+            if (head_.size() < 2)
+                return Outcome::Running;
+            piece = std::exchange(head_, QByteArray());
+        }
         if (!ready_) {
             // A deflate body is a zlib stream, or (from some servers) a raw one.
             const bool zlibHeader = piece.size() >= 2 && (uchar(piece[0]) & 0x0f) == 8
@@ -182,7 +190,9 @@ private:
         constexpr qsizetype kStep = 256 * 1024;
         z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
         z_.avail_in = uInt(piece.size());
-        while (z_.avail_in > 0) {
+        // Until the piece is read and zlib has given all it holds of it (it
+        // may hold more when it filled the room it was given).
+        for (;;) {
             const qsizetype before = produced_.size();
             // Room for a step, but never past one byte beyond the cap.
             const qsizetype room = std::min<qsizetype>(kStep, maxBytes_ + 1 - before);
@@ -202,6 +212,8 @@ private:
                 return Outcome::Stopped;
             if (streamEnded_ || (result == Z_BUF_ERROR && z_.avail_out > 0))
                 break;
+            if (z_.avail_in == 0 && z_.avail_out > 0)
+                break;
         }
         return Outcome::Running;
     }
@@ -213,6 +225,7 @@ private:
 
     QMutex mutex_;
     QList<QByteArray> input_; // pieces not inflated yet
+    QByteArray head_;         // a deflate body's first byte, while it is alone
     bool ended_ = false;
     bool running_ = false;
     Outcome outcome_ = Outcome::Running;

@@ -12,6 +12,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace tolv::test {
 
@@ -37,6 +38,9 @@ public:
         QByteArray contentType; // sent when not empty
         QList<QByteArray> headers; // more header lines ("Expires: ...")
         bool keepOpen = false; // sends the answer, then holds the connection open
+        // Sends the head and the body's first bytes so many, the rest 200 ms
+        // later, so that the client reads them apart (0: all at once).
+        qsizetype firstBytes = 0;
 
         static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true, {}, {}}; }
         static Answer typed(const QByteArray& body, const QByteArray& type) { return {200, body, {}, false, true, type, {}}; }
@@ -104,8 +108,18 @@ protected:
                 reply += header + "\r\n";
             if (answer.withLength)
                 reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-            reply += "\r\n" + answer.body;
-            socket->write(reply);
+            reply += "\r\n";
+            if (answer.firstBytes > 0) {
+                socket->write(reply + answer.body.left(answer.firstBytes));
+                socket->flush();
+                QTimer::singleShot(200, socket, [socket, answer] {
+                    socket->write(answer.body.mid(answer.firstBytes));
+                    if (!answer.keepOpen)
+                        socket->disconnectFromHost();
+                });
+                return;
+            }
+            socket->write(reply + answer.body);
             if (!answer.keepOpen)
                 socket->disconnectFromHost();
         });

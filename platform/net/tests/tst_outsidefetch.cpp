@@ -455,6 +455,8 @@ void OutsideFetchTest::compressedBodies_data()
                             << QString() << csv;
     QTest::newRow("deflate") << QByteArray("deflate") << squeezed(csv, MAX_WBITS) << 200 << false << QByteArray()
                              << none << QString() << csv;
+    QTest::newRow("deflate, its first byte alone") << QByteArray("deflate") << squeezed(csv, MAX_WBITS) << 200 << false
+                                                   << QByteArray() << none << QString() << csv;
     QTest::newRow("raw deflate") << QByteArray("Deflate") << squeezed(csv, -MAX_WBITS) << 200 << false
                                  << QByteArray() << none << QString() << csv;
     QTest::newRow("identity") << QByteArray("identity") << csv << 200 << false << QByteArray() << none << QString()
@@ -502,6 +504,8 @@ void OutsideFetchTest::compressedBodies()
     test::HttpPeer peer;
     test::HttpPeer::Answer answer = test::HttpPeer::Answer::ok(sent, status);
     answer.headers = {"Content-Encoding: " + encoding};
+    if (QByteArray(QTest::currentDataTag()).contains("first byte alone"))
+        answer.firstBytes = 1;
     peer.set("/data", answer);
     OutsideLimits limits;
     limits.maxBytes = 1024 * 1024;
