@@ -67,7 +67,7 @@
 // system's flow control (nothing it sent is lost).
 // Connections come through a tolv::ApiListener, which caps them per client
 // address and in all (when the cap in all is reached, the oldest connection
-// of the address holding the most makes room). A
+// of the network holding more than its share makes room, ApiListener). A
 // line that is begun must end within the line time-out (on the engine's
 // clock; expireConnections applies it, a timer calls it every second); an
 // idle connection (a tally light that only listens) stays as long as it

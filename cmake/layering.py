@@ -82,7 +82,7 @@ def read_layers(path):
 
 
 def listed_folder(path, folders):
-    """The longest root-listed folder that path lies in, or None."""
+    """The longest of folders (the root-listed ones, or any others) that path lies in, or None."""
     best = None
     for folder in folders:
         if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
@@ -159,15 +159,6 @@ def private_header_fault(path, included_path):
     return "a private header of %s" % (home or ".")
 
 
-def home_folder(path, homes):
-    """The deepest of homes (folders of targets and listed folders) that path lies in, or None."""
-    best = None
-    for home in homes:
-        if under(path, home) and (best is None or len(home) > len(best)):
-            best = home
-    return best
-
-
 def foreign_sources(targets, folders):
     """Sources a library lists that belong to another folder's library."""
     faults = []
@@ -176,7 +167,7 @@ def foreign_sources(targets, folders):
         if not target.library or listed_folder(target.folder, folders) is None:
             continue
         for source in target.sources:
-            home = home_folder(source, homes)
+            home = listed_folder(source, homes)
             if home != target.folder:
                 faults.append("  %s (%s) lists %s, a file of %s: a library builds only its own folder's files"
                               % (target.name, target.folder, source, home or "no folder of the folder list"))

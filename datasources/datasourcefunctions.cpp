@@ -14,7 +14,6 @@ namespace tolv::datasources {
 
 namespace {
 
-
 FunctionResult notFound(const QString& name)
 {
     return FunctionResult::failure(QStringLiteral("Data source not found: %1").arg(name));

@@ -5,15 +5,18 @@
 // keep their forms; the ICE list keeps no TURN server and no credential.
 // As the other system's signalling to a held Connect to Call input (the
 // input as a JSON message, and as the text of a description), what is kept
-// keeps every line but candidates, and reads the same when filtered again.
+// keeps every line but candidates and only candidates at addresses
+// elsewhere, and reads the same when filtered again.
 
 #include "call/calllinks.h"
 #include "fuzz/fuzzsupport.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
+#include <QtNetwork/QHostAddress>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -83,5 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         from = at + line.size();
     }
     fuzz::check(sdp.size() <= text.size(), "a description that grew");
+    // Every candidate kept connects to a literal address elsewhere.
+    for (QString line : sdp.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.startsWith(QLatin1String("a=candidate:")))
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QHostAddress address;
+        fuzz::check(fields.size() >= 6 && address.setAddress(fields.at(4)) && platform::net::isElsewhereAddress(address),
+                    "a candidate kept that is not an address elsewhere");
+    }
     return 0;
 }

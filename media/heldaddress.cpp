@@ -44,7 +44,8 @@ bool proxyExceptionMayCover(const QString& host, const QByteArray& noProxy)
             const QString pattern = QString::fromLatin1(part);
             if (pattern.isEmpty())
                 return true;
-            if (name == pattern || name.endsWith(u'.' + pattern) || name.endsWith(pattern))
+            // Wider still: any name ending as the entry does.
+            if (name.endsWith(pattern))
                 return true;
         }
     }

@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-
 namespace tolv::titles {
 
 PictureFetcher::PictureFetcher(const QString& folder, QObject* parent)

@@ -67,29 +67,16 @@ def free_port():
 
 
 def tree_ticks(root):
-    """CPU ticks (user + system) of root and every process below it."""
-    parents, ticks = {}, {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
+    """CPU time in seconds (user + system) of root and every process below it."""
+    total = 0
+    for pid in tree_pids(root):
         try:
-            with open(f"/proc/{entry}/stat") as f:
+            with open(f"/proc/{pid}/stat") as f:
                 line = f.read()
         except OSError:
             continue
         fields = line[line.rindex(")") + 2:].split()
-        parents[int(entry)] = int(fields[1])
-        ticks[int(entry)] = int(fields[11]) + int(fields[12])
-    total = 0
-    for pid, t in ticks.items():
-        p = pid
-        for _ in range(16):
-            if p == root:
-                total += t
-                break
-            p = parents.get(p, 0)
-            if p <= 1:
-                break
+        total += int(fields[11]) + int(fields[12])
     return total / os.sysconf("SC_CLK_TCK")
 
 

@@ -601,12 +601,6 @@ void WebEngineHost::navigate(const QString& address)
         return;
     }
     current_ = address;
-    // A held page's requests are judged by the program's proxy: without
-    // it pointed at, none loads.
-    if (options_.elsewhereOnly && !isHeldPageProcess() && net::GuardProxy::webPort() == 0) {
-        fail(address);
-        return;
-    }
     if (options_.localPagesAsHttps && provider_ && !localHost_.isEmpty()) {
         const QUrl url(address);
         if (isLocalHttps(url)) {

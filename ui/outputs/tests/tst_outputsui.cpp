@@ -275,8 +275,6 @@ void OutputsUiTest::windowsStoreOnlyTheirOwnPart_data()
     QTest::newRow("multi-recorder window first") << false;
 }
 
-// Two windows, each changing its own part one after the other, leave both
-// parts in "outputs/config", in the engine as in the store.
 // A held destination (a caller on the network gave it) stays held while the
 // operator leaves its address alone, and is the operator's own once the
 // operator types one.
@@ -304,6 +302,8 @@ void OutputsUiTest::heldDestinationBecomesTheOperatorsOwn()
     QVERIFY(!slot.elsewhereOnly);
 }
 
+// Two windows, each changing its own part one after the other, leave both
+// parts in "outputs/config", in the engine as in the store.
 void OutputsUiTest::windowsStoreOnlyTheirOwnPart()
 {
     QFETCH(bool, streamingFirst);
