@@ -22,6 +22,7 @@
 #include <QtWebSockets/QWebSocketServer>
 #include <QtWidgets/QApplication>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -213,6 +214,21 @@ bool allBlack(const QImage& image)
         }
     }
     return true;
+}
+
+// The page's pictures reach the cache a little after it paints them, so a
+// black picture from before its first paint can come ahead of a later one:
+// true once every picture polled for a while has been black.
+bool staysBlack(const std::function<QImage()>& frame, int timeoutMs)
+{
+    int run = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const QImage image = frame();
+            run = !image.isNull() && allBlack(image) ? run + 1 : 0;
+            return run >= 20;
+        },
+        timeoutMs);
 }
 
 // The studio with the built-in host page, watched.
@@ -456,7 +472,7 @@ void CallPagesTest::hostWithoutReturnAndBlank()
     QTRY_VERIFY_WITH_TIMEOUT(call.session->pageReady(), kWait);
     QCOMPARE(call.until(QStringLiteral("document.body.className"), quoted(QStringLiteral("idle blank"))),
              quoted(QStringLiteral("idle blank")));
-    QTRY_VERIFY_WITH_TIMEOUT(!studio.liveFrame(key).isNull() && allBlack(studio.liveFrame(key)), kWait);
+    QVERIFY(staysBlack([&] { return studio.liveFrame(key); }, kWait));
 
     call.session->guestJoined(7, QStringLiteral("Bo"));
     QTRY_COMPARE_WITH_TIMEOUT(call.offers().size(), 1, kWait);
