@@ -125,6 +125,7 @@
     cfg = m;
     role = m.role || 'host';
     document.body.classList.toggle('blank', m.blank === true);
+    document.body.classList.add('configured');
     setWordmark();
     if (first || (!pc && !guestName)) setCard('waiting');
     if (!pumpTimer) pumpTimer = setInterval(pump, 10);

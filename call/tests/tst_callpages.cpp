@@ -13,6 +13,7 @@
 #include "call/tests/testpagehost.h"
 #include "platform/web/webhost.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -36,6 +37,8 @@ using test::unquoted;
 namespace {
 
 constexpr int kWait = test::kPageWait;
+// The host page's body classes, in a fixed order.
+const QString kBodyClasses = QStringLiteral("Array.from(document.body.classList).sort().join(' ')");
 
 // Watches the host page: what it adds, sets, pumps and hands its return
 // video track (each frame's format, size and first luma, chroma U and V
@@ -219,16 +222,19 @@ bool allBlack(const QImage& image)
 // The page's pictures reach the cache a little after it paints them, so a
 // black picture from before its first paint can come ahead of a later one:
 // true once every picture polled for a while has been black.
-bool staysBlack(const std::function<QImage()>& frame, int timeoutMs)
+// (QTest::qWait between polls, not qWaitFor: the web engine runs its own
+// tasks on this thread's event loop, and qWaitFor's sleeps starve them.)
+bool staysBlack(const std::function<QImage()>& frame, int timeoutMs, int polls)
 {
-    int run = 0;
-    return QTest::qWaitFor(
-        [&] {
-            const QImage image = frame();
-            run = !image.isNull() && allBlack(image) ? run + 1 : 0;
-            return run >= 20;
-        },
-        timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
+    for (int run = 0; waited.elapsed() < timeoutMs; QTest::qWait(10)) {
+        const QImage image = frame();
+        run = !image.isNull() && allBlack(image) ? run + 1 : 0;
+        if (run >= polls)
+            return true;
+    }
+    return false;
 }
 
 // The studio with the built-in host page, watched.
@@ -455,7 +461,8 @@ void CallPagesTest::hostOffersAndCandidates()
 
     // Hanging up shows the card again.
     call.session->guestLeft(5);
-    QCOMPARE(call.until(QStringLiteral("document.body.className"), quoted(QStringLiteral("idle"))), quoted(QStringLiteral("idle")));
+    QCOMPARE(call.until(kBodyClasses, quoted(QStringLiteral("configured idle"))),
+             quoted(QStringLiteral("configured idle")));
     QCOMPARE(call.eval(QStringLiteral("window.__t.pcs[0].signalingState")), quoted(QStringLiteral("closed")));
 }
 
@@ -469,10 +476,19 @@ void CallPagesTest::hostWithoutReturnAndBlank()
     QVERIFY(!key.isNull());
     studio.desk.engine.mutableInput(key)->call.blankOnDisconnect = true;
     HostCall call(studio, key);
-    QTRY_VERIFY_WITH_TIMEOUT(call.session->pageReady(), kWait);
-    QCOMPARE(call.until(QStringLiteral("document.body.className"), quoted(QStringLiteral("idle blank"))),
-             quoted(QStringLiteral("idle blank")));
-    QVERIFY(staysBlack([&] { return studio.liveFrame(key); }, kWait));
+    // From its first picture on, the call shows only black: not the card for
+    // the moment before the page has its settings.
+    bool onlyBlack = true;
+    QVERIFY(staysBlack(
+        [&] {
+            const QImage image = studio.liveFrame(key);
+            onlyBlack = onlyBlack && (image.isNull() || allBlack(image));
+            return call.session->pageReady() ? image : QImage();
+        },
+        kWait, 60));
+    QVERIFY(onlyBlack);
+    QCOMPARE(call.until(kBodyClasses, quoted(QStringLiteral("blank configured idle"))),
+             quoted(QStringLiteral("blank configured idle")));
 
     call.session->guestJoined(7, QStringLiteral("Bo"));
     QTRY_COMPARE_WITH_TIMEOUT(call.offers().size(), 1, kWait);
