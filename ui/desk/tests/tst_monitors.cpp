@@ -413,8 +413,10 @@ void MonitorsTest::framesAreScaledOffTheGuiThread()
     emit rig.render.framesReady();
     QVERIFY(programme.view.scalingPending());
     QCOMPARE(pixel(programme.view, centre), QColor(Qt::red));
+    // That grab painted the whole monitor: the paint to wait for comes after.
+    const int grabbed = counter.paints;
     QTRY_VERIFY(!programme.view.scalingPending());
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.paints > grabbed);
     QCOMPARE(counter.region.boundingRect(), programme.view.pictureArea());
     QCOMPARE(pixel(programme.view, centre), QColor(Qt::green));
 
