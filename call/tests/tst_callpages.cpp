@@ -23,7 +23,6 @@
 #include <QtWebSockets/QWebSocketServer>
 #include <QtWidgets/QApplication>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -217,24 +216,6 @@ bool allBlack(const QImage& image)
         }
     }
     return true;
-}
-
-// The page's pictures reach the cache a little after it paints them, so a
-// black picture from before its first paint can come ahead of a later one:
-// true once every picture polled for a while has been black.
-// (QTest::qWait between polls, not qWaitFor: the web engine runs its own
-// tasks on this thread's event loop, and qWaitFor's sleeps starve them.)
-bool staysBlack(const std::function<QImage()>& frame, int timeoutMs, int polls)
-{
-    QElapsedTimer waited;
-    waited.start();
-    for (int run = 0; waited.elapsed() < timeoutMs; QTest::qWait(10)) {
-        const QImage image = frame();
-        run = !image.isNull() && allBlack(image) ? run + 1 : 0;
-        if (run >= polls)
-            return true;
-    }
-    return false;
 }
 
 // The studio with the built-in host page, watched.
@@ -477,15 +458,24 @@ void CallPagesTest::hostWithoutReturnAndBlank()
     studio.desk.engine.mutableInput(key)->call.blankOnDisconnect = true;
     HostCall call(studio, key);
     // From its first picture on, the call shows only black: not the card for
-    // the moment before the page has its settings.
+    // the moment before the page has its settings. Its pictures reach the
+    // cache a little after it paints them, so it is watched until a run of
+    // black ones after the page is ready. (QTest::qWait between polls, not
+    // qWaitFor: the web engine runs its tasks on this thread's event loop,
+    // and qWaitFor's sleeps starve them.)
+    constexpr int kSettled = 60;
     bool onlyBlack = true;
-    QVERIFY(staysBlack(
-        [&] {
-            const QImage image = studio.liveFrame(key);
-            onlyBlack = onlyBlack && (image.isNull() || allBlack(image));
-            return call.session->pageReady() ? image : QImage();
-        },
-        kWait, 60));
+    int blackSinceReady = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (blackSinceReady < kSettled && waited.elapsed() < kWait) {
+        QTest::qWait(10);
+        const QImage image = studio.liveFrame(key);
+        const bool black = !image.isNull() && allBlack(image);
+        onlyBlack = onlyBlack && (image.isNull() || black);
+        blackSinceReady = call.session->pageReady() && black ? blackSinceReady + 1 : 0;
+    }
+    QCOMPARE(blackSinceReady, kSettled);
     QVERIFY(onlyBlack);
     QCOMPARE(call.until(kBodyClasses, quoted(QStringLiteral("blank configured idle"))),
              quoted(QStringLiteral("blank configured idle")));
