@@ -27,7 +27,12 @@ QImage decode(QIODevice* device, const PictureSizer& keep, bool autoTransform, Q
     reader.setAutoTransform(autoTransform);
     if (format)
         *format = reader.format().toLower(); // told by the content: the reader has no file name
-    const QSize size = reader.size();
+    // The reader tells the size as stored; a picture its orientation tag
+    // turns by a quarter (a phone's photo) shows with the sides swapped, and
+    // its scaled size is asked for as stored, before the turn.
+    const bool turned = autoTransform && (reader.transformation() & QImageIOHandler::TransformationRotate90);
+    const auto shown = [turned](QSize stored) { return turned ? stored.transposed() : stored; };
+    const QSize size = shown(reader.size());
     if (fullSize)
         *fullSize = size;
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
@@ -35,7 +40,7 @@ QImage decode(QIODevice* device, const PictureSizer& keep, bool autoTransform, Q
     // Never larger than the picture itself, never empty.
     const auto kept = [&keep](QSize own) { return keep(own).boundedTo(own).expandedTo(QSize(1, 1)); };
     if (size.isValid() && kept(size) != size)
-        reader.setScaledSize(kept(size));
+        reader.setScaledSize(shown(kept(size)));
     QImage image = reader.read();
     // A reader that could not tell the size first decodes in full.
     if (fullSize && !size.isValid())

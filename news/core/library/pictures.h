@@ -40,6 +40,8 @@ QImage decodePictureFile(const QString& path, int maxSide);
 // The same, at the size `keep` gives for the picture's own size (at most
 // that size, aspect kept: a picture drawn smaller than it is decodes no
 // larger than it is drawn); *fullSize (when given) becomes the own size.
+// Sizes are as the picture shows, after its orientation turned it (a photo
+// turned by a quarter has its sides swapped).
 using PictureSizer = std::function<QSize(QSize own)>;
 QImage decodePictureFile(const QString& path, const PictureSizer& keep, QSize* fullSize = nullptr);
 
