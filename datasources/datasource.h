@@ -59,7 +59,8 @@ struct DataSource {
     qint64 fileSize = -1;      // of the local file last read
     QByteArray contentHash;    // SHA-1 of the content last handed in
     qint64 heldBytes = 0;      // what its tables hold (datasources::tablesBytes)
-    bool overBudget = false;   // its content last read would have passed the sources' byte budget
+    bool overBudget = false;   // its content last read, or on its way, would have passed the sources' byte budget
+    qint64 neededBytes = 0;    // while overBudget: what that content needed; it comes again once that fits
 
     friend bool operator==(const DataSource&, const DataSource&) = default;
 };

@@ -175,6 +175,7 @@ void reset(DataSourcesArea& area, DataSource& source)
     emptied.tables = std::exchange(source.tables, QList<DataTable>());
     source.heldBytes = 0;
     source.overBudget = false;
+    source.neededBytes = 0;
     area.release({std::move(emptied)});
     source.error.clear();
     area.tickDataSources(area.context().now());

@@ -84,6 +84,63 @@ qint64 DataSourcesArea::heldBytes() const
     return bytes;
 }
 
+qint64 DataSourcesArea::usedBytes() const
+{
+    qint64 bytes = heldBytes();
+    for (const qint64 coming : coming_)
+        bytes += coming;
+    return bytes;
+}
+
+qint64 DataSourcesArea::comingBytes(const QByteArray& bytes)
+{
+    // A package may inflate to kMaxPackageBytes, however small it is.
+    return kReadingFactor * bytes.size() + (isZip(bytes) ? kMaxPackageBytes : 0);
+}
+
+qint64 DataSourcesArea::roomFor(const DataSource& source) const
+{
+    qint64 others = 0;
+    if (source.elsewhereOnly) {
+        others = usedBytes() - source.heldBytes - coming_.value(source.name.toLower());
+    } else {
+        for (const DataSource& other : set_.sources) {
+            if (!other.elsewhereOnly && &other != &source)
+                others += other.heldBytes;
+        }
+    }
+    return kMaxHeldBytes - others;
+}
+
+void DataSourcesArea::refuse(DataSource& source, qint64 needed, bool say)
+{
+    source.overBudget = true;
+    source.neededBytes = needed;
+    if (!say || source.error == overBudgetText())
+        return;
+    source.error = overBudgetText();
+    announce();
+}
+
+bool DataSourcesArea::holdComing(const QString& name, qint64 bodyBytes)
+{
+    DataSource* source = find(name);
+    if (!source)
+        return false;
+    const QString key = source->name.toLower();
+    const qint64 needed = kReadingFactor * bodyBytes;
+    if (source->elsewhereOnly && needed > roomFor(*source)) {
+        // A read of its content still running keeps what it takes.
+        if (!parsing_.contains(key))
+            coming_.remove(key);
+        // A source that shows tables keeps them, and its refresh waits.
+        refuse(*source, needed, source->tables.isEmpty());
+        return false;
+    }
+    coming_[key] = std::max(coming_.value(key), needed);
+    return true;
+}
+
 void DataSourcesArea::freeAside(QList<DataTable> tables)
 {
     if (tables.isEmpty())
@@ -116,6 +173,7 @@ void DataSourcesArea::release(QList<DataSource> gone)
     for (DataSource& source : set_.sources) {
         if (source.overBudget) {
             source.overBudget = false;
+            source.neededBytes = 0;
             markUnread(source);
         }
     }
@@ -168,6 +226,7 @@ void DataSourcesArea::loadPreset(const PresetData& data)
         markUnread(source);
         source.heldBytes = 0;
         source.overBudget = false;
+        source.neededBytes = 0;
     }
     announce();
 }
@@ -244,6 +303,14 @@ void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
     if (source.paused || nowMs < source.nextRefreshMs || parsing_.contains(source.name.toLower()))
         return;
     source.nextRefreshMs = nowMs + std::max<qint64>(source.refreshMs, kMinRefreshMs);
+    // Content the budget refused comes again once there is room for it.
+    if (source.overBudget && source.neededBytes > 0) {
+        if (source.neededBytes > roomFor(source))
+            return;
+        source.overBudget = false;
+        source.neededBytes = 0;
+        source.contentHash.clear();
+    }
     if (isRemote(source.url)) {
         const QString name = source.name;
         const QString url = source.url.trimmed();
@@ -293,6 +360,7 @@ void DataSourcesArea::forgetRead(const QString& name)
         reading_.clear();
         parsing_.clear();
         waiting_.clear();
+        coming_.clear();
         return;
     }
     const QString key = name.toLower();
@@ -303,6 +371,7 @@ void DataSourcesArea::forgetRead(const QString& name)
     reading_.remove(key);
     parsing_.remove(key);
     waiting_.remove(key);
+    coming_.remove(key);
 }
 
 void DataSourcesArea::startRead(const QString& name, const QString& path)
@@ -360,14 +429,25 @@ void DataSourcesArea::provideDataSourceContent(const QString& name, const QByteA
     DataSource* source = find(name);
     if (!source)
         return;
+    const QString key = source->name.toLower();
     if (!error.isEmpty()) {
+        // Nothing comes, but a read still running keeps what it takes.
+        if (!parsing_.contains(key))
+            coming_.remove(key);
         if (error == source->error)
             return;
         source->error = error;
         announce();
         return;
     }
-    const QString key = source->name.toLower();
+    const qint64 coming = comingBytes(bytes);
+    if (source->elsewhereOnly && coming > roomFor(*source)) {
+        if (!parsing_.contains(key))
+            coming_.remove(key);
+        refuse(*source, coming, source->tables.isEmpty());
+        return;
+    }
+    coming_[key] = std::max(coming_.value(key), coming);
     if (parsing_.contains(key)) {
         waiting_.insert(key, bytes);
         return;
@@ -428,6 +508,7 @@ void DataSourcesArea::parseDone(const QString& key, quint64 ticket, ContentRead 
     DataSource* source = find(key);
     if (!source) {
         waiting_.remove(key);
+        coming_.remove(key);
         drop();
         return;
     }
@@ -446,17 +527,18 @@ void DataSourcesArea::takeRead(DataSource& source, ContentRead read, qint64 star
     const qint64 took = now - startedMs;
     if (took > 0)
         source.nextRefreshMs = std::max(source.nextRefreshMs, now + kParseShare * took);
+    // What came is read: from here on its tables count, when they are taken.
+    coming_.remove(source.name.toLower());
     if (read.unchanged)
         return;
-    if (read.ok && heldBytes() - source.heldBytes + read.bytes > kMaxHeldBytes) {
+    if (read.ok && read.bytes > roomFor(source)) {
         freeAside(std::move(read.tables));
-        source.error = overBudgetText();
         source.contentHash = read.digest;
-        source.overBudget = true;
-        announce();
+        refuse(source, read.bytes, true);
         return;
     }
     source.overBudget = false;
+    source.neededBytes = 0;
     if (read.ok) {
         QList<DataTable> tables = std::move(read.tables);
         for (DataTable& table : tables) {

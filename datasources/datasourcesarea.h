@@ -33,12 +33,21 @@
 //
 // What the sources hold is bounded: a production holds at most kMaxSources
 // sources (a preset with more reads the first ones, and the load says how
-// many it left out), and content whose tables would make the sources hold
-// more than kMaxHeldBytes in all (tablesBytes) is not taken: the source
-// keeps its tables and says overBudgetText(), and the same content is not
-// read again until sources are removed. Tables that go (a source removed,
-// a production replaced, content replaced or refused) are freed on a
-// worker thread of their own, which then gives the memory back to the
+// many it left out), and the sources' tables (tablesBytes) and their
+// content on its way (fetched, waiting or being read: kReadingFactor times
+// its bytes) share kMaxHeldBytes (usedBytes). A source's own tables are
+// left out of what its new content may take, as the new tables replace
+// them. Content that does not fit is not taken: the source keeps its
+// tables and says overBudgetText() (a refresh of a source that shows
+// tables, refused before its content was read, only waits), and it comes
+// again only once there is room for what it needed (sources removed,
+// tables replaced by smaller ones, other content read). A source a caller on the network gave is held to the whole
+// budget from its first bytes on (holdComing, asked by the fetcher as a
+// body comes, and when content is handed in); the operator's own sources
+// are never refused for a caller's: their content always comes, and their
+// tables share the budget among themselves only. Tables that go (a source
+// removed, a production replaced, content replaced or refused) are freed
+// on a worker thread of their own, which then gives the memory back to the
 // system; a read still waiting for a source that is gone is not done.
 //
 // applyDataBindings writes every bound title field from its cell, formatted
@@ -84,8 +93,13 @@ public:
     static constexpr int kParseShare = 8;
     // The most sources a production holds.
     static constexpr int kMaxSources = 32;
-    // The most the sources' tables hold in all (tablesBytes).
+    // The most the sources' tables and their content on its way hold in all.
     static constexpr qint64 kMaxHeldBytes = qint64(256) << 20;
+    // What content on its way may take for each of its bytes: the body and
+    // reading it into tables. Measured: a 32 MB JSON array of 130,000 rows
+    // peaked at 7.2 times its size while read, delimited text of long cells
+    // at 7.4; short cells take more, up to the cell limit (parse.h).
+    static constexpr qint64 kReadingFactor = 8;
     // "A production holds at most 32 data sources."
     static QString tooManySourcesText();
     // "Local files can be data sources over the network only with an API
@@ -128,6 +142,13 @@ public:
     void tickDataSources(qint64 nowMs);
     // What the sources' tables hold in all, as tablesBytes counted them.
     qint64 heldBytes() const;
+    // heldBytes and what the sources' content on its way takes.
+    qint64 usedBytes() const;
+    // Whether the content of that source, bodyBytes long, may come (the
+    // fetcher asks as a body comes). False for a source a caller on the
+    // network gave when it does not fit: the source is then refused as
+    // over the budget, and the fetch ends.
+    bool holdComing(const QString& name, qint64 bodyBytes);
     // Takes the tables of sources that go: freed on the release thread,
     // which gives the memory back to the system. Sources whose content the
     // budget refused are read again.
@@ -174,6 +195,15 @@ private:
     static ContentRead readContent(const DataSource& source, const QByteArray& bytes);
     // Takes what a read begun at startedMs gave.
     void takeRead(DataSource& source, ContentRead read, qint64 startedMs);
+    // What content of that many bytes takes on its way.
+    static qint64 comingBytes(const QByteArray& bytes);
+    // What the source's content may take: kMaxHeldBytes less what the
+    // other sources hold and bring (a caller's source), or less the other
+    // operator sources' tables (the operator's).
+    qint64 roomFor(const DataSource& source) const;
+    // The source's content that needed that many bytes is not taken; say:
+    // the source's error says so.
+    void refuse(DataSource& source, qint64 needed, bool say);
     // Frees tables on the release thread.
     void freeAside(QList<DataTable> tables);
     void freeAside(QList<DataSource> sources);
@@ -206,6 +236,8 @@ private:
     };
     QHash<QString, Parse> parsing_;
     QHash<QString, QByteArray> waiting_;
+    // What each source's content on its way takes (by lower-cased name).
+    QHash<QString, qint64> coming_;
     quint64 nextTicket_ = 0;
     int running_ = 0;
     int parsesRunning_ = 0;

@@ -3,6 +3,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtNetwork/QNetworkAccessManager>
 
+#include <memory>
+
 namespace tolv::datasources {
 
 DataSourceFetcher::DataSourceFetcher(TypeOf typeOf, Deliver deliver, QObject* parent)
@@ -12,7 +14,8 @@ DataSourceFetcher::DataSourceFetcher(TypeOf typeOf, Deliver deliver, QObject* pa
     , network_(new QNetworkAccessManager(this))
 {
     limits_.maxBytes = kMaxBytes;
-    limits_.timeoutMs = kTimeoutMs;
+    limits_.idleMs = kIdleMs;
+    limits_.timeoutMs = kCeilingMs;
     limits_.noLessSafeRedirects = true;
 }
 
@@ -42,9 +45,19 @@ void DataSourceFetcher::fetch(const QString& name, const QString& url)
     const QUrl address = addressFor(typeOf_ ? typeOf_(name) : QString(), url);
     platform::net::OutsideLimits limits = limits_;
     limits.elsewhereOnly = heldOf_ && heldOf_(name);
+    // Set when the hold refused the body: the fetch then ends unanswered.
+    const auto refused = std::make_shared<bool>(false);
+    if (hold_) {
+        limits.mayHold = [this, name, refused](qint64 bytes) {
+            *refused = !hold_(name, bytes);
+            return !*refused;
+        };
+    }
     platform::net::fetchOutside(*network_, address, limits, this,
-                                [this, name, key](const QByteArray& body, const QString& error) {
+                                [this, name, key, refused](const QByteArray& body, const QString& error) {
                                     running_.remove(key);
+                                    if (*refused)
+                                        return;
                                     QString message = error;
                                     if (message.startsWith(QLatin1String("larger than")))
                                         message = QStringLiteral("Data source is larger than 32 MiB.");

@@ -7,11 +7,15 @@
 //   still runs is dropped.
 // - A GET under the rule for outside addresses (platform/net/outsidefetch.h:
 //   http and https only, no loopback or link-local host, checked after
-//   resolving and at every redirect), 10 s, at most 32 MiB ("Data source is
-//   larger than 32 MiB."), redirects followed only when they are not less
-//   safe (never from https to http). A source a caller on the network gave
-//   (setHeldOf) reaches no address or name of this computer either
-//   (OutsideLimits::elsewhereOnly).
+//   resolving and at every redirect), ended ("Timed out") once no bytes
+//   have moved for 10 s and, however slowly they keep coming, after 300 s
+//   in all; at most 32 MiB ("Data source is larger than 32 MiB."),
+//   redirects followed only when they are not less safe (never from https
+//   to http). A source a caller on the network gave (setHeldOf) reaches no
+//   address or name of this computer either (OutsideLimits::elsewhereOnly).
+// - What a body will hold is asked as it comes (setHold): a fetch the
+//   answer refuses ends there and is not answered (the one who refused says
+//   why on the source).
 // - A "Google Sheets" source whose address holds "/spreadsheets/d/<id>" is
 //   fetched from the sheet service's CSV export address
 //   "<host>/spreadsheets/d/<id>/export?format=csv".
@@ -38,7 +42,10 @@ class DataSourceFetcher : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kTimeoutMs = 10000;
+    // A fetch ends once no bytes have moved for this long ...
+    static constexpr int kIdleMs = 10000;
+    // ... and after this long in all.
+    static constexpr int kCeilingMs = 300000;
     static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
 
     // The type of the source of that name (empty when there is none).
@@ -57,6 +64,10 @@ public:
     // (DataSource::elsewhereOnly); none are when not set.
     using HeldOf = std::function<bool(const QString& name)>;
     void setHeldOf(HeldOf heldOf) { heldOf_ = std::move(heldOf); }
+    // Asked as the body of the source of that name comes, with the bytes it
+    // will hold (OutsideLimits::mayHold); false ends the fetch unanswered.
+    using Hold = std::function<bool(const QString& name, qint64 bytes)>;
+    void setHold(Hold hold) { hold_ = std::move(hold); }
     int running() const { return int(running_.size()); }
 
     // The address fetched for a source of that type and address.
@@ -67,6 +78,7 @@ public:
 private:
     TypeOf typeOf_;
     HeldOf heldOf_;
+    Hold hold_;
     Deliver deliver_;
     QNetworkAccessManager* network_ = nullptr;
     QUrl sheetHost_{QStringLiteral("https://docs.google.com")};

@@ -4,7 +4,9 @@
 // source at a time, loopback hosts and redirects to them refused, the size
 // cap, the sheet service's export address, a failed fetch keeping the
 // tables, and redirects from https; a source a caller on the network gave
-// names, and is fetched from, no address of this computer.
+// names, and is fetched from, no address of this computer; a slow body that
+// keeps coming loads, a silent server is given up; a caller's sources share
+// the sources' budget and the operator's come all the same.
 #include "datasources/datasourcesarea.h"
 #include "datasources/fetcher.h"
 #include "engine/area.h"
@@ -14,6 +16,7 @@
 #include "platform/net/tests/tlspeer.h"
 #include "platform/net/thiscomputer.h"
 
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QTest>
 
@@ -31,26 +34,31 @@ struct Answer {
     QString error;
 };
 
-// A fetcher whose answers are collected; every source is of `type`.
-// A fetcher wired to the area as the title support wires it.
-std::unique_ptr<DataSourceFetcher> wired(DataSourcesArea& area)
+// A fetcher wired to the area as the title support wires it; `seen`, when
+// given, is shown every answer first.
+using Seen = std::function<void(const QString& name, const QByteArray& bytes)>;
+std::unique_ptr<DataSourceFetcher> wired(DataSourcesArea& area, Seen seen = {})
 {
     auto fetcher = std::make_unique<DataSourceFetcher>(
         [&area](const QString& name) {
             const DataSource* source = area.find(name);
             return source ? source->type : QString();
         },
-        [&area](const QString& name, const QByteArray& bytes, const QString& error) {
+        [&area, seen](const QString& name, const QByteArray& bytes, const QString& error) {
+            if (seen)
+                seen(name, bytes);
             area.provideDataSourceContent(name, bytes, error);
         });
     fetcher->setHeldOf([&area](const QString& name) {
         const DataSource* source = area.find(name);
         return source && source->elsewhereOnly;
     });
+    fetcher->setHold([&area](const QString& name, qint64 bytes) { return area.holdComing(name, bytes); });
     QObject::connect(&area, &DataSourcesArea::dataSourceFetchRequested, fetcher.get(), &DataSourceFetcher::fetch);
     return fetcher;
 }
 
+// A fetcher whose answers are collected; every source is of `type`.
 struct Fetching {
     QList<Answer> answers;
     QString type = QStringLiteral("Excel/CSV");
@@ -84,6 +92,8 @@ private slots:
     void redirectsFromHttps();
     void aCallerOnTheNetworkReachesNoAddressOfThisComputer_data();
     void aCallerOnTheNetworkReachesNoAddressOfThisComputer();
+    void aSlowBodyLoadsAndSilenceEnds();
+    void aCallersSourcesShareTheBudget();
 };
 
 void DataSourceFetcherTest::aSheetOnTheNetworkIsShown()
@@ -360,6 +370,136 @@ void DataSourceFetcherTest::aCallerOnTheNetworkReachesNoAddressOfThisComputer()
         QTRY_COMPARE_WITH_TIMEOUT(peer.requestsFor("/data.csv"), 1, 15000);
         QVERIFY(!area.find(QStringLiteral("own"))->elsewhereOnly);
     }
+}
+
+// With the fetcher's own limits: a body that comes over 15 s, a piece a
+// second, loads in one fetch; a server that sends nothing is given up after
+// 10 s without bytes ("Timed out"), long before the ceiling of the whole
+// fetch.
+void DataSourceFetcherTest::aSlowBodyLoadsAndSilenceEnds()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    QByteArray json = "[";
+    for (int i = 0; i < 15; ++i)
+        json += QByteArray(i ? "," : "") + "{\"name\":\"row" + QByteArray::number(i) + "\",\"v\":" + QByteArray::number(i) + "}";
+    json += "]";
+    test::HttpPeer peer;
+    peer.set("/slow.json", test::HttpPeer::Answer::trickle(json, 16, 1000));
+    peer.set("/silent.json", test::HttpPeer::Answer::none());
+    Fetching f;
+    f.type = QStringLiteral("JSON");
+    QElapsedTimer took;
+    took.start();
+    f.fetcher.fetch(QStringLiteral("slow"), peer.url(lan, "/slow.json"));
+    f.fetcher.fetch(QStringLiteral("silent"), peer.url(lan, "/silent.json"));
+    QHash<QString, qint64> answeredAt;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const Answer& answer : std::as_const(f.answers))
+                answeredAt.insert(answer.name, answeredAt.value(answer.name, took.elapsed()));
+            return f.answers.size() >= 2;
+        },
+        120000));
+    for (const Answer& answer : std::as_const(f.answers)) {
+        if (answer.name == QLatin1String("slow")) {
+            QVERIFY2(answer.error.isEmpty(), qPrintable(answer.error));
+            QCOMPARE(answer.bytes, json);
+            QVERIFY2(answeredAt.value(answer.name) >= 14000, qPrintable(QString::number(answeredAt.value(answer.name))));
+        } else {
+            QCOMPARE(answer.error, QStringLiteral("Timed out"));
+            QVERIFY(answer.bytes.isEmpty());
+            const qint64 at = answeredAt.value(answer.name);
+            QVERIFY2(at >= 9500 && at < DataSourceFetcher::kCeilingMs / 2, qPrintable(QString::number(at)));
+        }
+    }
+    QCOMPARE(peer.requestsFor("/slow.json"), 1);
+    QCOMPARE(peer.requestsFor("/silent.json"), 1);
+}
+
+// Sources a caller on the network gave, each with a body of 24 MB (192 MB
+// on its way): the first comes, the others are refused once their heads
+// announce them, their bodies never handed over, and come in turn while
+// the tables leave room; the ones that find none stay refused with the
+// budget's message. The operator's source of the same body comes whatever
+// the callers' hold.
+void DataSourceFetcherTest::aCallersSourcesShareTheBudget()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    const QByteArray line = QByteArray(999, 'r') + '\n';
+    test::HttpPeer peer;
+    peer.set("/big.txt", test::HttpPeer::Answer::ok(line.repeated(24 * 1024 * 1024 / line.size())));
+    test::Rig rig;
+    DataSourcesArea& area = *rig.engine.area<DataSourcesArea>();
+    // Bodies handed over, by source.
+    QHash<QString, int> bodies;
+    const auto fetcher = wired(area, [&](const QString& name, const QByteArray& bytes) {
+        if (!bytes.isEmpty())
+            ++bodies[name];
+    });
+    FunctionCall add;
+    add.function = QStringLiteral("DataSourceAdd");
+    add.untrustedPeer = true;
+    const QStringList held = {QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4")};
+    for (const QString& name : held) {
+        add.value = QStringLiteral("Text|%1|%2?%1").arg(name, peer.url(lan, "/big.txt"));
+        QVERIFY(rig.engine.dispatch(add).ok);
+        area.find(name)->refreshMs = 5000;
+    }
+    const auto loaded = [&](const QString& name) { return !area.find(name)->tables.isEmpty(); };
+    const auto refused = [&](const QString& name) {
+        return area.find(name)->error == DataSourcesArea::overBudgetText();
+    };
+    qint64 now = 0;
+    const auto tickUntil = [&](const std::function<bool()>& done) {
+        return QTest::qWaitFor(
+            [&] {
+                rig.tickAt(now += 250);
+                return done();
+            },
+            60000);
+    };
+    // At most one on its way at a time; they come in turn while they fit.
+    qint64 peak = 0;
+    QVERIFY(tickUntil([&] {
+        peak = std::max(peak, area.usedBytes());
+        return std::count_if(held.cbegin(), held.cend(), loaded) >= 2
+               && std::count_if(held.cbegin(), held.cend(), refused) == 2 && area.parsesRunning() == 0
+               && fetcher->running() == 0;
+    }));
+    QVERIFY2(peak <= DataSourcesArea::kMaxHeldBytes, qPrintable(QString::number(peak)));
+    QCOMPARE(area.heldBytes(), area.usedBytes());
+    for (const QString& name : held)
+        QVERIFY2(loaded(name) != refused(name), qPrintable(name + QLatin1String(": ") + area.find(name)->error));
+    // The refused ones are not fetched again while nothing leaves room (the
+    // others' refreshes may wait for each other, keeping their tables).
+    QHash<QString, int> asked;
+    for (const QString& name : held)
+        asked.insert(name, peer.requestsFor("/big.txt?" + name.toLatin1()));
+    for (int i = 0; i < 3; ++i) {
+        rig.tickAt(now += 5000);
+        QTest::qWait(300);
+    }
+    for (const QString& name : held) {
+        const int now = peer.requestsFor("/big.txt?" + name.toLatin1());
+        QVERIFY2(!refused(name) || now == asked.value(name), qPrintable(name));
+        QVERIFY2(refused(name) == (bodies.value(name) == 0), qPrintable(name));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(fetcher->running() == 0 && area.parsesRunning() == 0, 20000);
+    for (const QString& name : held)
+        QVERIFY2(loaded(name) != refused(name), qPrintable(name + QLatin1String(": ") + area.find(name)->error));
+    // The operator's comes.
+    QVERIFY(rig.engine.dispatch(QStringLiteral("DataSourceAdd"), QString(),
+                                QStringLiteral("Text|own|%1?own").arg(peer.url(lan, "/big.txt")))
+                .ok);
+    QVERIFY(tickUntil([&] { return loaded(QStringLiteral("own")) && area.parsesRunning() == 0; }));
+    QVERIFY(area.find(QStringLiteral("own"))->error.isEmpty());
+    QVERIFY(rig.engine.dispatch(QStringLiteral("DataSourceRemoveAll"), QString(), QString()).ok);
+    area.waitForReleases();
 }
 
 QTEST_MAIN(DataSourceFetcherTest)

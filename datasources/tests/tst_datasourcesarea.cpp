@@ -3,7 +3,8 @@
 // bytes twice), bindings of text and colour fields, the carrying over of
 // selected rows, the automatic advance, the preset element with its key
 // references, and calls from peers on the network; the bounds of what the
-// sources hold (how many, how many bytes of tables) and what removing them
+// sources hold (how many, how many bytes of tables and of content on its
+// way, a caller's sources held to the whole budget) and what removing them
 // gives back.
 #include "datasources/datasourcesarea.h"
 #include "datasources/presetdatasources.h"
@@ -135,6 +136,7 @@ private slots:
     void presetKeepsSettingsAndKeyReferences();
     void presetReadingRules();
     void sourcesAndWhatTheyHoldAreBounded();
+    void contentOnItsWaySharesTheBudget();
     void aPresetWithMoreSourcesReadsTheFirst();
 };
 
@@ -900,6 +902,87 @@ void DataSourcesAreaTest::sourcesAndWhatTheyHoldAreBounded()
     QVERIFY(area.heldBytes() > first);
     QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
     QCOMPARE(area.heldBytes(), 0);
+    area.waitForReleases();
+}
+
+// The sources' tables and their content on its way share one budget. A
+// caller's source may take the room the others leave, its own tables left
+// out (its new ones replace them); past that it is refused with the
+// budget's message, keeps what it had, and is not asked for again until
+// there is room for what it needed. The operator's sources always come.
+void DataSourcesAreaTest::contentOnItsWaySharesTheBudget()
+{
+    Studio s;
+    DataSourcesArea& area = s.area();
+    constexpr qint64 mb = qint64(1) << 20;
+    const auto source = [&](const char* name) { return area.find(QString::fromLatin1(name)); };
+    for (const char* name : {"a", "b"})
+        QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|%1|https://example.invalid/%1").arg(QLatin1String(name)),
+                       QString(), QStringLiteral("1"), true)
+                    .ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|c|https://example.invalid/c")).ok);
+    QVERIFY(source("a")->elsewhereOnly && source("b")->elsewhereOnly && !source("c")->elsewhereOnly);
+    QSignalSpy asked(&area, &DataSourcesArea::dataSourceFetchRequested);
+    const auto askedFor = [&](const QString& name) {
+        return std::count_if(asked.cbegin(), asked.cend(), [&](const QList<QVariant>& a) { return a.at(0) == name; });
+    };
+    s.tickAt(0);
+    QCOMPARE(asked.size(), 3);
+
+    // A body of 20 MB takes 160 MB on its way: a second one of a caller's
+    // does not fit beside it; the operator's comes all the same.
+    QVERIFY(area.holdComing(QStringLiteral("a"), 20 * mb));
+    QCOMPARE(area.usedBytes(), 160 * mb);
+    QVERIFY(!area.holdComing(QStringLiteral("b"), 20 * mb));
+    QCOMPARE(source("b")->error, DataSourcesArea::overBudgetText());
+    QCOMPARE(source("b")->neededBytes, 160 * mb);
+    QCOMPARE(area.usedBytes(), 160 * mb);
+    QVERIFY(area.holdComing(QStringLiteral("c"), 8 * mb));
+    QVERIFY(area.holdComing(QStringLiteral("a"), 21 * mb)); // what the others leave: 192 MB
+    QCOMPARE(area.usedBytes(), 232 * mb);
+    QVERIFY(!area.holdComing(QStringLiteral("gone"), 1));
+
+    // Not asked for again while it does not fit; asked for once it does.
+    s.tickAt(1000);
+    QCOMPARE(askedFor(QStringLiteral("b")), 1);
+    QCOMPARE(askedFor(QStringLiteral("a")), 2);
+    area.provideDataSourceContent(QStringLiteral("a"), QByteArray(), QStringLiteral("Timed out"));
+    QCOMPARE(area.usedBytes(), 64 * mb);
+    s.tickAt(2000);
+    QCOMPARE(askedFor(QStringLiteral("b")), 2);
+    QVERIFY(!source("b")->overBudget);
+    area.provideDataSourceContent(QStringLiteral("c"), "c\n", QString());
+    area.provideDataSourceContent(QStringLiteral("b"), "b\n", QString());
+    QVERIFY(source("b")->error.isEmpty());
+    QCOMPARE(source("b")->tables.at(0).rows.at(0).at(0), QStringLiteral("b"));
+    QCOMPARE(area.usedBytes(), area.heldBytes());
+
+    // A caller's source's own tables are left out of what its new content
+    // may take; another's are not.
+    area.provideDataSourceContent(QStringLiteral("b"), (QByteArray(99, 'b') + '\n').repeated(30000), QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QCOMPARE(source("b")->tables.at(0).rows.size(), 30000);
+    const qint64 own = source("b")->heldBytes;
+    const qint64 body = (DataSourcesArea::kMaxHeldBytes - (area.usedBytes() - own)) / DataSourcesArea::kReadingFactor;
+    QVERIFY(own + body * DataSourcesArea::kReadingFactor > DataSourcesArea::kMaxHeldBytes);
+    QVERIFY(area.holdComing(QStringLiteral("b"), body));
+    QVERIFY(!area.holdComing(QStringLiteral("a"), 1));
+    QCOMPARE(source("a")->error, DataSourcesArea::overBudgetText());
+
+    // Content handed in that does not fit is not read at all; the
+    // operator's is, with the budget full.
+    area.provideDataSourceContent(QStringLiteral("a"), QByteArray(4 * mb, 'x'), QString());
+    QCOMPARE(area.parsesRunning(), 0);
+    QCOMPARE(source("a")->neededBytes, 32 * mb);
+    area.provideDataSourceContent(QStringLiteral("c"), QByteArray(2 * mb, 'y') + "\nz\n", QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QVERIFY(area.usedBytes() > DataSourcesArea::kMaxHeldBytes);
+    QVERIFY2(source("c")->error.isEmpty(), qPrintable(source("c")->error));
+    QCOMPARE(source("c")->tables.at(0).rows.size(), 2);
+
+    // Removed, they give it all back.
+    QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
+    QCOMPARE(area.usedBytes(), 0);
     area.waitForReleases();
 }
 

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,9 @@ public:
         if (ready_)
             inflateEnd(&z_);
     }
+
+    // The inflated bytes so far; any thread.
+    qint64 inflatedSoFar() const { return inflated_.load(); }
 
     // Whether an answer's Content-Encoding is one inflated here (*gzip: which
     // one); false for none or "identity" too.
@@ -201,6 +205,7 @@ private:
             z_.avail_out = uInt(room);
             const int result = inflate(&z_, Z_NO_FLUSH);
             produced_.resize(before + room - qsizetype(z_.avail_out));
+            inflated_.store(produced_.size());
             if (result == Z_STREAM_END)
                 streamEnded_ = true;
             else if (result != Z_OK && result != Z_BUF_ERROR)
@@ -238,6 +243,7 @@ private:
     bool ready_ = false;
     bool streamEnded_ = false;
     QByteArray produced_;
+    std::atomic<qint64> inflated_{0};
 };
 
 // One fetch; a child of the caller's context object, gone when it is done.
@@ -270,6 +276,13 @@ public:
     {
         QTimer::singleShot(limits_.timeoutMs, this,
                            [this] { finish(fail(OutsideFailure::TimedOut, QStringLiteral("timed out"))); });
+        if (limits_.idleMs > 0) {
+            idle_.setSingleShot(true);
+            idle_.setInterval(limits_.idleMs);
+            connect(&idle_, &QTimer::timeout, this,
+                    [this] { finish(fail(OutsideFailure::TimedOut, QStringLiteral("timed out"))); });
+            idle_.start();
+        }
         check(get_.url, [this] { send(); });
     }
 
@@ -358,32 +371,41 @@ private:
         reply_ = network_.get(request);
         QNetworkReply* reply = reply_;
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+            moved();
             if (inflating(reply)) {
                 inflation_->feed(reply->readAll());
+                if (successful(reply))
+                    holds(inflation_->inflatedSoFar());
                 return;
             }
-            if (limits_.stopAfter.isEmpty())
-                return;
-            // Read as it arrives so the search sees each byte once.
+            // Read as it arrives: the reply keeps no copy of its own, what
+            // the fetch holds is known, and the search sees each byte once.
             const qsizetype from = std::max<qsizetype>(0, received_.size() - limits_.stopAfter.size() + 1);
             received_ += reply->readAll();
             // Only a page's own answer stops early; an error page or a
             // redirect's body is read to its end or the cap.
-            if (!successful(reply))
+            if (!successful(reply) || !holds(received_.size()))
                 return;
-            if (received_.indexOf(limits_.stopAfter, from) >= 0
+            if ((!limits_.stopAfter.isEmpty() && received_.indexOf(limits_.stopAfter, from) >= 0)
                 || (limits_.cutAtMax && received_.size() > limits_.maxBytes))
                 finish(answer(reply, body(reply)));
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            moved();
             // A success announced past the cap fails at once; any other
             // status is the answer, taken when the cap is reached or the
             // body ends.
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (!limits_.cutAtMax && length.isValid() && length.toLongLong() > limits_.maxBytes && successful(reply))
+            if (!successful(reply) || !length.isValid())
+                return;
+            const qint64 announced = length.toLongLong();
+            if (!limits_.cutAtMax && announced > limits_.maxBytes)
                 tooLarge(reply);
+            else
+                holds(std::min(announced, limits_.maxBytes));
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+            moved();
             if (received <= limits_.maxBytes || answeredByStatus(reply))
                 return;
             if (limits_.cutAtMax)
@@ -438,6 +460,9 @@ private:
         inflation_->end();
         reply->disconnect(this);
         pending_ = std::move(result);
+        // No more bytes come: the inflating takes what it takes, within the
+        // whole fetch's time.
+        idle_.stop();
     }
 
     // The inflation of the hop's body told its outcome (or stopped early:
@@ -474,9 +499,31 @@ private:
         }
         if (!pending_)
             return;
+        if (pending_->failure == OutsideFailure::None && !holds(inflatedBody.size()))
+            return;
         OutsideResult result = std::move(*pending_);
         result.body = std::move(inflatedBody);
         finish(result);
+    }
+
+    // Bytes moved: the fetch is not idle.
+    void moved()
+    {
+        if (idle_.isActive())
+            idle_.start();
+    }
+
+    // Whether the body may hold that many bytes (OutsideLimits::mayHold);
+    // when it may not, the fetch ends.
+    bool holds(qint64 bytes)
+    {
+        if (finished_ || !limits_.mayHold || limits_.mayHold(bytes))
+            return !finished_;
+        OutsideResult result = reply_ ? answer(reply_, QByteArray()) : OutsideResult();
+        result.failure = OutsideFailure::TooLarge;
+        result.error = QStringLiteral("over the memory allowed");
+        finish(result);
+        return false;
     }
 
     // Ends the hop when its status is not a success, whatever the body's
@@ -577,6 +624,7 @@ private:
         if (finished_)
             return;
         finished_ = true;
+        idle_.stop();
         if (inflation_) {
             inflation_->detach();
             inflation_.reset();
@@ -616,6 +664,7 @@ private:
     int lookup_ = -1;
     int redirects_ = 0;
     bool finished_ = false;
+    QTimer idle_; // no bytes moved for OutsideLimits::idleMs
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 //   loopback, link-local or unspecified; the same at every redirect;
 // - the body capped (or cut at the cap where the start is enough, as for
 //   the head of a web page), the whole fetch (resolving included) bounded
-//   in time;
+//   in time, and, where a fetch asks, ended once no bytes move for a while;
 // - a body that comes compressed (Content-Encoding gzip or deflate, which
 //   a fetch asks for unless its request names its own Accept-Encoding) is
 //   inflated as it arrives, on threads of its own, never on the thread of
@@ -49,7 +49,14 @@ bool isOutsideUrl(const QUrl& url);
 
 struct OutsideLimits {
     qint64 maxBytes = 32 * 1024 * 1024;
+    // The whole fetch, resolving and every redirect included, ends by then
+    // ("timed out").
     int timeoutMs = 15000;
+    // When above 0, the fetch also ends ("timed out") once no bytes have
+    // moved for this long: from its start, and from each piece of an
+    // answer's head or body that arrives. A body that keeps coming, however
+    // slowly, runs on up to timeoutMs.
+    int idleMs = 0;
     int maxRedirects = 10;
     // Refuses a redirect from https to http ("redirect from https to http").
     bool noLessSafeRedirects = false;
@@ -68,6 +75,12 @@ struct OutsideLimits {
     // the network may reach (platform::net::isElsewhereAddress,
     // mayBeElsewhere): no address or name of this computer either.
     bool elsewhereOnly = false;
+    // When set, asked as a successful answer's body comes, with the bytes
+    // it will hold: its announced length once the head has come, then what
+    // came so far (inflated, for a compressed body). Once it answers false
+    // the fetch ends (OutsideFailure::TooLarge, "over the memory allowed").
+    // Called on the fetch's thread, never after the fetch has ended.
+    std::function<bool(qint64 bytes)> mayHold;
 };
 
 // Why a fetch failed.
@@ -76,7 +89,7 @@ enum class OutsideFailure {
     Refused, // not http(s), a host not allowed, a redirect refused, too many redirects
     HostNotFound,
     Status, // the server answered with a status outside 200-299 (OutsideResult::status)
-    TooLarge,
+    TooLarge, // over maxBytes, or refused by mayHold
     TimedOut,
     Network, // the connection failed or broke
 };
@@ -124,7 +137,7 @@ private:
 // The body of a GET of `url` under the rule above, or an error text ("not
 // an http or https address", "address not allowed: %1", "host not found: %1",
 // "too many redirects", "no answer (HTTP status %1)", "larger than %1
-// bytes", "timed out" or the network's own). `done` is
+// bytes", "over the memory allowed", "timed out" or the network's own). `done` is
 // called once, on the thread of `context`, unless `context` is destroyed
 // first, which abandons the fetch.
 void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,

@@ -163,6 +163,7 @@ void titleui::install(QWidget* window, PanelContext& context)
             const DataSource* source = sources->find(name);
             return source && source->elsewhereOnly;
         });
+        fetcher->setHold([sources](const QString& name, qint64 bytes) { return sources->holdComing(name, bytes); });
         fetcher->setObjectName(QStringLiteral("dataSourceFetcher"));
         QObject::connect(sources, &datasources::DataSourcesArea::dataSourceFetchRequested, fetcher,
                          &datasources::DataSourceFetcher::fetch);

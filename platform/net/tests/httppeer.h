@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server for tests of fetchers: listens on every address of
 // this machine on a free port, answers GETs from a table of paths (a body,
-// a redirect, a body that never ends, or no answer at all; a path asked for with a query takes the
+// a redirect, a body that never ends, a body that trickles in pieces, or no
+// answer at all; a path asked for with a query takes the
 // answer of the whole target, else that of its path), counts the requests
 // it got (per target and per path) and keeps the heads of all. With
 // lanAddress() a test reaches it through an address that is not loopback.
@@ -13,6 +14,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace tolv::test {
 
@@ -41,6 +45,11 @@ public:
         // Sends the head and the body's first bytes so many, the rest 200 ms
         // later, so that the client reads them apart (0: all at once).
         qsizetype firstBytes = 0;
+        // Sends the head and the body in this many pieces, one every
+        // trickleMs (the head with the first); with keepOpen the pieces
+        // come again and again, for ever (0: all at once).
+        int pieces = 0;
+        int trickleMs = 0;
 
         static Answer ok(const QByteArray& body, int status = 200) { return {status, body, {}, false, true, {}, {}}; }
         static Answer typed(const QByteArray& body, const QByteArray& type) { return {200, body, {}, false, true, type, {}}; }
@@ -51,6 +60,22 @@ public:
         static Answer open(const QByteArray& body, const QByteArray& type = {})
         {
             return {200, body, {}, false, false, type, {}, true};
+        }
+        // A sized body sent in pieces, one every everyMs.
+        static Answer trickle(const QByteArray& body, int pieces, int everyMs)
+        {
+            Answer answer = ok(body);
+            answer.pieces = pieces;
+            answer.trickleMs = everyMs;
+            return answer;
+        }
+        // An unsized body whose pieces come one every everyMs for ever.
+        static Answer endless(const QByteArray& piece, int everyMs)
+        {
+            Answer answer = open(piece);
+            answer.pieces = 1;
+            answer.trickleMs = everyMs;
+            return answer;
         }
     };
 
@@ -109,6 +134,10 @@ protected:
             if (answer.withLength)
                 reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
             reply += "\r\n";
+            if (answer.pieces > 0) {
+                trickle(socket, reply, answer);
+                return;
+            }
             if (answer.firstBytes > 0) {
                 socket->write(reply + answer.body.left(answer.firstBytes));
                 socket->flush();
@@ -130,6 +159,31 @@ protected:
     }
 
 private:
+    // The head, then the body's pieces on a timer of the socket's.
+    static void trickle(QTcpSocket* socket, const QByteArray& head, const Answer& answer)
+    {
+        socket->write(head);
+        const qsizetype step = std::max<qsizetype>(1, (answer.body.size() + answer.pieces - 1) / answer.pieces);
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        const auto next = [socket, timer, answer, step, sent] {
+            if (*sent >= answer.body.size()) {
+                if (!answer.keepOpen) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                *sent = 0;
+            }
+            socket->write(answer.body.mid(*sent, step));
+            socket->flush();
+            *sent += step;
+        };
+        next();
+        QObject::connect(timer, &QTimer::timeout, socket, next);
+        timer->start(answer.trickleMs);
+    }
+
     QHash<QByteArray, Answer> answers_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QHash<QByteArray, int> perPath_;

@@ -7,13 +7,16 @@
 // refused from https to http (with the redirect's status), and an
 // abandoned fetch; any status but a success is the answer whatever the
 // body's size; and the stricter rule of fetches a caller on the network
-// asked for: no spelling, name or redirect of this computer either.
+// asked for: no spelling, name or redirect of this computer either; a
+// fetch ended once no bytes move for a while, within the ceiling of the
+// whole fetch; and what a body will hold asked as it comes.
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
 
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QSslSocket>
 
@@ -23,6 +26,8 @@
 #include <zlib.h>
 
 #include <optional>
+
+Q_DECLARE_METATYPE(tolv::test::HttpPeer::Answer)
 
 using namespace tolv;
 using namespace tolv::platform::net;
@@ -80,6 +85,10 @@ private slots:
     void elsewhereOnlyRefusesThisComputer_data();
     void elsewhereOnlyRefusesThisComputer();
     void elsewhereOnlyHoldsRedirects();
+    void idleAndCeiling_data();
+    void idleAndCeiling();
+    void whatABodyWillHoldIsAsked_data();
+    void whatABodyWillHoldIsAsked();
 };
 
 void OutsideFetchTest::addresses_data()
@@ -695,6 +704,143 @@ void OutsideFetchTest::elsewhereOnlyHoldsRedirects()
     const auto own = fetch(outside.url(lan, "/final"), limits);
     QVERIFY(own && own->error.startsWith(QStringLiteral("address not allowed: ")));
     QCOMPARE(outside.requests(), asked);
+}
+
+// A fetch with an idle limit ends once no bytes have moved for that long,
+// from its start or from the last piece that came: a body that keeps coming
+// in pieces loads whole, however long it takes in all, up to the ceiling;
+// a server that answers nothing, or stops sending half way, ends in "timed
+// out" long before the ceiling; a body that never stops coming ends at the
+// ceiling. Without an idle limit the ceiling is the only one. The pieces
+// come far more often than the idle limit, so a busy machine reads them
+// the same.
+void OutsideFetchTest::idleAndCeiling_data()
+{
+    QTest::addColumn<test::HttpPeer::Answer>("answer");
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<int>("ceilingMs");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("atLeastMs"); // the fetch took at least this long
+    const QByteArray body = QByteArray("0123456789").repeated(120);
+    QTest::newRow("a body that keeps coming") << test::HttpPeer::Answer::trickle(body, 12, 150) << 2000 << 60000
+                                              << QString() << 1500;
+    QTest::newRow("no answer") << test::HttpPeer::Answer::none() << 1000 << 60000 << QStringLiteral("timed out")
+                               << 900;
+    QTest::newRow("a body that stops") << test::HttpPeer::Answer::open("half") << 1000 << 60000
+                                       << QStringLiteral("timed out") << 900;
+    QTest::newRow("a body that never ends") << test::HttpPeer::Answer::endless("x", 100) << 2000 << 3000
+                                            << QStringLiteral("timed out") << 2700;
+    QTest::newRow("no idle limit") << test::HttpPeer::Answer::trickle(body, 12, 150) << 0 << 1000
+                                   << QStringLiteral("timed out") << 900;
+}
+
+void OutsideFetchTest::idleAndCeiling()
+{
+    QFETCH(test::HttpPeer::Answer, answer);
+    QFETCH(int, idleMs);
+    QFETCH(int, ceilingMs);
+    QFETCH(QString, error);
+    QFETCH(int, atLeastMs);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/data", answer);
+    OutsideLimits limits;
+    limits.idleMs = idleMs;
+    limits.timeoutMs = ceilingMs;
+    QElapsedTimer took;
+    took.start();
+    const auto result = get({QUrl(peer.url(lan, "/data")), {}}, limits);
+    const qint64 ms = took.elapsed();
+    QVERIFY(result);
+    QCOMPARE(result->error, error);
+    QCOMPARE(result->failure, error.isEmpty() ? OutsideFailure::None : OutsideFailure::TimedOut);
+    if (error.isEmpty())
+        QCOMPARE(result->body, answer.body);
+    else
+        QVERIFY(result->body.isEmpty());
+    QVERIFY2(ms >= atLeastMs, qPrintable(QString::number(ms)));
+    // An idle fetch ends at its idle limit, long before the ceiling.
+    if (idleMs > 0 && ceilingMs > 10000)
+        QVERIFY2(ms < ceilingMs / 2, qPrintable(QString::number(ms)));
+    QCOMPARE(peer.requests(), 1);
+}
+
+// What a successful body will hold is asked as it comes: its announced
+// length once the head is there, then what came so far (inflated, for a
+// compressed body), never more than the body's size. A refusal ends the
+// fetch ("over the memory allowed"); an allowed body comes whole. An error
+// page's body is not asked about.
+void OutsideFetchTest::whatABodyWillHoldIsAsked_data()
+{
+    QTest::addColumn<test::HttpPeer::Answer>("answer");
+    QTest::addColumn<qint64>("size");    // of the body as it is kept
+    QTest::addColumn<qint64>("allowed"); // the most bytes a body may hold
+    QTest::addColumn<qint64>("firstAsked"); // 0: not announced; -1: never asked
+    QTest::addColumn<QString>("error");
+    const QByteArray body(200000, 'b');
+    const QByteArray zeros(400000, 'z');
+    test::HttpPeer::Answer compressed = test::HttpPeer::Answer::ok(gzipped(zeros));
+    compressed.headers = {"Content-Encoding: gzip"};
+    const qint64 squeezedSize = compressed.body.size();
+    QTest::newRow("announced and allowed") << test::HttpPeer::Answer::ok(body) << qint64(body.size())
+                                           << qint64(body.size()) << qint64(body.size()) << QString();
+    QTest::newRow("announced and refused") << test::HttpPeer::Answer::ok(body) << qint64(body.size())
+                                           << qint64(100000) << qint64(body.size())
+                                           << QStringLiteral("over the memory allowed");
+    QTest::newRow("unsized, refused as it comes")
+        << test::HttpPeer::Answer::unsized(body) << qint64(body.size()) << qint64(50000) << qint64(0)
+        << QStringLiteral("over the memory allowed");
+    QTest::newRow("compressed, refused once inflated") << compressed << qint64(zeros.size()) << qint64(100000)
+                                                       << squeezedSize << QStringLiteral("over the memory allowed");
+    QTest::newRow("compressed and allowed") << compressed << qint64(zeros.size()) << qint64(zeros.size())
+                                           << squeezedSize << QString();
+    QTest::newRow("an error page") << test::HttpPeer::Answer::ok(body, 404) << qint64(body.size()) << qint64(0)
+                                   << qint64(-1) << QString();
+}
+
+void OutsideFetchTest::whatABodyWillHoldIsAsked()
+{
+    QFETCH(test::HttpPeer::Answer, answer);
+    QFETCH(qint64, size);
+    QFETCH(qint64, allowed);
+    QFETCH(qint64, firstAsked);
+    QFETCH(QString, error);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/data", answer);
+    QList<qint64> asked;
+    OutsideLimits limits;
+    limits.mayHold = [&](qint64 bytes) {
+        asked.append(bytes);
+        return bytes <= allowed;
+    };
+    const auto result = get({QUrl(peer.url(lan, "/data")), {}}, limits);
+    QVERIFY(result);
+    if (firstAsked < 0) {
+        QCOMPARE(result->failure, OutsideFailure::Status);
+        QVERIFY(asked.isEmpty());
+        return;
+    }
+    QCOMPARE(result->error, error);
+    QVERIFY(!asked.isEmpty());
+    if (firstAsked > 0)
+        QCOMPARE(asked.first(), firstAsked);
+    for (const qint64 bytes : std::as_const(asked))
+        QVERIFY2(bytes <= size, qPrintable(QString::number(bytes)));
+    if (error.isEmpty()) {
+        QCOMPARE(qint64(result->body.size()), size);
+        QCOMPARE(asked.last(), size);
+        return;
+    }
+    QCOMPARE(result->failure, OutsideFailure::TooLarge);
+    QVERIFY(result->body.isEmpty());
+    // Asked no more once refused.
+    QVERIFY(asked.last() > allowed);
+    QCOMPARE(std::count_if(asked.cbegin(), asked.cend(), [&](qint64 bytes) { return bytes > allowed; }), qsizetype(1));
 }
 
 QTEST_GUILESS_MAIN(OutsideFetchTest)
