@@ -1,7 +1,7 @@
 #include "app/panels.h"
 
 #include "call/joincodewindows.h"
-#include "comments/youtube/termspanels.h"
+#include "youtube/termspanels.h"
 #include "engine/settings/settings.h"
 #include "graphics/graphicpickers.h"
 #include "ui/ai/aiaudiosettingsgroup.h"

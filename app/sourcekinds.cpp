@@ -1,7 +1,7 @@
 #include "app/sourcekinds.h"
 
 #include "comments/commentsource.h"
-#include "comments/youtube/youtubesource.h"
+#include "comments/youtubesource.h"
 #include "extras/virtualsetsource.h"
 #include "livepen/livepensource.h"
 #include "ndi/ndisource.h"

@@ -1,6 +1,6 @@
 #include "audio/aiaudioconfig.h"
 
-#include "audio/deviceids.h"
+#include "audio/devices/deviceids.h"
 #include "engine/model/inputitem.h"
 #include "engine/settings/settings.h"
 

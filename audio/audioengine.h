@@ -27,8 +27,8 @@
 // and must return quickly. Once removeTap returns, that tap's callback is not
 // running and never runs again. outputMessage is emitted on the audio thread.
 
-#include "audio/audiomixer.h"
-#include "audio/audiooutputs.h"
+#include "audio/mixer/audiomixer.h"
+#include "audio/devices/audiooutputs.h"
 #include "audio/outputrouting.h"
 
 #include <QList>

@@ -8,7 +8,7 @@
 //
 // Threads: pure, re-entrant functions; any thread.
 
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 
 #include <QList>
 #include <QString>

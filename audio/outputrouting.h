@@ -16,7 +16,7 @@
 // and handed to the audio engine; planOutputs and interleaveDeviceBlock run
 // on the audio thread (interleaveDeviceBlock allocates nothing).
 
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 
 #include <QList>
 #include <QString>

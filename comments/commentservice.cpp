@@ -2,9 +2,9 @@
 
 #include "comments/commentqueue.h"
 #include "comments/commentsarea.h"
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtubeapi.h"
-#include "comments/youtube/youtubeauth.h"
+#include "youtube/consent.h"
+#include "youtube/youtubeapi.h"
+#include "youtube/youtubeauth.h"
 #include "comments/youtubechatsource.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"

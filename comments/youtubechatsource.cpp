@@ -1,7 +1,7 @@
 #include "comments/youtubechatsource.h"
 
-#include "comments/youtube/youtubeapi.h"
-#include "comments/youtube/youtubeauth.h"
+#include "youtube/youtubeapi.h"
+#include "youtube/youtubeauth.h"
 #include "i18n/languages.h"
 #include "platform/textcut.h"
 

@@ -1,6 +1,6 @@
 #include "extras/extrasfunctions.h"
 
-#include "audio/deviceids.h"
+#include "audio/devices/deviceids.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/heldinputs.h"

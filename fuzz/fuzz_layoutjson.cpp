@@ -4,8 +4,8 @@
 // it reads back the same and writes out the same.
 
 #include "fuzz/fuzzsupport.h"
-#include "news/core/layoutmodel.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutmodel.h"
+#include "news/core/layout/layoutpresets.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>

@@ -17,7 +17,7 @@
 // the page escaped.
 
 #include "api/apiserver.h"
-#include "control/web/livepenweb.h"
+#include "livepen/web/livepenweb.h"
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/livepenink.h"
 #include "livepen/tests/studio.h"

@@ -5,8 +5,8 @@
 // is what a new reader takes in at once, and its answers keep their shapes.
 
 #include "fuzz/fuzzsupport.h"
-#include "replay/replayreader.h"
-#include "replay/replaystorage.h"
+#include "replay/recordings/replayreader.h"
+#include "replay/recordings/replaystorage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

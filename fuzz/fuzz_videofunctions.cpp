@@ -20,7 +20,7 @@
 #include "engine/valuetext.h"
 #include "fuzz/fuzzsupport.h"
 #include "video/videoarea.h"
-#include "video/videofunctions.h"
+#include "video/functions/videofunctions.h"
 
 #include <QtCore/QCoreApplication>
 

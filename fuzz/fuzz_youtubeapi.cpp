@@ -5,7 +5,7 @@
 // id and a known kind; only a success is classified None, every failure
 // with an HTTP status carries a message.
 
-#include "comments/youtube/youtubeapi.h"
+#include "youtube/youtubeapi.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QtCore/QCoreApplication>

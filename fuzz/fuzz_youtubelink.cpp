@@ -7,8 +7,8 @@
 // (listAddInputValue) reads again as the same input; a list shows its
 // first entry, each entry a video.
 
-#include "comments/youtube/youtubelink.h"
-#include "comments/youtube/youtubeoembed.h"
+#include "youtube/youtubelink.h"
+#include "youtube/youtubeoembed.h"
 #include "engine/model/inputitem.h"
 #include "fuzz/fuzzsupport.h"
 

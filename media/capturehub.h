@@ -22,7 +22,7 @@
 // capture thread (blocking queued calls). Device blocks reach the fan-out on
 // the capture thread.
 
-#include "audio/channelfanout.h"
+#include "audio/devices/channelfanout.h"
 #include "engine/model/audio/audiotypes.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "media/mediasource.h"
 
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 #include "engine/engine.h"
 #include "media/devices.h"
 #include "render/mediacache.h"

@@ -24,9 +24,9 @@
 #include "render/compositor.h"
 #include "render/gpureadback.h"
 #include "video/framesource.h"
-#include "video/gpupictures.h"
-#include "video/rhi.h"
-#include "video/rhiquad.h"
+#include "video/gpu/gpupictures.h"
+#include "video/gpu/rhi.h"
+#include "video/gpu/rhiquad.h"
 
 #include <QElapsedTimer>
 #include <QHash>

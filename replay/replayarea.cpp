@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/replaystate.h"
 #include "engine/valuetext.h"
-#include "replay/replayfunctions.h"
+#include "replay/functions/replayfunctions.h"
 #include "replay/replayproperty.h"
 #include "replay/sessionfile.h"
 

@@ -6,11 +6,11 @@
 #include "media/files/filedecoder.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
-#include "replay/replayexporter.h"
+#include "replay/recordings/replayexporter.h"
 #include "replay/replayplayer.h"
-#include "replay/replayreader.h"
-#include "replay/replayrecorder.h"
-#include "replay/replaystorage.h"
+#include "replay/recordings/replayreader.h"
+#include "replay/recordings/replayrecorder.h"
+#include "replay/recordings/replaystorage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>

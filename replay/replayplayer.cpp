@@ -2,7 +2,7 @@
 
 #include "audio/audioengine.h"
 #include "audio/audioring.h"
-#include "audio/timestretch.h"
+#include "audio/mixer/timestretch.h"
 #include "engine/engine.h"
 #include "engine/model/replaystate.h"
 #include "engine/replaysession.h"

@@ -31,7 +31,7 @@
 // angle slots and the music; decoding and the hand-over to the media cache
 // run outside it.
 
-#include "replay/replayreader.h"
+#include "replay/recordings/replayreader.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QObject>

@@ -1,7 +1,7 @@
 #include "sources/audiodevicesource.h"
 
 #include "audio/audioring.h"
-#include "audio/deviceids.h"
+#include "audio/devices/deviceids.h"
 #include "engine/engine.h"
 #include "platform/processtable.h"
 

@@ -22,7 +22,7 @@
 // there, and the ring has its own mutex. The destructor stops and deletes
 // the player before anything it calls goes away.
 
-#include "audio/audioconverter.h"
+#include "audio/devices/audioconverter.h"
 #include "media/files/fileplayer.h"
 #include "media/mediasource.h"
 

@@ -1,8 +1,8 @@
 #include "sources/mediamanager.h"
 
 #include "audio/audioengine.h"
-#include "audio/deviceids.h"
-#include "audio/mixerparams.h"
+#include "audio/devices/deviceids.h"
+#include "audio/mixer/mixerparams.h"
 #include "engine/engine.h"
 #include "media/devices.h"
 #include "media/sourcekinds.h"

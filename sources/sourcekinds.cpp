@@ -1,6 +1,6 @@
 #include "sources/sourcekinds.h"
 
-#include "audio/deviceids.h"
+#include "audio/devices/deviceids.h"
 #include "sources/audiodevicesource.h"
 #include "sources/browsersource.h"
 #include "sources/camerasource.h"

@@ -1,6 +1,6 @@
 #include "sources/streamdecoder.h"
 
-#include "audio/audioconverter.h"
+#include "audio/devices/audioconverter.h"
 #include "audio/audioring.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"

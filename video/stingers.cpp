@@ -8,7 +8,7 @@
 #include "engine/model/effects.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
-#include "video/videofunctions.h"
+#include "video/functions/videofunctions.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "video/positionmath.h"
-#include "video/videofunctions.h"
+#include "video/functions/videofunctions.h"
 #include "video/videoxml.h"
 
 #include <algorithm>

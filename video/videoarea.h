@@ -20,7 +20,7 @@
 #include "engine/area.h"
 #include "engine/model/inputvideo.h"
 #include "video/scenevideo.h"
-#include "video/videofunctions.h"
+#include "video/functions/videofunctions.h"
 #include "video/videopreset.h"
 
 #include <QtCore/QList>

@@ -8,7 +8,7 @@
 // thread while the test reads them; one mutex guards everything.
 
 #include "audio/audioengine.h"
-#include "audio/audiooutputs.h"
+#include "audio/devices/audiooutputs.h"
 
 #include <QAudioFormat>
 #include <QByteArray>

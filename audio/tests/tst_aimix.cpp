@@ -3,7 +3,7 @@
 // music law (learned idle level and duck, fixed two-level law), the glide back
 // to unity when AI is switched off, and the built-in speech detector on
 // steady tones, noise and a speech-like signal made here.
-#include "audio/aimix.h"
+#include "audio/mixer/aimix.h"
 
 #include <QTest>
 

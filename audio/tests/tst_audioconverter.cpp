@@ -1,6 +1,6 @@
 // The device sample converter: sample decoding, channel folding, and
 // resampling that stays continuous across blocks of any size.
-#include "audio/audioconverter.h"
+#include "audio/devices/audioconverter.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -3,7 +3,7 @@
 // automix between microphones, mix-minus outputs and input captures. Each
 // input's ring starts with one block buffered, so a block written before
 // mixAll is the block mixed.
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 
 #include <QTest>
 

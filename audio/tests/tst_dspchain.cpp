@@ -1,7 +1,7 @@
 // The processing chain of a mixer strip: settings from an input's audio
 // settings, bypass, delay, channel gains, equaliser bands, compressor,
 // automatic gain and gate, each measured on signals made here.
-#include "audio/dspchain.h"
+#include "audio/mixer/dspchain.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // trims of the master, buses switched off in the settings, the solo switch of
 // the headphones, the AI channel's parameters, whether a bus reaches a
 // listener, and every answer of an input's output reach.
-#include "audio/mixerparams.h"
+#include "audio/mixer/mixerparams.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "engine/settings/settings.h"

@@ -1,7 +1,7 @@
 // The time stretch: its limits, how much output a given input makes at a
 // rate, that a steady signal comes through unchanged, and that the pitch
 // stays while the sound slows down.
-#include "audio/timestretch.h"
+#include "audio/mixer/timestretch.h"
 
 #include <QTest>
 

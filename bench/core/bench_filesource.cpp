@@ -8,7 +8,7 @@
 // Target: at least 120 fps for a 1920x1080 60 fps H.264 file with AAC sound
 // on 2 cores (taskset -c 0,1).
 
-#include "audio/audioconverter.h"
+#include "audio/devices/audioconverter.h"
 #include "audio/audioring.h"
 #include "media/files/filedecoder.h"
 #include "media/mediasource.h"

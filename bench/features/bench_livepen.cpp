@@ -78,7 +78,7 @@
 // us, JPEG 30 ms), else 1.
 #include "api/apiserver.h"
 #include "bench/benchcore.h"
-#include "control/web/livepenweb.h"
+#include "livepen/web/livepenweb.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/scene.h"

@@ -43,14 +43,14 @@
 #include "bench/benchcore.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "news/core/breakunits.h"
+#include "news/core/text/breakunits.h"
 #include "news/core/coordinator.h"
 #include "news/core/library/people.h"
 #include "news/core/newsarea.h"
 #include "news/core/signwindow.h"
 #include "news/core/sourcelabel.h"
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

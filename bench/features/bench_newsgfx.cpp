@@ -61,7 +61,7 @@
 #include "news/backdrops/gfx.h"
 #include "news/core/newsarea.h"
 #include "news/core/newsgrid.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/newsgfxsource.h"
 #include "news/quotes/quotecards.h"

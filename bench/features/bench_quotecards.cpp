@@ -37,7 +37,7 @@
 #include "i18n/fonts.h"
 #include "news/backdrops/backdrops.h"
 #include "news/core/library/outlets.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotepages.h"

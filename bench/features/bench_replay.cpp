@@ -54,10 +54,10 @@
 #include "render/renderengine.h"
 #include "render/tests/fakecompositor.h"
 #include "replay/replayarea.h"
-#include "replay/replayexporter.h"
+#include "replay/recordings/replayexporter.h"
 #include "replay/replayplayer.h"
-#include "replay/replayreader.h"
-#include "replay/replayrecorder.h"
+#include "replay/recordings/replayreader.h"
+#include "replay/recordings/replayrecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 //
 //   bench_youtubepage [COUNT]   (default 2000)
 
-#include "comments/youtube/youtubepage.h"
+#include "youtube/youtubepage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

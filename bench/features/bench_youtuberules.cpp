@@ -17,8 +17,8 @@
 //   tickYouTube 50 inputs 4 players: X us                   (goal: at most 30)
 
 #include "bench/benchcore.h"
-#include "comments/youtube/youtubearea.h"
-#include "comments/youtube/youtuberules.h"
+#include "youtube/youtubearea.h"
+#include "youtube/youtuberules.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/tests/enginefixture.h"

@@ -7,10 +7,10 @@
 //
 // Threads: GUI thread only.
 
-#include "comments/tests/fakehttp.h"
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtubeapi.h"
-#include "comments/youtube/youtubeauth.h"
+#include "youtube/tests/fakehttp.h"
+#include "youtube/consent.h"
+#include "youtube/youtubeapi.h"
+#include "youtube/youtubeauth.h"
 #include "media/tests/loglines.h"
 #include "platform/secrets.h"
 

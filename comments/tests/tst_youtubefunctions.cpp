@@ -7,9 +7,9 @@
 #include "engine/tests/enginefixture.h"
 
 #include "comments/tests/youtuberig.h"
-#include "comments/youtube/youtubelink.h"
-#include "comments/youtube/youtubereports.h"
-#include "comments/youtube/youtuberules.h"
+#include "youtube/youtubelink.h"
+#include "youtube/youtubereports.h"
+#include "youtube/youtuberules.h"
 #include "video/positionmath.h"
 
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // AddInput kind "YouTube" of the comments area and the player's reports into
 // the engine, and YouTube inputs in preset files.
 #include "comments/commentsarea.h"
-#include "comments/youtube/youtubearea.h"
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtubelink.h"
-#include "comments/youtube/youtubepreset.h"
-#include "comments/youtube/youtubereports.h"
+#include "youtube/youtubearea.h"
+#include "youtube/consent.h"
+#include "youtube/youtubelink.h"
+#include "youtube/youtubepreset.h"
+#include "youtube/youtubereports.h"
 #include "engine/preset/presetxml.h"
 #include "api/statexml.h"
 #include "engine/engine.h"

@@ -5,9 +5,9 @@
 // files and the state document.
 #include "api/statexml.h"
 #include "comments/commentsarea.h"
-#include "comments/youtube/youtubearea.h"
-#include "comments/youtube/youtubelink.h"
-#include "comments/youtube/youtubepreset.h"
+#include "youtube/youtubearea.h"
+#include "youtube/youtubelink.h"
+#include "youtube/youtubepreset.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "xmlattributes.h"

@@ -4,13 +4,13 @@
 // settling, the player's own play and pause, the end, errors and loads) and
 // the oEmbed fetcher against a fake service on loopback.
 #include "comments/commentsarea.h"
-#include "comments/youtube/youtubeoembed.h"
-#include "comments/youtube/youtubepage.h"
-#include "comments/youtube/youtubeplayerlink.h"
-#include "comments/youtube/youtubesource.h"
+#include "youtube/youtubeoembed.h"
+#include "youtube/youtubepage.h"
+#include "youtube/youtubeplayerlink.h"
+#include "comments/youtubesource.h"
 #include "engine/engine.h"
 
-#include "comments/tests/fakehttp.h"
+#include "youtube/tests/fakehttp.h"
 #include "media/tests/loglines.h"
 
 #include <QBuffer>

@@ -8,16 +8,16 @@
 // the player's script fails to load YouTube's API, which the input shows as
 // the network error.
 #include "comments/commentsarea.h"
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtubeoembed.h"
-#include "comments/youtube/youtubepage.h"
-#include "comments/youtube/youtubeplayerlink.h"
-#include "comments/youtube/youtubesource.h"
+#include "youtube/consent.h"
+#include "youtube/youtubeoembed.h"
+#include "youtube/youtubepage.h"
+#include "youtube/youtubeplayerlink.h"
+#include "comments/youtubesource.h"
 #include "engine/engine.h"
 #include "platform/web/webhost.h"
 #include "sources/sourcekinds.h"
 
-#include "comments/tests/fakehttp.h"
+#include "youtube/tests/fakehttp.h"
 #include "media/tests/loglines.h"
 #include "sources/tests/production.h"
 

@@ -7,8 +7,8 @@
 // file per test executable, after engine/tests/enginefixture.h.
 
 #include "comments/commentsarea.h"
-#include "comments/youtube/overlaystatus.h"
-#include "comments/youtube/youtubearea.h"
+#include "youtube/overlaystatus.h"
+#include "youtube/youtubearea.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
 

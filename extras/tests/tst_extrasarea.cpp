@@ -6,7 +6,7 @@
 // presets and the ids of system and application sound captures; and the
 // program's own files, which a caller on the network without the password
 // cannot add.
-#include "audio/deviceids.h"
+#include "audio/devices/deviceids.h"
 #include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"

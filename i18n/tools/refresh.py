@@ -54,7 +54,7 @@ SKIP_DIRS = {"build", "third_party", "tests", "bench", "fuzz", "docs", ".git"}
 
 # The built-in pages (and the code that writes page text) and the context
 # their server fills markers in.
-PAGES = [("control/web/*", "WebController"), ("call/pages/*", "CallHost")]
+PAGES = [("control/web/*", "WebController"), ("livepen/web/*", "WebController"), ("call/pages/*", "CallHost")]
 
 STRING = r'"(?:[^"\\\n]|\\.)*"'
 # A wrapper: a function of one text that returns its translation in a

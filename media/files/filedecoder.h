@@ -19,7 +19,7 @@
 // Threads: one decoder is used by one thread at a time; it keeps no state
 // shared with anything else.
 
-#include "audio/audioconverter.h"
+#include "audio/devices/audioconverter.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,7 @@
 // comes out at 48 kHz without a gap at block edges; samples of every format
 // are read by the same rules.
 #include "audio/audioring.h"
-#include "audio/channelfanout.h"
+#include "audio/devices/channelfanout.h"
 #include "media/capturehub.h"
 
 #include <QTest>

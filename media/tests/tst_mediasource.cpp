@@ -1,7 +1,7 @@
 // The source base: frames padded to the output aspect on their way to the
 // media cache, one mixer registration per source (a rebuilt source keeps the
 // input's sound), and the input's message.
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 #include "engine/tests/enginefixture.h"
 #include "media/mediasource.h"
 #include "render/mediacache.h"

@@ -2,7 +2,7 @@
 // states and format changes on a thread of their own: tally, picture
 // fitting, sound conversion into the input's ring, the input's messages and
 // the published NDI status.
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 #include "audio/audioring.h"
 #include "engine/tests/enginefixture.h"
 #include "media/receivedinput.h"

@@ -11,7 +11,7 @@
 // fit may run).
 
 #include "engine/model/news/newsbarsettings.h"
-#include "news/core/textfit.h"
+#include "news/core/text/textfit.h"
 
 #include <QList>
 #include <QString>

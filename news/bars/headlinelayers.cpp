@@ -12,8 +12,8 @@
 #include "news/bars/newsbar.h"
 #include "news/bars/weather.h"
 #include "news/core/newsgrid.h"
-#include "news/core/newstext.h"
-#include "news/core/textfit.h"
+#include "news/core/text/newstext.h"
+#include "news/core/text/textfit.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -14,9 +14,9 @@
 // fit may run).
 
 #include "engine/model/news/newsbaritems.h"
-#include "news/core/breakunits.h"
+#include "news/core/text/breakunits.h"
 #include "news/core/library/people.h"
-#include "news/core/textfit.h"
+#include "news/core/text/textfit.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -38,7 +38,7 @@
 #include "news/core/coordinator.h"
 #include "news/core/library/people.h"
 #include "news/core/newslook.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QDate>
 #include <QHash>

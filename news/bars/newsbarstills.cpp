@@ -4,7 +4,7 @@
 #include "news/bars/headlines.h"
 #include "news/bars/newsbar.h"
 #include "news/bars/newsbarrenderer.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -7,8 +7,8 @@
 #include "news/bars/weather.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/newstext.h"
-#include "news/core/textfit.h"
+#include "news/core/text/newstext.h"
+#include "news/core/text/textfit.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "news/core/coordinator.h"
 
 #include "engine/model/inputitem.h"
-#include "news/core/layoutmodel.h"
+#include "news/core/layout/layoutmodel.h"
 #include "news/core/newslook.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "news/core/coordinator.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -6,7 +6,7 @@
 #include "news/core/newsguides.h"
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/core/sourcelabel.h"
 #include "render/mediacache.h"
 

@@ -19,7 +19,7 @@
 #include "engine/scene.h"
 #include "news/core/coordinator.h"
 #include "news/core/sourcelabel.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QDate>
 #include <QHash>

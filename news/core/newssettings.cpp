@@ -2,7 +2,7 @@
 
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetdata.h"
-#include "news/core/layoutmodel.h"
+#include "news/core/layout/layoutmodel.h"
 #include "news/core/sourcelabel.h"
 #include "platform/files.h"
 

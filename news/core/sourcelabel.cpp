@@ -2,7 +2,7 @@
 
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "platform/textcut.h"
 
 #include <QCoreApplication>

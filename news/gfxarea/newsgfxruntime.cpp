@@ -4,7 +4,7 @@
 #include "news/bars/headlines.h"
 #include "news/bars/newsbar.h"
 #include "news/core/newssettings.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotemodel.h"
 
 #include <QLocale>

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/layouts/layoutedit.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/areacontext.h"
 #include "engine/model/inputitem.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/layouts/layoutruntime.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
-#include "news/core/layoutmodel.h"
+#include "news/core/layout/layoutmodel.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutedit.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/model/inputvideo.h"
 #include "news/backdrops/gfx.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/layouts/layoutruntime.h"
 
 #include <QCoreApplication>

@@ -11,9 +11,9 @@
 
 #include "engine/model/inputvideo.h"
 #include "engine/model/news/newsinput.h"
-#include "news/core/layoutmodel.h"
-#include "news/core/layoutpresets.h"
-#include "news/core/textmeasure.h"
+#include "news/core/layout/layoutmodel.h"
+#include "news/core/layout/layoutpresets.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QColor>
 #include <QHash>

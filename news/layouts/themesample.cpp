@@ -3,10 +3,10 @@
 #include "news/backdrops/gfx.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/core/sourcelabel.h"
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QDate>
 #include <QPainter>

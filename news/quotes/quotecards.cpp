@@ -1,8 +1,8 @@
 #include "news/quotes/quotecards.h"
 
 #include "news/core/sourcelabel.h"
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotemodel.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // and dated steps along a line, vertical on a narrow frame and horizontal
 // otherwise. Both shrink their type in fixed steps until the rows fit.
 
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotedataparts.h"
 #include "news/quotes/quotemodel.h"

@@ -3,8 +3,8 @@
 // badge, and an event's particulars as rows with icons chosen from their
 // labels.
 
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotedataparts.h"
 #include "news/quotes/quotemodel.h"

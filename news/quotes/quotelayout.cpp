@@ -1,7 +1,7 @@
 #include "news/quotes/quotelayout.h"
 
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotemodel.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "news/quotes/quotepictures.h"
 
 #include "news/backdrops/gfx.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/quotes/quoteink.h"
 #include "news/quotes/quoterenderer.h"
 

@@ -3,7 +3,7 @@
 #include "news/backdrops/backdroppaint.h"
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/graphicbackdrops.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/quotes/quoteink.h"
 #include "news/quotes/quotepictures.h"
 

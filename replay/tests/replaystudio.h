@@ -14,7 +14,7 @@
 #include "render/renderengine.h"
 #include "render/tests/fakecompositor.h"
 #include "replay/replayarea.h"
-#include "replay/replaystorage.h"
+#include "replay/recordings/replaystorage.h"
 
 #include <QTemporaryDir>
 

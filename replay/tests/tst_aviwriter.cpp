@@ -3,7 +3,7 @@
 // entries and offsets, sound without a sound stream, the size limit that
 // refuses chunks and removes the file, a file left unfinished, the suffix,
 // and a folder that cannot be written.
-#include "replay/aviwriter.h"
+#include "replay/recordings/aviwriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 // runs its block clock itself, so the taps are called on the test's thread.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
-#include "replay/replaycameraaudio.h"
+#include "replay/recordings/replaycameraaudio.h"
 
 #include <QDir>
 #include <QFile>

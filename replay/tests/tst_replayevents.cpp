@@ -4,7 +4,7 @@
 // copy and move between lists, delete (the pending mark-in ends) and
 // duplicate with AutoSort on and off.
 #include "replay/replayarea.h"
-#include "replay/replayfunctions.h"
+#include "replay/functions/replayfunctions.h"
 #include "replay/tests/replayeventrig.h"
 
 #include <QSignalSpy>

@@ -6,8 +6,8 @@
 // recordings, the MP4 encoder configuration and an MP4 file, refusals and a
 // second start, and the files a failure leaves.
 #include "media/encode/encodeconfig.h"
-#include "replay/replayexporter.h"
-#include "replay/replaystorage.h"
+#include "replay/recordings/replayexporter.h"
+#include "replay/recordings/replaystorage.h"
 
 #include <QDir>
 #include <QFile>

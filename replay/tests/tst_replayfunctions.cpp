@@ -5,7 +5,7 @@
 // selected event) with bodies of the test's own.
 #include "engine/tests/enginefixture.h"
 #include "replay/replayarea.h"
-#include "replay/replayfunctions.h"
+#include "replay/functions/replayfunctions.h"
 #include "replay/tests/replaynames.h"
 
 #include <QFileInfo>

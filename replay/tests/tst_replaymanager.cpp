@@ -3,11 +3,11 @@
 // recording operations and the range reported to the engine, Delete All
 // (its refusals and which files go), the disk estimates, the background
 // music (decoded, cut at its limit, cleared) and the multiview hand-over.
-#include "replay/replayexporter.h"
+#include "replay/recordings/replayexporter.h"
 #include "replay/replaymanager.h"
 #include "replay/replayplayer.h"
-#include "replay/replayreader.h"
-#include "replay/replayrecorder.h"
+#include "replay/recordings/replayreader.h"
+#include "replay/recordings/replayrecorder.h"
 #include "replay/tests/replaystudio.h"
 
 #include <QDateTime>

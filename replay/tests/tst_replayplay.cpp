@@ -6,7 +6,7 @@
 // EventOut, EventTags, PasteEvents and the property setter.
 #include "engine/model/replaytext.h"
 #include "replay/replayarea.h"
-#include "replay/replayfunctions.h"
+#include "replay/functions/replayfunctions.h"
 #include "replay/tests/replayeventrig.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 // outlines.
 #include "audio/audioring.h"
 #include "replay/replayplayer.h"
-#include "replay/replayreader.h"
+#include "replay/recordings/replayreader.h"
 #include "replay/tests/replaystudio.h"
 
 #include <QTest>

@@ -4,8 +4,8 @@
 // written (a half-written record, a 20-byte index), which numbers count,
 // sound by time (past the last record, lengths, silence), the file list and
 // its size, and the files it refuses to read.
-#include "replay/replayreader.h"
-#include "replay/replaystorage.h"
+#include "replay/recordings/replayreader.h"
+#include "replay/recordings/replaystorage.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -13,8 +13,8 @@
 #include "render/renderengine.h"
 #include "render/tests/fakecompositor.h"
 #include "replay/replayarea.h"
-#include "replay/replayreader.h"
-#include "replay/replayrecorder.h"
+#include "replay/recordings/replayreader.h"
+#include "replay/recordings/replayrecorder.h"
 
 #include <QDir>
 #include <QFile>

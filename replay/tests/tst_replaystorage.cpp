@@ -2,7 +2,7 @@
 // video writer (pictures, repeats, the index header and records, open
 // failures) and the sound writer (channel limits, where index records fall,
 // the WAV header while writing and after close), byte for byte.
-#include "replay/replaystorage.h"
+#include "replay/recordings/replaystorage.h"
 
 #include <QDir>
 #include <QFile>

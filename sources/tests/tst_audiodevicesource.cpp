@@ -3,7 +3,7 @@
 // unknown ids, an application that starts later, failed starts and their
 // retry, the silence hint, sound into the ring, no server), and the source
 // base's channel moves on a lease of a fake device.
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 #include "audio/audioring.h"
 #include "engine/tests/enginefixture.h"
 #include "media/capturehub.h"

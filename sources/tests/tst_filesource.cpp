@@ -4,7 +4,7 @@
 // that tone). The player is paced by a manual clock, so the test decides how
 // much of a file has played; it waits only for the player's thread to catch
 // up with the clock.
-#include "audio/audiomixer.h"
+#include "audio/mixer/audiomixer.h"
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "media/files/filedecoder.h"

@@ -1,7 +1,7 @@
 #include "ui/ai/aiaudioinputpage.h"
 
 #include "audio/aiaudioconfig.h"
-#include "audio/mixerparams.h"
+#include "audio/mixer/mixerparams.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "media/capturehub.h"

@@ -23,7 +23,7 @@
 // Threads: GUI thread only.
 
 #include "ai/aiwindows.h"
-#include "audio/mixerparams.h"
+#include "audio/mixer/mixerparams.h"
 #include "ui/kit/windowservices.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "ui/audio/audiomixerpanel.h"
 
 #include "ai/aiwindows.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "ui/audio/audiowindow.h"
 
 #include "engine/engine.h"

@@ -1,7 +1,7 @@
 #include "ui/audio/audiomixerpanel.h"
 
 #include "ai/aiwindows.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiobuses.h"
 #include "ui/kit/panelcontext.h"

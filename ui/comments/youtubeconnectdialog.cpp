@@ -1,10 +1,10 @@
 #include "ui/comments/youtubeconnectdialog.h"
 
 #include "comments/commentservice.h"
-#include "comments/youtube/consent.h"
-#include "comments/youtube/termspanels.h"
-#include "comments/youtube/youtubeapi.h"
-#include "comments/youtube/youtubeauth.h"
+#include "youtube/consent.h"
+#include "youtube/termspanels.h"
+#include "youtube/youtubeapi.h"
+#include "youtube/youtubeauth.h"
 #include "ui/comments/commentui.h"
 #include "ui/kit/serviceregistry.h"
 

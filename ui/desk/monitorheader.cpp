@@ -4,7 +4,7 @@
 #include "ui/desk/monitorview.h"
 
 #include "api/statexml.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/overlaystatus.h"

@@ -58,7 +58,7 @@
 // with copies of its own (the source picture, the target, its drawing) and
 // is handed back to the GUI thread; a monitor gone by then drops it.
 
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "render/compositor.h"
 #include "ui/desk/playbackbar.h"
 #include "ui/kit/windowservices.h"

@@ -1,7 +1,7 @@
 #include "ui/desk/overlayhints.h"
 
 #include "api/statexml.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/overlaystatus.h"

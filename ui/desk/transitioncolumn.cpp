@@ -1,6 +1,6 @@
 #include "ui/desk/transitioncolumn.h"
 
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "render/renderengine.h"

@@ -5,7 +5,7 @@
 #include "audio/aiaudioconfig.h"
 #include "call/callwindows.h"
 #include "comments/commentwindows.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/effects.h"

@@ -1,7 +1,7 @@
 #include "ui/inputtabs/layerstab.h"
 
 #include "engine/engine.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "platform/files.h"
 #include "ui/inputtabs/layerdesigner.h"
 #include "ui/kit/inputkeydrag.h"

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "news/core/newsarea.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/core/sourcelabel.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/maskdesigner.h"

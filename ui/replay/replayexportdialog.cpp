@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/replaytext.h"
-#include "replay/replayexporter.h"
+#include "replay/recordings/replayexporter.h"
 #include "replay/replaymanager.h"
 #include "ui/kit/callfunction.h"
 #include "ui/replay/replaysessionform.h"

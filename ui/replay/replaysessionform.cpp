@@ -4,7 +4,7 @@
 #include "engine/model/effects.h"
 #include "engine/model/replaytext.h"
 #include "replay/replaymanager.h"
-#include "replay/replayreader.h"
+#include "replay/recordings/replayreader.h"
 #include "replay/sessionfile.h"
 #include "ui/kit/parts/addinputparts.h"
 #include "ui/kit/callfunction.h"

@@ -1,6 +1,6 @@
 // The tile badge and tooltip of a YouTube input (youtubeui.h).
-#include "comments/youtube/youtubearea.h"
-#include "comments/youtube/youtubelink.h"
+#include "youtube/youtubearea.h"
+#include "youtube/youtubelink.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/theme/theme.h"

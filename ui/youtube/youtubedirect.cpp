@@ -2,8 +2,8 @@
 // input menu (youtubeui.h, youtubedirect.h).
 #include "ui/youtube/youtubedirect.h"
 
-#include "comments/youtube/youtubearea.h"
-#include "comments/youtube/youtubelink.h"
+#include "youtube/youtubearea.h"
+#include "youtube/youtubelink.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"

@@ -1,6 +1,6 @@
 #include "ui/youtube/youtubeformparts.h"
 
-#include "comments/youtube/youtubelink.h"
+#include "youtube/youtubelink.h"
 #include "engine/model/inputitem.h"
 #include "engine/settings/settings.h"
 

@@ -1,7 +1,7 @@
 // The "그래픽과 함께 쓰기" dialog (youtubeui.h, youtubegraphics.h).
 #include "ui/youtube/youtubegraphics.h"
 
-#include "comments/youtube/youtuberules.h"
+#include "youtube/youtuberules.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"

@@ -1,8 +1,8 @@
 #include "ui/youtube/youtubelistform.h"
 
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtubelink.h"
-#include "comments/youtube/youtubeoembed.h"
+#include "youtube/consent.h"
+#include "youtube/youtubelink.h"
+#include "youtube/youtubeoembed.h"
 #include "engine/model/inputitem.h"
 #include "ui/youtube/youtubeterms.h"
 

@@ -1,7 +1,7 @@
 #include "ui/youtube/youtubeterms.h"
 
-#include "comments/youtube/consent.h"
-#include "comments/youtube/termspanels.h"
+#include "youtube/consent.h"
+#include "youtube/termspanels.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "ui/youtube/youtubeui.h"
 
-#include "comments/youtube/youtubearea.h"
-#include "comments/youtube/youtubelink.h"
-#include "comments/youtube/youtubeplayerlink.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubearea.h"
+#include "youtube/youtubelink.h"
+#include "youtube/youtubeplayerlink.h"
+#include "youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"

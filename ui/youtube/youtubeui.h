@@ -18,7 +18,7 @@
 // Threads: GUI thread only (the status sink and the notice-shown flag are
 // plain statics).
 
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "ui/kit/windowservices.h"
 
 #include <QRect>

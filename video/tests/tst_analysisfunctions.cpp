@@ -4,7 +4,7 @@
 // set, the order in which value and input are read, the messages for a
 // missing or transparent picture, nothing changed on failure).
 #include "engine/tests/enginefixture.h"
-#include "video/pictureanalysis.h"
+#include "video/functions/pictureanalysis.h"
 #include "video/videoarea.h"
 
 #include <QPainter>

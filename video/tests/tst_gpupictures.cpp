@@ -3,8 +3,8 @@
 // draw budget of a frame, freeing, virtual inputs, layer depth, and the files
 // of LUT and mask effects. The pictures themselves are compared with the CPU
 // path's under a display (render/tests/tst_gpulooks.cpp).
-#include "video/gpupictures.h"
-#include "video/gpustage.h"
+#include "video/gpu/gpupictures.h"
+#include "video/gpu/gpustage.h"
 #include "video/lut.h"
 #include "video/tests/lutfiles.h"
 

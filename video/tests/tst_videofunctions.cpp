@@ -9,7 +9,7 @@
 #include "video/tests/fakeframesource.h"
 #include "video/tests/videocalls.h"
 #include "video/videoarea.h"
-#include "video/videofunctions.h"
+#include "video/functions/videofunctions.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

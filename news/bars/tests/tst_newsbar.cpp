@@ -15,7 +15,7 @@
 #include "news/bars/tickerlines.h"
 #include "news/bars/weather.h"
 #include "news/core/newslook.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

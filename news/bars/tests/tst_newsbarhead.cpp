@@ -12,7 +12,7 @@
 #include "news/bars/tests/newsbarframes.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QImage>
 #include <QPainter>

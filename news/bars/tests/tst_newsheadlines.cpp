@@ -3,7 +3,7 @@
 // (balancing, the speaker kept together), new ids, the line syntax both
 // ways, the JSON of one headline and the headline list file.
 #include "news/bars/headlines.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

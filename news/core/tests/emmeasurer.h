@@ -2,7 +2,7 @@
 // A text measurer for news tests: every UTF-16 code unit, white space
 // included, is one em (the pixel size) wide, so widths are easy sums.
 
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 namespace tolv::news::test {
 

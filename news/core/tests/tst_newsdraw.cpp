@@ -7,9 +7,9 @@
 #include "news/core/newsgrid.h"
 #include "news/core/newsguides.h"
 #include "news/core/newslook.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/core/sourcelabel.h"
-#include "news/core/textfit.h"
+#include "news/core/text/textfit.h"
 
 #include <QFontMetricsF>
 #include <QImage>

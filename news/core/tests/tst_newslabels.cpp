@@ -6,7 +6,7 @@
 #include "i18n/languages.h"
 #include "news/core/sourcelabel.h"
 #include "news/core/tests/emmeasurer.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QJsonArray>
 #include <QTest>

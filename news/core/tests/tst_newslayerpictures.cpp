@@ -9,7 +9,7 @@
 #include "news/core/newslayerpictures.h"
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/core/sourcelabel.h"
 #include "news/core/tests/newsareas.h"
 #include "render/cpucompositor.h"

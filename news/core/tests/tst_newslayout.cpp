@@ -5,9 +5,9 @@
 // the claims of a layout input.
 #include "engine/model/inputitem.h"
 #include "i18n/fonts.h"
-#include "news/core/layoutmodel.h"
-#include "news/core/layoutpresets.h"
-#include "news/core/textmeasure.h"
+#include "news/core/layout/layoutmodel.h"
+#include "news/core/layout/layoutpresets.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // measurer made then measures with the model, exactly, and the built-in
 // faces are not touched.
 #include "news/core/newsgrid.h"
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QGuiApplication>
 #include <QTest>

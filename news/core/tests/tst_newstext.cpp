@@ -4,11 +4,11 @@
 // steps, the greedy and the balanced breakers with the tail minimum, the
 // squeeze, overflow, the height limit, breakLines per paragraph, the fit
 // cache's key and flush).
-#include "news/core/breakunits.h"
+#include "news/core/text/breakunits.h"
 #include "news/core/newsgrid.h"
 #include "news/core/tests/emmeasurer.h"
-#include "news/core/textfit.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textfit.h"
+#include "news/core/text/textmeasure.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // elements each card places by its own rules (measured with the model
 // measurer); pages and steps of the item cards; and the cards' state over
 // the HTTP API on loopback.
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quotesamples.h"

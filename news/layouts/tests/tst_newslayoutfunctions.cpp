@@ -9,7 +9,7 @@
 #include "engine/areacontext.h"
 #include "engine/tests/enginefixture.h"
 #include "i18n/fonts.h"
-#include "news/core/layoutmodel.h"
+#include "news/core/layout/layoutmodel.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutarea.h"
 #include "render/cpucompositor.h"

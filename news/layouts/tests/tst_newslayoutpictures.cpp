@@ -1,7 +1,7 @@
 // The layout pictures on their pixels: backgrounds and dividers, the name
 // tags and their reveal, the size guides, the preset thumbnail; and the
 // sample picture and the theme sample of the news setup windows.
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/core/newsgrid.h"
 #include "news/core/newslook.h"
 #include "news/layouts/layoutpictures.h"

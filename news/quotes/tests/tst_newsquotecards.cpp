@@ -3,7 +3,7 @@
 // model measurer (Hangul syllables 0.965 em); the line limits of the
 // full-size cards; the speech cards' shared rules and the one step of a card
 // without steps of its own.
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotemodel.h"
 

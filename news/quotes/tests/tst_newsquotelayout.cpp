@@ -5,7 +5,7 @@
 // post lines; people and outlet resolution; pull-out boxes.
 #include "news/core/library/tests/newspictures.h"
 #include "news/core/tests/emmeasurer.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotelayout.h"
 #include "news/quotes/quotepages.h"
 

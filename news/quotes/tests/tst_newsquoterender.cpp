@@ -6,7 +6,7 @@
 #include "news/backdrops/backdrops.h"
 #include "news/backdrops/gfx.h"
 #include "news/backdrops/graphicbackdrops.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/quotes/quoteink.h"
 #include "news/quotes/quotepictures.h"
 #include "news/quotes/quoterenderer.h"

@@ -2,7 +2,7 @@
 // without rows show the base story; highlights cover their phrases; the
 // bars sample's values) and the starters of new articles, read through
 // newQuoteItem as a new card's article.
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotejson.h"
 #include "news/quotes/quotemodel.h"

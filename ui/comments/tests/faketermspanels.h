@@ -3,8 +3,8 @@
 // panel belongs to the YouTube windows, which these tests do not link): a
 // panel of one box that writes the stored consent record and follows it,
 // calling the window back with the state on every change of the record.
-#include "comments/youtube/consent.h"
-#include "comments/youtube/termspanels.h"
+#include "youtube/consent.h"
+#include "youtube/termspanels.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

@@ -9,7 +9,7 @@
 //
 // Threads: GUI thread only.
 
-#include "comments/youtube/overlaystatus.h"
+#include "youtube/overlaystatus.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"

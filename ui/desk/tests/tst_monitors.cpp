@@ -7,7 +7,7 @@
 // the overlay menu; the safe-area guides and the picture mark; the overlay
 // hints. Overlay statuses the stand-in does not compute are given through
 // the overlay status area.
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/engine.h"
 #include "ui/desk/monitorview.h"
 #include "ui/desk/overlayhints.h"

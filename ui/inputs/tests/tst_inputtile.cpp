@@ -5,7 +5,7 @@
 #include "ai/aiwindows.h"
 #include "call/callwindows.h"
 #include "comments/commentwindows.h"
-#include "comments/youtube/youtubewindows.h"
+#include "youtube/youtubewindows.h"
 #include "engine/engine.h"
 #include "graphics/graphicwindows.h"
 #include "i18n/fonts.h"

@@ -6,7 +6,7 @@
 // grid's rebuild, the page height; the overlay's picking, moves, resizes and
 // picture; the dialog's groups, sources and buttons.
 #include "engine/engine.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "ui/inputtabs/copyfromdialog.h"
 #include "ui/inputtabs/layerdesigner.h"
 #include "ui/inputtabs/layerstab.h"

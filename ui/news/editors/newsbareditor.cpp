@@ -6,7 +6,7 @@
 #include "news/bars/headlines.h"
 #include "news/bars/newsbar.h"
 #include "news/core/newsarea.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"

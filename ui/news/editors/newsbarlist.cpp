@@ -10,7 +10,7 @@
 #include "news/bars/newsbarjson.h"
 #include "news/bars/newsbarstills.h"
 #include "news/core/newsarea.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/gfxarea/newsgfxarea.h"
 #include "news/gfxarea/newsgfxruntime.h"
 #include "news/layouts/themesample.h"

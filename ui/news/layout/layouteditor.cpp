@@ -1,7 +1,7 @@
 #include "ui/news/layout/layouteditor.h"
 
 #include "engine/engine.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutpictures.h"
 #include "ui/kit/callfunction.h"

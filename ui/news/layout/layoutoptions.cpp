@@ -1,7 +1,7 @@
 #include "ui/news/layout/layoutoptions.h"
 
 #include "engine/engine.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/core/newsarea.h"
 #include "ui/kit/callfunction.h"
 #include "ui/news/layout/layoutui.h"

@@ -1,7 +1,7 @@
 #include "ui/news/layout/layoutui.h"
 
 #include "engine/engine.h"
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/core/newswindows.h"
 #include "news/layouts/layoutarea.h"
 #include "ui/kit/callfunction.h"

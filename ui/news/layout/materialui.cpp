@@ -1,7 +1,7 @@
 #include "ui/news/layout/materialui.h"
 
 #include "engine/engine.h"
-#include "news/core/layoutmodel.h"
+#include "news/core/layout/layoutmodel.h"
 #include "news/core/sourcelabel.h"
 #include "platform/textcut.h"
 #include "ui/kit/callfunction.h"

@@ -2,7 +2,7 @@
 
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "news/quotes/quotecards.h"
 #include "news/quotes/quotemodel.h"
 #include "news/quotes/quoterenderer.h"

@@ -15,7 +15,7 @@
 #include "ui/news/editorframe.h"
 #include "news/bars/barstyles.h"
 #include "news/bars/newsbar.h"
-#include "news/core/textmeasure.h"
+#include "news/core/text/textmeasure.h"
 #include "platform/files.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/livenewspanel.h"

@@ -5,7 +5,7 @@
 // panel, and the box map's geometry, labels, selection and drops. What the
 // windows send is read from the engine's executed calls of the operator;
 // what they show is read back after the engine changed.
-#include "news/core/layoutpresets.h"
+#include "news/core/layout/layoutpresets.h"
 #include "news/core/newsarea.h"
 #include "news/layouts/layoutarea.h"
 #include "ui/kit/inputkeydrag.h"

@@ -6,7 +6,7 @@
 #include "engine/tests/enginefixture.h"
 #include "i18n/fonts.h"
 #include "news/core/newsarea.h"
-#include "news/core/newstext.h"
+#include "news/core/text/newstext.h"
 #include "news/core/sourcelabel.h"
 #include "news/core/tests/newsareas.h"
 #include "ui/news/maskdesigner.h"

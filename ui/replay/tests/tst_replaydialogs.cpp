@@ -4,7 +4,7 @@
 // dialog (its counts, the settings it stores, its refusals, progress and
 // cancel with a replay manager exporting for real).
 #include "engine/model/replaytext.h"
-#include "replay/replayexporter.h"
+#include "replay/recordings/replayexporter.h"
 #include "replay/replaymanager.h"
 #include "replay/tests/replaystudio.h"
 #include "ui/kit/panelcontext.h"

@@ -3,7 +3,7 @@
 // recent folder list, setConfig and config, apply and its refusals, the
 // bars, Delete All and the storage dialog, and the refused "|" folders.
 #include "engine/model/replaytext.h"
-#include "replay/replayreader.h"
+#include "replay/recordings/replayreader.h"
 #include "replay/sessionfile.h"
 #include "replay/tests/replaystudio.h"
 #include "ui/replay/replaysessionform.h"

@@ -4,7 +4,7 @@
 // consent question, the quick menu's entries, the
 // colour quick add, the picker from the footer, the search prompt and the
 // not-built notice.
-#include "comments/youtube/consent.h"
+#include "youtube/consent.h"
 #include "engine/engine.h"
 #include "media/tests/fakecameras.h"
 #include "sources/tests/testmedia.h"

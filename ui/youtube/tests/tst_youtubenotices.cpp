@@ -3,8 +3,8 @@
 // tips, the one-time notice, the link values, the paste's refusals and its
 // consent gate, the sound rule for a player shown as a layer, and the
 // badge's forms, layout, painting and tooltip.
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtubelink.h"
+#include "youtube/consent.h"
+#include "youtube/youtubelink.h"
 #include "ui/youtube/tests/youtuberig.h"
 #include "ui/youtube/youtubeui.h"
 

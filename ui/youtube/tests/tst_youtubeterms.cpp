@@ -5,8 +5,8 @@
 // either colour, the consent dialog's answers, and the panel the other
 // window folders make through the window service.
 #include "comments/tests/chatrig.h"
-#include "comments/youtube/consent.h"
-#include "comments/youtube/termspanels.h"
+#include "youtube/consent.h"
+#include "youtube/termspanels.h"
 #include "ui/youtube/youtubeterms.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // dialog's follow-ups, the direct control window (one per input, refusal
 // on air, a refused call marking only its own window, the engine ending
 // direct control, closing, the input removed) and the input menu.
-#include "comments/youtube/consent.h"
-#include "comments/youtube/youtuberules.h"
+#include "youtube/consent.h"
+#include "youtube/youtuberules.h"
 #include "ui/youtube/tests/youtuberig.h"
 #include "ui/youtube/youtubedirect.h"
 #include "ui/youtube/youtubeform.h"

@@ -3,8 +3,8 @@
 // YouTube inputs), the YouTube area and the overlay status, for the YouTube window tests: adds YouTube inputs, sets their
 // player status and gives a bus a fixed overlay status.
 #include "comments/commentsarea.h"
-#include "comments/youtube/overlaystatus.h"
-#include "comments/youtube/youtubearea.h"
+#include "youtube/overlaystatus.h"
+#include "youtube/youtubearea.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
