@@ -18,10 +18,9 @@ holds docs/architecture.md to the build:
   the folders of that list in the root CMakeLists.txt, in its order;
 - its link lines "- `from` -> `to`, `to`: why" name every link of a core or
   feature library to another folder's library, and no other: a library is
-  named by the folder its sources lie in (`comments/youtube` for the library
-  comments/CMakeLists.txt builds from comments/youtube/), and libraries
-  without sources of their own in the tree (compiled resources) are left
-  out. Libraries the build does not make (-DZEVO_ONLY) are not compared.
+  named by the folder its sources lie in (the folder that holds them all,
+  whichever CMakeLists.txt builds it), and libraries without sources of
+  their own in the tree (compiled resources) are left out. Libraries the build does not make (-DZEVO_ONLY) are not compared.
 
 Words are what white space separates. Run by CTest as the test "readmes".
 """

@@ -62,7 +62,7 @@ struct Scene {
     QHash<QUuid, InputLook> looks;  // read by the picture stages, not by compose
     QList<SceneMix> mixes;
     QHash<QUuid, QList<SceneLayer>> mixLayers;  // each Mix input's own layers
-    // Filled by the YouTube player rules (comments/youtube/youtuberules.h):
+    // Filled by the YouTube player rules (youtube/youtuberules.h):
     // the overlay channels they removed, each once, ascending, and the
     // YouTube inputs those channels would have covered, each once, in the
     // order found.

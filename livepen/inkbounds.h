@@ -1,7 +1,7 @@
 #pragma once
 // tolv::livepen::InkBounds: drawing that comes from outside the program is
 // bounded to what a hand draws, where it enters: the strokes of the live
-// pen pages (control/web/livepenweb.h) and those an untrusted caller gives
+// pen pages (livepen/web/livepenweb.h) and those an untrusted caller gives
 // LivePenDraw, under one pace. Points are paced per peer address (2,000 a
 // second, a burst of up to 4,000 after a pause, on the engine clock) and
 // for every peer together (8,000 a second); a stroke holds at most 10,000

@@ -2,7 +2,7 @@
 // tolv::media::AudioCaptureHub: every audio input device opened at most once
 // and shared. An input takes a lease on a device naming the device channels
 // it wants (tolv::DeviceChannels: one channel, or a pair); the device's
-// fan-out (audio/channelfanout.h) writes that pick as stereo into the
+// fan-out (audio/devices/channelfanout.h) writes that pick as stereo into the
 // input's audio ring. The first lease opens the device on a capture thread
 // of its own ("ZEVO audio capture", time-critical priority), the last one to
 // go closes it; a later lease opens it again.

@@ -7,7 +7,7 @@
 // seen. The monitors, the overlay hints and the YouTube windows read it for
 // each bus through tolv::overlayStatus (engine/area.h) and refresh on
 // Engine::overlayStatusChanged; the comments area keeps it
-// (comments/youtube/overlaystatus.h).
+// (youtube/overlaystatus.h).
 //
 // Threads: a plain value.
 

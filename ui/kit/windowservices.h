@@ -8,7 +8,7 @@
 // folder's tests, a start-up without that folder). The engine knows the
 // services it does not own the same way (engine/services.h). What a
 // feature's windows offer is declared in that feature's library instead
-// (call/callwindows.h, comments/youtube/youtubewindows.h, ...), and the
+// (call/callwindows.h, youtube/youtubewindows.h, ...), and the
 // kit names none of it.
 //
 // Threads: GUI thread only.

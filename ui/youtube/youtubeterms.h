@@ -1,13 +1,13 @@
 #pragma once
 // tolv::ui::YouTubeTermsPanel: the three policy links and the one consent
 // box that every YouTube page and dialog carries. The box shows the stored
-// consent record (comments/youtube/consent.h) and writes it the moment the
+// consent record (youtube/consent.h) and writes it the moment the
 // operator ticks or unticks it; every panel of every window follows the
 // record through its notifier, and announces the state with changed().
 // ensureYouTubeConsent is the gate that a YouTube input created by a drop
 // or a paste passes: true at once with consent, else it asks in a small
 // dialog. Other window folders make the panel through the window service
-// youtubeconsent::TermsPanels (comments/youtube/termspanels.h), which
+// youtubeconsent::TermsPanels (youtube/termspanels.h), which
 // youtubeui::termsPanels implements.
 //
 // Threads: GUI thread only.

@@ -88,7 +88,7 @@ public:
     bool isReady() const;
 
     struct Impl;
-    // The inside (video/gpustage.h), for tests that read the recorded passes.
+    // The inside (video/gpu/gpustage.h), for tests that read the recorded passes.
     Impl& impl() { return *d_; }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Text fitting and line breaking of news texts: the break units of a text
-// (news/core/breakunits.h) are measured with a TextMeasurer and either broken into
+// (news/core/text/breakunits.h) are measured with a TextMeasurer and either broken into
 // lines at one size (breakLines) or fitted into a box by a search over sizes
 // and line counts (fit), with balanced lines that end no paragraph on a
 // stray syllable and, as a last resort, a slight horizontal squeeze. Every
