@@ -15,11 +15,16 @@
 // size of the title's picture), a file is decoded no larger than that box
 // asks for, and decoded again, larger, when a later look-up draws it larger
 // (never larger than the file's own picture). The decoded pictures share
-// one budget of memory (kPictureBudgetBytes; the least recently looked up
-// go first), and those no title source holds (holdPictures) a smaller one
-// (kLetGoBudgetBytes): once the last title that showed a picture goes, its
-// memory goes too (but for that small share), and is given back to the
-// system.
+// one budget of memory (kPictureBudgetBytes). Those a title source holds
+// (holdPictures) are never dropped for others: when all of them, each at
+// the size it is drawn, would take more than what the budget leaves beside
+// those let go, every one of them is kept smaller by the same factor (a
+// step of 2^-1/4 a side at a time, scaled down from the picture held, no
+// file read again), and larger again once enough of them went. Those no
+// title source holds fit a smaller budget (kLetGoBudgetBytes) and number
+// (64 local, 400 downloaded), the least recently looked up going first:
+// once the last title that showed a picture goes, its memory goes too (but
+// for that small share), and is given back to the system.
 //
 // Local files are decoded on a worker thread of the store, never inside a
 // render, one after another in the order they were asked for: a lookup that
@@ -29,7 +34,8 @@
 // than it is kept (a large one is scaled while it is read), and a picture
 // of more than news::kMaxPicturePixels pixels is none; at most 8 files wait
 // for the decoder, a lookup beyond them schedules nothing and is made again
-// when a decoded picture makes its title draw again.
+// when its title draws again, which pictureStamps makes it do whenever a
+// picture comes.
 //
 // Threads: every function may be called from any thread; the store's tables
 // sit under one mutex, the generation is an atomic counter raised after the
@@ -85,8 +91,17 @@ bool pictureComing(const QString& source, const PictureUse& use = {});
 void holdPictures(const void* holder, const QStringList& sources);
 // The bytes of the decoded pictures held (tests, benchmarks).
 qint64 pictureBytes();
-// The files waiting for the decoder or being decoded (tests).
+// The files waiting for the decoder or being decoded, and the held pictures
+// waiting to be made smaller (tests).
 int picturesDecoding();
+// The files decoded so far (tests, benchmarks).
+quint64 picturesDecoded();
+// One number per source that moves whenever that source's picture changes
+// (decoded, downloaded, dropped; not when it is only kept smaller), and,
+// while a look-up of it found no room at the decoder, whenever any picture
+// comes: a title draws again when these moved, not for other titles'
+// pictures.
+QList<quint64> pictureStamps(const QStringList& sources);
 // Stores a downloaded picture for a URL (a null one draws as the
 // placeholder); the URL's requests are settled. Raises the generation.
 void setRemoteImage(const QString& url, const QImage& picture);

@@ -116,11 +116,12 @@ void TitleSource::update(const InputItem& item)
 
     const QDateTime wallClock = wallClock_ ? wallClock_() : QDateTime::currentDateTime();
     const int interval = titlerender::refreshInterval(*tpl, data);
-    const qint64 generation = titlerender::remoteImageGeneration();
+    // The pictures it showed changed (not others'): drawn again.
+    const QList<quint64> stamps = titlerender::pictureStamps(heldPictures_);
     bool force = !(rendered_ && data.revision == lastRevision_ && interval != 0);
-    if (!force && generation != lastGeneration_)
+    if (!force && stamps != lastStamps_)
         force = true;
-    lastGeneration_ = generation;
+    lastStamps_ = stamps;
 
     if (interval >= 1) {
         const qint64 slot = wallClock.toMSecsSinceEpoch() / interval;
@@ -177,6 +178,8 @@ void TitleSource::update(const InputItem& item)
         }
     }
     titlerender::holdPictures(this, pictures);
+    heldPictures_ = pictures;
+    lastStamps_ = titlerender::pictureStamps(pictures);
     QMutexLocker lock(&work_->mutex);
     work_->next = std::move(ask);
     if (!work_->drawing) {

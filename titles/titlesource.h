@@ -2,8 +2,9 @@
 // tolv::media::TitleSource: renders a title input's template with its
 // current field values into the media cache, deciding at every frame tick
 // whether a new picture is needed: on the first tick, on a new title
-// revision, on a new remote picture generation, on every tick while the
-// title animates (refresh interval 0), and once per period of its clocks
+// revision, when a picture it shows changed (the picture store's stamps of
+// its pictures: another title's picture draws nothing here), on every tick
+// while the title animates (refresh interval 0), and once per period of its clocks
 // (the wall clock's ms since the epoch divided by the interval). While the
 // title's rendering is paused the last picture stays, once there is one. A
 // template that cannot be found is reported once as the input's message.
@@ -70,7 +71,6 @@ private:
 
     double frameRate_ = 59.94;
     quint64 lastRevision_ = 0;
-    qint64 lastGeneration_ = 0;
     qint64 lastSlot_ = -1;
     bool rendered_ = false;
     bool errorReported_ = false;
@@ -79,6 +79,10 @@ private:
     Renderer renderer_;
     // The picture each picture field was last drawn with, by field name.
     QHash<QString, QString> shownPictures_;
+    // The pictures the last render drew (held in the store), and their
+    // stamps then: a new stamp draws the title again.
+    QStringList heldPictures_;
+    QList<quint64> lastStamps_;
     std::shared_ptr<Renders> work_;
 };
 

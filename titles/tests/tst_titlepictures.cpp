@@ -127,6 +127,8 @@ private slots:
     void localFiles();
     void hugePicturesAreDecodedSmallOrNotAtAll();
     void fewFilesWaitForTheDecoder();
+    void turnedPhotosSettle_data();
+    void turnedPhotosSettle();
     void localLimit();
     void remoteLimit();
     void picturesShareBudgets();
@@ -278,21 +280,81 @@ void TitlePicturesTest::fewFilesWaitForTheDecoder()
     }, 30000));
 }
 
+void TitlePicturesTest::turnedPhotosSettle_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("kept");
+    // 400 x 200 as stored, drawn into a box of 50 x 50.
+    QTest::newRow("as stored") << 1 << QSize(50, 25);
+    QTest::newRow("a quarter clockwise") << 6 << QSize(25, 50);
+    QTest::newRow("a quarter counter-clockwise") << 8 << QSize(25, 50);
+}
+
+// A photo its file says to turn (as phones store them) is kept at the size
+// it shows at, the right way up, and once decoded serves every look-up.
+void TitlePicturesTest::turnedPhotosSettle()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, kept);
+    QTemporaryDir dir;
+    QImage stored = filled(QSize(400, 200), Qt::blue);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    const QString path = dir.filePath(QStringLiteral("phone.jpg"));
+    QVERIFY(write(path, news::test::jpegWithOrientation(stored, orientation)));
+    const PictureUse use{QSize(50, 50), false};
+    const quint64 before = picturesDecoded();
+    QVERIFY(pictureComing(path, use));
+    QVERIFY(QTest::qWaitFor([&] { return !pictureComing(path, use); }, 30000));
+    const QImage picture = cachedImage(path, use);
+    QCOMPARE(picture.size(), kept);
+    // The stored top left quarter, red, where the turn puts it.
+    const QPoint red = orientation == 6 ? QPoint(kept.width() * 3 / 4, kept.height() / 4)
+                       : orientation == 8 ? QPoint(kept.width() / 4, kept.height() * 3 / 4)
+                                          : QPoint(kept.width() / 4, kept.height() / 4);
+    QVERIFY(qRed(picture.pixel(red)) > 180 && qBlue(picture.pixel(red)) < 80);
+    for (int i = 0; i < 50; ++i) {
+        QVERIFY(!pictureComing(path, use));
+        QCOMPARE(cachedImage(path, use).size(), kept);
+    }
+    QCOMPARE(picturesDecoded() - before, quint64(1));
+}
+
 void TitlePicturesTest::localLimit()
 {
     QTemporaryDir dir;
     QStringList paths;
-    for (int i = 0; i < 66; ++i) {
+    for (int i = 0; i < 150; ++i) {
         paths << dir.filePath(QStringLiteral("p%1.png").arg(i));
         QVERIFY(filled(QSize(2, 2), QColor(i, 0, 0)).save(paths.last()));
     }
-    // Fill the local pictures to 65.
-    for (int i = 0; localPictureCount() < 65; ++i)
+    // Nobody holds them: at most 64 stay, the least recently looked up
+    // going first, one at a time.
+    for (int i = 0; i < 70; ++i)
         QVERIFY(!decoded(paths[i]).isNull());
-    QCOMPARE(localPictureCount(), 65);
-    // The next new file empties them first.
-    QVERIFY(!decoded(paths[65]).isNull());
-    QCOMPARE(localPictureCount(), 1);
+    QCOMPARE(localPictureCount(), 64);
+    for (int i = 6; i < 70; ++i)
+        QVERIFY(!cachedImage(paths[i]).isNull()); // held still: nothing is scheduled
+    QCOMPARE(picturesDecoding(), 0);
+    QVERIFY(cachedImage(paths[0]).isNull());
+    QVERIFY(!decoded(paths[0]).isNull()); // let go, so decoded again
+    QCOMPARE(localPictureCount(), 64);
+    // Those a title holds stay however many they are, beside 64 let go.
+    int holder = 0;
+    const QStringList shown = paths.mid(70);
+    holdPictures(&holder, shown);
+    const quint64 before = picturesDecoded();
+    for (const QString& path : shown)
+        QVERIFY(!decoded(path).isNull());
+    QCOMPARE(picturesDecoded() - before, quint64(shown.size()));
+    QCOMPARE(localPictureCount(), 64 + shown.size());
+    for (const QString& path : shown)
+        QVERIFY(!cachedImage(path).isNull());
+    QCOMPARE(picturesDecoded() - before, quint64(shown.size()));
+    holdPictures(&holder, {});
+    QCOMPARE(localPictureCount(), 64);
 }
 
 void TitlePicturesTest::remoteLimit()
@@ -306,8 +368,8 @@ void TitlePicturesTest::remoteLimit()
 }
 
 // The decoded pictures share one budget, those no title holds a smaller
-// one: the least recently looked up go first, and a holder that lets go
-// gives its pictures back.
+// one: of those the least recently looked up go first, those held are all
+// kept smaller alike, and a holder that lets go gives its pictures back.
 void TitlePicturesTest::picturesShareBudgets()
 {
     QTemporaryDir dir;
@@ -338,15 +400,30 @@ void TitlePicturesTest::picturesShareBudgets()
         QVERIFY(!cachedImage(path).isNull());
     holdPictures(&holder, {});
     QVERIFY(pictureBytes() <= kLetGoBudgetBytes);
-    // Held or not, all of them fit one budget: the oldest held goes first.
+    // More held than the budget has room for: every one of them stays,
+    // all kept smaller alike, none decoded again, at once or later.
     const int most = int(kPictureBudgetBytes / each);
-    const QStringList many = files(QStringLiteral("many"), most + 1);
+    const QStringList many = files(QStringLiteral("many"), most + 4);
     holdPictures(&holder, many);
+    const quint64 before = picturesDecoded();
     for (const QString& path : many)
         QVERIFY(!tried(path).isNull());
+    QTRY_COMPARE(picturesDecoding(), 0);
     QVERIFY(pictureBytes() <= kPictureBudgetBytes);
-    QVERIFY(pictureBytes() >= (most - 1) * each);
-    QVERIFY(cachedImage(many[0]).isNull());
+    QVERIFY(pictureBytes() >= kPictureBudgetBytes / 2);
+    QSize size;
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& path : many) {
+            const QImage picture = cachedImage(path);
+            QVERIFY(!picture.isNull());
+            QVERIFY(picture.width() < kMaxPictureSide);
+            if (size.isEmpty())
+                size = picture.size();
+            QVERIFY(std::abs(picture.width() - size.width()) <= 1 && std::abs(picture.height() - size.height()) <= 1);
+        }
+    }
+    QCOMPARE(picturesDecoding(), 0);
+    QCOMPARE(picturesDecoded() - before, quint64(many.size()));
     holdPictures(&holder, {});
     QVERIFY(pictureBytes() <= kLetGoBudgetBytes);
 }

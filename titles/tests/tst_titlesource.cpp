@@ -13,6 +13,8 @@
 #include "titles/titlerender.h"
 #include "titles/titlesource.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 using namespace tolv;
 
@@ -76,6 +79,7 @@ class TitleSourceTest : public QObject {
 private slots:
     void theFirstTickRendersIntoTheCache();
     void aStaticTitleRendersOnNewContent();
+    void itsOwnPicturesDrawItAgain();
     void pausedTitlesKeepTheirPicture();
     void clocksRenderOncePerSecond_data();
     void clocksRenderOncePerSecond();
@@ -84,6 +88,8 @@ private slots:
     void titlesAreDrawnOffTheFrameTick();
     void aNewPictureShowsTheOneBeforeUntilDecoded();
     void aTitleHoldsItsPicturesWhileItIsThere();
+    void manyTitlesDecodeTheirPicturesOnce_data();
+    void manyTitlesDecodeTheirPicturesOnce();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -113,8 +119,39 @@ void TitleSourceTest::aStaticTitleRendersOnNewContent()
     ++desk.item().titleData.revision;
     QVERIFY(desk.tick());
     QVERIFY(!desk.tick());
-    // A remote picture arrives: one more render.
+    // A picture it does not show arrives: nothing to draw.
     titlerender::setRemoteImage(QStringLiteral("https://example.invalid/a.png"), QImage(4, 4, QImage::Format_RGB32));
+    QVERIFY(!desk.tick());
+}
+
+// A title draws again when a picture it shows arrives, is decoded or goes,
+// and not for other titles' pictures.
+void TitleSourceTest::itsOwnPicturesDrawItAgain()
+{
+    Desk desk;
+    const QString url = QStringLiteral("https://example.invalid/own.png");
+    TitleField photo = Desk::field(QStringLiteral("Photo.Source"), url);
+    photo.kind = TitleFieldKind::Image;
+    desk.item().titleData.templateId = QStringLiteral("tolv.lowerthird.image");
+    desk.item().titleData.fields = {photo};
+    QVERIFY(desk.tick()); // the placeholder, and a request
+    QVERIFY(titlerender::takeRemoteImageRequests().contains(url));
+    QVERIFY(!desk.tick());
+    titlerender::setRemoteImage(QStringLiteral("https://example.invalid/other.png"), QImage(4, 4, QImage::Format_RGB32));
+    QVERIFY(!desk.tick());
+    // Its own, downloaded to a file: drawn again once it arrives and once it is decoded.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("own.png"));
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(file));
+    titlerender::setRemoteImageFile(url, file);
+    QVERIFY(desk.tick());
+    QTRY_VERIFY(!titlerender::cachedImage(url).isNull());
+    QVERIFY(desk.tick());
+    QVERIFY(!desk.tick());
+    // Dropped: drawn again, with its placeholder.
+    QCOMPARE(titlerender::dropRemoteImages([&url](const QString& u) { return u == url; }), 1);
     QVERIFY(desk.tick());
     QVERIFY(!desk.tick());
 }
@@ -309,6 +346,99 @@ void TitleSourceTest::aTitleHoldsItsPicturesWhileItIsThere()
     // The title goes: what it held is let go, and the budget of those holds.
     desk.reset();
     QVERIFY(titlerender::pictureBytes() <= titlerender::kLetGoBudgetBytes);
+}
+
+void TitleSourceTest::manyTitlesDecodeTheirPicturesOnce_data()
+{
+    QTest::addColumn<QSize>("output");
+    QTest::addColumn<bool>("wholeFrame");
+    // Lower thirds draw their photos small: all of them fit the budget.
+    QTest::newRow("lower thirds") << QSize(640, 360) << false;
+    // Photos over the whole frame need far more than the budget: all of
+    // them are kept smaller, none dropped.
+    QTest::newRow("whole frames") << QSize(960, 540) << true;
+}
+
+// 200 titles with distinct pictures, shown for 10 s of frame ticks: each
+// picture is decoded once (or once more, larger, when its title is drawn
+// larger), none again while they are shown, and all of them stay within
+// the picture budget.
+void TitleSourceTest::manyTitlesDecodeTheirPicturesOnce()
+{
+    QFETCH(QSize, output);
+    QFETCH(bool, wholeFrame);
+    constexpr int kTitles = 200;
+    QTemporaryDir dir;
+    QString templateId = QStringLiteral("tolv.lowerthird.image");
+    if (wholeFrame) {
+        templateId = dir.filePath(QStringLiteral("frame.json"));
+        QFile file(templateId);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(R"({"id":"test.frame","elements":[
+            {"type":"image","rect":[0,0,1920,1080],"field":"Photo.Source","text":"","cover":true}]})") > 0);
+        file.close();
+    }
+    test::Rig rig;
+    MediaCache cache{rig.engine, output};
+    std::vector<std::unique_ptr<media::TitleSource>> sources;
+    QList<QUuid> keys;
+    for (int i = 0; i < kTitles; ++i) {
+        const QString path = dir.filePath(QStringLiteral("photo%1.png").arg(i));
+        QImage picture(wholeFrame ? output : QSize(400, 300), QImage::Format_RGB32);
+        picture.fill(QColor(i, 255 - i, (i * 7) % 256));
+        QVERIFY(picture.save(path));
+        const QUuid key = rig.add(QStringLiteral("Photo %1").arg(i), InputType::Title);
+        InputItem& item = rig.item(key);
+        item.titleData.templateId = templateId;
+        TitleField photo = Desk::field(QStringLiteral("Photo.Source"), path);
+        photo.kind = TitleFieldKind::Image;
+        item.titleData.fields = {photo};
+        keys << key;
+    }
+    cache.sync();
+    for (const QUuid& key : std::as_const(keys))
+        sources.push_back(std::make_unique<media::TitleSource>(rig.item(key),
+                                                               media::MediaContext{&rig.engine, &cache, nullptr, output},
+                                                               59.94));
+    // One frame tick: every title updated and drawn, every picture taken.
+    const auto tick = [&] {
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            sources[i]->update(rig.item(keys[int(i)]));
+        for (const auto& source : sources)
+            source->waitForRenders();
+        cache.pollLiveFrames();
+        for (const QUuid& key : std::as_const(keys))
+            cache.frame(key);
+    };
+    const quint64 before = titlerender::picturesDecoded();
+    // Until every picture is decoded (the decoder works on its own thread).
+    QElapsedTimer settling;
+    settling.start();
+    do {
+        tick();
+        QTest::qWait(5);
+    } while ((titlerender::picturesDecoding() > 0 || titlerender::picturesDecoded() - before < kTitles)
+             && settling.elapsed() < 60000);
+    for (int i = 0; i < 3; ++i)
+        tick();
+    const quint64 settled = titlerender::picturesDecoded() - before;
+    QVERIFY(settled >= quint64(kTitles));
+    QVERIFY(settled <= quint64(2 * kTitles));
+    for (int i = 0; i < kTitles; ++i)
+        QVERIFY(!titlerender::cachedImage(dir.filePath(QStringLiteral("photo%1.png").arg(i))).isNull());
+    QVERIFY(titlerender::pictureBytes() <= titlerender::kPictureBudgetBytes);
+    // 10 s of frame ticks: nothing is decoded again, nothing drawn again.
+    quint64 renders = 0;
+    for (const auto& source : sources)
+        renders += source->renders();
+    for (int i = 0; i < 600; ++i)
+        tick();
+    QCOMPARE(titlerender::picturesDecoded() - before, settled);
+    QCOMPARE(titlerender::picturesDecoding(), 0);
+    quint64 after = 0;
+    for (const auto& source : sources)
+        after += source->renders();
+    QCOMPARE(after, renders);
 }
 
 QTEST_MAIN(TitleSourceTest)
