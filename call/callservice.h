@@ -242,12 +242,13 @@ public:
     static bool hostsName(const QString& name);
     // What a name looks like, for telling whether two names pass for one
     // another: compatibility forms (full-width letters) as their plain
-    // letters, invisible characters (default-ignorable and format ones)
-    // left out, runs of white space as one space, then the Unicode
-    // confusable skeleton (ICU's spoof checker), its case folded, and the
-    // skeleton of that (so that a capital that folds to a letter of another
-    // shape, Greek Epsilon, still meets the Latin E). Empty for a name of
-    // nothing visible.
+    // letters, invisible characters (default-ignorable and format ones, and
+    // the few others that draw nothing: the braille blank U+2800, U+FFFC,
+    // U+1D159 and U+16FE4) left out, runs of white space as one space, then
+    // the Unicode confusable skeleton (ICU's spoof checker), its case
+    // folded, and the skeleton of that (so that a capital that folds to a
+    // letter of another shape, Greek Epsilon, still meets the Latin E).
+    // Empty for a name of nothing visible.
     static QString confusableSkeleton(const QString& name);
     // The text with every control character, line or paragraph separator
     // and direction override made a space: one line as it shows.

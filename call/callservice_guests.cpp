@@ -18,7 +18,9 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <unicode/uchar.h>
 #include <unicode/uspoof.h>
@@ -54,6 +56,18 @@ void logDroppedChat(int guest, const QString& name, qint64 lines)
 bool bidiControl(char16_t c)
 {
     return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Characters that draw nothing although they are neither default-ignorable
+// nor format characters: the braille blank, the object replacement
+// character (which the web engine draws as nothing), the musical null
+// notehead and the Khitan filler. A closed list: the Hangul fillers and the
+// invisible operators are default-ignorable already.
+constexpr char32_t kDrawNothing[] = {0x2800, 0xfffc, 0x1d159, 0x16fe4};
+
+bool drawsNothing(char32_t c)
+{
+    return std::find(std::begin(kDrawNothing), std::end(kDrawNothing), c) != std::end(kDrawNothing);
 }
 
 } // namespace
@@ -100,7 +114,8 @@ QString CallService::confusableSkeleton(const QString& name)
     plain.reserve(normal.size());
     for (const uint code : normal.toUcs4()) {
         const char32_t c = code;
-        if (QChar::category(c) != QChar::Other_Format && !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        if (QChar::category(c) != QChar::Other_Format && !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)
+            && !drawsNothing(c))
             plain.append(QString::fromUcs4(&c, 1));
     }
     plain = plain.simplified();

@@ -221,6 +221,8 @@ private slots:
     void guestNames();
     void confusableSkeletons_data();
     void confusableSkeletons();
+    void blankCharactersLeftOut_data();
+    void blankCharactersLeftOut();
     void guestCannotPassForTheHost();
     void firstInputWithPasswordDecides();
     void refusedByNetworkAndRelayMode();
@@ -712,6 +714,14 @@ void CallServiceTest::guestNames_data()
     QTest::newRow("the host's name with a supplementary variation selector")
         << "ZEVO\U000E0100" << "ZEVO\U000E0100 (게스트)";
     QTest::newRow("the host's name with a digit zero") << "zev0" << "zev0 (게스트)";
+    // A braille blank draws nothing, before, after, among spaces or beside
+    // an invisible operator.
+    QTest::newRow("the host's name with a braille blank") << "ZEVO\u2800" << "ZEVO\u2800 (게스트)";
+    QTest::newRow("a braille blank before the host's name") << "\u2800ZEVO" << "\u2800ZEVO (게스트)";
+    QTest::newRow("the host's name, a space and a braille blank") << "ZEVO \u2800" << "ZEVO \u2800 (게스트)";
+    QTest::newRow("the host's name, an invisible times and a braille blank")
+        << "ZEVO\u2062\u2800" << "ZEVO\u2062\u2800 (게스트)";
+    QTest::newRow("the host's name with a braille dot") << "ZEVO\u2801" << "ZEVO\u2801";
     QTest::newRow("a Korean name") << "김제보" << "김제보";
 }
 
@@ -733,6 +743,37 @@ void CallServiceTest::confusableSkeletons_data()
     QTest::newRow("a space between") << "ZEVO" << "ZE VO" << false;
     QTest::newRow("Greek small epsilon") << "zevo" << "z\u03b5vo" << false;
     QTest::newRow("Korean") << "김제보" << "김재보" << false;
+}
+
+// The characters left out of names besides the default-ignorable and
+// format ones: a closed list of those that draw nothing, each of them left
+// out wherever it stands; the fillers and invisible operators that are
+// default-ignorable are left out as such.
+void CallServiceTest::blankCharactersLeftOut_data()
+{
+    QTest::addColumn<uint>("code");
+    QTest::newRow("U+2800 braille pattern blank") << 0x2800u;
+    QTest::newRow("U+FFFC object replacement character") << 0xfffcu;
+    QTest::newRow("U+1D159 musical symbol null notehead") << 0x1d159u;
+    QTest::newRow("U+16FE4 Khitan small script filler") << 0x16fe4u;
+    QTest::newRow("U+3164 Hangul filler") << 0x3164u;
+    QTest::newRow("U+FFA0 halfwidth Hangul filler") << 0xffa0u;
+    QTest::newRow("U+115F Hangul choseong filler") << 0x115fu;
+    QTest::newRow("U+1160 Hangul jungseong filler") << 0x1160u;
+    QTest::newRow("U+2062 invisible times") << 0x2062u;
+    QTest::newRow("U+2064 invisible plus") << 0x2064u;
+}
+
+void CallServiceTest::blankCharactersLeftOut()
+{
+    QFETCH(uint, code);
+    const char32_t c = code;
+    const QString blank = QString::fromUcs4(&c, 1);
+    const QString plain = CallService::confusableSkeleton(QStringLiteral("Kim Lee"));
+    for (const QString& name : {blank + QStringLiteral("Kim Lee"), QStringLiteral("Kim") + blank + QStringLiteral(" Lee"),
+                                QStringLiteral("Kim Lee ") + blank, QStringLiteral("Kim Lee") + blank + blank})
+        QCOMPARE(CallService::confusableSkeleton(name), plain);
+    QCOMPARE(CallService::confusableSkeleton(blank), QString());
 }
 
 // Names that show alike have one skeleton, whatever their letters are.
