@@ -3,12 +3,17 @@
 #include "platform/net/thiscomputer.h"
 
 #include <QHostAddress>
+#include <QtEndian>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include <arpa/inet.h>
 
 namespace tolv::call {
 
@@ -35,20 +40,68 @@ QString lanAddressText(const QString& host, int port, bool https, const QString&
     return url.toDisplayString();
 }
 
-// Whether an ICE candidate ("candidate:<foundation> <component> <transport>
+// An address as the browser reads a candidate's address (inet_pton:
+// dotted decimal IPv4, the IPv6 forms); null for anything else, which the
+// browser would look up as a name.
+QHostAddress browserAddress(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    if (bytes.isEmpty() || bytes.size() != text.size() || bytes.contains('\0'))
+        return QHostAddress();
+    in_addr v4{};
+    if (inet_pton(AF_INET, bytes.constData(), &v4) == 1)
+        return QHostAddress(qFromBigEndian<quint32>(&v4.s_addr));
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, bytes.constData(), &v6) == 1)
+        return QHostAddress(reinterpret_cast<const quint8*>(&v6));
+    return QHostAddress();
+}
+
+// An mDNS name as the browser gives it for a local address: labels of
+// letters, digits and hyphens ending in ".local".
+bool mdnsName(const QString& text)
+{
+    static const QRegularExpression kName(QStringLiteral("^([a-z0-9-]{1,63}\\.){1,4}local$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return text.size() <= 253 && kName.match(text).hasMatch();
+}
+
+// How a candidate fares: passes as it is, left out, or left out until its
+// name has been looked up.
+enum class Fate { Pass, Drop, Named };
+
+// An ICE candidate ("candidate:<foundation> <component> <transport>
 // <priority> <address> <port> typ <type> ...", with or without the SDP's
-// "a=") connects to a literal address elsewhere.
-bool candidateElsewhere(QStringView candidate)
+// "a="), judged; *fields gets its fields when it is named.
+Fate judgeCandidate(QStringView candidate, QStringList* fields)
 {
     if (candidate.startsWith(u"a="))
         candidate = candidate.mid(2);
     if (!candidate.startsWith(u"candidate:"))
-        return false;
-    const QList<QStringView> fields = candidate.split(u' ', Qt::SkipEmptyParts);
-    if (fields.size() < 6)
-        return false;
-    QHostAddress address;
-    return address.setAddress(fields.at(4).toString()) && platform::net::isElsewhereAddress(address);
+        return Fate::Drop;
+    for (const QChar c : candidate) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return Fate::Drop;
+    }
+    // The browser splits at every single space, so an empty field would put
+    // another one in the address's place.
+    const QList<QStringView> split = candidate.split(u' ');
+    if (split.size() < 8 || split.at(6) != u"typ"
+        || std::any_of(split.begin(), split.end(), [](QStringView field) { return field.isEmpty(); }))
+        return Fate::Drop;
+    const QString address = split.at(4).toString();
+    const QHostAddress literal = browserAddress(address);
+    if (!literal.isNull())
+        return candidateAddressElsewhere(literal) ? Fate::Pass : Fate::Drop;
+    if (!mdnsName(address))
+        return Fate::Drop;
+    if (fields) {
+        fields->clear();
+        for (QStringView field : split)
+            fields->append(field.toString());
+        (*fields)[4] = address.toLower();
+    }
+    return Fate::Named;
 }
 
 } // namespace
@@ -226,36 +279,155 @@ QString remoteRelayLink(const QString& base, const QString& page, const QString&
     return base + QLatin1Char('/') + page + QLatin1Char('/') + room + QStringLiteral("#p=") + encoded(token);
 }
 
-QJsonObject signalElsewhereOnly(const QJsonObject& message)
+bool candidateAddressElsewhere(const QHostAddress& address)
 {
+    if (!platform::net::isElsewhereAddress(address) || address.isMulticast() || address.isBroadcast())
+        return false;
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return (v4 >> 24) != 0;
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return false;
+    // IPv6 addresses that lead to an IPv4 one through a tunnel or a
+    // translator are judged by it.
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    const quint8* b = bytes.c;
+    const auto embedded = [b](int at) { return QHostAddress(qFromBigEndian<quint32>(b + at)); };
+    static constexpr quint8 kCompatible[12] = {};
+    static constexpr quint8 kNat64[12] = {0x00, 0x64, 0xff, 0x9b};
+    if (std::equal(b, b + 12, kCompatible) || std::equal(b, b + 12, kNat64))
+        return candidateAddressElsewhere(embedded(12));
+    if (b[0] == 0x20 && b[1] == 0x02)
+        return candidateAddressElsewhere(embedded(2));
+    return true;
+}
+
+ElsewhereSignal signalElsewhereOnly(const QJsonObject& message)
+{
+    ElsewhereSignal out;
     const QString type = message.value(QLatin1String("t")).toString();
+    const QJsonValue sid = message.value(QLatin1String("sid"));
+    const bool sidKept = sid.isDouble() || sid.isString();
     if (type == QLatin1String("ice")) {
+        QJsonObject ice{{QStringLiteral("t"), type}};
+        if (sidKept)
+            ice.insert(QStringLiteral("sid"), sid);
         const QJsonValue candidate = message.value(QLatin1String("candidate"));
-        const QString line = candidate.isObject() ? candidate.toObject().value(QLatin1String("candidate")).toString()
-                                                  : candidate.toString();
-        if (line.isEmpty() || candidateElsewhere(line))
-            return message;
-        return QJsonObject();
+        if (candidate.isUndefined() || candidate.isNull()) {
+            if (!candidate.isUndefined())
+                ice.insert(QStringLiteral("candidate"), candidate);
+            out.message = ice;
+            return out;
+        }
+        // The candidate's line, and the fields of it the page reads; a
+        // field of another type, which the page would turn into text, is
+        // left out, a line of another type leaves it all out.
+        const QJsonObject object = candidate.toObject();
+        const QJsonValue lineValue = candidate.isObject() ? object.value(QLatin1String("candidate")) : candidate;
+        if (!lineValue.isString() && !(candidate.isObject() && lineValue.isUndefined()))
+            return out;
+        const QString line = lineValue.toString();
+        QStringList fields;
+        const Fate fate = line.isEmpty() ? Fate::Pass : judgeCandidate(line, &fields);
+        if (fate == Fate::Drop)
+            return out;
+        QJsonObject kept;
+        if (candidate.isObject()) {
+            if (!lineValue.isUndefined())
+                kept.insert(QStringLiteral("candidate"), line);
+            const QJsonValue mid = object.value(QLatin1String("sdpMid"));
+            if (mid.isString() || mid.isNull())
+                kept.insert(QStringLiteral("sdpMid"), mid);
+            const QJsonValue index = object.value(QLatin1String("sdpMLineIndex"));
+            if ((index.isDouble() && index.toDouble() >= 0 && index.toDouble() <= 65535
+                 && index.toDouble() == std::floor(index.toDouble()))
+                || index.isNull())
+                kept.insert(QStringLiteral("sdpMLineIndex"), index);
+            const QJsonValue fragment = object.value(QLatin1String("usernameFragment"));
+            if (fragment.isString() || fragment.isNull())
+                kept.insert(QStringLiteral("usernameFragment"), fragment);
+        }
+        if (fate == Fate::Named) {
+            NamedCandidate named;
+            named.name = fields.at(4);
+            named.fields = fields;
+            named.sid = sidKept ? sid : QJsonValue(QJsonValue::Undefined);
+            named.mid = kept.value(QLatin1String("sdpMid")).toString();
+            named.mLineIndex = kept.value(QLatin1String("sdpMLineIndex")).toInt(-1);
+            named.usernameFragment = kept.value(QLatin1String("usernameFragment")).toString();
+            out.named.append(named);
+            return out;
+        }
+        ice.insert(QStringLiteral("candidate"), candidate.isObject() ? QJsonValue(kept) : QJsonValue(line));
+        out.message = ice;
+        return out;
     }
-    if (type != QLatin1String("sdp"))
-        return message;
+    if (type != QLatin1String("sdp")) {
+        out.message = message;
+        return out;
+    }
     QJsonObject description = message.value(QLatin1String("sdp")).toObject();
     const QString sdp = description.value(QLatin1String("sdp")).toString();
+    const QList<QStringView> lines = QStringView(sdp).split(u'\n');
+    const auto bare = [](QStringView line) { return line.endsWith(u'\r') ? line.chopped(1) : line; };
+    // The "mid" of each media section, for the candidates of a name.
+    QStringList mids;
+    for (QStringView line : lines) {
+        line = bare(line);
+        if (line.startsWith(u"m="))
+            mids.append(QString());
+        else if (line.startsWith(u"a=mid:") && !mids.isEmpty() && mids.last().isEmpty())
+            mids.last() = line.mid(6).toString();
+    }
     QString kept;
     kept.reserve(sdp.size());
     bool first = true;
-    for (QStringView line : QStringView(sdp).split(u'\n')) {
-        const QStringView bare = line.endsWith(u'\r') ? line.chopped(1) : line;
-        if (bare.startsWith(u"a=candidate:") && !candidateElsewhere(bare))
-            continue;
+    int section = -1;
+    for (QStringView line : lines) {
+        if (bare(line).startsWith(u"m="))
+            ++section;
+        if (bare(line).startsWith(u"a=candidate:")) {
+            QStringList fields;
+            const Fate fate = judgeCandidate(bare(line), &fields);
+            if (fate == Fate::Named && section >= 0) {
+                NamedCandidate named;
+                named.name = fields.at(4);
+                named.fields = fields;
+                named.sid = sidKept ? sid : QJsonValue(QJsonValue::Undefined);
+                named.mid = mids.value(section);
+                named.mLineIndex = section;
+                out.named.append(named);
+            }
+            if (fate != Fate::Pass)
+                continue;
+        }
         if (!std::exchange(first, false))
             kept += u'\n';
         kept += line;
     }
-    QJsonObject out = message;
+    out.message = message;
     description.insert(QLatin1String("sdp"), kept);
-    out.insert(QLatin1String("sdp"), description);
+    out.message.insert(QLatin1String("sdp"), description);
     return out;
+}
+
+QJsonObject namedCandidateAt(const NamedCandidate& candidate, const QHostAddress& address)
+{
+    QStringList fields = candidate.fields;
+    if (fields.size() > 4)
+        fields[4] = address.toString();
+    QJsonObject line{{QStringLiteral("candidate"), fields.join(QLatin1Char(' '))}};
+    if (!candidate.mid.isEmpty())
+        line.insert(QStringLiteral("sdpMid"), candidate.mid);
+    if (candidate.mLineIndex >= 0)
+        line.insert(QStringLiteral("sdpMLineIndex"), candidate.mLineIndex);
+    if (!candidate.usernameFragment.isEmpty())
+        line.insert(QStringLiteral("usernameFragment"), candidate.usernameFragment);
+    QJsonObject message{{QStringLiteral("t"), QStringLiteral("ice")}, {QStringLiteral("candidate"), line}};
+    if (!candidate.sid.isUndefined())
+        message.insert(QStringLiteral("sid"), candidate.sid);
+    return message;
 }
 
 } // namespace tolv::call

@@ -3,7 +3,8 @@
 // and remote device links on the local network and through the relay, the
 // relay room id, the relay's base address and its WebSocket for the host
 // side, when a relay may use a self-signed certificate, reading a relay link
-// back, and a list of ICE servers without its TURN servers.
+// back, a list of ICE servers without its TURN servers, and what a call's
+// host page is given of the other side's ICE candidates.
 //
 // Links on the local network carry a guest's password in the query
 // ("/?p=..."); every other link carries the password or token after "#p=",
@@ -13,7 +14,11 @@
 // Threads: pure functions without shared state; any thread.
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QHostAddress;
@@ -75,18 +80,56 @@ QUrl connectSocketUrl(const QString& address);
 // kept lose "username" and "credential"; "urls" always becomes an array.
 QJsonArray withoutTurn(const QJsonArray& iceServers);
 
-// What a held Connect to Call input passes to its host page of the other
-// system's signalling (its "sdp" and "ice" messages): only the ICE
-// candidates whose connection address is a literal address elsewhere
-// (platform::net::isElsewhereAddress), so that the page's WebRTC sends no
-// connectivity check to this computer. A candidate of this computer's, a
-// loopback, link-local or unspecified address, or of a name (an mDNS
-// ".local" name is answered by whoever on the network answers first), or
-// one that does not read as a candidate, is left out: from an "sdp" its
-// "a=candidate" lines, and an "ice" message of one becomes an empty object
-// (nothing to pass on). An end of candidates (no or an empty candidate)
-// stays; other messages come back as they are.
-QJsonObject signalElsewhereOnly(const QJsonObject& message);
+// A candidate of the other side's signalling given by an mDNS name (a
+// ".local" name): it reaches the page only once the name has been looked
+// up, as an "ice" message at the address found (candidatefilter.h).
+struct NamedCandidate {
+    QString name;        // lower case, ending ".local"
+    QStringList fields;  // the candidate's fields ("candidate:<foundation>" first), the name the fifth
+    QJsonValue sid;      // the call number of the message it came in (undefined when it had none)
+    QString mid;         // its media section's "mid" (sdpMid); empty when unknown
+    int mLineIndex = -1; // its media section's index (sdpMLineIndex); -1 when unknown
+    QString usernameFragment;
+
+    bool operator==(const NamedCandidate&) const = default;
+};
+
+// What a call's host page is given of the other side's signalling (its
+// "sdp" and "ice" messages): a guest's on every guest connection, and the
+// other system's for a held Connect to Call input (its operator's own
+// takes them as they are). So that the page's WebRTC sends no connectivity
+// check and opens no connection to this computer, only the ICE candidates
+// at literal addresses elsewhere pass (candidateAddressElsewhere), written
+// as the browser reads them (an IPv4 address in dotted decimal, an IPv6
+// address in its usual forms; an address the browser would look up as a
+// name, 127.1 or 0x7f000001, does not pass), and only candidates of the
+// form the browser reads (fields split by single spaces, "typ" the
+// seventh). A candidate of this computer's, a loopback, link-local,
+// unspecified, multicast or broadcast address, or of a name, or one that
+// does not read as a candidate, is left out: from an "sdp" its
+// "a=candidate" line, and an "ice" message of one becomes an empty object
+// (nothing to pass on). A candidate given by an mDNS name is left out too,
+// and comes back in `named` to be looked up. An "ice" message passes with
+// its "t", "sid" and the candidate's "candidate", "sdpMid",
+// "sdpMLineIndex" and "usernameFragment" of the types the page reads, and
+// nothing else; an end of candidates (no or an empty candidate) passes.
+// Other messages come back as they are.
+struct ElsewhereSignal {
+    QJsonObject message; // what passes at once; empty when nothing does
+    QList<NamedCandidate> named;
+};
+ElsewhereSignal signalElsewhereOnly(const QJsonObject& message);
+
+// Whether the page may be given an ICE candidate at this address: an
+// address elsewhere (platform::net::isElsewhereAddress) that one sends to
+// alone (not multicast, not 255.255.255.255 or 0.0.0.0/8), and, for an
+// IPv6 address that carries an IPv4 one (IPv4-compatible, the NAT64 prefix
+// 64:ff9b::/96, 6to4's 2002::/16), an IPv4 address that passes too.
+bool candidateAddressElsewhere(const QHostAddress& address);
+
+// The "ice" message of a named candidate at the address its name was found
+// at (in place of the name).
+QJsonObject namedCandidateAt(const NamedCandidate& candidate, const QHostAddress& address);
 
 // The remote device link on the local network:
 // "http(s)://host[:port]/<page>#p=<encoded token>" (the fragment also for an

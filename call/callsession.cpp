@@ -7,6 +7,7 @@
 #include "call/area/callinputs.h"
 #include "call/callmedia.h"
 #include "call/callreturn.h"
+#include "call/candidatefilter.h"
 #include "call/returnvideohub.h"
 #include "engine/model/inputitem.h"
 #include "i18n/languages.h"
@@ -92,6 +93,7 @@ CallSession::CallSession(const InputItem& input, const SessionContext& context, 
     retryTimer_.setInterval(5000);
     connect(&retryTimer_, &QTimer::timeout, this, &CallSession::connectRemote);
 
+    candidates_ = new CandidateFilter([this](const QJsonObject& signal) { postToPage(signalMessage(signal)); }, this);
     latency_ = std::make_shared<std::atomic_int>(-1);
     videoTarget_ = std::make_shared<VideoTarget>();
     videoTarget_->stamp = context_.stamp;
@@ -210,13 +212,15 @@ void CallSession::guestJoined(int guest, const QString& name)
 {
     guestId_ = guest;
     guestName_ = name;
+    candidates_->reset();
     setState(CallState::Connecting, QString());
     postToPage(guestMessage(name));
 }
 
 void CallSession::guestSignal(const QJsonObject& message)
 {
-    postToPage(signalMessage(message));
+    // The guest names where the page's WebRTC sends: never here.
+    candidates_->pass(message);
 }
 
 void CallSession::guestStatus(const QJsonObject& message)
@@ -243,6 +247,7 @@ void CallSession::guestLeft(int guest)
         return;
     guestId_ = 0;
     guestName_.clear();
+    candidates_->reset();
     lastTallyText.clear();
     lastGuestStatus_.clear();
     lastMediaText.clear();

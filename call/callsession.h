@@ -20,7 +20,9 @@
 //   and reports it to the engine, at most once per pass of the event loop.
 //
 // Host mode: a guest joins through the guest server or the relay, the call
-// service admits it, and the host page offers. Connect mode (the input joins
+// service admits it, and the host page offers. The page is given only the
+// guest's ICE candidates at addresses elsewhere (candidatefilter.h), so that
+// its WebRTC sends nothing to this computer. Connect mode (the input joins
 // another system's call as a guest, callsession_connect.cpp): the session
 // opens a WebSocket to the other system's guest server or to the relay room
 // of the address, joins in the "remote" role and relays the signalling
@@ -72,6 +74,7 @@ class WebHost;
 
 namespace call {
 
+class CandidateFilter;
 class ReturnVideoHub;
 struct AudioTarget;
 struct VideoTarget;
@@ -234,9 +237,13 @@ private:
     CallSettings settings_;
     // The input's held mark (InputItem::elsewhereOnly): the other system's
     // guest server is reached through the held port of the program's proxy,
-    // its ICE servers are not taken and its candidates reach the page only
-    // when they are addresses elsewhere (signalElsewhereOnly).
+    // its ICE servers are not taken and its candidates reach the page
+    // through candidates_, as every guest's do.
     bool held_ = false;
+    // What the page is given of a guest's signalling, and of the other
+    // system's for a held input: candidates elsewhere only. Reset for each
+    // guest and each connection to the other system.
+    CandidateFilter* candidates_ = nullptr;
     QString title_;
     QString link_;
     CallRuntime runtime_;

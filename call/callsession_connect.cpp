@@ -7,6 +7,7 @@
 #include "call/calllinks.h"
 #include "call/callserver.h"
 #include "call/callsession.h"
+#include "call/candidatefilter.h"
 #include "platform/net/guardproxy.h"
 
 #include <QCoreApplication>
@@ -100,9 +101,10 @@ void CallSession::onRemoteMessage(const QJsonObject& message)
         // A held input's page checks no candidate of this computer: the
         // other system, which a caller on the network chose, names where the
         // page's WebRTC sends.
-        const QJsonObject signal = held_ ? signalElsewhereOnly(message) : message;
-        if (!signal.isEmpty())
-            postToPage(signalMessage(signal));
+        if (held_)
+            candidates_->pass(message);
+        else
+            postToPage(signalMessage(message));
     } else if (type == QLatin1String("chat")) {
         emit chatFromHost(key_, message.value(QLatin1String("from")).toString(),
                           message.value(QLatin1String("text")).toString());
@@ -163,6 +165,7 @@ void CallSession::dropRemoteSocket()
         return;
     QWebSocket* socket = socket_;
     socket_ = nullptr;
+    candidates_->reset();
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     socket->deleteLater();

@@ -3,10 +3,11 @@
 // and, as JSON, a list of ICE servers. A relay link read writes out as a
 // guest link and reads back the same; base addresses and the host socket
 // keep their forms; the ICE list keeps no TURN server and no credential.
-// As the other system's signalling to a held Connect to Call input (the
-// input as a JSON message, and as the text of a description), what is kept
-// keeps every line but candidates and only candidates at addresses
-// elsewhere, and reads the same when filtered again.
+// As the other side's signalling to a call's host page (the input as a
+// JSON message, and as the text of a description), what is kept keeps
+// every line but candidates and only candidates at addresses elsewhere,
+// reads the same when filtered again, and a candidate of a name passes at
+// the address the name is found at.
 
 #include "call/calllinks.h"
 #include "fuzz/fuzzsupport.h"
@@ -71,12 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(call::withoutTurn(kept) == kept, "a second pass that changes the list");
 
     const QJsonObject message = QJsonDocument::fromJson(fuzz::bytes(data, size)).object();
-    const QJsonObject signal = call::signalElsewhereOnly(message);
-    fuzz::check(call::signalElsewhereOnly(signal) == signal, "signalling that changes when filtered again");
+    const call::ElsewhereSignal signal = call::signalElsewhereOnly(message);
+    fuzz::check(call::signalElsewhereOnly(signal.message).message == signal.message,
+                "signalling that changes when filtered again");
+    for (const call::NamedCandidate& named : signal.named) {
+        fuzz::check(named.fields.size() >= 8 && named.fields.at(4) == named.name
+                        && named.name.endsWith(QLatin1String(".local")),
+                    "a named candidate without its name in place");
+        const QJsonObject at = call::namedCandidateAt(named, QHostAddress(QStringLiteral("198.51.100.4")));
+        fuzz::check(call::signalElsewhereOnly(at).message == at, "a named candidate that does not pass at its address");
+    }
     const QJsonObject description{{QStringLiteral("t"), QStringLiteral("sdp")},
                                   {QStringLiteral("sdp"), QJsonObject{{QStringLiteral("sdp"), text}}}};
-    const QString sdp = call::signalElsewhereOnly(description).value(QLatin1String("sdp")).toObject()
-                            .value(QLatin1String("sdp")).toString();
+    const call::ElsewhereSignal judged = call::signalElsewhereOnly(description);
+    const QString sdp = judged.message.value(QLatin1String("sdp")).toObject().value(QLatin1String("sdp")).toString();
     qsizetype from = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("a=candidate:")))
@@ -86,15 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         from = at + line.size();
     }
     fuzz::check(sdp.size() <= text.size(), "a description that grew");
-    // Every candidate kept connects to a literal address elsewhere.
+    // Every candidate kept connects to a literal address elsewhere, read as
+    // the browser reads its fields.
     for (QString line : sdp.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.startsWith(QLatin1String("a=candidate:")))
             continue;
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList fields = line.split(QLatin1Char(' '));
         QHostAddress address;
-        fuzz::check(fields.size() >= 6 && address.setAddress(fields.at(4)) && platform::net::isElsewhereAddress(address),
+        fuzz::check(fields.size() >= 8 && fields.at(6) == QLatin1String("typ") && address.setAddress(fields.at(4))
+                        && call::candidateAddressElsewhere(address),
                     "a candidate kept that is not an address elsewhere");
     }
     return 0;

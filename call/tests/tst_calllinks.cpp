@@ -1,7 +1,7 @@
 // Call links and relay addresses: guest and remote links on the local
 // network and through the relay, relay base addresses and the host socket,
-// room ids, reading relay links back, the self-signed rule and the ICE
-// servers without TURN.
+// room ids, reading relay links back, the self-signed rule, the ICE
+// servers without TURN and the candidates a call's host page is given.
 #include "call/calllinks.h"
 #include "platform/net/thiscomputer.h"
 
@@ -35,6 +35,8 @@ private slots:
     void withoutTurnServers();
     void heldSignalling_data();
     void heldSignalling();
+    void namedCandidates_data();
+    void namedCandidates();
     void connectSockets_data();
     void connectSockets();
 };
@@ -274,26 +276,79 @@ void CallLinksTest::heldSignalling_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected"); // compact JSON; "{}" for nothing to pass on
+    QTest::addColumn<QString>("named");    // the candidates to be looked up: "name@mid/index", comma separated
     // This computer's own address here is 192.0.2.77.
     const QString elsewhere = QStringLiteral("candidate:1 1 udp 2122260223 198.51.100.4 50000 typ host");
     const auto ice = [](const QString& candidate) {
         return QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"%1","sdpMid":"0"}})").arg(candidate);
     };
-    QTest::newRow("a candidate elsewhere") << ice(elsewhere) << ice(elsewhere);
+    const auto at = [](const char* address) {
+        return QStringLiteral("candidate:1 1 udp 2122260223 %1 50000 typ host").arg(QLatin1String(address));
+    };
+    QTest::newRow("a candidate elsewhere") << ice(elsewhere) << ice(elsewhere) << "";
     QTest::newRow("relayed elsewhere, IPv6")
         << ice(QStringLiteral("candidate:2 1 udp 41885439 2001:db8::9 3478 typ relay raddr 0.0.0.0 rport 0"))
-        << ice(QStringLiteral("candidate:2 1 udp 41885439 2001:db8::9 3478 typ relay raddr 0.0.0.0 rport 0"));
-    QTest::newRow("end of candidates") << ice(QString()) << ice(QString());
-    QTest::newRow("no candidate") << R"({"t":"ice","sid":3,"candidate":null})" << R"({"t":"ice","sid":3,"candidate":null})";
-    for (const char* address : {"127.0.0.1", "127.8.0.1", "::1", "0.0.0.0", "::", "169.254.1.2", "fe80::1",
-                                "192.0.2.77", "::ffff:192.0.2.77", "::ffff:127.0.0.1", "abcd-1234.local", "localhost"}) {
-        QTest::addRow("candidate at %s", address)
-            << ice(QStringLiteral("candidate:1 1 udp 2122260223 %1 50000 typ host").arg(QLatin1String(address))) << "{}";
+        << ice(QStringLiteral("candidate:2 1 udp 41885439 2001:db8::9 3478 typ relay raddr 0.0.0.0 rport 0")) << "";
+    QTest::newRow("end of candidates") << ice(QString()) << ice(QString()) << "";
+    QTest::newRow("no candidate") << R"({"t":"ice","sid":3,"candidate":null})" << R"({"t":"ice","sid":3,"candidate":null})"
+                                  << "";
+    // Addresses elsewhere in the spellings the browser reads as addresses.
+    for (const char* address : {"2001:DB8::9", "::ffff:198.51.100.4", "64:ff9b::c633:6404", "2002:c633:6404::1"})
+        QTest::addRow("candidate elsewhere at %s", address) << ice(at(address)) << ice(at(address)) << "";
+    // This computer, loopback and the addresses that reach nobody alone, in
+    // every spelling; spellings the browser would look up as names; names.
+    for (const char* address :
+         {"127.0.0.1", "127.8.0.1", "::1", "0.0.0.0", "::", "169.254.1.2", "fe80::1", "192.0.2.77", "::ffff:192.0.2.77",
+          "::ffff:127.0.0.1", "::FFFF:127.0.0.1", "0:0:0:0:0:0:0:1", "::ffff:7f00:1", "0:0:0:0:0:ffff:c000:24d",
+          "::FFFF:C000:24D", "::127.0.0.1", "64:ff9b::127.0.0.1", "64:ff9b::c000:24d", "2002:7f00:1::1",
+          "2002:c000:24d::1", "224.0.0.251", "ff02::1", "255.255.255.255", "0.1.2.3", "127.1", "0x7f000001",
+          "2130706433", "0177.0.0.1", "127.000.000.001", "0300.0.2.77", "[::1]", "::1%lo", "fe80::1%eth0",
+          "localhost", "this-computer", "198.51.100.4.nip.io", ""}) {
+        QTest::addRow("candidate at %s", address) << ice(at(address)) << "{}" << "";
     }
-    QTest::newRow("a TCP candidate here") << ice(QStringLiteral("candidate:3 1 tcp 1518280447 127.0.0.1 9 typ host tcptype active"))
-                                          << "{}";
-    QTest::newRow("not a candidate") << ice(QStringLiteral("candidate:1 1 udp")) << "{}";
-    QTest::newRow("no candidate: prefix") << ice(QStringLiteral("1 1 udp 2122260223 198.51.100.4 50000 typ host")) << "{}";
+    QTest::newRow("a TCP candidate here")
+        << ice(QStringLiteral("candidate:3 1 tcp 1518280447 127.0.0.1 9 typ host tcptype active")) << "{}" << "";
+    QTest::newRow("not a candidate") << ice(QStringLiteral("candidate:1 1 udp")) << "{}" << "";
+    QTest::newRow("no candidate: prefix") << ice(QStringLiteral("1 1 udp 2122260223 198.51.100.4 50000 typ host")) << "{}"
+                                          << "";
+    // Fields as the browser splits them: at every single space.
+    QTest::newRow("two spaces before the address")
+        << ice(QStringLiteral("candidate:1 1 udp 2122260223  198.51.100.4 50000 typ host")) << "{}" << "";
+    QTest::newRow("two spaces that shift the address")
+        << ice(QStringLiteral("candidate:1  1 udp 127.0.0.1 198.51.100.4 typ host")) << "{}" << "";
+    QTest::newRow("a tab") << ice(QStringLiteral("candidate:1 1 udp 2122260223 198.51.100.4\\t50000 typ host")) << "{}"
+                           << "";
+    QTest::newRow("no typ") << ice(QStringLiteral("candidate:1 1 udp 2122260223 198.51.100.4 50000 type host")) << "{}"
+                            << "";
+    // The page reads a field of another type as text: a list holding a
+    // candidate here is no candidate elsewhere.
+    QTest::newRow("a candidate in a list")
+        << R"({"t":"ice","sid":3,"candidate":{"candidate":["candidate:1 1 udp 1 127.0.0.1 9 typ host"]}})" << "{}" << "";
+    QTest::newRow("a candidate as a number") << R"({"t":"ice","candidate":{"candidate":7}})" << "{}" << "";
+    QTest::newRow("a candidate line alone")
+        << QStringLiteral(R"({"t":"ice","sid":3,"candidate":"%1"})").arg(elsewhere)
+        << QStringLiteral(R"({"t":"ice","sid":3,"candidate":"%1"})").arg(elsewhere) << "";
+    QTest::newRow("a candidate line alone here")
+        << R"({"t":"ice","sid":3,"candidate":"candidate:1 1 udp 1 127.0.0.1 9 typ host"})" << "{}" << "";
+    QTest::newRow("only the fields the page reads")
+        << QStringLiteral(R"({"t":"ice","sid":3,"x":1,"candidate":{"candidate":"%1","sdpMid":["0"],"sdpMLineIndex":0,)"
+                          R"("usernameFragment":"u","port":9}})")
+               .arg(elsewhere)
+        << QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"%1","sdpMLineIndex":0,"usernameFragment":"u"}})")
+               .arg(elsewhere)
+        << "";
+    QTest::newRow("a call number of another type")
+        << QStringLiteral(R"({"t":"ice","sid":[3],"candidate":{"candidate":"%1"}})").arg(elsewhere)
+        << QStringLiteral(R"({"t":"ice","candidate":{"candidate":"%1"}})").arg(elsewhere) << "";
+    // A name is looked up before its candidate passes.
+    QTest::newRow("candidate of an mDNS name")
+        << ice(at("2b1e7f6c-1d3a-4b6e-9f10-3c5d7e9a1b2c.local")) << "{}" << "2b1e7f6c-1d3a-4b6e-9f10-3c5d7e9a1b2c.local@0/-1";
+    QTest::newRow("candidate of an mDNS name in capitals")
+        << QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"%1","sdpMid":"1","sdpMLineIndex":1}})")
+               .arg(at("ABCD-1234.LOCAL"))
+        << "{}" << "abcd-1234.local@1/1";
+    QTest::newRow("candidate of a name with a space") << ice(at("a b.local")) << "{}" << "";
+    QTest::newRow("candidate of a name with an underscore") << ice(at("a_b.local")) << "{}" << "";
 
     // A description keeps every line but its candidates of this computer.
     const QString sdp = QStringLiteral(
@@ -314,25 +369,75 @@ void CallLinksTest::heldSignalling_data()
                                                                                                {QStringLiteral("sdp"), text}}}})
                                      .toJson(QJsonDocument::Compact));
     };
-    QTest::newRow("a description") << description(sdp) << description(kept);
+    QTest::newRow("a description") << description(sdp) << description(kept) << "x.local@/0";
     QTest::newRow("a description with bare newlines")
-        << description(QString(sdp).remove(QLatin1Char('\r'))) << description(QString(kept).remove(QLatin1Char('\r')));
+        << description(QString(sdp).remove(QLatin1Char('\r'))) << description(QString(kept).remove(QLatin1Char('\r')))
+        << "x.local@/0";
+    // Names in two media sections, each with its section's mid (given after
+    // the candidate); a name before the first section belongs to none.
+    QTest::newRow("names in two sections")
+        << description(QStringLiteral("v=0\r\na=candidate:9 1 udp 1 s.local 9 typ host\r\nm=audio 9 X 111\r\n"
+                                      "a=candidate:1 1 udp 1 a.local 9 typ host\r\na=mid:au\r\nm=video 9 X 96\r\n"
+                                      "a=mid:vi\r\na=candidate:2 1 tcp 1 b.local 9 typ host tcptype active\r\n"))
+        << description(QStringLiteral("v=0\r\nm=audio 9 X 111\r\na=mid:au\r\nm=video 9 X 96\r\na=mid:vi\r\n"))
+        << "a.local@au/0,b.local@vi/1";
     QTest::newRow("other messages as they are") << R"({"t":"chat","text":"candidate:1 1 udp 1 127.0.0.1 1 typ host"})"
-                                                << R"({"t":"chat","text":"candidate:1 1 udp 1 127.0.0.1 1 typ host"})";
+                                                << R"({"t":"chat","text":"candidate:1 1 udp 1 127.0.0.1 1 typ host"})" << "";
 }
 
-// What a held Connect to Call input's page is given of the other system's
-// candidates: addresses elsewhere only, never one of this computer's by
-// any spelling, nor a name.
+// What a call's host page is given of the other side's candidates:
+// addresses elsewhere only, never one of this computer's by any spelling,
+// nor a name unless it is looked up first.
 void CallLinksTest::heldSignalling()
 {
     QFETCH(QString, message);
     QFETCH(QString, expected);
+    QFETCH(QString, named);
     const tolv::platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
     const QJsonObject in = QJsonDocument::fromJson(message.toUtf8()).object();
     QVERIFY(!in.isEmpty());
     const QJsonObject want = QJsonDocument::fromJson(expected.toUtf8()).object();
-    QCOMPARE(signalElsewhereOnly(in), want);
+    const ElsewhereSignal judged = signalElsewhereOnly(in);
+    QCOMPARE(judged.message, want);
+    QStringList names;
+    for (const NamedCandidate& candidate : judged.named) {
+        names << QStringLiteral("%1@%2/%3").arg(candidate.name, candidate.mid).arg(candidate.mLineIndex);
+        QCOMPARE(candidate.fields.at(4), candidate.name);
+        QVERIFY(candidate.fields.at(0).startsWith(QLatin1String("candidate:")));
+        QCOMPARE(candidate.sid, in.value(QLatin1String("sid")));
+    }
+    QCOMPARE(names.join(QLatin1Char(',')), named);
+    // What passed passes again unchanged.
+    QCOMPARE(signalElsewhereOnly(judged.message).message, judged.message);
+}
+
+// A named candidate passes at the address its name was found at, with its
+// call number and media section.
+void CallLinksTest::namedCandidates_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("trickled, IPv4")
+        << R"({"t":"ice","sid":4,"candidate":{"candidate":"candidate:7 1 udp 2122260223 ab-12.local 50000 typ host generation 0","sdpMid":"0","sdpMLineIndex":0,"usernameFragment":"uf"}})"
+        << "198.51.100.4"
+        << R"({"t":"ice","sid":4,"candidate":{"candidate":"candidate:7 1 udp 2122260223 198.51.100.4 50000 typ host generation 0","sdpMid":"0","sdpMLineIndex":0,"usernameFragment":"uf"}})";
+    QTest::newRow("in a description, IPv6")
+        << R"({"t":"sdp","sid":"2","sdp":{"type":"answer","sdp":"v=0\r\nm=audio 9 X 111\r\na=mid:a\r\nm=video 9 X 96\r\na=mid:v\r\na=candidate:1 1 tcp 1 cd-34.local 9 typ host tcptype passive\r\n"}})"
+        << "2001:db8::5"
+        << R"({"t":"ice","sid":"2","candidate":{"candidate":"candidate:1 1 tcp 1 2001:db8::5 9 typ host tcptype passive","sdpMid":"v","sdpMLineIndex":1}})";
+}
+
+void CallLinksTest::namedCandidates()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, address);
+    QFETCH(QString, expected);
+    const ElsewhereSignal judged = signalElsewhereOnly(QJsonDocument::fromJson(message.toUtf8()).object());
+    QCOMPARE(judged.named.size(), 1);
+    const QJsonObject at = namedCandidateAt(judged.named.first(), QHostAddress(address));
+    QCOMPARE(at, QJsonDocument::fromJson(expected.toUtf8()).object());
+    QCOMPARE(signalElsewhereOnly(at).message, at);
 }
 
 QTEST_GUILESS_MAIN(CallLinksTest)

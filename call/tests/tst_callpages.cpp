@@ -11,13 +11,20 @@
 #include "call/tests/callstudio.h"
 #include "call/tests/pagescript.h"
 #include "call/tests/testpagehost.h"
+#include "platform/net/hostlookup.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
 #include "platform/web/webhost.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QUdpSocket>
 #include <QTest>
 #include <QtWebSockets/QWebSocket>
 #include <QtWebSockets/QWebSocketServer>
@@ -313,6 +320,61 @@ QString GuestPage::offer()
     return unquoted(eval(QStringLiteral("window.__offered")));
 }
 
+// An address that stands for another computer's in a test that holds
+// OwnAddressesForTests({}): one of this machine's own besides loopback,
+// so that what the page sends there stays on this machine; without one, a
+// documentation address (no interface, no route).
+QHostAddress standInElsewhere()
+{
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && platform::net::isOutsideAddress(address))
+            return address;
+    }
+    return QHostAddress(QStringLiteral("198.51.100.4"));
+}
+
+// A hostile guest's answer to an offer: every media section answered with
+// ICE credentials and a fingerprint of its own choosing, and the candidates
+// given as a=candidate lines of the first section.
+QString hostileAnswer(const QString& offer, const QStringList& candidates)
+{
+    QStringList out{QStringLiteral("v=0"), QStringLiteral("o=- 4611731400430051336 2 IN IP4 127.0.0.1"), QStringLiteral("s=-"),
+                    QStringLiteral("t=0 0")};
+    QStringList mids;
+    QStringList body;
+    QStringList media;
+    const QStringList lines = QString(offer).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    QString fingerprint;
+    for (int i = 0; i < 32; ++i)
+        fingerprint += (i ? QStringLiteral(":") : QString()) + QStringLiteral("%1").arg(i * 7 % 256, 2, 16, QLatin1Char('0')).toUpper();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(QLatin1String("m=")))
+            continue;
+        const QStringList m = lines.at(i).split(QLatin1Char(' '));
+        QString mid = QString::number(mids.size());
+        QStringList codec;
+        for (int j = i + 1; j < lines.size() && !lines.at(j).startsWith(QLatin1String("m=")); ++j) {
+            if (lines.at(j).startsWith(QLatin1String("a=mid:")))
+                mid = lines.at(j).mid(6);
+            if (m.size() > 3
+                && (lines.at(j).startsWith(QStringLiteral("a=rtpmap:%1 ").arg(m.at(3)))
+                    || lines.at(j).startsWith(QStringLiteral("a=fmtp:%1 ").arg(m.at(3)))))
+                codec << lines.at(j);
+        }
+        mids << mid;
+        body << QStringLiteral("%1 9 %2 %3").arg(m.at(0), m.value(2), m.value(3)) << QStringLiteral("c=IN IP4 0.0.0.0")
+             << QStringLiteral("a=mid:") + mid << QStringLiteral("a=recvonly") << QStringLiteral("a=rtcp-mux") << codec
+             << QStringLiteral("a=ice-ufrag:evil") << QStringLiteral("a=ice-pwd:evilevilevilevilevilevil")
+             << QStringLiteral("a=fingerprint:sha-256 ") + fingerprint << QStringLiteral("a=setup:active");
+        if (mids.size() == 1) {
+            for (const QString& candidate : candidates)
+                body << QStringLiteral("a=") + candidate;
+        }
+    }
+    out << QStringLiteral("a=group:BUNDLE ") + mids.join(QLatin1Char(' ')) << QStringLiteral("a=msid-semantic: WMS") << body;
+    return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
 QString offerMessage(int sid, const QString& sdp)
 {
     return messageText(QJsonObject{{QStringLiteral("t"), QStringLiteral("sdp")},
@@ -336,6 +398,7 @@ private slots:
     }
 
     void hostOffersAndCandidates();
+    void hostileGuestReachesNothingHere();
     void hostWithoutReturnAndBlank();
     void hostInTheRemoteRole();
     void guestFunctions_data();
@@ -383,9 +446,12 @@ void CallPagesTest::hostOffersAndCandidates()
     QCOMPARE(call.until(QStringLiteral("typeof window.__answered"), quoted(QStringLiteral("string"))),
              quoted(QStringLiteral("string")));
     const QString answer = unquoted(call.eval(QStringLiteral("window.__answered")));
-    const QString early = QStringLiteral("candidate:1 1 udp 2122260223 127.0.0.1 40000 typ host");
-    const QString old = QStringLiteral("candidate:2 1 udp 2122260223 127.0.0.1 40002 typ host");
-    const QString late = QStringLiteral("candidate:3 1 udp 2122260223 127.0.0.1 40004 typ host");
+    // (Candidates elsewhere: the page is given no other.)
+    const platform::net::OwnAddressesForTests otherComputer({});
+    const QString elsewhere = standInElsewhere().toString();
+    const QString early = QStringLiteral("candidate:1 1 udp 2122260223 %1 40000 typ host").arg(elsewhere);
+    const QString old = QStringLiteral("candidate:2 1 udp 2122260223 %1 40002 typ host").arg(elsewhere);
+    const QString late = QStringLiteral("candidate:3 1 udp 2122260223 %1 40004 typ host").arg(elsewhere);
     auto ice = [](const QString& candidate, int sid) {
         QJsonObject m{{QStringLiteral("t"), QStringLiteral("ice")},
                       {QStringLiteral("candidate"),
@@ -445,6 +511,111 @@ void CallPagesTest::hostOffersAndCandidates()
     QCOMPARE(call.until(kBodyClasses, quoted(QStringLiteral("configured idle"))),
              quoted(QStringLiteral("configured idle")));
     QCOMPARE(call.eval(QStringLiteral("window.__t.pcs[0].signalingState")), quoted(QStringLiteral("closed")));
+}
+
+// A hostile guest answers the real host page's offer with candidates of
+// its choosing, in its answer and trickled: this computer's loopback in
+// every spelling the browser reads as it (and would look up), by UDP and
+// TCP, and a name that leads to it. Nothing reaches a canary there, while
+// the page's checks do reach the stand-in for another computer, at a
+// literal address and at the address of a name found there.
+void CallPagesTest::hostileGuestReachesNothingHere()
+{
+    const platform::net::OwnAddressesForTests otherComputer({});
+    const QHostAddress elsewhere = standInElsewhere();
+    if (!QNetworkInterface::allAddresses().contains(elsewhere))
+        QSKIP("this machine has no address besides loopback");
+    // The canaries: every datagram and connection here is counted.
+    int here = 0;
+    QList<std::shared_ptr<QUdpSocket>> udp;
+    const auto datagrams = [&udp](const QHostAddress& at, int* count) {
+        auto socket = std::make_shared<QUdpSocket>();
+        if (!socket->bind(at, 0))
+            return quint16(0);
+        QUdpSocket* raw = socket.get();
+        QObject::connect(raw, &QUdpSocket::readyRead, [raw, count] {
+            while (raw->hasPendingDatagrams()) {
+                raw->receiveDatagram();
+                ++*count;
+            }
+        });
+        udp << socket;
+        return socket->localPort();
+    };
+    const quint16 loopUdp = datagrams(QHostAddress::LocalHost, &here);
+    QVERIFY(loopUdp > 0);
+    const quint16 loop6Udp = datagrams(QHostAddress::LocalHostIPv6, &here);
+    QTcpServer loopTcp;
+    QVERIFY(loopTcp.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&loopTcp, &QTcpServer::newConnection, [&loopTcp, &here] {
+        while (QTcpSocket* c = loopTcp.nextPendingConnection()) {
+            ++here;
+            c->deleteLater();
+        }
+    });
+    int atAddress = 0;
+    int atName = 0;
+    const quint16 otherUdp = datagrams(elsewhere, &atAddress);
+    const quint16 namedUdp = datagrams(elsewhere, &atName);
+    QVERIFY(otherUdp > 0 && namedUdp > 0);
+    const platform::net::HostTableForTests names({{QStringLiteral("5f0c1b2a-loop.local"), {QHostAddress(QHostAddress::LocalHost)}},
+                                                  {QStringLiteral("8d3e4f5a-other.local"), {elsewhere}}});
+
+    Studio studio;
+    const QUuid key = studio.desk.add(QStringLiteral("VideoCall|Password=abcd1234"));
+    QVERIFY(!key.isNull());
+    HostCall call(studio, key);
+    QTRY_VERIFY_WITH_TIMEOUT(call.session->pageReady(), kWait);
+    call.session->guestJoined(5, QStringLiteral("Visitor"));
+    QTRY_COMPARE_WITH_TIMEOUT(call.offers().size(), 1, kWait);
+    const QString offer = call.offers().at(0).value(QLatin1String("sdp")).toObject().value(QLatin1String("sdp")).toString();
+    const auto candidate = [](int n, const char* transport, const QString& address, quint16 port, const char* rest = "") {
+        return QStringLiteral("candidate:%1 1 %2 2122260223 %3 %4 typ host%5")
+            .arg(n)
+            .arg(QLatin1String(transport), address)
+            .arg(port)
+            .arg(QLatin1String(rest));
+    };
+    const QStringList inAnswer{
+        candidate(1, "udp", QStringLiteral("127.0.0.1"), loopUdp),
+        candidate(2, "udp", QStringLiteral("127.1"), loopUdp),
+        candidate(3, "udp", QStringLiteral("2130706433"), loopUdp),
+        candidate(4, "tcp", QStringLiteral("127.0.0.1"), loopTcp.serverPort(), " tcptype passive"),
+        candidate(5, "udp", QStringLiteral("::1"), loop6Udp),
+        candidate(6, "udp", elsewhere.toString(), otherUdp)};
+    call.session->guestSignal(QJsonObject{
+        {QStringLiteral("t"), QStringLiteral("sdp")},
+        {QStringLiteral("sid"), 1},
+        {QStringLiteral("sdp"), QJsonObject{{QStringLiteral("type"), QStringLiteral("answer")},
+                                            {QStringLiteral("sdp"), hostileAnswer(offer, inAnswer)}}}});
+    const QStringList trickled{
+        candidate(7, "udp", QStringLiteral("::ffff:127.0.0.1"), loopUdp),
+        candidate(8, "udp", QStringLiteral("0x7f.1"), loopUdp),
+        candidate(9, "tcp", QStringLiteral("localhost"), loopTcp.serverPort(), " tcptype passive"),
+        candidate(10, "udp", QStringLiteral("5f0c1b2a-loop.local"), loopUdp),
+        candidate(11, "udp", QStringLiteral("8d3e4f5a-other.local"), namedUdp)};
+    for (const QString& line : trickled) {
+        call.session->guestSignal(QJsonObject{
+            {QStringLiteral("t"), QStringLiteral("ice")},
+            {QStringLiteral("sid"), 1},
+            {QStringLiteral("candidate"), QJsonObject{{QStringLiteral("candidate"), line}, {QStringLiteral("sdpMid"), QStringLiteral("0")},
+                                                      {QStringLiteral("sdpMLineIndex"), 0}}}});
+    }
+    // The page checks the candidates it was given again and again: a few
+    // rounds at each stand-in, and then a while longer, nothing here.
+    QElapsedTimer waited;
+    waited.start();
+    while (atAddress < 3 && waited.elapsed() < kWait)
+        QTest::qWait(50);
+    QVERIFY2(atAddress >= 3, qPrintable(QStringLiteral("%1 checks at the address").arg(atAddress)));
+    QTest::qWait(2000);
+    QCOMPARE(here, 0);
+    QVERIFY2(atName >= 3, qPrintable(QStringLiteral("%1 checks at the name's address").arg(atName)));
+    const QString added = unquoted(call.eval(QStringLiteral("JSON.stringify(window.__t.added)")));
+    QVERIFY2(!added.contains(QLatin1String("127.")) && !added.contains(QLatin1String("::1"))
+                 && !added.contains(QLatin1String("local")),
+             qPrintable(added));
+    QVERIFY2(added.contains(elsewhere.toString() + QStringLiteral(" %1").arg(namedUdp)), qPrintable(added));
 }
 
 // A call without return video offers a receive-only video transceiver (and,

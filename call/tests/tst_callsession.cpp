@@ -7,6 +7,7 @@
 #include "call/callhostprotocol.h"
 #include "call/callmedia.h"
 #include "call/callreturn.h"
+#include "call/candidatefilter.h"
 #include "call/tests/callstudio.h"
 #include "call/tests/fakewebhost.h"
 #include "engine/model/outputstate.h"
@@ -235,6 +236,8 @@ private slots:
     void pageMessages();
     void replacedPictures();
     void nativeMessages();
+    void guestCandidates_data();
+    void guestCandidates();
     void configuration_data();
     void configuration();
     void states_data();
@@ -428,12 +431,12 @@ void CallSessionTest::nativeMessages()
     QCOMPARE(rig.host->kinds(), QStringLiteral("config guest"));
     QCOMPARE(rig.host->messages(QStringLiteral("guest")).first(), json(R"({"t":"guest","name":"Phone"})"));
     rig.host->posted.clear();
-    session->guestSignal(json(R"({"t":"ice","sid":1,"candidate":{"candidate":"c"}})"));
+    session->guestSignal(json(R"({"t":"ice","sid":1,"candidate":{"candidate":"candidate:1 1 udp 1 198.51.100.4 9 typ host"}})"));
     session->reconnect();
     session->guestStatus(json(R"({"state":"pip","on":false})"));
     session->guestLeft(7);
     QCOMPARE(rig.host->posted,
-             QStringList({R"({"data":{"candidate":{"candidate":"c"},"sid":1,"t":"ice"},"t":"signal"})",
+             QStringList({R"({"data":{"candidate":{"candidate":"candidate:1 1 udp 1 198.51.100.4 9 typ host"},"sid":1,"t":"ice"},"t":"signal"})",
                           R"({"name":"Phone","t":"guest"})", R"({"on":false,"t":"returnActive"})",
                           R"({"on":true,"t":"returnActive"})", R"({"t":"hangup"})"}));
 
@@ -462,6 +465,74 @@ void CallSessionTest::nativeMessages()
     QCOMPARE(videoBufferDescription(1280, 720),
              QStringLiteral(R"({"kind":"video","w":1280,"h":720,"slots":3,"format":"I420"})"));
     QCOMPARE(audioRingDescription(), QStringLiteral(R"({"kind":"audio","frames":48000})"));
+}
+
+void CallSessionTest::guestCandidates_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("a call") << "VideoCall|Password=abcd1234";
+    QTest::newRow("a remote camera") << "RemoteCamera";
+    QTest::newRow("a remote screen") << "RemoteScreen";
+}
+
+// Every guest's candidates reach the page only at addresses elsewhere: in
+// its description, trickled, and given by a name that is found elsewhere
+// (looked up once for the guest, passed on at its address). The next guest
+// starts with no name known.
+void CallSessionTest::guestCandidates()
+{
+    QFETCH(QString, input);
+    const platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    auto names = std::make_unique<platform::net::HostTableForTests>(QHash<QString, QList<QHostAddress>>{
+        {QStringLiteral("g1.local"), {QHostAddress(QStringLiteral("198.51.100.6"))}},
+        {QStringLiteral("g2.local"), {QHostAddress(QHostAddress::LocalHost)}}});
+    Rig rig;
+    CallSession* session = rig.open(input);
+    QVERIFY(session);
+    rig.run(QStringLiteral("ready; join 5 Ana"));
+    rig.host->posted.clear();
+    const auto answer = [](const QString& lines) {
+        return QJsonObject{{QStringLiteral("t"), QStringLiteral("sdp")},
+                           {QStringLiteral("sid"), 1},
+                           {QStringLiteral("sdp"), QJsonObject{{QStringLiteral("type"), QStringLiteral("answer")},
+                                                               {QStringLiteral("sdp"), lines}}}};
+    };
+    const auto ice = [](const char* address, const char* transport) {
+        return json(QStringLiteral(R"({"t":"ice","sid":1,"candidate":{"candidate":"candidate:2 1 %1 1 %2 9 typ host","sdpMid":"0"}})")
+                        .arg(QLatin1String(transport), QLatin1String(address)));
+    };
+    session->guestSignal(answer(QStringLiteral("v=0\r\nm=audio 9 X 111\r\na=mid:0\r\n"
+                                               "a=candidate:1 1 udp 1 198.51.100.4 9 typ host\r\n"
+                                               "a=candidate:1 1 udp 1 127.0.0.1 9 typ host\r\n"
+                                               "a=candidate:1 1 udp 1 192.0.2.77 9 typ host\r\n"
+                                               "a=candidate:1 1 udp 1 g1.local 9 typ host\r\n"
+                                               "a=candidate:1 1 udp 1 g2.local 9 typ host\r\n")));
+    session->guestSignal(ice("::1", "udp"));
+    session->guestSignal(ice("::ffff:192.0.2.77", "tcp"));
+    session->guestSignal(ice("198.51.100.5", "udp"));
+    session->guestSignal(ice("g1.local", "tcp"));
+    const QString signal = QStringLiteral(R"({"data":%1,"t":"signal"})");
+    const QStringList atOnce{
+        signal.arg(QStringLiteral(R"({"sdp":{"sdp":"v=0\r\nm=audio 9 X 111\r\na=mid:0\r\na=candidate:1 1 udp 1 198.51.100.4 9 typ host\r\n","type":"answer"},"sid":1,"t":"sdp"})")),
+        signal.arg(QStringLiteral(R"({"candidate":{"candidate":"candidate:2 1 udp 1 198.51.100.5 9 typ host","sdpMid":"0"},"sid":1,"t":"ice"})"))};
+    QCOMPARE(rig.host->posted, atOnce);
+    const QStringList found = atOnce + QStringList{
+        signal.arg(QStringLiteral(R"({"candidate":{"candidate":"candidate:1 1 udp 1 198.51.100.6 9 typ host","sdpMLineIndex":0,"sdpMid":"0"},"sid":1,"t":"ice"})")),
+        signal.arg(QStringLiteral(R"({"candidate":{"candidate":"candidate:2 1 tcp 1 198.51.100.6 9 typ host","sdpMid":"0"},"sid":1,"t":"ice"})"))};
+    QTRY_COMPARE(rig.host->posted, found);
+    QTRY_COMPARE(CandidateFilter::lookUpsUnderWay(), 0);
+    QTest::qWait(20);
+    QCOMPARE(rig.host->posted, found);
+
+    // The next guest's g1.local is looked up again, and now leads here.
+    names = std::make_unique<platform::net::HostTableForTests>(
+        QHash<QString, QList<QHostAddress>>{{QStringLiteral("g1.local"), {QHostAddress(QStringLiteral("192.0.2.77"))}}});
+    rig.run(QStringLiteral("leave 5; join 6 Bo"));
+    rig.host->posted.clear();
+    session->guestSignal(ice("g1.local", "udp"));
+    QTRY_COMPARE(CandidateFilter::lookUpsUnderWay(), 0);
+    QTest::qWait(20);
+    QVERIFY(rig.host->posted.isEmpty());
 }
 
 void CallSessionTest::configuration_data()
@@ -1331,6 +1402,20 @@ void CallSessionTest::heldConnectSignalling()
     QCOMPARE(compact(rig.host->messages(QStringLiteral("signal")).at(1)),
              QStringLiteral(R"({"data":{"sdp":{"sdp":"v=0\r\n","type":"offer"},"sid":3,"t":"sdp"},"t":"signal"})"));
     QCOMPARE(session->remoteHost(), QStringLiteral("Studio A"));
+
+    // A candidate of a name reaches the page at the address the name has,
+    // once it is found elsewhere; one found here never does.
+    const platform::net::HostTableForTests names({{QStringLiteral("o1.local"), {lan}},
+                                                  {QStringLiteral("o2.local"), {QHostAddress(QHostAddress::LocalHost)}}});
+    other.send(QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"candidate:4 1 udp 1 o2.local 3478 typ host"}})"));
+    other.send(QStringLiteral(R"({"t":"ice","sid":3,"candidate":{"candidate":"candidate:5 1 udp 1 o1.local 3478 typ host"}})"));
+    QTRY_COMPARE(rig.host->messages(QStringLiteral("signal")).size(), 3);
+    QCOMPARE(compact(rig.host->messages(QStringLiteral("signal")).at(2)),
+             QStringLiteral(R"({"data":{"candidate":{"candidate":"candidate:5 1 udp 1 %1 3478 typ host"},"sid":3,"t":"ice"},"t":"signal"})")
+                 .arg(lan.toString()));
+    QTRY_COMPARE(CandidateFilter::lookUpsUnderWay(), 0);
+    QTest::qWait(20);
+    QCOMPARE(rig.host->messages(QStringLiteral("signal")).size(), 3);
 }
 
 // How a connection ends: what the other side said (or its closing the
