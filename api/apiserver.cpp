@@ -100,7 +100,9 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     , backoff_(engine.clock())
     , stateDocument_(SharedStateDocument::of(engine))
 {
-    gate_.setHeadCheck([this](const http::RequestHead& head, const QHostAddress& peer) { return headVerdict(head, peer); });
+    gate_.setHeadCheck([this](const http::RequestHead& head, const QHostAddress& peer, const QHostAddress& client) {
+        return headVerdict(head, peer, client);
+    });
     // The state document of a moment is one for all its readers.
     gate_.setSharedBodies([this](const QByteArray& body) { return body.constData() == stateDocument_.heldBytes().constData(); });
 
@@ -190,6 +192,12 @@ void ApiServer::addPage(const QString& path, const QString& area, PageHandler ha
               [handler = std::move(handler)](const QHttpServerRequest& request, bool) { return handler(request); });
 }
 
+QHostAddress ApiServer::clientOf(const QTcpSocket* socket, const QHttpServerRequest& request) const
+{
+    const QHostAddress client = listener_ && socket ? listener_->peerOf(socket) : QHostAddress();
+    return client.isNull() ? request.remoteAddress() : client;
+}
+
 bool ApiServer::isOwn(const QTcpSocket* socket) const
 {
     return listener_ && socket && listener_->isOwnConnection(socket);
@@ -207,7 +215,7 @@ void ApiServer::routePage(const QString& path, const QString& area, AreaRule rul
                      return;
                  }
                  const bool own = isOwn(responder.socket());
-                 const Checked checked = check(accessRequestOf(request, own), area, rule);
+                 const Checked checked = check(accessRequestOf(request, own), clientOf(responder.socket(), request), area, rule);
                  const AccessVerdict verdict = checked.verdict;
                  gate_.answer(
                      request, std::move(responder),
@@ -274,7 +282,8 @@ void ApiServer::drainWebSockets()
     }
 }
 
-ApiServer::Checked ApiServer::check(const AccessRequest& request, const QString& area, AreaRule rule)
+ApiServer::Checked ApiServer::check(const AccessRequest& request, const QHostAddress& client, const QString& area,
+                                    AreaRule rule)
 {
     const AccessVerdict verdict = checkAccess(access_, request, area, rule);
     switch (loginOf(access_, request.authorization)) {
@@ -283,14 +292,15 @@ ApiServer::Checked ApiServer::check(const AccessRequest& request, const QString&
     case Login::Wrong:
         // A wrong login that was not needed (the area or a loopback client
         // goes without) guesses nothing.
-        return {verdict, verdict == AccessVerdict::LoginRequired ? backoff_.failed(request.peer) : 0};
+        return {verdict, verdict == AccessVerdict::LoginRequired ? backoff_.failed(client) : 0};
     case Login::Right:
-        return {verdict, backoff_.succeeded(request.peer)};
+        return {verdict, backoff_.succeeded(client)};
     }
     return {verdict, 0};
 }
 
-HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const QHostAddress& peer)
+HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const QHostAddress& peer,
+                                            const QHostAddress& client)
 {
     if (!head.hasBody() && !head.upgrade)
         return {};
@@ -302,11 +312,11 @@ HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const
                                       : checkAccess(access_, request, route->area, route->rule);
     const Login login = loginOf(access_, head.authorization);
     if (verdict == AccessVerdict::LoginRequired && login == Login::Wrong)
-        return {verdict, backoff_.failed(peer)};
-    if (verdict == AccessVerdict::Allowed && login == Login::Right && head.upgrade && backoff_.holdsBack(peer)) {
+        return {verdict, backoff_.failed(client)};
+    if (verdict == AccessVerdict::Allowed && login == Login::Right && head.upgrade && backoff_.holdsBack(client)) {
         // An upgrade cannot wait for its turn: while the address is held
         // back, its WebSockets wait for a page login to go through first.
-        return {AccessVerdict::LoginRequired, backoff_.wait(peer)};
+        return {AccessVerdict::LoginRequired, backoff_.wait(client)};
     }
     // A right login with a body is judged (and its answer deferred) by its
     // route, once the body is in.

@@ -7,9 +7,10 @@
 //
 // Every request that reaches a page, and every WebSocket before its handler
 // sees it, passes one access check (built on tolv::checkAccess). Wrong
-// logins are counted per client address (tolv::LoginBackoff): once an
-// address is held back, the answers to the logins it presents are made and
-// written later (deferred by the connection gate, never waited for).
+// logins are counted per client (tolv::LoginBackoff: an IPv4 address or an
+// IPv6 /64, and the /56 and /48 around it): once a client is held back, the
+// answers to the logins it presents are made and written later (deferred
+// by the connection gate, never waited for).
 // Pages are found by their exact path (with case) in one table, so a page
 // added late costs a request no more than the first.
 //
@@ -82,9 +83,9 @@ public:
     // free one) and serves there. On failure answers false and stores the
     // listener's error text in *error when given. Called once.
     bool start(const QString& host, quint16 port, QString* error = nullptr);
-    // Where a connection's client address is read from for its caps and
-    // its share of the reply budget (tests); the socket's own peer address
-    // when not set. Before start.
+    // Where a connection's client address is read from for its caps, its
+    // share of the reply budget and the count of its wrong logins (tests);
+    // the socket's own peer address when not set. Before start.
     using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
     void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
     // The port listened on after a successful start; 0 before.
@@ -117,7 +118,10 @@ private:
         AccessVerdict verdict = AccessVerdict::Allowed;
         qint64 deferMs = 0;
     };
-    Checked check(const AccessRequest& request, const QString& area, AreaRule rule);
+    // The wrong and right logins count for client: the address the
+    // listener counts the connection under (setPeerAddressSource).
+    Checked check(const AccessRequest& request, const QHostAddress& client, const QString& area, AreaRule rule);
+    QHostAddress clientOf(const QTcpSocket* socket, const QHttpServerRequest& request) const;
     // Routes path to page: the check, then the page (or the refusal), written
     // by the gate.
     // The page is told whether the request is the program's own.
@@ -129,7 +133,7 @@ private:
     void drainWebSockets();
     // The gate's check of a request head: for a request with a body or an
     // upgrade, the access check of the route its path names.
-    HttpGate::HeadAnswer headVerdict(const http::RequestHead& head, const QHostAddress& peer);
+    HttpGate::HeadAnswer headVerdict(const http::RequestHead& head, const QHostAddress& peer, const QHostAddress& client);
     // A handler's first question: false when the connection is being dropped
     // for its backlog of unsent answers (the answer is then an empty 503).
     bool mayAnswer() { return gate_.mayAnswer(); }

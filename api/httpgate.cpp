@@ -267,7 +267,7 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         case http::RequestFramer::Event::Head:
         case http::RequestFramer::Event::Upgrade: {
             if (headCheck_) {
-                const HeadAnswer decided = headCheck_(c->framer.head(), socket->peerAddress());
+                const HeadAnswer decided = headCheck_(c->framer.head(), socket->peerAddress(), c->peer);
                 const AccessRefusal refused = refusalOf(decided.verdict);
                 if (refused.status != 0) {
                     refuse(*c, refused.status, refused.text, refused.challenge, completed, decided.deferMs);

@@ -120,13 +120,15 @@ public:
     // A refusal for the budget is logged once in this time per address.
     static constexpr qint64 kBusyLogIntervalMs = 60000;
 
-    // The owner's decision on a complete request head from a client
-    // address: the verdict, and how long a refusal waits before it goes.
+    // The owner's decision on a complete request head from a peer (the
+    // socket's peer address, and the client address the listener counts the
+    // connection under: the same but in tests): the verdict, and how long a
+    // refusal waits before it goes.
     struct HeadAnswer {
         AccessVerdict verdict = AccessVerdict::Allowed;
         qint64 deferMs = 0;
     };
-    using HeadCheck = std::function<HeadAnswer(const http::RequestHead&, const QHostAddress&)>;
+    using HeadCheck = std::function<HeadAnswer(const http::RequestHead&, const QHostAddress& peer, const QHostAddress& client)>;
     // Makes the answer of a request when it is due.
     using Producer = std::function<QHttpServerResponse()>;
 

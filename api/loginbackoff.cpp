@@ -1,6 +1,7 @@
 #include "api/loginbackoff.h"
 
 #include "api/apiquery.h"
+#include "api/networkshares.h"
 #include "engine/clock.h"
 
 #include <QtCore/QLoggingCategory>
@@ -25,6 +26,18 @@ qint64 LoginBackoff::now() const
     return clock_->now();
 }
 
+int LoginBackoff::networksOf(const QHostAddress& peer, std::array<QHostAddress, kLevels>& networks)
+{
+    const QHostAddress plain = plainAddress(peer);
+    if (plain.protocol() != QAbstractSocket::IPv6Protocol) {
+        networks[0] = plain;
+        return 1;
+    }
+    for (int level = 0; level < kLevels; ++level)
+        networks[size_t(level)] = clientNetwork(plain, kPrefixBits[size_t(level)]);
+    return kLevels;
+}
+
 bool LoginBackoff::over(const Record& r, qint64 time)
 {
     if (r.resetAt >= 0)
@@ -32,94 +45,166 @@ bool LoginBackoff::over(const Record& r, qint64 time)
     return time - r.lastFailure >= kForgetMs && time >= r.nextFree;
 }
 
-LoginBackoff::Record* LoginBackoff::recordOf(const QHostAddress& peer, bool make)
+qint64 LoginBackoff::waitFor(const Record& r)
 {
-    const QHostAddress address = plainAddress(peer);
-    const qint64 time = now();
-    auto it = records_.find(address);
-    if (it != records_.end()) {
+    return std::min(kLongestWaitMs, kFirstWaitMs << std::min(std::max(r.held, 1) - 1, 6));
+}
+
+LoginBackoff::Record* LoginBackoff::recordOf(int level, const QHostAddress& network, bool make, qint64 time)
+{
+    QHash<QHostAddress, Record>& records = records_[size_t(level)];
+    auto it = records.find(network);
+    if (it != records.end()) {
         if (!over(*it, time))
             return &*it;
-        records_.erase(it);
+        records.erase(it);
     }
     if (!make)
         return nullptr;
-    if (records_.size() >= kMaxAddresses) {
-        auto oldest = std::min_element(records_.begin(), records_.end(),
+    if (records.size() >= kMaxAddresses) {
+        auto oldest = std::min_element(records.begin(), records.end(),
                                        [](const Record& a, const Record& b) { return a.lastFailure < b.lastFailure; });
-        records_.erase(oldest);
+        records.erase(oldest);
     }
-    Record& r = records_[address];
+    Record& r = records[network];
     r.windowStart = time;
     r.lastFailure = time;
     return &r;
 }
 
-qint64 LoginBackoff::nextSlot(Record& r, qint64 waitMs)
+LoginBackoff::Held LoginBackoff::heldBack(const QHostAddress& peer, qint64 time)
 {
-    const qint64 time = now();
-    const qint64 due = std::max(time, r.nextFree) + waitMs;
-    r.nextFree = due;
+    std::array<QHostAddress, kLevels> networks;
+    const int count = networksOf(peer, networks);
+    Held held;
+    for (int level = 0; level < count; ++level) {
+        Record* r = recordOf(level, networks[size_t(level)], false, time);
+        if (r && r->held > 0) {
+            held.records[size_t(held.count++)] = r;
+            held.waitMs = std::max(held.waitMs, waitFor(*r));
+        }
+    }
+    return held;
+}
+
+qint64 LoginBackoff::nextSlot(const Held& held, qint64 time)
+{
+    qint64 due = time;
+    for (int i = 0; i < held.count; ++i)
+        due = std::max(due, held.records[size_t(i)]->nextFree);
+    due += held.waitMs;
+    for (int i = 0; i < held.count; ++i)
+        held.records[size_t(i)]->nextFree = due;
     return due - time;
+}
+
+void LoginBackoff::log(const Record& r, int level, const QHostAddress& network, qint64 waitMs)
+{
+    const QString who = level == 0 && !r.manyPeers
+                            ? r.firstPeer.toString()
+                            : QStringLiteral("%1/%2").arg(network.toString()).arg(kPrefixBits[size_t(level)]);
+    qCWarning(lcLogin).noquote()
+        << QStringLiteral("%1 wrong API logins from %2 since the last report (%3 answered late in all); "
+                          "its answers now wait %4 s, one at a time")
+               .arg(QString::number(r.loggedAt < 0 ? r.failures : r.sinceLog), who, QString::number(r.held),
+                    QString::number(waitMs / 1000));
 }
 
 qint64 LoginBackoff::failed(const QHostAddress& peer)
 {
-    Record& r = *recordOf(peer, true);
+    std::array<QHostAddress, kLevels> networks;
+    const int count = networksOf(peer, networks);
+    const QHostAddress address = plainAddress(peer);
     const qint64 time = now();
-    r.lastFailure = time;
-    if (r.held == 0) {
-        if (time - r.windowStart > kWindowMs) {
-            r.windowStart = time;
-            r.failures = 0;
+    Held held;
+    // A wrong login counts in each network from the client out until one of
+    // them holds it back; the wider ones that hold their clients back make
+    // it wait its turn there too.
+    bool counted = true;
+    for (int level = 0; level < count; ++level) {
+        const QHostAddress& network = networks[size_t(level)];
+        Record* r = recordOf(level, network, counted, time);
+        if (!r)
+            continue;
+        r->lastFailure = time;
+        if (r->firstPeer.isNull())
+            r->firstPeer = address;
+        else if (!r->manyPeers && r->firstPeer != address)
+            r->manyPeers = true;
+        if (!counted) {
+            if (r->held > 0)
+                held.records[size_t(held.count++)] = r;
+            continue;
         }
-        if (++r.failures <= kFreeFailures)
-            return 0;
+        if (r->held == 0) {
+            if (time - r->windowStart > kWindowMs) {
+                r->windowStart = time;
+                r->failures = 0;
+            }
+            if (++r->failures <= kFreeAt[size_t(level)])
+                continue;
+        }
+        counted = false;
+        ++r->held;
+        ++r->sinceLog;
+        const qint64 waitMs = waitFor(*r);
+        held.records[size_t(held.count++)] = r;
+        held.waitMs = std::max(held.waitMs, waitMs);
+        if (r->loggedAt < 0 || time - r->loggedAt >= kLogIntervalMs) {
+            log(*r, level, network, waitMs);
+            r->loggedAt = time;
+            r->sinceLog = 0;
+        }
     }
-    ++r.held;
-    ++r.sinceLog;
-    const qint64 waitMs = std::min(kLongestWaitMs, kFirstWaitMs << std::min(r.held - 1, 6));
-    const qint64 delay = nextSlot(r, waitMs);
-    if (r.loggedAt < 0 || time - r.loggedAt >= kLogIntervalMs) {
-        qCWarning(lcLogin).noquote()
-            << QStringLiteral("%1 wrong API logins from %2 since the last report (%3 answered late in all); "
-                              "its answers now wait %4 s, one at a time")
-                   .arg(QString::number(r.loggedAt < 0 ? r.failures : r.sinceLog), plainAddress(peer).toString(),
-                        QString::number(r.held), QString::number(waitMs / 1000));
-        r.loggedAt = time;
-        r.sinceLog = 0;
-    }
-    return delay;
+    if (held.count == 0)
+        return 0;
+    for (int i = 0; i < held.count; ++i)
+        held.waitMs = std::max(held.waitMs, waitFor(*held.records[size_t(i)]));
+    return nextSlot(held, time);
 }
 
 qint64 LoginBackoff::succeeded(const QHostAddress& peer)
 {
-    Record* r = recordOf(peer, false);
-    if (!r)
-        return 0;
-    if (r->held == 0) {
-        records_.remove(plainAddress(peer));
+    std::array<QHostAddress, kLevels> networks;
+    networksOf(peer, networks);
+    const qint64 time = now();
+    const Held held = heldBack(peer, time);
+    Record* client = recordOf(0, networks[0], false, time);
+    if (held.count == 0) {
+        if (client)
+            records_[0].remove(networks[0]);
         return 0;
     }
-    const qint64 delay = nextSlot(*r, std::min(kLongestWaitMs, kFirstWaitMs << std::min(r->held - 1, 6)));
-    // Until this answer goes, the address stays held back, so that answers
-    // queued behind it do not overtake it and give it away.
-    r->resetAt = now() + delay;
+    const qint64 delay = nextSlot(held, time);
+    // Until this answer goes, the client stays held back, so that answers
+    // queued behind it do not overtake it and give it away. One that was
+    // held back only by its network forgets its own failures now.
+    if (client && client->held > 0)
+        client->resetAt = time + delay;
+    else if (client)
+        records_[0].remove(networks[0]);
     return delay;
 }
 
 qint64 LoginBackoff::wait(const QHostAddress& peer)
 {
-    Record* r = recordOf(peer, false);
-    if (!r || r->held == 0)
-        return 0;
-    return nextSlot(*r, std::min(kLongestWaitMs, kFirstWaitMs << std::min(r->held - 1, 6)));
+    const qint64 time = now();
+    const Held held = heldBack(peer, time);
+    return held.count == 0 ? 0 : nextSlot(held, time);
 }
 
 bool LoginBackoff::holdsBack(const QHostAddress& peer) const
 {
-    const auto it = records_.constFind(plainAddress(peer));
-    return it != records_.constEnd() && it->held > 0 && !over(*it, now());
+    std::array<QHostAddress, kLevels> networks;
+    const int count = networksOf(peer, networks);
+    const qint64 time = now();
+    for (int level = 0; level < count; ++level) {
+        const auto& records = records_[size_t(level)];
+        const auto it = records.constFind(networks[size_t(level)]);
+        if (it != records.constEnd() && it->held > 0 && !over(*it, time))
+            return true;
+    }
+    return false;
 }
 
 } // namespace tolv

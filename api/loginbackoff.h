@@ -1,17 +1,37 @@
 #pragma once
-// tolv::LoginBackoff: how long the answers to a client address that keeps
-// presenting wrong API logins wait.
+// tolv::LoginBackoff: how long the answers to a client that keeps presenting
+// wrong API logins wait.
 //
-// Up to kFreeFailures wrong logins within kWindowMs are answered at once.
-// From the next one on the address is held back: each answer to a login it
-// presents (wrong or right) waits, the first 1 s, each wrong one after it
-// twice as long as the one before, up to 60 s, and its answers go one at a
-// time (each waits for the one before it, so parallel connections gain
-// nothing). A right login answers after the wait like any other, and the
-// address starts afresh once that answer is due. An address that presents
-// no wrong login for kForgetMs is forgotten. Other addresses are never
-// slowed. While an address is held back, at most one log line a minute
-// names how many wrong logins it presented.
+// A client here is what one device can be: an IPv4 address (also one
+// mapped into IPv6), or an IPv6 /64, since one device picks any address of
+// its /64 at will. Its wrong logins are also counted for the /56 and the
+// /48 it lies in, as the listeners' shares count places
+// (api/networkshares.h), so that a site's many /64s cannot each guess
+// afresh.
+//
+// Up to kFreeFailures wrong logins of a client within kWindowMs are
+// answered at once. From the next one on the client is held back: each
+// answer to a login it presents (wrong or right) waits, the first 1 s, each
+// wrong one after it twice as long as the one before, up to 60 s, and its
+// answers go one at a time (each waits for the one before it, so parallel
+// connections, or many addresses of one /64, gain nothing). A right login
+// answers after the wait like any other, and the client starts afresh once
+// that answer is due.
+//
+// A /56 or a /48 counts the wrong logins that none of the networks inside
+// it held back already. More than kFreeFailures times 3 of them within
+// kWindowMs for a /56, times 9 for a /48 (more than three or nine devices'
+// free ones: one guessing device never holds back its site) hold the whole
+// network back in the same way, one answer at a time for all its clients,
+// the logins of its other /64s too; a right login does not start such a
+// network afresh. An answer waits for every network of its client that
+// holds it back, the longest wait of theirs.
+//
+// A client or network that presents no wrong login for kForgetMs is
+// forgotten. Other clients and networks (loopback among them) are never
+// slowed. While one is held back, at most one log line a minute names how
+// many wrong logins it presented (by its address while one address alone
+// presented them, else by its network, "2001:db8:1:2::/64").
 //
 // The owner applies the waits (as deferred answers, never by blocking);
 // this class only counts, on the owner's clock.
@@ -21,6 +41,7 @@
 #include <QtCore/QHash>
 #include <QtNetwork/QHostAddress>
 
+#include <array>
 #include <memory>
 
 namespace tolv {
@@ -35,7 +56,8 @@ public:
     static constexpr qint64 kLongestWaitMs = 60000;
     static constexpr qint64 kLogIntervalMs = 60000;
     static constexpr qint64 kForgetMs = 10 * 60000;
-    // Addresses remembered at once; the one idle longest makes room.
+    // Clients (and networks of each width) remembered at once; the one idle
+    // longest makes room.
     static constexpr int kMaxAddresses = 4096;
 
     explicit LoginBackoff(std::shared_ptr<Clock> clock);
@@ -50,25 +72,48 @@ public:
     bool holdsBack(const QHostAddress& peer) const;
 
 private:
+    // The client, its /56 and its /48 (an IPv4 client has only the first).
+    static constexpr int kLevels = 3;
+    static constexpr std::array<int, kLevels> kPrefixBits{64, 56, 48};
+    // The wrong logins each answered at once within the window.
+    static constexpr std::array<int, kLevels> kFreeAt{kFreeFailures, 3 * kFreeFailures, 9 * kFreeFailures};
+
     struct Record {
         int failures = 0; // wrong logins in the current window
         qint64 windowStart = 0;
         int held = 0; // wrong logins answered late
-        qint64 nextFree = 0; // when the address's next answer may go at the earliest
+        qint64 nextFree = 0; // when the next answer may go at the earliest
         qint64 lastFailure = 0;
         qint64 resetAt = -1; // a right login's answer is due then: afresh from there
         qint64 loggedAt = -1;
         int sinceLog = 0; // wrong logins since the last log line
+        QHostAddress firstPeer; // the address that presented the first of them
+        bool manyPeers = false; // another address presented some too
+    };
+    // The records that hold an answer back, with the longest wait of theirs.
+    struct Held {
+        std::array<Record*, kLevels> records{};
+        int count = 0;
+        qint64 waitMs = 0;
     };
 
+    // The networks of an address, the client first; the count of them.
+    static int networksOf(const QHostAddress& peer, std::array<QHostAddress, kLevels>& networks);
     // The record has run its course: its right login is due, or it is idle.
     static bool over(const Record& record, qint64 time);
-    Record* recordOf(const QHostAddress& peer, bool make);
-    qint64 nextSlot(Record& record, qint64 waitMs);
+    static qint64 waitFor(const Record& record);
+    // The record of a network at a level, made when asked (a record that
+    // has run its course by time is dropped first).
+    Record* recordOf(int level, const QHostAddress& network, bool make, qint64 time);
+    // The records of the address's networks that hold it back at time.
+    Held heldBack(const QHostAddress& peer, qint64 time);
+    // The answer's turn after every one of theirs: its delay from time.
+    qint64 nextSlot(const Held& held, qint64 time);
+    void log(const Record& record, int level, const QHostAddress& network, qint64 waitMs);
     qint64 now() const;
 
     std::shared_ptr<Clock> clock_;
-    QHash<QHostAddress, Record> records_;
+    std::array<QHash<QHostAddress, Record>, kLevels> records_;
 };
 
 } // namespace tolv

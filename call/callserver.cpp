@@ -313,7 +313,7 @@ bool CallServer::listenAndServe(QString* error)
     // of another site pointed at this computer's address sends its own), and
     // an upgrade must come from a page of this server's own site; both are
     // refused before the server reads on.
-    gate_->setHeadCheck([](const http::RequestHead& head, const QHostAddress&) {
+    gate_->setHeadCheck([](const http::RequestHead& head, const QHostAddress&, const QHostAddress&) {
         const bool refused = !namesThisComputer(head.host)
                              || (head.upgrade && isCrossSiteRequest(head.host, head.origin, head.secFetchSite));
         return HttpGate::HeadAnswer{refused ? AccessVerdict::CrossSite : AccessVerdict::Allowed, 0};

@@ -118,6 +118,10 @@ private slots:
     void backoffLogKeepsAScopedAddressWhole();
     void backoffAnswersLoginsOneAtATime();
     void backoffStartsAfreshAfterARightLogin();
+    void backoffCountsPerNetwork_data();
+    void backoffCountsPerNetwork();
+    void backoffPacesASlash64AsOneAddress();
+    void wrongLoginsAcrossASlash64AnsweredAsOne();
     void wrongLoginsAnsweredLater();
     void deferredAnswerOutlastsTheIdleTimeOut();
     void rightLoginOfAHeldBackAddressWaitsItsTurn();
@@ -701,6 +705,154 @@ void ApiAnswersTest::backoffStartsAfreshAfterARightLogin()
     clock->advance(right);
     QVERIFY(!backoff.holdsBack(peer));
     QCOMPARE(backoff.failed(peer), qint64(0));
+}
+
+void ApiAnswersTest::backoffCountsPerNetwork_data()
+{
+    QTest::addColumn<QStringList>("guesses"); // wrong logins, one an address, all at one moment
+    QTest::addColumn<QString>("probe");       // the address of the next wrong login
+    QTest::addColumn<bool>("slowed");         // whether it waits
+    const auto many = [](const QString& pattern, int count, int each) {
+        QStringList out;
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < each; ++k)
+                out << pattern.arg(i + 16, 0, 16);
+        }
+        return out;
+    };
+    // One device picks any address of its /64: 300 of them, once each.
+    const QStringList slash64 = many(QStringLiteral("2001:db8:1:2::%1"), 300, 1);
+    QTest::newRow("an address of a guessing /64") << slash64 << "2001:db8:1:2:ffff:1:2:3" << true;
+    QTest::newRow("a /64 beside it") << slash64 << "2001:db8:1:3::1" << false;
+    QTest::newRow("another /56 of its /48") << slash64 << "2001:db8:1:200::1" << false;
+    QTest::newRow("another /48") << slash64 << "2001:db8:2::1" << false;
+    QTest::newRow("IPv6 loopback") << slash64 << "::1" << false;
+    QTest::newRow("IPv4 loopback") << slash64 << "127.0.0.1" << false;
+    // IPv4 addresses are apart, however they are written.
+    const QStringList v4 = many(QStringLiteral("10.0.0.5"), 1, 20);
+    QTest::newRow("the guessing IPv4 address, mapped") << v4 << "::ffff:10.0.0.5" << true;
+    QTest::newRow("the IPv4 address beside it") << v4 << "10.0.0.6" << false;
+    // Three guessing /64s of a /56 hold it back; two do not.
+    const QStringList three = many(QStringLiteral("2001:db8:1:%1::1"), 3, LoginBackoff::kFreeFailures);
+    QTest::newRow("a clean /64 of a /56 where three guess") << three << "2001:db8:1:30::1" << true;
+    QTest::newRow("a /56 beside it") << three << "2001:db8:1:100::1" << false;
+    const QStringList two = many(QStringLiteral("2001:db8:1:%1::1"), 2, LoginBackoff::kFreeFailures);
+    QTest::newRow("a clean /64 of a /56 where two guess") << two << "2001:db8:1:30::1" << false;
+    // Nine guessing /64s of a /48 (two in each of four /56s, one in a
+    // fifth: no /56 held back) hold it back; eight do not.
+    QStringList nine;
+    for (int n = 0; n < 9; ++n)
+        nine << many(QStringLiteral("2001:db8:1:%1::%2").arg((n / 2 + 1) * 0x100 + n % 2, 0, 16).arg(QStringLiteral("%1")), 1,
+                     LoginBackoff::kFreeFailures);
+    QTest::newRow("a clean /56 of a /48 where nine /64s guess") << nine << "2001:db8:1:f000::1" << true;
+    QTest::newRow("a /48 beside it") << nine << "2001:db8:2::1" << false;
+    const QStringList eight = nine.mid(0, 8 * LoginBackoff::kFreeFailures);
+    QTest::newRow("a clean /56 of a /48 where eight /64s guess") << eight << "2001:db8:1:f000::1" << false;
+}
+
+// Wrong logins count for the device (an IPv4 address, an IPv6 /64), and for
+// the /56 and /48 around it what its devices guessed freely: one device
+// never slows the others of its site, many do.
+void ApiAnswersTest::backoffCountsPerNetwork()
+{
+    QFETCH(QStringList, guesses);
+    QFETCH(QString, probe);
+    QFETCH(bool, slowed);
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!.*wrong API logins)")));
+    for (const QString& address : guesses)
+        backoff.failed(QHostAddress(address));
+    const QHostAddress peer(probe);
+    QCOMPARE(backoff.failed(peer) > 0, slowed);
+    QCOMPARE(backoff.holdsBack(peer), slowed);
+    QCOMPARE(backoff.wait(peer) > 0, slowed);
+    QCOMPARE(backoff.succeeded(peer) > 0, slowed);
+}
+
+// 300 addresses of one /64, ten wrong logins each, are answered as one
+// address's would be, wait for wait; and the right login from yet another
+// address of it waits behind them all.
+void ApiAnswersTest::backoffPacesASlash64AsOneAddress()
+{
+    auto oneClock = std::make_shared<ManualClock>();
+    LoginBackoff one(oneClock);
+    auto manyClock = std::make_shared<ManualClock>();
+    LoginBackoff many(manyClock);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!.*wrong API logins)")));
+    QList<qint64> alone;
+    QList<qint64> together;
+    int withinHalfAMinute = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            alone << one.failed(QHostAddress(QStringLiteral("2001:db8:1:2::1")));
+            together << many.failed(QHostAddress(QStringLiteral("2001:db8:1:2::%1").arg(i + 16, 0, 16)));
+            withinHalfAMinute += together.last() <= 30000;
+        }
+        oneClock->advance(100);
+        manyClock->advance(100);
+    }
+    QCOMPARE(together, alone);
+    QVERIFY2(withinHalfAMinute <= 20, QByteArray::number(withinHalfAMinute));
+    const qint64 right = many.succeeded(QHostAddress(QStringLiteral("2001:db8:1:2:aaaa::1")));
+    QVERIFY2(right > together.last(), QByteArray::number(right));
+    // Another /64 of the same /56 was never slowed.
+    QCOMPARE(many.succeeded(QHostAddress(QStringLiteral("2001:db8:1:3::1"))), qint64(0));
+}
+
+// Through the real listener: wrong logins from many addresses of one /64
+// (clients bound to 127.0.j.k stand for 2001:db8:1:j::k) are answered as
+// one address's; the right login from another address of it waits its
+// turn; a device of another /64 is answered at once.
+void ApiAnswersTest::wrongLoginsAcrossASlash64AnsweredAsOne()
+{
+    Fixture f;
+    f.requireLogin();
+    f.server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        Q_IPV6ADDR bytes{};
+        const quint8 site[] = {0x20, 0x01, 0x0d, 0xb8, 0x00, 0x01, 0x00, quint8((v4 >> 8) & 0xff)};
+        std::copy(std::begin(site), std::end(site), bytes.c);
+        bytes.c[15] = quint8(v4 & 0xff);
+        return QHostAddress(bytes);
+    });
+    QVERIFY(f.start());
+    const quint16 port = f.server.port();
+    const auto from = [](int slash64, int host) { return QStringLiteral("127.0.%1.%2").arg(slash64).arg(host).toLatin1(); };
+    for (int i = 0; i < LoginBackoff::kFreeFailures; ++i) {
+        StalledClient guess(port, from(2, 10 + i).constData());
+        QVERIFY(guess.send(f.get("/api?Function=Cut", login("admin:guess" + QByteArray::number(i)))));
+        QVERIFY(guess.readUntilContains("Login required."));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^11 wrong API logins from 2001:db8:1:2::/64 ")));
+    StalledClient wrong(port, from(2, 40).constData());
+    QVERIFY(wrong.send(f.get("/api?Function=Cut", login("admin:guess"))));
+    QTest::qWait(50);
+    StalledClient right(port, from(2, 41).constData());
+    QVERIFY(right.send(f.get("/api?Function=Cut", login("admin:s3cret"))));
+    // A device of another /64 is answered at once, wrong and right.
+    StalledClient otherWrong(port, from(3, 10).constData());
+    QVERIFY(otherWrong.send(f.get("/api?Function=Cut", login("admin:guess"))));
+    QVERIFY(otherWrong.readUntilContains("Login required."));
+    StalledClient otherRight(port, from(3, 11).constData());
+    QVERIFY(otherRight.send(f.get("/api?Function=Cut", login("admin:s3cret"))));
+    QVERIFY(otherRight.readUntilContains("Function completed successfully."));
+    QCOMPARE(f.calls, 1);
+    // The 11th guess of the /64 waits 1 s, its right login 1 s after that.
+    f.passTime(999);
+    QTest::qWait(50);
+    wrong.readNow();
+    QVERIFY(wrong.received.isEmpty());
+    f.passTime(1);
+    QVERIFY(wrong.readUntilContains("Login required."));
+    f.passTime(999);
+    QTest::qWait(50);
+    right.readNow();
+    QVERIFY(right.received.isEmpty());
+    QCOMPARE(f.calls, 1);
+    f.passTime(1);
+    QVERIFY(right.readUntilContains("Function completed successfully."));
+    QCOMPARE(f.calls, 2);
 }
 
 void ApiAnswersTest::wrongLoginsAnsweredLater()
