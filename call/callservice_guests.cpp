@@ -495,7 +495,9 @@ void CallService::acceptGuest(int guest, const QUuid& input, const QString& name
         answer.insert(QStringLiteral("tally"), tallyMessage(input));
     }
     sendGuest(guest, answer);
-    session->guestJoined(guest, name);
+    // Only the guest server knows its guest's address; the relay's could
+    // be anyone's.
+    session->guestJoined(guest, name, guest > 0 && loopbackGuest(address));
     if (remote) {
         session->lastTallyText = messageText(answer.value(QLatin1String("tally")).toObject());
     } else if (paceChat(guest)) {

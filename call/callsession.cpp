@@ -208,10 +208,11 @@ void CallSession::apply(const InputItem& input)
     }
 }
 
-void CallSession::guestJoined(int guest, const QString& name)
+void CallSession::guestJoined(int guest, const QString& name, bool ofThisComputer)
 {
     guestId_ = guest;
     guestName_ = name;
+    guestHere_ = ofThisComputer;
     candidates_->reset();
     setState(CallState::Connecting, QString());
     postToPage(guestMessage(name));
@@ -219,8 +220,14 @@ void CallSession::guestJoined(int guest, const QString& name)
 
 void CallSession::guestSignal(const QJsonObject& message)
 {
-    // The guest names where the page's WebRTC sends: never here.
-    candidates_->pass(message);
+    // A guest on the network names where the page's WebRTC sends: never
+    // here. A guest of this computer reaches it anyway, and its candidates,
+    // this computer's own, are all its call has where the page finds none
+    // of its own (a computer without a route out).
+    if (guestHere_)
+        postToPage(signalMessage(message));
+    else
+        candidates_->pass(message);
 }
 
 void CallSession::guestStatus(const QJsonObject& message)
@@ -247,6 +254,7 @@ void CallSession::guestLeft(int guest)
         return;
     guestId_ = 0;
     guestName_.clear();
+    guestHere_ = false;
     candidates_->reset();
     lastTallyText.clear();
     lastGuestStatus_.clear();

@@ -22,7 +22,8 @@
 // Host mode: a guest joins through the guest server or the relay, the call
 // service admits it, and the host page offers. The page is given only the
 // guest's ICE candidates at addresses elsewhere (candidatefilter.h), so that
-// its WebRTC sends nothing to this computer. Connect mode (the input joins
+// its WebRTC sends nothing to this computer for a guest on the network; a
+// guest of this computer's own gives them as they are. Connect mode (the input joins
 // another system's call as a guest, callsession_connect.cpp): the session
 // opens a WebSocket to the other system's guest server or to the relay room
 // of the address, joins in the "remote" role and relays the signalling
@@ -120,8 +121,10 @@ public:
     // The input's new settings and title (on every change of the input list).
     void apply(const InputItem& input);
 
-    // Guests (Host mode), from the call service.
-    void guestJoined(int guest, const QString& name);
+    // Guests (Host mode), from the call service. A guest of this computer
+    // (of the guest server, from loopback) gives the page its candidates as
+    // they are: it reaches this computer without the page.
+    void guestJoined(int guest, const QString& name, bool ofThisComputer = false);
     void guestSignal(const QJsonObject& message);
     void guestStatus(const QJsonObject& message);
     void guestLeft(int guest);
@@ -240,9 +243,10 @@ private:
     // its ICE servers are not taken and its candidates reach the page
     // through candidates_, as every guest's do.
     bool held_ = false;
-    // What the page is given of a guest's signalling, and of the other
-    // system's for a held input: candidates elsewhere only. Reset for each
-    // guest and each connection to the other system.
+    // What the page is given of a guest's signalling (but one of this
+    // computer's), and of the other system's for a held input: candidates
+    // elsewhere only. Reset for each guest and each connection to the other
+    // system.
     CandidateFilter* candidates_ = nullptr;
     QString title_;
     QString link_;
@@ -264,6 +268,7 @@ private:
 
     int guestId_ = 0;
     QString guestName_;
+    bool guestHere_ = false; // the guest is of this computer
     QString lastGuestStatus_;
 
     std::vector<float> pcm_;

@@ -214,6 +214,7 @@ private slots:
     void callFunctionsWithoutSession();
     void wrongPasswordAnsweredLater();
     void blockedAfterTenWrongTries();
+    void candidatesOfGuestsHereAndOnTheNetwork();
     void siteWithFailuresPaced();
     void cleanNetworkOfAPacedSiteJudgedNext();
     void joinedAndReplaced();
@@ -447,6 +448,45 @@ void CallServiceTest::blockedAfterTenWrongTries()
     auto later = rig.admitted(QStringLiteral("abcd1234"));
     QVERIFY(later);
     QCOMPARE(later->last().value("t").toString(), QStringLiteral("joined"));
+}
+
+// The guest server tells a session whether its guest is of this computer:
+// a guest from loopback gives its page its candidates as they are, a guest
+// of the network (127.0.0.2 stands for 10.0.0.2) only those elsewhere.
+void CallServiceTest::candidatesOfGuestsHereAndOnTheNetwork()
+{
+    Rig rig(false);
+    rig.peerSource = [](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        return (v4 & 0xff) < 2 ? socket.peerAddress() : QHostAddress((10u << 24) | (v4 & 0xff));
+    };
+    rig.build();
+    rig.change([](Settings::Call& s) {
+        s.lanEnabled = true;
+        s.https = false;
+    });
+    const QUuid here = rig.addCall(QStringLiteral("abcd1234"));
+    const QUuid lan = rig.addCall(QStringLiteral("efgh5678"));
+    QVERIFY(rig.service->start());
+    auto local = rig.admittedFrom(QStringLiteral("127.0.0.1"), QStringLiteral("abcd1234"));
+    auto device = rig.admittedFrom(QStringLiteral("127.0.0.2"), QStringLiteral("efgh5678"));
+    QVERIFY(local && device);
+    QCOMPARE(local->last().value("t").toString(), QStringLiteral("joined"));
+    QCOMPARE(device->last().value("t").toString(), QStringLiteral("joined"));
+    auto* hostHere = static_cast<FakeWebHost*>(rig.service->session(here)->webHost());
+    auto* hostLan = static_cast<FakeWebHost*>(rig.service->session(lan)->webHost());
+    hostHere->ready();
+    hostLan->ready();
+    const QJsonObject loop{{QStringLiteral("t"), QStringLiteral("ice")},
+                           {QStringLiteral("sid"), 1},
+                           {QStringLiteral("candidate"),
+                            QJsonObject{{QStringLiteral("candidate"), QStringLiteral("candidate:1 1 udp 1 127.0.0.1 9 typ host")}}}};
+    local->send(loop);
+    device->send(loop);
+    QTRY_COMPARE(hostHere->messages(QStringLiteral("signal")).size(), 1);
+    QCOMPARE(hostHere->messages(QStringLiteral("signal")).first().value(QLatin1String("data")).toObject(), loop);
+    QTest::qWait(100);
+    QVERIFY(hostLan->messages(QStringLiteral("signal")).isEmpty());
 }
 
 // Wrong passwords from new /64s of one /48 (loopback clients stand in for

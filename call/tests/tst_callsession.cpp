@@ -238,6 +238,7 @@ private slots:
     void nativeMessages();
     void guestCandidates_data();
     void guestCandidates();
+    void candidatesOfAGuestHere();
     void configuration_data();
     void configuration();
     void states_data();
@@ -473,6 +474,31 @@ void CallSessionTest::guestCandidates_data()
     QTest::newRow("a call") << "VideoCall|Password=abcd1234";
     QTest::newRow("a remote camera") << "RemoteCamera";
     QTest::newRow("a remote screen") << "RemoteScreen";
+}
+
+// A guest of this computer gives the page its candidates as they are,
+// this computer's among them; the next guest, of the network, does not.
+void CallSessionTest::candidatesOfAGuestHere()
+{
+    const platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("192.0.2.77"))});
+    Rig rig;
+    CallSession* session = rig.open(QStringLiteral("VideoCall|Password=abcd1234"));
+    QVERIFY(session);
+    rig.host->ready();
+    const QJsonObject here = json(R"({"t":"ice","sid":1,"candidate":{"candidate":"candidate:2 1 udp 1 192.0.2.77 9 typ host"}})");
+    const QJsonObject loop = json(R"({"t":"ice","sid":1,"candidate":{"candidate":"candidate:3 1 udp 1 127.0.0.1 9 typ host"}})");
+    session->guestJoined(5, QStringLiteral("Ana"), true);
+    rig.host->posted.clear();
+    session->guestSignal(here);
+    session->guestSignal(loop);
+    QCOMPARE(rig.host->messages(QStringLiteral("signal")).size(), 2);
+    QCOMPARE(rig.host->messages(QStringLiteral("signal")).at(0).value(QLatin1String("data")).toObject(), here);
+    session->guestLeft(5);
+    session->guestJoined(6, QStringLiteral("Bo"));
+    rig.host->posted.clear();
+    session->guestSignal(here);
+    session->guestSignal(loop);
+    QVERIFY(rig.host->messages(QStringLiteral("signal")).isEmpty());
 }
 
 // Every guest's candidates reach the page only at addresses elsewhere: in
