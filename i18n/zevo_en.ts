@@ -5236,6 +5236,14 @@
         <source>페이지를 열 수 없습니다: %1</source>
         <translation>Cannot open the page: %1</translation>
     </message>
+    <message>
+        <source>네트워크 호출자의 페이지는 한 번에 %1개까지 열립니다: 이 페이지는 다른 페이지가 닫히면 열립니다</source>
+        <translation>Pages of callers on the network open %1 at a time: this one opens when another closes</translation>
+    </message>
+    <message>
+        <source>네트워크 호출자의 페이지가 함께 쓸 수 있는 메모리(%1 MB)를 넘어 이 페이지를 닫았습니다</source>
+        <translation>This page was closed: the pages of callers on the network may take %1 MB of memory together</translation>
+    </message>
 </context>
 <context>
     <name>tolv::preset</name>

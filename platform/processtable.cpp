@@ -111,6 +111,38 @@ QString executablePathIn(const QString& processFolder)
     return exe;
 }
 
+qint64 parentProcess(qint64 pid, const QString& procFolder)
+{
+    if (pid <= 0)
+        return 0;
+    QFile stat(procFolder + QStringLiteral("/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 parent = parentOf(stat.read(4096), &ok);
+    return ok ? parent : 0;
+}
+
+qint64 processMemory(qint64 pid, const QString& procFolder)
+{
+    if (pid <= 0)
+        return -1;
+    QFile status(procFolder + QStringLiteral("/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = status.read(16384);
+    if (text.isEmpty())
+        return -1;
+    qint64 kilobytes = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("RssAnon:") && !line.startsWith("RssShmem:"))
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        kilobytes += fields.value(1).toLongLong();
+    }
+    return kilobytes * 1024;
+}
+
 qint64 currentProcessId()
 {
     return qint64(::getpid());

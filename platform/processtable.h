@@ -1,8 +1,9 @@
 #pragma once
 // The processes of the machine as the system and application sound capture
-// needs them: a snapshot of every process's parent and executable path (from
-// /proc), the top process of an application, the tree of a process and its
-// descendants, and look-ups by application name. This platform has no
+// and the held pages' memory need them: a snapshot of every process's parent
+// and executable path (from /proc), the top process of an application, the
+// tree of a process and its descendants, look-ups by application name, and
+// a process's memory of its own. This platform has no
 // application bundles: an application's name is its executable's file name,
 // and its top process the highest ancestor running the same executable.
 //
@@ -37,6 +38,15 @@ QString appNameOf(const QString& path);
 // The executable of a /proc entry ("/proc/<pid>"), without a " (deleted)"
 // mark; empty when it cannot be read.
 QString executablePathIn(const QString& processFolder);
+
+// The parent of a running process; 0 when its record cannot be read.
+qint64 parentProcess(qint64 pid, const QString& procFolder = QStringLiteral("/proc"));
+
+// The memory a process holds of its own: its resident anonymous and shared
+// memory (RssAnon and RssShmem of its status), in bytes; -1 when its record
+// cannot be read (the process is gone). Cheap enough to ask many times a
+// second.
+qint64 processMemory(qint64 pid, const QString& procFolder = QStringLiteral("/proc"));
 
 // This program's process id.
 qint64 currentProcessId();

@@ -1,6 +1,8 @@
 // The process table of the sound capture: snapshots of a /proc-like folder
 // made in the test (and of the live one), the top process of an application,
-// the tree of a process with its limit, and the look-ups by name.
+// the tree of a process with its limit, and the look-ups by name; the
+// memory of a process's own, from status records made in the test and from
+// this process's own.
 #include "platform/loopbackcapture.h"
 #include "platform/processtable.h"
 
@@ -52,6 +54,9 @@ private slots:
     void aSnapshotReadsStatAndExe();
     void theLiveTableHasThisProgram();
     void applicationsShownWithTheirDetail();
+    void processMemory_data();
+    void processMemory();
+    void thisProcessMemoryGrowsWithWhatItTouches();
 };
 
 void ProcessTableTest::appNames_data()
@@ -191,6 +196,47 @@ void ProcessTableTest::applicationsShownWithTheirDetail()
     QCOMPARE((AudioApplication{7, QStringLiteral("Music"), QString()}).display(), QStringLiteral("Music"));
     QCOMPARE((AudioApplication{7, QStringLiteral("Music"), QStringLiteral("Live")}).display(),
              QStringLiteral("Music - Live"));
+}
+
+// A process's own memory is its resident anonymous and shared memory; its
+// files' pages and what it only reserved do not count.
+void ProcessTableTest::processMemory_data()
+{
+    QTest::addColumn<QByteArray>("status"); // empty: no record
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("anonymous and shared") << QByteArray("Name:\tx\nVmSize:\t 900000 kB\nVmRSS:\t 3000 kB\n"
+                                                       "RssAnon:\t    1000 kB\nRssFile:\t    1500 kB\n"
+                                                       "RssShmem:\t     500 kB\nVmData:\t  70000 kB\n")
+                                          << qint64(1500 * 1024);
+    QTest::newRow("files only") << QByteArray("RssAnon:\t0 kB\nRssFile:\t9000 kB\nRssShmem:\t0 kB\n") << qint64(0);
+    QTest::newRow("a kernel thread's") << QByteArray("Name:\tkworker\nState:\tI (idle)\n") << qint64(0);
+    QTest::newRow("no record") << QByteArray() << qint64(-1);
+}
+
+void ProcessTableTest::processMemory()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(qint64, bytes);
+    QTemporaryDir proc;
+    QVERIFY(QDir(proc.path()).mkpath(QStringLiteral("77")));
+    if (!status.isEmpty()) {
+        QFile file(proc.filePath(QStringLiteral("77/status")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(status);
+    }
+    QCOMPARE(tolv::platform::processMemory(77, proc.path()), bytes);
+    QCOMPARE(tolv::platform::processMemory(0, proc.path()), qint64(-1));
+}
+
+void ProcessTableTest::thisProcessMemoryGrowsWithWhatItTouches()
+{
+    const qint64 before = tolv::platform::processMemory(currentProcessId());
+    QVERIFY(before > 0);
+    constexpr qsizetype kTouched = 64 * 1024 * 1024;
+    QByteArray block(kTouched, 'x');
+    const qint64 after = tolv::platform::processMemory(currentProcessId());
+    QVERIFY2(after - before >= kTouched * 9 / 10, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+    block.clear();
 }
 
 QTEST_GUILESS_MAIN(ProcessTableTest)

@@ -50,6 +50,7 @@ enum class HeldType : quint8 {
     Loaded,      // ok, address
     Failed,      // text
     LoadStarted,
+    Renderer,    // the process id of the page's content process (0: none)
 };
 
 struct HeldMessage {

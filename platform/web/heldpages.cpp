@@ -1,18 +1,22 @@
 #include "platform/web/heldpages.h"
 
 #include "platform/net/guardproxy.h"
+#include "platform/processtable.h"
 #include "platform/web/heldchannel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDataStream>
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMutex>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 
@@ -20,7 +24,9 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -44,9 +50,32 @@ constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxSlotBytes = qint64(kMaxSide) * 4 * 4096;
 constexpr int kMaxSlots = 4;
 
+// How often the held pages' memory is read, and how long an end (a page
+// closed, a process killed) is given to show in the next readings.
+constexpr int kWatchMs = 100;
+constexpr int kSettleMs = 2000;
+// How often the processes of the held-page process's tree are looked for
+// (its pages' own are told at once).
+constexpr int kTreeMs = 2000;
+// What a page's content process commits before its page takes anything
+// (about 130 MB), allowed beside what all held pages may take.
+constexpr qint64 kDataOfItsOwn = qint64(256) << 20;
+
 QString cannotOpen(const QString& address)
 {
     return QCoreApplication::translate("tolv::platform::web::WebEngineHost", "페이지를 열 수 없습니다: %1").arg(address);
+}
+
+QMutex g_limitsLock;
+HeldPageLimits g_limits;
+
+// Whether pid is a child or a grandchild of the held-page process (its
+// content processes are the children of its zygote), read now: a process
+// id read before is not taken for another that came after.
+bool ofHeldProcess(qint64 pid, qint64 held)
+{
+    const qint64 parent = platform::parentProcess(pid);
+    return held > 0 && parent > 0 && (parent == held || platform::parentProcess(parent) == held);
 }
 
 struct Region {
@@ -72,9 +101,89 @@ struct Buffer {
 
 } // namespace
 
+HeldPageLimits heldPageLimits()
+{
+    QMutexLocker lock(&g_limitsLock);
+    return g_limits;
+}
+
+void setHeldPageLimits(const HeldPageLimits& limits)
+{
+    QMutexLocker lock(&g_limitsLock);
+    g_limits = limits;
+}
+
+QString heldPageWaitingText()
+{
+    return QCoreApplication::translate("tolv::platform::web::WebEngineHost",
+                                       "네트워크 호출자의 페이지는 한 번에 %1개까지 열립니다: 이 페이지는 다른 페이지가 닫히면 열립니다")
+        .arg(heldPageLimits().mostPages);
+}
+
+QString heldPageOverMemoryText()
+{
+    return QCoreApplication::translate("tolv::platform::web::WebEngineHost",
+                                       "네트워크 호출자의 페이지가 함께 쓸 수 있는 메모리(%1 MB)를 넘어 이 페이지를 닫았습니다")
+        .arg(heldPageLimits().mostBytes >> 20);
+}
+
+qint64 HeldMemoryReading::total() const
+{
+    qint64 sum = 0;
+    for (const qint64 b : bytes)
+        sum += b;
+    return sum;
+}
+
+HeldMemoryChoice chooseHeldToEnd(const HeldMemoryReading& reading, qint64 mostBytes)
+{
+    if (reading.total() <= mostBytes)
+        return {};
+    // The held-page process's own memory is the pages' pictures and their
+    // drawing more than anything: shared by picture size.
+    const qint64 own = reading.bytes.value(reading.heldProcess);
+    qint64 allPixels = 0;
+    QSet<qint64> pageProcesses;
+    for (auto it = reading.pageProcesses.cbegin(); it != reading.pageProcesses.cend(); ++it) {
+        allPixels += std::max<qint64>(0, reading.pagePixels.value(it.key()));
+        if (it.value() > 0)
+            pageProcesses.insert(it.value());
+    }
+    HeldMemoryChoice choice;
+    qint64 most = -1;
+    for (auto it = reading.pageProcesses.cbegin(); it != reading.pageProcesses.cend(); ++it) {
+        const qint64 pixels = std::max<qint64>(0, reading.pagePixels.value(it.key()));
+        const qint64 weight = (it.value() > 0 ? std::max<qint64>(0, reading.bytes.value(it.value())) : 0)
+                              + (allPixels > 0 ? own / allPixels * pixels + own % allPixels * pixels / allPixels : 0);
+        if (weight > most || (weight == most && it.key() > choice.page)) {
+            most = weight;
+            choice.page = it.key();
+        }
+    }
+    // A content process of no page's (a frame of another site in a process
+    // of its own) that takes more than any page.
+    qint64 stray = 0;
+    qint64 strayBytes = -1;
+    for (auto it = reading.bytes.cbegin(); it != reading.bytes.cend(); ++it) {
+        const qint64 parent = reading.parents.value(it.key());
+        if (it.key() == reading.heldProcess || parent == reading.heldProcess || pageProcesses.contains(it.key())
+            || parent <= 0 || reading.parents.value(parent) != reading.heldProcess)
+            continue;
+        if (it.value() > strayBytes) {
+            strayBytes = it.value();
+            stray = it.key();
+        }
+    }
+    if (stray > 0 && strayBytes > most)
+        return HeldMemoryChoice{0, stray};
+    return choice;
+}
+
 struct HeldPageState {
     qint32 id = 0;
     QPointer<WebHost> host;
+    // Closed for the memory the held pages took: it runs nothing more.
+    std::atomic<bool> closed{false};
     WebHost* deliverTo = nullptr; // while alive, for the link's thread
 
     // What the process is told again when it starts anew; under lock.
@@ -149,7 +258,7 @@ public:
             QMutexLocker lock(&pagesLock_);
             pages_.insert(page->id, page);
         }
-        QMetaObject::invokeMethod(this, [this, page] { open(*page); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, page] { admit(page); }, Qt::QueuedConnection);
     }
 
     void detach(qint32 id)
@@ -159,6 +268,7 @@ public:
             pages_.remove(id);
         }
         send(message(HeldType::Close, id));
+        QMetaObject::invokeMethod(this, [this, id] { forget(id); }, Qt::QueuedConnection);
     }
 
     void send(const HeldMessage& m, int descriptor = -1)
@@ -170,6 +280,48 @@ public:
 
 private:
     // On the link's thread from here on.
+
+    // The page opens when there is a place for it; else it waits.
+    void admit(const std::shared_ptr<HeldPageState>& page)
+    {
+        {
+            QMutexLocker lock(&pagesLock_);
+            if (!pages_.contains(page->id))
+                return; // gone before it came to this
+        }
+        if (open_.size() < heldPageLimits().mostPages) {
+            open_.append(page->id);
+            open(*page);
+            return;
+        }
+        waiting_.append(page->id);
+        emitOnHost(page, [](WebHost* host) { emit host->failed(heldPageWaitingText()); });
+    }
+
+    // The page is gone: its place goes to the first that waits.
+    void forget(qint32 id)
+    {
+        waiting_.removeAll(id);
+        renderers_.remove(id);
+        if (open_.removeAll(id) > 0)
+            openWaiting();
+    }
+
+    void openWaiting()
+    {
+        while (!waiting_.isEmpty() && open_.size() < heldPageLimits().mostPages) {
+            const qint32 id = waiting_.takeFirst();
+            std::shared_ptr<HeldPageState> page;
+            {
+                QMutexLocker lock(&pagesLock_);
+                page = pages_.value(id);
+            }
+            if (!page)
+                continue;
+            open_.append(id);
+            open(*page);
+        }
+    }
 
     // Starts the process when none runs, else tells it of the page.
     void open(const HeldPageState& page)
@@ -292,6 +444,8 @@ private:
             channel_ = channel;
         }
         for (const auto& page : pages()) {
+            if (!open_.contains(page->id))
+                continue;
             {
                 QMutexLocker lock(&page->lock);
                 page->frames.drop();
@@ -299,6 +453,139 @@ private:
             }
             tell(*page);
         }
+        renderers_.clear();
+        tree_.clear();
+        treeRead_.invalidate();
+        if (!watch_) {
+            watch_ = new QTimer(this);
+            watch_->setInterval(kWatchMs);
+            connect(watch_, &QTimer::timeout, this, [this] { watch(); });
+        }
+        watch_->start();
+    }
+
+    // The held pages' memory, read: past the limit, the page (or process)
+    // that takes most is ended, and the next end waits until this one shows.
+    void watch()
+    {
+        const qint64 held = g_processId.load();
+        if (held <= 0 || open_.isEmpty())
+            return;
+        if (!settling_.isEmpty() || settle_.isValid()) {
+            settling_.removeIf([](qint64 pid) { return platform::processMemory(pid) < 0; });
+            if (settle_.isValid() && settle_.elapsed() < kSettleMs && (!settling_.isEmpty() || settle_.elapsed() < 300))
+                return;
+            settling_.clear();
+            settle_.invalidate();
+        }
+        if (!treeRead_.isValid() || treeRead_.elapsed() >= kTreeMs) {
+            const platform::ProcessTable table = platform::ProcessTable::snapshot();
+            tree_.clear();
+            for (const qint64 pid : table.tree(held))
+                tree_.insert(pid, table.parents.value(pid));
+            treeRead_.start();
+        }
+        HeldMemoryReading reading;
+        reading.heldProcess = held;
+        reading.parents = tree_;
+        for (const qint32 id : std::as_const(open_)) {
+            const qint64 renderer = renderers_.value(id);
+            reading.pageProcesses.insert(id, renderer);
+            if (renderer > 0 && !reading.parents.contains(renderer))
+                reading.parents.insert(renderer, platform::parentProcess(renderer));
+            std::shared_ptr<HeldPageState> page;
+            {
+                QMutexLocker lock(&pagesLock_);
+                page = pages_.value(id);
+            }
+            if (page) {
+                QMutexLocker lock(&page->lock);
+                reading.pagePixels.insert(id, qint64(page->size.width()) * page->size.height());
+            }
+        }
+        for (auto it = reading.parents.cbegin(); it != reading.parents.cend(); ++it) {
+            const qint64 bytes = platform::processMemory(it.key());
+            if (bytes >= 0)
+                reading.bytes.insert(it.key(), bytes);
+        }
+        QHash<qint64, qint64> peaks;
+        for (const qint64 renderer : std::as_const(renderers_))
+            peaks.insert(renderer, std::max(peakBytes_.value(renderer), reading.bytes.value(renderer)));
+        peakBytes_ = peaks;
+        const HeldPageLimits limits = heldPageLimits();
+        const HeldMemoryChoice choice = chooseHeldToEnd(reading, limits.mostBytes);
+        if (choice.page)
+            closeForMemory(choice.page, reading);
+        else if (choice.process)
+            endProcess(choice.process, held);
+        else
+            return;
+        settle_.start();
+    }
+
+    // The page's content process is a new one. It may commit no more than
+    // all held pages may take and what such a process commits before its
+    // page takes anything (its data limit, set from here): a page that
+    // allocates faster than the readings come meets it first. A page whose
+    // process ended after it held half of what all may take or more is
+    // closed, not opened again and again.
+    void newRenderer(qint32 id, qint64 pid)
+    {
+        const qint64 before = renderers_.value(id);
+        if (pid == before)
+            return;
+        const qint64 peak = peakBytes_.take(before);
+        if (before > 0 && peak >= heldPageLimits().mostBytes / 2) {
+            HeldMemoryReading reading;
+            reading.heldProcess = g_processId.load();
+            reading.bytes.insert(before, peak);
+            closeForMemory(id, reading);
+            settle_.start();
+            return;
+        }
+        renderers_.insert(id, pid);
+        const qint64 held = g_processId.load();
+        if (pid <= 0 || !ofHeldProcess(pid, held))
+            return;
+        rlimit limit{};
+        if (::prlimit(pid_t(pid), RLIMIT_DATA, nullptr, &limit) != 0)
+            return;
+        const rlim_t most = rlim_t(heldPageLimits().mostBytes + kDataOfItsOwn);
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < most)
+            return;
+        limit.rlim_cur = most;
+        if (::prlimit(pid_t(pid), RLIMIT_DATA, &limit, nullptr) != 0)
+            qCWarning(lcHeld, "Held pages: a page's data limit could not be set (%s)", std::strerror(errno));
+    }
+
+    // Kills one of the held-page process's children or grandchildren.
+    void endProcess(qint64 pid, qint64 held)
+    {
+        if (pid <= 0 || !ofHeldProcess(pid, held))
+            return;
+        ::kill(pid_t(pid), SIGKILL);
+        settling_.append(pid);
+    }
+
+    void closeForMemory(qint32 id, const HeldMemoryReading& reading)
+    {
+        std::shared_ptr<HeldPageState> page;
+        {
+            QMutexLocker lock(&pagesLock_);
+            page = pages_.take(id);
+        }
+        if (page)
+            page->closed = true;
+        open_.removeAll(id);
+        const qint64 renderer = renderers_.take(id);
+        send(message(HeldType::Close, id));
+        // Its content process goes at once, whatever the process is busy with.
+        endProcess(renderer, reading.heldProcess);
+        qCWarning(lcHeld, "Held pages: a page was closed, the held pages took %lld MB (at most %lld)",
+                  reading.total() >> 20, heldPageLimits().mostBytes >> 20);
+        if (page)
+            emitOnHost(page, [](WebHost* host) { emit host->failed(heldPageOverMemoryText()); });
+        openWaiting();
     }
 
     void gone()
@@ -309,6 +596,8 @@ private:
         process_->deleteLater();
         process_ = nullptr;
         g_processId = 0;
+        if (watch_)
+            watch_->stop();
         {
             QMutexLocker lock(&channelLock_);
             if (channel_)
@@ -361,6 +650,10 @@ private:
             break;
         case HeldType::LoadStarted:
             emitOnHost(page, [](WebHost* host) { emit host->loadStarted(); });
+            break;
+        case HeldType::Renderer:
+            if (open_.contains(m.page))
+                newRenderer(m.page, std::max<qint64>(0, m.number(0)));
             break;
         case HeldType::Loaded:
             emitOnHost(page, [ok = m.number(0) != 0, address = m.text(1)](WebHost* host) {
@@ -458,6 +751,22 @@ private:
     QProcess* process_ = nullptr;
     QList<qint64> starts_;
     bool ending_ = false;
+    // The pages open in the process, oldest first, and those waiting for a
+    // place, first come first.
+    QList<qint32> open_;
+    QList<qint32> waiting_;
+    // Each open page's content process, as the process told, and the most
+    // each held at a reading.
+    QHash<qint32, qint64> renderers_;
+    QHash<qint64, qint64> peakBytes_;
+    // The processes of the held-page process's tree with their parents, as
+    // last looked for.
+    QHash<qint64, qint64> tree_;
+    QElapsedTimer treeRead_;
+    QTimer* watch_ = nullptr;
+    // Since the last end, and the processes ended that have not gone yet.
+    QElapsedTimer settle_;
+    QList<qint64> settling_;
 };
 
 std::atomic<qint32> g_nextPage{1};
@@ -565,7 +874,7 @@ void HeldPage::resize(const QSize& size)
 
 void HeldPage::runScript(const QString& script, int id)
 {
-    if (!state_->started) {
+    if (!state_->started || state_->closed) {
         emit state_->host->scriptResult(id, QString(), false);
         return;
     }

@@ -17,7 +17,14 @@
 // computer only through the guard.
 //
 // HeldPageLink starts the process with the first held page and talks to it
-// over a socket pair (heldchannel.h). A page's pictures come through shared
+// over a socket pair (heldchannel.h). The held pages share what they may
+// take (HeldPageLimits): so many open at once (a page past that waits,
+// its host's `failed` saying so, and opens when another closes) and so much
+// memory, counted ten times a second from the process and every process it
+// started (processMemory, platform/processtable.h): past that, the page
+// that takes the most is closed, its host's `failed` saying why, and does
+// not open again. The program's own pages run in the program and are not
+// counted. A page's pictures come through shared
 // memory (three slots, made there and sealed at their size); its shared
 // buffers (the page's sound ring) are made here in shared memory and mapped
 // there as well. When the process ends it is started again and every held
@@ -32,6 +39,7 @@
 
 #include "platform/web/webhost.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <memory>
@@ -39,6 +47,41 @@
 namespace tolv::platform::web {
 
 struct HeldPageState;
+
+struct HeldPageLimits {
+    int mostPages = 8;
+    qint64 mostBytes = qint64(1) << 30;
+};
+// Any thread. New limits hold from the next page and the next reading on
+// (tests lower them).
+HeldPageLimits heldPageLimits();
+void setHeldPageLimits(const HeldPageLimits& limits);
+// The texts a held page's host fails with: it waits for a place, or it was
+// closed for the memory it took (in the program's language).
+QString heldPageWaitingText();
+QString heldPageOverMemoryText();
+
+// One reading of the held pages' memory: every process of the held-page
+// process's tree with its memory and parent, and each open page's content
+// process and picture size.
+struct HeldMemoryReading {
+    qint64 heldProcess = 0;
+    QHash<qint64, qint64> bytes;   // by process
+    QHash<qint64, qint64> parents; // by process
+    QHash<qint32, qint64> pageProcesses; // by page: its content process (0: not known yet)
+    QHash<qint32, qint64> pagePixels;    // by page: width x height
+    qint64 total() const;
+};
+// What to end when a reading is past mostBytes: the page that takes the
+// most (its content process's memory and a share of the held-page
+// process's own, by picture size; the newest of equals), or a content
+// process that is no page's own (a frame of another site) when it takes
+// more than any page. Nothing (both 0) within mostBytes.
+struct HeldMemoryChoice {
+    qint32 page = 0;
+    qint64 process = 0;
+};
+HeldMemoryChoice chooseHeldToEnd(const HeldMemoryReading& reading, qint64 mostBytes);
 
 // Whether this process is the held-page process (prepareHeldPageProcess).
 bool isHeldPageProcess();

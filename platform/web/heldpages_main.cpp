@@ -12,6 +12,7 @@
 //
 // Threads: the GUI thread runs the pages and the link; each page's picture
 // thread writes its pictures into the shared pictures.
+#include "platform/sysinfo.h"
 #include "platform/web/heldchannel.h"
 #include "platform/web/heldpages.h"
 #include "platform/web/webenginehost.h"
@@ -117,6 +118,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcHeldProcess, "tolv.webhost.held")
 
 constexpr int kSlots = 3;
+// How often the pages' content processes are looked at.
+constexpr int kRenderersMs = 250;
 
 // A page's picture pictures in shared memory, written on its picture thread.
 struct Slots {
@@ -141,6 +144,7 @@ struct Page {
     };
     QList<Pending> pending;
     QHash<qint64, void*> buffers; // by token
+    qint64 renderer = 0; // the content process last told
 };
 
 WebHostOptions readOptions(const QByteArray& bytes)
@@ -165,6 +169,9 @@ public:
         connect(channel_, &HeldChannel::closed, qApp, &QCoreApplication::quit);
         adopting_.setInterval(50);
         connect(&adopting_, &QTimer::timeout, this, &HeldPageServer::adoptPending);
+        renderers_.setInterval(kRenderersMs);
+        connect(&renderers_, &QTimer::timeout, this, &HeldPageServer::tellRenderers);
+        renderers_.start();
     }
 
     ~HeldPageServer() override
@@ -212,13 +219,17 @@ private:
         connect(host, &WebHost::scriptResult, this, [this, id](int script, const QString& result, bool ok) {
             send(HeldType::ScriptResult, id, {heldNumber(script), result.toUtf8(), heldNumber(ok ? 1 : 0)});
         });
-        connect(host, &WebHost::loadStarted, this, [this, id] { send(HeldType::LoadStarted, id, {}); });
+        connect(host, &WebHost::loadStarted, this, [this, id] {
+            send(HeldType::LoadStarted, id, {});
+            tellRenderers();
+        });
         connect(host, &WebHost::loadFinished, this, [this, id](bool ok, const QString& address) {
             send(HeldType::Loaded, id, {heldNumber(ok ? 1 : 0), address.toUtf8()});
             adoptPending();
         });
         connect(host, &WebHost::failed, this,
                 [this, id](const QString& text) { send(HeldType::Failed, id, {text.toUtf8()}); });
+
         host->start(QSize(int(m.number(1, -1)), int(m.number(2, -1))), m.text(3), m.text(4));
     }
 
@@ -290,12 +301,28 @@ private:
         case HeldType::Close:
             page.host.reset();
             pages_.erase(id);
+            // What the page took goes back to the system, where the
+            // program counts the pages' memory.
+            platform::releaseFreeMemory();
             return;
         default:
             break;
         }
         if (descriptor >= 0)
             ::close(descriptor);
+    }
+
+    // The program counts each page's memory from its content process: told
+    // whenever it changed.
+    void tellRenderers()
+    {
+        for (auto& [id, page] : pages_) {
+            const qint64 pid = page.host ? page.host->renderProcessId() : 0;
+            if (pid == page.renderer)
+                continue;
+            page.renderer = pid;
+            send(HeldType::Renderer, id, {heldNumber(pid)});
+        }
     }
 
     // Buffers become the page's once it exists.
@@ -371,6 +398,7 @@ private:
     HeldChannel* channel_;
     std::map<qint32, Page> pages_;
     QTimer adopting_;
+    QTimer renderers_;
 };
 
 } // namespace

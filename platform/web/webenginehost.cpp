@@ -1153,6 +1153,11 @@ bool WebEngineHost::eventFilter(QObject* watched, QEvent* event)
     return WebHost::eventFilter(watched, event);
 }
 
+qint64 WebEngineHost::renderProcessId() const
+{
+    return page_ ? page_->renderProcessPid() : 0;
+}
+
 QSize WebEngineHost::pageSize() const
 {
     return held_ ? held_->pageSize() : size_;

@@ -162,6 +162,8 @@ public:
     // its delivery (onFrame returned), for the latest delivered pictures
     // (up to 1000), oldest first.
     QList<double> deliveryDelaysMs() const;
+    // The process that runs the page's content now, 0 when none does.
+    qint64 renderProcessId() const;
 
 private:
     friend class SchemeHandler;

@@ -2,8 +2,9 @@
 // transparency, sizes, navigation, the bridge's messages, buffers and rings,
 // script results, local file access, requests to the program's own servers,
 // the pages of callers on the network, which reach only addresses elsewhere
-// whatever leads them, addresses without a scheme, new windows, clicks,
-// wheel steps and the local addresses pages see.
+// whatever leads them and share how many may be open and how much memory
+// they may take, addresses without a scheme, new windows, clicks, wheel
+// steps and the local addresses pages see.
 #include "platform/framepace.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
@@ -12,6 +13,7 @@
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QWaitCondition>
 #include <QtNetwork/QNetworkInterface>
@@ -1127,6 +1129,71 @@ private slots:
         QVERIFY(host);
         QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
         QVERIFY2(canary.isEmpty(), qPrintable(canary.join(u',')));
+    }
+
+    // The held pages share what they may take. Past the most pages open at
+    // once a page waits (its host fails with the waiting text) and opens
+    // when a place comes; past their memory the page that takes most, here
+    // one that allocates without end, is closed with the memory text and
+    // does not come back, while the other held page goes on; the
+    // operator's own page is not counted and goes on too.
+    void heldPagesShareWhatTheyMayTake()
+    {
+        const QHostAddress lan = tolv::test::lanAddress();
+        if (lan.isNull())
+            QSKIP("this machine has no address besides loopback");
+        PageServer outside(QHostAddress::Any);
+        QVERIFY(outside.server.isListening());
+        const tolv::platform::net::HostTableForTests names({{QStringLiteral("outside.test"), {lan}}});
+        const tolv::platform::net::OwnAddressesForTests otherComputer({});
+        outside.pages.insert("/still", "<body><script>window.ticks=0;setInterval(function(){window.ticks++;},20);</script></body>");
+        outside.pages.insert("/grows", "<body><script>var kept=[];setInterval(function(){for(var i=0;i<4;++i)"
+                                       "{var a=new Uint8Array(8<<20);a.fill(i+1);kept.push(a);}},50);</script></body>");
+        const auto address = [&](const char* path) {
+            return QStringLiteral("http://outside.test:%1%2").arg(outside.server.serverPort()).arg(QLatin1String(path));
+        };
+        const tolv::platform::web::HeldPageLimits before = tolv::platform::web::heldPageLimits();
+        const auto restore = qScopeGuard([&] { tolv::platform::web::setHeldPageLimits(before); });
+        tolv::platform::web::setHeldPageLimits({2, qint64(300) << 20});
+
+        auto own = started(page(QStringLiteral("own-still.html"), QStringLiteral("<p>own</p>")), QSize(120, 60));
+        QVERIFY(own);
+        QSignalSpy ownFailed(own.get(), &WebHost::failed);
+        tolv::platform::WebHostOptions held;
+        held.elsewhereOnly = true;
+        auto still = started(address("/still"), QSize(120, 60), held);
+        QVERIFY(still);
+        QSignalSpy stillFailed(still.get(), &WebHost::failed);
+
+        WebEngineHost grows;
+        grows.setOptions(held);
+        QSignalSpy growsFailed(&grows, &WebHost::failed);
+        grows.start(QSize(120, 60), address("/grows"), QString());
+        WebEngineHost third;
+        third.setOptions(held);
+        QSignalSpy thirdFailed(&third, &WebHost::failed);
+        QSignalSpy thirdLoaded(&third, &WebHost::loadFinished);
+        third.start(QSize(120, 60), address("/still?third"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(thirdFailed.size(), 1, kWait);
+        QCOMPARE(thirdFailed.first().at(0).toString(), tolv::platform::web::heldPageWaitingText());
+        QVERIFY(thirdLoaded.isEmpty());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Held pages: a page was closed")));
+        QTRY_COMPARE_WITH_TIMEOUT(growsFailed.size(), 1, kWait);
+        QCOMPARE(growsFailed.first().at(0).toString(), tolv::platform::web::heldPageOverMemoryText());
+        // Its place goes to the page that waited.
+        QTRY_VERIFY_WITH_TIMEOUT(!thirdLoaded.isEmpty(), kWait);
+        QVERIFY(thirdLoaded.first().at(0).toBool());
+        // The others go on; the closed page runs nothing any more.
+        const int ticks = eval(still.get(), QStringLiteral("window.ticks")).toInt();
+        QVERIFY(until(still.get(), QStringLiteral("window.ticks > %1").arg(ticks + 5)));
+        QCOMPARE(eval(&third, QStringLiteral("6*7")), QStringLiteral("42"));
+        QCOMPARE(eval(own.get(), QStringLiteral("6*7")), QStringLiteral("42"));
+        QVERIFY(eval(&grows, QStringLiteral("kept.length")).startsWith(QLatin1String("<failed>")));
+        QTest::qWait(500);
+        QCOMPARE(growsFailed.size(), 1);
+        QVERIFY(stillFailed.isEmpty());
+        QVERIFY(ownFailed.isEmpty());
     }
 
     // A held page works across its process: pictures, messages both ways,
