@@ -392,26 +392,31 @@ int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& p
     client.key = key;
     client.prefix = QStringLiteral("web%1:").arg(id);
     client.peer = socket ? peerOf(*socket).toString() : peer;
+    client.joinedAt = engine_.clock()->now();
     clients_.insert(id, client);
     return id;
+}
+
+void LivePenWeb::drew(Client& client)
+{
+    client.drewAt = engine_.clock()->now();
 }
 
 bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
 {
     const bool local = peer.isLoopback();
     const QString address = clientNetwork(peer).toString();
-    // Per address (an IPv6 address's /64): its sockets, its oldest (the
-    // lowest id) and its newest.
+    const qint64 now = engine_.clock()->now();
+    // Per address (an IPv6 address's /64): its sockets and its newest (the
+    // highest id).
     struct Held {
         int count = 0;
-        int oldest = 0;
         int newest = 0;
     };
     QHash<QString, Held> held;
     for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
         Held& h = held[clientNetwork(QHostAddress(it->peer)).toString()];
-        if (h.count++ == 0)
-            h.oldest = it.key();
+        ++h.count;
         h.newest = it.key();
     }
     const int mine = held.value(address).count;
@@ -419,20 +424,45 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
         return false;
     if (clients_.size() < kMaxClients)
         return true;
+    // Of the sockets that may go (not drawing, not from loopback) of one
+    // address, or of all with an empty one, the one idle longest (of two
+    // idle as long, the one that came first); 0 for none.
+    const auto idlest = [this, now](const QString& of) {
+        int found = 0;
+        qint64 since = 0;
+        for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
+            const QHostAddress at(it->peer);
+            if (at.isLoopback() || (it->drewAt >= 0 && now - it->drewAt < kDrawingMs)
+                || (!of.isEmpty() && clientNetwork(at).toString() != of))
+                continue;
+            const qint64 idle = it->drewAt >= 0 ? it->drewAt : it->joinedAt;
+            if (found == 0 || idle < since) {
+                found = it.key();
+                since = idle;
+            }
+        }
+        return found;
+    };
     // The address holding most, loopback never; of two holding as many, the
     // one that came last, so that the pages that were there first stay.
-    const Held* most = nullptr;
+    QString most;
+    const Held* mostHeld = nullptr;
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         if (QHostAddress(it.key()).isLoopback())
             continue;
-        if (!most || it->count > most->count || (it->count == most->count && it->newest > most->newest))
-            most = &it.value();
+        if (!mostHeld || it->count > mostHeld->count || (it->count == mostHeld->count && it->newest > mostHeld->newest)) {
+            most = it.key();
+            mostHeld = &it.value();
+        }
     }
-    if (!most || (!local && most->count < mine + 2))
+    int giver = mostHeld && (local || mostHeld->count >= mine + 2) ? idlest(most) : 0;
+    if (giver == 0)
+        giver = idlest(QString());
+    if (giver == 0)
         return false;
     // Closed without "bye": a page of its own reconnects, and then finds its
     // room the same way.
-    drop(most->oldest, QString());
+    drop(giver, QString());
     return true;
 }
 
@@ -547,6 +577,7 @@ void LivePenWeb::receive(int id, const QString& text)
         qint64 work = tests;
         const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid, &work);
         bounds.spendEraserTests(client.peer, tests - work, now);
+        drew(client);
         if (strokeId) {
             client.openStrokes.insert(sid, strokeId);
             client.ink.insert(strokeId, livepen::InkBounds::Ink{livepen::InkBounds::kept(point), 0});
@@ -564,6 +595,8 @@ void LivePenWeb::receive(int id, const QString& text)
             : std::max<qsizetype>(livepen::InkBounds::kMaxPointsPerStroke - doc->strokes.at(at).points.size(), 0);
         const qsizetype kept = std::min(sent, room);
         const qsizetype triples = bounds.allow(client.peer, kept, now);
+        if (triples > 0)
+            drew(client);
         if (triples < sent)
             tellDropped(client, kept < sent ? livepen::InkBounds::strokeFullText() : livepen::InkBounds::tooFastText(),
                         now);
@@ -588,6 +621,7 @@ void LivePenWeb::receive(int id, const QString& text)
         }
     } else if (type == QLatin1String("up")) {
         if (const quint32 strokeId = client.openStrokes.take(sid)) {
+            drew(client);
             client.ink.remove(strokeId);
             doc->end(strokeId, now);
             emit runtime->changed(key);
@@ -608,6 +642,7 @@ void LivePenWeb::receive(int id, const QString& text)
             // strokes it draws through LivePenDraw are bounded alike.
             call.peer = client.peer;
             call.untrustedPeer = server_.untrustedPeer(QHostAddress(client.peer));
+            drew(client);
             const FunctionResult result = engine_.dispatch(call);
             answer.insert(QLatin1String("ok"), result.ok);
             answer.insert(QLatin1String("message"), result.message);

@@ -31,15 +31,20 @@
 //
 // At most 16 sockets are open, at most 4 of them from one peer address (a
 // page holds one; an IPv6 address counts as its whole /64, which one
-// device picks addresses of at will), any number from loopback. With 16
-// open, a socket from another address takes the place of the oldest socket
-// of the address holding the most (of two holding as many, the one that
-// came last), when that holds at least two more than the newcomer's
-// address, so that a page closed for a newcomer, which reconnects, cannot
-// take its place back in turn; one from loopback takes it whatever the
-// newcomer's address holds, and never loses its own place to another
-// address. Any other socket is refused "busy". A socket is never closed
-// for being idle: a tablet that draws nothing keeps its place.
+// device picks addresses of at will), any number from loopback. A page is
+// drawing while it drew within kDrawingMs (a stroke begun, a point of one,
+// a stroke ended or a function call made; a ping is no drawing), and idle
+// since it last drew or else since it came. With 16 open, a newcomer takes
+// the place of a socket that is not drawing and not from loopback: the one
+// idle longest of the address holding the most (of two holding as many,
+// the one that came last) when that holds at least two more than the
+// newcomer's address (whatever it holds, for a newcomer from loopback),
+// else the one idle longest of all. So a tablet that draws is never the one
+// to go, a room of idle sockets locks nobody out, and a page closed for a
+// newcomer, which reconnects, takes the place of the one idle longest in
+// turn. With every other socket drawing, or from loopback, the newcomer is
+// refused "busy". A socket is never closed for being idle while there is
+// room.
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
@@ -118,10 +123,14 @@ public:
         QHash<quint32, livepen::InkBounds::Ink> ink;
         QString peer;            // the socket's peer address; empty without a socket
         qint64 toldAt = -1;      // engine clock time of the last "error"; -1 for none
+        qint64 joinedAt = 0;     // engine clock time it came
+        qint64 drewAt = -1;      // engine clock time it last drew; -1 for never
     };
 
     static constexpr int kMaxClients = 16;
     static constexpr int kMaxClientsPerPeer = 4;
+    // How long a page that drew counts as drawing (its place kept).
+    static constexpr qint64 kDrawingMs = 30000;
     static constexpr qint64 kMaxMessage = 524288;
     static constexpr int kMaxSid = 64;
     static constexpr int kMaxFunction = 40;
@@ -190,6 +199,8 @@ private:
     // Whether a socket from peer may join, after closing the socket whose
     // place it takes (see the class comment).
     bool makeRoomFor(const QHostAddress& peer);
+    // The page drew now: its place is kept for kDrawingMs.
+    void drew(Client& client);
     QHostAddress peerOf(const QWebSocket& socket) const;
     // Tells the page why points were dropped, at most once a second.
     void tellDropped(Client& client, const QString& why, qint64 now);

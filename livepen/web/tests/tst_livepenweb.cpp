@@ -154,6 +154,8 @@ private slots:
     void socketsRefused();
     void socketsPerAddress_data();
     void socketsPerAddress();
+    void drawingTabletsKeepTheirPlaces_data();
+    void drawingTabletsKeepTheirPlaces();
     void refusedCallerNeverAccepted();
     void helloStateAndFullDraw();
     void strokeFromAPage();
@@ -456,8 +458,8 @@ void LivePenWebTest::socketsRefused()
 // a device on the network (a = 10.0.0.2, b = 10.0.0.3 ...; x, y and z
 // three addresses of one IPv6 /64), L for this computer. What became of each by the end: o open, b refused "busy", c
 // closed later to make room for another (without "bye", so that a page of
-// its own reconnects). None of the pages draws anything; the open ones stay
-// open however long they idle.
+// its own reconnects). None of the pages draws anything, so each is idle
+// since it came; the open ones stay open however long they idle.
 void LivePenWebTest::socketsPerAddress_data()
 {
     QTest::addColumn<QString>("arrivals");
@@ -473,14 +475,15 @@ void LivePenWebTest::socketsPerAddress_data()
     QTest::newRow("of two holding as many, the one that came last gives")
         << "aaaabbbbccccdddde"
         << "oooooooooooocoooo";
-    QTest::newRow("a newcomer holding as many as the most is refused")
-        << QString("abcdefghijklmnop") + "a" << QString(16, u'o') + "b";
-    // A place taken from an address holding one would be taken back by
-    // its page's reconnection, and so on for ever.
-    QTest::newRow("a new address among sixteen single ones")
-        << QString("abcdefghijklmnop") + "q" << QString(16, u'o') + "b";
-    QTest::newRow("the page closed for a newcomer does not take its place back")
-        << "aaaabbbbccccdddd" + QString("ed") << "oooooooooooocooo" + QString("ob");
+    // With no address holding two more, the socket idle longest goes.
+    QTest::newRow("a newcomer holding as many as the most takes the place idle longest")
+        << QString("abcdefghijklmnop") + "a" << "c" + QString(15, u'o') + "o";
+    QTest::newRow("a new address among sixteen single idle ones")
+        << QString("abcdefghijklmnop") + "q" << "c" + QString(15, u'o') + "o";
+    // The page closed for a newcomer comes back in the place idle longest,
+    // not in its own.
+    QTest::newRow("the page closed for a newcomer takes the place idle longest")
+        << "aaaabbbbccccdddd" + QString("ed") << "c" + QString(11, u'o') + "cooo" + QString("oo");
     QTest::newRow("the addresses of one IPv6 /64 share its four")
         << "xyzxya" << "oooobo";
     QTest::newRow("loopback takes places from the network")
@@ -541,6 +544,101 @@ void LivePenWebTest::socketsPerAddress()
         }
     }
     QCOMPARE(int(s.web.clients().size()), int(outcome.count(u'o')));
+}
+
+// Sixteen pages of sixteen addresses on the engine's clock, each doing
+// what its letter says, then a page from a seventeenth: "-" nothing since
+// it came (at 0 s), "d" drew a stroke 10 s before (down, move, up), "D" 40 s
+// before, "f" made a function call 5 s before, "F" 40 s before, "p" only
+// pinged 5 s before, "S" began a stroke 40 s before and never ended it. The
+// page that makes room (its number from 1), 0 for the newcomer refused.
+void LivePenWebTest::drawingTabletsKeepTheirPlaces_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("gives");
+    QTest::newRow("sixteen idle: the first that came") << QString(16, u'-') << 1;
+    QTest::newRow("the first drew: the second") << "d" + QString(15, u'-') << 2;
+    QTest::newRow("all drew but the fifth") << "dddd-" + QString(11, u'd') << 5;
+    QTest::newRow("all drew, the sixth long ago") << "dddddD" + QString(10, u'd') << 6;
+    QTest::newRow("all drew: nobody goes") << QString(16, u'd') << 0;
+    QTest::newRow("a function call keeps the place") << "ddddddf" + QString(9, u'd') << 0;
+    QTest::newRow("a function call long ago does not") << "dddddddF" + QString(8, u'd') << 8;
+    QTest::newRow("pinging is not drawing") << "ddp" + QString(13, u'd') << 3;
+    QTest::newRow("a stroke left open long ago") << "ddddS" + QString(11, u'd') << 5;
+    // Of the idle ones, the one idle longest: the one that drew 40 s before
+    // has been idle less long than the ones idle since they came.
+    QTest::newRow("idle since it came before idle since it drew") << "D-" + QString(14, u'd') << 2;
+}
+
+void LivePenWebTest::drawingTabletsKeepTheirPlaces()
+{
+    QFETCH(QString, pages);
+    QFETCH(int, gives);
+    Served s;
+    int next = 0;
+    s.web.setPeerOf([&next](const QWebSocket&) { return QHostAddress((10u << 24) | quint32(next + 2)); });
+    std::vector<std::unique_ptr<Page>> open;
+    for (int i = 0; i < pages.size(); ++i) {
+        next = i;
+        open.push_back(std::make_unique<Page>());
+        QVERIFY(open.back()->open(s.socketUrl("input=3")));
+        QVERIFY(!open.back()->waitFor(QStringLiteral("hello")).isEmpty());
+    }
+    QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
+    // What each page did, at 60 s (long ago) or 95 s (lately), the newcomer
+    // coming at 100 s.
+    for (const qint64 at : {qint64(60000), qint64(95000)}) {
+        s.clock->set(at);
+        for (int i = 0; i < pages.size(); ++i) {
+            const QChar what = pages.at(i);
+            const bool late = what.isLower();
+            if ((at == 95000) != late || what == u'-')
+                continue;
+            Page& page = *open[std::size_t(i)];
+            const QString sid = QStringLiteral("s%1").arg(i);
+            const qsizetype before = s.doc().strokes.size();
+            switch (what.toLower().unicode()) {
+            case 'd':
+                page.send({{"t", "down"}, {"sid", sid}, {"x", 0.2}, {"y", 0.2}});
+                page.send({{"t", "move"}, {"sid", sid}, {"pts", points({0.3, 0.3, -1, 0.4, 0.4, -1})}});
+                page.send({{"t", "up"}, {"sid", sid}});
+                QTRY_COMPARE(s.doc().strokes.size(), before + 1);
+                break;
+            case 's':
+                page.send({{"t", "down"}, {"sid", sid}, {"x", 0.2}, {"y", 0.2}});
+                QTRY_COMPARE(s.doc().strokes.size(), before + 1);
+                break;
+            case 'f': {
+                const qsizetype results = page.ofType(QStringLiteral("result")).size();
+                page.send({{"t", "fn"}, {"f", "LivePenWidth"}, {"v", "3"}});
+                QTRY_COMPARE(page.ofType(QStringLiteral("result")).size(), results + 1);
+                break;
+            }
+            case 'p': {
+                const qsizetype pongs = page.ofType(QStringLiteral("pong")).size();
+                page.send({{"t", "ping"}});
+                QTRY_COMPARE(page.ofType(QStringLiteral("pong")).size(), pongs + 1);
+                break;
+            }
+            }
+        }
+    }
+    s.clock->set(100000);
+    next = int(pages.size());
+    Page newcomer;
+    newcomer.socket.open(s.socketUrl("input=3"));
+    QTRY_VERIFY_WITH_TIMEOUT(newcomer.closed || !newcomer.ofType(QStringLiteral("hello")).isEmpty(), 5000);
+    if (gives == 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(newcomer.closed, 5000);
+        QCOMPARE(newcomer.socket.closeReason(), QStringLiteral("busy"));
+    } else {
+        QVERIFY(!newcomer.ofType(QStringLiteral("hello")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(open[std::size_t(gives - 1)]->closed, 5000);
+    }
+    QTest::qWait(50);
+    for (int i = 0; i < pages.size(); ++i)
+        QVERIFY2(open[std::size_t(i)]->closed == (i == gives - 1), qPrintable(QStringLiteral("page %1").arg(i + 1)));
+    QCOMPARE(newcomer.closed, gives == 0);
 }
 
 void LivePenWebTest::refusedCallerNeverAccepted()
