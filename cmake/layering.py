@@ -25,32 +25,109 @@ link; nothing else of the project. The check also fails when
   --private-headers;
 - a library lists a source or header of another folder among its own
   sources (a folder's files are built by that folder's library only);
-- a C++ file lies in no folder of the folder list (a new top-level folder,
-  or a sub-folder of one not listed, that the list leaves out), but for the
-  build's own helpers and vendored code named with --outside and build
-  trees.
+- a folder holds files of more than one library (the window services'
+  headers, "*windows.h" of a header-only library, excepted): one feature,
+  one folder;
+- a C++ file, or a file an include names, lies in no folder of the folder
+  list (a new top-level folder, or a sub-folder of one not listed, that the
+  list leaves out), but for the build's own helpers and vendored code named
+  with --outside and build trees (folders holding a CMakeCache.txt);
+- an include names its header through a macro the file does not define as
+  a quoted or angled name.
 
-Every include is read, quoted or angled, with or without a space after
-"include" ("#include"x.h"", "#include <render/x.h>"), in every C++ file
-(.h, .hpp, .hh, .hxx, .inl, .ipp, .tpp, .cpp, .cc, .cxx, .c, .mm): an angled
-one counts when the tree's root holds the file it names, since the root is
-on every include path.
+Every include is read as the compiler reads it: lines joined at a
+backslash-newline and comments taken out first, quoted or angled, with or
+without a space after "include" ("#include"x.h"", "#include <render/x.h>",
+"# /* */ include \\n "x.h"", "%:include", #include_next, #import), through a
+macro of the same file ("#define H "x.h"" then "#include H"), in every C++
+file (.h, .hh, .hpp, .hxx, .inl, .ipp, .tpp, .tcc, .inc, .def, .cpp, .cc,
+.cxx, .c, .mm and the rest CMake compiles) and in every file of the tree
+an include names, whatever its name ends with: an angled one counts when
+the tree's root holds the file it names, since the root is on every include
+path. A symlinked file is judged by the file it points to.
+
+What reading cannot see, the compiler's dependency files show: with
+--deps BUILD (after a build; `ninja -t deps` there), every header a
+translation unit really read is held to the same rules as an include of
+the unit's target (a header found through another include folder, a forced
+"-include", a macro defined in another header, a unity batch's files).
+--deps-file FILE reads that output from a file instead.
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
-one line per target, "name|type|folder|sources|links" with comma-joined
-lists. Run by CTest as the test "layering".
+one line per target, "name|type|folder|sources|links[|generated]" with
+comma-joined lists; "generated" names the file CMake wrote at generate time
+with the target's sources listed through generator expressions, evaluated.
+Run by CTest as the tests "layering" and, after the build, "layering_deps".
 """
 
 import argparse
 import os
 import re
+import subprocess
 import sys
 
-# The quoted form is looked up beside the including file first, then from the
-# root; the angled one from the root only.
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(?:"([^"\n]+)"|<([^>\n]+)>)', re.M)
-SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".hxx", ".inl", ".ipp", ".tpp", ".cpp", ".cc", ".cxx", ".c", ".mm")
+# What the compiler sees of a file before it reads a directive: lines joined
+# at a backslash-newline, then comments replaced by a space. Strings and
+# characters are kept as they are (a quoted header name reads like one);
+# raw strings are emptied, as no directive lies inside them. Numbers are
+# matched whole so that a digit separator (1'000) starts no character.
+SPLICE = re.compile(r"\\[ \t]*\r?\n")
+TOKEN = re.compile(r"""
+    (?P<comment>//[^\n]*|/\*.*?(?:\*/|\Z))
+  | (?P<raw>(?<!\w)(?:u8|[uUL])?R"(?P<delim>[^()\\\s"]{0,16})\(.*?\)(?P=delim)")
+  | "(?:\\.|[^"\\\n])*"?
+  | (?<![\w.])\.?\d(?:[eEpP][+-]|[\w.'])*
+  | '(?:\\.|[^'\\\n])*'?
+""", re.S | re.X)
+DIRECTIVE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*(include_next|include|import)\b[ \t]*(.*?)[ \t]*$", re.M)
+DEFINE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*define[ \t]+([A-Za-z_]\w*)(?![\w(])[ \t]*(.*?)[ \t]*$", re.M)
+HEADER_NAME = re.compile(r'"([^"\n]+)"|<([^>\n]+)>')
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".H", ".inl", ".ipp", ".tpp", ".tcc", ".inc", ".def",
+                   ".cpp", ".cc", ".cp", ".cxx", ".c++", ".C", ".CPP", ".c", ".mm", ".m", ".ixx", ".cppm")
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY"}
+
+
+def preprocessed(text):
+    """The text as the directives are read: spliced, without comments."""
+    text = SPLICE.sub("", text)
+
+    def blank(match):
+        if match.group("comment") is not None:
+            return " "
+        if match.group("raw") is not None:
+            return '""'
+        return match.group(0)
+
+    return TOKEN.sub(blank, text)
+
+
+def includes(text):
+    """The includes of a file: (quoted, angled, computed) for each, one of them set.
+
+    A macro the file itself defines as a quoted or angled name (in turn, up to
+    eight macros deep) counts as that name; any other computed include comes
+    back as its text."""
+    text = preprocessed(text)
+    found = []
+    defines = None
+    for _, rest in DIRECTIVE.findall(text):
+        name = HEADER_NAME.match(rest)
+        if name is None:
+            if defines is None:
+                defines = dict(DEFINE.findall(text))
+            seen = rest
+            for _ in range(8):
+                if seen not in defines:
+                    break
+                seen = defines[seen]
+                name = HEADER_NAME.match(seen)
+                if name:
+                    break
+        if name:
+            found.append((name.group(1), name.group(2), None))
+        else:
+            found.append((None, None, rest))
+    return found
 
 
 class Target:
@@ -68,17 +145,48 @@ class Target:
         return self.kind in LIBRARY_TYPES and not (self.kind == "OBJECT_LIBRARY" and "tests" in self.folder.split("/"))
 
 
-def read_layers(path):
+def generated_sources(path, folder, root):
+    """The sources a generate-time file lists (one ;-list a line, evaluated
+    generator expressions), as paths below root: relative ones lie in the
+    target's folder; files outside the tree or in a build tree are left out."""
+    sources = []
+    with open(path, encoding="utf-8") as f:
+        entries = [e for line in f for e in line.rstrip("\n").split(";") if e]
+    real_root = os.path.realpath(root)
+    for entry in entries:
+        full = entry if os.path.isabs(entry) else os.path.join(root, folder, entry)
+        relative = os.path.relpath(os.path.realpath(full), real_root)
+        if relative.startswith("..") or not relative.endswith(SOURCE_SUFFIXES):
+            continue
+        if in_build_tree(root, relative) or not os.path.isfile(os.path.join(root, relative)):
+            continue
+        sources.append(relative.replace(os.sep, "/"))
+    return sources
+
+
+def read_layers(path, root=None):
+    """The link graph of layers.txt; with root, each target's sources listed
+    through generator expressions too, from the file CMake generated."""
     targets = {}
+    faults = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line:
                 continue
-            name, kind, folder, sources, links = line.split("|")
-            targets[name] = Target(name, kind, folder, [s for s in sources.split(",") if s],
-                                   [l for l in links.split(",") if l])
-    return targets
+            fields = line.split("|")
+            name, kind, folder, sources, links = fields[:5]
+            sources = [s for s in sources.split(",") if s]
+            if len(fields) > 5 and fields[5] and root is not None:
+                if os.path.isfile(fields[5]):
+                    sources += [s for s in generated_sources(fields[5], folder, root) if s not in sources]
+                else:
+                    faults.append("  %s lists sources through generator expressions, and %s, where CMake writes them "
+                                  "out, is missing: configure again" % (name, fields[5]))
+            targets[name] = Target(name, kind, folder, sources, [l for l in links.split(",") if l])
+    if root is None:
+        return targets
+    return targets, faults
 
 
 def listed_folder(path, folders):
@@ -174,112 +282,200 @@ def foreign_sources(targets, folders):
     return faults
 
 
+def window_services_header(target, source):
+    """Whether source is a window services header of a header-only library
+    (zevo_window_services), which lies beside its feature's files."""
+    return target.kind == "INTERFACE_LIBRARY" and os.path.basename(source).endswith("windows.h")
+
+
+def shared_folders(targets, folders):
+    """Folders whose files belong to more than one library (the sources a
+    library lists of another folder's are reported as such; the tests'
+    own libraries, stand-ins of outside libraries, are no feature's)."""
+    faults = []
+    by_folder = {}
+    homes = {t.folder for t in targets.values() if t.library} | set(folders)
+    for target in targets.values():
+        if not target.library or listed_folder(target.folder, folders) is None or "tests" in target.folder.split("/"):
+            continue
+        for source in target.sources:
+            if listed_folder(source, homes) == target.folder and not window_services_header(target, source):
+                by_folder.setdefault(os.path.dirname(source), {}).setdefault(target.name, source)
+    for folder, libraries in sorted(by_folder.items()):
+        if len(libraries) > 1:
+            names = sorted(libraries)
+            faults.append("  %s/ holds files of %s: a folder's files belong to one library"
+                          % (folder, " and ".join("%s (%s)" % (n, libraries[n]) for n in names)))
+    return faults
+
+
 def build_tree(path):
     """Whether path is a CMake build folder (generated sources, no layer)."""
     return os.path.isfile(os.path.join(path, "CMakeCache.txt"))
 
 
-def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
-          private_headers=False, outside=()):
-    faults = foreign_sources(targets, folders)
-    rules = forbidden_reaches(kits, features, nevers)
-    owners = {}
-    for target in targets.values():
-        for source in target.sources:
-            owners.setdefault(source, set()).add(target.name)
-    # Files no target lists (test helpers, headers left out of a list) belong
-    # to the targets that list files of the nearest folder above them.
-    by_dir = {}
-    for source, names in owners.items():
-        by_dir.setdefault(os.path.dirname(source), set()).update(names)
+def in_build_tree(root, relative):
+    """Whether a path below root lies in a build tree."""
+    parts = relative.split("/")[:-1]
+    return any(build_tree(os.path.join(root, *parts[:i + 1])) for i in range(len(parts)))
 
-    def owners_of(path):
-        if path in owners:
-            return owners[path]
+
+class Owners:
+    """Which targets a file of the tree belongs to."""
+
+    def __init__(self, targets):
+        self.targets = targets
+        self.owners = {}
+        for target in targets.values():
+            for source in target.sources:
+                self.owners.setdefault(source, set()).add(target.name)
+        # Files no target lists (test helpers, headers left out of a list)
+        # belong to the targets that list files of the nearest folder above them.
+        self.by_dir = {}
+        for source, names in self.owners.items():
+            self.by_dir.setdefault(os.path.dirname(source), set()).update(names)
+
+    def of(self, path):
+        if path in self.owners:
+            return self.owners[path]
         directory = os.path.dirname(path)
         while True:
-            if directory in by_dir:
-                return by_dir[directory]
+            if directory in self.by_dir:
+                return self.by_dir[directory]
             if not directory:
                 return set()
             directory = os.path.dirname(directory)
 
-    def libraries_above(path):
+    def libraries_above(self, path):
         """The libraries of the folder that holds the tests folder path lies in."""
         parts = path.split("/")
         folder = "/".join(parts[:len(parts) - 1 - parts[::-1].index("tests")])
-        return {t.name for t in targets.values() if t.library and t.folder == folder}
+        return {t.name for t in self.targets.values() if t.library and t.folder == folder}
 
-    memo = {}
+    def of_header(self, path):
+        """The targets a header stands for: a test helper of another folder
+        stands for that folder's library."""
+        to_targets = self.of(path)
+        if "/tests/" in "/" + path and not any(self.targets[t].library and "tests" not in self.targets[t].folder.split("/")
+                                                for t in to_targets):
+            to_targets = self.libraries_above(path)
+        return to_targets
+
+
+class Rules:
+    """The rules an include, or a header a unit read, is held to."""
+
+    def __init__(self, targets, owners, windows, kits, shell, rules):
+        self.targets = targets
+        self.owners = owners
+        self.windows = windows
+        self.kits = kits
+        self.shell = shell
+        self.rules = rules
+        self.memo = {}
+
+    def faults(self, path, from_targets, listed, target_path, included, verb="includes"):
+        """What is wrong with path (built into from_targets; listed: named by
+        them rather than lying in their folder) reaching target_path."""
+        targets = self.targets
+        if self.owners.of(target_path) & from_targets:
+            return []  # its own file
+        to_targets = self.owners.of_header(target_path)
+        if not to_targets or to_targets & from_targets:
+            return []
+        faults = []
+        # What a library's file may never include, linked or not.
+        broken = sorted({why for f in from_targets if targets[f].library
+                         for t in to_targets for (a, b, why) in self.rules
+                         if under(targets[f].folder, a) and under(targets[t].folder, b)})
+        if broken:
+            for why in broken:
+                faults.append("  %s (%s) %s %s (%s): %s"
+                              % (path, ", ".join(sorted(from_targets)), verb, included, ", ".join(sorted(to_targets)), why))
+            return faults
+        # Every target the file is built into must reach the header;
+        # a file no target lists, one of the targets of its folder.
+        reaching = [n for n in from_targets if closure(n, targets, self.memo) & to_targets]
+        missing = sorted(set(from_targets) - set(reaching)) if listed else ([] if reaching else sorted(from_targets))
+        for from_name in missing[:1] if not listed else missing:
+            mine = window_folder(targets[from_name].folder, self.windows, self.kits, self.shell)
+            theirs = {window_folder(targets[t].folder, self.windows, self.kits, self.shell) for t in to_targets}
+            if mine and any(w and w != mine for w in theirs):
+                faults.append("  %s (%s) %s %s (%s): window folders meet only through %s"
+                              % (path, from_name, verb, included, ", ".join(sorted(to_targets)), " and ".join(self.kits)))
+            else:
+                faults.append("  %s (%s) %s %s (%s), which %s does not link"
+                              % (path, from_name, verb, included, ", ".join(sorted(to_targets)), from_name))
+        return faults
+
+
+def tree_path(root, real_root, relative):
+    """The path below root of the file relative names, symlinks followed
+    (a link out of the tree stays the link), or None when there is none."""
+    if relative.startswith("..") or not os.path.isfile(os.path.join(root, relative)):
+        return None
+    real = os.path.relpath(os.path.realpath(os.path.join(root, relative)), real_root)
+    return relative if real.startswith("..") else real.replace(os.sep, "/")
+
+
+def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
+          private_headers=False, outside=()):
+    faults = foreign_sources(targets, folders) + shared_folders(targets, folders)
+    owners = Owners(targets)
+    rules = Rules(targets, owners, windows, kits, shell, forbidden_reaches(kits, features, nevers))
+    memo = rules.memo
     order = {folder: i for i, folder in enumerate(folders)}
+    real_root = os.path.realpath(root)
 
-    # Includes.
+    def left_alone(path):
+        return any(under(path, o) for o in outside) or in_build_tree(root, path)
+
+    # Includes: every C++ file of the tree, then every file they name.
+    queue = []
     for directory, subdirs, files in os.walk(root):
         relative_dir = os.path.relpath(directory, root)
         if relative_dir == ".":
             relative_dir = ""
-        subdirs[:] = [d for d in subdirs
-                      if not d.startswith(".") and not (relative_dir == "" and d.startswith("build"))
-                      and not build_tree(os.path.join(directory, d))
-                      and not any(under(os.path.join(relative_dir, d), o) for o in outside)]
-        for name in files:
-            if not name.endswith(SOURCE_SUFFIXES):
+        subdirs[:] = sorted(d for d in subdirs
+                            if not d.startswith(".") and not build_tree(os.path.join(directory, d))
+                            and not any(under(os.path.join(relative_dir, d), o) for o in outside))
+        queue += [os.path.join(relative_dir, name) if relative_dir else name
+                  for name in sorted(files) if name.endswith(SOURCE_SUFFIXES)]
+    seen = set(queue)
+    while queue:
+        path = queue.pop(0)
+        if listed_folder(path, folders) is None:
+            # Code the folder list leaves out is checked by nothing.
+            relative_dir = os.path.dirname(path)
+            faults.append("  %s lies in %s, which the folder list does not name"
+                          % (path, (relative_dir.split("/")[0] + "/") if relative_dir else "the root"))
+            continue
+        from_targets = owners.of(path)
+        listed = path in owners.owners
+        if not from_targets:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        relative_dir = os.path.dirname(path)
+        for quoted, angled, computed in includes(text):
+            if computed is not None:
+                faults.append("  %s includes %s, which names no header the check can read: name it in quotes or "
+                              "angle brackets, or define the macro in this file" % (path, computed))
                 continue
-            path = os.path.join(relative_dir, name) if relative_dir else name
-            if listed_folder(path, folders) is None:
-                # Code the folder list leaves out is checked by nothing.
-                faults.append("  %s lies in %s, which the folder list does not name"
-                              % (path, (relative_dir.split("/")[0] + "/") if relative_dir else "the root"))
-                continue
-            from_targets = owners_of(path)
-            listed = path in owners
-            if not from_targets:
-                continue
-            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            for quoted, angled in INCLUDE.findall(text):
-                included = quoted or angled
-                beside = os.path.normpath(os.path.join(relative_dir, included))
-                from_root = os.path.normpath(included)
-                if quoted and not beside.startswith("..") and os.path.isfile(os.path.join(root, beside)) and beside != from_root:
-                    target_path = beside
-                elif not from_root.startswith("..") and os.path.isfile(os.path.join(root, from_root)):
-                    target_path = from_root
-                else:
-                    continue  # generated (moc, resources) or not the project's
-                to_targets = owners_of(target_path)
-                if "/tests/" in "/" + target_path and not any(targets[t].library and "tests" not in targets[t].folder.split("/")
-                                                                         for t in to_targets):
-                    # A test helper of another folder stands for that folder's library.
-                    to_targets = libraries_above(target_path)
-                if private_headers:
-                    why = private_header_fault(path, target_path)
-                    if why:
-                        faults.append("  %s includes %s, %s" % (path, included, why))
-                if not to_targets or to_targets & from_targets:
-                    continue
-                # What a library's file may never include, linked or not.
-                broken = sorted({why for f in from_targets if targets[f].library
-                                 for t in to_targets for (a, b, why) in rules
-                                 if under(targets[f].folder, a) and under(targets[t].folder, b)})
-                if broken:
-                    for why in broken:
-                        faults.append("  %s (%s) includes %s (%s): %s"
-                                      % (path, ", ".join(sorted(from_targets)), included, ", ".join(sorted(to_targets)), why))
-                    continue
-                # Every target the file is built into must reach the header;
-                # a file no target lists, one of the targets of its folder.
-                reaching = [n for n in from_targets if closure(n, targets, memo) & to_targets]
-                missing = sorted(set(from_targets) - set(reaching)) if listed else ([] if reaching else sorted(from_targets))
-                for from_name in missing[:1] if not listed else missing:
-                    mine = window_folder(targets[from_name].folder, windows, kits, shell)
-                    theirs = {window_folder(targets[t].folder, windows, kits, shell) for t in to_targets}
-                    if mine and any(w and w != mine for w in theirs):
-                        faults.append("  %s (%s) includes %s (%s): window folders meet only through %s"
-                                      % (path, from_name, included, ", ".join(sorted(to_targets)), " and ".join(kits)))
-                    else:
-                        faults.append("  %s (%s) includes %s (%s), which %s does not link"
-                                      % (path, from_name, included, ", ".join(sorted(to_targets)), from_name))
+            included = quoted or angled
+            beside = tree_path(root, real_root, os.path.normpath(os.path.join(relative_dir, included))) if quoted else None
+            from_root = tree_path(root, real_root, os.path.normpath(included))
+            target_path = beside or from_root
+            if target_path is None:
+                continue  # generated (moc, resources) or not the project's
+            if target_path not in seen and not left_alone(target_path):
+                seen.add(target_path)
+                queue.append(target_path)
+            if private_headers:
+                why = private_header_fault(path, target_path)
+                if why:
+                    faults.append("  %s includes %s, %s" % (path, included, why))
+            faults += rules.faults(path, from_targets, listed, target_path, included)
 
     # The link graph itself.
     faults += find_cycles(targets)
@@ -300,7 +496,7 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
                               % (target.name, target.folder, link, linked.folder, " and ".join(kits)))
         if target.library:
             reached = closure(target.name, targets, memo) - {target.name}
-            for a, b, why in rules:
+            for a, b, why in rules.rules:
                 if not under(target.folder, a):
                     continue
                 for name in sorted(reached):
@@ -314,6 +510,53 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
             allowed = allowed or any(target.folder == a or target.folder.startswith(a + "/") for a in widgets_allowed)
             if not allowed:
                 faults.append("  %s (%s) links Qt Widgets outside the window folders" % (target.name, target.folder))
+    return faults
+
+
+OBJECT_TARGET = re.compile(r"(?:^|/)CMakeFiles/([^/]+)\.dir/(.*?)\.o(?:bj)?$")
+
+
+def read_deps(text):
+    """The units of `ninja -t deps` output: [(target, source below the
+    target's folder, [header paths])]; an output of no target, (None, path, [...])."""
+    units = []
+    for line in text.splitlines():
+        if not line.strip():
+            continue
+        if not line[0].isspace():
+            output = line.split(": #deps", 1)[0]
+            match = OBJECT_TARGET.search(output)
+            units.append((match.group(1) if match else None, match.group(2) if match else output, []))
+        elif units:
+            units[-1][2].append(line.strip())
+    return units
+
+
+def check_deps(root, build, deps_text, targets, folders, windows, kits, shell, features=(), nevers=(), outside=()):
+    """Every header each built unit read, held to the rules of its target's includes."""
+    owners = Owners(targets)
+    rules = Rules(targets, owners, windows, kits, shell, forbidden_reaches(kits, features, nevers))
+    real_root = os.path.realpath(root)
+    real_build = os.path.realpath(build)
+    faults = []
+    for target, source, headers in read_deps(deps_text):
+        if target not in targets:
+            continue
+        # The unit by its source's path below the target's folder (a unity
+        # batch's lies in the build tree, "zevo_unity/<target>_<n>.cpp").
+        unit = "/".join(p for p in (targets[target].folder, source) if p)
+        for header in headers:
+            real = os.path.realpath(os.path.join(build, header))
+            if real == real_build or real.startswith(real_build + os.sep):
+                continue  # generated: unity batches, moc output, the precompiled header
+            relative = os.path.relpath(real, real_root).replace(os.sep, "/")
+            if relative.startswith("..") or any(under(relative, o) for o in outside) or in_build_tree(root, relative):
+                continue  # the system's, vendored or the build's own helpers
+            if listed_folder(relative, folders) is None:
+                faults.append("  %s (%s) read %s, which lies in %s, a folder the folder list does not name"
+                              % (unit, target, relative, relative.split("/")[0] + "/"))
+                continue
+            faults += rules.faults(unit, {target}, True, relative, relative, verb="read")
     return faults
 
 
@@ -333,6 +576,9 @@ def main():
                         help="headers named *_p.h are included only in their folder and its tests")
     parser.add_argument("--outside", default="",
                         help="folders that are no layer (the build's helpers, vendored code), joined with |")
+    parser.add_argument("--deps", metavar="BUILD",
+                        help="check the headers the build's units read (ninja -t deps) instead of the includes")
+    parser.add_argument("--deps-file", metavar="FILE", help="with --deps: the output of ninja -t deps, read from FILE")
     args = parser.parse_args()
     folders = [f for f in args.folders.split("|") if f]
     nevers = []
@@ -341,15 +587,28 @@ def main():
         if not sep or not a or not b:
             parser.error("--never takes FROM>TO, not %r" % rule)
         nevers.append((a, b))
-    targets = read_layers(args.layers)
-    faults = check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
-                   args.windows, [k for k in args.kit.split("|") if k], args.shell,
-                   [f for f in args.features.split("|") if f], nevers, args.private_headers,
-                   [f for f in args.outside.split("|") if f])
+    targets, faults = read_layers(args.layers, args.root)
+    kits = [k for k in args.kit.split("|") if k]
+    features = [f for f in args.features.split("|") if f]
+    outside = [f for f in args.outside.split("|") if f]
+    if args.deps:
+        if args.deps_file:
+            with open(args.deps_file, encoding="utf-8") as f:
+                text = f.read()
+        else:
+            text = subprocess.run(["ninja", "-C", args.deps, "-t", "deps"], check=True, capture_output=True,
+                                  text=True).stdout
+        faults += check_deps(args.root, args.deps, text, targets, folders, args.windows, kits, args.shell, features,
+                             nevers, outside)
+        what = "the headers %d units read" % len(read_deps(text))
+    else:
+        faults += check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
+                        args.windows, kits, args.shell, features, nevers, args.private_headers, outside)
+        what = "%d targets" % len(targets)
     if faults:
         print("The layering does not hold:\n" + "\n".join(sorted(set(faults))))
         return 1
-    print("Layering holds over %d targets." % len(targets))
+    print("Layering holds over %s." % what)
     return 0
 
 

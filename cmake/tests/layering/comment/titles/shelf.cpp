@@ -1,0 +1,2 @@
+#include "media/source.h"
+# /* a directive */ include <news/card.h>

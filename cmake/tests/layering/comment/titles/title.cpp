@@ -1,0 +1,2 @@
+#include "media/source.h"
+#include /* the card's look */ "news/card.h"

@@ -1,0 +1,4 @@
+#include "engine/engine.h"
+#include "panel.h"
+
+int engine() { return window() + panel(); }

@@ -1,0 +1,2 @@
+#pragma once
+inline int panel() { return 2; }

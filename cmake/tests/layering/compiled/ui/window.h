@@ -1,0 +1,2 @@
+#pragma once
+inline int window() { return 1; }

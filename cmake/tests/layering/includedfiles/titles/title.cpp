@@ -1,0 +1,5 @@
+#include "media/source.h"
+#include "titles/title.tcc"
+#include "title.inc"
+#include "titles/title.def"
+#include "titles/cardparts"

@@ -1,0 +1,3 @@
+#include "media/source.h"
+#define CARD_HEADER "news/card.h"
+#include CARD_HEADER

@@ -1,0 +1,3 @@
+#include "media/source.h"
+#inc\
+lude <news/card.h>

@@ -1,0 +1,3 @@
+#include "media/source.h"
+#include \
+    "news/card.h"
