@@ -9,7 +9,16 @@
   and of its sub-folders that are not libraries of their own (a sub-folder
   with a CMakeLists.txt is one); tests, third-party code, build trees and
   the non-production folders (bench, fuzz, cmake, scripts, resources, docs)
-  are left out.
+  are left out;
+- a folder holds more than --max-files files beside its CMakeLists.txt and
+  README.md (a flat heap: its files go into sub-folders by what they are
+  for), but for the folders named with --heaps-allowed (fuzz/, one file a
+  target); third-party code and build trees are left out;
+- a thread name the production code gives (QThread's or a thread pool's
+  setObjectName, pthread_setname_np, PulseAudio's
+  pa_threaded_mainloop_set_name) is missing from the first column of the
+  table under "## Threads" in docs/architecture.md, written in double
+  quotes, or that column names in quotes a thread the code no longer gives.
 
 With --layers (the link graph CMake writes, cmake/layers.cmake) it also
 holds docs/architecture.md to the build:
@@ -153,6 +162,103 @@ def graph_links(libraries, linking):
     return links, set(homes.values())
 
 
+def heap_problems(root, max_files, heaps_allowed):
+    """Folders of more than max_files files beside CMakeLists.txt and README.md."""
+    problems = []
+    for path, names, files in os.walk(root):
+        names[:] = sorted(n for n in names
+                          if not n.startswith(".") and n not in ("third_party", "node_modules", "__pycache__")
+                          and not os.path.exists(os.path.join(path, n, "CMakeCache.txt"))
+                          and not os.path.islink(os.path.join(path, n)))
+        relative = os.path.relpath(path, root).replace(os.sep, "/")
+        if relative in heaps_allowed:
+            continue
+        count = sum(1 for f in files if f not in ("CMakeLists.txt", "README.md"))
+        if count > max_files:
+            shown = "the root" if relative == "." else relative + "/"
+            problems.append(f"{shown} holds {count} files beside its CMakeLists.txt and README.md (at most {max_files}):"
+                            " put them into sub-folders by what they are for")
+    return problems
+
+
+# A thread's or a pool's name: setObjectName on an object declared as a
+# QThread or QThreadPool (or made as one), on QThread::currentThread(), or
+# bare inside a class that derives from one; and the names given to plain
+# and PulseAudio threads.
+NAMED_OBJECT = re.compile(r'(?:\b([A-Za-z_]\w*)\s*(?:\.|->)\s*|(QThread::currentThread\(\)\s*->\s*)|(?<![\w.>]))'
+                          r'setObjectName\(\s*(?:QStringLiteral|QLatin1String|QString)?\(?\s*"([^"]+)"')
+NAMED_THREAD = re.compile(r'\b(?:pthread_setname_np|pa_threaded_mainloop_set_name)\s*\([^;"]*"([^"]+)"'
+                          r'|\bprctl\s*\(\s*PR_SET_NAME\s*,[^;"]*"([^"]+)"')
+THREAD_CLASS = re.compile(r'\bclass\s+[\w:]+\s*(?:final\s*)?:\s*(?:public\s+)?QThread(?:Pool)?\b')
+NO_THREADS = {"tests", "bench", "fuzz", "cmake", "third_party", "node_modules", "scripts", "docs", "resources"}
+
+
+def thread_object(name, texts):
+    """Whether name is declared or made as a QThread or QThreadPool in one of texts."""
+    declared = re.compile(r'\bQThread(?:Pool)?\b[\s*&>]*(?:const\s+)?' + re.escape(name) + r'\b'
+                          r'|\b' + re.escape(name) + r'\s*=\s*(?:new\s+QThread(?:Pool)?|QThread::create)\b')
+    return any(declared.search(text) for text in texts)
+
+
+def given_thread_names(root):
+    """The thread names the production code gives: name -> the first file that gives it."""
+    names = {}
+    for path, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and d not in NO_THREADS
+                         and not os.path.exists(os.path.join(path, d, "CMakeCache.txt")))
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            with open(os.path.join(path, name), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            relative = os.path.relpath(os.path.join(path, name), root).replace(os.sep, "/")
+            found = [m.group(1) or m.group(2) for m in NAMED_THREAD.finditer(text)]
+            if "setObjectName" in text:
+                texts = [text]
+                header = os.path.join(path, os.path.splitext(name)[0] + ".h")
+                if header != os.path.join(path, name) and os.path.isfile(header):
+                    with open(header, encoding="utf-8", errors="replace") as f:
+                        texts.append(f.read())
+                for m in NAMED_OBJECT.finditer(text):
+                    receiver, current, given = m.group(1), m.group(2), m.group(3)
+                    if current or (receiver and thread_object(receiver, texts)) \
+                            or (receiver is None and THREAD_CLASS.search(text)):
+                        found.append(given)
+            for given in found:
+                names.setdefault(given, relative)
+    return names
+
+
+def threads_table_names(doc):
+    """The names in double quotes in the first column of the table under "## Threads", or None without one."""
+    lines = doc.splitlines()
+    try:
+        start = next(i for i, line in enumerate(lines) if line.strip() == "## Threads")
+    except StopIteration:
+        return None
+    names = set()
+    in_table = False
+    for line in lines[start + 1:]:
+        if line.startswith("|"):
+            in_table = True
+            names.update(re.findall(r'"([^"]+)"', line.strip().strip("|").split("|")[0]))
+        elif in_table or line.startswith("## "):
+            break
+    return names if in_table else None
+
+
+def thread_problems(root, doc):
+    given = given_thread_names(root)
+    table = threads_table_names(doc)
+    if table is None:
+        return ['docs/architecture.md has no table under "## Threads" whose first column names the threads']
+    problems = ['docs/architecture.md\'s threads table does not name the thread "%s" (%s): add a row for it'
+                % (name, where) for name, where in sorted(given.items()) if name not in table]
+    problems += ['docs/architecture.md\'s threads table names the thread "%s", which no code gives: take it out' % name
+                 for name in sorted(table - set(given))]
+    return problems
+
+
 def architecture_problems(root, layers):
     problems = []
     doc_path = os.path.join(root, "docs", "architecture.md")
@@ -197,7 +303,7 @@ def architecture_problems(root, layers):
         elif source in built and target in built:
             problems.append("docs/architecture.md lists the link `%s` -> `%s`, which no library of %s has: take it out"
                             % (source, target, source))
-    return problems
+    return problems + thread_problems(root, doc)
 
 
 def main():
@@ -206,10 +312,13 @@ def main():
     parser.add_argument("--max-words", type=int, default=4000)
     parser.add_argument("--max-row-words", type=int, default=40)
     parser.add_argument("--max-lines", type=int, default=3000)
+    parser.add_argument("--max-files", type=int, default=40)
+    parser.add_argument("--heaps-allowed", default="fuzz", help="folders that may hold more files, joined with |")
     parser.add_argument("--layers", help="the link graph (layers.txt): also check docs/architecture.md")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     problems = readme_problems(root, args.max_words, args.max_row_words) + folder_problems(root, args.max_lines)
+    problems += heap_problems(root, args.max_files, [f for f in args.heaps_allowed.split("|") if f])
     if args.layers:
         problems += architecture_problems(root, args.layers)
     if problems:
