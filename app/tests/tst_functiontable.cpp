@@ -1,11 +1,16 @@
 // The whole function table of an engine with the application's areas, in
 // table order: any change of order or of a name shows here, and so does a
-// name registered twice.
+// name registered twice; and every function of it has its entry in the
+// function catalogue the function picker lists (resources/spec/functions.json).
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "engine/model/effects.h"
 #include "replay/tests/replaynames.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTest>
 
@@ -108,6 +113,7 @@ private slots:
     void wholeTableInOrder();
     void transitionFlags();
     void videoFunctionsAndFlags();
+    void catalogueEntries();
 };
 
 void FunctionTableTest::wholeTableInOrder()
@@ -316,6 +322,61 @@ void FunctionTableTest::videoFunctionsAndFlags()
         QCOMPARE(entry->name, name);
         const bool starts = name.startsWith(QLatin1String("Stinger")) || name.startsWith(QLatin1String("Transition"));
         QVERIFY2(entry->transition == starts, qPrintable(name));
+    }
+}
+
+// The registered functions the built-in catalogue has no entry for: the
+// other spellings of functions it lists (SetColor beside SetColour), and
+// functions of this system it does not describe. Each is checked to be
+// registered and still without an entry, so the list holds no stale name.
+namespace {
+QStringList functionsWithoutEntry()
+{
+    QStringList names{"SetTextColor", "SetColor", "ColorCorrectionReset", "ColorCorrectionAuto", "LivePenColor",
+                      "QuotePrev", "HeadlinePrev"};
+    names << "NewPreset" << "WriteDurationToRecordingLog" << "ChangeCountdown" << "TitlePresetImport"
+          << "TitleBeginAnimation" << "TitleReload" << "SetTitleProperty" << "TriggerAdd" << "TriggerEdit"
+          << "TriggerRemove" << "TriggerMove" << "SetInputControlProperty" << "SetTitleDataFormatType"
+          << "ReplaySelectedEventSingleCameraOn" << "SetReplayProperty" << "YouTubeWithGraphics";
+    for (const char* array : {"Lift", "Gamma", "Gain"}) {
+        for (const char* channel : {"R", "G", "B", "RGB", "Y"})
+            names << QStringLiteral("SetCC%1%2").arg(QLatin1String(array), QLatin1String(channel));
+    }
+    for (const char* property : {"X", "Y", "Width", "Height", "Zoom", "PanX", "PanY", "CropX1", "CropX2", "CropY1",
+                                 "CropY2", "Crop", "Rectangle", ""})
+        names << QStringLiteral("SetLayerDynamic%1").arg(QLatin1String(property));
+    return names;
+}
+} // namespace
+
+// Every registered function has an entry of its name in the function
+// catalogue the function picker lists, but for those above: a function
+// added without its entry (a new effect's, say) fails here by its name.
+void FunctionTableTest::catalogueEntries()
+{
+    QFile file(QStringLiteral(":/spec/functions.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QSet<QString> catalogue;
+    for (const QJsonValue& value : document.array())
+        catalogue.insert(value.toObject().value(QLatin1String("name")).toString());
+    QVERIFY(!catalogue.isEmpty());
+
+    const Engine engine(std::make_shared<ManualClock>());
+    const QStringList names = engine.functionNames();
+    const QStringList without = functionsWithoutEntry();
+    QStringList missing;
+    for (const QString& name : names) {
+        if (!catalogue.contains(name) && !without.contains(name))
+            missing << name;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no entry in resources/spec/functions.json for ")
+                                           + missing.join(QStringLiteral(", "))));
+    for (const QString& name : without) {
+        QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" is not registered")));
+        QVERIFY2(!catalogue.contains(name), qPrintable(name + QStringLiteral(" has an entry now")));
     }
 }
 

@@ -47,6 +47,11 @@ namespace {
 
 using ui::probes::onNextModal;
 
+// The built-in function catalogue's size: its functions, and those of its
+// "Transition" category (a new transition effect adds one to each).
+constexpr int kCatalogueFunctions = 1061;
+constexpr int kCatalogueTransitions = 52;
+
 template <class T> T* child(const QObject& window, const char* name)
 {
     T* widget = window.findChild<T*>(QLatin1String(name));
@@ -183,7 +188,7 @@ private slots:
     void padRuns();
 };
 
-// The built-in document: 1,061 functions in 19 categories and 56 numbered
+// The built-in document: its functions in 19 categories and 56 numbered
 // families, each object's keys in their order, parameters among the seven
 // call fields, and an English text for every summary and meaning.
 void ShortcutsTest::document()
@@ -195,7 +200,7 @@ void ShortcutsTest::document()
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QJsonArray array = document.array();
-    QCOMPARE(array.size(), 1061);
+    QCOMPARE(array.size(), kCatalogueFunctions);
 
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/i18n/zevo_en.qm")));
@@ -261,7 +266,7 @@ void ShortcutsTest::document()
     QCOMPARE(categories, (QStringList{"General", "Audio", "Transition", "Output", "Title", "Input", "Overlay", "PlayList",
                                       "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources", "Browser",
                                       "Comments", "LivePen", "NewsGraphics"}));
-    const QList<int> counts{13, 115, 52, 35, 29, 291, 62, 5, 5, 239, 9, 4, 22, 3, 9, 8, 9, 20, 131};
+    const QList<int> counts{13, 115, kCatalogueTransitions, 35, 29, 291, 62, 5, 5, 239, 9, 4, 22, 3, 9, 8, 9, 20, 131};
     for (int i = 0; i < categories.size(); ++i)
         QCOMPARE(perCategory.value(categories.at(i)), counts.at(i));
     QCOMPARE(families.size(), 56);
@@ -288,7 +293,7 @@ void ShortcutsTest::document()
             QVERIFY(at > last);
         last = at;
     }
-    QCOMPARE(objects, 1061);
+    QCOMPARE(objects, kCatalogueFunctions);
 }
 
 // A function's parameters are the call fields it reads: one function of
@@ -336,14 +341,14 @@ void ShortcutsTest::documentParameters()
 }
 
 // The effects of the menus first (19 stored ones at least), each with the
-// document's summary and parameters, then the rest of the document's 1,061
-// in its order: every name once.
+// document's summary and parameters, then the rest of the document's
+// functions in its order: every name once.
 void ShortcutsTest::catalogueEntries()
 {
     const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
     const QStringList& effects = effects::menuEffects();
     QVERIFY(effects.size() >= 19);
-    QCOMPARE(entries.size(), 1061);
+    QCOMPARE(entries.size(), kCatalogueFunctions);
     QSet<QString> names;
     for (const FunctionPickerDialog::Entry& entry : entries)
         names.insert(entry.name.toLower());
@@ -442,12 +447,12 @@ void ShortcutsTest::pickerLists()
                                 "PlayList", "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources",
                                 "Browser", "Comments", "LivePen", "NewsGraphics"}));
     auto* functions = child<QListWidget>(picker, "functions");
-    QCOMPARE(functions->count(), 1061);
+    QCOMPARE(functions->count(), kCatalogueFunctions);
     QCOMPARE(functions->currentItem(), nullptr);
     QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 1);
 
     selectCategory(picker, QStringLiteral("Transition"));
-    QCOMPARE(functions->count(), 52);
+    QCOMPARE(functions->count(), kCatalogueTransitions);
     const QStringList transitions = itemNames(functions);
     QCOMPARE(QSet<QString>(transitions.begin(), transitions.end()).size(), transitions.size());
     QCOMPARE(functions->item(0)->text(), QStringLiteral("Fade"));
