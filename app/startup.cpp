@@ -29,6 +29,7 @@
 #include "control/web/webcontroller.h"
 #include "datasources/datasourcesarea.h"
 #include "engine/engine.h"
+#include "engine/heldinputs.h"
 #include "extras/extrasarea.h"
 #include "graphics/renderer.h"
 #include "i18n/fonts.h"
@@ -36,6 +37,7 @@
 #include "livepen/livepenarea.h"
 #include "livepen/model.h"
 #include "media/cameradevices.h"
+#include "media/files/fileprobe.h"
 #include "media/inputsourcemanager.h"
 #include "media/libav.h"
 #include "ndi/ndidiscovery.h"
@@ -184,6 +186,9 @@ std::optional<int> Startup::prepare()
     QStringList tableErrors = Engine(std::make_shared<ManualClock>()).registrationErrors();
     // So are the kinds of input that have a source: one kind per input type.
     tableErrors += installStandardSourceKinds();
+    // What a held input may open as media: what the media files' decoder
+    // opens under its held rule.
+    installHeldMediaCheck(media::isHeldMedia);
     // And the window folders' panels: one kind per id.
     tableErrors += installStandardPanels();
     // And the parts other window folders give the add-input picker.

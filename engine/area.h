@@ -112,7 +112,12 @@ public:
     // the kind and filled the item (an error text set fails the call).
     virtual bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) { return false; }
     // AddInput of a kind that adds inputs its own way (several at once).
-    virtual std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) { return std::nullopt; }
+    // held: a caller on the network without the API password asked
+    // (FunctionCall::untrustedPeer); the engine holds what it adds.
+    virtual std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields, bool held)
+    {
+        return std::nullopt;
+    }
     // RemoveInput of an input the area removes its own way.
     virtual std::optional<FunctionResult> removeInput(const QUuid& key) { return std::nullopt; }
     // A playback function on an input whose transport the area drives.

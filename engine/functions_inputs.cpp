@@ -125,7 +125,7 @@ FunctionResult Engine::addInput(const FunctionCall& call)
     // what such a caller adds that way is held too.
     const qsizetype existing = state_.inputs.size();
     for (Area* area : std::as_const(areaList_)) {
-        if (std::optional<FunctionResult> added = area->addInputs(kind, fields)) {
+        if (std::optional<FunctionResult> added = area->addInputs(kind, fields, call.untrustedPeer)) {
             if (added->ok && call.untrustedPeer) {
                 for (qsizetype i = existing; i < state_.inputs.size(); ++i)
                     state_.inputs[i].elsewhereOnly = true;
@@ -278,9 +278,13 @@ FunctionResult Engine::insertCallersInput(const FunctionCall& call, InputItem it
 {
     // The program's own files (downloads, secrets, the last production) are
     // no input of a caller on the network without the password: a file
-    // planted there would be opened as this computer's.
+    // planted there would be opened as this computer's. Nor is a file that
+    // is not what the input shows (a text file as a video, a PDF as slides):
+    // it would show its content to that caller.
     if (call.untrustedPeer) {
         if (const QString file = programFileOf(item); !file.isEmpty())
+            return programFileRefusal(item, fields, file);
+        if (const QString file = holdInputFiles(item); !file.isEmpty())
             return programFileRefusal(item, fields, file);
     }
     return insertNewInput(std::move(item));

@@ -1,8 +1,13 @@
 #include "engine/heldinputs.h"
 
+#include "platform/files.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/slidedecks.h"
 
+#include <QFile>
 #include <QUrl>
+
+#include <mutex>
 
 namespace tolv {
 
@@ -63,6 +68,86 @@ bool namesThisComputer(const InputItem& item)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The largest picture a held input's check reads the head of, and the
+// largest presentation it looks into (as the sources and the export read them).
+constexpr qint64 kMaxPictureBytes = qint64(256) * 1024 * 1024;
+constexpr qint64 kMaxDeckBytes = qint64(512) * 1024 * 1024;
+
+std::mutex mediaCheckLock;
+HeldMediaCheck mediaCheck; // guarded by mediaCheckLock
+
+} // namespace
+
+void installHeldMediaCheck(HeldMediaCheck check)
+{
+    std::lock_guard lock(mediaCheckLock);
+    mediaCheck = std::move(check);
+}
+
+bool heldFileOpens(const QString& path, HeldFile kind)
+{
+    switch (kind) {
+    case HeldFile::Media: {
+        HeldMediaCheck check;
+        {
+            std::lock_guard lock(mediaCheckLock);
+            check = mediaCheck;
+        }
+        return check && check(path);
+    }
+    case HeldFile::Picture:
+        return platform::files::isHeldPicture(path, kMaxPictureBytes);
+    case HeldFile::Presentation: {
+        QFile file;
+        return platform::files::openRegular(path, kMaxDeckBytes, &file)
+            && platform::decks::kindOf(file) != platform::decks::Kind::None;
+    }
+    }
+    return false;
+}
+
+QString holdInputFiles(InputItem& item)
+{
+    switch (item.type) {
+    case InputType::Video:
+        return heldFileOpens(item.file, HeldFile::Media) ? QString() : item.file;
+    case InputType::Image:
+        return heldFileOpens(item.file, HeldFile::Picture) ? QString() : item.file;
+    case InputType::VideoList:
+        for (const QString& entry : std::as_const(item.listItems)) {
+            if (!heldFileOpens(entry, HeldFile::Picture) && !heldFileOpens(entry, HeldFile::Media))
+                return entry;
+        }
+        return QString();
+    case InputType::ImageSequence:
+        // Every picture is judged again as it is decoded.
+        return item.listItems.isEmpty() || heldFileOpens(item.listItems.first(), HeldFile::Picture)
+            ? QString()
+            : item.listItems.first();
+    case InputType::Photos: {
+        QStringList pictures;
+        for (const QString& entry : std::as_const(item.listItems)) {
+            if (heldFileOpens(entry, HeldFile::Picture))
+                pictures.append(entry);
+        }
+        if (pictures.isEmpty())
+            return item.folder.isEmpty() ? QStringLiteral(".") : item.folder;
+        if (pictures.size() != item.listItems.size()) {
+            item.listItems = pictures;
+            item.listEnabled = QList<bool>(pictures.size(), true);
+            item.duration = pictures.size() - 1;
+        }
+        return QString();
+    }
+    case InputType::PowerPoint:
+        return heldFileOpens(item.sourceFile, HeldFile::Presentation) ? QString() : item.sourceFile;
+    default:
+        return QString();
+    }
 }
 
 } // namespace tolv

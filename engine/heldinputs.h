@@ -16,15 +16,43 @@
 //   (platform::net::mayBeElsewhere: loopback, link-local, the unspecified
 //   address, this computer's names and addresses, in any spelling).
 //
-// Threads: pure functions of a value; any thread.
+// And no file that is not what its input shows: a held input opens only
+// media, pictures or presentations, judged by their bytes.
+// - heldFileOpens: whether a held input may open the file at path as that
+//   kind of file: media (what FFmpeg opens under the held rule as audio,
+//   video or a picture container, media/files/filedecoder.h), a picture
+//   (platform::files::isHeldPicture) or a presentation
+//   (platform/slidedecks.h). Media are judged by the check start-up installs
+//   (installHeldMediaCheck, which the media files' library gives); with
+//   none installed no file is media.
+// - holdInputFiles: the first file a new input of such a caller names that
+//   its kind may not open (a Video input's file, an Image input's picture,
+//   a list's entries, which may be media or pictures, a presentation, an
+//   image sequence's first picture); empty when there is none. A Photos
+//   input keeps the pictures of its folder that are pictures, and names
+//   its folder when none is.
+// The sources judge again when they open the file (the held mark,
+// InputItem::elsewhereOnly), so a file swapped after the call is judged as
+// it is then.
+//
+// Threads: pure functions of a value; any thread (the installed check too).
+// installHeldMediaCheck once at start-up, before any call.
 
 #include "engine/model/inputitem.h"
 
 #include <QStringList>
 
+#include <functional>
+
 namespace tolv {
 
 QStringList connectedHosts(const InputItem& item);
 bool namesThisComputer(const InputItem& item);
+
+enum class HeldFile { Media, Picture, Presentation };
+using HeldMediaCheck = std::function<bool(const QString& path)>;
+void installHeldMediaCheck(HeldMediaCheck check);
+bool heldFileOpens(const QString& path, HeldFile kind);
+QString holdInputFiles(InputItem& item);
 
 } // namespace tolv

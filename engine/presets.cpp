@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
+#include "engine/heldinputs.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
@@ -247,6 +248,9 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     // Whatever the file says, every input of it is then that caller's: held
     // (InputItem::elsewhereOnly) until a trusted caller gives it its own
     // source; so are the stream destinations and SRT senders it brings.
+    // A file its kind may not open under that caller's rule (heldinputs.h)
+    // reads as missing.
+    int refused = 0;
     if (untrustedPeer) {
         data.elsewhereOnly = true;
         // Its own shortcuts would call functions in the operator's name
@@ -255,6 +259,10 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
         data.shortcuts.clear();
         for (InputItem& item : data.inputs) {
             item.elsewhereOnly = true;
+            if (!holdInputFiles(item).isEmpty()) {
+                item.fileMissing = true;
+                ++refused;
+            }
             for (InputTrigger& trigger : item.triggers)
                 trigger.fromNetwork = true;
             noteTitlePictures(item.titleData);
@@ -271,7 +279,7 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
             return FunctionResult::failure(QStringLiteral("Opening the preset was cancelled."));
     }
 
-    int offline = 0;
+    int offline = refused;
     for (const preset::MissingFile& entry : std::as_const(missing)) {
         if (entry.index < 0 || entry.index >= data.inputs.size())
             continue;
@@ -279,7 +287,7 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
         const QFileInfo found(entry.found);
         if (!entry.found.isEmpty() && found.isFile()) {
             item.file = found.absoluteFilePath();
-        } else {
+        } else if (!item.fileMissing) {
             item.fileMissing = true;
             ++offline;
         }

@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
+#include "engine/heldinputs.h"
 #include "engine/model/effects.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
@@ -90,11 +91,18 @@ FunctionResult addFile(const FunctionCall& call, InputItem& item)
         return FunctionResult::failure(QStringLiteral("File not found: %1").arg(text));
     const QStringList files = item.type == InputType::VideoList ? inputextras::expandPlaylist(path) : QStringList{path};
     // A caller on the network without the password finds no file of the
-    // program's own (downloads, secrets), also through a playlist.
+    // program's own (downloads, secrets), also through a playlist, and no
+    // file the list would not show as what it is (heldinputs.h): a video
+    // list's entries are media or pictures, the others' pictures.
     if (call.untrustedPeer) {
         const QStringList folders = platform::files::programFolders();
         const auto own = [&folders](const QString& file) { return platform::files::isProgramFile(file, folders); };
-        if (own(path) || std::any_of(files.begin(), files.end(), own))
+        const bool media = item.type == InputType::VideoList;
+        const auto shows = [media](const QString& file) {
+            return heldFileOpens(file, HeldFile::Picture) || (media && heldFileOpens(file, HeldFile::Media));
+        };
+        if (own(path) || std::any_of(files.begin(), files.end(), own)
+            || !std::all_of(files.begin(), files.end(), shows))
             return FunctionResult::failure(QStringLiteral("File not found: %1").arg(text));
     }
     for (const QString& file : files) {

@@ -38,12 +38,14 @@ QImage fitImage(const QImage& picture, QSize size)
     return canvas;
 }
 
-QImage loadFittedImage(const QString& path, QSize size)
+QImage loadFittedImage(const QString& path, QSize size, bool held)
 {
     QFile file;
     if (!platform::files::openRegular(path, kMaxImageBytes, &file))
         return fitImage(QImage(), size);
     QImageReader reader(&file);
+    if (held && !platform::files::holdPictureReader(reader))
+        return fitImage(QImage(), size);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (stored.isValid() && (stored.width() > size.width() || stored.height() > size.height()))

@@ -28,8 +28,9 @@ QImage fitImage(const QImage& picture, QSize size);
 // The image file at path, decoded no larger than fits inside size (the
 // reader scales large files while decoding), turned as its orientation tag
 // says, through fitImage. Only a regular file is read; a file that cannot be
-// read gives a transparent picture of size.
-QImage loadFittedImage(const QString& path, QSize size);
+// read gives a transparent picture of size. held: a held input's picture,
+// decoded only as a held picture (platform::files::holdPictureReader).
+QImage loadFittedImage(const QString& path, QSize size, bool held = false);
 
 class ExtraSource : public MediaSource {
     Q_OBJECT

@@ -273,7 +273,7 @@ QByteArray builtinFile(const QString& name)
     return file.uncompressedData();
 }
 
-QImage readPicture(const QString& path, qint64 maxBytes)
+QImage readPicture(const QString& path, qint64 maxBytes, bool held)
 {
     QByteArray bytes;
     if (!readRegular(path, maxBytes, &bytes))
@@ -281,8 +281,32 @@ QImage readPicture(const QString& path, qint64 maxBytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (held && !holdPictureReader(reader))
+        return QImage();
     reader.setAutoTransform(true);
     return reader.read();
+}
+
+bool holdPictureReader(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    // What the format plug-ins recognise in the first bytes; the name's
+    // suffix plays no part.
+    const QByteArray format = reader.format().toLower();
+    static const QByteArrayList kinds{"png", "jpeg", "jpg", "gif", "bmp", "webp", "tiff", "tif"};
+    return kinds.contains(format);
+}
+
+bool isHeldPicture(const QString& path, qint64 maxBytes)
+{
+    QFile file;
+    if (!openRegular(path, maxBytes, &file))
+        return false;
+    QImageReader reader(&file);
+    if (!holdPictureReader(reader))
+        return false;
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty();
 }
 
 } // namespace tolv::platform::files

@@ -23,6 +23,8 @@
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 
+class QImageReader;
+
 namespace tolv::platform::files {
 
 // Writes bytes to path as described above, the file made with the given
@@ -84,6 +86,18 @@ QByteArray builtinFile(const QString& name);
 
 // The picture in the regular file at path (at most maxBytes), turned as its
 // orientation tag says; a null image when the file cannot be read or decoded.
-QImage readPicture(const QString& path, qint64 maxBytes);
+// held: the picture of a held input (a caller on the network without the API
+// password named it), read only as a held picture (holdPictureReader).
+QImage readPicture(const QString& path, qint64 maxBytes, bool held = false);
+
+// A held input's picture is decoded only as a picture of a kind people
+// store pictures in: PNG, JPEG, GIF, BMP, WebP or TIFF, decided by the
+// bytes alone (never by the name), so that a text file, a key or a document
+// named ".png" shows nothing. Sets the reader (given its device) to decide
+// by content and answers whether the content is one of those kinds.
+bool holdPictureReader(QImageReader& reader);
+// Whether the regular file at path (at most maxBytes) is a held picture: one
+// of those kinds whose header gives a picture size. Reads the header only.
+bool isHeldPicture(const QString& path, qint64 maxBytes);
 
 } // namespace tolv::platform::files

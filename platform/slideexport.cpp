@@ -1,5 +1,8 @@
 #include "platform/slideexport.h"
 
+#include "platform/files.h"
+#include "platform/slidedecks.h"
+
 #include <QCollator>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,16 +17,26 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tolv::platform {
@@ -112,13 +125,35 @@ QString scriptError(App app, const QString& text)
         return tr("%1이(가) 응답하지 않습니다 (시간 초과)").arg(name);
     if (text.contains(QLatin1String("-43")) || text.contains(QLatin1String("-10660")))
         return tr("%1이(가) 파일을 열거나 저장할 수 없습니다").arg(name);
-    static const QRegularExpression position(QStringLiteral("^\\d+:\\d+: "));
-    QString detail = text.trimmed().section(QLatin1Char('\n'), 0, 0);
-    detail.remove(position);
-    detail = detail.trimmed();
+    QString detail = failureLine(text);
     if (detail.isEmpty())
         detail = tr("알 수 없는 오류");
     return tr("%1에서 슬라이드를 내보내지 못했습니다: %2").arg(name, detail);
+}
+
+QString failureLine(const QString& text)
+{
+    // LibreOffice says what it could not do on a line of its own, often
+    // after warnings of no consequence ("Warning: failed to launch javaldx
+    // - java may not function correctly").
+    static const QRegularExpression position(QStringLiteral("^\\d+:\\d+: "));
+    static const QRegularExpression warning(QStringLiteral("^(warning|note|info)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression error(QStringLiteral("\\b(error|fatal|failed|cannot|could not|unable)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString firstOther;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        line.remove(position);
+        line = line.trimmed();
+        if (line.isEmpty() || warning.match(line).hasMatch())
+            continue;
+        if (error.match(line).hasMatch())
+            return line;
+        if (firstOther.isEmpty())
+            firstOther = line;
+    }
+    return firstOther;
 }
 
 QStringList orderedSlides(const QString& folder)
@@ -154,13 +189,14 @@ QStringList orderedSlides(const QString& folder)
     return paths;
 }
 
-QString exportFolder(const QString& path)
+QString exportFolder(const QString& path, bool held)
 {
     const QFileInfo info(path);
     const QByteArray text = (info.absoluteFilePath() + info.lastModified().toString(Qt::ISODate)).toUtf8();
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12));
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation)
-        + QStringLiteral("/%1-pptx-%2").arg(QCoreApplication::applicationName(), hash);
+        + QStringLiteral("/%1-pptx-%2").arg(QCoreApplication::applicationName(), hash)
+        + (held ? QStringLiteral("-held") : QString());
 }
 
 } // namespace slides
@@ -190,6 +226,9 @@ const char kHeldProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </oor:items>
 )";
 
+// The largest presentation a held input converts.
+constexpr qint64 kMaxHeldDeckBytes = qint64(512) * 1024 * 1024;
+
 // Writes a decimal number and a character into buffer; the end.
 char* decimal(char* at, unsigned long n, char after) noexcept
 {
@@ -215,78 +254,335 @@ bool writeProcFile(const char* path, const char* text, size_t size) noexcept
     return written;
 }
 
-// In the child, between fork and exec (only calls that are safe there): a
-// network namespace of its own, whose only interface, loopback, is down,
-// so that nothing it starts reaches any address; made directly or, for a
-// user without the privilege, inside a user namespace of its own that maps
-// the user to itself. Sends two bytes to fd: 'y' or 'n', then the failure's
-// errno.
-void leaveTheNetwork(int fd, uid_t uid, gid_t gid) noexcept
+// In the child (here and below only calls that are safe between fork and
+// exec): maps the user to itself in the user namespace just made.
+void mapUser(uid_t uid, gid_t gid) noexcept
 {
-    char answer[2] = {'y', 0};
-    if (::unshare(CLONE_NEWNET) != 0) {
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
-            char map[64];
-            writeProcFile("/proc/self/setgroups", "deny", 4);
-            char* end = decimal(decimal(decimal(map, uid, ' '), uid, ' '), 1, '\n');
-            writeProcFile("/proc/self/uid_map", map, size_t(end - map));
-            end = decimal(decimal(decimal(map, gid, ' '), gid, ' '), 1, '\n');
-            writeProcFile("/proc/self/gid_map", map, size_t(end - map));
-        } else {
-            answer[0] = 'n';
-            answer[1] = char(errno);
-        }
-    }
-    [[maybe_unused]] const ssize_t sent = ::write(fd, answer, 2);
+    char map[64];
+    writeProcFile("/proc/self/setgroups", "deny", 4);
+    char* end = decimal(decimal(decimal(map, uid, ' '), uid, ' '), 1, '\n');
+    writeProcFile("/proc/self/uid_map", map, size_t(end - map));
+    end = decimal(decimal(decimal(map, gid, ' '), gid, ' '), 1, '\n');
+    writeProcFile("/proc/self/gid_map", map, size_t(end - map));
 }
 
-// How the child of runTool left the network, when it was asked to.
-struct Sealing {
-    bool asked = false;
-    bool isolated = false;
-    QString why; // when not isolated
+// Namespaces of its own, directly or, for a user without the privilege,
+// inside a user namespace of its own that maps the user to itself.
+bool unshareOrAsUser(int flags, uid_t uid, gid_t gid) noexcept
+{
+    if (::unshare(flags) == 0)
+        return true;
+    if (::unshare(CLONE_NEWUSER | flags) != 0)
+        return false;
+    mapUser(uid, gid);
+    return true;
+}
+
+// The file system a held conversion sees: an empty one of its own with the
+// system's programs and libraries (read only), the few settings files the
+// converter reads (fonts, the loader's cache, LibreOffice's registry),
+// four devices, a /proc of its own processes, an empty /tmp and the export
+// folder at its own path; nothing else of this computer, so that whatever
+// the deck names (a linked object, picture or OLE link) reads nothing but
+// the deck. Made in the parent; the child only walks it.
+struct Sandbox {
+    enum class Step : char {
+        Folder,     // a folder made on the new root
+        Link,       // a link on the new root to source's text
+        BindRead,   // a folder of this computer, read only
+        BindWrite,  // the export folder, writable
+        BindDevice, // a device of this computer
+        Proc,       // the process file system of its own processes
+        Temporary,  // a folder anyone may write to (/tmp)
+    };
+    struct Action {
+        Step step;
+        int source; // into texts; -1 none
+        int target; // into texts: a path on the new root
+    };
+    std::vector<QByteArray> texts;
+    std::vector<Action> actions;
+    int root = -1; // the empty folder the new root is mounted on
+    int inside = -1; // the working folder inside
+    // The conversion does not run without it (decks whose links cannot be
+    // taken out).
+    bool required = false;
+
+    int text(const QByteArray& value)
+    {
+        texts.push_back(value);
+        return int(texts.size() - 1);
+    }
+    QByteArray onRoot(const QByteArray& path) const { return texts.at(size_t(root)) + path; }
+    // The folders leading to path (itself excluded) on the new root, made once each.
+    void parents(const QByteArray& path)
+    {
+        for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+            const QByteArray folder = onRoot(path.left(slash));
+            if (std::none_of(actions.begin(), actions.end(), [&](const Action& a) {
+                    return a.step == Step::Folder && texts.at(size_t(a.target)) == folder;
+                }))
+                actions.push_back({Step::Folder, -1, text(folder)});
+        }
+    }
+    void add(Step step, const QByteArray& source, const QByteArray& path)
+    {
+        parents(path);
+        if (step != Step::Link && step != Step::BindDevice)
+            actions.push_back({Step::Folder, -1, text(onRoot(path))});
+        actions.push_back({step, source.isNull() ? -1 : text(source), text(onRoot(path))});
+    }
 };
 
+bool isUnder(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The sandbox of a conversion in folder (which holds the empty folder
+// "root" for the new root) with the converter at program.
+Sandbox sandboxFor(const QString& folder, const QString& program)
+{
+    Sandbox box;
+    box.root = box.text(QFile::encodeName(folder + QStringLiteral("/root")));
+    box.inside = box.text(QFile::encodeName(folder));
+    QStringList read{QStringLiteral("/usr")};
+    for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        const QFileInfo info(QString::fromLatin1(top));
+        char link[PATH_MAX];
+        const ssize_t length = info.isSymLink() ? ::readlink(top, link, sizeof link - 1) : -1;
+        if (length > 0)
+            box.add(Sandbox::Step::Link, QByteArray(link, length), top); // as written: "usr/lib"
+        else if (info.isDir())
+            read.append(info.filePath());
+    }
+    // The converter's own folders where they lie elsewhere (LibreOffice
+    // under /opt keeps its program folder beside its share folder).
+    for (const QString& place : {QFileInfo(program).absolutePath(), QFileInfo(program).canonicalPath()}) {
+        QString dir = place;
+        if (QFileInfo(dir).fileName() == QLatin1String("program"))
+            dir = QFileInfo(dir).absolutePath();
+        if (!dir.isEmpty() && std::none_of(read.begin(), read.end(), [&](const QString& r) { return isUnder(dir, r); }))
+            read.append(dir);
+    }
+    for (const char* settings : {"/etc/fonts", "/etc/ld.so.cache", "/etc/libreoffice", "/var/cache/fontconfig"}) {
+        if (QFileInfo::exists(QString::fromLatin1(settings)))
+            read.append(QString::fromLatin1(settings));
+    }
+    for (const QString& path : std::as_const(read)) {
+        const QByteArray name = QFile::encodeName(path);
+        if (QFileInfo(path).isDir())
+            box.add(Sandbox::Step::BindRead, name, name);
+        else
+            box.add(Sandbox::Step::BindDevice, name, name); // a single file, bound read only below
+    }
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/random", "/dev/urandom"})
+        box.add(Sandbox::Step::BindDevice, device, device);
+    box.add(Sandbox::Step::Proc, QByteArray(), "/proc");
+    box.add(Sandbox::Step::Temporary, QByteArray(), "/tmp");
+    box.add(Sandbox::Step::BindWrite, QFile::encodeName(folder), QFile::encodeName(folder));
+    return box;
+}
+
+// The flags of the mount at path that a bind mount of it must keep when it
+// is made read only (a user namespace may not lift them).
+unsigned long keptFlags(const char* path) noexcept
+{
+    struct statfs about;
+    if (::statfs(path, &about) != 0)
+        return 0;
+    unsigned long flags = 0;
+    if (about.f_flags & ST_NOSUID)
+        flags |= MS_NOSUID;
+    if (about.f_flags & ST_NODEV)
+        flags |= MS_NODEV;
+    if (about.f_flags & ST_NOEXEC)
+        flags |= MS_NOEXEC;
+    if (about.f_flags & ST_NOATIME)
+        flags |= MS_NOATIME;
+    if (about.f_flags & ST_NODIRATIME)
+        flags |= MS_NODIRATIME;
+    if (about.f_flags & ST_RELATIME)
+        flags |= MS_RELATIME;
+    return flags;
+}
+
+bool bindReadOnly(const char* source, const char* target, unsigned long more) noexcept
+{
+    if (::mount(source, target, nullptr, MS_BIND | more, nullptr) != 0)
+        return false;
+    return ::mount(nullptr, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | keptFlags(target), nullptr) == 0;
+}
+
+// Builds the sandbox's file system and makes it the root. Before the root
+// changes a failure leaves the file system as it was.
+bool enterSandbox(const Sandbox& box) noexcept
+{
+    const char* root = box.texts[size_t(box.root)].constData();
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    if (::mount("tmpfs", root, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755,size=64m") != 0)
+        return false;
+    for (const Sandbox::Action& action : box.actions) {
+        const char* target = box.texts[size_t(action.target)].constData();
+        const char* source = action.source >= 0 ? box.texts[size_t(action.source)].constData() : nullptr;
+        bool done = true;
+        switch (action.step) {
+        case Sandbox::Step::Folder:
+            done = ::mkdir(target, 0755) == 0 || errno == EEXIST;
+            break;
+        case Sandbox::Step::Link:
+            done = ::symlink(source, target) == 0;
+            break;
+        case Sandbox::Step::BindRead:
+            done = bindReadOnly(source, target, MS_REC);
+            break;
+        case Sandbox::Step::BindWrite:
+            done = ::mount(source, target, nullptr, MS_BIND, nullptr) == 0;
+            break;
+        case Sandbox::Step::BindDevice: {
+            const int fd = ::open(target, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            done = fd >= 0 && ::close(fd) == 0 && ::mount(source, target, nullptr, MS_BIND, nullptr) == 0;
+            // Devices stay writable (/dev/null); files are read only.
+            struct stat kind;
+            if (done && ::stat(source, &kind) == 0 && S_ISREG(kind.st_mode))
+                done = ::mount(nullptr, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | keptFlags(target),
+                               nullptr)
+                    == 0;
+            break;
+        }
+        case Sandbox::Step::Proc:
+            done = ::mount("proc", target, "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
+            break;
+        case Sandbox::Step::Temporary:
+            done = ::chmod(target, 01777) == 0;
+            break;
+        }
+        if (!done)
+            return false;
+    }
+    // The new root: the old one goes, out of reach.
+    if (::chdir(root) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0)
+        return false;
+    ::umount2(".", MNT_DETACH);
+    return ::chdir(box.texts[size_t(box.inside)].constData()) == 0;
+}
+
+// In a pid namespace of its own the program runs in a child of this
+// process: this one waits for it and ends as it ended. True in that child.
+bool runBelow() noexcept
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        return true;
+    // The waiter keeps nothing open: the program's channels and the
+    // report are its own.
+    if (::close_range(3, ~0U, 0) != 0) {
+        for (int fd = 3; fd < 4096; ++fd)
+            ::close(fd);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// How the child of runTool was sealed, when it was asked to be.
+struct Sealing {
+    bool asked = false;
+    const Sandbox* sandbox = nullptr; // a file system of its own too
+    bool isolated = false; // a network of its own
+    bool walled = false; // the sandbox's file system
+    QString why; // when not isolated or not walled
+};
+
+// The exit status a child gives when a sandbox it required was not made.
+constexpr int kNoSandbox = 126;
+
+// In the child: a network of its own (loopback down), and with a sandbox
+// also a mount, pid and IPC namespace and the sandbox's file system. Sends
+// three bytes to fd: network 'y' or 'n', file system 'y' or 'n', then the
+// failure's errno. Ends the child when the sandbox was required and not made.
+void seal(int fd, const Sandbox* box, uid_t uid, gid_t gid) noexcept
+{
+    char answer[3] = {'n', 'n', 0};
+    if (box && unshareOrAsUser(CLONE_NEWNS | CLONE_NEWNET | CLONE_NEWPID | CLONE_NEWIPC, uid, gid)) {
+        answer[0] = 'y';
+        if (!runBelow())
+            ::_exit(kNoSandbox);
+        if (enterSandbox(*box))
+            answer[1] = 'y';
+        else
+            answer[2] = char(errno);
+    } else if (unshareOrAsUser(CLONE_NEWNET, uid, gid)) {
+        answer[0] = 'y';
+    } else {
+        answer[2] = char(errno);
+    }
+    [[maybe_unused]] const ssize_t sent = ::write(fd, answer, 3);
+    // Nothing this process holds open reaches the program: no descriptor
+    // leads outside the sandbox.
+    if (box && ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (int open = 3; open < 4096; ++open)
+            ::fcntl(open, F_SETFD, FD_CLOEXEC);
+    }
+    if (box && box->required && answer[1] != 'y')
+        ::_exit(kNoSandbox);
+}
+
 // One program run to its end within the deadline. False with the message.
-// With sealing->asked the program runs in a network of its own
-// (leaveTheNetwork), which sealing then reports.
+// With sealing->asked the program runs in a network of its own, with
+// sealing->sandbox in the sandbox too (seal), which sealing then reports.
+// *said (when given) gets what a program that ended well wrote on its
+// standard error.
 bool runTool(const QString& program, const QStringList& arguments, const slides::Tools& tools, App app,
-             const QDeadlineTimer& deadline, QString* error, Sealing* sealing = nullptr)
+             const QDeadlineTimer& deadline, QString* error, Sealing* sealing = nullptr,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+             QString* said = nullptr)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
     int report[2] = {-1, -1};
-    const bool seal = sealing && sealing->asked;
-    if (seal && ::pipe2(report, O_CLOEXEC) != 0) {
+    const bool sealed = sealing && sealing->asked;
+    if (sealed && ::pipe2(report, O_CLOEXEC) != 0) {
         *error = slides::scriptError(app, QStringLiteral("cannot make a pipe: %1").arg(qt_error_string(errno)));
         return false;
     }
     const int reportTo = report[1];
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
+    const Sandbox* box = sealed ? sealing->sandbox : nullptr;
     // A group of its own, so that a time-out ends the helpers it started
     // too; and a lower priority, so that the conversion yields to the frame
     // clock on a machine with few cores.
-    process.setChildProcessModifier([seal, reportTo, uid, gid] {
+    process.setChildProcessModifier([sealed, box, reportTo, uid, gid] {
         ::setpgid(0, 0);
         [[maybe_unused]] const int niceness = ::nice(10);
-        if (seal)
-            leaveTheNetwork(reportTo, uid, gid);
+        if (sealed)
+            seal(reportTo, box, uid, gid);
     });
     process.start();
     const bool started = process.waitForStarted(tools.startMs);
-    if (seal) {
+    if (sealed) {
         // The child wrote before it started the program; its end of the
         // pipe closed with that start.
         ::close(report[1]);
-        char answer[2] = {'n', 0};
-        const bool heard = started && ::read(report[0], answer, 2) == 2;
+        char answer[3] = {'n', 'n', 0};
+        const bool heard = started && ::read(report[0], answer, 3) == 3;
         ::close(report[0]);
         sealing->isolated = heard && answer[0] == 'y';
-        sealing->why = heard ? qt_error_string(int(uchar(answer[1]))) : QStringLiteral("no answer");
+        sealing->walled = heard && answer[1] == 'y';
+        sealing->why = heard ? qt_error_string(int(uchar(answer[2]))) : QStringLiteral("no answer");
     }
     if (!started) {
         *error = QCoreApplication::translate("PowerPoint", "%1을(를) 시작할 수 없습니다: %2")
@@ -304,10 +600,24 @@ bool runTool(const QString& program, const QStringList& arguments, const slides:
         *error = slides::scriptError(app, QStringLiteral("-1712"));
         return false;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = slides::scriptError(app, QString::fromUtf8(process.readAllStandardError()));
+    if (box && box->required && !sealing->walled) {
+        *error = slides::scriptError(
+            app, QStringLiteral("this system gives the conversion of a presentation from the network no file "
+                                "system of its own (%1)")
+                     .arg(sealing->why));
         return false;
     }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString text = QString::fromUtf8(process.readAllStandardError());
+        // No line that says why: the exit status does.
+        *error = slides::scriptError(app, process.exitStatus() == QProcess::NormalExit
+                                              && slides::failureLine(text).isEmpty()
+                                          ? QStringLiteral("exit status %1").arg(process.exitCode())
+                                          : text);
+        return false;
+    }
+    if (said)
+        *said = QString::fromUtf8(process.readAllStandardError());
     return true;
 }
 
@@ -332,32 +642,75 @@ bool freshFolder(const QString& folder, QString* why)
     return true;
 }
 
-} // namespace
+// The private copy of a held presentation in its export folder: the bytes
+// of the file opened, checked to be a presentation and converted as that
+// kind, with its links to other files taken out where its kind allows.
+struct HeldCopy {
+    QString path; // the copy
+    decks::Kind kind = decks::Kind::None;
+    int dropped = 0; // links taken out
+};
 
-bool powerPointInstalled()
+bool makeHeldCopy(const QString& path, const QString& folder, HeldCopy* copy, QString* why)
 {
-    const slides::Tools tools = slides::tools();
-    return !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
+    QFile source;
+    if (!files::openRegular(path, kMaxHeldDeckBytes, &source, why))
+        return false;
+    copy->kind = decks::kindOf(source);
+    if (copy->kind == decks::Kind::None) {
+        *why = QStringLiteral("not a presentation");
+        return false;
+    }
+    copy->path = folder + QStringLiteral("/deck.") + decks::suffix(copy->kind);
+    QFile target(copy->path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !target.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        *why = QStringLiteral("the private copy cannot be made");
+        return false;
+    }
+    if (decks::canDropFileLinks(copy->kind))
+        return decks::writeWithoutFileLinks(source, copy->kind, target, &copy->dropped, why);
+    if (!source.seek(0)) {
+        *why = QStringLiteral("the presentation cannot be read");
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const qint64 got = source.read(buffer, sizeof buffer);
+        if (got < 0) {
+            *why = QStringLiteral("the presentation cannot be read");
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (target.write(buffer, got) != got) {
+            *why = QStringLiteral("the private copy cannot be written");
+            return false;
+        }
+    }
 }
 
-bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error, bool held)
+bool makePrivateProfile(const QString& profile)
+{
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
+    return QDir().mkdir(profile, owner) && QDir().mkdir(profile + QStringLiteral("/user"), owner)
+        && settings.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        && settings.write(kHeldProfile, qint64(sizeof kHeldProfile - 1)) == qint64(sizeof kHeldProfile - 1);
+}
+
+// One export into its folder, as exportPowerPointSlides describes.
+bool exportInto(const QString& path, const QString& folder, int width, bool held, QStringList* slides,
+                QString* error)
 {
     QString message;
     auto fail = [&](const QString& text) {
-        if (error)
-            *error = text;
+        *error = text;
         return false;
     };
     const QFileInfo file(path);
-    if (!file.isFile())
-        return fail(QCoreApplication::translate("PowerPoint", "파워포인트 파일이 없습니다: %1").arg(path));
     const slides::Tools tools = slides::tools();
-    const bool found = !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
-    const App app = slides::pickApp(path, found, found);
-    if (app == App::None)
-        return fail(slides::neededMessage(path));
-
-    const QString folder = slides::exportFolder(path);
+    const App app = slides::pickApp(path, true, true);
     const QString slidesFolder = folder + QStringLiteral("/slides");
     const QString profile = folder + QStringLiteral("/profile");
     QString why;
@@ -365,39 +718,72 @@ bool exportPowerPointSlides(const QString& path, int width, QStringList* slides,
         return fail(slides::scriptError(app, why));
 
     Sealing sealing;
+    Sandbox box;
+    QString converted = file.absoluteFilePath();
+    QStringList filter;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (held) {
-        sealing.asked = true;
-        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
-        if (!QDir().mkdir(profile, owner) || !QDir().mkdir(profile + QStringLiteral("/user"), owner)
-            || !settings.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            || settings.write(kHeldProfile, qint64(sizeof kHeldProfile - 1)) != qint64(sizeof kHeldProfile - 1)) {
-            QDir(profile).removeRecursively();
+        HeldCopy copy;
+        if (!makeHeldCopy(path, folder, &copy, &why)) {
+            QDir(folder).removeRecursively();
+            if (why == QLatin1String("not a presentation"))
+                return fail(QCoreApplication::translate("PowerPoint", "파워포인트 파일이 없습니다: %1").arg(path));
+            return fail(slides::scriptError(app, why));
+        }
+        converted = copy.path;
+        filter << QStringLiteral("--infilter=") + decks::importFilter(copy.kind);
+        if (!makePrivateProfile(profile) || !QDir().mkdir(folder + QStringLiteral("/root"), owner)
+            || !QDir().mkdir(folder + QStringLiteral("/tmp"), owner)) {
+            QDir(folder).removeRecursively();
             return fail(slides::scriptError(app, QStringLiteral("the private profile cannot be made")));
         }
-        settings.close();
+        box = sandboxFor(folder, tools.soffice);
+        box.required = !decks::canDropFileLinks(copy.kind);
+        sealing.asked = true;
+        sealing.sandbox = &box;
+        environment.insert(QStringLiteral("HOME"), folder);
+        environment.insert(QStringLiteral("TMPDIR"), folder + QStringLiteral("/tmp"));
+        if (copy.dropped > 0)
+            qInfo("ZEVO: a held presentation's %d links to other files were taken out before its conversion",
+                  copy.dropped);
     }
     const QDeadlineTimer deadline(tools.runMs);
-    const bool converted
-        = runTool(tools.soffice,
-                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                   QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-                   QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                   QStringLiteral("--outdir"), slidesFolder, file.absoluteFilePath()},
-                  tools, app, deadline, &message, &sealing);
+    QString said;
+    const bool ran = runTool(tools.soffice,
+                             QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                                         QStringLiteral("--headless"), QStringLiteral("--invisible"),
+                                         QStringLiteral("--norestore"), QStringLiteral("--nolockcheck")}
+                                 + filter
+                                 + QStringList{QStringLiteral("--convert-to"),
+                                               held ? QStringLiteral("pdf:impress_pdf_Export") : QStringLiteral("pdf"),
+                                               QStringLiteral("--outdir"), slidesFolder, converted},
+                             tools, app, deadline, &message, &sealing, environment, &said);
     QDir(profile).removeRecursively();
-    if (held && sealing.isolated)
-        qInfo("ZEVO: a held presentation's conversion ran with no network (a network namespace of its own) and its "
-              "linked content blocked");
-    else if (held)
-        qWarning("ZEVO: a held presentation's conversion ran with its linked content blocked, but with the network: "
-                 "this system gives it no network namespace (%s)",
+    if (held) {
+        QFile::remove(converted);
+        QDir(folder + QStringLiteral("/root")).removeRecursively();
+        QDir(folder + QStringLiteral("/tmp")).removeRecursively();
+    }
+    if (held && sealing.walled)
+        qInfo("ZEVO: a held presentation's conversion ran with no network and a file system of its own (its "
+              "private copy and the system's programs only)");
+    else if (held && sealing.isolated)
+        qWarning("ZEVO: a held presentation's conversion ran with no network and its links to other files taken "
+                 "out, but on this computer's file system: this system gives it none of its own (%s)",
                  qUtf8Printable(sealing.why));
-    if (!converted)
+    else if (held)
+        qWarning("ZEVO: a held presentation's conversion ran with its links taken out, but with the network: this "
+                 "system gives it no network namespace (%s)",
+                 qUtf8Printable(sealing.why));
+    if (!ran)
         return fail(message);
-    const QString pdf = slidesFolder + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
-    if (!QFileInfo(pdf).isFile())
-        return fail(slides::scriptError(app, QStringLiteral("-43")));
+    const QString pdf = slidesFolder + QLatin1Char('/') + QFileInfo(converted).completeBaseName() + QStringLiteral(".pdf");
+    if (!QFileInfo(pdf).isFile()) {
+        // LibreOffice ends well also when it converted nothing; it then
+        // says why on a line of its own.
+        return fail(slides::scriptError(app, slides::failureLine(said).isEmpty() ? QStringLiteral("-43") : said));
+    }
     QStringList drawArguments{QStringLiteral("-png")};
     if (width > 0)
         drawArguments << QStringLiteral("-scale-to-x") << QString::number(width) << QStringLiteral("-scale-to-y")
@@ -419,6 +805,85 @@ bool exportPowerPointSlides(const QString& path, int width, QStringList* slides,
                list.end());
     if (list.isEmpty())
         return fail(QCoreApplication::translate("PowerPoint", "내보낸 슬라이드가 없습니다."));
+    *slides = list;
+    return true;
+}
+
+// The exports running now, one a folder: a second export of a folder waits
+// for the one running and takes its outcome, so that two inputs of one
+// file never clear each other's folder.
+struct Run {
+    bool finished = false; // guarded by Runs::lock, as are the rest
+    bool ok = false;
+    QStringList slides;
+    QString error;
+};
+
+struct Runs {
+    QMutex lock;
+    QWaitCondition ended;
+    QHash<QString, std::shared_ptr<Run>> running; // by export folder
+};
+
+Runs& runs()
+{
+    static Runs all;
+    return all;
+}
+
+} // namespace
+
+bool powerPointInstalled()
+{
+    const slides::Tools tools = slides::tools();
+    return !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
+}
+
+bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error, bool held)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return fail(QCoreApplication::translate("PowerPoint", "파워포인트 파일이 없습니다: %1").arg(path));
+    const slides::Tools tools = slides::tools();
+    const bool found = !tools.soffice.isEmpty() && !tools.pdftoppm.isEmpty();
+    if (slides::pickApp(path, found, found) == App::None)
+        return fail(slides::neededMessage(path));
+
+    const QString folder = slides::exportFolder(path, held);
+    Runs& all = runs();
+    std::shared_ptr<Run> run;
+    {
+        QMutexLocker locker(&all.lock);
+        if (const std::shared_ptr<Run> other = all.running.value(folder)) {
+            while (!other->finished)
+                all.ended.wait(&all.lock);
+            if (!other->ok)
+                return fail(other->error);
+            *slides = other->slides;
+            return true;
+        }
+        run = std::make_shared<Run>();
+        all.running.insert(folder, run);
+    }
+    QStringList list;
+    QString message;
+    const bool ok = exportInto(path, folder, width, held, &list, &message);
+    {
+        QMutexLocker locker(&all.lock);
+        run->finished = true;
+        run->ok = ok;
+        run->slides = list;
+        run->error = message;
+        all.running.remove(folder);
+        all.ended.wakeAll();
+    }
+    if (!ok)
+        return fail(message);
     *slides = list;
     return true;
 }

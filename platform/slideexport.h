@@ -15,15 +15,21 @@
 // The export folder is the temporary location followed by "/%1-pptx-%2"
 // (the application name, then the first 12 hexadecimal digits of the SHA-1
 // of the presentation's absolute path followed by its modification time in
-// ISO 8601 form); the pictures end there as Slide001.png, Slide002.png, ...
+// ISO 8601 form), and "-held" after that for a held presentation's (below);
+// the pictures end there as Slide001.png, Slide002.png, ...
 // The folder is made afresh for every export, private to this user: a name
 // that is taken by something this user does not own, or by a link, is not
-// touched and the export fails.
+// touched and the export fails. One export of a folder runs at a time: a
+// second one asked for while it runs (a second input of the same file, or
+// both inputs of a production reopened) waits for it and takes its slides
+// or its failure, so that neither clears the other's folder.
 //
-// Threads: exportPowerPointSlides blocks for up to about 192 seconds and
-// runs on any thread but the GUI thread; it touches nothing shared but the
-// files of its own export folder. The other functions keep no state and run
-// on any thread; setTools is for tests and guards its value with a lock.
+// Threads: exportPowerPointSlides blocks for up to about 192 seconds (and a
+// second export of a folder as long as the first runs) and runs on any
+// thread but the GUI thread; it touches nothing shared but the files of its
+// own export folder and the list of exports running, under its lock. The
+// other functions keep no state and run on any thread; setTools is for
+// tests and guards its value with a lock.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -62,15 +68,20 @@ App pickApp(const QString& path, bool powerPoint, bool keynote);
 QString neededMessage(const QString& path);
 // The user's message for a failed conversion whose error text is text:
 // "-1712" a time-out, "-43" or "-10660" a file that could not be opened or
-// saved, anything else the export failure with the text's first line (a
-// leading "line:column: " position removed) as the detail.
+// saved, anything else the export failure with the text's failureLine as
+// the detail.
 QString scriptError(App app, const QString& text);
+// The line of a converter's error text that says why it failed: the first
+// that names a failure ("Error: ...", "... could not be loaded"), else the
+// first that is no warning ("Warning: ...", "Note: ..."), each with a
+// leading "line:column: " position removed; empty when there is none.
+QString failureLine(const QString& text);
 // The PNG pictures in folder and one level below, in slide order (the last
 // run of digits of each name, numerically; folders and ties by a numeric
 // collation of their paths).
 QStringList orderedSlides(const QString& folder);
-// The export folder of a presentation.
-QString exportFolder(const QString& path);
+// The export folder of a presentation; held: of a held one's export.
+QString exportFolder(const QString& path, bool held = false);
 
 } // namespace slides
 
@@ -83,12 +94,27 @@ bool powerPointInstalled();
 // and puts the message into *error when given. Blocking.
 //
 // held: the presentation came from a caller on the network without the
-// API password (a held input), so that nothing it links to may be fetched:
-// LibreOffice's private profile then reaches no network (no http, https,
-// WebDAV, FTP or CMIS content, links of untrusted files blocked, no macros),
-// and LibreOffice runs in a network namespace of its own, with no interface
-// up, wherever the system lets this user make one (directly, or inside a
-// user namespace of its own). The log says which of the two it was.
+// API password (a held input), so that the conversion reads nothing but the
+// deck and fetches nothing it links to:
+// - the file opened is converted only when its bytes are a presentation
+//   (slidedecks.h: PPTX, PPSX, PPT, PPS, ODP, Keynote); anything else (a
+//   PDF, text, a word processor's file) fails as a missing file does;
+// - LibreOffice converts a private copy of those bytes ("deck.pptx" and so
+//   on, in the export folder), read with the import filter of that kind and
+//   written with Impress's PDF export, so a file of another kind is not
+//   converted; where the kind allows (PPTX, ODP) the copy's links to other
+//   files and addresses are taken out first;
+// - its private profile reaches no network (no http, https, WebDAV, FTP or
+//   CMIS content, links of untrusted files blocked, no macros);
+// - it runs in namespaces of its own wherever the system lets this user
+//   make them (directly, or inside a user namespace of its own): a network
+//   with no interface up, and a file system of its own that holds only the
+//   system's programs and libraries (read only), the few settings files it
+//   reads, four devices, its own /proc and /tmp and the export folder, so
+//   that no other file of this computer is within its reach. A PPT or
+//   Keynote deck, whose links cannot be taken out, is converted only there;
+//   the others, with their links taken out, also where the system gives no
+//   file system of its own. The log says which it was.
 bool exportPowerPointSlides(const QString& path, int width, QStringList* slides, QString* error, bool held = false);
 
 } // namespace tolv::platform

@@ -277,6 +277,7 @@ void MediaCache::sync()
         if (it != entries_.end()) {
             const Entry& e = it.value();
             const bool unchanged = e.type == item.type && e.colour == item.colour && e.file == item.file
+                                   && e.held == item.elsewhereOnly
                                    && (item.type != InputType::Graphic || e.graphic == item.graphic);
             if (unchanged)
                 continue;
@@ -290,6 +291,7 @@ void MediaCache::sync()
         entry.type = item.type;
         entry.colour = item.colour;
         entry.file = item.file;
+        entry.held = item.elsewhereOnly;
         entry.graphic = item.graphic;
         build(entry, restyled);
         entry.revision = nextRevision();
@@ -340,8 +342,9 @@ void MediaCache::build(Entry& entry, bool keepPicture) const
         QImage picture(masterSize_, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         // Only a regular file is read (a pipe or device named here reads
-        // as missing and cannot hold the GUI thread).
-        const QImage source = platform::files::readPicture(entry.file, kMaxPictureBytes);
+        // as missing and cannot hold the GUI thread); a held input's only
+        // as a held picture (a text file named ".png" shows nothing).
+        const QImage source = platform::files::readPicture(entry.file, kMaxPictureBytes, entry.held);
         if (source.isNull() || W < 1 || H < 1) {
             entry.error = source.isNull();
             entry.picture = picture;

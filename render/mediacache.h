@@ -74,6 +74,7 @@ public:
         InputType type = InputType::Blank;  // the input's type when built
         QColor colour;                      // of a Colour input
         QString file;                       // the input's source file
+        bool held = false;                  // a held input's (InputItem::elsewhereOnly): a held picture only
         graphics::GraphicSettings graphic;  // of a Graphic input
         quint64 jobGeneration = 0;          // the newest graphic job asked for this entry
         QImage picture;

@@ -57,11 +57,11 @@ void ReplayArea::registerFunctions(FunctionTable& table)
     registerReplayFunctions(table, *this);
 }
 
-std::optional<FunctionResult> ReplayArea::addInputs(const QString& kind, const QString& fields)
+std::optional<FunctionResult> ReplayArea::addInputs(const QString& kind, const QString& fields, bool held)
 {
     if (!isAnyWord(kind, {"Replay", "InstantReplay"}))
         return std::nullopt;
-    return addReplayInput(fields);
+    return addReplayInput(fields, held);
 }
 
 std::optional<FunctionResult> ReplayArea::removeInput(const QUuid& key)
@@ -158,7 +158,7 @@ void ReplayArea::replayDirty()
     emit engine.replayChanged();
 }
 
-FunctionResult ReplayArea::addReplayInput(const QString& value)
+FunctionResult ReplayArea::addReplayInput(const QString& value, bool held)
 {
     if (state().active)
         return FunctionResult::failure(QStringLiteral("An Instant Replay input already exists."));
@@ -167,6 +167,13 @@ FunctionResult ReplayArea::addReplayInput(const QString& value)
     ReplayState fresh;
     const QStringList pieces = value.split(u'|');
     QString folder = QDir::fromNativeSeparators(pieces.first().trimmed());
+    // A held caller writes no folder of its choosing: a plain name in the
+    // recording folder's Replay folder, as its SavePreset names a file.
+    if (held) {
+        folder = heldReplayFolder(recordings, pieces.first());
+        if (folder.isNull())
+            return FunctionResult::failure(localFilesMessage());
+    }
     if (folder.isEmpty())
         folder = recordings + QStringLiteral("/Replay");
     fresh.config.folder = absoluteFolder(folder, recordings);
@@ -181,7 +188,7 @@ FunctionResult ReplayArea::addReplayInput(const QString& value)
                 QStringLiteral("Replay settings must be <Property>=<value>: %1").arg(setting));
         QString error;
         if (!applyReplayProperty(context_.engine(), fresh, setting.left(equals).trimmed(), setting.mid(equals + 1),
-                                 true, error))
+                                 true, error, held))
             return FunctionResult::failure(error);
     }
 

@@ -48,7 +48,7 @@ public:
 
     QString name() const override;
     void registerFunctions(FunctionTable& table) override;
-    std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
+    std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields, bool held) override;
     std::optional<FunctionResult> removeInput(const QUuid& key) override;
     std::optional<FunctionResult> playback(const FunctionCall& call, InputItem& item) override;
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
@@ -67,9 +67,11 @@ public:
 
     // Opens a session from the text after "Replay|" of an AddInput value:
     // the folder (empty: the recording folder + "/Replay"; a relative one
-    // lies in the recording folder), then settings. On failure nothing was
-    // added and the state is unchanged.
-    FunctionResult addReplayInput(const QString& value);
+    // lies in the recording folder), then settings. held: a caller on the
+    // network without the API password asked, whose folders are plain names
+    // in the recording folder's Replay folder (heldReplayFolder). On failure
+    // nothing was added and the state is unchanged.
+    FunctionResult addReplayInput(const QString& value, bool held = false);
     // Stops recording, saves the session file, removes both replay inputs
     // and closes the session.
     FunctionResult removeReplayPair();

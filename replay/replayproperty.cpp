@@ -1,7 +1,10 @@
 #include "replay/replayproperty.h"
 
+#include "engine/engine.h"
+#include "engine/model/functioncall.h"
 #include "engine/model/replaystate.h"
 #include "engine/model/replaytext.h"
+#include "platform/files.h"
 #include "replay/replayvalues.h"
 
 #include <QtCore/QDir>
@@ -77,16 +80,36 @@ bool fail(QString& error, const QString& message)
 
 } // namespace
 
+QString heldReplayFolder(const QString& recordings, const QString& name)
+{
+    const QString text = name.trimmed();
+    const QString replay = QDir::cleanPath(QDir::fromNativeSeparators(recordings) + QStringLiteral("/Replay"));
+    if (text.isEmpty())
+        return replay;
+    if (!platform::files::isPlainFileName(text))
+        return QString();
+    return replay + QLatin1Char('/') + text;
+}
+
 bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString& name, const QString& value,
-                         bool creating, QString& error)
+                         bool creating, QString& error, bool held)
 {
     const QString v = value.trimmed();
     const QString fixed = QStringLiteral("%1 cannot change after the replay session was created.").arg(name);
     ReplaySessionConfig& config = state.config;
+    // A held caller's folder: a plain name in the recording folder's Replay folder.
+    const auto heldFolder = [&engine, &error](const QString& text, QString* folder) {
+        *folder = heldReplayFolder(engine.settings().recordingDirectory(), text);
+        if (folder->isNull())
+            return fail(error, localFilesMessage());
+        return true;
+    };
 
     if (is(name, "Folder")) {
         if (!creating)
             return fail(error, fixed);
+        if (held)
+            return heldFolder(v, &config.folder);
         config.folder = QDir::fromNativeSeparators(v);
         return true;
     }
@@ -138,8 +161,15 @@ bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString
                 return fail(error, QStringLiteral("Stop the replay recording before changing cameras."));
             return parseReplayCameraSource(v, engine, config.cameras[size_t(n - 1)], error);
         }
-        config.storage[size_t(n - 1)] =
-            v.compare(QLatin1String("Session"), Qt::CaseInsensitive) == 0 ? QString() : QDir::fromNativeSeparators(v);
+        const bool session = v.isEmpty() || v.compare(QLatin1String("Session"), Qt::CaseInsensitive) == 0;
+        if (held && !session) {
+            QString folder;
+            if (!heldFolder(v, &folder))
+                return false;
+            config.storage[size_t(n - 1)] = folder;
+            return true;
+        }
+        config.storage[size_t(n - 1)] = session ? QString() : QDir::fromNativeSeparators(v);
         return true;
     }
 

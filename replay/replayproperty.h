@@ -7,6 +7,12 @@
 // resolution and the frame rate are fixed, and while it records the cameras
 // and the master audio channels are.
 //
+// A caller on the network without the API password (held) writes only in
+// the recording folder's "Replay" folder, by plain names, as its SavePreset
+// writes in the documents folder: the session folder (Folder) and each
+// camera's storage (StorageN) are a plain name there (heldReplayFolder);
+// any other path is refused with localFilesMessage().
+//
 // Threads: GUI thread (camera values resolve the engine's inputs).
 
 #include <QtCore/QString>
@@ -19,6 +25,11 @@ struct ReplayState;
 // Sets one property on the state; on failure answers false with the message
 // in error and changes nothing.
 bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString& name, const QString& value,
-                         bool creating, QString& error);
+                         bool creating, QString& error, bool held = false);
+
+// The folder a held caller's name gives, in the recording folder's
+// "Replay" folder: empty for that folder itself, a plain file name for one
+// inside it; a null string for any other text (a path, "..").
+QString heldReplayFolder(const QString& recordings, const QString& name);
 
 } // namespace tolv

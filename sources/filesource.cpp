@@ -49,7 +49,8 @@ FileSource::FileSource(const InputItem& item, const MediaContext& context, std::
     if (previous)
         player_->adoptThread(*previous->player_);
     lastReportMs_ = nowMs();
-    player_->setSource(item.file);
+    // A held input's file opens only as media (FileDecoder::open).
+    player_->setSource(item.file, item.elsewhereOnly);
     apply(item);
 }
 

@@ -14,7 +14,9 @@
 // the end report at once. A seek asked for before the file has loaded is
 // made once it has. A file that cannot be opened (a missing file, or a
 // path that is not a regular file: a named pipe, a device, a folder) shows
-// "파일을 열 수 없음", an error text of the player when it is readable.
+// "파일을 열 수 없음", an error text of the player when it is readable. The
+// file of a held input (InputItem::elsewhereOnly) opens under the decoder's
+// held rule (FileDecoder::open): only as audio, video or a picture.
 //
 // Threads: the source lives on the GUI thread, where apply, seek and the
 // player's reports run. pushAudio and the picture hand-over run on the

@@ -22,6 +22,7 @@ ImageSequenceSource::ImageSequenceSource(const InputItem& item, const MediaConte
     : ExtraSource(item.key, context, parent)
 {
     state_->files = item.listItems;
+    state_->held = item.elsewhereOnly;
     state_->target = context.outputSize;
     currentIndex_ = int(std::clamp<qint64>(item.position, 0, std::max(count() - 1, 0)));
     prefetch(currentIndex_, kAhead);
@@ -41,7 +42,7 @@ void ImageSequenceSource::prefetch(int start, int count)
             state_->pending.insert(index);
         }
         QThreadPool::globalInstance()->start([state = state_, index] {
-            const QImage picture = loadFittedImage(state->files.at(index), state->target);
+            const QImage picture = loadFittedImage(state->files.at(index), state->target, state->held);
             QMutexLocker locker(&state->lock);
             state->decoded.insert(index, picture);
             state->pending.remove(index);

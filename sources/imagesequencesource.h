@@ -7,12 +7,14 @@
 // frame it wraps to frame 0 with the item's loop flag, else reports the end of
 // the media. The cache of decoded frames is trimmed back to the next 25
 // frames once it holds more than 48. A file that cannot be read shows as a
-// transparent frame in its turn.
+// transparent frame in its turn, as does one of a held input
+// (InputItem::elsewhereOnly) that is not a held picture
+// (platform::files::holdPictureReader).
 //
 // Threads: made, called and destroyed on the GUI thread. Decode jobs run on
 // the global thread pool and share State with the source (they may outlive
-// it); State's decoded and pending are touched only under its lock, its files
-// and target are written before any job starts and only read afterwards.
+// it); State's decoded and pending are touched only under its lock, its files,
+// held and target are written before any job starts and only read afterwards.
 
 #include "media/extrasource.h"
 
@@ -36,6 +38,7 @@ public:
         QHash<int, QImage> decoded; // fitted to target
         QSet<int> pending; // queued or running jobs
         QStringList files; // never changed after construction
+        bool held = false; // a held input's: its files decode only as held pictures
         QSize target;
     };
 

@@ -44,7 +44,7 @@ void ListSource::show(const InputItem& item, bool deferAfterEnd)
         if (wanted.isEmpty()) {
             deliverImage(QImage());
         } else if (inputextras::isImageFile(wanted)) {
-            deliverImage(loadFittedImage(wanted, context().outputSize));
+            deliverImage(loadFittedImage(wanted, context().outputSize, item.elsewhereOnly));
         } else {
             InputItem entry = item;
             entry.file = wanted;

@@ -4,7 +4,10 @@
 // so the list input shows and sounds like the entry; it follows the item's
 // play flag and rate and never loops (at its end the engine's list logic
 // selects the next entry, and the source follows). An image entry shows
-// fitted into the output size on a transparent frame; an index outside the
+// fitted into the output size on a transparent frame. The entries of a held
+// list (InputItem::elsewhereOnly) open as a held input's: media through the
+// file source's held rule, pictures only as held pictures
+// (platform::files::holdPictureReader). An index outside the
 // list shows a transparent frame. Selecting the same path again keeps the
 // running file source and its position.
 //

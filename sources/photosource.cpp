@@ -12,6 +12,7 @@ namespace tolv::media {
 
 PhotosSource::PhotosSource(const InputItem& item, const MediaContext& context, QObject* parent)
     : ExtraSource(item.key, context, parent)
+    , held_(item.elsewhereOnly)
 {
     apply(item);
 }
@@ -51,7 +52,7 @@ QImage PhotosSource::fittedPicture(const QString& path)
         preloadedPath_.clear();
         return std::exchange(preloaded_, QImage());
     }
-    return loadFittedImage(path, context().outputSize);
+    return loadFittedImage(path, context().outputSize, held_);
 }
 
 void PhotosSource::update(const InputItem&)

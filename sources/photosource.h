@@ -5,7 +5,10 @@
 // at once; every other effect fades over the item's slide effect duration in
 // engine time. A change during a running fade starts a new fade from the
 // picture that was current; a photo that cannot be read shows as a
-// transparent frame. Which photo is selected, and when a slide show moves on,
+// transparent frame, and so does one of a held input (a caller on the network
+// without the password named it, InputItem::elsewhereOnly) that is not a
+// picture of a kind pictures are kept in (platform::files::holdPictureReader).
+// Which photo is selected, and when a slide show moves on,
 // is the engine's business: this source shows what the item says.
 //
 // Threads: GUI thread only.
@@ -43,6 +46,8 @@ private:
     // path's, else read now.
     QImage fittedPicture(const QString& path);
 
+    // A held input's photos decode only as held pictures.
+    bool held_ = false;
     QString currentPath_;
     QImage current_;
     QImage previous_; // null while no fade runs

@@ -25,6 +25,13 @@ SourceKind kind(InputType type, SourceKind::Keeper keeper, Make make,
     return SourceKind{type, keeper, make, std::move(signature)};
 }
 
+// A held input's files open under the held rule: a source made before the
+// mark came or went is made again.
+QString held(const InputItem& item, const QString& signature = QString())
+{
+    return item.elsewhereOnly ? signatureParts({signature, QStringLiteral("held")}) : signature;
+}
+
 } // namespace
 
 QList<SourceKind> standardSourceKinds()
@@ -36,7 +43,8 @@ QList<SourceKind> standardSourceKinds()
         kind(InputType::Video, Keeper::Media,
              [](Item item, Context context, QObject* parent) -> MediaSource* {
                  return new FileSource(item, context, context.playClock, parent);
-             }),
+             },
+             [](Item item) { return held(item); }),
         kind(InputType::Camera, Keeper::Media,
              [](Item item, Context context, QObject* parent) -> MediaSource* {
                  return new CameraSource(item, context, parent);
@@ -50,19 +58,20 @@ QList<SourceKind> standardSourceKinds()
         kind(InputType::VideoList, Keeper::InputSources,
              [](Item item, Context context, QObject* parent) -> MediaSource* {
                  return new ListSource(item, context, parent, context.playClock);
-             }),
+             },
+             [](Item item) { return held(item); }),
         kind(
             InputType::Photos, Keeper::InputSources,
             [](Item item, Context context, QObject* parent) -> MediaSource* {
                 return new PhotosSource(item, context, parent);
             },
-            [](Item item) { return item.folder; }),
+            [](Item item) { return held(item, item.folder); }),
         kind(
             InputType::ImageSequence, Keeper::InputSources,
             [](Item item, Context context, QObject* parent) -> MediaSource* {
                 return new ImageSequenceSource(item, context, parent);
             },
-            [](Item item) { return item.folder; }),
+            [](Item item) { return held(item, item.folder); }),
         kind(
             InputType::DesktopCapture, Keeper::InputSources,
             [](Item item, Context context, QObject* parent) -> MediaSource* {
@@ -97,9 +106,7 @@ QList<SourceKind> standardSourceKinds()
                 return new PowerPointSource(item, context, parent);
             },
             // A held presentation converts another way.
-            [](Item item) {
-                return item.elsewhereOnly ? signatureParts({item.sourceFile, QStringLiteral("held")}) : item.sourceFile;
-            }),
+            [](Item item) { return held(item, item.sourceFile); }),
     };
 }
 

@@ -120,7 +120,7 @@ public:
         item.title = fields;
         return true;
     }
-    std::optional<FunctionResult> addInputs(const QString& kind, const QString&) override
+    std::optional<FunctionResult> addInputs(const QString& kind, const QString&, bool) override
     {
         if (kind != QLatin1String("Pair"))
             return std::nullopt;

@@ -31,7 +31,7 @@ public:
         heard << QStringLiteral("%1 %2 at %3").arg(event, trigger.value).arg(nowMs);
     }
     QStringList heard;
-    std::optional<FunctionResult> addInputs(const QString& kind, const QString&) override
+    std::optional<FunctionResult> addInputs(const QString& kind, const QString&, bool) override
     {
         const int count = kind == QLatin1String("Pair") ? 2 : kind == QLatin1String("None") ? 0 : -1;
         if (count < 0)

@@ -364,7 +364,29 @@ FileDecoder::FileDecoder()
 
 FileDecoder::~FileDecoder() = default;
 
-bool FileDecoder::open(const QString& path, QString* error)
+const char* heldDemuxers()
+{
+    // Containers of video and sound, raw streams a camera or encoder
+    // writes, sound files, and pictures recognised by their bytes.
+    return "mov,matroska,webm,avi,flv,mpegts,mpeg,mpegvideo,m4v,h264,hevc,asf,ogg,mxf,dv,nut,ivf,yuv4mpegpipe,"
+           "wtv,rm,gxf,mjpeg,obu,vc1,dirac,"
+           "wav,w64,mp3,aac,flac,aiff,caf,ac3,eac3,dts,dtshd,truehd,mlp,wv,ape,tta,au,amr,amrnb,amrwb,loas,mpc,"
+           "mpc8,dsf,tak,voc,"
+           "png_pipe,apng,jpeg_pipe,gif,gif_pipe,bmp_pipe,webp_pipe,tiff_pipe";
+}
+
+namespace {
+
+// A held file opens nothing beside it: no other file, playlist entry or
+// address that it names.
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+} // namespace
+
+bool FileDecoder::open(const QString& path, QString* error, bool held)
 {
     d_->close();
     QString reason;
@@ -393,9 +415,16 @@ bool FileDecoder::open(const QString& path, QString* error)
         return fail(libav::errorText(AVERROR(ENOMEM)));
     d_->format->pb = d_->io;
     d_->format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // The name only helps FFmpeg guess the container; the bytes come from the descriptor.
-    const QByteArray name = QFileInfo(path).fileName().toUtf8();
-    int code = avformat_open_input(&d_->format, name.constData(), nullptr, nullptr);
+    // The name only helps FFmpeg guess the container; the bytes come from
+    // the descriptor. A held file gets no name: its bytes alone decide.
+    const QByteArray name = held ? QByteArray() : QFileInfo(path).fileName().toUtf8();
+    AVDictionary* options = nullptr;
+    if (held) {
+        av_dict_set(&options, "format_whitelist", heldDemuxers(), 0);
+        d_->format->io_open = refuseNestedOpen;
+    }
+    int code = avformat_open_input(&d_->format, name.constData(), nullptr, &options);
+    av_dict_free(&options);
     if (code < 0) {
         d_->format = nullptr; // freed by avformat_open_input on failure
         return fail(libav::errorText(code));

@@ -30,6 +30,10 @@
 
 namespace tolv::media {
 
+// The demuxers a held input's file may open with, FFmpeg's names separated
+// by commas (FFmpeg's format_whitelist).
+const char* heldDemuxers();
+
 class FileDecoder {
 public:
     struct Picture {
@@ -53,7 +57,15 @@ public:
     // Opens the file and the decoders of its best video and audio streams.
     // On failure answers false with the reason in *error: empty when the
     // path names no regular file that can be opened, else FFmpeg's text.
-    bool open(const QString& path, QString* error);
+    //
+    // held: the file of a held input (a caller on the network without the
+    // API password named it). FFmpeg then judges it by its bytes alone (it
+    // is given no name to guess from) and opens it only with a demuxer of
+    // audio, video or a picture container (heldDemuxers), never with a
+    // text, subtitle or terminal demuxer, a playlist or a list naming other
+    // files; and it opens nothing beside it (no other file or address named
+    // inside the file).
+    bool open(const QString& path, QString* error, bool held = false);
     bool isOpen() const;
     bool hasVideo() const;
     bool hasAudio() const;

@@ -59,6 +59,7 @@ struct FilePlayer::Link {
     std::mutex mutex;
     std::condition_variable wake;
     QString openPath; // guarded by mutex; empty: no media
+    bool openHeld = false; // guarded by mutex: openPath opens under the held rule (FileDecoder::open)
     quint64 openGeneration = 0; // guarded by mutex: the player's generation of openPath
     std::deque<Command> commands; // guarded by mutex, for openGeneration
     bool quit = false; // guarded by mutex
@@ -88,10 +89,11 @@ struct FilePlayer::Link {
 // through the anchor and the rate.
 class FilePlayer::Worker {
 public:
-    Worker(std::shared_ptr<Link> link, QString path, quint64 generation)
+    Worker(std::shared_ptr<Link> link, QString path, bool held, quint64 generation)
         : link_(std::move(link))
         , clock_(*link_->clock)
         , path_(std::move(path))
+        , held_(held)
         , generation_(generation)
     {
     }
@@ -106,7 +108,7 @@ public:
                 return;
         }
         QString error;
-        if (!decoder_->open(path_, &error)) {
+        if (!decoder_->open(path_, &error, held_)) {
             post([error](FilePlayer& p) { p.onFailed(error); });
             return;
         }
@@ -416,7 +418,7 @@ private:
         if (!spare_) {
             spare_ = std::make_unique<FileDecoder>();
             QString error;
-            if (!spare_->open(path_, &error)) {
+            if (!spare_->open(path_, &error, held_)) {
                 spare_.reset();
                 spareFailed_ = true;
                 return;
@@ -690,6 +692,7 @@ private:
     const std::shared_ptr<Link> link_;
     PlayClock& clock_;
     const QString path_;
+    const bool held_;
     const quint64 generation_;
     std::unique_ptr<FileDecoder> decoder_ = std::make_unique<FileDecoder>();
     // The next pass of a looping file, opened and its first pictures decoded
@@ -785,6 +788,7 @@ void FilePlayer::startThread()
         quint64 played = 0;
         for (;;) {
             QString path;
+            bool held = false;
             quint64 generation = 0;
             {
                 std::unique_lock lock(link->mutex);
@@ -792,11 +796,12 @@ void FilePlayer::startThread()
                 if (link->quit)
                     return;
                 path = link->openPath;
+                held = link->openHeld;
                 generation = played = link->openGeneration;
             }
             // The file closes when its worker goes, before the next opens.
             if (!path.isEmpty())
-                Worker(link, path, generation).run();
+                Worker(link, path, held, generation).run();
         }
     });
 }
@@ -823,7 +828,7 @@ void FilePlayer::adoptThread(FilePlayer& other)
     link_->sound = nullptr;
 }
 
-void FilePlayer::setSource(const QString& path)
+void FilePlayer::setSource(const QString& path, bool held)
 {
     state_ = State::Stopped;
     position_ = 0;
@@ -844,6 +849,7 @@ void FilePlayer::setSource(const QString& path)
     {
         std::lock_guard lock(link_->mutex);
         link_->openPath = path;
+        link_->openHeld = held;
         link_->openGeneration = generation;
         link_->commands.clear();
         // The file starts with the settings made so far.

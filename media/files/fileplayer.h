@@ -94,8 +94,10 @@ public:
     // this player, and the thread closes it before it opens this one's. Does
     // nothing once this player has a thread of its own.
     void adoptThread(FilePlayer& other);
-    // Starts loading the file; the status becomes Loading, then Loaded or Invalid.
-    void setSource(const QString& path);
+    // Starts loading the file; the status becomes Loading, then Loaded or
+    // Invalid. held: the file of a held input, opened under the held rule
+    // (FileDecoder::open).
+    void setSource(const QString& path, bool held = false);
     void play();
     void pause();
     // Stops and goes back to the start.

@@ -54,4 +54,13 @@ MediaFileFacts probeMediaFile(const QString& path)
     return facts;
 }
 
+bool isHeldMedia(const QString& path)
+{
+    FileDecoder decoder;
+    QString error;
+    if (!decoder.open(path, &error, true))
+        return false;
+    return (decoder.hasVideo() && !decoder.videoSize().isEmpty()) || decoder.hasAudio();
+}
+
 } // namespace tolv::media

@@ -6,7 +6,8 @@
 // input plays it or describe the file an input plays. Answers are kept per
 // path, size and modification time: asking again costs a look at the file.
 //
-// Threads: GUI thread (the kept answers are not shared).
+// Threads: probeMediaFile on the GUI thread (the kept answers are not
+// shared); isHeldMedia on any.
 
 #include <QSize>
 #include <QString>
@@ -24,5 +25,11 @@ struct MediaFileFacts {
 };
 
 MediaFileFacts probeMediaFile(const QString& path);
+
+// Whether a held input may open the file at path as media: it opens under
+// the decoder's held rule (FileDecoder::open) with a picture stream that
+// has a size or a sound stream, both decodable. Keeps no answer, so it runs
+// on any thread.
+bool isHeldMedia(const QString& path);
 
 } // namespace tolv::media

@@ -540,7 +540,7 @@ void NewsGfxArea::setNewsLive(const QString& key, const LiveNewsNow& now)
 
 // --- AddInput --------------------------------------------------------------------
 
-std::optional<FunctionResult> NewsGfxArea::addInputs(const QString& kind, const QString& fields)
+std::optional<FunctionResult> NewsGfxArea::addInputs(const QString& kind, const QString& fields, bool)
 {
     const bool quote = isQuoteKind(kind);
     if (!quote && !isNewsBarKind(kind))

@@ -82,7 +82,7 @@ public:
     void loadPreset(const PresetData& data) override;
     // At the graphics step of the preview: the staged bars (addNewsStagedToScene).
     void addToScene(SceneStep step, Scene& scene, bool programme) const override;
-    std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields) override;
+    std::optional<FunctionResult> addInputs(const QString& kind, const QString& fields, bool held) override;
 
     // What the news area asks of its kinds (news/core/inputgraphics.h):
     // their settings in the preset element's JSON (addInputGraphicsJson,

@@ -308,7 +308,7 @@ FunctionResult pasteEvents(ReplayArea& area, ReplayState& state, const QString& 
     return FunctionResult::success();
 }
 
-FunctionResult setProperty(ReplayArea& area, ReplayState& state, const QString& value)
+FunctionResult setProperty(ReplayArea& area, ReplayState& state, const QString& value, bool held)
 {
     const qsizetype comma = value.indexOf(u',');
     if (comma < 0)
@@ -322,7 +322,7 @@ FunctionResult setProperty(ReplayArea& area, ReplayState& state, const QString& 
     if (isWord(property, "PasteEvents"))
         return pasteEvents(area, state, rest);
     QString error;
-    if (!applyReplayProperty(area.context().engine(), state, property, rest, false, error))
+    if (!applyReplayProperty(area.context().engine(), state, property, rest, false, error, held))
         return FunctionResult::failure(error);
     area.replayDirty();
     return FunctionResult::success();
@@ -378,7 +378,11 @@ QList<std::pair<QString, FunctionHandler>> playFunctions(ReplayArea& area)
         return FunctionResult::success();
     });
     direct("ReplaySetAudioSource", setAudioSource);
-    direct("SetReplayProperty", setProperty);
+    // A held caller's folders are plain names in the Replay folder.
+    out.append({QStringLiteral("SetReplayProperty"),
+                sessionFunction(area, [&area](ReplayState& state, const FunctionCall& call) {
+                    return setProperty(area, state, call.value, call.untrustedPeer);
+                })});
     return out;
 }
 
