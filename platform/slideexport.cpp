@@ -823,6 +823,7 @@ struct Runs {
     QMutex lock;
     QWaitCondition ended;
     QHash<QString, std::shared_ptr<Run>> running; // by export folder
+    int waiting = 0;
 };
 
 Runs& runs()
@@ -832,6 +833,13 @@ Runs& runs()
 }
 
 } // namespace
+
+int slides::exportsWaiting()
+{
+    Runs& all = runs();
+    QMutexLocker locker(&all.lock);
+    return all.waiting;
+}
 
 bool powerPointInstalled()
 {
@@ -860,8 +868,10 @@ bool exportPowerPointSlides(const QString& path, int width, QStringList* slides,
     {
         QMutexLocker locker(&all.lock);
         if (const std::shared_ptr<Run> other = all.running.value(folder)) {
+            ++all.waiting;
             while (!other->finished)
                 all.ended.wait(&all.lock);
+            --all.waiting;
             if (!other->ok)
                 return fail(other->error);
             *slides = other->slides;

@@ -82,6 +82,8 @@ QString failureLine(const QString& text);
 QStringList orderedSlides(const QString& folder);
 // The export folder of a presentation; held: of a held one's export.
 QString exportFolder(const QString& path, bool held = false);
+// How many exports wait now for another export of their folder to end.
+int exportsWaiting();
 
 } // namespace slides
 

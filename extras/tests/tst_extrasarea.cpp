@@ -7,6 +7,7 @@
 // program's own files, which a caller on the network without the password
 // cannot add.
 #include "audio/devices/deviceids.h"
+#include "engine/heldinputs.h"
 #include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
@@ -14,10 +15,13 @@
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
 #include "graphics/catalogue.h"
+#include "media/files/fileprobe.h"
 #include "platform/files.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/secrets.h"
+#include "platform/tests/deckfiles.h"
 #include "sources/inputextras.h"
+#include "sources/tests/testmedia.h"
 #include "video/videoarea.h"
 
 #include <QDir>
@@ -1626,9 +1630,16 @@ void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork()
         QVERIFY(QDir().mkpath(folder));
     for (const QString& file : {cache + QStringLiteral("/title-pictures/0a1b.fodp"),
                                 cache + QStringLiteral("/title-pictures/0a1c.png"), data + QStringLiteral("/clip.mp4"),
-                                data + QStringLiteral("/t.json"), home + QStringLiteral("/talk.pptx"),
-                                home + QStringLiteral("/clip.mp4"), home + QStringLiteral("/t.json")})
+                                data + QStringLiteral("/t.json"), home + QStringLiteral("/t.json")})
         touch(file);
+    // The user's own presentation and video are real ones: a caller on the
+    // network adds only what its kind shows (tests of sources/).
+    QVERIFY(test::writeBytes(home + QStringLiteral("/talk.pptx"), test::pptx()));
+    QString error;
+    QVERIFY2(test::makeMedia(home + QStringLiteral("/clip.mp4"), {QStringLiteral("color=c=red:s=64x36:r=25:d=0.2"), {}},
+                             &error),
+             qPrintable(error));
+    installHeldMediaCheck(media::isHeldMedia);
     QVERIFY(QFile::link(cache + QStringLiteral("/title-pictures/0a1b.fodp"), home + QStringLiteral("/deck.pptx")));
     QFile playlist(home + QStringLiteral("/shows.m3u"));
     QVERIFY(playlist.open(QIODevice::WriteOnly));
@@ -1673,6 +1684,7 @@ void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork()
     const FunctionResult trusted = own.engine.dispatch(call);
     QVERIFY2(trusted.ok, qPrintable(trusted.message));
     QCOMPARE(own.state().inputs.size(), 1);
+    installHeldMediaCheck(nullptr);
 }
 
 // The title pictures of a preset that a caller on the network opened are

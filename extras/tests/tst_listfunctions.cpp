@@ -3,9 +3,12 @@
 // found, the picture settings, the shuffle, the M3U export and play-out (the
 // end of a video list's media: tst_extrasarea; the slide shows and AutoFirst
 // of the titles area's tick: titles/tests/tst_titlesarea).
+#include "engine/heldinputs.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
+#include "media/files/fileprobe.h"
 #include "sources/inputextras.h"
+#include "sources/tests/testmedia.h"
 
 #include <QDir>
 #include <QFile>
@@ -546,12 +549,17 @@ void ListFunctionsTest::listAddOfProgramFilesFromTheNetwork()
     const QString planted = downloads + QStringLiteral("/0a1b.png");
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
     const QString playlist = dir.filePath(QStringLiteral("set.m3u"));
-    for (const QString& path : {planted, clip, playlist}) {
+    for (const QString& path : {planted, playlist}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         if (path == playlist)
             file.write((QStringLiteral("clip.mp4\n") + planted + u'\n').toUtf8());
     }
+    // The user's clip is a real one: such a caller adds only media to a
+    // video list (tests of sources/).
+    QString error;
+    QVERIFY2(test::makeMedia(clip, {QStringLiteral("color=c=red:s=64x36:r=25:d=0.2"), {}}, &error), qPrintable(error));
+    installHeldMediaCheck(media::isHeldMedia);
 
     Rig rig;
     const QUuid list = addList(rig, InputType::VideoList, QString());
@@ -572,6 +580,7 @@ void ListFunctionsTest::listAddOfProgramFilesFromTheNetwork()
 
     QVERIFY(rig.engine.dispatch(QStringLiteral("ListAdd"), photos.toString(), planted).ok);
     QCOMPARE(rig.item(photos).listItems, QStringList{planted});
+    installHeldMediaCheck(nullptr);
 }
 
 void ListFunctionsTest::playOut()

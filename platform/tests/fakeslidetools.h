@@ -2,6 +2,12 @@
 // Fake soffice and pdftoppm programs for the slide export's tests: small
 // shell scripts written into a temporary folder. Each behaviour is a few
 // lines of shell; the scripts note their arguments beside themselves.
+//
+// A held conversion runs in a file system of its own where the tools'
+// folder is read only: there soffice leaves its notes as files "NAME.note"
+// beside the PDF it writes (its extra lines find that folder in "$out"),
+// and pdftoppm, which runs outside, copies each to the tools' folder as
+// NAME.
 
 #include "platform/slideexport.h"
 
@@ -29,15 +35,16 @@ struct FakeSlideTools {
     }
 
     // soffice that notes its arguments in soffice.args and writes the PDF
-    // of the last argument into the folder after --outdir; extra runs first,
-    // in that shell.
+    // of the last argument into the folder after --outdir ("$out"); extra
+    // runs first, in that shell.
     QString soffice(const QString& extra = QString(), const QString& shell = QStringLiteral("/bin/sh"))
     {
         return write(QStringLiteral("soffice"),
-                     extra
-                         + QStringLiteral("\nprintf '%s\\n' \"$@\" > \"%1/soffice.args\"\n"
-                                          "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; "
-                                          "prev=\"$a\"; last=\"$a\"; done\n"
+                     QStringLiteral("out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; "
+                                    "prev=\"$a\"; last=\"$a\"; done\n")
+                         + extra
+                         + QStringLiteral("\nprintf '%s\\n' \"$@\" > \"%1/soffice.args\" 2>/dev/null\n"
+                                          "printf '%s\\n' \"$@\" > \"$out/soffice.args.note\"\n"
                                           "base=$(basename \"$last\"); echo pdf > \"$out/${base%.*}.pdf\"\n")
                                .arg(dir.path()),
                      shell);
@@ -50,7 +57,9 @@ struct FakeSlideTools {
     {
         return write(QStringLiteral("pdftoppm"),
                      QStringLiteral("printf '%s\\n' \"$@\" > \"%1/pdftoppm.args\"\n"
-                                    "for a in \"$@\"; do prefix=\"$a\"; done\n"
+                                    "pdf=; for a in \"$@\"; do pdf=\"$prefix\"; prefix=\"$a\"; done\n"
+                                    "for f in \"$(dirname \"$pdf\")\"/*.note; do [ -f \"$f\" ] && "
+                                    "cp \"$f\" \"%1/$(basename \"$f\" .note)\"; done\n"
                                     "i=1; while [ $i -le %2 ]; do\n"
                                     "  if [ -f \"%1/page$i.png\" ]; then cp \"%1/page$i.png\" \"$prefix-$i.png\"; "
                                     "else : > \"$prefix-$i.png\"; fi\n"

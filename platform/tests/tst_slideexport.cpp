@@ -1,11 +1,16 @@
 // The slide export: slide order, the choice of exporter, the messages, and
 // whole exports through fake soffice and pdftoppm programs that succeed,
 // fail, exit without a PDF or a page, hang past the time limit or cannot
-// start; and the conversion of a held presentation, which reaches no
-// network. The temporary location is a folder of the test's own.
+// start; two exports of one file at once; and the conversion of a held
+// presentation, which reaches no network, converts only what is a
+// presentation, as a private copy without its links, out of reach of every
+// other file. The temporary location is a folder of the test's own.
+#include "platform/slidedecks.h"
 #include "platform/slideexport.h"
+#include "platform/tests/deckfiles.h"
 #include "platform/tests/fakeslidetools.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,7 +18,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -52,11 +60,17 @@ private slots:
     void failuresBecomeMessages();
     void aTimeOutEndsTheConversion();
     void aFolderOfSomeoneElseIsLeftAlone();
+    void twoExportsOfOneFileShareOneRun();
     void aHeldPresentationReachesNoNetwork();
+    void aHeldDeckConvertsAsAPrivateCopyOutOfReach_data();
+    void aHeldDeckConvertsAsAPrivateCopyOutOfReach();
+    void aHeldFileThatIsNoPresentationIsNotConverted_data();
+    void aHeldFileThatIsNoPresentationIsNotConverted();
 
 private:
     QTemporaryDir temp_;
     QString deck_;
+    QString realDeck_; // a PPTX, as a held export takes it
 };
 
 void SlideExportTest::initTestCase()
@@ -65,6 +79,8 @@ void SlideExportTest::initTestCase()
     QDir().mkpath(temp_.filePath(QStringLiteral("tmp")));
     deck_ = temp_.filePath(QStringLiteral("deck \"one\".pptx"));
     touch(deck_);
+    realDeck_ = temp_.filePath(QStringLiteral("talk.pptx"));
+    QVERIFY(test::writeBytes(realDeck_, test::pptx()));
 }
 
 void SlideExportTest::cleanup()
@@ -167,6 +183,17 @@ void SlideExportTest::scriptError_data()
                            << "LibreOffice에서 슬라이드를 내보내지 못했습니다: 알 수 없는 오류";
     QTest::newRow("blank lines around") << "\n\n 7:1: only\n"
                                         << "LibreOffice에서 슬라이드를 내보내지 못했습니다: only";
+    QTest::newRow("the reason after a warning")
+        << "Warning: failed to launch javaldx - java may not function correctly\n"
+           "Error: source file could not be loaded\n"
+        << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: source file could not be loaded";
+    QTest::newRow("the line that names the failure")
+        << "Warning: failed to launch javaldx - java may not function correctly\nconvert /a.pptx\n"
+           "the document could not be loaded\n"
+        << "LibreOffice에서 슬라이드를 내보내지 못했습니다: the document could not be loaded";
+    QTest::newRow("only warnings")
+        << "Warning: failed to launch javaldx - java may not function correctly\n"
+        << "LibreOffice에서 슬라이드를 내보내지 못했습니다: 알 수 없는 오류";
 }
 
 void SlideExportTest::scriptError()
@@ -240,6 +267,15 @@ void SlideExportTest::failuresBecomeMessages_data()
                                      << "파워포인트 파일이 없습니다: /nowhere/deck.pptx";
     QTest::newRow("non-zero exit") << "echo '1:2: Error: bad file' >&2; echo more >&2; exit 3" << 1 << ""
                                    << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: bad file";
+    QTest::newRow("the reason after a warning")
+        << "echo 'Warning: failed to launch javaldx - java may not function correctly' >&2; "
+           "echo 'Error: source file could not be loaded' >&2; exit 1"
+        << 1 << "" << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: source file could not be loaded";
+    QTest::newRow("a warning, then the exit status")
+        << "echo 'Warning: failed to launch javaldx - java may not function correctly' >&2; exit 81" << 1 << ""
+        << "LibreOffice에서 슬라이드를 내보내지 못했습니다: exit status 81";
+    QTest::newRow("no PDF, and why") << "echo 'Error: source file could not be loaded' >&2; exit 0" << 1 << ""
+                                     << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: source file could not be loaded";
     QTest::newRow("crash") << "kill -SEGV $$" << 1 << ""
                            << "LibreOffice에서 슬라이드를 내보내지 못했습니다: 알 수 없는 오류";
     QTest::newRow("no PDF") << "exit 0" << 1 << ""
@@ -326,6 +362,54 @@ void SlideExportTest::aFolderOfSomeoneElseIsLeftAlone()
     QFile::remove(folder);
 }
 
+// Two exports of one file at once (two inputs of it, or a production
+// holding both reopened): the second waits for the first and takes its
+// slides, so that LibreOffice runs once and neither clears the folder the
+// other fills.
+void SlideExportTest::twoExportsOfOneFileShareOneRun()
+{
+    test::FakeSlideTools fake;
+    const QString go = fake.dir.filePath(QStringLiteral("go"));
+    const QString runs = fake.dir.filePath(QStringLiteral("runs"));
+    fake.use(fake.soffice(QStringLiteral("echo run >> '%1'; while [ ! -e '%2' ]; do sleep 0.02; done").arg(runs, go)),
+             fake.pdftoppm(3));
+    struct Outcome {
+        bool ok = false;
+        QStringList slides;
+        QString error;
+    };
+    const auto start = [this](Outcome* outcome) {
+        QThread* thread = QThread::create([this, outcome] {
+            outcome->ok = exportPowerPointSlides(deck_, 320, &outcome->slides, &outcome->error);
+        });
+        thread->start();
+        return std::unique_ptr<QThread>(thread);
+    };
+    Outcome first;
+    Outcome second;
+    const std::unique_ptr<QThread> one = start(&first);
+    QTRY_VERIFY(QFileInfo::exists(runs)); // the first runs LibreOffice
+    const std::unique_ptr<QThread> two = start(&second);
+    QTRY_COMPARE(slides::exportsWaiting(), 1);
+    touch(go);
+    QVERIFY(one->wait(20000) && two->wait(20000));
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(first.slides.size(), 3);
+    QCOMPARE(second.slides, first.slides);
+    for (const QString& slide : std::as_const(first.slides))
+        QVERIFY2(QFileInfo::exists(slide), qPrintable(slide));
+    QFile ran(runs);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("run\n"));
+    // Only the slides are left in the folder: no profile, no work folder.
+    const QString folder = slides::exportFolder(deck_);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("Slide001.png"), QStringLiteral("Slide002.png"),
+                          QStringLiteral("Slide003.png")}));
+    QCOMPARE(slides::exportsWaiting(), 0);
+}
+
 namespace {
 
 QStringList logged;
@@ -339,6 +423,31 @@ QByteArray fileText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// The log lines of one held export, and whether it ran in the file system
+// of its own (the log says which).
+struct HeldRun {
+    bool ok = false;
+    QStringList slides;
+    QString error;
+    QStringList log;
+    bool walled() const
+    {
+        return std::any_of(log.begin(), log.end(),
+                           [](const QString& line) { return line.contains(QLatin1String("a file system of its own")); });
+    }
+};
+
+HeldRun heldExport(const QString& path)
+{
+    HeldRun run;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(noteMessage);
+    run.ok = exportPowerPointSlides(path, 320, &run.slides, &run.error, true);
+    qInstallMessageHandler(before);
+    run.log = logged;
+    return run;
 }
 
 } // namespace
@@ -355,13 +464,11 @@ void SlideExportTest::aHeldPresentationReachesNoNetwork()
     // bash for its /dev/tcp: the fake notes its network namespace, keeps
     // the profile's settings and tries the listener.
     const QString extra = QStringLiteral(
-                              "readlink /proc/self/ns/net > '%1/soffice.netns'\n"
+                              "readlink /proc/self/ns/net > \"$out/soffice.netns.note\"\n"
                               "for a in \"$@\"; do case \"$a\" in -env:UserInstallation=file://*) "
                               "p=\"${a#-env:UserInstallation=file://}\";; esac; done\n"
-                              "cp \"$p/user/registrymodifications.xcu\" '%1/profile.xcu' 2>/dev/null\n"
-                              "rm -f '%1/soffice.reached'\n"
-                              "(exec 3<>/dev/tcp/127.0.0.1/%2) 2>/dev/null && echo yes > '%1/soffice.reached'\n")
-                              .arg(fake.dir.path())
+                              "cp \"$p/user/registrymodifications.xcu\" \"$out/profile.xcu.note\" 2>/dev/null\n"
+                              "(exec 3<>/dev/tcp/127.0.0.1/%1) 2>/dev/null && echo yes > \"$out/soffice.reached.note\"\n")
                               .arg(canary.serverPort());
     fake.use(fake.soffice(extra, QStringLiteral("/bin/bash")), fake.pdftoppm(2));
     char link[64] = {};
@@ -371,7 +478,7 @@ void SlideExportTest::aHeldPresentationReachesNoNetwork()
     // The operator's own: as before.
     QStringList list;
     QString error;
-    QVERIFY2(exportPowerPointSlides(deck_, 320, &list, &error), qPrintable(error));
+    QVERIFY2(exportPowerPointSlides(realDeck_, 320, &list, &error), qPrintable(error));
     QCOMPARE(list.size(), 2);
     QCOMPARE(fileText(fake.dir.filePath(QStringLiteral("soffice.netns"))), ownNetwork);
     QCOMPARE(fileText(fake.dir.filePath(QStringLiteral("soffice.reached"))), QByteArray("yes"));
@@ -380,13 +487,10 @@ void SlideExportTest::aHeldPresentationReachesNoNetwork()
     delete canary.nextPendingConnection();
 
     // A held one.
-    logged.clear();
-    const QtMessageHandler before = qInstallMessageHandler(noteMessage);
-    list.clear();
-    const bool exported = exportPowerPointSlides(deck_, 320, &list, &error, true);
-    qInstallMessageHandler(before);
-    QVERIFY2(exported, qPrintable(error));
-    QCOMPARE(list.size(), 2);
+    QFile::remove(fake.dir.filePath(QStringLiteral("soffice.reached")));
+    const HeldRun held = heldExport(realDeck_);
+    QVERIFY2(held.ok, qPrintable(held.error));
+    QCOMPARE(held.slides.size(), 2);
     const QByteArray settings = fileText(fake.dir.filePath(QStringLiteral("profile.xcu")));
     for (const char* part : {"\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true",
                              "\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true",
@@ -396,18 +500,133 @@ void SlideExportTest::aHeldPresentationReachesNoNetwork()
                              "<node oor:name=\"Provider6\" oor:op=\"remove\"/>",   // FTP
                              "<node oor:name=\"Provider43\" oor:op=\"remove\"/>"}) // CMIS
         QVERIFY2(settings.contains(part), part);
-    QVERIFY(!QFileInfo::exists(slides::exportFolder(deck_) + QStringLiteral("/profile")));
-    QCOMPARE(logged.size(), 1);
+    QVERIFY(!QFileInfo::exists(slides::exportFolder(realDeck_, true) + QStringLiteral("/profile")));
+    QCOMPARE(held.log.size(), 1);
     const bool sealed = fileText(fake.dir.filePath(QStringLiteral("soffice.netns"))) != ownNetwork;
     if (sealed) {
-        QVERIFY2(logged.first().contains(QLatin1String("with no network (a network namespace of its own)")),
-                 qPrintable(logged.first()));
+        QVERIFY2(held.log.first().contains(QLatin1String("with no network")), qPrintable(held.log.first()));
         QVERIFY(!QFileInfo::exists(fake.dir.filePath(QStringLiteral("soffice.reached"))));
         QVERIFY(!canary.waitForNewConnection(0));
     } else {
         // A system that gives no network namespace says so in the log.
-        QVERIFY2(logged.first().contains(QLatin1String("but with the network")), qPrintable(logged.first()));
+        QVERIFY2(held.log.first().contains(QLatin1String("but with the network")), qPrintable(held.log.first()));
     }
+}
+
+void SlideExportTest::aHeldDeckConvertsAsAPrivateCopyOutOfReach_data()
+{
+    QTest::addColumn<QByteArray>("deck");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("linksOut"); // its links to other files are taken out
+    const QByteArray link = "<draw:frame><draw:object xlink:href=\"file://"
+        + QFile::encodeName(temp_.filePath(QStringLiteral("statement.txt")))
+        + "\"/></draw:frame><draw:frame><draw:image xlink:href=\"Pictures/in.png\"/></draw:frame>";
+    QTest::newRow("an ODP whose object links a file") << test::odp(link, {{"Pictures/in.png", "p"}}) << "odp"
+                                                      << "impress8" << true;
+    QTest::newRow("a PPTX") << test::pptx() << "pptx"
+                            << "Impress MS PowerPoint 2007 XML" << true;
+    QTest::newRow("a PPT, named .pptx")
+        << test::compoundFileOf({QStringLiteral("PowerPoint Document")}) << "ppt"
+        << "MS PowerPoint 97" << false;
+}
+
+// A held deck is converted as a private copy in its export folder, read as
+// its own kind and written with Impress's PDF export; the copy links to no
+// file, and the converter finds none of this computer's files: not a
+// secret beside the deck, not the folders of people or of the program.
+void SlideExportTest::aHeldDeckConvertsAsAPrivateCopyOutOfReach()
+{
+    QFETCH(QByteArray, deck);
+    QFETCH(QString, suffix);
+    QFETCH(QString, filter);
+    QFETCH(bool, linksOut);
+    const QString secret = temp_.filePath(QStringLiteral("statement.txt"));
+    QVERIFY(test::writeBytes(secret, "ACCOUNT 1234\n"));
+    const QString path = temp_.filePath(QStringLiteral("linked.pptx"));
+    QVERIFY(test::writeBytes(path, deck));
+    test::FakeSlideTools fake;
+    // The fake keeps the deck it was given, tries the secret and lists the
+    // top of the file system it sees.
+    fake.use(fake.soffice(QStringLiteral("cp \"$last\" \"$out/deck.note\"\n"
+                                         "cat '%1' > \"$out/secret.note\" 2>/dev/null\n"
+                                         "ls / > \"$out/top.note\"\n"
+                                         "ls '%2' > \"$out/beside.note\" 2>/dev/null\n")
+                              .arg(secret, temp_.path())),
+             fake.pdftoppm(1));
+    const HeldRun held = heldExport(path);
+    QVERIFY2(held.ok, qPrintable(held.error));
+    const QString folder = slides::exportFolder(path, true);
+    QVERIFY(folder.endsWith(QLatin1String("-held")));
+    QCOMPARE(held.slides, QStringList{folder + QStringLiteral("/Slide001.png")});
+    // The copy, not the file; its kind's filter; Impress's export.
+    const QStringList office = fake.arguments(QStringLiteral("soffice"));
+    const QString copy = folder + QStringLiteral("/deck.") + suffix;
+    QCOMPARE(office.last(), copy);
+    QVERIFY2(office.contains(QStringLiteral("--infilter=") + filter), qPrintable(office.join(u' ')));
+    QCOMPARE(office.at(office.indexOf(QStringLiteral("--convert-to")) + 1), QStringLiteral("pdf:impress_pdf_Export"));
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Slide001.png")});
+    QFile given(fake.dir.filePath(QStringLiteral("deck")));
+    QVERIFY(given.open(QIODevice::ReadOnly));
+    const QByteArray bytes = given.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(decks::kindOf(buffer) != decks::Kind::None);
+    if (linksOut) {
+        QVERIFY(!bytes.contains(secret.toUtf8()));
+        QVERIFY(bytes.contains("Pictures/in.png") || suffix != QLatin1String("odp"));
+    } else {
+        QCOMPARE(bytes, deck);
+    }
+    if (!held.walled()) {
+        // A system that gives no file system of its own says so; a PPT
+        // is then not converted at all (it would have failed above).
+        QVERIFY2(held.log.join(u'\n').contains(QLatin1String("on this computer's file system"))
+                     || held.log.join(u'\n').contains(QLatin1String("with the network")),
+                 qPrintable(held.log.join(u'\n')));
+        QVERIFY(linksOut);
+        QSKIP("this system gives the conversion no file system of its own");
+    }
+    QCOMPARE(fileText(fake.dir.filePath(QStringLiteral("secret"))), QByteArray());
+    const QByteArray beside = fileText(fake.dir.filePath(QStringLiteral("beside")));
+    QVERIFY2(!beside.contains("statement.txt") && !beside.contains("linked.pptx"), beside.constData());
+    const QStringList top = QString::fromUtf8(fileText(fake.dir.filePath(QStringLiteral("top"))))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* name : {"home", "root", "etc", "usr", "proc", "tmp", "dev"})
+        QCOMPARE(top.contains(QLatin1String(name)), QByteArrayList({"etc", "usr", "proc", "tmp", "dev"}).contains(name));
+}
+
+void SlideExportTest::aHeldFileThatIsNoPresentationIsNotConverted_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a PDF") << test::pdf();
+    QTest::newRow("text") << QByteArray("SECRET-LINE-1 the quick brown fox\n");
+    QTest::newRow("a Word document") << test::zipOf({{"[Content_Types].xml", "<Types/>"},
+                                                     {"word/document.xml", "<w:document/>"}});
+    QTest::newRow("Word 97") << test::compoundFileOf({QStringLiteral("WordDocument")});
+}
+
+// What is not a presentation fails as a missing presentation does and is
+// never handed to LibreOffice (which would convert it); the operator's own
+// export of the same file runs as before.
+void SlideExportTest::aHeldFileThatIsNoPresentationIsNotConverted()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = temp_.filePath(QStringLiteral("statement.pptx"));
+    QVERIFY(test::writeBytes(path, bytes));
+    test::FakeSlideTools fake;
+    fake.use(fake.soffice(), fake.pdftoppm(1));
+    const HeldRun held = heldExport(path);
+    QVERIFY(!held.ok);
+    QCOMPARE(held.error, QStringLiteral("파워포인트 파일이 없습니다: %1").arg(path));
+    QVERIFY(fake.arguments(QStringLiteral("soffice")).isEmpty());
+    QVERIFY(!QFileInfo::exists(slides::exportFolder(path, true)));
+    QStringList list;
+    QString error;
+    QVERIFY2(exportPowerPointSlides(path, 320, &list, &error), qPrintable(error));
+    QCOMPARE(fake.arguments(QStringLiteral("soffice")).last(), path);
 }
 
 QTEST_GUILESS_MAIN(SlideExportTest)

@@ -1,5 +1,7 @@
 // The engine's replay session: AddInput of a replay opens it (inputs,
-// folder, session file, settings and their refusals), RemoveInput closes it,
+// folder, session file, settings and their refusals; a caller on the
+// network's folders only in the recording folder's Replay folder),
+// RemoveInput closes it,
 // presets keep and reopen it; the replay clock, the recorder's reports, the
 // save after a change, media functions on a replay input and the replay
 // element of the state document.
@@ -93,6 +95,8 @@ private slots:
     void folderAndSettings();
     void refusals_data();
     void refusals();
+    void aCallerOnTheNetworkWritesOnlyInTheReplayFolder_data();
+    void aCallerOnTheNetworkWritesOnlyInTheReplayFolder();
     void earlierSessionComesBack();
     void removeEitherInput();
     void removeStopsRecordingAndTransition();
@@ -253,6 +257,83 @@ void ReplaySessionTest::refusals()
     QCOMPARE(rig.state().inputs.size(), 2);
     QVERIFY(rig.replay() == first);
     QVERIFY(!QFile::exists(rig.folder(QStringLiteral("second"))));
+}
+
+void ReplaySessionTest::aCallerOnTheNetworkWritesOnlyInTheReplayFolder_data()
+{
+    // %R is the recording folder, %E a folder elsewhere.
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("folder");  // the session's; empty: refused
+    QTest::addColumn<QString>("storage"); // camera 2's; empty: the session's
+    QTest::newRow("the default") << "Replay" << "%R/Replay" << "";
+    QTest::newRow("a plain name") << "Replay|Match 3" << "%R/Replay/Match 3" << "";
+    QTest::newRow("a plain name, its cameras' storage too")
+        << "Replay|Final|Storage2=fast|Storage1=Session" << "%R/Replay/Final" << "%R/Replay/fast";
+    QTest::newRow("a folder elsewhere") << "Replay|%E" << "" << "";
+    QTest::newRow("the program's logs") << "Replay|%E/ZEVO/logs" << "" << "";
+    QTest::newRow("a relative path") << "Replay|games/b" << "" << "";
+    QTest::newRow("a climb") << "Replay|.." << "" << "";
+    QTest::newRow("Folder= elsewhere") << "Replay|x|Folder=%E" << "" << "";
+    QTest::newRow("a camera's storage elsewhere") << "Replay|x|Storage2=%E" << "" << "";
+}
+
+// A caller on the network without the password names plain folders in the
+// recording folder's Replay folder, as its SavePreset names files: nothing
+// is written where it names, and the operator's own call is as before.
+void ReplaySessionTest::aCallerOnTheNetworkWritesOnlyInTheReplayFolder()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, folder);
+    QFETCH(QString, storage);
+    // The recording folder inside a folder of the test's, where the
+    // operator's ".." leads.
+    QTemporaryDir top;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("rec")));
+    const QDir recordings(top.filePath(QStringLiteral("rec")));
+    const auto placed = [&](QString text) {
+        return text.replace(QLatin1String("%R"), recordings.path()).replace(QLatin1String("%E"), elsewhere.path());
+    };
+    test::Rig rig(settingsIn(recordings.path()));
+    FunctionCall call;
+    call.function = QStringLiteral("AddInput");
+    call.value = placed(value);
+    call.untrustedPeer = true;
+    const FunctionResult r = rig.engine.dispatch(call);
+    if (folder.isEmpty()) {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, localFilesMessage());
+        QVERIFY(rig.state().inputs.isEmpty());
+        QVERIFY(!rig.state().replay.active);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(recordings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    } else {
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(rig.state().replay.config.folder, placed(folder));
+        QVERIFY(QFile::exists(placed(folder) + QStringLiteral("/replay-events.xml")));
+        QCOMPARE(rig.state().replay.config.storage[1], placed(storage));
+        QCOMPARE(rig.state().replay.config.storage[0], QString());
+        QVERIFY(rig.state().inputs.at(0).elsewhereOnly && rig.state().inputs.at(1).elsewhereOnly);
+        // A camera's storage it sets later keeps to the same rule.
+        FunctionCall property;
+        property.function = QStringLiteral("SetReplayProperty");
+        property.untrustedPeer = true;
+        property.value = QStringLiteral("Storage3,") + elsewhere.path();
+        QCOMPARE(rig.engine.dispatch(property).message, localFilesMessage());
+        QCOMPARE(rig.state().replay.config.storage[2], QString());
+        property.value = QStringLiteral("Storage3,slow");
+        QVERIFY(rig.engine.dispatch(property).ok);
+        QCOMPARE(rig.state().replay.config.storage[2], recordings.path() + QStringLiteral("/Replay/slow"));
+        property.untrustedPeer = false;
+        property.value = QStringLiteral("Storage3,") + elsewhere.path();
+        QVERIFY(rig.engine.dispatch(property).ok);
+        QCOMPARE(rig.state().replay.config.storage[2], elsewhere.path());
+    }
+    // The operator's own names any folder, as before.
+    test::Rig own(settingsIn(recordings.path()));
+    QDir(recordings.path() + QStringLiteral("/Replay")).removeRecursively();
+    QVERIFY(own.engine.dispatch(QStringLiteral("AddInput"), QString(), placed(value)).ok);
+    QVERIFY(!own.state().inputs.at(0).elsewhereOnly);
 }
 
 void ReplaySessionTest::earlierSessionComesBack()

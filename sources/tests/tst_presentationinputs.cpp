@@ -4,14 +4,16 @@
 // filled never exports; deleting the input while the export runs changes
 // nothing afterwards; failures become the input's message; a missing file
 // is refused; a presentation a caller on the network added converts with a
-// profile that fetches nothing. ListAdd itself: files and playlists by list
-// kind, and its refusals.
+// profile that fetches nothing; two inputs of one file, added or reopened
+// together, both keep their slides. ListAdd itself: files and playlists by
+// list kind, and its refusals.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
 #include "media/inputsourcemanager.h"
 #include "platform/slideexport.h"
+#include "platform/tests/deckfiles.h"
 #include "platform/tests/fakeslidetools.h"
 #include "render/mediacache.h"
 #include "sources/powerpointsource.h"
@@ -100,6 +102,8 @@ private slots:
     void aMissingFileIsRefused();
     void whoAddedItDecidesHowItConverts_data();
     void whoAddedItDecidesHowItConverts();
+    void twoInputsOfOneFileBothKeepTheirSlides_data();
+    void twoInputsOfOneFileBothKeepTheirSlides();
     void listAdd_data();
     void listAdd();
 
@@ -113,8 +117,7 @@ void PresentationInputsTest::initTestCase()
     QDir().mkpath(temp_.filePath(QStringLiteral("tmp")));
     qputenv("TMPDIR", QFile::encodeName(temp_.filePath(QStringLiteral("tmp"))));
     deck_ = temp_.filePath(QStringLiteral("deck.pptx"));
-    QFile file(deck_);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(test::writeBytes(deck_, test::pptx()));
 }
 
 void PresentationInputsTest::cleanup()
@@ -245,8 +248,8 @@ void PresentationInputsTest::whoAddedItDecidesHowItConverts()
     const QString kept = fake.dir.filePath(QStringLiteral("profile.xcu"));
     fake.use(fake.soffice(QStringLiteral("for a in \"$@\"; do case \"$a\" in -env:UserInstallation=file://*) "
                                          "p=\"${a#-env:UserInstallation=file://}\";; esac; done\n"
-                                         "cp \"$p/user/registrymodifications.xcu\" '%1' 2>/dev/null || true")
-                              .arg(kept)),
+                                         "cp \"$p/user/registrymodifications.xcu\" \"$out/profile.xcu.note\" "
+                                         "2>/dev/null || true")),
              fake.pdftoppm(2));
     Desk desk;
     FunctionCall call;
@@ -264,6 +267,60 @@ void PresentationInputsTest::whoAddedItDecidesHowItConverts()
         QVERIFY(profile.open(QIODevice::ReadOnly));
         QVERIFY(profile.readAll().contains("<node oor:name=\"Provider3\" oor:op=\"remove\"/>"));
     }
+}
+
+void PresentationInputsTest::twoInputsOfOneFileBothKeepTheirSlides_data()
+{
+    QTest::addColumn<bool>("reopened"); // both in a production opened, else added one after the other
+    QTest::newRow("added twice") << false;
+    QTest::newRow("a production holding both, reopened") << true;
+}
+
+// Both inputs of one presentation export into its one folder: the second
+// waits for the first's export and takes its slides, so both keep them all
+// and the folder holds nothing but the slides.
+void PresentationInputsTest::twoInputsOfOneFileBothKeepTheirSlides()
+{
+    QFETCH(bool, reopened);
+    test::FakeSlideTools fake;
+    const QString go = fake.dir.filePath(QStringLiteral("go"));
+    fake.use(fake.soffice(QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done").arg(go)), fake.pdftoppm(2));
+    Desk desk;
+    QList<QUuid> keys;
+    if (reopened) {
+        for (int i = 0; i < 2; ++i) {
+            InputItem item;
+            item.key = QUuid::createUuid();
+            item.type = InputType::PowerPoint;
+            item.sourceFile = deck_;
+            item.loop = true;
+            desk.rig.state().inputs.append(item);
+            keys.append(item.key);
+        }
+        desk.engine.inputsDirty();
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("PowerPoint|") + deck_).ok);
+            keys.append(desk.last());
+        }
+    }
+    QCOMPARE(powerPointExportsRunning(), 2);
+    QTRY_COMPARE(platform::slides::exportsWaiting(), 1);
+    QFile flag(go);
+    QVERIFY(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    QTRY_VERIFY(exportsDone());
+    const QString folder = platform::slides::exportFolder(deck_);
+    const QStringList slides{folder + QStringLiteral("/Slide001.png"), folder + QStringLiteral("/Slide002.png")};
+    for (const QUuid& key : std::as_const(keys)) {
+        QCOMPARE(desk.item(key).listItems, slides);
+        QCOMPARE(desk.item(key).mediaError, QString());
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("Slide001.png"), QStringLiteral("Slide002.png")}));
+    // "Value must be an item number 1-0." no more: each selects its second slide.
+    for (const QUuid& key : std::as_const(keys))
+        QVERIFY(desk.call(QStringLiteral("SelectIndex"), key.toString(), QStringLiteral("2")).ok);
 }
 
 void PresentationInputsTest::listAdd_data()
