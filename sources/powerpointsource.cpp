@@ -36,7 +36,8 @@ PowerPointSource::PowerPointSource(const InputItem& item, const MediaContext& co
     const QUuid key = item.key;
     const QSize size = context.outputSize;
     // A held presentation (a caller on the network without the password
-    // gave it) is converted with no network: what it links to is not fetched.
+    // gave it) is converted only as a presentation, with no network and no
+    // other file in reach: what it links to is neither read nor fetched.
     const bool held = item.elsewhereOnly;
     ++exportsRunning;
     QThread* thread = QThread::create([receiver, engine, path, key, size, held] {

@@ -10,7 +10,9 @@
 // input's message. An input whose list is filled (an earlier export, kept in
 // the preset) never exports again. A held input's presentation (a caller on
 // the network without the password gave it, InputItem::elsewhereOnly) is
-// converted with no network, so that nothing it links to is fetched.
+// converted only when it is a presentation, with no network and out of
+// reach of every other file, so that nothing it links to is read or
+// fetched (platform/slideexport.h). Two inputs of one file share one export.
 //
 // Threads: made, called and destroyed on the GUI thread. The export thread
 // holds only copies and guarded pointers; its result comes back to the GUI
