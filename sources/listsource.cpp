@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <limits>
+
 namespace tolv::media {
 
 ListSource::ListSource(const InputItem& item, const MediaContext& context, QObject* parent,
@@ -41,10 +43,13 @@ void ListSource::show(const InputItem& item, bool deferAfterEnd)
         std::unique_ptr<FileSource> previous(player_);
         player_ = nullptr;
         currentPath_ = wanted;
-        if (wanted.isEmpty()) {
-            deliverImage(QImage());
-        } else if (inputextras::isImageFile(wanted)) {
-            deliverImage(loadFittedImage(wanted, context().outputSize, item.elsewhereOnly));
+        if (wanted.isEmpty() || inputextras::isImageFile(wanted)) {
+            // The file's player stops first; the pictures it queued ahead of
+            // their time would otherwise be drawn after the still.
+            previous.reset();
+            withdrawPictures(std::numeric_limits<qint64>::min());
+            deliverImage(wanted.isEmpty() ? QImage()
+                                          : loadFittedImage(wanted, context().outputSize, item.elsewhereOnly));
         } else {
             InputItem entry = item;
             entry.file = wanted;

@@ -7,8 +7,10 @@
 // fitted into the output size on a transparent frame. The entries of a held
 // list (InputItem::elsewhereOnly) open as a held input's: media through the
 // file source's held rule, pictures only as held pictures
-// (platform::files::holdPictureReader). An index outside the
-// list shows a transparent frame. Selecting the same path again keeps the
+// (platform::files::holdPictureReader). An index outside the list shows a
+// transparent frame; a picture or that frame shows at once after a playing
+// file, whose player stops and whose pictures still queued in the media
+// cache are withdrawn first. Selecting the same path again keeps the
 // running file source and its position.
 //
 // Threads: GUI thread only. When the entry changes while the current file

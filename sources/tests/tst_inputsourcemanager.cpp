@@ -4,7 +4,9 @@
 // input's sound), seeks and items reaching them; a list shows its selected
 // entry through a file source under the list's key, a picture entry fitted
 // on a transparent frame, an index past the end as a transparent frame, and
-// keeps the running file when the same path is selected again.
+// keeps the running file when the same path is selected again; the
+// pictures a playing clip queued ahead of their time never show after the
+// entry that follows it.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
 #include "comments/commentsource.h"
@@ -115,6 +117,8 @@ private slots:
     void sourcesOfRemovedInputsAreSkippedThenDeleted();
     void aListPlaysItsSelectedEntry();
     void aListShowsPicturesAndNothingPastItsEnd();
+    void anEntryAfterAPlayingClipShowsAtOnce_data();
+    void anEntryAfterAPlayingClipShowsAtOnce();
 
 private:
     QTemporaryDir dir_;
@@ -327,6 +331,39 @@ void InputSourceManagerTest::aListShowsPicturesAndNothingPastItsEnd()
             key, [](InputItem& i) { i.listSelected = 0; }, false);
         file = desk.list(key)->player();
     }
+}
+
+void InputSourceManagerTest::anEntryAfterAPlayingClipShowsAtOnce_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRgb>("middle");
+    QTest::newRow("a picture") << 1 << qRgba(0, 0, 255, 255);
+    QTest::newRow("past the end") << 2 << QRgb(0);
+    QTest::newRow("before the start") << -1 << QRgb(0);
+}
+
+void InputSourceManagerTest::anEntryAfterAPlayingClipShowsAtOnce()
+{
+    QFETCH(int, index);
+    QFETCH(QRgb, middle);
+    Desk desk;
+    const QUuid key = desk.add(InputType::VideoList, [this](InputItem& i) {
+        i.listItems = {clip_, wide_};
+        i.listSelected = 0;
+        i.playing = true;
+    });
+    // The clip plays: its pictures wait in the cache ahead of their time.
+    QTRY_VERIFY(desk.cache.liveQueue(key).queued > 1);
+    QTRY_VERIFY(qRed(desk.shown(key).pixel(32, 18)) > 200);
+
+    desk.edit(
+        key, [index](InputItem& i) { i.listSelected = index; }, false);
+    QVERIFY(!desk.list(key)->player());
+    QCOMPARE(desk.cache.liveQueue(key).queued, 0);
+    QCOMPARE(desk.shown(key).pixel(32, 18), middle);
+    // Once every picture the clip had queued is due, the entry still shows.
+    desk.playClock->advance(2000000);
+    QCOMPARE(desk.shown(key).pixel(32, 18), middle);
 }
 
 QTEST_MAIN(InputSourceManagerTest)
