@@ -73,7 +73,7 @@ const KnownProgram kKnownPrograms[] = {
 
 DiagnosticsDialog::Platform machinePlatform()
 {
-    return {&platform::sysinfo::runningProcessNames, [] { return int(platform::sysinfo::powerSource()); },
+    return {&DiagnosticsDialog::runningProcesses, [] { return int(platform::sysinfo::powerSource()); },
             &platform::sysinfo::lowPowerMode};
 }
 
@@ -142,6 +142,11 @@ QList<DiagnosticsDialog::Finding> DiagnosticsDialog::findInterfering(const QStri
         }
     }
     return findings;
+}
+
+QStringList DiagnosticsDialog::runningProcesses()
+{
+    return platform::sysinfo::runningProcessNames();
 }
 
 void DiagnosticsDialog::scan()

@@ -46,6 +46,8 @@ public:
     // The known interfering programs among the process names: exact names
     // in any case, one finding per program name however many run.
     static QList<Finding> findInterfering(const QStringList& processNames);
+    // The names of the running processes, as the machine reports them.
+    static QStringList runningProcesses();
 
     // Runs every check and replaces the table.
     void scan();

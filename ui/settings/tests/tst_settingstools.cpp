@@ -19,6 +19,7 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
@@ -483,6 +484,13 @@ private slots:
         QCOMPARE(findings.first().program, QStringLiteral("Nahimic 오디오"));
         QCOMPARE(findings.first().action,
                  QStringLiteral("Nahimic 서비스를 중지하거나 제거하세요 (Windows 업데이트로 다시 설치될 수 있음)"));
+    }
+
+    // The machine's own process list, this test among it.
+    void theRunningProcesses()
+    {
+        const QStringList running = DiagnosticsDialog::runningProcesses();
+        QVERIFY(running.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     }
 
     // Scans on fake platform answers: the power rows, nothing found, an
