@@ -520,8 +520,12 @@ void Startup::build()
     panels_->provide(recorder_.get());
     provideWindowServices(*panels_);
     window_ = std::make_unique<ui::MainWindow>(*panels_);
-    // A new production (two Blank inputs) is started here, unless this is a
-    // benchmark run, once the engine offers it.
+    // A new production (two Blank inputs, the second in preview), unless
+    // this is a benchmark run, which measures the production it builds.
+    if (!options_.benchmark()) {
+        step(QStringLiteral("new production"));
+        engine_->newProduction();
+    }
     window_->applyStartupSettings();
     window_->setOutputs(outputManager_.get(), outputFrames_.get());
     window_->setReplay(replay_.get());

@@ -93,6 +93,18 @@ private slots:
         QVERIFY(!startup.mainWindow()->isVisible());
         QCOMPARE(startup.mainWindow()->windowTitle(), "ZEVO " + Settings::appVersion());
         QVERIFY(!startup.mainWindow()->lastStatusMessage().isEmpty());
+        // A new production: two Blank inputs, the second in preview; a
+        // benchmark run starts with none and builds its own.
+        const SwitcherState& state = startup.engine()->state();
+        if (arguments.contains("--bench")) {
+            QVERIFY(state.inputs.isEmpty());
+        } else {
+            QCOMPARE(state.inputs.size(), 2);
+            QCOMPARE(state.inputs.at(0).type, InputType::Blank);
+            QCOMPARE(state.inputs.at(1).type, InputType::Blank);
+            QCOMPARE(state.preview, state.inputs.at(1).key);
+            QVERIFY(startup.engine()->hasPlaceholders());
+        }
         startup.launch();
         QVERIFY(startup.renderEngine()->isArmed());
         // The extras make title inputs from the titles' templates.
@@ -122,8 +134,11 @@ private slots:
                  << "live pen web";
         if (listening)
             expected << "api start";
-        expected << "main window" << "show window" << "status message" << "frame clock" << "release file-open queue";
         const bool bench = arguments.contains("--bench");
+        expected << "main window";
+        if (!bench)
+            expected << "new production";
+        expected << "show window" << "status message" << "frame clock" << "release file-open queue";
         if (bench) {
             expected << "render benchmark";
             QVERIFY(startup.bench());
