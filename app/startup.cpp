@@ -116,6 +116,8 @@ Startup::~Startup()
         shutdown(0);
 }
 
+// The stage texts are marked at each call (QT_TRANSLATE_NOOP), in the
+// context they are looked up in here.
 void Startup::splashStep(const char* text, double progress)
 {
     if (splash_)
@@ -205,7 +207,7 @@ std::optional<int> Startup::prepare()
         step(QStringLiteral("splash"));
         splash_ = new ui::SplashScreen(Settings::appVersion());
     }
-    splashStep("업데이트 확인 중…", 0.08);
+    splashStep(QT_TRANSLATE_NOOP("main", "업데이트 확인 중…"), 0.08);
 
     step(QStringLiteral("update check"));
     update::setStartupDialog(&update::UpdateDialog::runForStartup);
@@ -279,7 +281,7 @@ void Startup::chooseRenderer()
 
 void Startup::build()
 {
-    splashStep("렌더러 준비 중…", 0.20);
+    splashStep(QT_TRANSLATE_NOOP("main", "렌더러 준비 중…"), 0.20);
     platform::requestHighResolutionTimers();
     // Every API connection, file and device takes a descriptor; the limit a
     // program starts with is far below what the system allows.
@@ -337,7 +339,7 @@ void Startup::build()
     render_->setSceneBuilders([engine] { return engine->programScene(); },
                               [engine] { return engine->previewScene(); });
 
-    splashStep("오디오·미디어 준비 중…", 0.40);
+    splashStep(QT_TRANSLATE_NOOP("main", "오디오·미디어 준비 중…"), 0.40);
     step(QStringLiteral("audio engine"));
     audio_ = std::make_unique<media::AudioEngine>();
     QObject::connect(audio_.get(), &media::AudioEngine::outputMessage, &app_,
@@ -377,7 +379,7 @@ void Startup::build()
     step(QStringLiteral("recorder"));
     recorder_ = std::make_unique<media::Recorder>(*engine_, *render_, *audio_, settings_);
 
-    splashStep("녹화·송출 준비 중…", 0.55);
+    splashStep(QT_TRANSLATE_NOOP("main", "녹화·송출 준비 중…"), 0.55);
     step(QStringLiteral("media libraries"));
     media::libav::setProbeExecutable(QCoreApplication::applicationFilePath());
     media::libav::warmUp();
@@ -399,7 +401,7 @@ void Startup::build()
     replay_ = std::make_unique<replay::ReplayManager>(*engine_, *render_, *cache_, *outputFrames_, *audio_);
     engine_->setReplayControl(replay_.get());
 
-    splashStep("영상 통화·리플레이 준비 중…", 0.70);
+    splashStep(QT_TRANSLATE_NOOP("main", "영상 통화·리플레이 준비 중…"), 0.70);
     // The web engine's start is one call that holds the GUI thread for
     // 50-150 ms; made here, before the frame clock and any output run, it
     // costs the programme nothing, where the first call, Browser or other
@@ -434,7 +436,7 @@ void Startup::build()
         QObject::connect(engine_.get(), &Engine::inputsChanged, &app_, [this] { onInputsChanged(); });
     }
 
-    splashStep("API·제어 준비 중…", 0.82);
+    splashStep(QT_TRANSLATE_NOOP("main", "API·제어 준비 중…"), 0.82);
     step(QStringLiteral("http api server"));
     http_ = std::make_unique<ApiServer>(*engine_);
     // What the program fetches for others (streams, pages, pictures) and
@@ -510,7 +512,7 @@ void Startup::build()
         startApis();
     }
 
-    splashStep("화면 여는 중…", 0.92);
+    splashStep(QT_TRANSLATE_NOOP("main", "화면 여는 중…"), 0.92);
     step(QStringLiteral("main window"));
     // What every window may reach besides the engine.
     panels_ = std::make_unique<ui::PanelContext>(*engine_);

@@ -4047,6 +4047,34 @@
         <source>ZEVO %1(으)로 업데이트했습니다 (이전 버전 %2)</source>
         <translation>Updated to ZEVO %1 (previous version %2)</translation>
     </message>
+    <message>
+        <source>업데이트 확인 중…</source>
+        <translation>Checking for updates…</translation>
+    </message>
+    <message>
+        <source>렌더러 준비 중…</source>
+        <translation>Preparing the renderer…</translation>
+    </message>
+    <message>
+        <source>오디오·미디어 준비 중…</source>
+        <translation>Preparing audio and media…</translation>
+    </message>
+    <message>
+        <source>녹화·송출 준비 중…</source>
+        <translation>Preparing recording and streaming…</translation>
+    </message>
+    <message>
+        <source>영상 통화·리플레이 준비 중…</source>
+        <translation>Preparing video calls and replay…</translation>
+    </message>
+    <message>
+        <source>API·제어 준비 중…</source>
+        <translation>Preparing the API and controls…</translation>
+    </message>
+    <message>
+        <source>화면 여는 중…</source>
+        <translation>Opening the window…</translation>
+    </message>
 </context>
 <context>
     <name>tolv::AiAudio</name>
@@ -4467,6 +4495,10 @@
     <message>
         <source>같은 비밀번호로 다른 참가자가 들어왔습니다</source>
         <translation>Another participant joined with the same password</translation>
+    </message>
+    <message>
+        <source>네트워크의 호출자가 준 주소에 연결할 수 없습니다</source>
+        <translation>Cannot connect to an address a caller on the network gave</translation>
     </message>
 </context>
 <context>
@@ -7185,7 +7217,7 @@ Replay settings such as music and tags stay.</translation>
     </message>
     <message>
         <source>새 입력의 기본 버스</source>
-        <translation>Default buses of a new input</translation>
+        <translation>Default bus of a new input</translation>
     </message>
     <message>
         <source>마스터</source>
@@ -16904,7 +16936,7 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     </message>
     <message>
         <source>미리보기 클릭 빠른 재생은 미리보기 모니터 동작과 함께 구현합니다. 전환 표시의 프로덕션 시계는 시계 기능(2단계)과 함께.</source>
-        <translation>RovodAvur on a preview click comes with the preview monitor's actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
+        <translation>RovodAvur on a preview click comes with the preview monitor&apos;s actions. The production clock of the transition display comes with the clock feature (phase 2).</translation>
     </message>
     <message>
         <source>찾아보기...</source>

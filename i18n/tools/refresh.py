@@ -20,6 +20,14 @@
    source (" ms" after a number): one that lost them gets them back.
 4. Lists what is still unfinished.
 
+With --english it writes nothing and checks that every Korean text the
+sources hand to a translation (tr, QT_TR_NOOP, QT_TRANSLATE_NOOP, translate
+with a text written out, and the texts of step 1) has a finished English
+translation in zevo_en.ts as it stands. A text handed over through a
+variable is seen only where it is written: there it is marked with
+QT_TR_NOOP or QT_TRANSLATE_NOOP in the context it is looked up in. It exits
+with 1 and lists each text without English.
+
 With --check it writes nothing and checks that every translation context
 is the one the code looks its texts up in: lupdate placed every tr() in a
 class it could see (a class it cannot see gets its bare name as context,
@@ -28,7 +36,7 @@ catalogues and of the table is one the refreshed sources still use, and
 every context names a class with Q_OBJECT (by its full name) or a context
 the code writes out itself. It exits with 1 and lists each mismatch.
 
-Usage: i18n/tools/refresh.py [--docs FOLDER] [--lupdate PATH] [--check] [--root TREE]
+Usage: i18n/tools/refresh.py [--docs FOLDER] [--lupdate PATH] [--check | --english] [--root TREE]
 The folder of text documents defaults to $ZEVO_TEXT_DOCS; without one
 step 3 uses the table only.
 """
@@ -571,6 +579,34 @@ def check_contexts(text, run_stderr, tree, classes, literals):
     return list(dict.fromkeys(problems))
 
 
+def messages_by_key(catalogue):
+    """(context, source) -> the message's block, of a catalogue's text."""
+    found = {}
+    for c in re.finditer(r"<context>\s*<name>([^<]*)</name>(.*?)</context>", catalogue, re.S):
+        context = html.unescape(c.group(1))
+        for m in re.finditer(r"<message(?: [^>]*)?>.*?</message>", c.group(2), re.S):
+            src = re.search(r"<source>(.*?)</source>", m.group(0), re.S)
+            found[(context, html.unescape(src.group(1)) if src else "")] = m.group(0)
+    return found
+
+
+def without_english(looked_up, committed):
+    """The (context, source) pairs of the texts the code translates (the
+    refreshed catalogue's text) that hold Korean and have no finished,
+    non-empty English translation in the committed catalogue's text."""
+    have = messages_by_key(committed)
+    missing = []
+    for key in messages_by_key(looked_up):
+        if not re.search(r"[\uac00-\ud7a3]", key[1]):
+            continue
+        block = have.get(key)
+        english = finished_translation(block) if block else None
+        forms = english if isinstance(english, tuple) else (english,)
+        if english is None or not all(form and form.strip() for form in forms):
+            missing.append(key)
+    return missing
+
+
 def main():
     global ROOT, CATALOGUE, TABLE
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -579,8 +615,12 @@ def main():
     parser.add_argument("--left", help="write the unfinished texts to this file")
     parser.add_argument("--check", action="store_true",
                         help="write nothing; check every translation context against the code")
+    parser.add_argument("--english", action="store_true",
+                        help="write nothing; check that every Korean text the code translates has English")
     parser.add_argument("--root", help="the source tree (default: the one holding this script)")
     args = parser.parse_args()
+    if args.english:
+        args.check = True
     if args.root:
         ROOT = os.path.abspath(args.root)
         CATALOGUE = os.path.join(ROOT, "i18n", "zevo_en.ts")
@@ -630,6 +670,15 @@ def main():
     text = drop_namespace_texts(text, namespaces, wrapped)
     text = rename_contexts(text, classes, written)
     text = text.replace("</TS>", "".join(kept) + "</TS>")
+    if args.english:
+        missing = without_english(text, before)
+        for context, source in missing:
+            print("%s | %s: no English in %s" % (context, source.replace("\n", "\\n"), os.path.relpath(CATALOGUE, ROOT)))
+        if missing:
+            print("%d texts the code translates have no English" % len(missing))
+            return 1
+        print("every text the code translates has English")
+        return 0
 
     gloss = glosses(args.docs) if args.docs and os.path.isdir(args.docs) else {}
     if not gloss and not args.check:
