@@ -183,6 +183,13 @@ QImage LiveLane::take(std::deque<TimedPicture>& queue, const Tick& tick, std::ve
     return keepNewest(taken, released);
 }
 
+void LiveLane::droppedUntaken(quint64 count)
+{
+    // Without a run nothing is counted, as for the lost pictures a run starts after.
+    if (locked_)
+        slips_.skips += count;
+}
+
 void LiveLane::notDrawn()
 {
     if (!locked_ || !shownNew_)

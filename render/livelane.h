@@ -77,6 +77,11 @@ public:
     // nothing counted; the next take starts a new run.
     QImage takeDue(std::deque<TimedPicture>& queue, qint64 nowUs, std::vector<QImage>& released);
 
+    // Pictures lost to a full queue whose times the queue let go of before
+    // any tick took them (a stall longer than it keeps times for): skips of
+    // the run under way, as a tick passing them over would count them.
+    void droppedUntaken(quint64 count);
+
     // The last tick drew no frame: the programme showed the picture before
     // again, and the one taken then is lost unless the next tick, taking
     // none, draws it after all.

@@ -492,9 +492,12 @@ void MediaCache::queueLiveFrame(const QUuid& key, const QImage& picture, qint64 
                 break;
             }
         }
-        // Times of lost pictures are kept for as long as a tick can count them.
-        while (queue.pictures.size() > size_t(4 * kMaxQueued) && queue.pictures.front().image.isNull())
+        // Times of lost pictures are kept for as long as a tick can count
+        // them; beyond that only how many went.
+        while (queue.pictures.size() > size_t(4 * kMaxQueued) && queue.pictures.front().image.isNull()) {
             queue.pictures.pop_front();
+            ++queue.dropped;
+        }
     }
 }
 
@@ -580,6 +583,9 @@ void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
                 continue;
             }
             LiveLane& lane = lanes_[it.key()];
+            if (tick && queue.dropped > 0)
+                lane.droppedUntaken(queue.dropped);
+            queue.dropped = 0;
             QImage shown = tick ? lane.take(queue.pictures, *tick, released, queue.broken)
                                 : lane.takeDue(queue.pictures, nowUs, released);
             queue.withImages = int(std::count_if(queue.pictures.cbegin(), queue.pictures.cend(),

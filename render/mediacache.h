@@ -249,6 +249,9 @@ private:
         qint64 endUs = 0;    // the due time plus duration of the last picture queued
         bool broken = true;  // the next picture starts a new run
         int withImages = 0;  // pictures still holding their image
+        // Lost pictures whose times went too before a tick took them (a
+        // long stall); the next take counts them.
+        quint64 dropped = 0;
     };
     QHash<QUuid, TimedQueue> timed_; // guarded by liveMutex_
     QHash<QUuid, LiveLane> lanes_;   // what taking each timed queue cost

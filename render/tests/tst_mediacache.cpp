@@ -58,6 +58,7 @@ private slots:
     void liveFrameFromOtherThreads();
     void onlyNewestPendingFrameSurvives();
     void timedPicturesWaitForTheirTick();
+    void aStallCountsWhatTheQueueLost_data();
     void aStallCountsWhatTheQueueLost();
     void regionsMerge_data();
     void regionsMerge();
@@ -325,8 +326,19 @@ void TestMediaCache::timedPicturesWaitForTheirTick()
     QCOMPARE(numberOf(cache.frame(key)), 7);
 }
 
+void TestMediaCache::aStallCountsWhatTheQueueLost_data()
+{
+    QTest::addColumn<int>("stall"); // ticks
+    QTest::newRow("20 ticks") << 20;
+    // Longer than the queue keeps even the times of: the pictures whose
+    // times went count all the same.
+    QTest::newRow("70 ticks") << 70;
+    QTest::newRow("300 ticks") << 300;
+}
+
 void TestMediaCache::aStallCountsWhatTheQueueLost()
 {
+    QFETCH(int, stall);
     TimedRig rig;
     const QUuid& key = rig.key;
     MediaCache& cache = rig.cache;
@@ -335,17 +347,25 @@ void TestMediaCache::aStallCountsWhatTheQueueLost()
         cache.queueLiveFrame(key, numbered(n), Ticks::due(n), Ticks::kIntervalUs);
         cache.pollLiveFrames(ticks.at(n, 1));
     }
-    // The GUI thread stalls for 20 ticks while the player hands on: the
-    // queue keeps the newest pictures and only the times of the oldest.
-    for (int i = 5; i < 26; ++i)
+    // The GUI thread stalls while the player hands on: the queue keeps the
+    // newest pictures and only the times of the oldest.
+    const int last = 5 + stall;
+    for (int i = 5; i <= last; ++i)
         cache.queueLiveFrame(key, numbered(i), Ticks::due(i), Ticks::kIntervalUs);
     QCOMPARE(cache.liveQueue(key).queued, MediaCache::kMaxQueued);
-    cache.pollLiveFrames(ticks.at(25, 0));
-    QCOMPARE(numberOf(cache.frame(key)), 25);
-    // A recording shows picture 4 for the 20 ticks lost and misses 5 to 24.
-    QCOMPARE(cache.liveQueue(key).slips.repeats, quint64(20));
-    QCOMPARE(cache.liveQueue(key).slips.skips, quint64(20));
+    cache.pollLiveFrames(ticks.at(last, 0));
+    QCOMPARE(numberOf(cache.frame(key)), last);
+    // A recording shows picture 4 for the ticks lost and misses 5 to last - 1.
+    QCOMPARE(cache.liveQueue(key).slips.repeats, quint64(stall));
+    QCOMPARE(cache.liveQueue(key).slips.skips, quint64(stall));
     QCOMPARE(cache.liveQueue(key).queued, 0);
+    // After the stall the clip runs on with nothing more lost.
+    for (int n = last + 1; n < last + 5; ++n) {
+        cache.queueLiveFrame(key, numbered(n), Ticks::due(n), Ticks::kIntervalUs);
+        cache.pollLiveFrames(ticks.at(n, 1));
+        QCOMPARE(numberOf(cache.frame(key)), n);
+    }
+    QCOMPARE(cache.liveQueue(key).slips.skips, quint64(stall));
 }
 
 void TestMediaCache::onlyNewestPendingFrameSurvives()
