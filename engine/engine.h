@@ -323,6 +323,9 @@ public:
     // Writes the production to lastPresetPath(); presetPath and the baseline
     // stay as they are.
     bool writeLastPreset(QString* error) const;
+    // The bytes writeLastPreset writes, for a writer on another thread
+    // (tolv::preset::writeFileBytes); the secrets go to the secret store now.
+    QByteArray lastPresetBytes() const;
     // SavePreset: writes the production to the Value's file, else to presetPath().
     FunctionResult savePreset(const QString& value);
     // Absolute path of the file last opened or saved; empty for a new

@@ -347,7 +347,12 @@ bool Engine::presetDirty() const
 
 bool Engine::writeLastPreset(QString* error) const
 {
-    return preset::writeFile(lastPresetPath(), presetData(), error, presetSections());
+    return preset::writeFileBytes(lastPresetPath(), lastPresetBytes(), error);
+}
+
+QByteArray Engine::lastPresetBytes() const
+{
+    return preset::write(presetData(), presetSections());
 }
 
 } // namespace tolv

@@ -23,6 +23,11 @@ QString cannotWrite(const QString& path, const QString& reason)
         .arg(path, reason);
 }
 
+QString noFileName(const QString& path)
+{
+    return cannotWrite(path, QCoreApplication::translate("tolv::preset", "no file name"));
+}
+
 bool fail(QString* error, const QString& text)
 {
     if (error)
@@ -53,8 +58,16 @@ bool readFile(const QString& path, PresetData* out, QString* error, const Sectio
 
 bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections)
 {
+    // Nothing is made (no secret kept) for a write that cannot happen.
     if (path.isEmpty())
-        return fail(error, cannotWrite(path, QCoreApplication::translate("tolv::preset", "no file name")));
+        return fail(error, noFileName(path));
+    return writeFileBytes(path, write(data, sections), error);
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (path.isEmpty())
+        return fail(error, noFileName(path));
     const QString target = presetFilePath(path);
     QDir().mkpath(QFileInfo(target).absolutePath());  // a failure shows when the file is opened
 
@@ -62,7 +75,7 @@ bool writeFile(const QString& path, const PresetData& data, QString* error, cons
     // target only after everything was written and is on the disk. Owner
     // only: a stream key written into an address's path stays in the file.
     QString reason;
-    if (!platform::files::writeAtomic(target, write(data, sections), &reason, 0600))
+    if (!platform::files::writeAtomic(target, bytes, &reason, 0600))
         return fail(error, cannotWrite(target, reason));
     return true;
 }

@@ -50,6 +50,9 @@ bool readFile(const QString& path, PresetData* out, QString* error, const Sectio
 // On failure the earlier file stays as it was, *error (when not null) gets
 // "Preset file cannot be written: %1 (%2)" and the answer is false.
 bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections = {});
+// The same with the file's bytes made already (tolv::preset::write), so
+// that the write can run on another thread than the one that took them.
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error);
 
 // The Image and Video inputs, in list order, whose file path names no
 // existing regular file (missing, a folder, or empty).

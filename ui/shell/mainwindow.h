@@ -54,6 +54,7 @@
 // Threads: GUI thread only.
 
 #include "engine/settings/settings.h"
+#include "ui/shell/autosavewriter.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -235,9 +236,12 @@ public:
     void fillRecentMenu(QMenu* menu);
     static void addRecent(const QString& path);
     // Writes the production to the last-preset file unless it is what the
-    // last autosave wrote; a failed write is shown and tried again.
+    // last autosave wrote; a failed write is shown and tried again. The
+    // bytes are taken here and written on the autosave writer's thread; an
+    // autosave due while the write before still runs is skipped.
     void autosaveLast();
     QTimer& autosaveTimer() { return autosaveTimer_; }
+    AutosaveWriter& autosaveWriter() { return autosaveWriter_; }
     // Un-minimises, shows, raises and activates the window (and a modal
     // dialog of another window above it).
     void bringToFront();
@@ -481,6 +485,7 @@ private:
     bool bandShown_ = false;   // the band asked to be shown (shownChanged)
     StreamToast* streamToast_ = nullptr;
     QTimer autosaveTimer_;
+    AutosaveWriter autosaveWriter_{this};
     QTimer recordingTimer_;
     QTimer networkGrabTimer_;
     QPointer<QWidget> recordingInfo_;

@@ -244,15 +244,23 @@ void MainWindow::addRecent(const QString& path)
 
 void MainWindow::autosaveLast()
 {
+    // The disk still holds the write before: skipped, the next one writes
+    // the production as it is then.
+    if (autosaveWriter_.busy())
+        return;
     Engine& engine = context_.engine();
     const QByteArray digest = QCryptographicHash::hash(engine.presetContent(), QCryptographicHash::Sha1);
     if (digest == lastAutosaveHash_)
         return;
-    QString error;
-    if (engine.writeLastPreset(&error))
-        lastAutosaveHash_ = digest;
-    else
-        showStatusMessage(tr("마지막 프리셋 자동 저장 실패: %1").arg(error), 6000);
+    // The bytes are taken here; the write, the sync to the disk and the
+    // rename run on the writer's thread, off the frame clock's.
+    autosaveWriter_.start(Engine::lastPresetPath(), engine.lastPresetBytes(),
+                          [this, digest](bool ok, const QString& error) {
+                              if (ok)
+                                  lastAutosaveHash_ = digest;
+                              else
+                                  showStatusMessage(tr("마지막 프리셋 자동 저장 실패: %1").arg(error), 6000);
+                          });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -272,9 +280,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        // The last preset is always rewritten at close.
+        // The last preset is always rewritten at close, after a write that
+        // still runs, and is on the disk before the window goes.
+        autosaveWriter_.wait();
         lastAutosaveHash_.clear();
         autosaveLast();
+        autosaveWriter_.wait();
         if (settings_.options.rememberWindowPosition && !isMaximized())
             QSettings().setValue(QStringLiteral("window/geometry"), saveGeometry());
         closeAccepted_ = true;

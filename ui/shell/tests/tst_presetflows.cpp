@@ -4,6 +4,7 @@
 // autosave of the last preset and the close; on a display the files
 // handed over by the system.
 #include "engine/engine.h"
+#include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 #include "ui/desk/tests/deskrig.h"
 #include "ui/fileopen/fileopen.h"
@@ -17,11 +18,15 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSemaphore>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 using namespace tolv;
 
@@ -195,14 +200,17 @@ private slots:
         QVERIFY(flows.main.autosaveTimer().isActive());
         const QString last = Engine::lastPresetPath();
         QDir().mkpath(QFileInfo(last).absolutePath());
+        ui::AutosaveWriter& writer = flows.main.autosaveWriter();
 
         // The path taken by a folder: the write fails, nothing is kept.
         QVERIFY(QDir().mkpath(last));
         flows.main.autosaveLast();
+        writer.wait();
         QVERIFY(flows.main.lastStatusMessage().startsWith(QStringLiteral("마지막 프리셋 자동 저장 실패: ")));
         QVERIFY(QDir(last).removeRecursively());
 
         QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
+        writer.wait();
         QVERIFY(QFileInfo(last).isFile());
         QFile file(last);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -211,9 +219,12 @@ private slots:
         // Unchanged: not written again; changed: written.
         QVERIFY(QFile::remove(last));
         flows.main.autosaveLast();
+        QVERIFY(!writer.busy());
+        writer.wait();
         QVERIFY(!QFileInfo::exists(last));
         flows.change();
         flows.main.autosaveLast();
+        writer.wait();
         QVERIFY(QFileInfo::exists(last));
 
         // The close rewrites it even unchanged, after the question.
@@ -222,6 +233,59 @@ private slots:
         QCOMPARE(flows.questions, 1);
         QVERIFY(QFileInfo::exists(last));
         QVERIFY(!QSettings().value(QStringLiteral("window/geometry")).toByteArray().isEmpty());
+    }
+
+    // A disk that holds the write (another program writing to it): the
+    // write runs on a thread of its own, the window goes on, an autosave
+    // due meanwhile is skipped, not queued, and the next one after it
+    // writes the production as it is then.
+    void theAutosaveWaitsForTheDiskOffTheWindowsThread()
+    {
+        Flows flows;
+        const QString last = Engine::lastPresetPath();
+        QFile::remove(last);
+        ui::AutosaveWriter& writer = flows.main.autosaveWriter();
+        QSemaphore disk; // one write goes through per release
+        std::atomic<int> writes{0};
+        std::atomic<bool> onWindowsThread{false};
+        QThread* const windows = QThread::currentThread();
+        writer.setWriteFunction([&](const QString& path, const QByteArray& bytes, QString* error) {
+            ++writes;
+            if (QThread::currentThread() == windows)
+                onWindowsThread = true;
+            // A write the test never lets through still ends, late.
+            disk.tryAcquire(1, 10000);
+            return preset::writeFileBytes(path, bytes, error);
+        });
+
+        flows.change();
+        flows.main.autosaveLast();
+        QVERIFY(!onWindowsThread);
+        QVERIFY(writer.busy());
+        QTRY_COMPARE(writes.load(), 1);
+        QVERIFY(!QFileInfo::exists(last));
+
+        // Due again while the disk holds the first write: skipped.
+        QVERIFY(flows.rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#00ff00")).ok);
+        QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
+        disk.release();
+        QTRY_VERIFY(!writer.busy());
+        QCOMPARE(writes.load(), 1);
+        QFile file(last);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray first = file.readAll();
+        file.close();
+        QVERIFY(first.contains("<zevoPreset"));
+        QVERIFY(!first.contains("00ff00"));
+
+        // The next autosave writes what the production is now.
+        disk.release();
+        QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
+        QTRY_VERIFY(!writer.busy());
+        QCOMPARE(writes.load(), 2);
+        QVERIFY(!onWindowsThread);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("00ff00"));
     }
 
     // Unattended runs close at once: no question, no autosave.
