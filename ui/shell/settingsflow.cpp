@@ -153,13 +153,19 @@ void MainWindow::offerRestartForLanguage(const QString& language)
 {
     static const char* const question
         = QT_TRANSLATE_NOOP("tolv::ui::MainWindow", "언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?");
-    QString text = tr(question);
-    const QString inNew = i18n::translateIn(language, "tolv::ui::MainWindow", question);
-    if (inNew != text)
-        text += QStringLiteral("\n\n") + inNew;
-    QMessageBox box(QMessageBox::Question, tr("언어"), text, QMessageBox::NoButton, this);
-    QPushButton* now = box.addButton(tr("지금 다시 시작"), QMessageBox::AcceptRole);
-    box.addButton(tr("나중에"), QMessageBox::RejectRole);
+    static const char* const restartNow = QT_TRANSLATE_NOOP("tolv::ui::MainWindow", "지금 다시 시작");
+    static const char* const later = QT_TRANSLATE_NOOP("tolv::ui::MainWindow", "나중에");
+    // The question and its answers in the language in use and, where it
+    // reads otherwise, in the one chosen: the operator may read only that.
+    const auto inBoth = [&language](const char* source, const QString& between) {
+        const QString text = tr(source);
+        const QString inNew = i18n::translateIn(language, "tolv::ui::MainWindow", source);
+        return inNew == text ? text : text + between + inNew;
+    };
+    QMessageBox box(QMessageBox::Question, tr("언어"), inBoth(question, QStringLiteral("\n\n")),
+                    QMessageBox::NoButton, this);
+    QPushButton* now = box.addButton(inBoth(restartNow, QStringLiteral(" / ")), QMessageBox::AcceptRole);
+    box.addButton(inBoth(later, QStringLiteral(" / ")), QMessageBox::RejectRole);
     box.setDefaultButton(now);
     if (qEnvironmentVariableIsSet("TOLV_TEST_LANGUAGE_PROMPT")) {
         box.setObjectName(QStringLiteral("languageRestartBox"));

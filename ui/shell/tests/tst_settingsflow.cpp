@@ -9,6 +9,7 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/tests/shellrig.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -54,14 +55,18 @@ class ShowSpy : public QObject {
 public:
     QStringList shown;
     QStringList boxTexts;
+    QStringList boxButtons;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && !watched->objectName().isEmpty())
             shown << watched->objectName();
-        if (const auto* box = qobject_cast<const QMessageBox*>(watched); box && event->type() == QEvent::Show)
+        if (const auto* box = qobject_cast<const QMessageBox*>(watched); box && event->type() == QEvent::Show) {
             boxTexts << box->text();
+            for (const QAbstractButton* button : box->buttons())
+                boxButtons << button->text();
+        }
         return false;
     }
 };
@@ -202,20 +207,38 @@ private slots:
     }
 
     // In test mode the question shows without blocking and counts as later.
+    // It and its buttons read in the language in use and in the one chosen,
+    // where that one has them.
+    void theLanguageQuestion_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        const QString korean = QStringLiteral("언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?");
+        QTest::newRow("English") << "en"
+                                 << korean + QStringLiteral("\n\nThe language changes when ZEVO restarts. Restart now?")
+                                 << QStringList{"지금 다시 시작 / Restart Now", "나중에 / Later"};
+        // A catalogue without these texts shows them once, as they are.
+        QTest::newRow("without them") << "ja" << korean << QStringList{"지금 다시 시작", "나중에"};
+    }
     void theLanguageQuestion()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
         SettingsRig s;
         qputenv("TOLV_TEST_LANGUAGE_PROMPT", "1");
         ShowSpy spy;
         qApp->installEventFilter(&spy);
-        s.main.offerRestartForLanguage(QStringLiteral("en"));
+        s.main.offerRestartForLanguage(language);
         qApp->removeEventFilter(&spy);
         qunsetenv("TOLV_TEST_LANGUAGE_PROMPT");
         QVERIFY(spy.shown.contains(QStringLiteral("languageRestartBox")));
-        // Asked in the language in use and in the one chosen.
-        QCOMPARE(spy.boxTexts,
-                 QStringList{QStringLiteral("언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?\n\n"
-                                            "The language changes when ZEVO restarts. Restart now?")});
+        QCOMPARE(spy.boxTexts, QStringList{text});
+        QStringList shownButtons = spy.boxButtons;
+        shownButtons.sort();
+        buttons.sort();
+        QCOMPARE(shownButtons, buttons);
         QCOMPARE(s.main.lastStatusMessage(), QStringLiteral("언어는 다음에 시작할 때 바뀝니다"));
     }
 
