@@ -7,7 +7,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace tolv::platform::decks {
 
@@ -21,6 +24,8 @@ constexpr qint64 kMaxComment = 0xffff;
 constexpr int kMaxEntries = 0xffff;
 constexpr int kMaxNameBytes = 1024;
 constexpr qint64 kMaxPartBytes = qint64(64) * 1024 * 1024;
+// What a copy inflates of its XML parts in all.
+constexpr qint64 kMaxInflatedBytes = qint64(512) * 1024 * 1024;
 constexpr qint64 kMaxMimetypeBytes = 256;
 constexpr int kMaxDirectorySectors = 65536;
 
@@ -405,10 +410,12 @@ bool hasCompoundStream(QIODevice& device, const QString& name)
     for (quint32 i = 0; i < 109 && quint32(fat.size()) < fatSectors; ++i)
         fat.append(le32(h + 0x4c + 4 * i));
     quint32 extension = le32(h + 0x44);
+    // No chain is longer than the file has sectors: a longer one loops.
+    const qint64 maxWalk = std::min<qint64>(kMaxDirectorySectors, sectors);
     int hops = 0;
     while (quint32(fat.size()) < fatSectors) {
         QByteArray block;
-        if (++hops > kMaxDirectorySectors || !readAt(device, sectorOffset(extension), sectorBytes, &block))
+        if (++hops > maxWalk || !readAt(device, sectorOffset(extension), sectorBytes, &block))
             return false;
         for (quint32 i = 0; i + 1 < perSector && quint32(fat.size()) < fatSectors; ++i)
             fat.append(le32(block.constData() + 4 * i));
@@ -430,7 +437,7 @@ bool hasCompoundStream(QIODevice& device, const QString& name)
     quint32 sector = le32(h + 0x30);
     for (int walked = 0; sector != kEndOfChain; ++walked) {
         QByteArray block;
-        if (walked >= kMaxDirectorySectors || !readAt(device, sectorOffset(sector), sectorBytes, &block))
+        if (walked >= maxWalk || !readAt(device, sectorOffset(sector), sectorBytes, &block))
             return false;
         for (qint64 at = 0; at + 128 <= sectorBytes; at += 128) {
             const char* entry = block.constData() + at;
@@ -514,6 +521,26 @@ bool writeWithoutFileLinks(QIODevice& from, Kind kind, QIODevice& to, int* dropp
     QList<ZipEntry> entries;
     if (!readZipDirectory(from, &entries))
         return fail(QStringLiteral("the presentation is not a readable archive"));
+    // Every entry's bytes its own (a zip bomb lists one entry's many times
+    // over), and no more XML to inflate than a deck holds: the copy's work
+    // and size are bounded by the file's.
+    std::vector<std::pair<qint64, qint64>> spans; // local header to the end of the data
+    qint64 inflated = 0;
+    for (const ZipEntry& entry : std::as_const(entries)) {
+        qint64 offset = 0;
+        if (!dataOffset(from, entry, &offset))
+            return fail(QStringLiteral("the entry %1 cannot be read").arg(QString::fromUtf8(entry.name)));
+        spans.emplace_back(qint64(entry.localOffset), offset + qint64(entry.packedSize));
+        if (isXmlPart(entry.name, kind))
+            inflated += entry.size;
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second)
+            return fail(QStringLiteral("the presentation's entries overlap"));
+    }
+    if (inflated > kMaxInflatedBytes)
+        return fail(QStringLiteral("the presentation is too large"));
     QSet<QString> names;
     QSet<QString> folders;
     for (const ZipEntry& entry : std::as_const(entries)) {

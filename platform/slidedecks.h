@@ -34,8 +34,12 @@
 //
 // The readers are bounded: archives of at most 65,535 entries and no zip64,
 // entry names of at most 1,024 bytes, parts inflated to at most 64 MiB, a
-// compound file's directory of at most 65,536 sectors; everything outside
-// the device's size is refused.
+// compound file's directory of at most 65,536 sectors, and no chain of
+// sectors longer than the file has; everything outside the device's size
+// is refused. writeWithoutFileLinks refuses archives whose entries share
+// bytes (a zip bomb's way of listing one entry many times over) and those
+// whose XML parts inflate to more than 512 MiB in all, so that a copy's work
+// and size stay within the file's.
 //
 // Threads: functions without shared state; any thread, one device each.
 

@@ -87,6 +87,88 @@ QStringList attributeValues(const QByteArray& xml, const QStringList& names)
     return reader.hasError() ? QStringList{QStringLiteral("(not well-formed)")} : values;
 }
 
+// An archive whose directory lists its entry "content.xml" `times` times,
+// each pointing at the same bytes (overlapping entries, as a zip bomb
+// makes them), after the mimetype.
+QByteArray overlapping(int times)
+{
+    const QByteArray stored = test::odp();
+    QByteArray copy = stored;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QList<decks::ZipEntry> directory;
+    if (!decks::readZipDirectory(buffer, &directory) || directory.size() < 2)
+        return QByteArray();
+    const auto central = [](const decks::ZipEntry& e) {
+        QByteArray out;
+        test::put32(out, 0x02014b50);
+        for (quint16 v : {quint16(20), quint16(10), e.flags, e.method, e.time, e.date})
+            test::put16(out, v);
+        test::put32(out, e.crc);
+        test::put32(out, e.packedSize);
+        test::put32(out, e.size);
+        test::put16(out, quint16(e.name.size()));
+        for (int i = 0; i < 4; ++i)
+            test::put16(out, 0);
+        test::put32(out, 0);
+        test::put32(out, e.localOffset);
+        return out + e.name;
+    };
+    const qsizetype start = stored.indexOf(QByteArray::fromHex("504b0102"));
+    QByteArray out = stored.left(start);
+    QByteArray listing = central(directory.at(0));
+    for (int i = 0; i < times; ++i)
+        listing += central(directory.at(1));
+    out += listing;
+    const quint16 count = quint16(1 + times);
+    test::put32(out, 0x06054b50);
+    test::put16(out, 0);
+    test::put16(out, 0);
+    test::put16(out, count);
+    test::put16(out, count);
+    test::put32(out, quint32(listing.size()));
+    test::put32(out, quint32(start));
+    test::put16(out, 0);
+    return out;
+}
+
+// An ODP whose parts say they inflate to more than a copy reads in all:
+// nine parts of 60 MiB each (their bytes are a few, as a bomb's are).
+QByteArray tooLargeWhenInflated()
+{
+    test::Entries entries{{"mimetype", "application/vnd.oasis.opendocument.presentation"}};
+    for (int i = 0; i < 9; ++i)
+        entries.append({"Object " + QByteArray::number(i + 1) + "/content.xml", "<x/>"});
+    QByteArray bytes = test::zipOf(entries);
+    // Each part's directory entry says 60 MiB, inflated from 4 stored bytes.
+    qsizetype p = bytes.indexOf(QByteArray::fromHex("504b0102"));
+    for (int i = 0; i < 10 && p >= 0; ++i) {
+        const quint16 nameBytes = quint16(uchar(bytes[p + 28]) | (uchar(bytes[p + 29]) << 8));
+        if (i > 0) {
+            bytes[p + 10] = 8; // deflated
+            const quint32 size = 60u << 20;
+            for (int b = 0; b < 4; ++b)
+                bytes[p + 24 + b] = char((size >> (8 * b)) & 0xff);
+        }
+        p = bytes.indexOf(QByteArray::fromHex("504b0102"), p + 46 + nameBytes);
+    }
+    return bytes;
+}
+
+// A device that counts its reads, so that a test sees how much a reader walked.
+class CountingBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    int reads = 0;
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        ++reads;
+        return QBuffer::readData(data, size);
+    }
+};
+
 } // namespace
 
 class SlideDecksTest : public QObject {
@@ -284,6 +366,14 @@ void SlideDecksTest::whatCannotBeRewrittenFails_data()
         << Kind::OpenDocument << "the part content.xml is not plain XML";
     QTest::newRow("not well-formed") << test::odp("<draw:frame>") << Kind::OpenDocument
                                      << "the part content.xml is not plain XML";
+    // A zip bomb's ways: one entry's bytes listed many times over, and parts
+    // that inflate to more than a deck holds.
+    QTest::newRow("an entry listed twice") << overlapping(2) << Kind::OpenDocument
+                                           << "the presentation's entries overlap";
+    QTest::newRow("an entry listed a thousand times")
+        << overlapping(1000) << Kind::OpenDocument << "the presentation's entries overlap";
+    QTest::newRow("parts too large inflated") << tooLargeWhenInflated() << Kind::OpenDocument
+                                              << "the presentation is too large";
 }
 
 void SlideDecksTest::whatCannotBeRewrittenFails()
@@ -312,6 +402,16 @@ void SlideDecksTest::aLoopingCompoundDirectoryEnds()
     beyond[512 + 5] = char(0x42);
     beyond[512 + 6] = beyond[512 + 7] = 0;
     QCOMPARE(kindOfBytes(beyond), Kind::None);
+    // The loop ends within as many sectors as the file has (this one three,
+    // the header's beside), not after tens of thousands of reads: the check
+    // runs where a caller adds a presentation.
+    for (const QByteArray& bytes : {looped, test::compoundFileOf({QStringLiteral("PowerPoint Document")})}) {
+        QByteArray copy = bytes;
+        CountingBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        decks::hasCompoundStream(buffer, QStringLiteral("PowerPoint Document"));
+        QVERIFY2(buffer.reads <= 16, qPrintable(QString::number(buffer.reads)));
+    }
 }
 
 QTEST_GUILESS_MAIN(SlideDecksTest)
