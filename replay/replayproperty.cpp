@@ -8,6 +8,7 @@
 #include "replay/replayvalues.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
 namespace tolv {
@@ -88,7 +89,12 @@ QString heldReplayFolder(const QString& recordings, const QString& name)
         return replay;
     if (!platform::files::isPlainFileName(text))
         return QString();
-    return replay + QLatin1Char('/') + text;
+    // A name that is a link leads where its maker chose, not into the
+    // Replay folder.
+    const QString folder = replay + QLatin1Char('/') + text;
+    if (QFileInfo(folder).isSymLink())
+        return QString();
+    return folder;
 }
 
 bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString& name, const QString& value,

@@ -10,7 +10,8 @@
 // A caller on the network without the API password (held) writes only in
 // the recording folder's "Replay" folder, by plain names, as its SavePreset
 // writes in the documents folder: the session folder (Folder) and each
-// camera's storage (StorageN) are a plain name there (heldReplayFolder);
+// camera's storage (StorageN) are a plain name there, never a link
+// (heldReplayFolder);
 // any other path is refused with localFilesMessage().
 //
 // Threads: GUI thread (camera values resolve the engine's inputs).
@@ -29,7 +30,8 @@ bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString
 
 // The folder a held caller's name gives, in the recording folder's
 // "Replay" folder: empty for that folder itself, a plain file name for one
-// inside it; a null string for any other text (a path, "..").
+// inside it; a null string for any other text (a path, "..") and for a name
+// there that is a link.
 QString heldReplayFolder(const QString& recordings, const QString& name);
 
 } // namespace tolv

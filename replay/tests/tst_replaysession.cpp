@@ -97,6 +97,8 @@ private slots:
     void refusals();
     void aCallerOnTheNetworkWritesOnlyInTheReplayFolder_data();
     void aCallerOnTheNetworkWritesOnlyInTheReplayFolder();
+    void aLinkInTheReplayFolderIsNoPlainName_data();
+    void aLinkInTheReplayFolderIsNoPlainName();
     void earlierSessionComesBack();
     void removeEitherInput();
     void removeStopsRecordingAndTransition();
@@ -334,6 +336,57 @@ void ReplaySessionTest::aCallerOnTheNetworkWritesOnlyInTheReplayFolder()
     QDir(recordings.path() + QStringLiteral("/Replay")).removeRecursively();
     QVERIFY(own.engine.dispatch(QStringLiteral("AddInput"), QString(), placed(value)).ok);
     QVERIFY(!own.state().inputs.at(0).elsewhereOnly);
+}
+
+void ReplaySessionTest::aLinkInTheReplayFolderIsNoPlainName_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("the session folder") << "Replay|linked";
+    QTest::newRow("Folder=") << "Replay|x|Folder=linked";
+    QTest::newRow("a camera's storage") << "Replay|x|Storage2=linked";
+}
+
+// A name in the Replay folder that is a link (someone else's, to a folder
+// elsewhere) leads where the link does: for a caller on the network without
+// the password it is no plain name there, and nothing is written where it
+// leads; the operator's own call follows it as before.
+void ReplaySessionTest::aLinkInTheReplayFolderIsNoPlainName()
+{
+    QFETCH(QString, value);
+    QTemporaryDir recordings;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir(recordings.path()).mkpath(QStringLiteral("Replay")));
+    const QString link = recordings.filePath(QStringLiteral("Replay/linked"));
+    QVERIFY(QFile::link(elsewhere.path(), link));
+    const auto written = [&] {
+        return QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    {
+        test::Rig rig(settingsIn(recordings.path()));
+        FunctionCall call;
+        call.function = QStringLiteral("AddInput");
+        call.value = value;
+        call.untrustedPeer = true;
+        const FunctionResult r = rig.engine.dispatch(call);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, localFilesMessage());
+        QVERIFY(rig.state().inputs.isEmpty());
+        QCOMPARE(written(), QStringList());
+        // Nor does a camera's storage set later lead there.
+        call.value = QStringLiteral("Replay|own");
+        QVERIFY(rig.engine.dispatch(call).ok);
+        FunctionCall property;
+        property.function = QStringLiteral("SetReplayProperty");
+        property.untrustedPeer = true;
+        property.value = QStringLiteral("Storage3,linked");
+        QCOMPARE(rig.engine.dispatch(property).message, localFilesMessage());
+        QCOMPARE(rig.state().replay.config.storage[2], QString());
+        QCOMPARE(written(), QStringList());
+    }
+    // The operator's own call names the link, and the session goes where it leads.
+    test::Rig own(settingsIn(recordings.path()));
+    QVERIFY(own.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|") + link).ok);
+    QVERIFY(written().contains(QStringLiteral("replay-events.xml")));
 }
 
 void ReplaySessionTest::earlierSessionComesBack()
