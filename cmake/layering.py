@@ -105,28 +105,40 @@ def includes(text):
     """The includes of a file: (quoted, angled, computed) for each, one of them set.
 
     A macro the file itself defines as a quoted or angled name (in turn, up to
-    eight macros deep) counts as that name; any other computed include comes
-    back as its text."""
+    eight macros deep) counts as that name, and as every name it is defined
+    as where the file defines it more than once (an #undef and a #define
+    again); any other computed include comes back as its text."""
     text = preprocessed(text)
     found = []
     defines = None
     for _, rest in DIRECTIVE.findall(text):
         name = HEADER_NAME.match(rest)
-        if name is None:
-            if defines is None:
-                defines = dict(DEFINE.findall(text))
-            seen = rest
-            for _ in range(8):
-                if seen not in defines:
-                    break
-                seen = defines[seen]
-                name = HEADER_NAME.match(seen)
-                if name:
-                    break
         if name:
             found.append((name.group(1), name.group(2), None))
-        else:
+            continue
+        if defines is None:
+            defines = {}
+            for macro, value in DEFINE.findall(text):
+                defines.setdefault(macro, []).append(value)
+        names = []
+        followed = False
+        seen = {rest}
+        pending = [rest]
+        for _ in range(8):
+            following = []
+            for token in pending:
+                for value in defines.get(token, []):
+                    followed = True
+                    header = HEADER_NAME.match(value)
+                    if header:
+                        names.append(header)
+                    elif value not in seen:
+                        seen.add(value)
+                        following.append(value)
+            pending = following
+        if not followed or pending or not names:
             found.append((None, None, rest))
+        found += [(n.group(1), n.group(2), None) for n in names]
     return found
 
 
@@ -268,17 +280,23 @@ def private_header_fault(path, included_path):
 
 
 def foreign_sources(targets, folders):
-    """Sources a library lists that belong to another folder's library."""
+    """Sources a library lists that belong to another folder's library; a
+    library of a folder the list leaves out (the root, the build's helpers)
+    lists none of a listed folder's files either."""
     faults = []
     homes = {t.folder for t in targets.values() if t.library} | set(folders)
     for target in sorted(targets.values(), key=lambda t: t.name):
-        if not target.library or listed_folder(target.folder, folders) is None:
+        if not target.library:
             continue
+        listed = listed_folder(target.folder, folders) is not None
         for source in target.sources:
+            if not listed and listed_folder(source, folders) is None:
+                continue  # a helper's own files
             home = listed_folder(source, homes)
             if home != target.folder:
                 faults.append("  %s (%s) lists %s, a file of %s: a library builds only its own folder's files"
-                              % (target.name, target.folder, source, home or "no folder of the folder list"))
+                              % (target.name, target.folder or "the root", source,
+                                 home or "no folder of the folder list"))
     return faults
 
 

@@ -11,6 +11,8 @@
 # to a file of their own, <file>.generated/<target>.txt, that CMake writes
 # at generate time with them evaluated for the target, one list a line, and
 # the target's line in <file> names it; the check reads it with the rest.
+# The objects of another target listed so ($<TARGET_OBJECTS:other>) are
+# that target's code built into this one: they count as a link to it.
 
 # The files the check holds to a layer: C and C++ sources and headers in
 # every spelling CMake compiles or a unit includes.
@@ -29,6 +31,7 @@ function(zevo_collect_directory dir file out)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${source_dir})
     set(sources "")
     set(expressions "")
+    set(objectLinks "")
     # A header-only library (INTERFACE) owns the headers it lists too.
     foreach(property SOURCES INTERFACE_SOURCES)
       get_target_property(listed ${target} ${property})
@@ -38,6 +41,12 @@ function(zevo_collect_directory dir file out)
       foreach(source IN LISTS listed)
         if(source MATCHES "\\$<")
           list(APPEND expressions "${source}")
+          # Another target's objects built into this one: as good as a link.
+          string(REGEX MATCHALL "\\$<TARGET_OBJECTS:[^>]+>" objects "${source}")
+          foreach(object IN LISTS objects)
+            string(REGEX REPLACE "^\\$<TARGET_OBJECTS:(.+)>$" "\\1" object "${object}")
+            list(APPEND objectLinks "${object}")
+          endforeach()
           continue()
         endif()
         if(NOT IS_ABSOLUTE "${source}")
@@ -71,6 +80,7 @@ function(zevo_collect_directory dir file out)
       string(REGEX MATCHALL "(zevo_[A-Za-z0-9_]+|Qt6::[A-Za-z]+)" names "${linked}")
       list(APPEND links ${names})
     endforeach()
+    list(APPEND links ${objectLinks})
     list(REMOVE_DUPLICATES links)
     list(JOIN sources "," sourceText)
     list(JOIN links "," linkText)
