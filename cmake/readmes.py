@@ -15,10 +15,12 @@
   for), but for the folders named with --heaps-allowed (fuzz/, one file a
   target); third-party code and build trees are left out;
 - a thread name the production code gives (QThread's or a thread pool's
-  setObjectName, pthread_setname_np, PulseAudio's
+  setObjectName, pthread_setname_np, prctl's PR_SET_NAME, PulseAudio's
   pa_threaded_mainloop_set_name) is missing from the first column of the
   table under "## Threads" in docs/architecture.md, written in double
-  quotes, or that column names in quotes a thread the code no longer gives.
+  quotes, or that column names in quotes a thread the code no longer gives;
+  or the code names a thread by anything but a literal (a variable, a
+  helper's parameter), which the check cannot read.
 
 With --layers (the link graph CMake writes, cmake/layers.cmake) it also
 holds docs/architecture.md to the build:
@@ -182,26 +184,71 @@ def heap_problems(root, max_files, heaps_allowed):
 
 
 # A thread's or a pool's name: setObjectName on an object declared as a
-# QThread or QThreadPool (or made as one), on QThread::currentThread(), or
-# bare inside a class that derives from one; and the names given to plain
-# and PulseAudio threads.
-NAMED_OBJECT = re.compile(r'(?:\b([A-Za-z_]\w*)\s*(?:\.|->)\s*|(QThread::currentThread\(\)\s*->\s*)|(?<![\w.>]))'
-                          r'setObjectName\(\s*(?:QStringLiteral|QLatin1String|QString)?\(?\s*"([^"]+)"')
-NAMED_THREAD = re.compile(r'\b(?:pthread_setname_np|pa_threaded_mainloop_set_name)\s*\([^;"]*"([^"]+)"'
-                          r'|\bprctl\s*\(\s*PR_SET_NAME\s*,[^;"]*"([^"]+)"')
-THREAD_CLASS = re.compile(r'\bclass\s+[\w:]+\s*(?:final\s*)?:\s*(?:public\s+)?QThread(?:Pool)?\b')
+# QThread or QThreadPool (or made as one, or returned by a function declared
+# to return one), on QThread::currentThread() or Qt's global pool, or bare
+# inside a class or struct that derives from one; and the names given to
+# plain and PulseAudio threads (pthread_setname_np, prctl's PR_SET_NAME,
+# pa_threaded_mainloop_set_name).
+NAMED_OBJECT = re.compile(r'(?:\b(?P<receiver>[A-Za-z_]\w*)\s*(?P<call>\(\s*\))?\s*(?:\.|->)\s*'
+                          r'|(?P<current>(?:QThread::currentThread|QThreadPool::globalInstance)\(\)\s*->\s*)'
+                          r'|(?<![\w.>]))setObjectName\s*\(')
+NAMED_THREAD = re.compile(r'\b(?P<function>pthread_setname_np|pa_threaded_mainloop_set_name|prctl)\s*\(')
+THREAD_CLASS = re.compile(r'\b(?:class|struct)\s+[\w:]+\s*(?:final\s*)?:\s*(?:(?:public|protected|private)\s+)?'
+                          r'QThread(?:Pool)?\b')
+# A name written as a literal: "x", u"x"_s, QStringLiteral("x"), QLatin1String("x"),
+# QString::fromLatin1("x") and the like, a .arg() after it kept as written.
+LITERAL_NAME = re.compile(r'^\s*(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QByteArrayLiteral'
+                          r'|QString(?:::fromLatin1|::fromUtf8|::fromLocal8Bit)?)\s*\(\s*)?(?:u8|u|U|L)?'
+                          r'"([^"\\]+)"(?:_s|_L1)?\s*\)?(?:\s*\.\s*arg\s*\(.*\))?\s*$', re.S)
 NO_THREADS = {"tests", "bench", "fuzz", "cmake", "third_party", "node_modules", "scripts", "docs", "resources"}
 
 
-def thread_object(name, texts):
-    """Whether name is declared or made as a QThread or QThreadPool in one of texts."""
-    declared = re.compile(r'\bQThread(?:Pool)?\b[\s*&>]*(?:const\s+)?' + re.escape(name) + r'\b'
-                          r'|\b' + re.escape(name) + r'\s*=\s*(?:new\s+QThread(?:Pool)?|QThread::create)\b')
+def call_arguments(text, start):
+    """The arguments of the call whose "(" ends at start, split at its own
+    commas, or None when the call does not close."""
+    depth = 1
+    quote = None
+    arguments = []
+    begin = start
+    i = start
+    while i < len(text):
+        c = text[i]
+        if quote:
+            if c == "\\":
+                i += 1
+            elif c == quote:
+                quote = None
+        elif c in "\"'":
+            quote = c
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                arguments.append(text[begin:i].strip())
+                return arguments
+        elif c == "," and depth == 1:
+            arguments.append(text[begin:i].strip())
+            begin = i + 1
+        i += 1
+    return None
+
+
+def thread_object(name, texts, call=False):
+    """Whether name is declared or made as a QThread or QThreadPool in one of
+    texts (with call, a function declared to return one)."""
+    if call:
+        declared = re.compile(r'\bQThread(?:Pool)?\s*[&*]\s*(?:[\w:]+::)?' + re.escape(name) + r'\s*\(')
+    else:
+        declared = re.compile(r'\bQThread(?:Pool)?\b[\s*&>]*(?:const\s+)?' + re.escape(name) + r'\b'
+                              r'|\b' + re.escape(name) + r'\s*=\s*(?:new\s+QThread(?:Pool)?|QThread::create)\b')
     return any(declared.search(text) for text in texts)
 
 
-def given_thread_names(root):
-    """The thread names the production code gives: name -> the first file that gives it."""
+def given_thread_names(root, unreadable=None):
+    """The thread names the production code gives: name -> the first file
+    that gives it. A thread named by anything but a literal goes to
+    unreadable (the file and what it names the thread by)."""
     names = {}
     for path, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if not d.startswith(".") and d not in NO_THREADS
@@ -212,20 +259,37 @@ def given_thread_names(root):
             with open(os.path.join(path, name), encoding="utf-8", errors="replace") as f:
                 text = f.read()
             relative = os.path.relpath(os.path.join(path, name), root).replace(os.sep, "/")
-            found = [m.group(1) or m.group(2) for m in NAMED_THREAD.finditer(text)]
+            given = []  # what each naming call gives: its argument's text
+            for m in NAMED_THREAD.finditer(text):
+                arguments = call_arguments(text, m.end())
+                if not arguments:
+                    continue
+                if m.group("function") == "prctl":
+                    if arguments[0] != "PR_SET_NAME" or len(arguments) < 2:
+                        continue
+                    given.append(arguments[1])
+                else:
+                    given.append(arguments[-1])
             if "setObjectName" in text:
                 texts = [text]
                 header = os.path.join(path, os.path.splitext(name)[0] + ".h")
                 if header != os.path.join(path, name) and os.path.isfile(header):
                     with open(header, encoding="utf-8", errors="replace") as f:
                         texts.append(f.read())
+                thread_class = any(THREAD_CLASS.search(t) for t in texts)
                 for m in NAMED_OBJECT.finditer(text):
-                    receiver, current, given = m.group(1), m.group(2), m.group(3)
-                    if current or (receiver and thread_object(receiver, texts)) \
-                            or (receiver is None and THREAD_CLASS.search(text)):
-                        found.append(given)
-            for given in found:
-                names.setdefault(given, relative)
+                    receiver = m.group("receiver")
+                    if m.group("current") or (receiver and thread_object(receiver, texts, bool(m.group("call")))) \
+                            or (receiver is None and thread_class):
+                        arguments = call_arguments(text, m.end())
+                        if arguments:
+                            given.append(arguments[0])
+            for argument in given:
+                literal = LITERAL_NAME.match(argument)
+                if literal:
+                    names.setdefault(literal.group(1), relative)
+                elif unreadable is not None:
+                    unreadable.append((relative, " ".join(argument.split())))
     return names
 
 
@@ -248,7 +312,8 @@ def threads_table_names(doc):
 
 
 def thread_problems(root, doc):
-    given = given_thread_names(root)
+    unreadable = []
+    given = given_thread_names(root, unreadable)
     table = threads_table_names(doc)
     if table is None:
         return ['docs/architecture.md has no table under "## Threads" whose first column names the threads']
@@ -256,6 +321,8 @@ def thread_problems(root, doc):
                 % (name, where) for name, where in sorted(given.items()) if name not in table]
     problems += ['docs/architecture.md\'s threads table names the thread "%s", which no code gives: take it out' % name
                  for name in sorted(table - set(given))]
+    problems += ['%s names a thread by %s, which the check cannot read: give the name as a literal' % (where, what)
+                 for where, what in sorted(set(unreadable))]
     return problems
 
 
