@@ -51,7 +51,9 @@ What reading cannot see, the compiler's dependency files show: with
 translation unit really read is held to the same rules as an include of
 the unit's target (a header found through another include folder, a forced
 "-include", a macro defined in another header, a unity batch's files).
---deps-file FILE reads that output from a file instead.
+--deps-file FILE reads that output from a file instead; --ninja names the
+ninja that built it (CMake's CMAKE_MAKE_PROGRAM, which need not be on the
+PATH).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
 one line per target, "name|type|folder|sources|links[|generated]" with
@@ -597,6 +599,8 @@ def main():
     parser.add_argument("--deps", metavar="BUILD",
                         help="check the headers the build's units read (ninja -t deps) instead of the includes")
     parser.add_argument("--deps-file", metavar="FILE", help="with --deps: the output of ninja -t deps, read from FILE")
+    parser.add_argument("--ninja", default="ninja",
+                        help="with --deps: the ninja that built BUILD (CMAKE_MAKE_PROGRAM), when not the one on the PATH")
     args = parser.parse_args()
     folders = [f for f in args.folders.split("|") if f]
     nevers = []
@@ -614,7 +618,7 @@ def main():
             with open(args.deps_file, encoding="utf-8") as f:
                 text = f.read()
         else:
-            text = subprocess.run(["ninja", "-C", args.deps, "-t", "deps"], check=True, capture_output=True,
+            text = subprocess.run([args.ninja, "-C", args.deps, "-t", "deps"], check=True, capture_output=True,
                                   text=True).stdout
         faults += check_deps(args.root, args.deps, text, targets, folders, args.windows, kits, args.shell, features,
                              nevers, outside)
