@@ -2,6 +2,7 @@
 
 #include "api/apilistener.h"
 #include "api/apiquery.h"
+#include "api/callpacer.h"
 #include "api/replayxml.h"
 #include "api/statecache.h"
 #include "api/websocketguard.h"
@@ -122,6 +123,10 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     const OwnPageHandler api = [this](const QHttpServerRequest& request, bool thisProgram) {
         return handle(request, thisProgram);
     };
+    const HoldingPage holdsCalls = [this](const QHttpServerRequest& request, bool thisProgram,
+                                          QHttpServerResponder& responder) {
+        return answerInTurn(request, thisProgram, responder);
+    };
     const OwnPageHandler replay = [this](const QHttpServerRequest& request, bool) {
         return handleReplay(request, false);
     };
@@ -129,7 +134,7 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
         return handleReplay(request, true);
     };
     for (const char* path : {"/api", "/api/"})
-        routePage(QLatin1String(path), kApiArea, AreaRule::UseNoLoginList, api);
+        routePage(QLatin1String(path), kApiArea, AreaRule::UseNoLoginList, api, holdsCalls);
     for (const char* path : {"/ReplayAPI", "/ReplayAPI/"})
         routePage(QLatin1String(path), QString(), AreaRule::IgnoreNoLoginList, replay);
     for (const char* path : {"/ReplayEventsAPI", "/ReplayEventsAPI/"})
@@ -203,11 +208,12 @@ bool ApiServer::isOwn(const QTcpSocket* socket) const
     return listener_ && socket && listener_->isOwnConnection(socket);
 }
 
-void ApiServer::routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page)
+void ApiServer::routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page,
+                          HoldingPage holds)
 {
     addRoute(path, area, rule,
-             [this, area, rule, page = std::move(page)](const QHttpServerRequest& request,
-                                                        QHttpServerResponder&& responder) {
+             [this, area, rule, page = std::move(page), holds = std::move(holds)](const QHttpServerRequest& request,
+                                                                                 QHttpServerResponder&& responder) {
                  // A connection being dropped for its backlog of unsent
                  // answers gets nothing, cheaply.
                  if (!mayAnswer()) {
@@ -217,6 +223,9 @@ void ApiServer::routePage(const QString& path, const QString& area, AreaRule rul
                  const bool own = isOwn(responder.socket());
                  const Checked checked = check(accessRequestOf(request, own), clientOf(responder.socket(), request), area, rule);
                  const AccessVerdict verdict = checked.verdict;
+                 if (verdict == AccessVerdict::Allowed && checked.deferMs == 0 && holds
+                     && holds(request, own, responder))
+                     return;
                  gate_.answer(
                      request, std::move(responder),
                      [verdict, &request, page, own] {
@@ -330,6 +339,53 @@ bool ApiServer::untrustedPeer(const QHostAddress& address, bool thisProgram) con
     return access_.password.isEmpty() && (thisProgram || !plainAddress(address).isLoopback());
 }
 
+namespace {
+
+QHttpServerResponse resultAnswer(const FunctionResult& result)
+{
+    return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
+}
+
+} // namespace
+
+bool ApiServer::answerInTurn(const QHttpServerRequest& request, bool thisProgram, QHttpServerResponder& responder)
+{
+    if (!untrustedPeer(request.remoteAddress(), thisProgram))
+        return false;
+    bool hasFunction = false;
+    FunctionCall call = functionCallFromQuery(request.url().query(QUrl::FullyEncoded), &hasFunction);
+    if (!hasFunction)
+        return false;
+    call.peer = plainAddress(request.remoteAddress()).toString();
+    call.untrustedPeer = true;
+    CallPacer* pacer = engine_.area<CallPacer>();
+    const CallPacer::Turn turn = pacer ? pacer->reserve(call) : CallPacer::Turn{};
+    // A call refused its turn is dispatched now, and refused there.
+    if (turn.refused)
+        return false;
+    const bool readsAhead = call.function.trimmed().compare(QLatin1String("OpenPreset"), Qt::CaseInsensitive) == 0
+        && !engine_.presetFileToOpen(call.value, true).isEmpty();
+    if (turn.ticket == 0 && !readsAhead)
+        return false;
+    // The call as it runs: with what was read ahead once that is done.
+    auto held = std::make_shared<FunctionCall>(call);
+    const HttpGate::Ready ready = gate_.answerWhenReady(
+        request, std::move(responder),
+        [this, held, ticket = turn.ticket, pacer] {
+            return resultAnswer(ticket != 0 ? pacer->run(*held, ticket) : engine_.dispatch(*held));
+        });
+    // The wait runs from now, while the file is read; the answer waits for
+    // both.
+    Engine* engine = &engine_;
+    const qint64 due = engine->clock()->now() + turn.waitMs;
+    if (!readsAhead || !engine->readPresetAhead(call, [engine, held, ready, due](const FunctionCall& read) {
+            *held = read;
+            ready(std::max<qint64>(0, due - engine->clock()->now()));
+        }))
+        ready(turn.waitMs);
+    return true;
+}
+
 QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request, bool thisProgram)
 {
     const QUrl url = request.url();
@@ -338,8 +394,7 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request, bool th
     if (hasFunction) {
         call.peer = plainAddress(request.remoteAddress()).toString();
         call.untrustedPeer = untrustedPeer(request.remoteAddress(), thisProgram);
-        const FunctionResult result = engine_.dispatch(call);
-        return QHttpServerResponse(kPlainText, result.message.toUtf8(), result.ok ? Status::Ok : Status::InternalServerError);
+        return resultAnswer(engine_.dispatch(call));
     }
     // The readers of one moment share its document; the gate charges it to
     // them together (HttpGate::setSharedBodies).

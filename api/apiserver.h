@@ -25,8 +25,17 @@
 // together (tolv::SharedStateDocument, one for the engine's servers): a
 // crowd of them costs one build and holds one copy.
 //
+// An untrusted caller's function call of a heavy kind waits for its turn
+// (tolv::CallPacer: such calls run at most once every 12 s), and such a
+// caller's OpenPreset for its file to be read and checked off the GUI
+// thread (Engine::readPresetAhead); the connection's answer is held back
+// by the gate meanwhile (HttpGate::answerWhenReady); a call that comes
+// longer before its turn than the pacer lets one wait is refused with the
+// pacer's message (500).
+//
 // Threads: lives on the GUI thread with the engine; every member is called
-// there, and every request runs synchronously there, one after the other.
+// there, and every request runs synchronously there, one after the other,
+// but for the answers held back as above.
 
 #include "api/apiaccess.h"
 #include "api/httpgate.h"
@@ -126,7 +135,17 @@ private:
     // by the gate.
     // The page is told whether the request is the program's own.
     using OwnPageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&, bool thisProgram)>;
-    void routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page);
+    // A page's way to hold an allowed request's answer back: true when it
+    // took the responder to answer later itself.
+    using HoldingPage
+        = std::function<bool(const QHttpServerRequest&, bool thisProgram, QHttpServerResponder& responder)>;
+    void routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page,
+                   HoldingPage holds = {});
+    // "/api"'s hold: an untrusted caller's call of a heavy kind waits for
+    // its turn (tolv::CallPacer), and its OpenPreset for the file to be read
+    // and checked off the GUI thread (Engine::readPresetAhead), before it
+    // runs; false for every other request, which is answered at once.
+    bool answerInTurn(const QHttpServerRequest& request, bool thisProgram, QHttpServerResponder& responder);
     // Whether the connection under the responder (or the socket's) is one
     // the program made to itself.
     bool isOwn(const QTcpSocket* socket) const;

@@ -415,13 +415,48 @@ void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& 
     Reply reply;
     reply.request = &request;
     reply.produce = std::move(produce);
-    reply.due = now() + std::max<qint64>(0, deferMs);
+    reply.serial = ++lastSerial_;
+    const bool waitsForOwner = deferMs == LLONG_MAX;
+    reply.due = waitsForOwner ? LLONG_MAX : now() + std::max<qint64>(0, deferMs);
     c->reply = std::move(reply);
-    c->deadline = std::max(c->deadline, c->reply->due + kIdleTimeoutMs);
+    c->deadline = std::max(c->deadline, (waitsForOwner ? now() + kMostReadyWaitMs : c->reply->due) + kIdleTimeoutMs);
+    if (waitsForOwner)
+        return;
     if (deferMs > 0)
         scheduleDue();
     else
         pump(*c);
+}
+
+HttpGate::Ready HttpGate::answerWhenReady(const QHttpServerRequest& request, QHttpServerResponder&& responder,
+                                          Producer produce)
+{
+    Connection* c = find(responder.socket());
+    if (!c || !c->socket) {
+        // Not a connection the gate watches: written once it is made.
+        auto waiting = std::make_shared<QHttpServerResponder>(std::move(responder));
+        return [waiting, produce = std::move(produce)](qint64) mutable {
+            if (produce)
+                std::exchange(produce, Producer())().write(std::move(*waiting));
+        };
+    }
+    const QPointer<QTcpSocket> socket = c->socket;
+    answer(request, std::move(responder), std::move(produce), LLONG_MAX);
+    c = socket ? find(socket) : nullptr;
+    if (!c || !c->reply || c->reply->due != LLONG_MAX)
+        return [](qint64) {};
+    const quint64 serial = c->reply->serial;
+    return [gate = QPointer<HttpGate>(this), socket, serial](qint64 deferMs) {
+        Connection* waiting = gate && socket ? gate->find(socket) : nullptr;
+        if (!waiting || !waiting->reply || waiting->reply->serial != serial || waiting->reply->due != LLONG_MAX)
+            return;
+        waiting->reply->due = gate->now() + std::max<qint64>(0, deferMs);
+        waiting->deadline = std::max(waiting->deadline, waiting->reply->due + kIdleTimeoutMs);
+        if (deferMs > 0)
+            gate->scheduleDue();
+        else
+            gate->pump(*waiting);
+    };
 }
 
 void HttpGate::pump(Connection& c)

@@ -157,6 +157,17 @@ public:
     void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce,
                 qint64 deferMs = 0);
     void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, QHttpServerResponse&& response);
+    // An answer that waits for its owner (a call held back for its turn, or
+    // for work done off the GUI thread) rather than for a time: it is made
+    // and written deferMs after the returned function is called with
+    // deferMs, and the connection's further requests wait meanwhile, as
+    // for a deferred answer; after kMostReadyWaitMs of waiting the
+    // connection is dropped. The function does nothing once the connection
+    // or the gate is gone. On a connection the gate does not watch, the
+    // answer is written when it is made.
+    using Ready = std::function<void(qint64 deferMs)>;
+    Ready answerWhenReady(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce);
+    static constexpr qint64 kMostReadyWaitMs = 60000;
 
     // For route handlers: false when the connection whose requests are being
     // answered has more than the write limit waiting to be sent; it is
@@ -186,6 +197,7 @@ private:
         const QHttpServerRequest* request = nullptr;
         Producer produce; // set while the answer waits to be made
         qint64 due = 0; // clock time from which it may be made and written
+        quint64 serial = 0; // which answer of the gate it is
         QByteArray head;
         QByteArray body;
         qint64 sent = 0; // body bytes handed to the socket
@@ -274,6 +286,7 @@ private:
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     // The connection whose read the HTTP server is working through.
     QPointer<QTcpSocket> current_;
+    quint64 lastSerial_ = 0;
 };
 
 } // namespace tolv

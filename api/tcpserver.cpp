@@ -2,6 +2,7 @@
 
 #include "api/apilistener.h"
 #include "api/apiquery.h"
+#include "api/callpacer.h"
 #include "api/httpreply.h"
 #include "api/statexml.h"
 #include "api/tcpreplay.h"
@@ -10,6 +11,7 @@
 #include "platform/descriptors.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
@@ -232,6 +234,38 @@ Reply Session::respond(const QByteArray& line, bool* quit)
     return *std::move(reply);
 }
 
+FunctionCall Session::callOf(const QString& arguments) const
+{
+    const qsizetype split = arguments.indexOf(u' ');
+    const QString name = split < 0 ? arguments : arguments.left(split);
+    const QString query = split < 0 ? QString() : arguments.mid(split + 1);
+    FunctionCall call = functionCallFromQuery(query);
+    call.function = name;
+    call.origin = Origin::External;
+    call.untrustedPeer = untrustedPeer_;
+    call.peer = peer_;
+    return call;
+}
+
+std::optional<FunctionCall> Session::functionCallOf(const QByteArray& line) const
+{
+    // A FUNCTION line is neither HTTP nor blank.
+    if (sawHttp_ || !line.startsWith("FUNCTION ") || looksLikeHttp(line, commandSeen_))
+        return std::nullopt;
+    return callOf(QString::fromUtf8(line).mid(9));
+}
+
+void Session::tookFunction()
+{
+    commandSeen_ = true;
+    burst_.reset();
+}
+
+QByteArray Session::functionReply(const FunctionResult& result)
+{
+    return replyLine(result.ok ? QStringLiteral("FUNCTION OK Completed") : QLatin1String("FUNCTION ER ") + result.message);
+}
+
 void Session::endBurst()
 {
     burst_.reset();
@@ -288,19 +322,8 @@ std::optional<Reply> Session::answer(const QString& word, const QString& argumen
     }
     if (word == QLatin1String("TALLY"))
         return replyLine(QLatin1String("TALLY OK ") + tallyString(engine_));
-    if (word == QLatin1String("FUNCTION")) {
-        const qsizetype split = arguments.indexOf(u' ');
-        const QString name = split < 0 ? arguments : arguments.left(split);
-        const QString query = split < 0 ? QString() : arguments.mid(split + 1);
-        FunctionCall call = functionCallFromQuery(query);
-        call.function = name;
-        call.origin = Origin::External;
-        call.untrustedPeer = untrustedPeer_;
-        call.peer = peer_;
-        const FunctionResult result = engine_.dispatch(call);
-        return replyLine(result.ok ? QStringLiteral("FUNCTION OK Completed")
-                                   : QLatin1String("FUNCTION ER ") + result.message);
-    }
+    if (word == QLatin1String("FUNCTION"))
+        return functionReply(engine_.dispatch(callOf(arguments)));
     if (word == QLatin1String("ACTS"))
         return replyLine(actsQuery(engine_, arguments));
     if (word == QLatin1String("SUBSCRIBE") || word == QLatin1String("UNSUBSCRIBE"))
@@ -337,6 +360,7 @@ TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<Repl
     , budget_(budget ? std::move(budget) : ReplyBudget::shared())
     , inputBudget_(inputBudget ? std::move(inputBudget) : sharedInputBudget())
     , stateDocument_(SharedStateDocument::of(engine))
+    , pacer_(engine.area<CallPacer>())
 {
     connect(&engine_, &Engine::stateChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
@@ -424,8 +448,12 @@ void TcpApiServer::stop()
         connection->socket->deleteLater();
         budget_->charge(connection->peer, -connection->charge);
         inputBudget_->charge(connection->peer, -connection->inputCharge);
+        if (connection->held && pacer_)
+            pacer_->release(connection->held->ticket);
     }
     connections_.clear();
+    turnQueues_.clear();
+    turnHolders_.clear();
     watch_->stop();
     activatorSubscribers_ = 0;
     tallySubscribers_ = 0;
@@ -545,7 +573,45 @@ void TcpApiServer::onReadyRead(QTcpSocket* socket)
     // A batch still waits for its pass: it takes the new bytes in turn.
     if (!connection || connection->passQueued)
         return;
-    serve(socket);
+    resume(socket);
+}
+
+void TcpApiServer::resume(QTcpSocket* socket)
+{
+    Connection* connection = find(socket);
+    if (!connection || connection->passQueued)
+        return;
+    if (!connection->session->untrustedPeer()) {
+        serve(socket);
+        return;
+    }
+    // While no other turn waits and this pass of the event loop has lines
+    // left, it takes its turn now.
+    const qint64 now = engine_.clock()->now();
+    if (turnHolders_.empty() && !turnsScheduled_) {
+        // The first of this pass: its batch starts here.
+        passLines_ = 0;
+        passEnds_ = now + kPassMs;
+    }
+    if (!turnHolders_.empty() || passLines_ >= kLinesPerPass || now >= passEnds_) {
+        queueTurn(socket);
+        return;
+    }
+    int answered = 0;
+    const bool more = serveLines(socket, std::min(kLinesPerTurn, kLinesPerPass - passLines_), passEnds_, &answered);
+    passLines_ += answered;
+    if (more)
+        queueTurn(socket);
+    else
+        scheduleTurns();
+}
+
+void TcpApiServer::scheduleTurns()
+{
+    if (turnsScheduled_)
+        return;
+    turnsScheduled_ = true;
+    QTimer::singleShot(0, this, &TcpApiServer::runTurns);
 }
 
 void TcpApiServer::serve(QTcpSocket* socket)
@@ -553,6 +619,159 @@ void TcpApiServer::serve(QTcpSocket* socket)
     Connection* connection = find(socket);
     if (!connection)
         return;
+    if (connection->session->untrustedPeer()) {
+        connection->passQueued = false;
+        queueTurn(socket);
+        return;
+    }
+    connection->passQueued = false;
+    if (!serveLines(socket, kLinesPerPass, engine_.clock()->now() + kPassMs, nullptr))
+        return;
+    // More may wait: the next batch after the event loop has run.
+    if (Connection* more = find(socket)) {
+        more->passQueued = true;
+        QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
+    }
+}
+
+void TcpApiServer::queueTurn(QTcpSocket* socket)
+{
+    Connection* connection = find(socket);
+    if (!connection || connection->passQueued)
+        return;
+    connection->passQueued = true;
+    const QHostAddress holder = ReplyBudget::holderOf(connection->peer);
+    std::deque<QTcpSocket*>& queue = turnQueues_[holder];
+    if (queue.empty())
+        turnHolders_.push_back(holder);
+    queue.push_back(socket);
+    scheduleTurns();
+}
+
+void TcpApiServer::forgetTurn(QTcpSocket* socket, const Connection& connection)
+{
+    if (!connection.passQueued || !connection.session->untrustedPeer())
+        return;
+    const QHostAddress holder = ReplyBudget::holderOf(connection.peer);
+    const auto queue = turnQueues_.find(holder);
+    if (queue == turnQueues_.end())
+        return;
+    queue->erase(std::remove(queue->begin(), queue->end(), socket), queue->end());
+    if (queue->empty()) {
+        turnQueues_.erase(queue);
+        turnHolders_.erase(std::remove(turnHolders_.begin(), turnHolders_.end(), holder), turnHolders_.end());
+    }
+}
+
+void TcpApiServer::runTurns()
+{
+    // A new pass of the event loop: its batch starts here.
+    turnsScheduled_ = false;
+    passEnds_ = engine_.clock()->now() + kPassMs;
+    passLines_ = 0;
+    while (!turnHolders_.empty() && passLines_ < kLinesPerPass && engine_.clock()->now() < passEnds_) {
+        // The holder goes to the back of the turns while it has more
+        // connections waiting; the connection served goes to the back of its
+        // holder's queue when its lines are not through.
+        const QHostAddress holder = turnHolders_.front();
+        turnHolders_.pop_front();
+        const auto queue = turnQueues_.find(holder);
+        if (queue == turnQueues_.end() || queue->empty())
+            continue;
+        QTcpSocket* socket = queue->front();
+        queue->pop_front();
+        if (queue->empty())
+            turnQueues_.erase(queue);
+        else
+            turnHolders_.push_back(holder);
+        Connection* connection = find(socket);
+        if (!connection)
+            continue;
+        connection->passQueued = false;
+        int answered = 0;
+        const bool more
+            = serveLines(socket, std::min(kLinesPerTurn, kLinesPerPass - passLines_), passEnds_, &answered);
+        passLines_ += answered;
+        if (more)
+            queueTurn(socket);
+    }
+    // The others after the event loop has run.
+    if (!turnHolders_.empty())
+        scheduleTurns();
+}
+
+bool TcpApiServer::holdForTurn(Connection& connection, const FunctionCall& call)
+{
+    const CallPacer::Turn turn = pacer_ ? pacer_->reserve(call) : CallPacer::Turn{};
+    // A call refused its turn runs now, and is refused there.
+    if (turn.refused)
+        return false;
+    const bool readsAhead = call.function.trimmed().compare(QLatin1String("OpenPreset"), Qt::CaseInsensitive) == 0
+        && !engine_.presetFileToOpen(call.value, true).isEmpty();
+    if (turn.ticket == 0 && !readsAhead)
+        return false;
+    connection.session->tookFunction();
+    connection.held = Connection::Held{call, turn.ticket, engine_.clock()->now() + turn.waitMs, !readsAhead};
+    // What waits of a begun line waits for us now, not for the client.
+    connection.lineBegun = -1;
+    QTcpSocket* socket = connection.socket;
+    if (readsAhead) {
+        engine_.readPresetAhead(call, [server = QPointer<TcpApiServer>(this), socket](const FunctionCall& read) {
+            Connection* waiting = server ? server->find(socket) : nullptr;
+            if (!waiting || !waiting->held)
+                return;
+            waiting->held->call = read;
+            waiting->held->ready = true;
+            server->runHeldCalls();
+        });
+    }
+    if (!watch_->isActive())
+        watch_->start();
+    return true;
+}
+
+bool TcpApiServer::runHeldCalls()
+{
+    const qint64 now = engine_.clock()->now();
+    QList<QTcpSocket*> due;
+    bool waiting = false;
+    for (const auto& [socket, connection] : connections_) {
+        if (!connection->held)
+            continue;
+        if (connection->held->ready && connection->held->due <= now)
+            due.append(connection->socket);
+        else
+            waiting = true;
+    }
+    for (QTcpSocket* socket : std::as_const(due)) {
+        Connection* connection = find(socket);
+        if (!connection || !connection->held)
+            continue;
+        const Connection::Held held = *std::exchange(connection->held, std::nullopt);
+        const bool activators = connection->session->activatorsSubscribed();
+        const bool tally = connection->session->tallySubscribed();
+        const FunctionResult result = held.ticket != 0 && pacer_ ? pacer_->run(held.call, held.ticket)
+                                                                 : engine_.dispatch(held.call);
+        connection = find(socket);
+        if (!connection)
+            continue;
+        activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
+        tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
+        answer(*connection, tcp::Reply(tcp::Session::functionReply(result)));
+        flushEvents();
+        if (find(socket))
+            resume(socket);
+    }
+    if (waiting && !watch_->isActive())
+        watch_->start();
+    return waiting;
+}
+
+bool TcpApiServer::serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds, int* answeredLines)
+{
+    Connection* connection = find(socket);
+    if (!connection || connection->held)
+        return false;
     // The state document the lines read so far shared goes once they are
     // answered (or wait); a pass that ran out of time leaves it to the next.
     bool linesWait = false;
@@ -561,15 +780,17 @@ void TcpApiServer::serve(QTcpSocket* socket)
         if (served)
             served->session->endBurst();
     });
-    connection->passQueued = false;
     int answered = 0;
-    const qint64 passEnds = engine_.clock()->now() + kPassMs;
+    const auto count = qScopeGuard([&answered, answeredLines] {
+        if (answeredLines)
+            *answeredLines = answered;
+    });
     bool passUsedUp = false;
     QByteArray line;
     while (!passUsedUp) {
         if (!mayAnswer(*connection)) {
             pause(*connection);
-            return;
+            return false;
         }
         if (!connection->session->nextLine(&line)) {
             // The lines read are used up: read on, or wait for more.
@@ -580,13 +801,20 @@ void TcpApiServer::serve(QTcpSocket* socket)
             continue;
         }
         ++answered;
+        if (connection->session->untrustedPeer()) {
+            const std::optional<FunctionCall> call = connection->session->functionCallOf(line);
+            if (call && holdForTurn(*connection, *call)) {
+                rechargeInput(*connection);
+                return false;
+            }
+        }
         bool quit = false;
         const bool activators = connection->session->activatorsSubscribed();
         const bool tally = connection->session->tallySubscribed();
         const tcp::Reply reply = connection->session->respond(line, &quit);
         if (connection->session->sawHttp()) {
             refuseHttp(socket);
-            return;
+            return false;
         }
         activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
         tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
@@ -595,23 +823,20 @@ void TcpApiServer::serve(QTcpSocket* socket)
         flushEvents();
         connection = find(socket);
         if (!connection)
-            return;
+            return false;
         if (quit) {
             // The rest of this read, and anything after it, is not answered.
             disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
             socket->flush();
             socket->disconnectFromHost();
-            return;
+            return false;
         }
-        passUsedUp = answered == kLinesPerPass || engine_.clock()->now() >= passEnds;
+        passUsedUp = answered >= maxLines || engine_.clock()->now() >= passEnds;
     }
     rechargeInput(*connection);
     if (passUsedUp) {
-        // More may wait: the next batch after the event loop has run.
         linesWait = true;
-        connection->passQueued = true;
-        QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
-        return;
+        return true;
     }
     if (connection->session->bufferedBytes() == 0)
         connection->lineBegun = -1;
@@ -624,6 +849,7 @@ void TcpApiServer::serve(QTcpSocket* socket)
                                              .arg(socket->peerAddress().toString(), QString::number(kMaxLineBytes));
         abortConnection(socket);
     }
+    return false;
 }
 
 void TcpApiServer::refuseHttp(QTcpSocket* socket)
@@ -660,8 +886,10 @@ void TcpApiServer::expireConnections()
     QList<QTcpSocket*> late;
     QList<QTcpSocket*> stalled;
     for (const auto& [socket, connection] : connections_) {
-        // A paused connection's lines wait for its answers, not for the client.
-        if (!connection->paused && connection->lineBegun >= 0 && now - connection->lineBegun >= kLineTimeoutMs)
+        // A paused connection's lines wait for its answers, and a held
+        // one's for its turn, not for the client.
+        if (!connection->paused && !connection->held && connection->lineBegun >= 0
+            && now - connection->lineBegun >= kLineTimeoutMs)
             late.append(connection->socket);
         noteUnsent(*connection);
         if (connection->waitingSince >= 0 && now - connection->waitingSince >= kStallTimeoutMs)
@@ -701,6 +929,9 @@ void TcpApiServer::drop(QTcpSocket* socket)
     const auto it = connections_.find(socket);
     if (it == connections_.end())
         return;
+    forgetTurn(socket, *it->second);
+    if (it->second->held && pacer_)
+        pacer_->release(it->second->held->ticket);
     activatorSubscribers_ -= it->second->session->activatorsSubscribed() ? 1 : 0;
     tallySubscribers_ -= it->second->session->tallySubscribed() ? 1 : 0;
     budget_->charge(it->second->peer, -it->second->charge);
@@ -728,9 +959,20 @@ qint64 TcpApiServer::unsentBytes(const Connection& connection) const
     return connection.socket->bytesToWrite() + connection.afterDocument.size() + std::max<qint64>(0, system);
 }
 
+qint64 TcpApiServer::documentToCome(const Connection& connection, qint64 unsent) const
+{
+    if (connection.document.isNull())
+        return 0;
+    // The socket keeps about a piece of it, the system what its send buffer
+    // takes (the system doubles what it is given).
+    const qint64 most = kDocumentPiece + 2 * ApiListener::kSendBufferBytes;
+    return std::clamp<qint64>(most - unsent, 0, connection.document.size() - connection.documentSent);
+}
+
 void TcpApiServer::recharge(Connection& connection)
 {
-    const qint64 held = unsentBytes(connection);
+    const qint64 unsent = unsentBytes(connection);
+    const qint64 held = unsent + documentToCome(connection, unsent);
     budget_->charge(connection.peer, held - connection.charge);
     connection.charge = held;
     // What the system holds drains without a signal: it is looked at.
@@ -794,7 +1036,8 @@ void TcpApiServer::pause(Connection& connection)
 void TcpApiServer::watchAnswers()
 {
     QList<QTcpSocket*> paused;
-    bool watching = false;
+    // The lines held back for their turn whose time came run first.
+    bool watching = runHeldCalls();
     if (!watchClock_.isValid())
         watchClock_.start();
     const qint64 now = watchClock_.elapsed();
@@ -843,8 +1086,7 @@ void TcpApiServer::watchAnswers()
             continue;
         connection->paused = false;
         connection->waitsForInputRoom = false;
-        if (!connection->passQueued)
-            serve(socket);
+        resume(socket);
     }
 }
 
@@ -862,8 +1104,11 @@ void TcpApiServer::onWritten(QTcpSocket* socket)
     noteUnsent(*connection);
     if (connection->paused && mayAnswer(*connection)) {
         connection->paused = false;
-        // Not from here: a write of the connection's own pass may have got here.
-        if (!connection->passQueued) {
+        // Not from here: a write of the connection's own pass may have got
+        // here. An untrusted connection's lines go on in their turn.
+        if (connection->session->untrustedPeer()) {
+            queueTurn(socket);
+        } else if (!connection->passQueued) {
             connection->passQueued = true;
             QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
         }
@@ -896,6 +1141,8 @@ void TcpApiServer::answer(Connection& connection, const tcp::Reply& reply)
     connection.documentSent = 0;
     connection.documentHold = budget_->holdShared(connection.peer, reply.document);
     pumpDocument(connection);
+    // Charged with what it will still copy, written now or not.
+    recharge(connection);
 }
 
 void TcpApiServer::pumpDocument(Connection& connection)

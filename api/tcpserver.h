@@ -39,7 +39,17 @@
 // A connection's lines are answered in batches of at most kLinesPerPass
 // lines or kPassMs of work, one batch per pass of the event loop, so that a
 // client that sends many lines at once does not hold up other clients, the
-// HTTP API or the frame clock. The XML and XMLTEXT lines a client sent
+// HTTP API or the frame clock. The untrusted clients' lines (clients off
+// this computer while the API has no password, and the program's own
+// connections) share one such batch a pass, taken in turns of at most
+// kLinesPerTurn lines: each client holder (an address, an IPv6 /64) in turn,
+// and within a holder each of its connections in turn, so that however many
+// connections pipeline lines, one pass of the event loop holds their work
+// for one batch at most, and the HTTP API, the frame clock and every other
+// client come between. An untrusted client's FUNCTION line that waits for
+// its turn (tolv::CallPacer) or for its preset to be read off the GUI
+// thread (Engine::readPresetAhead) holds the connection's next lines back
+// until it ran. The XML and XMLTEXT lines a client sent
 // together share one state document, built for the first of them, until a
 // line of another command comes (a function may change the state) or the
 // engine's revisions move: a burst of them, answered over several passes,
@@ -81,6 +91,7 @@
 #include "api/statecache.h"
 #include "api/tallyevents.h"
 #include "api/xpath.h"
+#include "engine/model/functioncall.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
@@ -90,6 +101,7 @@
 #include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,9 +113,8 @@ class QTimer;
 namespace tolv {
 
 class ApiListener;
+class CallPacer;
 class Engine;
-struct FunctionCall;
-struct FunctionResult;
 
 namespace tcp {
 
@@ -162,6 +173,14 @@ public:
     // before it.
     Reply respond(const QByteArray& line, bool* quit = nullptr);
     bool sawHttp() const { return sawHttp_; }
+    // The call of a FUNCTION line, as respond would dispatch it; none for
+    // any other line. The line is not answered: a server that takes the
+    // call to run it later (held back for its turn) tells the session with
+    // tookFunction and answers it with functionReply.
+    std::optional<FunctionCall> functionCallOf(const QByteArray& line) const;
+    void tookFunction();
+    static QByteArray functionReply(const FunctionResult& result);
+    bool untrustedPeer() const { return untrustedPeer_; }
     // The lines handled since the last call were one burst (the lines a
     // client sent together): the state document their XML and XMLTEXT
     // lines shared (built once, read once for the queries, while the
@@ -188,6 +207,7 @@ private:
     // is no command.
     std::optional<Reply> answer(const QString& word, const QString& arguments, bool* quit);
     QByteArray subscription(const QString& word, const QString& arguments);
+    FunctionCall callOf(const QString& arguments) const;
     // The state document of this burst, and its queries' reading of it.
     Burst& burst();
     const QByteArray& stateBytes();
@@ -243,6 +263,18 @@ public:
         // waits after a look that found nothing moved.
         qint64 nextLook = 0;
         qint64 lookInterval = kWatchIntervalMs;
+        // A FUNCTION line of an untrusted client held back for its turn
+        // (tolv::CallPacer) or for its preset to be read off the GUI thread:
+        // its call, its turn, when it may run (engine clock) and whether
+        // what it waits for off the GUI thread is done. The connection's
+        // next lines wait behind it.
+        struct Held {
+            FunctionCall call;
+            quint64 ticket = 0;
+            qint64 due = 0;
+            bool ready = false;
+        };
+        std::optional<Held> held;
     };
 
     // The longest line a client may send without a line feed (256 KiB: a
@@ -278,6 +310,8 @@ public:
     // the line that used it up.
     static constexpr int kLinesPerPass = 256;
     static constexpr qint64 kPassMs = 10;
+    // Lines of one untrusted connection answered in one turn (see above).
+    static constexpr int kLinesPerTurn = 32;
     // Bytes taken from a connection's socket at a time, and what its socket
     // keeps before the system holds the rest.
     static constexpr qint64 kReadBytes = 8 * 1024;
@@ -331,8 +365,30 @@ public:
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
-    // Answers one batch of the connection's lines.
+    // Answers one batch of the connection's lines: a trusted connection's
+    // in a pass of its own, then the next batch in the next pass; an
+    // untrusted one's in its turn.
     void serve(QTcpSocket* socket);
+    // Goes on with a connection's lines: at once for a trusted client, in
+    // its turn for an untrusted one.
+    void resume(QTcpSocket* socket);
+    // Answers at most maxLines of the connection's lines, until passEnds
+    // (engine clock); answers whether lines may still wait (the batch ran
+    // out before they did).
+    bool serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds, int* answered);
+    // The untrusted connections' turns: one queue per client holder
+    // (ReplyBudget::holderOf), the holders in turn.
+    void queueTurn(QTcpSocket* socket);
+    void scheduleTurns();
+    void forgetTurn(QTcpSocket* socket, const Connection& connection);
+    void runTurns();
+    // Holds the connection's FUNCTION line back when its call waits for its
+    // turn or for its preset to be read (Connection::held); false when it
+    // runs now.
+    bool holdForTurn(Connection& connection, const FunctionCall& call);
+    // Runs the held lines whose time came, and goes on with their
+    // connections; answers whether some still wait.
+    bool runHeldCalls();
     void onFunctionExecuted(const FunctionCall& call, const FunctionResult& result);
     Connection* find(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
@@ -366,8 +422,15 @@ private:
     // The client took some of the connection's answers.
     void onWritten(QTcpSocket* socket);
     // Brings the connection's charge to its unsent answers (in its socket and
-    // in the system).
+    // in the system) and what the document being written will still put
+    // there (documentToCome).
     void recharge(Connection& connection);
+    // What the rest of the document being written will copy into the
+    // socket and the system beyond the unsent bytes they hold now, at most:
+    // charged when it is answered, so that the answers of many connections
+    // made in one pass, before any of them is written, are charged with
+    // what they will hold.
+    qint64 documentToCome(const Connection& connection, qint64 unsent) const;
     // Looks at the connection's unsent bytes: whether they wait untaken.
     void noteUnsent(Connection& connection);
     qint64 unsentBytes(const Connection& connection) const;
@@ -405,6 +468,18 @@ private:
     PeerAddressSource peerAddressSource_;
     // When a connection of each address was last logged for sending HTTP.
     QHash<QHostAddress, qint64> httpLogged_;
+    // The engine's pacing of untrusted callers' heavy calls; null without it.
+    CallPacer* pacer_ = nullptr;
+    // The untrusted connections whose lines wait for their turn, by client
+    // holder, and the holders in the order of their turns (a holder is
+    // there while its queue holds a connection).
+    QHash<QHostAddress, std::deque<QTcpSocket*>> turnQueues_;
+    std::deque<QHostAddress> turnHolders_;
+    bool turnsScheduled_ = false;
+    // The untrusted lines answered in this pass of the event loop, and when
+    // its time ends (engine clock): a pass begins with runTurns.
+    int passLines_ = 0;
+    qint64 passEnds_ = 0;
 };
 
 } // namespace tolv

@@ -2,6 +2,7 @@
 
 #include "ai/aicameraarea.h"
 #include "api/callertexts.h"
+#include "api/callpacer.h"
 #include "audio/audioarea.h"
 #include "call/area/callsarea.h"
 #include "comments/commentsarea.h"
@@ -38,8 +39,12 @@ QList<AreaFactory> standardAreas()
     // calls, input kinds, ticks, scene steps and preset elements in
     // (engine/area.h); where the place matters, a line says why.
     return {
-        // First: it refuses the texts of callers on the network past their
-        // share before any area takes the call.
+        // First: it refuses the heavy calls of callers on the network that
+        // come before their turn, and measures what each of their calls
+        // costs the GUI thread, before any other area takes the call.
+        factory<CallPacer>(),
+        // Then: it refuses the texts of callers on the network past their
+        // share before any other area takes the call.
         factory<CallerTextBudget>(),
         factory<audio::AudioArea>(),
         factory<titles::TitlesArea>(),

@@ -2,6 +2,8 @@
 
 #include "engine/area.h"
 #include "engine/areacontext.h"
+#include "engine/preset/presetfiles.h"
+#include "platform/lowpriority.h"
 
 #include <QDebug>
 

@@ -35,8 +35,12 @@ namespace tolv {
 class Area;
 class AreaContext;
 struct PresetData;
+namespace platform {
+class LowPriorityPool;
+}
 namespace preset {
 struct MissingFile;
+struct PresetRead;
 class Section;
 }
 
@@ -309,8 +313,25 @@ public:
     // Opens a preset file; the production is untouched when it fails.
     // untrustedPeer: a preset that is missing, unreadable or not a preset
     // answers one message, so that the answer tells nothing of the files
-    // of this computer.
-    FunctionResult openPreset(const QString& file, Origin origin, bool untrustedPeer = false);
+    // of this computer. With readAhead (readPresetAhead) of the same file
+    // the file is not read again: what was read then is opened.
+    FunctionResult openPreset(const QString& file, Origin origin, bool untrustedPeer = false,
+                              const preset::PresetRead* readAhead = nullptr);
+    // Reads and checks the file an OpenPreset call names (its XML, its
+    // values, the preset value built from them, its missing media) off the
+    // GUI thread, on a pool of one low-priority thread, and then, back on
+    // the GUI thread, calls done with the call carrying what was read
+    // (FunctionCall::readAhead), whose dispatch opens it without reading it
+    // again. False, and done is never called, when the call is no OpenPreset
+    // that would read a file (OpenPreset answers it without reading): it is
+    // dispatched as it is. The roads that can hold a caller's answer back
+    // (the HTTP and TCP APIs) read an untrusted caller's presets so; a read
+    // that has not started when the engine goes is dropped.
+    bool readPresetAhead(const FunctionCall& call, std::function<void(const FunctionCall&)> done);
+    // The file OpenPreset of file reads: empty when it answers without
+    // reading (no name, a name that names no file, a caller on the network
+    // naming a file outside the documents folder).
+    QString presetFileToOpen(const QString& file, bool untrustedPeer) const;
     // Replaces the production by two Blank placeholder inputs.
     void newProduction();
     // The preset bytes of the production without the fields that playing
@@ -473,6 +494,9 @@ private:
     std::unique_ptr<AreaContext> context_;
     std::vector<std::unique_ptr<Area>> areas_;
     QList<Area*> areaList_;  // the same areas, for iteration
+    // The presets read ahead (readPresetAhead), made at the first; last, so
+    // that it goes first: a read under way reads the areas' sections.
+    std::unique_ptr<platform::LowPriorityPool> presetReads_;
 };
 
 } // namespace tolv

@@ -12,7 +12,9 @@ namespace tolv {
 void Engine::registerPresetFunctions()
 {
     reg(QStringLiteral("OpenPreset"),
-        [this](const FunctionCall& call) { return openPreset(call.value, call.origin, call.untrustedPeer); });
+        [this](const FunctionCall& call) {
+        return openPreset(call.value, call.origin, call.untrustedPeer, call.readAhead.get());
+    });
     reg(QStringLiteral("SavePreset"), [this](const FunctionCall& call) {
         // A caller on the network without the password names a file, never
         // a path: it goes to the documents folder.

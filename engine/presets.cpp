@@ -10,10 +10,13 @@
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
 #include "platform/files.h"
+#include "platform/lowpriority.h"
 #include "platform/net/outsidefetch.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace tolv {
 
@@ -223,7 +226,46 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
     emit presetChanged();
 }
 
-FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untrustedPeer)
+QString Engine::presetFileToOpen(const QString& file, bool untrustedPeer) const
+{
+    if (file.trimmed().isEmpty())
+        return QString();
+    // A relative name lies in the documents folder.
+    const QString path = platform::files::userFilePath(file, platform::files::documentsFolder());
+    // A caller on the network without the password opens only what its own
+    // SavePreset writes: a file right in the documents folder.
+    if (path.isEmpty() || (untrustedPeer && !liesInFolder(path, platform::files::documentsFolder())))
+        return QString();
+    return path;
+}
+
+bool Engine::readPresetAhead(const FunctionCall& call, std::function<void(const FunctionCall&)> done)
+{
+    if (call.function.trimmed().compare(QLatin1String("OpenPreset"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString path = presetFileToOpen(call.value, call.untrustedPeer);
+    if (path.isEmpty())
+        return false;
+    if (!presetReads_)
+        presetReads_ = std::make_unique<platform::LowPriorityPool>(1);
+    // The sections keep no state (engine/preset/presetsection.h); the pool
+    // goes before the areas that own them.
+    presetReads_->start([this, call = FunctionCall(call), path, sections = presetSections(), done = std::move(done)]() mutable {
+        auto read = std::make_shared<preset::PresetRead>();
+        read->path = path;
+        read->ok = preset::readFile(path, &read->data, &read->error, sections);
+        if (read->ok)
+            read->missing = preset::missingFiles(read->data);
+        call.readAhead = std::move(read);
+        // Dropped with the engine, should it go first.
+        QMetaObject::invokeMethod(
+            this, [call = std::move(call), done = std::move(done)] { done(call); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untrustedPeer,
+                                  const preset::PresetRead* readAhead)
 {
     if (file.trimmed().isEmpty())
         return FunctionResult::failure(QStringLiteral("Value (preset file) is required."));
@@ -239,12 +281,20 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     // path is answered as a file that is not there, so that the answer
     // tells nothing of the files of this computer.
     const QString notOpened = QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed());
-    if (untrustedPeer && !liesInFolder(path, platform::files::documentsFolder()))
+    if (untrustedPeer && presetFileToOpen(file, untrustedPeer).isEmpty())
         return FunctionResult::failure(notOpened);
     PresetData data;
     QString error;
-    if (!preset::readFile(path, &data, &error, presetSections()))
+    std::optional<QList<preset::MissingFile>> missingRead;
+    if (readAhead && readAhead->path == path) {
+        // Read and checked already, off the GUI thread.
+        if (!readAhead->ok)
+            return FunctionResult::failure(untrustedPeer ? notOpened : readAhead->error);
+        data = readAhead->data;
+        missingRead = readAhead->missing;
+    } else if (!preset::readFile(path, &data, &error, presetSections())) {
         return FunctionResult::failure(untrustedPeer ? notOpened : error);
+    }
     // Whatever the file says, every input of it is then that caller's: held
     // (InputItem::elsewhereOnly) until a trusted caller gives it its own
     // source; so are the stream destinations and SRT senders it brings.
@@ -273,7 +323,7 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
             net.srtElsewhereOnly = true;
     }
 
-    QList<preset::MissingFile> missing = preset::missingFiles(data);
+    QList<preset::MissingFile> missing = missingRead ? *std::move(missingRead) : preset::missingFiles(data);
     if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler_) {
         if (!missingFilesHandler_(missing))
             return FunctionResult::failure(QStringLiteral("Opening the preset was cancelled."));

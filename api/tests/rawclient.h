@@ -54,11 +54,16 @@ struct RawClient {
     QByteArray received;
     bool closed = false;
 
-    explicit RawClient(quint16 port, bool reads = true)
+    // Connects to 127.0.0.1:port, from the loopback address `from` when
+    // one is given (127.0.0.k, which a test's server may take for a device
+    // on the network).
+    explicit RawClient(quint16 port, bool reads = true, const QHostAddress& from = QHostAddress())
     {
         if (reads)
             QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
         QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
+        if (!from.isNull())
+            socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, port);
     }
     void send(const QByteArray& bytes) { socket.write(bytes); }

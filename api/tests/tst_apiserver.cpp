@@ -6,16 +6,22 @@
 // send requests without reading the answers, or that stop half way; and
 // the program's own requests, which never pass for a loopback caller's.
 #include "api/apiserver.h"
+#include "api/callpacer.h"
 #include "api/tests/documentcounter.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/otherprocess.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
+#include "engine/area.h"
 #include "engine/engine.h"
+#include "platform/files.h"
 #include "titles/titlespage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkInterface>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -81,6 +87,33 @@ QByteArray getRequest(quint16 port, const QByteArray& target, const QByteArray& 
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n" + headers + "\r\n";
 }
 
+// The fixture with the pacing of untrusted callers' heavy calls
+// (tolv::CallPacer) on a manual processor-time clock, and a "Heavy"
+// function that costs the GUI thread 40 ms. The test's own requests are
+// the program's own, so untrusted; another process's are this computer's.
+struct PacedFixture {
+    double cpuMs = 0.0;
+    int heavyRuns = 0;
+    bool installed = [this] {
+        installAreas({[this](AreaContext& c) -> std::unique_ptr<Area> {
+            return std::make_unique<CallPacer>(c, [this] { return cpuMs; });
+        }});
+        return true;
+    }();
+    Fixture f;
+
+    PacedFixture()
+    {
+        f.engine.reg(QStringLiteral("Heavy"), [this](const FunctionCall&) {
+            ++heavyRuns;
+            cpuMs += 40.0;
+            return FunctionResult::success();
+        });
+        f.server.setFindsOwnConnections(true);
+    }
+    ~PacedFixture() { installAreas({}); }
+};
+
 } // namespace
 
 class ApiServerTest : public QObject {
@@ -100,6 +133,9 @@ private slots:
     void loopbackWithoutLogin();
     void networkCallersWithoutPasswordAreMarked();
     void theProgramsOwnRequestsAreNoLoopbackCallers();
+    void heavyCallsOfNetworkCallersWaitForTheirTurn();
+    void networkOpenPresetAnswersAsBefore_data();
+    void networkOpenPresetAnswersAsBefore();
     void crossSiteRefused_data();
     void crossSiteRefused();
     void addedPagesPassTheCheck();
@@ -348,6 +384,96 @@ void ApiServerTest::networkCallersWithoutPasswordAreMarked()
     QVERIFY(!f.lastCall.untrustedPeer);
     QVERIFY(!f.server.untrustedPeer(lan));
     QCOMPARE(f.calls, 3);
+}
+
+// An untrusted caller's heavy call that comes shortly before its turn
+// waits for it, while the connection's answer is held back; one that comes
+// long before it, or after a turn given to another, is refused at once;
+// this computer's is never held.
+void ApiServerTest::heavyCallsOfNetworkCallersWaitForTheirTurn()
+{
+    PacedFixture p;
+    Fixture& f = p.f;
+    QVERIFY(f.start());
+    const QByteArray heavy = getRequest(f.server.port(), "/api?Function=Heavy");
+    QCOMPARE(f.get("/api?Function=Heavy").status, 200);
+    QCOMPARE(p.heavyRuns, 1);
+    const Reply early = f.get("/api?Function=Heavy");
+    QCOMPARE(early.status, 500);
+    QVERIFY2(early.body.startsWith("Too many requests"), early.body.constData());
+
+    f.clock->advance(CallPacer::kSpacingMs - 1000);
+    RawClient waiting(f.server.port());
+    waiting.send(heavy);
+    QTest::qWait(200);
+    QCOMPARE(waiting.received, QByteArray());
+    QCOMPARE(p.heavyRuns, 1);
+
+    const Reply refused = f.get("/api?Function=Heavy");
+    QCOMPARE(refused.status, 500);
+    QVERIFY2(refused.body.startsWith("Too many requests"), refused.body.constData());
+    QCOMPARE(statusOf(requestFromOtherProcess(f.server.port(), getRequest(f.server.port(), "/api?Function=Heavy",
+                                                                          "Connection: close\r\n"))),
+             200);
+    QCOMPARE(p.heavyRuns, 2);
+
+    // Its turn: the answer is made and written.
+    f.clock->advance(1000);
+    f.server.gate().expire();
+    QVERIFY(waiting.waitFor("Function completed successfully."));
+    QCOMPARE(waiting.status(), 200);
+    QCOMPARE(p.heavyRuns, 3);
+}
+
+void ApiServerTest::networkOpenPresetAnswersAsBefore_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a preset") << "good";
+    QTest::newRow("a damaged preset") << "damaged";
+    QTest::newRow("a preset elsewhere") << "elsewhere";
+    QTest::newRow("no such file") << "missing";
+}
+
+// An untrusted caller's OpenPreset, whose file is read off the GUI thread
+// before its turn, answers what the engine's own opening answers, with its
+// status.
+void ApiServerTest::networkOpenPresetAnswersAsBefore()
+{
+    QFETCH(QString, file);
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-api-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QString path = documents.filePath(stem + QStringLiteral(".zevo"));
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(path); });
+    {
+        Engine saver(std::make_shared<ManualClock>());
+        saver.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000"));
+        saver.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#00ff00"));
+        if (file == QLatin1String("good"))
+            QVERIFY(saver.dispatch(QStringLiteral("SavePreset"), QString(), path).ok);
+    }
+    if (file == QLatin1String("damaged")) {
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("<zevoPreset version=\"1\"><inputs><input");
+    }
+    if (file == QLatin1String("elsewhere"))
+        path = QStringLiteral("/etc/hostname");
+
+    PacedFixture p;
+    Fixture& f = p.f;
+    QVERIFY(f.start());
+    const Reply reply = f.get("/api?Function=OpenPreset&Value=" + QUrl::toPercentEncoding(path));
+
+    Engine direct(std::make_shared<ManualClock>());
+    FunctionCall open;
+    open.function = QStringLiteral("OpenPreset");
+    open.value = path;
+    open.untrustedPeer = true;
+    const FunctionResult expected = direct.dispatch(open);
+    QCOMPARE(reply.status, expected.ok ? 200 : 500);
+    QCOMPARE(QString::fromUtf8(reply.body), expected.message);
+    QCOMPARE(f.engine.state().inputs.size(), direct.state().inputs.size());
 }
 
 void ApiServerTest::loopbackWithoutLogin()

@@ -4,6 +4,7 @@
 // other clients are served, the line and write limits, who is served, and
 // restarts.
 #include "api/apilistener.h"
+#include "api/callpacer.h"
 #include "api/httpreply.h"
 #include "api/statexml.h"
 #include "api/tcpserver.h"
@@ -11,6 +12,7 @@
 #include "api/tests/otherprocess.h"
 #include "api/tests/rawclient.h"
 #include "api/tests/stalledclient.h"
+#include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "platform/sysinfo.h"
 
@@ -74,15 +76,42 @@ struct Served {
             qWarning() << error;
         return ok && server.port() != 0;
     }
-    // A client past its greeting.
-    std::unique_ptr<Client> greeted()
+    // A client past its greeting, from the loopback address `from` when
+    // given.
+    std::unique_ptr<Client> greeted(const QHostAddress& from = QHostAddress())
     {
-        auto client = std::make_unique<Client>(server.port());
+        auto client = std::make_unique<Client>(server.port(), true, from);
         if (!client->waitFor("\r\n"))
             return nullptr;
         client->take();
         return client;
     }
+};
+
+// A TCP API whose engine paces the heavy calls of untrusted callers
+// (tolv::CallPacer), on the desk's manual clock and a manual processor-time
+// clock: "Heavy" costs the GUI thread 40 ms.
+struct PacedServed {
+    double cpuMs = 0.0;
+    int heavyRuns = 0;
+    bool installed = [this] {
+        installAreas({[this](AreaContext& c) -> std::unique_ptr<Area> {
+            return std::make_unique<CallPacer>(c, [this] { return cpuMs; });
+        }});
+        return true;
+    }();
+    Served s;
+
+    PacedServed()
+    {
+        s.desk.engine.reg(QStringLiteral("Heavy"), [this](const FunctionCall&) {
+            ++heavyRuns;
+            cpuMs += 40.0;
+            return FunctionResult::success();
+        });
+        s.devicesOnTheNetwork();
+    }
+    ~PacedServed() { installAreas({}); }
 };
 
 QByteArray line(const QByteArray& text)
@@ -127,6 +156,8 @@ private slots:
     void pushedActivatorsBeforeTally();
     void manyLinesAnsweredInBatches();
     void slowLinesAnsweredWithinTheTimeOfAPass();
+    void networkPipelinesTakeTurns();
+    void heavyLineWaitsForItsTurn();
     void pipelinedQueriesBuildTheDocumentOnce();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
@@ -218,6 +249,102 @@ void TcpServerTest::manyLinesAnsweredInBatches()
     // Every line answered, in order.
     QVERIFY(QTest::qWaitFor([&] { return flood->received.count("FUNCTION OK Completed") == kLines; }, 10000));
     QCOMPARE(s.desk.probed.value, QStringLiteral("19999"));
+}
+
+// Clients on the network that pipeline many lines on many connections
+// share one batch a pass of the event loop, in turns: 24 connections from 8
+// devices with 3,000 lines each answer at most one batch a pass between
+// them, and a ninth device's line, and this computer's, are answered within
+// two batches of arriving.
+void TcpServerTest::networkPipelinesTakeTurns()
+{
+    Served s;
+    int marked = -1;
+    int localMarked = -1;
+    s.desk.engine.reg(QStringLiteral("Mark"), [&](const FunctionCall& call) {
+        (call.untrustedPeer ? marked : localMarked) = s.desk.probes;
+        return FunctionResult::success();
+    });
+    s.devicesOnTheNetwork();
+    QVERIFY(s.start());
+    constexpr int kDevices = 8;
+    constexpr int kLines = 3000;
+    std::vector<std::unique_ptr<Client>> flood;
+    for (int i = 0; i < 3 * kDevices; ++i) {
+        flood.push_back(s.greeted(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % kDevices))));
+        QVERIFY(flood.back());
+    }
+    auto newcomer = s.greeted(QHostAddress(QStringLiteral("127.0.0.20")));
+    auto local = s.greeted();
+    QVERIFY(newcomer && local);
+    const QByteArray lines = repeated("FUNCTION Probe Value=flood\n", kLines);
+    for (auto& client : flood) {
+        client->send(lines);
+        client->socket.flush();
+    }
+    const int total = 3 * kDevices * kLines;
+    int before = 0;
+    int busiest = 0;
+    int sentAt = -1;
+    for (int passes = 0; (marked < 0 || localMarked < 0 || s.desk.probes < total) && passes < 200000; ++passes) {
+        QCoreApplication::processEvents();
+        busiest = std::max(busiest, s.desk.probes - before);
+        before = s.desk.probes;
+        if (sentAt < 0 && s.desk.probes >= 1000) {
+            sentAt = s.desk.probes;
+            newcomer->send("FUNCTION Mark\n");
+            newcomer->socket.flush();
+            local->send("FUNCTION Mark\n");
+            local->socket.flush();
+        }
+    }
+    QCOMPARE(s.desk.probes, total);
+    QVERIFY2(busiest <= TcpApiServer::kLinesPerPass, QByteArray::number(busiest));
+    QVERIFY(sentAt >= 0 && marked >= 0 && localMarked >= 0);
+    QVERIFY2(marked - sentAt <= 2 * TcpApiServer::kLinesPerPass, QByteArray::number(marked - sentAt));
+    QVERIFY2(localMarked - sentAt <= 2 * TcpApiServer::kLinesPerPass, QByteArray::number(localMarked - sentAt));
+    // Every line answered, in order, on every connection.
+    for (auto& client : flood)
+        QVERIFY(QTest::qWaitFor([&] { return client->received.count("FUNCTION OK Completed") == kLines; }, 10000));
+}
+
+// A client on the network whose heavy call comes shortly before its turn
+// waits for it: its next lines wait behind it, and it runs once the clock
+// reached its turn; one that comes long before its turn is refused at once,
+// as is another one's heavy call after it; this computer's is never held.
+void TcpServerTest::heavyLineWaitsForItsTurn()
+{
+    PacedServed p;
+    Served& s = p.s;
+    QVERIFY(s.start());
+    auto device = s.greeted(QHostAddress(QStringLiteral("127.0.0.2")));
+    auto other = s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
+    auto local = s.greeted();
+    QVERIFY(device && other && local);
+    device->send("FUNCTION Heavy\nFUNCTION Heavy\n");
+    QVERIFY(device->waitFor("\r\nFUNCTION ER Too many requests"));
+    QVERIFY(device->take().startsWith("FUNCTION OK Completed\r\n"));
+    QCOMPARE(p.heavyRuns, 1);
+
+    s.desk.clock->advance(CallPacer::kSpacingMs - 1000);
+    device->send("FUNCTION Heavy\nFUNCTION Probe Value=after\n");
+    QTest::qWait(100);
+    QCOMPARE(p.heavyRuns, 1);
+    QCOMPARE(s.desk.probes, 0);
+    QCOMPARE(device->received, QByteArray());
+
+    other->send("FUNCTION Heavy\n");
+    QVERIFY(other->waitFor("\r\n"));
+    QVERIFY2(other->received.startsWith("FUNCTION ER Too many requests"), other->received.constData());
+    local->send("FUNCTION Heavy\n");
+    QVERIFY(local->waitFor("FUNCTION OK Completed\r\n"));
+    QCOMPARE(p.heavyRuns, 2);
+
+    s.desk.clock->advance(1000);
+    QVERIFY(device->waitFor(repeated("FUNCTION OK Completed\r\n", 2)));
+    QCOMPARE(p.heavyRuns, 3);
+    QCOMPARE(s.desk.probes, 1);
+    QCOMPARE(s.desk.probed.value, QStringLiteral("after"));
 }
 
 // Lines that take long are answered only as many a pass as fit in its

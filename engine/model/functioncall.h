@@ -7,8 +7,13 @@
 #include <QMetaType>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace tolv {
+
+namespace preset {
+struct PresetRead;
+}
 
 // Who issued a call. Decides whether a transition request is queued while a
 // transition runs and whether placeholder adoption looks at the call.
@@ -35,6 +40,11 @@ struct FunctionCall {
     // The caller's network address, set by the HTTP and TCP APIs and the
     // live pen pages; empty for callers inside the program.
     QString peer;
+    // What the road that brought the call did for it ahead, off the GUI
+    // thread: an OpenPreset's file read and checked
+    // (Engine::readPresetAhead), which the call then opens without reading
+    // it again; null for none.
+    std::shared_ptr<const preset::PresetRead> readAhead;
 };
 
 // The most characters (UTF-16 units) a name keeps (an input's title, a data

@@ -36,6 +36,17 @@ struct MissingFile {
     bool operator==(const MissingFile&) const = default;
 };
 
+// A preset file read and checked ahead of its opening, on any thread
+// (tolv::Engine::readPresetAhead): the file read, and the production it
+// holds or why it could not be read.
+struct PresetRead {
+    QString path;  // the file read, as the opening names it
+    bool ok = false;
+    PresetData data;
+    QString error;               // the message of readFile when it failed
+    QList<MissingFile> missing;  // missingFiles(data), looked up where it was read
+};
+
 // The path a preset is written to: `path` itself when it ends in ".zevo" or
 // ".xml" (any case), else `path` with ".zevo" appended.
 QString presetFilePath(const QString& path);

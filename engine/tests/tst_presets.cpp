@@ -1,7 +1,9 @@
 // Presets on the engine's side: the production as preset data and back, the
 // preset functions with their messages, refused files, missing media, a new
 // production and its placeholder inputs, and the change test.
+#include "engine/area.h"
 #include "engine/preset/presetfiles.h"
+#include "engine/preset/presetsection.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
 #include "platform/files.h"
@@ -13,6 +15,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <atomic>
 
 using namespace tolv;
 using namespace tolv::test;
@@ -86,6 +93,43 @@ struct Production : Rig {
     }
 };
 
+// A preset element of its own that notes the thread that read it: a
+// production saved with the area holds one.
+std::atomic<QThread*> readOn{nullptr};
+
+class ThreadProbe final : public preset::Section {
+public:
+    void writeProduction(QXmlStreamWriter& writer, const PresetData&) const override
+    {
+        writer.writeEmptyElement(QStringLiteral("threadProbe"));
+    }
+    bool readElement(QXmlStreamReader& reader, InputItem* item, PresetData&) const override
+    {
+        if (item || reader.name() != QLatin1String("threadProbe"))
+            return false;
+        readOn = QThread::currentThread();
+        return true;
+    }
+};
+
+class ProbeArea final : public Area {
+public:
+    QString name() const override { return QStringLiteral("probe"); }
+    const preset::Section* presetSection() const override { return &section_; }
+
+private:
+    ThreadProbe section_;
+};
+
+// While it lives, every engine made has the probe area.
+struct WithProbe {
+    WithProbe()
+    {
+        installAreas({[](AreaContext&) -> std::unique_ptr<Area> { return std::make_unique<ProbeArea>(); }});
+    }
+    ~WithProbe() { installAreas({}); }
+};
+
 QList<Shortcut> presetOnly(const QList<Shortcut>& list)
 {
     QList<Shortcut> out;
@@ -119,6 +163,9 @@ private slots:
     void networkCallersOpenTheirOwnFolderOnly_data();
     void networkCallersOpenTheirOwnFolderOnly();
     void networkCallersPresetsAreHeld();
+    void presetsReadAheadOffTheGuiThread();
+    void whatIsNotReadAhead_data();
+    void whatIsNotReadAhead();
     void missingFiles();
     void lastPreset();
     void newPreset();
@@ -600,6 +647,115 @@ void PresetsTest::networkCallersPresetsAreHeld()
     QCOMPARE(third.engine.state().inputs.size(), count);
     for (const InputItem& item : third.engine.state().inputs)
         QVERIFY2(item.elsewhereOnly, qPrintable(item.title));
+}
+
+// A network caller's preset read ahead is read, checked and built on
+// another thread; its opening then reads nothing on the GUI thread and
+// gives what reading it there gives. What was read for another file is
+// not taken for this one, and a file that cannot be read answers as it
+// would.
+void PresetsTest::presetsReadAheadOffTheGuiThread()
+{
+    const WithProbe probe;
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString first = documents.filePath(stem + QStringLiteral(".zevo"));
+    const QString second = documents.filePath(stem + QStringLiteral("-second.zevo"));
+    const QString damaged = writeText(documents.filePath(stem + QStringLiteral("-damaged.zevo")), "<zevoPreset version=\"1\"><inputs>");
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QString& file : {first, second, damaged})
+            QFile::remove(file);
+    });
+    Production p;
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), first).ok);
+    p.add(QStringLiteral("One more"), InputType::Colour);
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), second).ok);
+    const qsizetype count = p.state().inputs.size() - 1;
+
+    auto readAhead = [](Engine& engine, const QString& file) {
+        FunctionCall open;
+        open.function = QStringLiteral("OpenPreset");
+        open.value = file;
+        open.untrustedPeer = true;
+        std::optional<FunctionCall> read;
+        readOn = nullptr;
+        if (!engine.readPresetAhead(open, [&](const FunctionCall& call) { read = call; }))
+            return read;
+        if (!QTest::qWaitFor([&] { return read.has_value(); }, 10000))
+            qWarning("the preset was not read");
+        return read;
+    };
+
+    Rig other;
+    const std::optional<FunctionCall> read = readAhead(other.engine, first);
+    QVERIFY(read && read->readAhead);
+    QVERIFY(read->readAhead->ok);
+    QCOMPARE(read->readAhead->path, first);
+    QVERIFY(readOn.load() != nullptr);
+    QVERIFY(readOn.load() != QThread::currentThread());
+    // Reading it changed nothing yet.
+    QVERIFY(other.engine.state().inputs.isEmpty());
+    readOn = nullptr;
+    const FunctionResult opened = other.engine.dispatch(*read);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QCOMPARE(readOn.load(), nullptr);
+    QCOMPARE(other.engine.state().inputs.size(), count);
+    for (const InputItem& item : other.engine.state().inputs)
+        QVERIFY2(item.elsewhereOnly, qPrintable(item.title));
+    // As an opening that reads it on the GUI thread gives.
+    Rig direct;
+    FunctionCall open = *read;
+    open.readAhead.reset();
+    QVERIFY(direct.engine.dispatch(open).ok);
+    QVERIFY(readOn.load() == QThread::currentThread());
+    QCOMPARE(other.engine.presetContent(), direct.engine.presetContent());
+
+    // Read for the first file, the call names the second: that one is read.
+    FunctionCall renamed = *read;
+    renamed.value = second;
+    readOn = nullptr;
+    QVERIFY(other.engine.dispatch(renamed).ok);
+    QVERIFY(readOn.load() == QThread::currentThread());
+    QCOMPARE(other.engine.state().inputs.size(), count + 1);
+
+    // A file that cannot be read: the answer of an opening that reads it.
+    const std::optional<FunctionCall> broken = readAhead(other.engine, damaged);
+    QVERIFY(broken && broken->readAhead && !broken->readAhead->ok);
+    const QList<InputItem> before = other.engine.state().inputs;
+    const FunctionResult refused = other.engine.dispatch(*broken);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, QStringLiteral("Preset file cannot be opened: %1").arg(damaged));
+    QCOMPARE(other.engine.state().inputs, before);
+}
+
+void PresetsTest::whatIsNotReadAhead_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("untrusted");
+    QTest::newRow("another function") << "SavePreset" << "show" << true;
+    QTest::newRow("no file named") << "OpenPreset" << "  " << true;
+    QTest::newRow("a network caller's file elsewhere") << "OpenPreset" << "/etc/hostname" << true;
+    QTest::newRow("a network caller's file that is not there") << "OpenPreset" << "not-there-at-all.zevo" << true;
+}
+
+// A call that OpenPreset answers without reading a file is not read
+// ahead: it is dispatched as it is, and nothing is called back.
+void PresetsTest::whatIsNotReadAhead()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(bool, untrusted);
+    Rig rig;
+    FunctionCall call;
+    call.function = function;
+    call.value = value;
+    call.untrustedPeer = untrusted;
+    bool called = false;
+    QVERIFY(!rig.engine.readPresetAhead(call, [&](const FunctionCall&) { called = true; }));
+    QTest::qWait(50);
+    QVERIFY(!called);
 }
 
 void PresetsTest::missingFiles()

@@ -1,0 +1,140 @@
+#pragma once
+// tolv::CallPacer: paces the calls of untrusted callers
+// (FunctionCall::untrustedPeer: callers on the network while the API has no
+// password) that hold the GUI thread longer than a frame, so that a caller
+// who repeats them (a loop of OpenPreset) cannot keep the frame clock
+// waiting: such calls run at most once every kSpacingMs, whoever of them
+// asks, and one that comes sooner waits for its turn (on the roads that can
+// hold a caller's answer back, the HTTP and TCP APIs, when it comes at most
+// kMaxWaitMs before it) or is refused with refusedMessage(), which says
+// when to come back.
+//
+// Which calls are heavy: a call's kind is its function (lower-cased) and,
+// for AddInput, the kind word of its Value ("addinput:browser"). Opening or
+// making a production (OpenPreset, LastPreset, NewPreset) is heavy from the
+// start, since what it costs depends on the file or on the production it
+// replaces; any other kind becomes heavy once one of its untrusted calls
+// took more than kFrameMs of the GUI thread's processor time (what the call
+// itself did and what its signals made the windows and services do, nested
+// calls included), and stays so for kHeavyMemoryMs after the last such one.
+// Processor time, not the time that passed: a busy machine stretches a
+// light call, and a light call (Cut) must never be held back for that. An
+// untrusted call that turns out heavy is one turn used too; a heavy kind's
+// call that turns out light gives its turn back, unless a turn was handed
+// out after it. Calls of the windows, of callers on this computer and of
+// callers with the password are never paced, nor measured.
+//
+// A road that can hold an answer back asks for the call's turn first
+// (reserve), waits for it, and then runs the call in it (run). Every other
+// road just dispatches: the call runs when no turn waits and none was used
+// within the spacing, and is refused otherwise.
+//
+// Threads: an area; GUI thread only, with its engine.
+
+#include "engine/area.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <functional>
+#include <vector>
+
+namespace tolv {
+
+class AreaContext;
+
+class CallPacer final : public Area {
+public:
+    // A frame at 59.94 frames a second, in ms.
+    static constexpr double kFrameMs = 1000.0 / 59.94;
+    // The least time between two heavy calls of untrusted callers: with
+    // each holding the frame clock once, a caller looping on them holds it
+    // at most twice in 20 s, so that one hold of something else besides
+    // still keeps it within three.
+    static constexpr qint64 kSpacingMs = 12000;
+    // The longest a road holds a call back for its turn: a call that comes
+    // this close to its turn waits for it; one that comes sooner is
+    // refused, told when to come back, so that a caller cannot queue a
+    // turn each spacing by always waiting.
+    static constexpr qint64 kMaxWaitMs = 3000;
+    // How long a kind stays heavy after its last heavy call.
+    static constexpr qint64 kHeavyMemoryMs = 5 * 60 * 1000;
+    // The kinds remembered; past it the oldest is forgotten.
+    static constexpr qsizetype kMostKinds = 4096;
+
+    // The GUI thread's processor time, in ms.
+    using CostClock = std::function<double()>;
+    // The cost clock reads platform::sysinfo::threadCpuMs when none is given.
+    explicit CallPacer(AreaContext& context, CostClock cost = {}, qint64 spacingMs = kSpacingMs);
+    ~CallPacer() override;
+
+    QString name() const override { return QStringLiteral("pacing"); }
+    std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
+    void beforeCall(const FunctionCall& call) override;
+    void afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid& previewBefore,
+                   const QUuid& programBefore) override;
+
+    // A call's turn. ticket 0: no turn is needed (not paced: dispatch it
+    // now) or, with refused, none was given within kMaxWaitMs (dispatch it
+    // now: it is refused). Otherwise the call may run waitMs from now, in
+    // its turn (run).
+    struct Turn {
+        quint64 ticket = 0;
+        qint64 waitMs = 0;
+        bool refused = false;
+    };
+    Turn reserve(const FunctionCall& call);
+    // Dispatches the call in the turn reserve gave it (the ticket): it is
+    // not refused for its pace.
+    FunctionResult run(const FunctionCall& call, quint64 ticket);
+    // A turn that will not be used (its caller went).
+    void release(quint64 ticket);
+
+    // The call's kind is heavy now.
+    bool heavy(const FunctionCall& call) const;
+    // "addinput:browser", "openpreset".
+    static QString kindOf(const FunctionCall& call);
+    // "Too many requests: over the network, calls that hold the programme
+    // (opening or making a production, adding some kinds of input) run once
+    // every 12 s. Try again in %1 s."
+    QString refusedMessage(qint64 waitMs) const;
+    // The turns handed out and not used yet.
+    int waitingTurns() const { return int(turns_.size()); }
+
+private:
+    bool heavyKind(const QString& kind, qint64 now) const;
+    // Forgets the turns whose time passed long ago (their caller went
+    // without releasing them) and the kinds no longer heavy.
+    void forgetOld(qint64 now);
+
+    AreaContext& context_;
+    CostClock cost_;
+    qint64 spacingMs_;
+    // The earliest time the next heavy call may start (engine clock, ms).
+    qint64 nextFree_ = 0;
+    // A turn handed out: when it may run, and nextFree_ before and after it
+    // was taken (to give it back).
+    struct Reserved {
+        qint64 due = 0;
+        qint64 freeBefore = 0;
+        qint64 freeAfter = 0;
+    };
+    QHash<quint64, Reserved> turns_;
+    quint64 lastTicket_ = 0;
+    // The ticket of the call run now in its turn.
+    quint64 running_ = 0;
+    // When each kind (beyond those heavy from the start) was last heavy.
+    QHash<QString, qint64> heavySince_;
+    // One measure per untrusted call under way (a call may dispatch another).
+    struct Measure {
+        QString kind;
+        double costStart = 0.0;
+        bool paced = false;        // it ran as a heavy kind, in a turn of its own
+        qint64 freeBefore = 0;     // nextFree_ before its turn was taken
+        qint64 freeAfter = 0;      // and right after
+    };
+    std::vector<Measure> measures_;
+};
+
+} // namespace tolv

@@ -1,0 +1,337 @@
+// The pacing of untrusted callers' heavy calls, on a manual clock and a
+// manual processor-time clock: a caller looping on a heavy call holds the
+// GUI thread at most three times in 20 s, the others are refused before they
+// run; light calls, callers on this computer and the windows are never
+// paced; the kinds heavy from the start; turns for the roads that wait, and
+// turns given back.
+#include "api/callpacer.h"
+#include "engine/area.h"
+#include "engine/areacontext.h"
+#include "engine/engine.h"
+
+#include <QTest>
+
+using namespace tolv;
+
+namespace {
+
+// An engine on a manual clock whose pacer reads a manual processor-time
+// clock, with functions that cost the GUI thread what a test says.
+struct Paced {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
+    double cpuMs = 0.0;
+    std::unique_ptr<Engine> engine;
+    QHash<QString, double> costs; // what each function costs, in ms
+    QHash<QString, int> runs;     // how often each ran
+
+    Paced()
+    {
+        installAreas({[this](AreaContext& c) -> std::unique_ptr<Area> {
+            return std::make_unique<CallPacer>(c, [this] { return cpuMs; });
+        }});
+        engine = std::make_unique<Engine>(clock);
+        for (const char* name : {"Heavy", "Light", "Sometimes"}) {
+            const QString function = QLatin1String(name);
+            engine->reg(function, [this, function](const FunctionCall&) {
+                ++runs[function];
+                cpuMs += costs.value(function);
+                return FunctionResult::success();
+            });
+        }
+        costs[QStringLiteral("Heavy")] = 40.0;
+        costs[QStringLiteral("Light")] = 2.0;
+        // A call that runs another one inside it, as a caller on the network.
+        engine->reg(QStringLiteral("Outer"), [this](const FunctionCall& call) {
+            FunctionCall inner = call;
+            inner.function = QStringLiteral("Heavy");
+            return engine->dispatch(inner);
+        });
+    }
+    ~Paced()
+    {
+        engine.reset();
+        installAreas({});
+    }
+    CallPacer& pacer() const { return *engine->area<CallPacer>(); }
+    static FunctionCall callOf(const QString& function, bool untrusted = true, const QString& value = QString())
+    {
+        FunctionCall call;
+        call.function = function;
+        call.value = value;
+        call.untrustedPeer = untrusted;
+        call.peer = untrusted ? QStringLiteral("192.168.1.20") : QStringLiteral("127.0.0.1");
+        return call;
+    }
+    FunctionResult call(const QString& function, bool untrusted = true)
+    {
+        return engine->dispatch(callOf(function, untrusted));
+    }
+};
+
+} // namespace
+
+class CallPacerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void kinds_data();
+    void kinds();
+    void loopingCaller_data();
+    void loopingCaller();
+    void refusalSaysWhen();
+    void heavyFromTheStart();
+    void lightCallsBetweenHeavyOnes();
+    void lightCallOfAHeavyKindGivesItsTurnBack();
+    void kindsAreForgottenAfterAWhile();
+    void callsInsideACallAreItsOwn();
+    void turnsForRoadsThatWait();
+    void releasedTurnsGiveTheirTimeBack();
+};
+
+void CallPacerTest::kinds_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("function, lower-cased") << " OpenPreset " << "x.zevo" << "openpreset";
+    QTest::newRow("AddInput with its kind word") << "AddInput" << "Browser|https://example.com" << "addinput:browser";
+    QTest::newRow("AddInput, kind alone") << "addinput" << " Colour " << "addinput:colour";
+    QTest::newRow("AddInput, kind of any case") << "ADDINPUT" << "ViDeO | a.mp4" << "addinput:video";
+    QTest::newRow("AddInput without a Value") << "AddInput" << "" << "addinput:";
+    QTest::newRow("another function's Value is no part") << "SetText" << "Browser|x" << "settext";
+}
+
+void CallPacerTest::kinds()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(QString, kind);
+    QCOMPARE(CallPacer::kindOf(Paced::callOf(function, true, value)), kind);
+}
+
+// A caller that calls a function every 100 ms for 20 s: heavy calls of a
+// caller on the network run once every spacing (at 0 and 12 s), at most
+// three times, the rest are refused before they run; a light one, or a
+// caller on this computer, runs every time.
+void CallPacerTest::loopingCaller_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<bool>("untrusted");
+    QTest::addColumn<bool>("paced");
+    QTest::newRow("heavy, from the network") << "Heavy" << true << true;
+    QTest::newRow("heavy, from this computer") << "Heavy" << false << false;
+    QTest::newRow("light, from the network") << "Light" << true << false;
+}
+
+void CallPacerTest::loopingCaller()
+{
+    QFETCH(QString, function);
+    QFETCH(bool, untrusted);
+    QFETCH(bool, paced);
+    const int runs = paced ? int(1 + 20000 / CallPacer::kSpacingMs) : 201;
+    QVERIFY(!paced || runs <= 3);
+    Paced p;
+    int answered = 0;
+    int refused = 0;
+    int heldOverAFrame = 0;
+    for (qint64 t = 0; t <= 20000; t += 100) {
+        p.clock->set(1000 + t);
+        const double before = p.cpuMs;
+        const FunctionResult result = p.call(function, untrusted);
+        answered += result.ok ? 1 : 0;
+        refused += result.ok ? 0 : 1;
+        heldOverAFrame += p.cpuMs - before > CallPacer::kFrameMs ? 1 : 0;
+        if (!result.ok)
+            QVERIFY2(result.message.startsWith(QLatin1String("Too many requests")), qPrintable(result.message));
+    }
+    QCOMPARE(p.runs.value(function), runs);
+    QCOMPARE(answered, runs);
+    QCOMPARE(refused, 201 - runs);
+    if (untrusted)
+        QVERIFY(heldOverAFrame <= 3);
+}
+
+void CallPacerTest::refusalSaysWhen()
+{
+    Paced p;
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    p.clock->advance(2500);
+    const FunctionResult refused = p.call(QStringLiteral("Heavy"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, p.pacer().refusedMessage(CallPacer::kSpacingMs - 2500));
+    const QString when = QStringLiteral("once every %1 s. Try again in %2 s.")
+                             .arg(CallPacer::kSpacingMs / 1000)
+                             .arg((CallPacer::kSpacingMs - 2500 + 999) / 1000);
+    QVERIFY2(refused.message.contains(when), qPrintable(refused.message));
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 1);
+}
+
+// Opening and making a production are paced before any of them is
+// measured: after a heavy call, one is refused at once. One that turns
+// out light (a file that is not there) gives its turn back.
+void CallPacerTest::heavyFromTheStart()
+{
+    Paced p;
+    for (const char* name : {"OpenPreset", "LastPreset", "NewPreset"})
+        QVERIFY2(p.pacer().heavy(Paced::callOf(QLatin1String(name))), name);
+    QVERIFY(!p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    for (const char* name : {"OpenPreset", "NewPreset"}) {
+        const FunctionResult refused = p.call(QLatin1String(name));
+        QVERIFY2(refused.message.startsWith(QLatin1String("Too many requests")), qPrintable(refused.message));
+    }
+    // The same from this computer runs.
+    QVERIFY(p.call(QStringLiteral("NewPreset"), false).ok);
+
+    p.clock->advance(CallPacer::kSpacingMs);
+    const FunctionResult missing = p.engine->dispatch(
+        Paced::callOf(QStringLiteral("OpenPreset"), true, QStringLiteral("not-there-%1.zevo").arg(QUuid::createUuid().toString(QUuid::Id128))));
+    QVERIFY(missing.message.startsWith(QLatin1String("Preset file cannot be opened")));
+    // Light: the next heavy call does not wait for it.
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(!p.call(QStringLiteral("OpenPreset")).ok);
+}
+
+// Light calls run between heavy ones, while the heavy kind waits.
+void CallPacerTest::lightCallsBetweenHeavyOnes()
+{
+    Paced p;
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    for (int i = 0; i < 50; ++i) {
+        p.clock->advance(100);
+        QVERIFY(p.call(QStringLiteral("Light")).ok);
+        QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
+    }
+    QCOMPARE(p.runs.value(QStringLiteral("Light")), 50);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 1);
+}
+
+// A kind becomes heavy when one of its calls took more than a frame; the
+// same kind's call that then turns out light gives its turn back, so the
+// next one runs at once, and is refused again once it was heavy.
+void CallPacerTest::lightCallOfAHeavyKindGivesItsTurnBack()
+{
+    Paced p;
+    const QString sometimes = QStringLiteral("Sometimes");
+    p.costs[sometimes] = 25.0;
+    QVERIFY(p.call(sometimes).ok);
+    QVERIFY(p.pacer().heavy(Paced::callOf(sometimes)));
+    QVERIFY(!p.call(sometimes).ok);
+    p.clock->advance(CallPacer::kSpacingMs);
+    p.costs[sometimes] = 3.0;
+    QVERIFY(p.call(sometimes).ok);
+    QVERIFY(p.call(sometimes).ok);
+    p.costs[sometimes] = 25.0;
+    QVERIFY(p.call(sometimes).ok);
+    QVERIFY(!p.call(sometimes).ok);
+    QCOMPARE(p.runs.value(sometimes), 4);
+}
+
+void CallPacerTest::kindsAreForgottenAfterAWhile()
+{
+    Paced p;
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
+    p.clock->advance(CallPacer::kHeavyMemoryMs - 1);
+    QVERIFY(p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
+    p.clock->advance(1);
+    QVERIFY(!p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
+    // Light again: it runs, is measured heavy, and is paced once more.
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
+}
+
+// What a call of a caller on the network runs inside it is its own work:
+// measured with it, never refused apart.
+void CallPacerTest::callsInsideACallAreItsOwn()
+{
+    Paced p;
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
+    // Heavy waits for its turn, but not inside another call.
+    QVERIFY(p.call(QStringLiteral("Outer")).ok);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+    // The outer call held the GUI thread over a frame: it is heavy now.
+    QVERIFY(p.pacer().heavy(Paced::callOf(QStringLiteral("Outer"))));
+    QVERIFY(!p.call(QStringLiteral("Outer")).ok);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+}
+
+// A road that can wait asks for the call's turn: one at most the longest
+// wait off is given it, one further off is refused (and told when to come
+// back), as is one after a turn already handed out; a call run in its
+// turn is not refused, while a call dispatched without a turn then is.
+void CallPacerTest::turnsForRoadsThatWait()
+{
+    Paced p;
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    const FunctionCall heavy = Paced::callOf(QStringLiteral("Heavy"));
+    // Not paced: no turn needed.
+    const CallPacer::Turn light = p.pacer().reserve(Paced::callOf(QStringLiteral("Light")));
+    QVERIFY(light.ticket == 0 && !light.refused);
+    const CallPacer::Turn local = p.pacer().reserve(Paced::callOf(QStringLiteral("Heavy"), false));
+    QVERIFY(local.ticket == 0 && !local.refused);
+
+    p.clock->advance(1000);
+    const CallPacer::Turn early = p.pacer().reserve(heavy);
+    QVERIFY(early.refused);
+    QCOMPARE(early.ticket, quint64(0));
+    QCOMPARE(early.waitMs, CallPacer::kSpacingMs - 1000);
+    QVERIFY(CallPacer::kMaxWaitMs < CallPacer::kSpacingMs - 1000);
+
+    const qint64 ahead = CallPacer::kMaxWaitMs - 500;
+    p.clock->set(1000 + CallPacer::kSpacingMs - ahead);
+    const CallPacer::Turn second = p.pacer().reserve(heavy);
+    QVERIFY(second.ticket != 0 && !second.refused);
+    QCOMPARE(second.waitMs, ahead);
+    const CallPacer::Turn third = p.pacer().reserve(heavy);
+    QVERIFY(third.refused);
+    QCOMPARE(third.ticket, quint64(0));
+    QCOMPARE(third.waitMs, ahead + CallPacer::kSpacingMs);
+    QCOMPARE(p.pacer().waitingTurns(), 1);
+
+    p.clock->advance(second.waitMs);
+    QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(p.pacer().run(heavy, second.ticket).ok);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+    QCOMPARE(p.pacer().waitingTurns(), 0);
+    // Its turn is used: the ticket runs nothing more.
+    QVERIFY(!p.pacer().run(heavy, second.ticket).ok);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+}
+
+// A turn whose caller went gives its time back when no later turn was
+// handed out; otherwise the later turns keep their times.
+void CallPacerTest::releasedTurnsGiveTheirTimeBack()
+{
+    const FunctionCall heavy = Paced::callOf(QStringLiteral("Heavy"));
+    Paced p;
+    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    p.clock->advance(CallPacer::kSpacingMs);
+    const CallPacer::Turn first = p.pacer().reserve(heavy);
+    QCOMPARE(first.waitMs, qint64(0));
+    QVERIFY(first.ticket != 0);
+    QVERIFY(p.pacer().reserve(heavy).refused);
+    p.pacer().release(first.ticket);
+    const CallPacer::Turn again = p.pacer().reserve(heavy);
+    QVERIFY(again.ticket != 0);
+    QCOMPARE(again.waitMs, qint64(0));
+
+    // The first of two released: the second keeps its time.
+    Paced q;
+    QVERIFY(q.call(QStringLiteral("Heavy")).ok);
+    q.clock->advance(CallPacer::kSpacingMs);
+    const CallPacer::Turn a = q.pacer().reserve(heavy);
+    q.clock->advance(CallPacer::kSpacingMs - 1000);
+    const CallPacer::Turn b = q.pacer().reserve(heavy);
+    QVERIFY(b.ticket != 0);
+    QCOMPARE(b.waitMs, qint64(1000));
+    q.pacer().release(a.ticket);
+    q.clock->advance(1000);
+    const CallPacer::Turn c = q.pacer().reserve(heavy);
+    QVERIFY(c.refused);
+    QCOMPARE(c.waitMs, CallPacer::kSpacingMs);
+}
+
+QTEST_GUILESS_MAIN(CallPacerTest)
+#include "tst_callpacer.moc"
