@@ -81,8 +81,12 @@ TOKEN = re.compile(r"""
   | (?<![\w.])\.?\d(?:[eEpP][+-]|[\w.'])*
   | '(?:\\.|[^'\\\n])*'?
 """, re.S | re.X)
-DIRECTIVE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*(include_next|include|import)\b[ \t]*(.*?)[ \t]*$", re.M)
-DEFINE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*define[ \t]+([A-Za-z_]\w*)(?![\w(])[ \t]*(.*?)[ \t]*$", re.M)
+# White space of a directive: the compiler takes form feeds and vertical
+# tabs as it takes spaces and tabs.
+DIRECTIVE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*(include_next|include|import)\b[ \t\f\v]*(.*?)[ \t\f\v]*$",
+                       re.M)
+DEFINE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*define[ \t\f\v]+([A-Za-z_]\w*)(?![\w(])[ \t\f\v]*(.*?)[ \t\f\v]*$",
+                    re.M)
 HEADER_NAME = re.compile(r'"([^"\n]+)"|<([^>\n]+)>')
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".H", ".inl", ".ipp", ".tpp", ".tcc", ".inc", ".def",
                    ".cpp", ".cc", ".cp", ".cxx", ".c++", ".C", ".CPP", ".c", ".mm", ".m", ".ixx", ".cppm")
@@ -90,7 +94,10 @@ LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "INTERFAC
 
 
 def preprocessed(text):
-    """The text as the directives are read: spliced, without comments."""
+    """The text as the directives are read: without a byte order mark at its
+    start, spliced, without comments."""
+    if text.startswith("\ufeff"):
+        text = text[1:]
     text = SPLICE.sub("", text)
 
     def blank(match):

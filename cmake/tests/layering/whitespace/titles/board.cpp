@@ -1,0 +1,2 @@
+#include "media/source.h"
+#include	"news/card.h"

@@ -1,0 +1,2 @@
+﻿#include "news/card.h"
+#include "media/source.h"
