@@ -309,7 +309,10 @@ void DataSourcesArea::refresh(DataSource& source, qint64 nowMs)
             return;
         source.overBudget = false;
         source.neededBytes = 0;
+        // Read again, a file that has not changed too.
         source.contentHash.clear();
+        source.fileModified = QDateTime();
+        source.fileSize = -1;
     }
     if (isRemote(source.url)) {
         const QString name = source.name;

@@ -137,6 +137,7 @@ private slots:
     void presetReadingRules();
     void sourcesAndWhatTheyHoldAreBounded();
     void contentOnItsWaySharesTheBudget();
+    void aRefusedFileComesOnceThereIsRoom();
     void aPresetWithMoreSourcesReadsTheFirst();
 };
 
@@ -983,6 +984,44 @@ void DataSourcesAreaTest::contentOnItsWaySharesTheBudget()
     // Removed, they give it all back.
     QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
     QCOMPARE(area.usedBytes(), 0);
+    area.waitForReleases();
+}
+
+// A file of the operator's whose tables did not fit beside another
+// source's is read again once that other's tables have shrunk, although
+// the file itself has not changed.
+void DataSourcesAreaTest::aRefusedFileComesOnceThereIsRoom()
+{
+    Studio s;
+    DataSourcesArea& area = s.area();
+    const QByteArray line = QByteArray(5'000'000, 'x') + '\n';
+    // Tables of about 150 MB from the network and 115 MB from a file (of
+    // 60 MB, under the file cap): both do not fit.
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|web|https://example.invalid/web")).ok);
+    area.provideDataSourceContent(QStringLiteral("web"), line.repeated(16), QString());
+    QTRY_COMPARE(area.parsesRunning(), 0);
+    QCOMPARE(area.find(QStringLiteral("web"))->tables.value(0).rows.size(), 16);
+    const QString path = s.file(QStringLiteral("file.txt"), line.repeated(12));
+    const auto readAt = [&](qint64 ms) {
+        return s.tickRead(ms) && QTest::qWaitFor([&] { return area.parsesRunning() == 0; }, 20000);
+    };
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|file|") + path).ok);
+    QVERIFY(readAt(0));
+    const DataSource* file = area.find(QStringLiteral("file"));
+    QCOMPARE(file->error, DataSourcesArea::overBudgetText());
+    QVERIFY(file->tables.isEmpty());
+
+    // The other's tables shrink; the file, unchanged, comes at its next
+    // refreshes.
+    area.provideDataSourceContent(QStringLiteral("web"), "small\n", QString());
+    QCOMPARE(area.find(QStringLiteral("web"))->tables.value(0).rows.size(), 1);
+    for (const qint64 ms : {qint64(100000), qint64(200000)})
+        QVERIFY(readAt(ms));
+    file = area.find(QStringLiteral("file"));
+    QVERIFY2(file->error.isEmpty(), qPrintable(file->error));
+    QCOMPARE(file->tables.value(0).rows.size(), 12);
+    QVERIFY(!file->overBudget);
+    QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
     area.waitForReleases();
 }
 
