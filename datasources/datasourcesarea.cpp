@@ -16,6 +16,8 @@
 #include <QtCore/QUrl>
 #include <QtGui/QColor>
 
+#include <algorithm>
+
 namespace tolv::datasources {
 
 namespace {
@@ -128,7 +130,8 @@ bool DataSourcesArea::holdComing(const QString& name, qint64 bodyBytes)
     if (!source)
         return false;
     const QString key = source->name.toLower();
-    const qint64 needed = kReadingFactor * bodyBytes;
+    // Past the budget is past it however far (and multiplied no further).
+    const qint64 needed = kReadingFactor * std::clamp<qint64>(bodyBytes, 0, kMaxHeldBytes);
     if (source->elsewhereOnly && needed > roomFor(*source)) {
         // A read of its content still running keeps what it takes.
         if (!parsing_.contains(key))

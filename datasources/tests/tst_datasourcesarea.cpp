@@ -21,6 +21,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace tolv;
 using namespace tolv::datasources;
 
@@ -138,6 +140,8 @@ private slots:
     void sourcesAndWhatTheyHoldAreBounded();
     void contentOnItsWaySharesTheBudget();
     void aRefusedFileComesOnceThereIsRoom();
+    void lengthsPastAnyBudget_data();
+    void lengthsPastAnyBudget();
     void aPresetWithMoreSourcesReadsTheFirst();
 };
 
@@ -1023,6 +1027,38 @@ void DataSourcesAreaTest::aRefusedFileComesOnceThereIsRoom()
     QVERIFY(!file->overBudget);
     QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString()).ok);
     area.waitForReleases();
+}
+
+// What a caller's source says its body will hold, however large or below
+// zero: past the budget it is refused, below zero it holds nothing.
+void DataSourcesAreaTest::lengthsPastAnyBudget_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<qint64>("held");
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    QTest::newRow("the largest") << most << false << qint64(0);
+    QTest::newRow("a quarter of the largest") << most / 4 << false << qint64(0);
+    QTest::newRow("an eighth of the budget and one") << DataSourcesArea::kMaxHeldBytes / 8 + 1 << false << qint64(0);
+    QTest::newRow("an eighth of the budget") << DataSourcesArea::kMaxHeldBytes / 8 << true
+                                             << DataSourcesArea::kMaxHeldBytes;
+    QTest::newRow("below zero") << qint64(-1) << true << qint64(0);
+    QTest::newRow("the least") << std::numeric_limits<qint64>::min() << true << qint64(0);
+}
+
+void DataSourcesAreaTest::lengthsPastAnyBudget()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, taken);
+    QFETCH(qint64, held);
+    Studio s;
+    DataSourcesArea& area = s.area();
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|a|https://example.invalid/a"), QString(),
+                   QStringLiteral("1"), true)
+                .ok);
+    QCOMPARE(area.holdComing(QStringLiteral("a"), bytes), taken);
+    QCOMPARE(area.usedBytes(), held);
+    QCOMPARE(area.find(QStringLiteral("a"))->overBudget, !taken);
 }
 
 void DataSourcesAreaTest::aPresetWithMoreSourcesReadsTheFirst()

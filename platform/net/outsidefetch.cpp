@@ -398,7 +398,10 @@ private:
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (!successful(reply) || !length.isValid())
                 return;
+            // A length below zero announces nothing.
             const qint64 announced = length.toLongLong();
+            if (announced < 0)
+                return;
             if (!limits_.cutAtMax && announced > limits_.maxBytes)
                 tooLarge(reply);
             else

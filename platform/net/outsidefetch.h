@@ -76,8 +76,9 @@ struct OutsideLimits {
     // mayBeElsewhere): no address or name of this computer either.
     bool elsewhereOnly = false;
     // When set, asked as a successful answer's body comes, with the bytes
-    // it will hold: its announced length once the head has come, then what
-    // came so far (inflated, for a compressed body). Once it answers false
+    // it will hold: its announced length (0 or more) once the head has
+    // come, then what came so far (inflated, for a compressed body); never
+    // below zero. Once it answers false
     // the fetch ends (OutsideFailure::TooLarge, "over the memory allowed").
     // Called on the fetch's thread, never after the fetch has ended.
     std::function<bool(qint64 bytes)> mayHold;

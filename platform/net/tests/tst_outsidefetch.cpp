@@ -798,6 +798,13 @@ void OutsideFetchTest::whatABodyWillHoldIsAsked_data()
                                            << squeezedSize << QString();
     QTest::newRow("an error page") << test::HttpPeer::Answer::ok(body, 404) << qint64(body.size()) << qint64(0)
                                    << qint64(-1) << QString();
+    // A length below zero announces nothing: what comes is asked about.
+    for (const QByteArray& length : {QByteArray("-1"), QByteArray("-9223372036854775808")}) {
+        test::HttpPeer::Answer negative = test::HttpPeer::Answer::unsized(body);
+        negative.headers = {"Content-Length: " + length};
+        QTest::addRow("announced as %s, refused as it comes", length.constData())
+            << negative << qint64(body.size()) << qint64(50000) << qint64(0) << QStringLiteral("over the memory allowed");
+    }
 }
 
 void OutsideFetchTest::whatABodyWillHoldIsAsked()
@@ -830,7 +837,7 @@ void OutsideFetchTest::whatABodyWillHoldIsAsked()
     if (firstAsked > 0)
         QCOMPARE(asked.first(), firstAsked);
     for (const qint64 bytes : std::as_const(asked))
-        QVERIFY2(bytes <= size, qPrintable(QString::number(bytes)));
+        QVERIFY2(bytes >= 0 && bytes <= size, qPrintable(QString::number(bytes)));
     if (error.isEmpty()) {
         QCOMPARE(qint64(result->body.size()), size);
         QCOMPARE(asked.last(), size);
