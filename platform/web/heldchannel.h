@@ -50,7 +50,7 @@ enum class HeldType : quint8 {
     Loaded,      // ok, address
     Failed,      // text
     LoadStarted,
-    Renderer,    // the process id of the page's content process (0: none)
+    Renderer,    // the process id of the page's content process (0: none), how often one ended other than normally
 };
 
 struct HeldMessage {

@@ -303,6 +303,7 @@ private:
     {
         waiting_.removeAll(id);
         renderers_.remove(id);
+        renderEnds_.remove(id);
         if (open_.removeAll(id) > 0)
             openWaiting();
     }
@@ -454,6 +455,7 @@ private:
             tell(*page);
         }
         renderers_.clear();
+        renderEnds_.clear();
         tree_.clear();
         treeRead_.invalidate();
         if (!watch_) {
@@ -523,19 +525,22 @@ private:
         settle_.start();
     }
 
-    // The page's content process is a new one. It may commit no more than
-    // all held pages may take and what such a process commits before its
-    // page takes anything (its data limit, set from here): a page that
-    // allocates faster than the readings come meets it first. A page whose
-    // process ended after it held half of what all may take or more is
-    // closed, not opened again and again.
-    void newRenderer(qint32 id, qint64 pid)
+    // The page's content process as the process told, and whether one of
+    // the page's ended other than normally since it last told. A new one
+    // may commit no more than all held pages may take and what such a
+    // process commits before its page takes anything (its data limit, set
+    // from here): a page that allocates faster than the readings come
+    // meets it first. A page whose process crashed or was killed after it
+    // held half of what all may take or more is closed, not opened again
+    // and again. A process the page only left for another site's is
+    // counted as any process of the tree, and its page goes on.
+    void newRenderer(qint32 id, qint64 pid, bool ended)
     {
         const qint64 before = renderers_.value(id);
-        if (pid == before)
+        if (pid == before && !ended)
             return;
         const qint64 peak = peakBytes_.take(before);
-        if (before > 0 && peak >= heldPageLimits().mostBytes / 2) {
+        if (ended && before > 0 && peak >= heldPageLimits().mostBytes / 2) {
             HeldMemoryReading reading;
             reading.heldProcess = g_processId.load();
             reading.bytes.insert(before, peak);
@@ -543,6 +548,8 @@ private:
             settle_.start();
             return;
         }
+        if (pid == before)
+            return;
         renderers_.insert(id, pid);
         const qint64 held = g_processId.load();
         if (pid <= 0 || !ofHeldProcess(pid, held))
@@ -578,6 +585,7 @@ private:
             page->closed = true;
         open_.removeAll(id);
         const qint64 renderer = renderers_.take(id);
+        renderEnds_.remove(id);
         send(message(HeldType::Close, id));
         // Its content process goes at once, whatever the process is busy with.
         endProcess(renderer, reading.heldProcess);
@@ -652,8 +660,12 @@ private:
             emitOnHost(page, [](WebHost* host) { emit host->loadStarted(); });
             break;
         case HeldType::Renderer:
-            if (open_.contains(m.page))
-                newRenderer(m.page, std::max<qint64>(0, m.number(0)));
+            if (open_.contains(m.page)) {
+                const qint64 ends = m.number(1);
+                const bool ended = ends > renderEnds_.value(m.page);
+                renderEnds_.insert(m.page, ends);
+                newRenderer(m.page, std::max<qint64>(0, m.number(0)), ended);
+            }
             break;
         case HeldType::Loaded:
             emitOnHost(page, [ok = m.number(0) != 0, address = m.text(1)](WebHost* host) {
@@ -759,6 +771,9 @@ private:
     // each held at a reading.
     QHash<qint32, qint64> renderers_;
     QHash<qint64, qint64> peakBytes_;
+    // How often each open page's content process had ended other than
+    // normally, as the process last told.
+    QHash<qint32, qint64> renderEnds_;
     // The processes of the held-page process's tree with their parents, as
     // last looked for.
     QHash<qint64, qint64> tree_;

@@ -145,6 +145,7 @@ struct Page {
     QList<Pending> pending;
     QHash<qint64, void*> buffers; // by token
     qint64 renderer = 0; // the content process last told
+    int ends = 0;        // and how often one had ended other than normally
 };
 
 WebHostOptions readOptions(const QByteArray& bytes)
@@ -313,15 +314,18 @@ private:
     }
 
     // The program counts each page's memory from its content process: told
-    // whenever it changed.
+    // whenever it changed, or one ended other than normally (crashed or
+    // killed, where a page that changes site only leaves one for another).
     void tellRenderers()
     {
         for (auto& [id, page] : pages_) {
             const qint64 pid = page.host ? page.host->renderProcessId() : 0;
-            if (pid == page.renderer)
+            const int ends = page.host ? page.host->renderProcessEnds() : page.ends;
+            if (pid == page.renderer && ends == page.ends)
                 continue;
             page.renderer = pid;
-            send(HeldType::Renderer, id, {heldNumber(pid)});
+            page.ends = ends;
+            send(HeldType::Renderer, id, {heldNumber(pid), heldNumber(ends)});
         }
     }
 

@@ -505,6 +505,7 @@ void WebEngineHost::makePage()
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status == QWebEnginePage::NormalTerminationStatus)
                     return;
+                ++renderProcessEnds_;
                 qCWarning(lcWeb, "QtWebEngine: the web content process ended (%s), reloading",
                           qUtf8Printable(current_));
                 reload();

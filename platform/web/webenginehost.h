@@ -164,6 +164,9 @@ public:
     QList<double> deliveryDelaysMs() const;
     // The process that runs the page's content now, 0 when none does.
     qint64 renderProcessId() const;
+    // How often the page's content process ended other than normally (it
+    // crashed or was killed; the page was then loaded again).
+    int renderProcessEnds() const { return renderProcessEnds_; }
 
 private:
     friend class SchemeHandler;
@@ -266,6 +269,7 @@ private:
     bool drawn_ = true;
     QRegion drawnRegion_;
     qint64 drawnAt_ = 0;
+    int renderProcessEnds_ = 0;
     bool grabbing_ = false; // a snapshot paints the widget itself
     QElapsedTimer lastSnapshot_;
     // Whether the page is drawn by Qt Quick's software renderer: pictures

@@ -9,6 +9,7 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/processtable.h"
 #include "platform/web/heldpages.h"
 #include "platform/web/webenginehost.h"
 #include "platform/web/webhost.h"
@@ -1194,6 +1195,84 @@ private slots:
         QCOMPARE(growsFailed.size(), 1);
         QVERIFY(stillFailed.isEmpty());
         QVERIFY(ownFailed.isEmpty());
+    }
+
+    // A held page that held more than half of the held pages' memory is
+    // closed when its content process ends (killed here, as a page that
+    // runs out of its data limit crashes), and not loaded again; one that
+    // goes to another site, where its content runs in a new process, keeps
+    // its place.
+    void aPageThatHeldHalfIsClosedWhenItsProcessEnds_data()
+    {
+        QTest::addColumn<bool>("killed"); // else it goes to another site
+        QTest::newRow("its process killed") << true;
+        QTest::newRow("it goes to another site") << false;
+    }
+
+    void aPageThatHeldHalfIsClosedWhenItsProcessEnds()
+    {
+        QFETCH(bool, killed);
+        const QHostAddress lan = tolv::test::lanAddress();
+        if (lan.isNull())
+            QSKIP("this machine has no address besides loopback");
+        PageServer outside(QHostAddress::Any);
+        QVERIFY(outside.server.isListening());
+        const tolv::platform::net::HostTableForTests names(
+            {{QStringLiteral("outside.test"), {lan}}, {QStringLiteral("other.test"), {lan}}});
+        const tolv::platform::net::OwnAddressesForTests otherComputer({});
+        outside.pages.insert("/heavy", "<body><script>var kept=[];for(var i=0;i<70;++i){var a=new Uint8Array(8<<20);"
+                                       "a.fill(i+1);kept.push(a);}window.held=kept.length;</script></body>");
+        outside.pages.insert("/light", "<body><p>light</p></body>");
+        const auto address = [&](const char* host, const char* path) {
+            return QStringLiteral("http://%1:%2%3").arg(QLatin1String(host)).arg(outside.server.serverPort()).arg(QLatin1String(path));
+        };
+        const tolv::platform::web::HeldPageLimits before = tolv::platform::web::heldPageLimits();
+        const auto restore = qScopeGuard([&] { tolv::platform::web::setHeldPageLimits(before); });
+        tolv::platform::web::setHeldPageLimits({8, qint64(1000) << 20});
+
+        tolv::platform::WebHostOptions held;
+        held.elsewhereOnly = true;
+        auto page = started(address("outside.test", "/heavy"), QSize(120, 60), held);
+        QVERIFY(page);
+        QSignalSpy failed(page.get(), &WebHost::failed);
+        QSignalSpy loaded(page.get(), &WebHost::loadFinished);
+        QVERIFY(until(page.get(), QStringLiteral("window.held === 70")));
+        // The readings see what it holds.
+        QTest::qWait(1000);
+        if (killed) {
+            // Its content process: the held-page process's grandchild that
+            // holds the most.
+            const tolv::platform::ProcessTable table = tolv::platform::ProcessTable::snapshot();
+            qint64 heldProcess = 0;
+            for (const qint64 pid : table.tree(tolv::platform::currentProcessId())) {
+                if (table.paths.value(pid) == QFileInfo(tolv::platform::web::heldPageProgram()).canonicalFilePath())
+                    heldProcess = pid;
+            }
+            QVERIFY(heldProcess > 0);
+            qint64 renderer = 0;
+            for (const qint64 pid : table.tree(heldProcess)) {
+                if (table.parents.value(table.parents.value(pid)) == heldProcess
+                    && tolv::platform::processMemory(pid) > tolv::platform::processMemory(renderer))
+                    renderer = pid;
+            }
+            QVERIFY(tolv::platform::processMemory(renderer) > qint64(500) << 20);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Held pages: a page was closed")));
+            QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWait);
+            QCOMPARE(failed.first().at(0).toString(), tolv::platform::web::heldPageOverMemoryText());
+            QVERIFY(eval(page.get(), QStringLiteral("6*7")).startsWith(QLatin1String("<failed>")));
+            QTest::qWait(1000);
+            QVERIFY(loaded.isEmpty());
+            QCOMPARE(failed.size(), 1);
+            return;
+        }
+        page->navigate(address("other.test", "/light"));
+        QVERIFY(loaded.wait(kWait));
+        QVERIFY(loaded.first().at(0).toBool());
+        QCOMPARE(eval(page.get(), QStringLiteral("document.body.innerText")), QStringLiteral("\"light\""));
+        QTest::qWait(1000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        QCOMPARE(eval(page.get(), QStringLiteral("6*7")), QStringLiteral("42"));
     }
 
     // A held page works across its process: pictures, messages both ways,
