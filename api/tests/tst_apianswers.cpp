@@ -827,7 +827,8 @@ void ApiAnswersTest::wrongLoginsAcrossASlash64AnsweredAsOne()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^11 wrong API logins from 2001:db8:1:2::/64 ")));
     StalledClient wrong(port, from(2, 40).constData());
     QVERIFY(wrong.send(f.get("/api?Function=Cut", login("admin:guess"))));
-    QTest::qWait(50);
+    // The right login comes once the wrong one holds the /64 back.
+    QTRY_VERIFY(f.server.loginBackoff().holdsBack(QHostAddress(QStringLiteral("2001:db8:1:2::29"))));
     StalledClient right(port, from(2, 41).constData());
     QVERIFY(right.send(f.get("/api?Function=Cut", login("admin:s3cret"))));
     // A device of another /64 is answered at once, wrong and right.
