@@ -19,15 +19,26 @@ namespace tolv::media {
 
 // Calls call(source, item) for every source in sources. A call may change
 // the engine's state and so reach the manager again: the walk goes over a
-// copy of the keys and looks each source up anew.
+// copy of the keys and looks each source up anew. The inputs' places are
+// taken once, so that a walk over many inputs does not search them all for
+// each; a place is checked before it is used, and searched for again when a
+// call moved the inputs.
 template <typename Source, typename Call>
 void forEachSource(const Engine& engine, const QHash<QUuid, Source*>& sources, Call call)
 {
+    QHash<QUuid, qsizetype> places;
+    places.reserve(engine.state().inputs.size());
+    for (qsizetype i = 0; i < engine.state().inputs.size(); ++i)
+        places.insert(engine.state().inputs[i].key, i);
     const QList<QUuid> keys = sources.keys();
     for (const QUuid& key : keys) {
         Source* source = sources.value(key);
-        const InputItem* item = engine.input(key);
-        if (source && item)
+        if (!source)
+            continue;
+        const QList<InputItem>& inputs = engine.state().inputs;
+        const qsizetype at = places.value(key, -1);
+        const InputItem* item = at >= 0 && at < inputs.size() && inputs[at].key == key ? &inputs[at] : engine.input(key);
+        if (item)
             call(*source, *item);
     }
 }

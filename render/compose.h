@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QSet>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -72,5 +73,11 @@ QPointF project(const QVector3D& corner, const QSizeF& size);
 // layers from the programme's `mixLayers` and the programme's mirrored
 // inputs; no looks, no fade to black, no further Mix inputs.
 Scene mixScene(const Scene& programme, const SceneMix& mix);
+
+// Every input the two scenes can draw, read from what they hold: bases,
+// targets, layers, Mix inputs with their own layers, and through the looks
+// every virtual source, quote underlay and layer input at any depth. Key
+// fills and a Mix input's own preview and active inputs are not followed.
+QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview);
 
 } // namespace tolv::fx

@@ -140,48 +140,6 @@ quint64 RhiCompositor::thumbnailRevision() const
     return d->thumbnailRevision;
 }
 
-QSet<QUuid> RhiCompositor::drawnInputs(const Scene& programme, const Scene& preview)
-{
-    QSet<QUuid> drawn;
-    QList<QUuid> stack;
-    const auto add = [&](const QUuid& key) {
-        if (!key.isNull() && !drawn.contains(key)) {
-            drawn.insert(key);
-            stack.append(key);
-        }
-    };
-    const Scene* scenes[2] = {&programme, &preview};
-    for (const Scene* scene : scenes) {
-        add(scene->base);
-        add(scene->target);
-        for (const SceneLayer& layer : scene->layers)
-            add(layer.input);
-        for (const SceneMix& mix : scene->mixes) {
-            add(mix.input);
-            add(mix.base);
-            add(mix.target);
-        }
-        for (const QList<SceneLayer>& layers : scene->mixLayers) {
-            for (const SceneLayer& layer : layers)
-                add(layer.input);
-        }
-    }
-    while (!stack.isEmpty()) {
-        const QUuid key = stack.takeLast();
-        for (const Scene* scene : scenes) {
-            const auto it = scene->looks.constFind(key);
-            if (it == scene->looks.constEnd())
-                continue;
-            add(it->liveVirtualSource);
-            add(it->quoteUnderlay);
-            add(it->virtualSource);
-            for (const VideoLayer& layer : it->layers)
-                add(layer.input);
-        }
-    }
-    return drawn;
-}
-
 void RhiCompositor::renderForSinks(const Scene& programme, const Scene& preview, quint64 frameNumber, qint64 timeNs)
 {
     d->programmeOnly = true;
@@ -206,7 +164,7 @@ void RhiCompositor::render(const Scene& programme, const Scene& preview, quint64
         return;
 
     QRhiResourceUpdateBatch* batch = g.rhi->nextResourceUpdateBatch();
-    g.syncInputs(batch, drawnInputs(programme, preview));
+    g.syncInputs(batch, fx::drawnInputs(programme, preview));
 
     // Mix targets follow the programme scene's Mix inputs; each counts as
     // changed on every frame.

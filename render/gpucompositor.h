@@ -77,11 +77,6 @@ public:
     quint64 thumbnailRevision() const override;
     GpuStats gpuStats() const override;
 
-    // Every input the two scenes can draw: bases, targets, layers, Mix
-    // inputs with their own layers, and through the looks every virtual
-    // source, quote underlay and layer input at any depth. Key fills and a
-    // Mix input's own preview and active inputs are not followed.
-    static QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview);
     // Uploads so far of the input's texture; 0 for an unknown key.
     quint64 inputUploads(const QUuid& key) const;
     // The bus texture's current content; null without a device or when the

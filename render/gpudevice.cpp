@@ -320,7 +320,7 @@ void RhiCompositorImpl::syncInputs(QRhiResourceUpdateBatch* batch, const QSet<QU
             || (frameNumber + quint64(qHash(key, 0))) % 6 == 0;
         if (!due)
             continue;
-        const QImage& picture = frameSource.frame(key);
+        const QImage& picture = drawn.contains(key) ? frameSource.frame(key) : frameSource.frameAhead(key);
         if (picture.isNull())
             continue;
 

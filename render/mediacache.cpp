@@ -5,6 +5,7 @@
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "render/colourbars.h"
+#include "render/compose.h"
 
 #include <QMutexLocker>
 #include <QPainter>
@@ -23,20 +24,33 @@ namespace {
 constexpr qint64 kMaxPictureBytes = qint64(256) * 1024 * 1024;
 
 // The content of a live picture from its middle row and middle column: the
-// span between the first and the last pixel with alpha above 0 on each.
-QRectF detectContent(const QImage& picture)
+// span between the first and the last pixel with alpha above 0 on each. A
+// placed picture counts as the whole frame of the master size it makes.
+QRectF detectContent(const QImage& picture, const QRectF& placed, QSize master)
 {
-    const int w = picture.width();
-    const int h = picture.height();
+    const bool isPlaced = !placed.isEmpty();
+    const int w = isPlaced ? master.width() : picture.width();
+    const int h = isPlaced ? master.height() : picture.height();
     const QRectF whole(0.0, 0.0, 1.0, 1.0);
-    if (w < 1 || h < 1)
+    if (w < 1 || h < 1 || picture.isNull())
         return whole;
     const QImage argb = picture.format() == QImage::Format_ARGB32_Premultiplied
                             || picture.format() == QImage::Format_ARGB32
                             || picture.format() == QImage::Format_RGB32
                         ? picture
                         : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const auto counts = [&argb](int x, int y) {
+    // A frame pixel of a placed picture is the picture's pixel under its
+    // middle, or nothing outside the placed part.
+    const QRectF area(placed.x() * w, placed.y() * h, placed.width() * w, placed.height() * h);
+    const auto counts = [&](int x, int y) {
+        if (isPlaced) {
+            const double px = (x + 0.5 - area.x()) * argb.width() / area.width();
+            const double py = (y + 0.5 - area.y()) * argb.height() / area.height();
+            if (px < 0 || py < 0 || px >= argb.width() || py >= argb.height())
+                return false;
+            x = int(px);
+            y = int(py);
+        }
         return qAlpha(reinterpret_cast<const QRgb*>(argb.constScanLine(y))[x]) > 0;
     };
 
@@ -65,6 +79,27 @@ QRectF detectContent(const QImage& picture)
     if (right < 0 || bottom < 0)
         return whole;
     return QRectF(double(left) / w, double(top) / h, double(right - left + 1) / w, double(bottom - top + 1) / h);
+}
+
+// The whole frame of the master size that a placed picture shows in:
+// transparent but for the placed part, a picture of that part's size put
+// there as it is.
+QImage placedWhole(const QImage& picture, const QRectF& placed, QSize master)
+{
+    QImage whole(master, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    const QRectF area(placed.x() * master.width(), placed.y() * master.height(), placed.width() * master.width(),
+                      placed.height() * master.height());
+    QPainter painter(&whole);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect exact = area.toRect();
+    if (QRectF(exact) == area && exact.size() == picture.size()) {
+        painter.drawImage(exact.topLeft(), picture);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, picture);
+    }
+    return whole;
 }
 
 } // namespace
@@ -125,7 +160,46 @@ const QImage& MediaCache::frame(const QUuid& key) const
     const Entry* entry = entryFor(key);
     if (!entry)
         return blank_;
-    return entry->solid ? solidPicture(entry->solidColour) : entry->picture;
+    entry->askedAt = tick_ + 1;
+    return pictureOf(*entry);
+}
+
+const QImage& MediaCache::frameAhead(const QUuid& key) const
+{
+    const Entry* entry = entryFor(key);
+    return entry ? pictureOf(*entry) : blank_;
+}
+
+const QImage& MediaCache::pictureOf(const Entry& entry) const
+{
+    if (entry.solid)
+        return solidPicture(entry.solidColour);
+    if (entry.placed.isEmpty() || entry.picture.isNull())
+        return entry.picture;
+    if (entry.whole.isNull())
+        entry.whole = placedWhole(entry.picture, entry.placed, masterSize_);
+    entry.wholeUsed = tick_;
+    return entry.whole;
+}
+
+MediaCache::Demand MediaCache::demand(const QUuid& key) const
+{
+    // The scenes are built again only after the engine's render revision moved.
+    if (drawnRevision_ != engine_.renderRevision()) {
+        drawnRevision_ = engine_.renderRevision();
+        drawnKeys_ = fx::drawnInputs(engine_.programScene(), engine_.previewScene());
+    }
+    Demand result;
+    result.drawn = drawnKeys_.contains(key);
+    // The input's own entry (a lookup of what a PTZ virtual input shows
+    // would walk the engine's inputs, once per source and tick).
+    if (const auto it = entries_.constFind(key); it != entries_.constEnd()) {
+        const Entry* entry = &it.value();
+        result.asked = entry->askedAt != 0 && tick_ + 1 - entry->askedAt <= kAskedTicks;
+        if (entry->thumbnailAskedAt != 0 && tick_ + 1 - entry->thumbnailAskedAt <= kAskedTicks)
+            result.thumbnail = entry->thumbnailAsked;
+    }
+    return result;
 }
 
 const QImage& MediaCache::solidPicture(QRgb colour) const
@@ -143,7 +217,7 @@ qint64 MediaCache::pictureBytes() const
 {
     qint64 bytes = 0;
     for (const Entry& entry : entries_) {
-        bytes += entry.picture.sizeInBytes();
+        bytes += entry.picture.sizeInBytes() + entry.whole.sizeInBytes();
         for (const QImage& thumb : entry.thumbnails)
             bytes += thumb.sizeInBytes();
         for (const QImage& thumb : entry.lastThumbnails)
@@ -185,8 +259,8 @@ bool MediaCache::hasError(const QUuid& key) const
 namespace {
 
 // A thumbnail of a picture (or of a solid colour) that fills a frame of the
-// master size, letterboxed on black.
-QImage makeThumbnail(const QImage& picture, bool solid, QRgb colour, QSize master, QSize size)
+// master size (a placed picture its part of it), letterboxed on black.
+QImage makeThumbnail(const QImage& picture, bool solid, QRgb colour, const QRectF& placed, QSize master, QSize size)
 {
     QImage thumb(size, QImage::Format_RGB32);
     thumb.fill(Qt::black);
@@ -196,6 +270,12 @@ QImage makeThumbnail(const QImage& picture, bool solid, QRgb colour, QSize maste
     if (solid) {
         // Drawn from the colour; no full picture is made for it.
         painter.fillRect(targetRect, QColor::fromRgba(colour));
+    } else if (!placed.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(targetRect.x() + placed.x() * targetRect.width(),
+                                 targetRect.y() + placed.y() * targetRect.height(), placed.width() * targetRect.width(),
+                                 placed.height() * targetRect.height()),
+                          picture);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(targetRect, picture);
@@ -222,12 +302,19 @@ QImage MediaCache::thumbnailFor(const QUuid& key, QSize size, bool soon)
     if (it == entries_.end() || size.width() < 1 || size.height() < 1)
         return QImage();
     Entry& entry = it.value();
+    // Asked for lately: a source draws its picture at least this large.
+    if (entry.thumbnailAskedAt == 0 || tick_ + 1 - entry.thumbnailAskedAt > kAskedTicks)
+        entry.thumbnailAsked = size;
+    else
+        entry.thumbnailAsked = entry.thumbnailAsked.expandedTo(size);
+    entry.thumbnailAskedAt = tick_ + 1;
     const auto cached = entry.thumbnails.constFind(size);
     if (cached != entry.thumbnails.constEnd())
         return cached.value();
     const auto last = entry.lastThumbnails.constFind(size);
     if (!soon || last == entry.lastThumbnails.constEnd()) {
-        const QImage thumb = makeThumbnail(entry.picture, entry.solid, entry.solidColour, masterSize_, size);
+        const QImage thumb
+            = makeThumbnail(entry.picture, entry.solid, entry.solidColour, entry.placed, masterSize_, size);
         entry.thumbnails.insert(size, thumb);
         return thumb;
     }
@@ -235,8 +322,9 @@ QImage MediaCache::thumbnailFor(const QUuid& key, QSize size, bool soon)
     if (!thumbnailJobs_.contains(job)) {
         thumbnailJobs_.insert(job);
         thumbnailWorkers_->start([this, shown, size, revision = entry.revision, picture = entry.picture,
-                                  solid = entry.solid, colour = entry.solidColour, master = masterSize_] {
-            const QImage thumb = makeThumbnail(picture, solid, colour, master, size);
+                                  solid = entry.solid, colour = entry.solidColour, placed = entry.placed,
+                                  master = masterSize_] {
+            const QImage thumb = makeThumbnail(picture, solid, colour, placed, master, size);
             QMetaObject::invokeMethod(
                 this, [this, shown, size, revision, thumb] { thumbnailReady(shown, size, revision, thumb); },
                 Qt::QueuedConnection);
@@ -325,6 +413,8 @@ void MediaCache::build(Entry& entry, bool keepPicture) const
     entry.lastThumbnails.clear();
     entry.live = false;
     entry.solid = false;
+    entry.placed = QRectF();
+    entry.whole = QImage();
     if (!keepPicture)
         entry.picture = QImage();
     entry.regionBase = 0;
@@ -424,6 +514,8 @@ void MediaCache::setWholePicture(Entry& entry, const QImage& picture)
 {
     entry.solid = false;
     entry.picture = picture;
+    entry.placed = QRectF();
+    entry.whole = QImage();
     entry.contentRect = QRectF(0.0, 0.0, 1.0, 1.0);
     keepLastThumbnails(entry);
     entry.live = false;
@@ -437,6 +529,18 @@ void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture)
     QMutexLocker lock(&liveMutex_);
     pendingFrames_.insert(key, picture);
     pendingRegions_.remove(key);
+    pendingPlacements_.remove(key);
+}
+
+void MediaCache::setPlacedFrame(const QUuid& key, const QImage& picture, const QRectF& placed)
+{
+    QMutexLocker lock(&liveMutex_);
+    pendingFrames_.insert(key, picture);
+    pendingRegions_.remove(key);
+    if (placed.isEmpty())
+        pendingPlacements_.remove(key);
+    else
+        pendingPlacements_.insert(key, placed);
 }
 
 void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture, const QRegion& changed)
@@ -444,6 +548,7 @@ void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture, const QRe
     QMutexLocker lock(&liveMutex_);
     const bool hadFrame = pendingFrames_.contains(key);
     pendingFrames_.insert(key, picture);
+    pendingPlacements_.remove(key);
     if (changed.isEmpty()) {
         pendingRegions_.remove(key);
     } else if (hadFrame) {
@@ -554,7 +659,8 @@ void MediaCache::pollLiveFrames(const FrameTick& tick)
 
 void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
 {
-    // Solid pictures no frame asked for lately are dropped.
+    // Solid pictures and whole frames of placed ones no frame asked for
+    // lately are dropped.
     ++tick_;
     for (auto it = solids_.begin(); it != solids_.end();) {
         if (tick_ - it->second.lastUsed > kSolidKeepTicks)
@@ -562,9 +668,14 @@ void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
         else
             ++it;
     }
+    for (Entry& entry : entries_) {
+        if (!entry.whole.isNull() && tick_ - entry.wholeUsed > kSolidKeepTicks)
+            entry.whole = QImage();
+    }
 
     QHash<QUuid, QImage> frames;
     QHash<QUuid, QRegion> regions;
+    QHash<QUuid, QRectF> placements;
     std::vector<QImage> released; // pictures passed over, let go of after the lock
     QHash<QUuid, QImage> timedFrames;
     {
@@ -572,6 +683,7 @@ void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
         QMutexLocker lock(&liveMutex_);
         frames.swap(pendingFrames_);
         regions.swap(pendingRegions_);
+        placements.swap(pendingPlacements_);
         for (auto it = timed_.begin(); it != timed_.end();) {
             TimedQueue& queue = it.value();
             if (!entries_.contains(it.key())) {
@@ -599,24 +711,29 @@ void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
         const auto found = entries_.find(it.key());
         if (found == entries_.end() || it.value().isNull())
             continue;
-        applyLiveFrame(found.value(), it.value(), regions.value(it.key()));
+        applyLiveFrame(found.value(), it.value(), regions.value(it.key()), placements.value(it.key()));
     }
     for (auto it = timedFrames.cbegin(); it != timedFrames.cend(); ++it) {
         const auto found = entries_.find(it.key());
         if (found != entries_.end())
-            applyLiveFrame(found.value(), it.value(), QRegion());
+            applyLiveFrame(found.value(), it.value(), QRegion(), QRectF());
     }
 }
 
-void MediaCache::applyLiveFrame(Entry& entry, const QImage& picture, const QRegion& region)
+void MediaCache::applyLiveFrame(Entry& entry, const QImage& picture, const QRegion& region, const QRectF& placed)
 {
     const QSize oldSize = entry.picture.size();
+    const bool wasPlaced = !entry.placed.isEmpty();
     entry.solid = false;
     entry.picture = picture;
-    entry.contentRect = detectContent(entry.picture);
+    entry.placed = placed;
+    entry.whole = QImage();
+    entry.contentRect = detectContent(entry.picture, placed, masterSize_);
     entry.error = false;
     keepLastThumbnails(entry);
-    entry.regionBase = entry.picture.size() == oldSize && entry.live ? entry.revision : 0;
+    // A region counts only between two whole pictures of one size.
+    entry.regionBase
+        = entry.picture.size() == oldSize && entry.live && !wasPlaced && placed.isEmpty() ? entry.revision : 0;
     entry.changedRegion = region;
     entry.live = true;
     entry.revision = nextRevision();

@@ -19,6 +19,15 @@
 // without a picture yet) are not kept per input: inputs of one colour share
 // one picture, made when a frame asks for it and dropped when no frame has
 // for a while, so a production of many such inputs holds little memory.
+// Likewise a live picture that covers only part of the frame (a title's
+// drawn part, setPlacedFrame) is kept as that part: its whole frame is made
+// when a consumer takes the picture and dropped when none has for a while.
+//
+// What shows an input (demand) tells a source how large its picture needs
+// to be now: the programme and preview scenes as the engine has them (so a
+// cut is seen before the tick draws it), any consumer that took its picture
+// lately (a multiview, an output, a recording; the GPU compositor's uploads
+// ahead of use do not count), and the largest thumbnail asked lately.
 //
 // A playing file's pictures come ahead of their time, each with the time it
 // is due at on the live clock (queueLiveFrame): every tick takes the one due
@@ -94,6 +103,18 @@ public:
         // cache serves a shared full picture of `solidColour` while in use.
         bool solid = false;
         QRgb solidColour = 0;  // unpremultiplied ARGB
+        // The part of the frame `picture` shows in (setPlacedFrame),
+        // normalised; empty when it fills the frame.
+        QRectF placed;
+        // The whole frame of a placed picture, made when a consumer takes
+        // it and dropped kSolidKeepTicks ticks after the last one did.
+        mutable QImage whole;
+        mutable quint64 wholeUsed = 0;
+        // When a consumer last took the picture, and the largest thumbnail
+        // asked lately and when: ticks (pollLiveFrames) plus one, 0 = never.
+        mutable quint64 askedAt = 0;
+        mutable QSize thumbnailAsked;
+        mutable quint64 thumbnailAskedAt = 0;
     };
 
     // The tick a take-over serves: its ideal time and the time it is now,
@@ -128,6 +149,7 @@ public:
 
     // --- tolv::FrameSource -------------------------------------------------
     const QImage& frame(const QUuid& key) const override;
+    const QImage& frameAhead(const QUuid& key) const override;
     quint64 frameRevision(const QUuid& key) const override;
     QList<QUuid> keys() const override;
     QRectF contentRect(const QUuid& key) const override;
@@ -156,6 +178,23 @@ public:
     // pollLiveFrames. Without a region the whole picture counts as changed.
     void setLiveFrame(const QUuid& key, const QImage& picture);
     void setLiveFrame(const QUuid& key, const QImage& picture, const QRegion& changed);
+    // Any thread: the newest picture of a live input, which shows only in
+    // `placed` of the frame (normalised; the picture is scaled into it) with
+    // transparency around it. frame() answers the whole frame.
+    void setPlacedFrame(const QUuid& key, const QImage& picture, const QRectF& placed);
+
+    // What shows the input's picture now.
+    struct Demand {
+        // The programme or the preview scene draws it (through a layer, a
+        // look or a Mix input's bus too): the tick's drawing takes it.
+        bool drawn = false;
+        // A consumer took its whole picture within the last kAskedTicks ticks.
+        bool asked = false;
+        // The largest thumbnail of it asked for within kAskedTicks ticks.
+        QSize thumbnail;
+    };
+    Demand demand(const QUuid& key) const;
+    static constexpr quint64 kAskedTicks = 60;
     // Any thread: a picture of a live input due at dueUs on the live clock,
     // showing for durationUs; the tick it is due at takes it (LiveLane).
     // Pictures come in due order; one that does not follow on from the one
@@ -201,6 +240,9 @@ signals:
 private:
     // The key whose picture an input shows: a PTZ virtual input shows its camera's.
     QUuid pictureKey(const QUuid& key) const;
+    // The entry's picture as consumers take it: a shared solid picture, the
+    // whole frame of a placed picture, or its own.
+    const QImage& pictureOf(const Entry& entry) const;
     const Entry* entryFor(const QUuid& key) const;
     // keepPicture: a restyled graphic keeps its picture until its job ends.
     void build(Entry& entry, bool keepPicture = false) const;
@@ -220,8 +262,9 @@ private:
     qint64 liveNowUs() const;
     // The take-over, with a tick or (null) without.
     void takeLiveFrames(const LiveLane::Tick* tick);
-    // A live picture becomes the entry's (region: what changed, empty: all).
-    void applyLiveFrame(Entry& entry, const QImage& picture, const QRegion& region);
+    // A live picture becomes the entry's (region: what changed, empty: all;
+    // placed: the part of the frame it shows in, empty: all of it).
+    void applyLiveFrame(Entry& entry, const QImage& picture, const QRegion& region, const QRectF& placed);
     // The full picture of a solid colour, made on first use and kept while
     // frames ask for it.
     const QImage& solidPicture(QRgb colour) const;
@@ -240,10 +283,14 @@ private:
     };
     mutable std::unordered_map<QRgb, SolidPicture> solids_;
     quint64 tick_ = 0;  // counts pollLiveFrames
+    // The inputs the engine's scenes draw, as of its render revision.
+    mutable QSet<QUuid> drawnKeys_;
+    mutable quint64 drawnRevision_ = 0;
     static constexpr quint64 kSolidKeepTicks = 120;
     mutable QMutex liveMutex_;
     QHash<QUuid, QImage> pendingFrames_;   // guarded by liveMutex_
     QHash<QUuid, QRegion> pendingRegions_; // guarded by liveMutex_; no entry = whole picture
+    QHash<QUuid, QRectF> pendingPlacements_; // guarded by liveMutex_; no entry = fills the frame
     struct TimedQueue {
         std::deque<TimedPicture> pictures;
         qint64 endUs = 0;    // the due time plus duration of the last picture queued

@@ -20,6 +20,11 @@ public:
     // The input's current picture, valid until the source next changes; a
     // null image when the source has none.
     virtual const QImage& frame(const QUuid& key) const = 0;
+    // The same picture taken ahead of its use (a compositor that uploads the
+    // pictures of inputs it does not draw yet, so that a cut shows them at
+    // once): unlike frame, it does not count as showing the input (the
+    // media cache's demand).
+    virtual const QImage& frameAhead(const QUuid& key) const { return frame(key); }
     // Revision of that picture; 0 when there is none. A different value means
     // a different picture.
     virtual quint64 frameRevision(const QUuid& key) const = 0;

@@ -24,9 +24,26 @@
 // (1920x1080), through a title source as the program runs it; prints
 //   title pictures <n> of 5600x5600 on <title>: held <MB> MB, RSS +<MB> MB,
 //   after the title went +<MB> MB
-// (the process's resident memory over its own at the start), exiting with 0
-// when the memory stays within 600 MB of the start while the pictures come
-// and within 100 MB once the title is gone.
+// (the process's resident memory over its own at the start); then 120
+// lower thirds, each with a picture of its own of 1000x1000, all of them
+// taken at every frame tick as the program shows them, until every picture
+// is decoded and for 10 s (600 ticks) after:
+//   title pictures 120 titles of 1000x1000: decoded <n>, <n> again in 10 s,
+//   held <MB> MB, RSS +<MB> MB, after the titles went +<MB> MB
+// exiting with 0 when the memory stays within 600 MB of the start while the
+// pictures come and within 100 MB once the titles are gone, and no picture
+// is decoded again in those 10 s.
+//
+//   bench_titles kept
+// adds 400 and then 1000 built-in lower thirds with a picture field, each
+// with one changed text, 10 a frame tick, on a 1920x1080 media cache, one
+// of them on the programme and one on preview, with frame ticks as the
+// program runs them (every title updated, the pictures taken in) until 5 s
+// after the last came; prints
+//   titles kept <n> with one changed text: kept <MB> MB, cache <MB> MB,
+//   RSS +<MB> MB, tick median <ms> ms, longest <ms> ms
+// exiting with 0 when the memory stays within 400 MB (400 titles) and 1 GB
+// (1000) of the start and no tick's updates take more than 16.7 ms.
 //
 //   bench_titles preview <template file or id> <W>x<H> <out.png>
 // writes the template's preview picture (default fields, no animation).
@@ -51,6 +68,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <memory>
 
 #include <algorithm>
 #include <cstdio>
@@ -378,6 +397,154 @@ bool picturesRun(const QString& name, const QString& reference, const TitleTempl
     return peakMb - startMb <= 600 && afterMb - startMb <= 100;
 }
 
+// 120 lower thirds with distinct pictures, all of them shown; false when a
+// goal is missed.
+bool manyPicturesRun()
+{
+    constexpr QSize kMaster(1920, 1080);
+    constexpr int kTitles = 120;
+    const double startMb = tolv::bench::residentMb();
+    QTemporaryDir dir;
+    double peakMb = startMb;
+    quint64 decoded = 0;
+    quint64 again = 0;
+    qint64 heldBytes = 0;
+    {
+        Engine engine(std::make_shared<ManualClock>(0));
+        MediaCache cache(engine, kMaster);
+        std::vector<InputItem> items;
+        for (int i = 0; i < kTitles; ++i) {
+            QImage picture(1000, 1000, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    row[x] = qRgb((x * 7 + y + i) & 255, (y * 3 + i * 5) & 255, (x + i * 11) & 255);
+            }
+            const QString path = dir.filePath(QStringLiteral("photo%1.png").arg(i));
+            if (!picture.save(path))
+                return false;
+            InputItem item;
+            item.key = QUuid::createUuid();
+            item.type = InputType::Title;
+            item.titleData.templateId = QStringLiteral("tolv.lowerthird.image");
+            TitleField photo;
+            photo.name = QStringLiteral("Photo.Source");
+            photo.kind = TitleFieldKind::Image;
+            photo.text = path;
+            item.titleData.fields = {photo};
+            items.push_back(item);
+        }
+        std::vector<std::unique_ptr<media::TitleSource>> sources;
+        for (const InputItem& item : items)
+            sources.push_back(std::make_unique<media::TitleSource>(
+                item, media::MediaContext{&engine, &cache, nullptr, kMaster}, 59.94));
+        const auto tick = [&] {
+            for (std::size_t i = 0; i < sources.size(); ++i)
+                sources[i]->update(items[i]);
+            cache.pollLiveFrames();
+            for (const InputItem& item : items)
+                cache.frame(item.key);
+        };
+        const quint64 before = titlerender::picturesDecoded();
+        QElapsedTimer wait;
+        wait.start();
+        do {
+            tick();
+            QThread::msleep(16);
+            peakMb = std::max(peakMb, tolv::bench::residentMb());
+        } while ((titlerender::picturesDecoding() > 0 || titlerender::picturesDecoded() - before < quint64(kTitles))
+                 && wait.elapsed() < 120000);
+        for (const auto& source : sources)
+            source->waitForRenders();
+        decoded = titlerender::picturesDecoded() - before;
+        for (int i = 0; i < 600; ++i) {
+            tick();
+            if (i % 60 == 0)
+                peakMb = std::max(peakMb, tolv::bench::residentMb());
+        }
+        again = titlerender::picturesDecoded() - before - decoded;
+        heldBytes = titlerender::pictureBytes();
+    }
+    const double afterMb = tolv::bench::residentMb();
+    std::printf("title pictures %d titles of 1000x1000: decoded %llu, %llu again in 10 s, held %.1f MB, RSS +%.0f MB, "
+                "after the titles went +%.0f MB\n",
+                kTitles, static_cast<unsigned long long>(decoded), static_cast<unsigned long long>(again),
+                double(heldBytes) / (1 << 20), peakMb - startMb, afterMb - startMb);
+    return again == 0 && peakMb - startMb <= 600 && afterMb - startMb <= 100;
+}
+
+// `count` lower thirds with one changed text each, two of them shown;
+// false when a goal is missed.
+bool keptRun(int count, double mostMb)
+{
+    constexpr QSize kMaster(1920, 1080);
+    const double startMb = tolv::bench::residentMb();
+    double peakMb = startMb;
+    std::vector<double> ticks;
+    qint64 kept = 0;
+    qint64 cached = 0;
+    {
+        auto clock = std::make_shared<ManualClock>(0);
+        Engine engine(clock);
+        MediaCache cache(engine, kMaster);
+        for (int i = 0; i < count; ++i) {
+            if (!engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank")).ok)
+                return false;
+            InputItem* item = engine.mutableInput(engine.lastAddedKey());
+            item->type = InputType::Title;
+            item->titleData.templateId = QStringLiteral("tolv.lowerthird.image");
+            if (const TitleTemplate* tpl = titles::findTemplate(item->titleData.templateId, nullptr))
+                item->titleData.fields = tpl->defaultFields();
+            for (TitleField& field : item->titleData.fields) {
+                if (field.name == QLatin1String("Name.Text"))
+                    field.text = QStringLiteral("이름 %1").arg(i);
+            }
+            ++item->titleData.revision;
+        }
+        engine.inputsDirty();
+        engine.dispatch(QStringLiteral("CutDirect"), QStringLiteral("1"), QString());
+        engine.dispatch(QStringLiteral("PreviewInput"), QStringLiteral("2"), QString());
+        // The titles come 10 a tick, as calls over the network bring them.
+        std::vector<std::unique_ptr<media::TitleSource>> sources;
+        for (int i = 0; sources.size() < std::size_t(count) || i < 300; ++i) {
+            for (int k = 0; k < 10 && sources.size() < std::size_t(count); ++k)
+                sources.push_back(std::make_unique<media::TitleSource>(engine.state().inputs.at(qsizetype(sources.size())),
+                                                                       media::MediaContext{&engine, &cache, nullptr, kMaster},
+                                                                       59.94));
+            clock->set(clock->now() + 17);
+            QElapsedTimer timer;
+            timer.start();
+            for (qsizetype k = 0; k < qsizetype(sources.size()); ++k)
+                sources[std::size_t(k)]->update(engine.state().inputs.at(k));
+            cache.pollLiveFrames();
+            ticks.push_back(double(timer.nsecsElapsed()) / 1e6);
+            // The frame clock's pace, so the renderers keep up as they do.
+            QThread::msleep(5);
+            if (i % 30 == 0)
+                peakMb = std::max(peakMb, tolv::bench::residentMb());
+        }
+        for (const auto& source : sources)
+            source->waitForRenders();
+        cache.pollLiveFrames();
+        kept = media::TitleSource::keptBytes();
+        cached = cache.pictureBytes();
+        peakMb = std::max(peakMb, tolv::bench::residentMb());
+    }
+    const double longest = *std::max_element(ticks.begin(), ticks.end());
+    std::printf("titles kept %d with one changed text: kept %.1f MB, cache %.1f MB, RSS +%.0f MB, tick median %.2f ms, "
+                "longest %.2f ms\n",
+                count, double(kept) / (1 << 20), double(cached) / (1 << 20), peakMb - startMb,
+                percentile(ticks, 0.5), longest);
+    return peakMb - startMb <= mostMb && longest <= 16.7;
+}
+
+int kept()
+{
+    bool ok = keptRun(400, 400);
+    ok = keptRun(1000, 1024) && ok;
+    return ok ? 0 : 1;
+}
+
 int pictures()
 {
     QTemporaryDir dir;
@@ -396,6 +563,7 @@ int pictures()
         qFatal("bench templates: %s", qPrintable(error));
     bool ok = picturesRun(QStringLiteral("the lower third"), QStringLiteral("tolv.lowerthird.image"), lowerThird, 120);
     ok = picturesRun(QStringLiteral("the whole frame"), framePath, wholeFrame, 120) && ok;
+    ok = manyPicturesRun() && ok;
     return ok ? 0 : 1;
 }
 
@@ -410,11 +578,13 @@ int main(int argc, char** argv)
         return renderBench();
     if (args.size() == 2 && args.at(1) == QLatin1String("pictures"))
         return pictures();
+    if (args.size() == 2 && args.at(1) == QLatin1String("kept"))
+        return kept();
     if (args.size() == 5 && args.at(1) == QLatin1String("preview"))
         return preview(args.at(2), args.at(3), args.at(4));
     if (args.size() == 5 && args.at(1) == QLatin1String("card"))
         return card(args.at(2), args.at(3), args.at(4));
-    std::fprintf(stderr, "usage: bench_titles\n       bench_titles pictures\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n"
+    std::fprintf(stderr, "usage: bench_titles\n       bench_titles pictures\n       bench_titles kept\n       bench_titles preview <template file or id> <W>x<H> <out.png>\n"
                          "       bench_titles card <card id> <W>x<H> <out.png>\n");
     return 2;
 }

@@ -8,6 +8,7 @@
 // ZEVO_UPLOAD_ALL_INPUTS is read once per process, so the upload schedule is
 // run once per value of it (see CMakeLists.txt); the test reads the variable
 // to know which schedule to expect.
+#include "render/compose.h"
 #include "render/gpucompositor.h"
 #include "render/gpudevice.h"
 #include "render/gpumonitor.h"
@@ -570,7 +571,7 @@ void TestGpuCompositor::drawnInputs()
     third.layers[1].input = deeper;
     programme.looks.insert(deepLayer, third);
 
-    const QSet<QUuid> drawn = RhiCompositor::drawnInputs(programme, preview);
+    const QSet<QUuid> drawn = fx::drawnInputs(programme, preview);
     const QSet<QUuid> expected{base,      target,   layer,         mix,        mixBase,
                                mixTarget, mixLayer, previewBase,   lookLayer,  hiddenLayer,
                                deepLayer, deeper,   virtualSource, liveSource, underlay};
@@ -579,7 +580,7 @@ void TestGpuCompositor::drawnInputs()
     QVERIFY(!drawn.contains(keyFill));
     QVERIFY(!drawn.contains(mixPreview));
     QVERIFY(!drawn.contains(mixActive));
-    QVERIFY(RhiCompositor::drawnInputs(Scene(), Scene()).isEmpty());
+    QVERIFY(fx::drawnInputs(Scene(), Scene()).isEmpty());
 }
 
 void TestGpuCompositor::mixTargets()

@@ -1,11 +1,14 @@
 // The media cache: built pictures of colour, image and colour bars inputs,
 // the hand-over of live pictures from other threads, revisions, content
-// rectangles, changed-region merging, graphic frames and thumbnails.
+// rectangles, changed-region merging, graphic frames and thumbnails;
+// pictures placed in part of the frame, made whole only while taken; and
+// what shows an input (its demand).
 #include "engine/tests/enginefixture.h"
 #include "render/colourbars.h"
 #include "render/mediacache.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,9 @@ private slots:
     void thumbnails();
     void pictureFileThatIsNoRegularFileReadsAsMissing();
     void solidPicturesAreSharedAndGiveMemoryBack();
+    void placedPicturesKeepOnlyTheirPart_data();
+    void placedPicturesKeepOnlyTheirPart();
+    void demandTellsWhatShowsAnInput();
 };
 
 void TestMediaCache::builtPictures()
@@ -666,6 +672,127 @@ void TestMediaCache::solidPicturesAreSharedAndGiveMemoryBack()
     for (int tick = 0; tick < 200; ++tick)
         cache.pollLiveFrames();
     QCOMPARE(cache.pictureBytes(), qint64(0));
+}
+
+void TestMediaCache::placedPicturesKeepOnlyTheirPart_data()
+{
+    QTest::addColumn<QRect>("area");     // in pixels of the 64 x 36 frame
+    QTest::addColumn<QSize>("picture");  // the part's own size: smaller is scaled into the area
+    QTest::newRow("a lower third") << QRect(8, 24, 48, 8) << QSize(48, 8);
+    QTest::newRow("across the middle") << QRect(4, 14, 20, 10) << QSize(20, 10);
+    QTest::newRow("a corner, kept small") << QRect(40, 0, 24, 12) << QSize(6, 3);
+    QTest::newRow("the whole frame") << QRect(0, 0, 64, 36) << QSize(64, 36);
+}
+
+// A picture that covers part of the frame is kept as that part: consumers
+// take the whole frame, made while they take it and dropped when none has
+// for a while, and see what the same picture as a whole frame would show
+// them (pixels, content, thumbnails).
+void TestMediaCache::placedPicturesKeepOnlyTheirPart()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, picture);
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    const QUuid twin = addInput(engine, QStringLiteral("Blank"));
+    const QSize size(64, 36);
+    MediaCache cache(engine, size);
+    const QImage part = solid(picture, Qt::red);
+    const QRectF placed(double(area.x()) / size.width(), double(area.y()) / size.height(),
+                        double(area.width()) / size.width(), double(area.height()) / size.height());
+    cache.setPlacedFrame(key, part, placed);
+    // The same picture as a whole frame, for what consumers see.
+    QImage whole = solid(size, Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.fillRect(area, Qt::red);
+    }
+    cache.setLiveFrame(twin, whole);
+    cache.pollLiveFrames();
+    const qint64 partBytes = part.sizeInBytes();
+    QCOMPARE(cache.pictureBytes(), partBytes + whole.sizeInBytes());
+
+    const QImage taken = cache.frame(key);
+    QCOMPARE(taken.size(), size);
+    QCOMPARE(taken.format(), QImage::Format_ARGB32_Premultiplied);
+    for (const QPoint at : {area.topLeft(), area.bottomRight(), area.center(), QPoint(0, 35), QPoint(63, 35),
+                            QPoint(0, 0), QPoint(area.left() - 1, area.top()), QPoint(area.right() + 1, area.bottom())}) {
+        if (!taken.rect().contains(at))
+            continue;
+        QCOMPARE(taken.pixel(at), whole.pixel(at));
+    }
+    QCOMPARE(cache.contentRect(key), cache.contentRect(twin));
+    QCOMPARE(cache.thumbnail(key, QSize(32, 18)), cache.thumbnail(twin, QSize(32, 18)));
+    const qint64 thumbs = 2 * 32 * 18 * 4;
+    QCOMPARE(cache.pictureBytes(), partBytes + 2 * whole.sizeInBytes() + thumbs);
+
+    // Taken each tick, the whole frame stays; not taken, it goes.
+    for (int tick = 0; tick < 200; ++tick) {
+        cache.pollLiveFrames();
+        QCOMPARE(cache.frame(key).pixel(area.center()), whole.pixel(area.center()));
+    }
+    QCOMPARE(cache.pictureBytes(), partBytes + 2 * whole.sizeInBytes() + thumbs);
+    for (int tick = 0; tick < 200; ++tick)
+        cache.pollLiveFrames();
+    QCOMPARE(cache.pictureBytes(), partBytes + whole.sizeInBytes() + thumbs);
+    QCOMPARE(cache.frame(key).pixel(area.center()), whole.pixel(area.center()));
+
+    // A whole picture again: nothing of the placed one is left.
+    cache.setLiveFrame(key, solid(QSize(16, 9), Qt::blue));
+    cache.pollLiveFrames();
+    QCOMPARE(cache.frame(key).size(), QSize(16, 9));
+    QCOMPARE(cache.frame(key).pixelColor(8, 4), QColor(Qt::blue));
+    QCOMPARE(cache.contentRect(key), QRectF(0, 0, 1, 1));
+}
+
+// What shows an input: the programme and preview scenes as the engine has
+// them (a cut is seen before a tick draws it; what else the scenes draw is
+// fx::drawnInputs', tst_gpucompositor), a consumer that took its
+// picture lately (not a compositor's upload ahead of use), and the largest
+// thumbnail asked lately.
+void TestMediaCache::demandTellsWhatShowsAnInput()
+{
+    Engine engine;
+    QList<QUuid> keys;
+    for (int i = 0; i < 5; ++i)
+        keys << addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(64, 36));
+    for (const QUuid& key : keys.mid(2)) {
+        const MediaCache::Demand demand = cache.demand(key);
+        QVERIFY(!demand.drawn && !demand.asked && demand.thumbnail.isEmpty());
+    }
+    QVERIFY(engine.dispatch(QStringLiteral("PreviewInput"), QStringLiteral("1"), QString()).ok);
+    QVERIFY(engine.dispatch(QStringLiteral("ActiveInput"), QStringLiteral("2"), QString()).ok);
+    const QList<bool> drawn{true, true, false, false, false};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(cache.demand(keys[i]).drawn, drawn[i]);
+    // A cut: drawn at once, before any tick.
+    QVERIFY(engine.dispatch(QStringLiteral("CutDirect"), QStringLiteral("4"), QString()).ok);
+    QVERIFY(cache.demand(keys[3]).drawn);
+
+    // Taken by a consumer: shown for kAskedTicks ticks; taken ahead of use: not.
+    cache.frameAhead(keys[4]);
+    QVERIFY(!cache.demand(keys[4]).asked);
+    cache.frame(keys[4]);
+    for (quint64 tick = 1; tick < MediaCache::kAskedTicks; ++tick) {
+        cache.pollLiveFrames();
+        QVERIFY(cache.demand(keys[4]).asked);
+    }
+    cache.pollLiveFrames();
+    cache.pollLiveFrames();
+    QVERIFY(!cache.demand(keys[4]).asked);
+
+    // Thumbnails: the largest asked lately.
+    cache.thumbnail(keys[4], QSize(32, 18));
+    cache.thumbnailSoon(keys[4], QSize(48, 27));
+    cache.thumbnail(keys[4], QSize(16, 9));
+    QCOMPARE(cache.demand(keys[4]).thumbnail, QSize(48, 27));
+    QVERIFY(!cache.demand(keys[4]).asked);
+    for (quint64 tick = 0; tick <= MediaCache::kAskedTicks; ++tick)
+        cache.pollLiveFrames();
+    QVERIFY(cache.demand(keys[4]).thumbnail.isEmpty());
+    cache.thumbnail(keys[4], QSize(16, 9));
+    QCOMPARE(cache.demand(keys[4]).thumbnail, QSize(16, 9));
 }
 
 QTEST_MAIN(TestMediaCache)

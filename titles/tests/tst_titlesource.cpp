@@ -1,12 +1,16 @@
 // The title source's render decisions on a manual wall clock, with the
 // built-in lower third: the first tick renders, a static title renders again
-// only on a new revision or a new remote picture, a paused title keeps its
-// picture, a clock renders once per wall-clock second at any frame rate, an
-// animating title every tick, and a missing template is reported once. The
-// title is drawn off the frame tick, the newest of the renders asked for
-// meanwhile next, and a picture field shows its picture before until its
-// new file is decoded. The pictures a title shows are kept, no larger than
-// it draws them, while its source is there, and given back when it goes.
+// only on a new revision or when a picture it shows changes, a paused title
+// keeps its picture, a clock renders once per wall-clock second at any frame
+// rate, an animating title every tick, and a missing template is reported
+// once. The title is drawn off the frame tick, the newest of the renders
+// asked for meanwhile next, and a picture field shows its picture before
+// until its new file is decoded. The pictures a title shows are kept, no
+// larger than it draws them, while its source is there, and given back when
+// it goes; 200 titles with distinct pictures decode each once. What a title
+// keeps in the media cache follows what shows it (whole, its drawn part, or
+// small), within one budget for all titles, and a title cut to air shows
+// whole at the tick of the cut.
 #include "engine/tests/enginefixture.h"
 #include "render/mediacache.h"
 #include "titles/titlelibrary.h"
@@ -71,6 +75,71 @@ struct Desk {
     }
 };
 
+// Title inputs of one template with their sources, over one media cache, on
+// the rig's manual clock; the frame ticks take the pictures in as the frame
+// clock does.
+struct Studio {
+    test::Rig rig;
+    QSize output;
+    MediaCache cache;
+    QList<QUuid> keys;
+    std::vector<std::unique_ptr<media::TitleSource>> sources;
+
+    Studio(QSize size, const QString& templateId, int count) : output(size), cache(rig.engine, size)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QUuid key = rig.add(QStringLiteral("Title %1").arg(i), InputType::Title);
+            InputItem& item = rig.item(key);
+            item.titleData.templateId = templateId;
+            if (const TitleTemplate* tpl = titles::findTemplate(templateId, nullptr))
+                item.titleData.fields = tpl->defaultFields();
+            keys << key;
+        }
+        rig.engine.inputsDirty();
+        cache.sync();
+        for (const QUuid& key : std::as_const(keys))
+            sources.push_back(std::make_unique<media::TitleSource>(
+                rig.item(key), media::MediaContext{&rig.engine, &cache, nullptr, size}, 59.94));
+    }
+    media::TitleSource& source(int i) { return *sources[std::size_t(i)]; }
+    // One frame tick, 17 ms on: every title updated (and, when `drawn`, drawn
+    // off the tick before the pictures are taken), then the pictures taken.
+    void tick(bool drawn = true)
+    {
+        rig.clock->set(rig.clock->now() + 17);
+        for (int i = 0; i < keys.size(); ++i)
+            source(i).update(rig.item(keys[i]));
+        if (drawn) {
+            for (const auto& one : sources)
+                one->waitForRenders();
+        }
+        cache.pollLiveFrames();
+    }
+    bool call(const QString& function, int input)
+    {
+        return rig.engine.dispatch(function, QString::number(rig.engine.numberOf(keys[input])), QString()).ok;
+    }
+    // The title as a whole frame, as the renderer draws it.
+    QImage drawnWhole(int i)
+    {
+        const InputItem& item = rig.item(keys[i]);
+        const TitleTemplate* tpl = titles::findTemplate(item.titleData.templateId, nullptr);
+        return titlerender::render(*tpl, item.titleData, output, rig.clock->now(), QDateTime::currentDateTime(), 59.94);
+    }
+};
+
+// A template that draws the whole frame: a card with a headline.
+QString cardTemplate(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("card.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"id":"test.card","elements":[
+            {"type":"rect","rect":[0,0,1920,1080],"fill":"#20406080"},
+            {"type":"rect","rect":[200,200,600,300],"fill":"#FF8000","field":"Box.Fill"}]})");
+    return path;
+}
+
 } // namespace
 
 class TitleSourceTest : public QObject {
@@ -90,6 +159,11 @@ private slots:
     void aTitleHoldsItsPicturesWhileItIsThere();
     void manyTitlesDecodeTheirPicturesOnce_data();
     void manyTitlesDecodeTheirPicturesOnce();
+    void whatATitleKeepsFollowsWhatShowsIt();
+    void aTitleCutToAirIsDrawnBeforeItShows_data();
+    void aTitleCutToAirIsDrawnBeforeItShows();
+    void pausedTitlesKeepTheirPictureInEveryForm();
+    void allTitlesKeepWithinOneBudget();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -439,6 +513,197 @@ void TitleSourceTest::manyTitlesDecodeTheirPicturesOnce()
     for (const auto& source : sources)
         after += source->renders();
     QCOMPARE(after, renders);
+}
+
+// Nothing shows a lower third: it keeps the part it draws, which a consumer
+// that takes it gets as the whole frame; shown (taken each tick), it keeps
+// its whole frame, and some time after nothing shows it any more, only the
+// part again.
+void TitleSourceTest::whatATitleKeepsFollowsWhatShowsIt()
+{
+    Studio studio(QSize(1920, 1080), QStringLiteral("tolv.lowerthird.blue"), 1);
+    media::TitleSource& source = studio.source(0);
+    const QUuid key = studio.keys[0];
+    const qint64 whole = qint64(1920) * 1080 * 4;
+    studio.tick();
+    QCOMPARE(source.kept(), media::TitleSource::Kept::Drawn);
+    const qint64 part = media::TitleSource::keptBytes();
+    QVERIFY(part > 0);
+    QVERIFY(part < whole / 4);
+    QCOMPARE(studio.cache.pictureBytes(), part);
+    for (int i = 0; i < 10; ++i)
+        studio.tick();
+    QCOMPARE(source.renders(), quint64(1));
+    // Taken: the whole frame as drawn, made from the part.
+    const QImage expected = studio.drawnWhole(0);
+    QCOMPARE(studio.cache.frame(key), expected);
+    // Taken at every tick: drawn whole once, and kept so.
+    for (int i = 0; i < 30; ++i) {
+        studio.tick();
+        QCOMPARE(studio.cache.frame(key), expected);
+    }
+    QCOMPARE(source.kept(), media::TitleSource::Kept::Whole);
+    QCOMPARE(source.renders(), quint64(2));
+    QCOMPARE(media::TitleSource::keptBytes(), whole);
+    // Nothing takes it: whole a while longer, then the part again.
+    for (quint64 i = 0; i <= MediaCache::kAskedTicks; ++i)
+        studio.tick();
+    QCOMPARE(source.kept(), media::TitleSource::Kept::Whole);
+    studio.rig.clock->set(studio.rig.clock->now() + media::TitleSource::kLingerMs);
+    studio.tick();
+    studio.tick();
+    QCOMPARE(source.kept(), media::TitleSource::Kept::Drawn);
+    QCOMPARE(source.renders(), quint64(3));
+    QCOMPARE(media::TitleSource::keptBytes(), part);
+    for (int i = 0; i < 200; ++i)
+        studio.tick();
+    QCOMPARE(studio.cache.pictureBytes(), part);
+    QCOMPARE(source.renders(), quint64(3));
+}
+
+void TitleSourceTest::aTitleCutToAirIsDrawnBeforeItShows_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::newRow("cut to the programme") << QStringLiteral("CutDirect");
+    QTest::newRow("put on preview") << QStringLiteral("PreviewInput");
+}
+
+// A title cut to air shows whole at the tick that draws the cut: kept as
+// its drawn part, the cache makes it whole; kept small (past the budget),
+// the title is drawn on the tick itself, before the pictures are taken.
+void TitleSourceTest::aTitleCutToAirIsDrawnBeforeItShows()
+{
+    QFETCH(QString, function);
+    QTemporaryDir dir;
+    // Cards over the whole frame: more of them than the budget keeps whole.
+    const qint64 whole = qint64(1280) * 720 * 4;
+    const int count = int(media::TitleSource::kKeptBudgetBytes / whole) + 6;
+    Studio studio(QSize(1280, 720), cardTemplate(dir), count);
+    for (int i = 0; i < 3; ++i)
+        studio.tick();
+    int drawn = -1;
+    int small = -1;
+    for (int i = 0; i < count; ++i) {
+        if (studio.source(i).kept() == media::TitleSource::Kept::Drawn)
+            drawn = i;
+        else if (studio.source(i).kept() == media::TitleSource::Kept::Small)
+            small = i;
+    }
+    QVERIFY(drawn >= 0);
+    QVERIFY(small >= 0);
+    QVERIFY(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes);
+    // The renderers are held back from here on: what shows at the cut's
+    // tick cannot come from them.
+    QSemaphore go;
+    QList<QThread*> threads;
+    QMutex mutex;
+    for (int i : {drawn, small}) {
+        studio.source(i).setRenderer([&](const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                                         const QDateTime& now, double fps) {
+            {
+                QMutexLocker lock(&mutex);
+                threads << QThread::currentThread();
+            }
+            if (QThread::currentThread() != qApp->thread())
+                go.tryAcquire(1, 20000);
+            return titlerender::render(tpl, data, size, timeMs, now, fps);
+        });
+    }
+    for (int i : {drawn, small}) {
+        QVERIFY(studio.call(function, i));
+        studio.tick(false);
+        QCOMPARE(studio.cache.frame(studio.keys[i]), studio.drawnWhole(i));
+        go.release(4);
+        studio.source(i).waitForRenders();
+    }
+    // The small one was drawn on the tick; the other only off it.
+    QVERIFY(threads.contains(qApp->thread()));
+    QCOMPARE(threads.count(qApp->thread()), 1);
+}
+
+// A paused title keeps the picture it had, whatever shows it: a change of
+// form draws that picture again, not what changed meanwhile.
+void TitleSourceTest::pausedTitlesKeepTheirPictureInEveryForm()
+{
+    QTemporaryDir dir;
+    Studio studio(QSize(1280, 720), cardTemplate(dir), 1);
+    media::TitleSource& source = studio.source(0);
+    studio.tick();
+    QCOMPARE(source.kept(), media::TitleSource::Kept::Drawn);
+    const QImage before = studio.drawnWhole(0);
+    InputItem& item = studio.rig.item(studio.keys[0]);
+    item.titleData.renderPaused = true;
+    for (TitleField& field : item.titleData.fields) {
+        if (field.name == QLatin1String("Box.Fill"))
+            field.colour = Qt::green;
+    }
+    ++item.titleData.revision;
+    studio.tick();
+    QCOMPARE(studio.cache.frame(studio.keys[0]), before);
+    // Shown: drawn whole, as it was.
+    for (int i = 0; i < 5; ++i) {
+        studio.tick();
+        QCOMPARE(studio.cache.frame(studio.keys[0]), before);
+    }
+    QCOMPARE(source.kept(), media::TitleSource::Kept::Whole);
+    // Resumed: the change shows.
+    item.titleData.renderPaused = false;
+    studio.tick();
+    QVERIFY(studio.cache.frame(studio.keys[0]) != before);
+    QCOMPARE(studio.cache.frame(studio.keys[0]), studio.drawnWhole(0));
+}
+
+// All titles' kept pictures share one budget: past it, those nothing showed
+// for longest are kept small; shown, a title is kept whole, however many
+// there are.
+void TitleSourceTest::allTitlesKeepWithinOneBudget()
+{
+    QTemporaryDir dir;
+    const qint64 whole = qint64(1280) * 720 * 4;
+    const int count = int(2 * media::TitleSource::kKeptBudgetBytes / whole);
+    Studio studio(QSize(1280, 720), cardTemplate(dir), count);
+    for (int i = 0; i < 3; ++i)
+        studio.tick();
+    QVERIFY(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes);
+    int small = 0;
+    for (int i = 0; i < count; ++i)
+        small += studio.source(i).kept() == media::TitleSource::Kept::Small ? 1 : 0;
+    QVERIFY(small >= count / 2);
+    QVERIFY(small < count);
+    // Every one of them, kept small or not, shows the whole card to a consumer.
+    for (int i : {0, count - 1}) {
+        const QImage picture = studio.cache.frame(studio.keys[i]);
+        QCOMPARE(picture.size(), studio.output);
+        QCOMPARE(qAlpha(picture.pixel(640, 360)), qAlpha(studio.drawnWhole(i).pixel(640, 360)));
+    }
+    // Those just taken are drawn whole now: the budget makes room, those
+    // shown least lately going small first.
+    studio.tick();
+    QCOMPARE(studio.source(0).kept(), media::TitleSource::Kept::Whole);
+    QCOMPARE(studio.source(count - 1).kept(), media::TitleSource::Kept::Whole);
+    for (int i = 0; i < 3; ++i)
+        studio.tick();
+    QVERIFY(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes + 2 * whole);
+    // 10 s of ticks with nothing shown: nothing is drawn again and the budget holds.
+    for (quint64 i = 0; i <= MediaCache::kAskedTicks; ++i)
+        studio.tick();
+    studio.rig.clock->set(studio.rig.clock->now() + media::TitleSource::kLingerMs);
+    for (int i = 0; i < 3; ++i)
+        studio.tick();
+    QVERIFY(studio.source(0).kept() != media::TitleSource::Kept::Whole);
+    QVERIFY(studio.source(count - 1).kept() != media::TitleSource::Kept::Whole);
+    quint64 renders = 0;
+    for (const auto& one : studio.sources)
+        renders += one->renders();
+    for (int i = 0; i < 600; ++i)
+        studio.tick();
+    quint64 after = 0;
+    for (const auto& one : studio.sources)
+        after += one->renders();
+    QCOMPARE(after, renders);
+    QVERIFY(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes);
+    studio.sources.clear();
+    QCOMPARE(media::TitleSource::keptBytes(), qint64(0));
 }
 
 QTEST_MAIN(TitleSourceTest)
