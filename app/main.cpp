@@ -20,6 +20,7 @@
 
 int main(int argc, char** argv)
 {
+    tolv::platform::mapLargeBlocks();
     if (tolv::app::probeRequested(argc, argv)) {
         int code = 0;
         {

@@ -144,6 +144,11 @@ void releaseFreeMemory()
     ::malloc_trim(0);
 }
 
+void mapLargeBlocks()
+{
+    ::mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+}
+
 quint32 matchSystemError(const QString &text, std::span<const quint32> codes)
 {
     Q_UNUSED(text);

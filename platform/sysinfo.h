@@ -91,6 +91,14 @@ void lowerThreadPriority(int nice);
 // Gives memory that was freed (large pictures of removed inputs) back to the
 // system instead of keeping it in the process's heap for later use.
 void releaseFreeMemory();
+// Start-up, before any thread: every block of kMappedBlockBytes or more
+// (a picture of a frame, a decoded photo) gets a mapping of its own, given
+// back to the system when it is freed. Left to itself the allocator raises
+// that threshold to the largest block freed so far (up to 32 MiB), after
+// which frame-sized pictures come from the threads' heaps, whose memory
+// stays with the process long after the pictures went.
+void mapLargeBlocks();
+inline constexpr int kMappedBlockBytes = 4 << 20;
 
 // System error hooks for camera error messages; no such table here: 0, 0
 // and an empty text.

@@ -22,7 +22,7 @@ PictureFetcher::PictureFetcher(const QString& folder, QObject* parent)
     , network_(new QNetworkAccessManager(this))
 {
     limits_.noLessSafeRedirects = true;
-    worker_.setMaxThreadCount(1);
+    worker_.setMaxThreadCount(kDecoders);
     timer_.setInterval(kPeriodMs);
     connect(&timer_, &QTimer::timeout, this, &PictureFetcher::poll);
     timer_.start();
@@ -77,7 +77,11 @@ void PictureFetcher::store(const QString& url, const QByteArray& body)
     worker_.start([url, body, folder] {
         // Only a picture is kept, named by the kind it decoded as: what the
         // address or the server said it was names nothing.
-        const news::KeptPicture kept = news::pictureToKeep(body, titlerender::kMaxPictureSide);
+        QImage picture;
+        QSize own;
+        const news::KeptPicture kept
+            = news::pictureToKeep(body, titlerender::kMaxPictureSide, &picture, &own,
+                                  [&url](QSize full) { return titlerender::downloadSize(url, full); });
         if (kept.isNull())
             return;
         const QString path = folder + u'/' + fileNameFor(url, kept.suffix);
@@ -87,7 +91,9 @@ void PictureFetcher::store(const QString& url, const QByteArray& body)
             qWarning("ZEVO: a title picture cannot be kept in %s: %s", qUtf8Printable(folder), qUtf8Printable(reason));
             return;
         }
-        titlerender::setRemoteImageFile(url, path);
+        // Decoded here already: the store keeps this picture for the file
+        // and makes it as small as it is drawn, reading no file again.
+        titlerender::setRemoteImageFile(url, path, picture, own);
     });
 }
 

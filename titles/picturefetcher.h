@@ -16,9 +16,13 @@
 //
 // The title support of the main window runs it (ui/titles/titlesupport.h).
 //
+// A picture is decoded once: the picture that showed it decodes hands it to
+// the store with its file, which keeps it no larger than its titles draw it
+// (titlerender::setRemoteImageFile).
+//
 // Threads: made, called and destroyed on the GUI thread. Decoding and
-// writing run on a worker thread of its own, which touches only the picture
-// store; the destructor waits for it.
+// writing run on kDecoders worker threads of its own, which touch only the
+// picture store; the destructor waits for them.
 
 #include "platform/net/outsidefetch.h"
 
@@ -38,6 +42,9 @@ class PictureFetcher : public QObject {
 public:
     static constexpr int kPeriodMs = 500;
     static constexpr int kParallel = 4;
+    // Downloads decoded at once: two, so that a run of large pictures (each
+    // a third of a second or more) is decoded in half the time.
+    static constexpr int kDecoders = 2;
 
     // Downloads go to `folder` (made private on first use); empty = the
     // cache location's "title-pictures". A file is named by fileNameFor, so

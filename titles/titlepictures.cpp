@@ -46,6 +46,9 @@ struct Held {
     QDateTime modified; // of a local file: the modification time it was read at
     quint64 used = 0;   // the store's look-up count at its last look-up
     quint64 stamp = 0;  // the store's change count when it was stored
+    // Came decoded with its downloaded file, as large as pictures are kept:
+    // made as small as it is drawn at the first look-up that says how.
+    bool primed = false;
 };
 
 // A file waiting for the decoder or being decoded.
@@ -68,6 +71,7 @@ struct PictureStore {
     QHash<QString, RemoteFile> remoteFiles;  // URL -> local file
     QSet<QString> pending;                   // asked for, not taken
     QSet<QString> requested;                 // taken by the fetcher
+    QHash<QString, PictureUse> asked;        // URL not here yet -> the largest use its look-ups asked
     QSet<QString> refused;                   // paths a look-up found no room at the decoder for
     QHash<const void*, QStringList> holders; // what each title source shows
     qint64 bytes = 0;                        // of the local and remote pictures
@@ -362,16 +366,10 @@ void decode(const QString& path, const QDateTime& modified)
     // large file is scaled while it is read), the held pictures with it
     // within their budget; a picture of more than news::kMaxPicturePixels
     // is none.
-    // The size is settled at the first ask, for the picture's own size; the
-    // decoding asks again for what it decoded, which keeps it.
-    QSize target;
-    const auto keep = [&s, &path, use, &target](QSize own) {
-        if (target.isEmpty()) {
-            QMutexLocker lock(&s.mutex);
-            const bool isHeld = heldKeys(s).contains(path);
-            target = keptAt(own, use, isHeld ? refit(s, path, own, use, nullptr) : s.step);
-        }
-        return target;
+    const auto keep = [&s, &path, use](QSize own) {
+        QMutexLocker lock(&s.mutex);
+        const bool isHeld = heldKeys(s).contains(path);
+        return keptAt(own, use, isHeld ? refit(s, path, own, use, nullptr) : s.step);
     };
     QSize own;
     const QImage picture = prepared(news::decodePictureFile(path, keep, &own));
@@ -404,6 +402,14 @@ QImage localPicture(const QString& path, const PictureUse& use, bool* coming)
     const bool current = held != s.local.end() && held->modified == modified;
     if (current) {
         held->used = ++s.lookups;
+        if (held->primed && !use.box.isEmpty()) {
+            // Now it is known how it is drawn: made that small, in place.
+            held->primed = false;
+            held->use = use;
+            ++s.shrinking;
+            s.decoder.start([path] { shrink({{false, path}}); });
+            refitAndShrink(s);
+        }
         if (serves(s, *held, use))
             return held->picture;
     }
@@ -441,6 +447,13 @@ QImage lookUp(const QString& source, const PictureUse& use, bool* coming)
         } else {
             if (!s.requested.contains(source))
                 s.pending.insert(source);
+            if (!use.box.isEmpty()) {
+                const auto asked = s.asked.find(source);
+                if (asked == s.asked.end())
+                    s.asked.insert(source, use);
+                else
+                    *asked = larger(*asked, use);
+            }
             return QImage();
         }
     } else {
@@ -523,6 +536,13 @@ quint64 picturesDecoded()
     return s.decoded;
 }
 
+QSize downloadSize(const QString& url, QSize own)
+{
+    PictureStore& s = store();
+    QMutexLocker lock(&s.mutex);
+    return keptSize(own, s.asked.value(url));
+}
+
 QList<quint64> pictureStamps(const QStringList& sources)
 {
     PictureStore& s = store();
@@ -557,6 +577,7 @@ void setRemoteImage(const QString& url, const QImage& picture)
         put(s, s.remote, url, {stored, stored.size(), {}, {}});
         s.pending.remove(url);
         s.requested.remove(url);
+        s.asked.remove(url);
         freed = trim(s, url);
         refitAndShrink(s);
     }
@@ -564,14 +585,29 @@ void setRemoteImage(const QString& url, const QImage& picture)
     giveBack(freed);
 }
 
-void setRemoteImageFile(const QString& url, const QString& filePath)
+void setRemoteImageFile(const QString& url, const QString& filePath, const QImage& decoded, QSize own)
 {
     PictureStore& s = store();
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    const QImage picture = prepared(decoded);
+    const QDateTime modified = picture.isNull() ? QDateTime() : QFileInfo(path).lastModified();
+    qint64 freed = 0;
     {
         QMutexLocker lock(&s.mutex);
-        s.remoteFiles.insert(url, {QFileInfo(filePath).absoluteFilePath(), ++s.changes});
+        s.remoteFiles.insert(url, {path, ++s.changes});
+        const PictureUse asked = s.asked.take(url);
+        if (!picture.isNull() && modified.isValid()) {
+            // Kept for the use its titles asked for, as it was decoded for
+            // it; with none known, made small at the first look-up that says.
+            Held held{picture, own.isValid() ? own : picture.size(), asked, modified};
+            held.primed = asked.box.isEmpty();
+            put(s, s.local, path, std::move(held));
+            freed = trim(s, path);
+            refitAndShrink(s);
+        }
     }
     s.generation.fetch_add(1);
+    giveBack(freed);
 }
 
 QStringList takeRemoteImageRequests()

@@ -96,6 +96,10 @@ qint64 pictureBytes();
 int picturesDecoding();
 // The files decoded so far (tests, benchmarks).
 quint64 picturesDecoded();
+// The size a download of the URL is best decoded at, for a picture of that
+// own size: as large as the look-ups that asked for it draw it (as large as
+// pictures are kept when none said how).
+QSize downloadSize(const QString& url, QSize own);
 // One number per source that moves whenever that source's picture changes
 // (decoded, downloaded, dropped; not when it is only kept smaller), and,
 // while a look-up of it found no room at the decoder, whenever any picture
@@ -106,8 +110,12 @@ QList<quint64> pictureStamps(const QStringList& sources);
 // placeholder); the URL's requests are settled. Raises the generation.
 void setRemoteImage(const QString& url, const QImage& picture);
 // Records that a URL was downloaded to a local file, read from then on like
-// a local picture. Raises the generation.
-void setRemoteImageFile(const QString& url, const QString& filePath);
+// a local picture. A picture the caller decoded from it already (at the
+// downloadSize, with its own size) is kept for the file as it is (when no
+// look-up said how it is drawn, made as small as it is drawn at the first
+// that does), so that the file is not read again. Raises the generation.
+void setRemoteImageFile(const QString& url, const QString& filePath, const QImage& decoded = QImage(),
+                        QSize own = QSize());
 // The pending URLs, now marked as taken: they are not asked for again.
 QStringList takeRemoteImageRequests();
 // Removes the downloaded pictures and files (deleting the files) whose URL

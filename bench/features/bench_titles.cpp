@@ -54,6 +54,7 @@
 #include "comments/commentrender.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "platform/sysinfo.h"
 #include "render/mediacache.h"
 #include "titles/softshadow.h"
 #include "titles/titlelibrary.h"
@@ -569,6 +570,8 @@ int pictures()
 
 int main(int argc, char** argv)
 {
+    // As the program does, so that the memory figures are the program's.
+    platform::mapLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

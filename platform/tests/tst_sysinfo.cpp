@@ -11,6 +11,8 @@
 #include <QtTest/QtTest>
 
 #include <cerrno>
+#include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 #include <sched.h>
@@ -313,6 +315,23 @@ private slots:
         QVERIFY(after.utilityQos);
         QCOMPARE(sysinfo::detail::heldActivity(), token);
         QVERIFY(sysinfo::setProcessPriority(QStringLiteral("Normal")) || !canSetNormalNice());
+    }
+
+    // Blocks of a frame's size or more get mappings of their own, and go
+    // back to the system when freed, even after a larger block was freed
+    // (which left to itself the allocator takes as its new threshold).
+    void largeBlocksGetMappingsOfTheirOwn()
+    {
+        mapLargeBlocks();
+        void* volatile larger = std::malloc(std::size_t(kMappedBlockBytes) * 4);
+        QVERIFY(larger);
+        std::free(larger);
+        const std::size_t before = ::mallinfo2().hblks;
+        void* volatile frame = std::malloc(std::size_t(kMappedBlockBytes) + (1 << 20));
+        QVERIFY(frame);
+        QCOMPARE(::mallinfo2().hblks, before + 1);
+        std::free(frame);
+        QCOMPARE(::mallinfo2().hblks, before);
     }
 
     // Real-time scheduling is granted (and then in force for that thread

@@ -124,6 +124,7 @@ private slots:
 
     void requests();
     void downloadedFiles();
+    void aDownloadDecodedOnceIsKeptAsDrawn();
     void localFiles();
     void hugePicturesAreDecodedSmallOrNotAtAll();
     void fewFilesWaitForTheDecoder();
@@ -187,6 +188,50 @@ void TitlePicturesTest::downloadedFiles()
     QVERIFY(QFile::remove(file));
     QVERIFY(cachedImage(url).isNull());
     QVERIFY(!takeRemoteImageRequests().contains(url));
+}
+
+// A download handed over with the picture the fetcher decoded from it is
+// drawn at once, with no file read again, and kept as small as it is drawn
+// from the first look-up that says how.
+void TitlePicturesTest::aDownloadDecodedOnceIsKeptAsDrawn()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("download.png"));
+    const QImage original = filled(QSize(400, 300), Qt::darkGreen);
+    QVERIFY(write(file, png(original)));
+    const QString url = QStringLiteral("https://pictures.invalid/decoded.png");
+    QVERIFY(cachedImage(url).isNull());
+    QVERIFY(takeRemoteImageRequests().contains(url));
+    QVERIFY(QTest::qWaitFor([] { return picturesDecoding() == 0; }));
+    const quint64 before = picturesDecoded();
+    int holder = 0;
+    holdPictures(&holder, {url});
+    setRemoteImageFile(url, file, original, original.size());
+    const PictureUse use{QSize(40, 40), false};
+    QVERIFY(!pictureComing(url, use));
+    QCOMPARE(cachedImage(url, use).pixel(2, 2), original.pixel(2, 2));
+    QTRY_COMPARE(cachedImage(url, use).size(), keptSize(original.size(), use));
+    QTRY_COMPARE(picturesDecoding(), 0);
+    QCOMPARE(picturesDecoded(), before);
+    // Drawn larger later: then the file is read, once.
+    const PictureUse larger{QSize(200, 200), false};
+    QVERIFY(pictureComing(url, larger));
+    QVERIFY(QTest::qWaitFor([&] { return !pictureComing(url, larger); }));
+    QCOMPARE(cachedImage(url, larger).size(), keptSize(original.size(), larger));
+    QCOMPARE(picturesDecoded(), before + 1);
+    holdPictures(&holder, {});
+
+    // Asked for before it came: the fetcher decodes it as large as asked.
+    const QString asked = QStringLiteral("https://pictures.invalid/asked.png");
+    QCOMPARE(downloadSize(asked, original.size()), keptSize(original.size(), PictureUse()));
+    QVERIFY(cachedImage(asked, use).isNull());
+    QVERIFY(cachedImage(asked, PictureUse{QSize(20, 20), false}).isNull());
+    QCOMPARE(downloadSize(asked, original.size()), keptSize(original.size(), use));
+    const QImage small = original.scaled(downloadSize(asked, original.size()));
+    setRemoteImageFile(asked, file, small, original.size());
+    QCOMPARE(cachedImage(asked, use).size(), small.size());
+    QCOMPARE(picturesDecoding(), 0);
+    QCOMPARE(picturesDecoded(), before + 1);
 }
 
 void TitlePicturesTest::localFiles()
@@ -506,7 +551,10 @@ void TitlePicturesTest::theFetcherShowsOtherPictures()
     QCOMPARE(tpl.elements.size(), 2);
     const auto frame = [&] { return render(tpl, TitleData(), QSize(64, 36), 0, QDateTime(), 60); };
     QCOMPARE(frame().pixel(16, 18), qRgb(0xD5, 0xDB, 0xE2));
+    const quint64 decodedBefore = picturesDecoded();
     QTRY_COMPARE_WITH_TIMEOUT(frame().pixel(16, 18), qRgb(0, 0, 255), 5000);
+    // Decoded once, by the fetcher that checked it: the store reads no file.
+    QCOMPARE(picturesDecoded(), decodedBefore);
     // Kept in the private folder, owner only; the one over the size limit
     // keeps its placeholder.
     QCOMPARE(permissions(folder), 0700);

@@ -37,16 +37,18 @@ QImage decode(QIODevice* device, const PictureSizer& keep, bool autoTransform, Q
         *fullSize = size;
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QImage();
-    // Never larger than the picture itself, never empty.
+    // Never larger than the picture itself, never empty; asked once.
     const auto kept = [&keep](QSize own) { return keep(own).boundedTo(own).expandedTo(QSize(1, 1)); };
-    if (size.isValid() && kept(size) != size)
-        reader.setScaledSize(shown(kept(size)));
+    const QSize target = size.isValid() ? kept(size) : QSize();
+    if (target.isValid() && target != size)
+        reader.setScaledSize(shown(target));
     QImage image = reader.read();
     // A reader that could not tell the size first decodes in full.
     if (fullSize && !size.isValid())
         *fullSize = image.size();
-    if (!image.isNull() && kept(image.size()) != image.size())
-        image = image.scaled(kept(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize wanted = target.isValid() ? target : kept(image.size());
+    if (!image.isNull() && image.size() != wanted)
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -78,7 +80,8 @@ QImage decodePicture(const QByteArray& bytes, int maxSide, QSize* fullSize)
     return decode(&buffer, fitting(maxSide), false, fullSize);
 }
 
-KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
+KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide, QImage* decoded, QSize* fullSize,
+                          const PictureSizer& pictureSize)
 {
     if (bytes.isEmpty())
         return {};
@@ -86,9 +89,14 @@ KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QByteArray format;
-    const QImage picture = decode(&buffer, fitting(maxSide), false, nullptr, &format);
+    const PictureSizer largest = fitting(maxSide);
+    const PictureSizer keep = pictureSize ? PictureSizer([&](QSize own) { return pictureSize(own).boundedTo(largest(own)); })
+                                          : largest;
+    QImage picture = decode(&buffer, keep, true, fullSize, &format);
     if (picture.isNull())
         return {};
+    if (decoded)
+        *decoded = picture;
     // The kinds every reader of the program's files decodes from their own
     // bytes keep them; any other becomes a PNG of the program's own.
     static const QList<std::pair<QByteArray, QString>> kept{{"png", QStringLiteral("png")},
@@ -100,6 +108,13 @@ KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide)
     for (const auto& [name, suffix] : kept) {
         if (format == name)
             return {bytes, suffix};
+    }
+    if (pictureSize) {
+        // Its PNG is all that is kept of it: as large as maxSide lets.
+        buffer.seek(0);
+        picture = decode(&buffer, largest, true, nullptr);
+        if (picture.isNull())
+            return {};
     }
     QByteArray png;
     QBuffer out(&png);

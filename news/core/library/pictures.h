@@ -57,8 +57,15 @@ struct KeptPicture {
 // maxSide pixels a side, none above kMaxPicturePixels) as PNG, JPEG, GIF,
 // BMP or WebP, with "png", "jpg", "gif", "bmp" or "webp"; a picture of
 // any other kind that decodes (an SVG drawing, a TIFF, an icon) as the PNG
-// of the decoded picture, with "png"; anything else nothing.
-KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide);
+// of the decoded picture, with "png"; anything else nothing. The picture is
+// turned as its orientation tag says; *picture and *fullSize (when given)
+// become the decoded picture and its own size, so that a caller who keeps
+// the bytes need not decode them again; with pictureSize, *picture is
+// decoded at the size it gives for the own size instead (at most maxSide a
+// side: the bytes are checked at that size, and a kind kept as PNG is
+// decoded once more for its PNG).
+KeptPicture pictureToKeep(const QByteArray& bytes, int maxSide, QImage* picture = nullptr, QSize* fullSize = nullptr,
+                          const PictureSizer& pictureSize = {});
 
 // The picture drawn on an opaque canvas of its size filled with fill (so
 // transparent parts take that colour), as JPEG of that quality; empty for a

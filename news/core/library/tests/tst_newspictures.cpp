@@ -37,6 +37,7 @@ class NewsPicturesTest : public QObject {
 private slots:
     void turnedAsTheFileSays_data();
     void turnedAsTheFileSays();
+    void keptBytesComeWithTheirPicture();
 };
 
 void NewsPicturesTest::turnedAsTheFileSays_data()
@@ -93,6 +94,37 @@ void NewsPicturesTest::turnedAsTheFileSays()
     QVERIFY(!reddish(quarter(small, QPoint(1 - red.x(), 1 - red.y()))));
     // The side-length form agrees.
     QCOMPARE(decodePictureFile(path, 100).size(), small.size());
+}
+
+// Bytes kept as they are come with the picture that showed they decode, at
+// the size asked for it; a kind kept as the PNG of its picture keeps that
+// PNG as large as maxSide lets, whatever size the picture was asked at.
+void NewsPicturesTest::keptBytesComeWithTheirPicture()
+{
+    const QImage picture = filled(64, 48, Qt::red);
+    const auto quarter = [](QSize own) { return own / 4; };
+    struct Case {
+        const char* format;
+        QString suffix;
+        bool sameBytes;
+    };
+    for (const Case& c : {Case{"PNG", QStringLiteral("png"), true}, Case{"JPG", QStringLiteral("jpg"), true},
+                          Case{"ICO", QStringLiteral("png"), false}}) {
+        const QByteArray bytes = encoded(picture, c.format);
+        QVERIFY2(!bytes.isEmpty(), c.format);
+        QImage decoded;
+        QSize own;
+        const KeptPicture kept = pictureToKeep(bytes, 2048, &decoded, &own, quarter);
+        QCOMPARE(kept.suffix, c.suffix);
+        QCOMPARE(kept.bytes == bytes, c.sameBytes);
+        QCOMPARE(own, QSize(64, 48));
+        QCOMPARE(decoded.size(), QSize(16, 12));
+        QCOMPARE(test::decoded(kept.bytes).size(), QSize(64, 48));
+        // Without a size asked: as large as maxSide lets.
+        QCOMPARE(pictureToKeep(bytes, 32, &decoded, &own).isNull(), false);
+        QCOMPARE(decoded.size(), QSize(32, 24));
+    }
+    QVERIFY(pictureToKeep(QByteArray("not a picture"), 2048).isNull());
 }
 
 QTEST_MAIN(NewsPicturesTest)
