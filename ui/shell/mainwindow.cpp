@@ -23,6 +23,7 @@
 #include "ui/kit/categories.h"
 #include "ui/kit/display.h"
 #include "ui/kit/padlock.h"
+#include "ui/kit/windowfocus.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/picturejobs.h"
 #include "ui/kit/panels.h"
@@ -261,6 +262,7 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
         connect(mixerPanel_, &AudioMixerPanel::pinClicked, this, [this] { setMixerDetached(!mixerDetached_); });
 
     windowmemory::install();
+    keepKeyboardWithWindows();
     if (inputBar_)
         inputBar_->setTileWidth(InputTile::widthForInputSize(settings_.display.inputSize));
 

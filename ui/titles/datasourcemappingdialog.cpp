@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace tolv::ui {
 
@@ -86,11 +89,7 @@ DataSourceMappingDialog::DataSourceMappingDialog(PanelContext& context, const QU
     manage->setObjectName(QStringLiteral("manage"));
     form->addRow(buttons);
 
-    sources_->addItem(tr("없음"));
-    if (const auto* area = engine().area<datasources::DataSourcesArea>()) {
-        for (const DataSource& source : area->sources().sources)
-            sources_->addItem(source.name);
-    }
+    fillSources();
     formatType_->addItem(tr("자동"), QString());
     formatType_->addItem(tr("텍스트"), QStringLiteral("Text"));
     formatType_->addItem(tr("숫자"), QStringLiteral("Number"));
@@ -130,9 +129,29 @@ DataSourceMappingDialog::DataSourceMappingDialog(PanelContext& context, const QU
     connect(formatType_, &QComboBox::currentIndexChanged, this, &DataSourceMappingDialog::updatePreview);
     connect(format_, &QLineEdit::textChanged, this, &DataSourceMappingDialog::updatePreview);
     connect(this, &QDialog::accepted, this, &DataSourceMappingDialog::apply);
-    connect(manage, &QPushButton::clicked, this,
-            [this] { DataSourcesDialog::open(this->context(), parentWidget()); });
+    // The data sources window opens over this modal dialog, modal in its
+    // turn (one opened beside it would take no input); what it made is
+    // listed here once it closes.
+    connect(manage, &QPushButton::clicked, this, [this] {
+        DataSourcesDialog* sources = DataSourcesDialog::openOver(this->context(), this);
+        connect(sources, &QObject::destroyed, this, [this] {
+            const QString chosen = sources_->currentText();
+            fillSources();
+            sources_->setCurrentIndex(std::max(0, sources_->findText(chosen)));
+        });
+    });
     updatePreview();
+}
+
+void DataSourceMappingDialog::fillSources()
+{
+    const QSignalBlocker quiet(sources_);
+    sources_->clear();
+    sources_->addItem(tr("없음"));
+    if (const auto* area = engine().area<datasources::DataSourcesArea>()) {
+        for (const DataSource& source : area->sources().sources)
+            sources_->addItem(source.name);
+    }
 }
 
 Engine& DataSourceMappingDialog::engine() const

@@ -5,7 +5,8 @@
 // the text the field would get; optionally the same binding for every field
 // of the title. One modal run: it starts from the field's binding and ends
 // by sending SetTitleDataSource (and SetTitleDataFormatType) as the
-// operator; "취소" sends nothing. "관리" opens the data sources window.
+// operator; "취소" sends nothing. "관리" opens the data sources window over
+// it, modal in its turn; once that closes, the sources are listed again.
 //
 // Threads: GUI thread only.
 
@@ -34,6 +35,8 @@ public:
     // Not deleted on close: the caller runs it with exec().
     DataSourceMappingDialog(PanelContext& context, const QUuid& input, const QString& field, QWidget* parent = nullptr);
 
+    // The source list: "없음", then every data source by name.
+    void fillSources();
     void fillTables();
     void fillColumns();
     void updatePreview();

@@ -76,6 +76,20 @@ DataSourcesDialog* DataSourcesDialog::open(PanelContext& context, QWidget* paren
     return dialog;
 }
 
+DataSourcesDialog* DataSourcesDialog::openOver(PanelContext& context, QDialog* modal)
+{
+    QPointer<DataSourcesDialog>& dialog = openDialog();
+    if (dialog && dialog->parentWidget() != modal) {
+        // A window blocked by the modal dialog takes no input: it moves over it.
+        dialog->hide();
+        dialog->setParent(modal, dialog->windowFlags());
+    }
+    if (!dialog)
+        dialog = new DataSourcesDialog(context, modal);
+    dialog->setWindowModality(Qt::WindowModal);
+    return open(context, modal);
+}
+
 DataSourcesDialog* DataSourcesDialog::current()
 {
     return openDialog();

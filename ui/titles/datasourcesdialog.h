@@ -46,6 +46,10 @@ public:
     // Shows the open dialog, or makes one (deleted when closed), then raises
     // and activates it.
     static DataSourcesDialog* open(PanelContext& context, QWidget* parent);
+    // The same over a modal dialog: the window becomes that dialog's child
+    // (one open elsewhere moves there), modal in its turn, so it takes input
+    // while the dialog waits for it.
+    static DataSourcesDialog* openOver(PanelContext& context, QDialog* modal);
     // The open dialog, or null.
     static DataSourcesDialog* current();
 

@@ -3,6 +3,7 @@
 // each control sends, what the window shows after the engine changed, the
 // edit form, import and export files, and the mapping's lists, preview and
 // the bindings it sends.
+#include "ui/kit/windowfocus.h"
 #include "ui/theme/tests/modalanswer.h"
 #include "ui/titles/datasourcemappingdialog.h"
 #include "ui/titles/datasourcesdialog.h"
@@ -27,7 +28,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+
+#include <functional>
 
 using namespace tolv;
 using namespace tolv::ui;
@@ -127,6 +132,7 @@ private slots:
     void mappingReadsTheBinding();
     void mappingNoneRemovesBindings();
     void mappingManageOpensTheWindow();
+    void theWindowFromTheModalMappingTakesInput();
 };
 
 void DataSourcesDialogTest::theEmptyWindowDoesNothing()
@@ -769,8 +775,104 @@ void DataSourcesDialogTest::mappingManageOpensTheWindow()
     DataSourceMappingDialog dialog(rig.context, rig.title, QStringLiteral("A"), &editor);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("manage")), Qt::LeftButton);
     QVERIFY(DataSourcesDialog::current());
-    QCOMPARE(DataSourcesDialog::current()->parentWidget(), &editor);
+    // Over the mapping dialog, modal in its turn: the dialog that opened
+    // it waits for it.
+    QCOMPARE(DataSourcesDialog::current()->parentWidget(), &dialog);
+    QVERIFY(DataSourcesDialog::current()->isModal());
     delete DataSourcesDialog::current();
+}
+
+// The mapping dialog runs modally over the title editor; the data sources
+// window its "관리" opens takes clicks and keys (the operator adds a source
+// there), Escape closes it, the mapping dialog then has the keyboard and
+// lists the new source, and its own Escape closes it.
+void DataSourcesDialogTest::theWindowFromTheModalMappingTakesInput()
+{
+    test::SourcesRig rig;
+    rig.addTitle({"A"});
+    keepKeyboardWithWindows();
+    QWidget editor;
+    editor.resize(400, 300);
+    editor.show();
+    editor.activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), editor.windowHandle());
+    DataSourceMappingDialog dialog(rig.context, rig.title, QStringLiteral("A"), &editor);
+    QStringList done;
+    bool gaveUp = false;
+    // Each step once its condition holds, in order, inside the modal loops.
+    QList<std::function<bool()>> steps{
+        [&] {
+            if (QGuiApplication::focusWindow() != dialog.windowHandle())
+                return false;
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("manage")), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            DataSourcesDialog* sources = DataSourcesDialog::current();
+            if (!sources || !sources->isVisible() || QGuiApplication::focusWindow() != sources->windowHandle())
+                return false;
+            // A source added there as the operator would: the "+" menu's
+            // CSV entry, then its name typed and confirmed.
+            probes::onNextModal([](QWidget* form) {
+                auto* name = form->findChild<QLineEdit*>(QStringLiteral("name"));
+                if (name) {
+                    name->selectAll();
+                    QTest::keyClicks(name, QStringLiteral("scores"));
+                }
+                QTest::keyClick(form, Qt::Key_Return);
+            }, QApplication::activeModalWidget());
+            QTimer::singleShot(0, sources, [] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    menu->setActiveAction(menu->actions().value(0));
+                    QTest::keyClick(menu, Qt::Key_Return);
+                }
+            });
+            QTest::mouseClick(sources->findChild<QToolButton*>(QStringLiteral("addSource")), Qt::LeftButton);
+            done << QStringLiteral("added");
+            return true;
+        },
+        [&] {
+            DataSourcesDialog* sources = DataSourcesDialog::current();
+            if (!rig.source(QStringLiteral("scores")) || !sources
+                || QGuiApplication::focusWindow() != sources->windowHandle())
+                return false;
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            return true;
+        },
+        [&] {
+            if (DataSourcesDialog::current() || QGuiApplication::focusWindow() != dialog.windowHandle())
+                return false;
+            done << dialog.sourceList()->itemText(dialog.sourceList()->count() - 1);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            return true;
+        },
+    };
+    QTimer poll;
+    int tries = 0;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (steps.isEmpty()) {
+            poll.stop();
+            return;
+        }
+        if (steps.first()())
+            steps.removeFirst();
+        else if (++tries > 2000) {
+            // Nothing took the input within 10 s: close what is open, so the test ends.
+            gaveUp = true;
+            poll.stop();
+            while (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            if (DataSourcesDialog::current())
+                DataSourcesDialog::current()->close();
+            dialog.reject();
+        }
+    });
+    poll.start(5);
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY2(!gaveUp, qPrintable(QStringLiteral("stopped before step %1").arg(4 - steps.size() + 1)));
+    QVERIFY(steps.isEmpty());
+    QVERIFY(rig.source(QStringLiteral("scores")));
+    QCOMPARE(done, (QStringList{"added", "scores"}));
 }
 
 QTEST_MAIN(DataSourcesDialogTest)
