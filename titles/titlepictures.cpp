@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace tolv::titlerender {
 
@@ -694,7 +696,14 @@ QrModules qrCodeModules(const QString& text)
         return {};
     const QByteArray utf8 = text.toUtf8();
     try {
-        const qrcodegen::QrCode code = qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
+        // encodeText reads a C string, which a U+0000 would end early: such
+        // a text goes in whole as bytes.
+        const qrcodegen::QrCode code
+            = utf8.contains('\0')
+                  ? qrcodegen::QrCode::encodeSegments(
+                      {qrcodegen::QrSegment::makeBytes(std::vector<std::uint8_t>(utf8.cbegin(), utf8.cend()))},
+                      qrcodegen::QrCode::Ecc::MEDIUM)
+                  : qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
         const int n = code.getSize();
         QrModules modules(n, QList<bool>(n, false));
         for (int y = 0; y < n; ++y) {

@@ -410,6 +410,14 @@ void TitleRenderTest::qrCodes()
     const QrModules longer = qrCodeModules(QString(300, u'x'));
     QVERIFY(longer.size() > 21);
     QCOMPARE(longer.first().size(), longer.size());
+    // A U+0000 does not end the text: what follows it is in the code too.
+    const QString withNul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    const QrModules whole = qrCodeModules(withNul);
+    QVERIFY(!whole.isEmpty());
+    QVERIFY(whole != qrCodeModules(QStringLiteral("ab")));
+    QVERIFY(whole != qrCodeModules(QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("ce")));
+    QCOMPARE(whole.first().size(), whole.size());
+    QVERIFY(qrCodeModules(QString(4000, QChar(u'\0'))).isEmpty());
 }
 
 void TitleRenderTest::refreshIntervals_data()

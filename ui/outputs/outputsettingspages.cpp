@@ -243,6 +243,9 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
             for (const Display& connected : displays())
                 fullscreen2Display_->addItem(displayLabel(connected), connected.number);
             fullscreen2Display_->setCurrentIndex(std::max(0, fullscreen2Display_->findData(config_.fullscreen2.display)));
+            // Long display names do not widen the page: the list shows them whole.
+            fullscreen2Display_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            fullscreen2Display_->setMinimumContentsLength(18);
             fullscreen2Display_->setToolTip(
                 routingTr("전체 화면 2를 띄울 디스플레이. 없음이면 전체 화면을 켜도 2는 나타나지 않습니다"));
             description = fullscreen2Display_;
@@ -251,6 +254,10 @@ OutputsSettingsPage::OutputsSettingsPage(Engine& engine, QDialog* window)
         } else {
             description = new QLabel(routingTr("외부 출력 %1").arg(row - kOutput1Row + 1));
         }
+        // A long description takes two lines rather than widening the page
+        // past the settings window.
+        if (auto* label = qobject_cast<QLabel*>(description))
+            label->setWordWrap(true);
         grid->addWidget(description, at, 8);
     }
     page->addLayout(grid);

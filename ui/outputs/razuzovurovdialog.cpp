@@ -70,6 +70,16 @@ RazuzOvurovDialog::RazuzOvurovDialog(Engine& engine, media::OutputManager* manag
         return QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
     };
     setWindowTitle(tr("멀티코더"));
+    // On the dark window the style's own check boxes (the table's first
+    // column, the options) draw a dark grey frame on near black: light
+    // frames instead, ticked ones filled as everywhere else.
+    setStyleSheet(QStringLiteral(
+        "QCheckBox::indicator, QTableWidget::indicator { width: 12px; height: 12px; border: 1px solid #a4acb5; "
+        "background: #1d2126; }"
+        "QCheckBox::indicator:checked, QTableWidget::indicator:checked { background: #2a6dc0; border-color: #5b93d8; "
+        "image: url(:/ui/check.png); }"
+        "QCheckBox::indicator:disabled, QTableWidget::indicator:disabled { border-color: #5d646c; }"
+        "QCheckBox::indicator:checked:disabled { background: #3b5f8c; border-color: #3b5f8c; }"));
     auto* layout = new QVBoxLayout(this);
 
     // 1. The format buttons and the start button.

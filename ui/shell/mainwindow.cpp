@@ -56,6 +56,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 
 #include <algorithm>
@@ -509,16 +510,22 @@ void MainWindow::setMixerDetached(bool on)
     if (on == mixerDetached_ || !mixerPanel_)
         return;
     if (on) {
+        // Where the mixer goes: taken before the panel leaves its column.
+        const QRect place = detachedMixerPlace();
         if (!mixerWindow_) {
             mixerWindow_ = new MixerWindow(context_, this);
             connect(mixerWindow_, &MixerWindow::dockRequested, this, [this] {
                 if (mixerDetached_)
                     setMixerDetached(false);
             });
+            // Its first place this run (a place remembered from an earlier
+            // run is restored when it shows); later detaches find it where
+            // the operator left it.
+            mixerWindow_->move(place.topLeft());
         }
         sidePanelShown_ = true;
         mixerDetached_ = true;
-        mixerWindow_->take(mixerPanel_, QSize(std::max(sideWidth_, 300), std::max(mixerPanel_->height(), 400)));
+        mixerWindow_->take(mixerPanel_, place.size());
     } else {
         mixerDetached_ = false;
         if (mixerWindow_)
@@ -530,6 +537,31 @@ void MainWindow::setMixerDetached(bool on)
     relayout();
 }
 
+
+QRect MainWindow::detachedMixerPlace() const
+{
+    int contentHeight = 0;
+    mixerPanel_->layoutItems(&contentHeight, nullptr);
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = shownOn ? shownOn->availableGeometry() : QRect(QPoint(0, 0), size());
+    const QRect column(mixerPanel_->mapToGlobal(QPoint(0, 0)), QSize(sideWidth_, mixerPanel_->height()));
+    return mixerPlace(area, frameGeometry(), column, contentHeight);
+}
+
+QRect MainWindow::mixerPlace(const QRect& area, const QRect& frame, const QRect& column, int contentHeight)
+{
+    // Tall enough for every strip (at least 300 by 400, and at least as
+    // tall as the column), within the screen.
+    const int width = std::min(std::max(column.width(), 300), std::max(area.width(), 1));
+    const int height = std::min(std::max({contentHeight, column.height(), 400}), std::max(area.height(), 1));
+    // Right of the window where the screen has room, else at the column's
+    // place; level with the column's top, all of it on the screen (never
+    // over the window's menu bar).
+    int x = frame.right() + 1 + width <= area.right() + 1 ? frame.right() + 1 : column.left();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width));
+    const int y = std::clamp(column.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    return QRect(x, y, width, height);
+}
 
 void MainWindow::showStatusMessage(const QString& text, int ms)
 {

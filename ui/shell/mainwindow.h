@@ -179,9 +179,20 @@ public:
     // The side panel is wanted; the mixer lives in its own window.
     bool sidePanelShown() const { return sidePanelShown_; }
     bool mixerDetached() const { return mixerDetached_; }
-    // Moves the mixer panel into its own window (at least 300 × 400 when
-    // that window is not on screen yet) or back into the side panel.
+    // Moves the mixer panel into its own window or back into the side
+    // panel. A window not on screen yet gets detachedMixerPlace's size; the
+    // first one of the run also its place.
     void setMixerDetached(bool on);
+    // The detached mixer's size and place, on the window's screen: at
+    // least 300 × 400 and as tall as the column, tall enough for every
+    // strip the mixer shows now (as far as the screen allows); right of
+    // the window where the screen has room, else at the mixer column's
+    // place, level with the column's top.
+    QRect detachedMixerPlace() const;
+    // The same from the screen's available area, the window's frame, the
+    // mixer column (global, as wide and tall as the docked mixer) and the
+    // height of the mixer's strips.
+    static QRect mixerPlace(const QRect& area, const QRect& frame, const QRect& column, int contentHeight);
     // The output manager with the output frames, and the replay manager:
     // start-up hands them over once built; the window's parts reach them
     // through its context from then on (null takes them back).

@@ -9,6 +9,7 @@
 #include "engine/preset/presetdata.h"
 #include "engine/settings/settings.h"
 #include "i18n/fonts.h"
+#include "i18n/languages.h"
 #include "outputs/outputsarea.h"
 #include "platform/secrets.h"
 #include "render/outputframes.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -187,6 +189,10 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+
+    // The routing page in the settings window
+    void theRoutingPageFitsTheSettingsWindow_data();
+    void theRoutingPageFitsTheSettingsWindow();
 
     // SRT output dialog
     void qualityItems_data();
@@ -399,6 +405,42 @@ void OutputPagesTest::dialogPicture()
 }
 
 // ---- routing page ----
+
+void OutputPagesTest::theRoutingPageFitsTheSettingsWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* code : {"ko", "en", "de", "fr", "es", "ja", "zh_CN"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+// In every language the page fits the settings window at its first size,
+// 920 × 640, beside its page list (200 wide) and above its button strip
+// (48 high): the window never has to grow (past the screen of a 1280 × 720
+// display, or past its own size where it cannot), so no column is cut.
+void OutputPagesTest::theRoutingPageFitsTheSettingsWindow()
+{
+    QFETCH(QString, language);
+    QVERIFY(i18n::install(language));
+    const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+    Rig rig;
+    rig.addInputs({{InputType::Colour, QStringLiteral("A colour input with a long name")}});
+    auto* page = new OutputsSettingsPage(rig.engine, &rig.host);
+    page->ensurePolished();
+    const QSize least = page->minimumSizeHint();
+    const QSize room(920 - 200, 640 - 48);
+    QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 × %2 needed").arg(least.width()).arg(least.height())));
+    // Laid out in that room, every control is whole inside it.
+    page->resize(room);
+    page->show();
+    QCoreApplication::processEvents();
+    for (const QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->parentWidget() != page)
+            continue;
+        QVERIFY2(page->rect().contains(control->geometry()),
+                 qPrintable(control->objectName() + QLatin1Char(' ') + QString::number(control->geometry().right())));
+    }
+}
 
 // Nothing edited: no call, but the owned parts are still stored, and a part
 // another window changed in the meantime survives.

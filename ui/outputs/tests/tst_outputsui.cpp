@@ -228,6 +228,7 @@ private slots:
     void openedFromOutputControls();
 
     void multiRecorderDefaults();
+    void multiRecorderCheckBoxesShow();
     void multiRecorderFormatsStoreTheirList();
     void multiRecorderOpeningStoresNothing();
     void multiRecorderSourcesInTickOrder();
@@ -1135,6 +1136,40 @@ void OutputsUiTest::multiRecorderDefaults()
     // The elapsed times the table shows.
     QCOMPARE(StreamingStatusDialog::uptimeText(3723000), QStringLiteral("01:02:03"));
     QCOMPARE(StreamingStatusDialog::uptimeText(qint64(100) * 3600000), QStringLiteral("100:00:00"));
+}
+
+// Unticked check boxes stand out from the dark window: the frame of the
+// table's first-column boxes and of the option boxes differs clearly from
+// the ground they are drawn on.
+void OutputsUiTest::multiRecorderCheckBoxesShow()
+{
+    Rig rig;
+    ui::RazuzOvurovDialog dialog(rig.engine, rig.manager.get());
+    dialog.resize(900, 600);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const auto contrast = [](const QImage& picture, const QRect& area) {
+        const QRgb ground = picture.pixel(area.right(), area.center().y());
+        int most = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                most = std::max(most, std::abs(qGray(picture.pixel(x, y)) - qGray(ground)));
+        }
+        return most;
+    };
+    auto* table = child<QTableWidget>(dialog, "sources");
+    QVERIFY(table->rowCount() > 0);
+    QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+    const QImage rows = table->viewport()->grab().toImage();
+    const QRect firstRow = table->visualItemRect(table->item(0, 0));
+    // The box sits left of the text: the first 20 pixels of the row.
+    const QRect box(firstRow.left(), firstRow.top(), 20, firstRow.height());
+    QVERIFY2(contrast(rows, box) >= 80, qPrintable(QString::number(contrast(rows, box))));
+    auto* unsupported = child<QCheckBox>(dialog, "unsupported");
+    QVERIFY(!unsupported->isChecked());
+    const QImage option = unsupported->grab().toImage();
+    const QRect optionBox(0, 0, 18, unsupported->height());
+    QVERIFY2(contrast(option, optionBox) >= 80, qPrintable(QString::number(contrast(option, optionBox))));
 }
 
 void OutputsUiTest::multiRecorderFormatsStoreTheirList()

@@ -345,13 +345,18 @@ private slots:
         sizeCentral(main, 1600, 900);
         ui::AudioMixerPanel* mixer = main.mixerPanel();
         // The pin detaches it: the strip takes the side's place, W - 4 wide.
+        // The window opens where detachedMixerPlace says, on the screen.
+        const QRect place = main.detachedMixerPlace();
         emit mixer->pinClicked();
         QVERIFY(main.mixerDetached());
         QPointer<ui::MixerWindow> window = main.mixerWindow();
         QVERIFY(window);
         QCOMPARE(mixer->parentWidget(), window.data());
         QVERIFY(window->isVisible());
-        QVERIFY(window->width() >= 300 && window->height() >= 400);
+        QVERIFY(window->width() >= 300 && window->height() >= std::min(400, place.height()));
+        QCOMPARE(window->frameGeometry().topLeft(), place.topLeft());
+        QCOMPARE(window->size(), place.size());
+        QVERIFY(main.screen()->availableGeometry().contains(place));
         QCOMPARE(main.inputBar()->geometry(), QRect(0, 500, 1596, 346));
         QVERIFY(main.dragHandle()->isHidden());
 
@@ -371,6 +376,41 @@ private slots:
         QVERIFY(!window->isMinimized());
         QVERIFY(!window->isVisible());
         QCOMPARE(mixer->parentWidget(), main.centralWidget());
+    }
+
+    // The detached mixer shows its strips (as far as the screen allows),
+    // beside the main window's mixer column and on the screen.
+    void theDetachedMixersPlace_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("column");
+        QTest::addColumn<int>("strips");
+        QTest::addColumn<QRect>("place");
+        const QRect fullHd(0, 0, 1920, 1080);
+        QTest::newRow("room right of the window") << fullHd << QRect(0, 0, 1600, 900) << QRect(1300, 94, 300, 700)
+                                                  << 760 << QRect(1600, 94, 300, 760);
+        QTest::newRow("maximised: at the column") << fullHd << QRect(0, 0, 1920, 1080) << QRect(1620, 94, 300, 880)
+                                                  << 500 << QRect(1620, 94, 300, 880);
+        QTest::newRow("few strips, narrow column") << fullHd << QRect(100, 50, 1400, 800) << QRect(1250, 150, 250, 300)
+                                                   << 350 << QRect(1500, 150, 300, 400);
+        QTest::newRow("more strips than the screen holds")
+            << QRect(0, 0, 1280, 720) << QRect(0, 0, 1280, 720) << QRect(980, 80, 300, 560) << 1500
+            << QRect(980, 0, 300, 720);
+        QTest::newRow("low column, kept on the screen") << fullHd << QRect(0, 0, 1920, 1080)
+                                                        << QRect(1620, 900, 300, 150) << 600 << QRect(1620, 480, 300, 600);
+        QTest::newRow("a second screen to the left")
+            << QRect(-1920, 0, 1920, 1040) << QRect(-1920, 0, 1920, 1040) << QRect(-300, 94, 300, 900) << 300
+            << QRect(-300, 94, 300, 900);
+    }
+    void theDetachedMixersPlace()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, frame);
+        QFETCH(QRect, column);
+        QFETCH(int, strips);
+        QFETCH(QRect, place);
+        QCOMPARE(ui::MainWindow::mixerPlace(area, frame, column, strips), place);
     }
 
     // Unchanged display options leave the theme alone; a changed theme is
