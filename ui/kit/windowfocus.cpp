@@ -1,5 +1,7 @@
 #include "ui/kit/windowfocus.h"
 
+#include "ui/kit/display.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QList>
@@ -83,8 +85,10 @@ private:
         order_.append(window);
         if (opened) {
             // In front of the window it was opened from, now (a window
-            // manager would); active once it is on the screen.
-            window->raise();
+            // manager would; without a display nothing stacks); active once
+            // it is on the screen.
+            if (hasDisplay())
+                window->raise();
             settleSoon();
         }
     }
