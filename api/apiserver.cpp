@@ -197,6 +197,16 @@ void ApiServer::addPage(const QString& path, const QString& area, PageHandler ha
               [handler = std::move(handler)](const QHttpServerRequest& request, bool) { return handler(request); });
 }
 
+void ApiServer::addPage(const QString& path, const QString& area, CallerPageHandler handler)
+{
+    routePage(path, area, AreaRule::UseNoLoginList,
+              [this, handler = std::move(handler)](const QHttpServerRequest& request, bool thisProgram) {
+                  const PageCaller caller{plainAddress(request.remoteAddress()).toString(),
+                                          untrustedPeer(request.remoteAddress(), thisProgram)};
+                  return handler(request, caller);
+              });
+}
+
 QHostAddress ApiServer::clientOf(const QTcpSocket* socket, const QHttpServerRequest& request) const
 {
     const QHostAddress client = listener_ && socket ? listener_->peerOf(socket) : QHostAddress();

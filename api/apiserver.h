@@ -41,6 +41,7 @@
 #include "api/httpgate.h"
 #include "api/loginbackoff.h"
 #include "api/statecache.h"
+#include "engine/model/functioncall.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -58,11 +59,28 @@ namespace tolv {
 class ApiListener;
 class Engine;
 
+// Who sent a request a page answers: its address, and whether its function
+// calls are a caller's on the network without the password (or the
+// program's own), FunctionCall::untrustedPeer. A page that calls functions
+// marks them with it, so that they are held and counted as the function
+// API's are (engine/heldcalls.h, api/callertexts.h).
+struct PageCaller {
+    QString peer;
+    bool untrustedPeer = false;
+
+    void mark(FunctionCall& call) const
+    {
+        call.peer = peer;
+        call.untrustedPeer = untrustedPeer;
+    }
+};
+
 class ApiServer : public QObject {
     Q_OBJECT
 
 public:
     using PageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&)>;
+    using CallerPageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&, const PageCaller&)>;
     // Takes ownership of the socket.
     using SocketHandler = std::function<void(QWebSocket*)>;
 
@@ -109,6 +127,8 @@ public:
     // Adds a page on path (every method) whose requests first pass the access
     // check with the area. A path already routed is never reached again.
     void addPage(const QString& path, const QString& area, PageHandler handler);
+    // The same for a page that calls functions for its caller.
+    void addPage(const QString& path, const QString& area, CallerPageHandler handler);
     // Accepts WebSocket upgrades on path for requests that pass the access
     // check with the area, and hands each socket to the handler. Adding a
     // path again replaces its handler; the area given first stays.

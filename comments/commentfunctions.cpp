@@ -70,7 +70,7 @@ FunctionResult CommentsArea::finish(InputItem& item)
 void CommentsArea::registerFunctions(FunctionTable& table)
 {
     const auto add = [&table](const char* name, FunctionHandler handler) {
-        table.add(FunctionGroup::Comments, QLatin1String(name), std::move(handler));
+        return table.add(FunctionGroup::Comments, QLatin1String(name), std::move(handler));
     };
 
     add("CommentNext", [this](const FunctionCall& call) {
@@ -178,7 +178,9 @@ void CommentsArea::registerFunctions(FunctionTable& table)
         });
     });
 
-    add("SetCommentProperty", [this](const FunctionCall& call) { return setCommentProperty(call); });
+    // "Video,<live address or id>" among others.
+    add("SetCommentProperty", [this](const FunctionCall& call) { return setCommentProperty(call); })
+        .carries(Parameter::Value, CarriesAddress | CarriesText);
 }
 
 FunctionResult CommentsArea::setCommentProperty(const FunctionCall& call)

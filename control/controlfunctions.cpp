@@ -319,7 +319,7 @@ void registerControlFunctions(FunctionTable& table, AreaContext& context, const 
     AreaContext* ctx = &context;
     const ControlArea* control = &area;
     auto add = [&table](const char* name, FunctionHandler handler) {
-        table.add(FunctionGroup::Control, QString::fromLatin1(name), std::move(handler));
+        return table.add(FunctionGroup::Control, QString::fromLatin1(name), std::move(handler));
     };
     add("ScriptStart", [ctx, control](const FunctionCall& call) { return scriptStart(*ctx, *control, call); });
     add("ScriptStop", [ctx](const FunctionCall& call) { return scriptStop(*ctx, call); });
@@ -328,7 +328,8 @@ void registerControlFunctions(FunctionTable& table, AreaContext& context, const 
             runner->stopAll();
         return FunctionResult::success();
     });
-    add("ScriptStartDynamic", [ctx](const FunctionCall& call) { return scriptStartDynamic(*ctx, call); });
+    add("ScriptStartDynamic", [ctx](const FunctionCall& call) { return scriptStartDynamic(*ctx, call); })
+        .carries(Parameter::Value, CarriesText);
     add("ScriptStopDynamic", [ctx](const FunctionCall&) {
         if (ScriptRunner* runner = ctx->engine().scriptRunner())
             runner->stop(QStringLiteral("Dynamic"));
@@ -347,11 +348,16 @@ void registerControlFunctions(FunctionTable& table, AreaContext& context, const 
             devices->activatorRefresh();
         return FunctionResult::success();
     });
-    add("TriggerAdd", [ctx](const FunctionCall& call) { return triggerAdd(*ctx, call); });
-    add("TriggerEdit", [ctx](const FunctionCall& call) { return triggerEdit(*ctx, call); });
+    // A trigger's call is judged when it fires, as its caller's
+    // (InputTrigger::fromNetwork).
+    add("TriggerAdd", [ctx](const FunctionCall& call) { return triggerAdd(*ctx, call); })
+        .carries(Parameter::Value, CarriesText);
+    add("TriggerEdit", [ctx](const FunctionCall& call) { return triggerEdit(*ctx, call); })
+        .carries(Parameter::Value, CarriesText);
     add("TriggerRemove", [ctx](const FunctionCall& call) { return triggerRemove(*ctx, call); });
     add("TriggerMove", [ctx](const FunctionCall& call) { return triggerMove(*ctx, call); });
-    add("SetInputControlProperty", [ctx](const FunctionCall& call) { return setInputControlProperty(*ctx, call); });
+    add("SetInputControlProperty", [ctx](const FunctionCall& call) { return setInputControlProperty(*ctx, call); })
+        .carries(Parameter::Value, CarriesAddress | CarriesText);
 }
 
 } // namespace tolv::control

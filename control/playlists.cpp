@@ -449,14 +449,15 @@ void registerPlayListFunctions(FunctionTable& table, AreaContext& context)
 {
     AreaContext* ctx = &context;
     auto add = [&table](const char* name, FunctionHandler handler) {
-        table.add(FunctionGroup::Control, QString::fromLatin1(name), std::move(handler));
+        return table.add(FunctionGroup::Control, QString::fromLatin1(name), std::move(handler));
     };
     add("StartPlayList", [ctx](const FunctionCall&) { return start(*ctx); });
     add("StopPlayList", [ctx](const FunctionCall&) { return stop(*ctx); });
     add("NextPlayListEntry", [ctx](const FunctionCall&) { return step(*ctx, +1); });
     add("PreviousPlayListEntry", [ctx](const FunctionCall&) { return step(*ctx, -1); });
     add("SelectPlayList", [ctx](const FunctionCall& call) { return selectList(*ctx, call); });
-    add("PlayListNew", [ctx](const FunctionCall& call) { return newList(*ctx, call); });
+    add("PlayListNew", [ctx](const FunctionCall& call) { return newList(*ctx, call); })
+        .carries(Parameter::Value, CarriesText);
     add("PlayListDelete", [ctx](const FunctionCall&) { return deleteList(*ctx); });
     add("PlayListAddItem", [ctx](const FunctionCall& call) { return addItem(*ctx, call); });
     add("PlayListRemoveItem", [ctx](const FunctionCall& call) { return removeItem(*ctx, call); });

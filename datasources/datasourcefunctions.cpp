@@ -333,7 +333,7 @@ void registerDataSourceFunctions(FunctionTable& table, DataSourcesArea& area)
 {
     DataSourcesArea* a = &area;
     const auto add = [&table](const char* name, FunctionHandler handler) {
-        table.add(FunctionGroup::DataSources, QString::fromLatin1(name), std::move(handler));
+        return table.add(FunctionGroup::DataSources, QString::fromLatin1(name), std::move(handler));
     };
     add("DataSourceNextRow", [a](const FunctionCall& c) { return stepRow(*a, c, 1); });
     add("DataSourcePreviousRow", [a](const FunctionCall& c) { return stepRow(*a, c, -1); });
@@ -344,12 +344,18 @@ void registerDataSourceFunctions(FunctionTable& table, DataSourcesArea& area)
     add("DataSourcePlay", [a](const FunctionCall& c) { return autoNext(*a, c, Switch::On); });
     add("DataSourcePause", [a](const FunctionCall& c) { return autoNext(*a, c, Switch::Off); });
     add("DataSourcePlayPause", [a](const FunctionCall& c) { return autoNext(*a, c, Switch::Toggle); });
-    add("DataSourceAdd", [a](const FunctionCall& c) { return addSource(*a, c); });
-    add("DataSourceSet", [a](const FunctionCall& c) { return setProperty(*a, c); });
+    // "<type>|<name>|<address or file>" and "<source>|<property>|<value>":
+    // a file is refused as the handlers refuse every file of such a caller.
+    add("DataSourceAdd", [a](const FunctionCall& c) { return addSource(*a, c); })
+        .carries(Parameter::Value, CarriesAddress | CarriesText)
+        .carries(Parameter::Value, CarriesPath, {}, DataSourcesArea::localFilesText());
+    add("DataSourceSet", [a](const FunctionCall& c) { return setProperty(*a, c); })
+        .carries(Parameter::Value, CarriesAddress | CarriesText)
+        .carries(Parameter::Value, CarriesPath, {}, DataSourcesArea::localFilesText());
     add("DataSourceRemove", [a](const FunctionCall& c) { return removeSource(*a, c); });
     add("DataSourceRemoveAll", [a](const FunctionCall&) { return removeAll(*a); });
     add("DataSourceRefresh", [a](const FunctionCall& c) { return refreshNow(*a, c); });
-    add("SetTitleDataSource", [a](const FunctionCall& c) { return bind(*a, c); });
+    add("SetTitleDataSource", [a](const FunctionCall& c) { return bind(*a, c); }).carries(Parameter::Value, CarriesText);
 }
 
 } // namespace tolv::datasources

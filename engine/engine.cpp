@@ -2,6 +2,7 @@
 
 #include "engine/area.h"
 #include "engine/areacontext.h"
+#include "engine/heldcalls.h"
 #include "engine/preset/presetfiles.h"
 #include "platform/lowpriority.h"
 
@@ -67,10 +68,10 @@ void Engine::inputsDirty()
 
 // --- function table ---------------------------------------------------------
 
-void Engine::reg(const QString& name, FunctionHandler handler, bool transition,
-                 FunctionTable::Registration registration)
+FunctionTable::Declaration Engine::reg(const QString& name, FunctionHandler handler, bool transition,
+                                       FunctionTable::Registration registration)
 {
-    functions_.add(registering_, name, std::move(handler), transition, registration);
+    return functions_.add(registering_, name, std::move(handler), transition, registration);
 }
 
 void Engine::registerFunctions()
@@ -97,12 +98,22 @@ FunctionResult Engine::execute(const FunctionCall& call)
     if (name.isEmpty())
         return FunctionResult::failure(QStringLiteral("Function parameter is required."));
 
+    const QString key = name.toLower();
+    // What a caller on the network without the password gives is judged by
+    // what the function says its parameters carry, before anything runs.
+    if (call.untrustedPeer) {
+        if (const FunctionEntry* entry = findRegistryEntry(key)) {
+            if (std::optional<FunctionResult> refused = heldRefusal(*entry, call))
+                return *refused;
+        }
+    }
+
     // A call aimed at a Mix input, or one an area's rule refuses, is
     // answered by that area.
     if (std::optional<FunctionResult> answer = routeToAreas(call))
         return *answer;
 
-    if (const FunctionEntry* entry = findRegistryEntry(name.toLower())) {
+    if (const FunctionEntry* entry = findRegistryEntry(key)) {
         // Copy the handler: a handler may re-register functions while it runs.
         const FunctionHandler handler = entry->handler;
         return handler(call);

@@ -68,8 +68,9 @@ public:
     // --- function table and dispatch -------------------------------------
     // Adds a function to the table, in the group the engine registers at the
     // moment (after construction: the last group).
-    void reg(const QString& name, FunctionHandler handler, bool transition = false,
-             FunctionTable::Registration registration = FunctionTable::New);
+    // What its parameters carry is said on the answer (FunctionTable::Declaration).
+    FunctionTable::Declaration reg(const QString& name, FunctionHandler handler, bool transition = false,
+                                   FunctionTable::Registration registration = FunctionTable::New);
     const FunctionEntry* findRegistryEntry(const QString& lowerName) const { return functions_.find(lowerName); }
     // The names as first registered, in the table's group order.
     QStringList functionNames() const { return functions_.names(); }

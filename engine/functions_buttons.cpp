@@ -55,7 +55,7 @@ void Engine::registerSnapshotFunctions()
             return refusal(call.value);
         emit snapshotRequested(call.value.trimmed());
         return FunctionResult::success();
-    });
+    }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
     reg(QStringLiteral("SnapshotInput"), [badName, refusal, pathFromNetwork, this](const FunctionCall& call) {
         QString error;
         const QUuid key = resolveOrPreview(call.input, &error);
@@ -67,7 +67,7 @@ void Engine::registerSnapshotFunctions()
             return refusal(call.value);
         emit inputSnapshotRequested(key, call.value.trimmed());
         return FunctionResult::success();
-    });
+    }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
 }
 
 // Registered after every other group; the texts are stored as sent, up to
@@ -80,12 +80,12 @@ void Engine::registerDynamicSlotFunctions()
             dynamicInputs_[index] = cutFreeText(call.value);
             changed(true);
             return FunctionResult::success();
-        });
+        }).carries(Parameter::Value, CarriesText);
         reg(QStringLiteral("SetDynamicValue%1").arg(n), [this, index](const FunctionCall& call) {
             dynamicValues_[index] = cutFreeText(call.value);
             changed(true);
             return FunctionResult::success();
-        });
+        }).carries(Parameter::Value, CarriesText);
     }
 }
 

@@ -83,7 +83,8 @@ FunctionResult programFileRefusal(const InputItem& item, const QString& fields, 
 
 void Engine::registerAddRemoveFunctions()
 {
-    reg(QStringLiteral("AddInput"), [this](const FunctionCall& call) { return addInput(call); });
+    reg(QStringLiteral("AddInput"), [this](const FunctionCall& call) { return addInput(call); })
+        .carries(Parameter::Value, CarriesSource | CarriesText);
     reg(QStringLiteral("RemoveInput"), [this](const FunctionCall& call) { return removeInput(call); });
     reg(QStringLiteral("Undo"), [this](const FunctionCall&) { return undo(); });
 }

@@ -13,15 +13,16 @@ void Engine::registerPresetFunctions()
 {
     reg(QStringLiteral("OpenPreset"),
         [this](const FunctionCall& call) {
-        return openPreset(call.value, call.origin, call.untrustedPeer, call.readAhead.get());
-    });
+            return openPreset(call.value, call.origin, call.untrustedPeer, call.readAhead.get());
+        })
+        .carries(Parameter::Value, CarriesPath, {}, QStringLiteral("Preset file cannot be opened: %1"));
     reg(QStringLiteral("SavePreset"), [this](const FunctionCall& call) {
         // A caller on the network without the password names a file, never
         // a path: it goes to the documents folder.
         if (call.untrustedPeer && !call.value.trimmed().isEmpty() && !platform::files::isPlainFileName(call.value))
             return FunctionResult::failure(localFilesMessage());
         return savePreset(call.value);
-    });
+    }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
     reg(QStringLiteral("LastPreset"), [this](const FunctionCall& call) { return lastPreset(call.origin); });
     reg(QStringLiteral("NewPreset"), [this](const FunctionCall&) { return newPreset(); });
 }

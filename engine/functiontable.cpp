@@ -4,26 +4,42 @@
 
 namespace tolv {
 
-void FunctionTable::add(FunctionGroup group, const QString& name, FunctionHandler handler, bool transition,
-                        Registration registration)
+FunctionTable::Declaration& FunctionTable::Declaration::carries(Parameter parameter, quint8 kinds,
+                                                               const QStringList& whenNamed, const QString& refusal)
+{
+    if (entry_)
+        entry_->parameters.append(ParameterKind{parameter, kinds, whenNamed, refusal});
+    return *this;
+}
+
+FunctionTable::Declaration FunctionTable::add(FunctionGroup group, const QString& name, FunctionHandler handler,
+                                              bool transition, Registration registration)
 {
     const QString key = name.toLower();
     auto it = slots_.find(key);
     if (registration == New) {
         if (it != slots_.end()) {
             errors_.append(QStringLiteral("Function %1 is registered twice.").arg(name));
-            return;
+            return Declaration();
         }
-        slots_.insert(key, Slot{FunctionEntry{name, std::move(handler), transition}, group, nextSequence_++});
-        return;
+        it = slots_.insert(key, Slot{FunctionEntry{name, std::move(handler), transition, {}}, group, nextSequence_++});
+        return Declaration(&it->entry);
     }
     if (it == slots_.end()) {
         errors_.append(QStringLiteral("Function %1 replaces a function that does not exist.").arg(name));
-        return;
+        return Declaration();
     }
-    // The name keeps its spelling and place; the handler and flag are new.
+    // The name keeps its spelling and place, and what its parameters carry;
+    // the handler and flag are new.
     it->entry.handler = std::move(handler);
     it->entry.transition = transition;
+    return Declaration(&it->entry);
+}
+
+FunctionTable::Declaration FunctionTable::declared(const QString& name)
+{
+    auto it = slots_.find(name.toLower());
+    return Declaration(it == slots_.end() ? nullptr : &it->entry);
 }
 
 const FunctionEntry* FunctionTable::find(const QString& lowerName) const

@@ -10,6 +10,14 @@
 // registration says that it replaces (or wraps) the first; then its handler
 // and flag win and the name keeps its first place.
 //
+// A function says there what its parameters carry (FunctionEntry::parameters,
+// engine/model/functioncall.h): texts, addresses, paths or an input's
+// source. The engine's dispatch judges the calls of callers on the network
+// without the API password by it (engine/heldcalls.h), and the callers'
+// texts budget counts by it, so a function registers them with itself:
+//     table.add(group, name, handler).carries(Parameter::Value, CarriesAddress);
+// A function that replaces another keeps what the other said and may add to it.
+//
 // Threads: owned by the engine; GUI thread only.
 
 #include "engine/model/functioncall.h"
@@ -57,11 +65,32 @@ class FunctionTable {
 public:
     enum Registration { New, Replaces };
 
+    // What add answers: the function just registered, to say what its
+    // parameters carry. Used at once (a later add may move the row); one of
+    // a registration that broke the rule below says nothing.
+    class Declaration {
+    public:
+        explicit Declaration(FunctionEntry* entry = nullptr) : entry_(entry) {}
+        // The parameter carries these (Carries); with whenNamed only for
+        // those SelectedNames; refusal: what a refused caller hears
+        // (ParameterKind::refusal).
+        Declaration& carries(Parameter parameter, quint8 kinds, const QStringList& whenNamed = {},
+                             const QString& refusal = QString());
+
+    private:
+        FunctionEntry* entry_;
+    };
+
     // Adds a function. With Replaces the name must exist already; with New
     // it must not. A registration against that rule is noted in errors()
     // and changes nothing.
-    void add(FunctionGroup group, const QString& name, FunctionHandler handler, bool transition = false,
-             Registration registration = New);
+    Declaration add(FunctionGroup group, const QString& name, FunctionHandler handler, bool transition = false,
+                    Registration registration = New);
+
+    // A function registered already, to say what its parameters carry where
+    // a group registers from lists of names and handlers; one of no
+    // function says nothing.
+    Declaration declared(const QString& name);
 
     const FunctionEntry* find(const QString& lowerName) const;
     // The names as first registered, group by group.

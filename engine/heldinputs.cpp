@@ -1,6 +1,7 @@
 #include "engine/heldinputs.h"
 
 #include "platform/files.h"
+#include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/slidedecks.h"
 
@@ -59,6 +60,32 @@ QStringList connectedHosts(const InputItem& item)
     }
     add(hosts, hostOf(item.ptzAddress));
     return hosts;
+}
+
+void noteTitlePictures(const TitleData& title)
+{
+    for (const TitleField& field : title.fields) {
+        if (field.kind == TitleFieldKind::Image && field.text.contains(QLatin1String("://")))
+            platform::net::noteCallerAddress(field.text.trimmed());
+    }
+    notePresetPictures(title.presets);
+}
+
+void notePresetPictures(const QList<QStringList>& presets)
+{
+    // A title preset's value goes to a text or a picture field alike: every
+    // one that is an address may be a picture.
+    for (const QStringList& values : presets) {
+        for (const QString& value : values) {
+            if (value.contains(QLatin1String("://")))
+                platform::net::noteCallerAddress(value.trimmed());
+        }
+    }
+}
+
+bool isCallersPicture(const QString& address)
+{
+    return address.contains(QLatin1String("://")) && platform::net::isCallerAddress(address.trimmed());
 }
 
 bool namesThisComputer(const InputItem& item)

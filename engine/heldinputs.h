@@ -15,6 +15,12 @@
 // - namesThisComputer: one of them may not lead elsewhere
 //   (platform::net::mayBeElsewhere: loopback, link-local, the unspecified
 //   address, this computer's names and addresses, in any spelling).
+// - noteTitlePictures, notePresetPictures: the picture addresses of a title
+//   (its fields and the values of its title presets) that such a caller
+//   gave, noted as that caller's (platform::net::noteCallerAddress), so that
+//   whoever shows them later, they are fetched only from elsewhere; a preset
+//   keeps the mark (elsewhereOnly on the field or the value) for every
+//   opening after (the autosave, the last preset at start, OpenPreset).
 //
 // And no file that is not what its input shows: a held input opens only
 // media, pictures or presentations, judged by their bytes.
@@ -48,6 +54,10 @@ namespace tolv {
 
 QStringList connectedHosts(const InputItem& item);
 bool namesThisComputer(const InputItem& item);
+void noteTitlePictures(const TitleData& title);
+void notePresetPictures(const QList<QStringList>& presets);
+// Whether a picture address of a title is one such a caller gave.
+bool isCallersPicture(const QString& address);
 
 enum class HeldFile { Media, Picture, Presentation };
 using HeldMediaCheck = std::function<bool(const QString& path)>;

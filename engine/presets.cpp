@@ -11,7 +11,6 @@
 #include "engine/preset/presetxml.h"
 #include "platform/files.h"
 #include "platform/lowpriority.h"
-#include "platform/net/outsidefetch.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,23 +28,6 @@ bool liesInFolder(const QString& path, const QString& folder)
     const QString file = QFileInfo(path).canonicalFilePath();
     const QString home = QFileInfo(folder).canonicalFilePath();
     return !file.isEmpty() && !home.isEmpty() && QFileInfo(file).absolutePath() == home;
-}
-
-// The picture addresses of a title a caller on the network brought: fetched
-// under that caller's rule (platform/net/outsidefetch.h, noteCallerAddress),
-// whoever shows them.
-void noteTitlePictures(const TitleData& title)
-{
-    for (const TitleField& field : title.fields) {
-        if (field.kind == TitleFieldKind::Image && field.text.contains(QLatin1String("://")))
-            platform::net::noteCallerAddress(field.text.trimmed());
-    }
-    for (const QStringList& values : title.presets) {
-        for (const QString& value : values) {
-            if (value.contains(QLatin1String("://")))
-                platform::net::noteCallerAddress(value.trimmed());
-        }
-    }
 }
 
 } // namespace

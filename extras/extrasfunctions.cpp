@@ -457,9 +457,11 @@ void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const T
     table.add(FunctionGroup::Extras, QStringLiteral("SetTitleDataFormatType"),
               [c, bindings](const FunctionCall& call) { return setTitleDataFormatType(*c, *bindings, call); });
     table.add(FunctionGroup::Extras, QStringLiteral("SetStreamProperty"),
-              [c](const FunctionCall& call) { return streamProperty(*c, call); });
+              [c](const FunctionCall& call) { return streamProperty(*c, call); })
+        .carries(Parameter::Value, CarriesSource);
     table.add(FunctionGroup::Extras, QStringLiteral("ChangeInputSource"),
-              [c](const FunctionCall& call) { return changeInputSource(*c, call); });
+              [c](const FunctionCall& call) { return changeInputSource(*c, call); })
+        .carries(Parameter::Value, CarriesSource | CarriesText);
 
     if (const FunctionEntry* entry = table.find(QStringLiteral("addinput"))) {
         table.add(

@@ -108,7 +108,7 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
     AreaContext* const ctx = &context;
     auto add = [&table, ctx](const char* name, InputType type, const char* kindMessage,
                              std::function<FunctionResult(const FunctionCall&, InputItem&)> change) {
-        table.add(FunctionGroup::InputTypes, QLatin1String(name),
+        return table.add(FunctionGroup::InputTypes, QLatin1String(name),
                   [ctx, type, kindMessage, change = std::move(change)](const FunctionCall& call) {
                       return onInput(*ctx, call, type, kindMessage,
                                      [&](InputItem& item) { return change(call, item); });
@@ -141,7 +141,7 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
         if (result.ok && item.elsewhereOnly != held)
             ctx->inputsDirty();
         return result;
-    });
+    }).carries(Parameter::Value, CarriesAddress, {}, pagesOfThisComputerMessage());
     add("BrowserBack", InputType::Browser, kNotBrowser, done([](InputItem& item) { ++item.backRequests; }));
     add("BrowserForward", InputType::Browser, kNotBrowser, done([](InputItem& item) { ++item.forwardRequests; }));
     add("BrowserReload", InputType::Browser, kNotBrowser, done([](InputItem& item) { ++item.reloadRequests; }));
@@ -182,7 +182,7 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
         // A new source signature: the input's source is built anew.
         ctx->inputsDirty();
         return FunctionResult::success();
-    });
+    }).carries(Parameter::Value, CarriesAddress);
 }
 
 } // namespace tolv::extras

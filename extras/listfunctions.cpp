@@ -362,7 +362,7 @@ void registerListFunctions(FunctionTable& table, AreaContext& context)
         };
     };
     auto add = [&table](const char* name, FunctionHandler handler) {
-        table.add(FunctionGroup::InputTypes, QLatin1String(name), std::move(handler));
+        return table.add(FunctionGroup::InputTypes, QLatin1String(name), std::move(handler));
     };
     auto step = [&list](int by) {
         return list([by](AreaContext& c, const FunctionCall&, InputItem& item) { return stepItem(c, item, by); });
@@ -390,7 +390,8 @@ void registerListFunctions(FunctionTable& table, AreaContext& context)
             return FunctionResult::failure(QStringLiteral("This title has no pages."));
         return selectIndex(call);
     });
-    add("ListAdd", list([](AreaContext&, const FunctionCall& call, InputItem& item) { return addFile(call, item); }));
+    add("ListAdd", list([](AreaContext&, const FunctionCall& call, InputItem& item) { return addFile(call, item); }))
+        .carries(Parameter::Value, CarriesPath);
     add("ListRemove",
         list([](AreaContext&, const FunctionCall& call, InputItem& item) { return removeItem(call, item); }));
     add("ListRemoveAll", list([](AreaContext&, const FunctionCall&, InputItem& item) {
@@ -402,7 +403,8 @@ void registerListFunctions(FunctionTable& table, AreaContext& context)
             return FunctionResult::success();
         }));
     add("ListExport",
-        list([](AreaContext&, const FunctionCall& call, InputItem& item) { return exportList(call, item); }));
+        list([](AreaContext&, const FunctionCall& call, InputItem& item) { return exportList(call, item); }))
+        .carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
     add("ListItemEnable",
         list([](AreaContext&, const FunctionCall& call, InputItem& item) { return switchItem(call, item, true); }));
     add("ListItemDisable",

@@ -129,7 +129,7 @@ void OutputsArea::registerFunctions(FunctionTable& table)
         emit engine->outputsChanged();
     };
     auto reg = [&table](const QString& name, FunctionHandler handler) {
-        table.add(FunctionGroup::Outputs, name, std::move(handler));
+        return table.add(FunctionGroup::Outputs, name, std::move(handler));
     };
 
     // --- streams ------------------------------------------------------------
@@ -235,10 +235,14 @@ void OutputsArea::registerFunctions(FunctionTable& table)
             return FunctionResult::success();
         };
     };
-    reg(QStringLiteral("StreamingSetURL"), destinationSetter(&StreamDestination::url));
-    reg(QStringLiteral("StreamingSetKey"), destinationSetter(&StreamDestination::key));
-    reg(QStringLiteral("StreamingSetUsername"), destinationSetter(&StreamDestination::username));
-    reg(QStringLiteral("StreamingSetPassword"), destinationSetter(&StreamDestination::password));
+    reg(QStringLiteral("StreamingSetURL"), destinationSetter(&StreamDestination::url))
+        .carries(Parameter::Value, CarriesAddress);
+    reg(QStringLiteral("StreamingSetKey"), destinationSetter(&StreamDestination::key))
+        .carries(Parameter::Value, CarriesText);
+    reg(QStringLiteral("StreamingSetUsername"), destinationSetter(&StreamDestination::username))
+        .carries(Parameter::Value, CarriesText);
+    reg(QStringLiteral("StreamingSetPassword"), destinationSetter(&StreamDestination::password))
+        .carries(Parameter::Value, CarriesText);
 
     // --- multi-recorder -----------------------------------------------------
     auto startRazuzOvurov = [engine, out] {
@@ -399,7 +403,7 @@ void OutputsArea::registerFunctions(FunctionTable& table)
             return FunctionResult::failure(QStringLiteral("Not recording."));
         emit engine->recordingLogNote(call.value);
         return FunctionResult::success();
-    });
+    }).carries(Parameter::Value, CarriesText);
 }
 
 } // namespace tolv::media

@@ -400,9 +400,10 @@ void putFieldText(TitleField& field, const QString& text, qint64 nowMs)
 void addFieldFunctions(TitlesArea& area, FunctionTable& table)
 {
     auto add = [&area, &table](const char* name, FunctionResult (*fn)(TitlesArea&, const FunctionCall&)) {
-        table.add(FunctionGroup::Titles, QLatin1String(name), [&area, fn](const FunctionCall& call) { return fn(area, call); });
+        return table.add(FunctionGroup::Titles, QLatin1String(name),
+                         [&area, fn](const FunctionCall& call) { return fn(area, call); });
     };
-    add("SetText", &setText);
+    add("SetText", &setText).carries(Parameter::Value, CarriesText);
     const QString textColour = QStringLiteral("Value must be a colour such as #FF0000.");
     colourFunction(area, table, QStringLiteral("SetTextColour"), TitleFieldKind::Text, textColour);
     colourFunction(area, table, QStringLiteral("SetTextColor"), TitleFieldKind::Text, textColour);
@@ -412,7 +413,10 @@ void addFieldFunctions(TitlesArea& area, FunctionTable& table)
     visibility(area, table, QStringLiteral("SetImageVisible"), TitleFieldKind::Image, -1);
     visibility(area, table, QStringLiteral("SetImageVisibleOn"), TitleFieldKind::Image, 1);
     visibility(area, table, QStringLiteral("SetImageVisibleOff"), TitleFieldKind::Image, 0);
-    add("SetImage", &setImage);
+    // A file of this computer or a web address; setImage judges the web
+    // address again as written, the fetch where it leads.
+    add("SetImage", &setImage)
+        .carries(Parameter::Value, CarriesAddress | CarriesPath, {}, QStringLiteral("Image file not found: %1"));
     const QString fieldColour = QStringLiteral("Value must be a colour such as #FFFF0000 (#AARRGGBB).");
     colourFunction(area, table, QStringLiteral("SetColor"), TitleFieldKind::Colour, fieldColour);
     colourFunction(area, table, QStringLiteral("SetColour"), TitleFieldKind::Colour, fieldColour);
@@ -455,7 +459,8 @@ void addFieldFunctions(TitlesArea& area, FunctionTable& table)
 void addTitlePropertyFunction(TitlesArea& area, FunctionTable& table)
 {
     table.add(FunctionGroup::Titles, QStringLiteral("SetTitleProperty"),
-              [&area](const FunctionCall& call) { return setTitleProperty(area, call); });
+              [&area](const FunctionCall& call) { return setTitleProperty(area, call); })
+        .carries(Parameter::Value, CarriesText);
 }
 
 } // namespace tolv::titles

@@ -3,6 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
+#include "engine/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titletext.h"
 #include "news/core/newsarea.h"
@@ -120,11 +121,16 @@ FunctionResult guestStep(TitlesArea& area, InputItem& item, int step)
     return applyGuest(area, item, list.at(next));
 }
 
-FunctionResult importPresets(InputItem& item, const QString& value)
+FunctionResult importPresets(InputItem& item, const FunctionCall& call)
 {
-    const QList<QStringList> rows = readPresetRecords(value);
+    const QList<QStringList> rows = readPresetRecords(call.value);
     if (rows.isEmpty())
         return FunctionResult::failure(QStringLiteral("Value must hold at least one CSV line."));
+    // The addresses a caller on the network without the password puts in
+    // them are fetched under that caller's rule, whoever selects them later
+    // (and so are they once saved and opened again).
+    if (call.untrustedPeer)
+        notePresetPictures(rows);
     item.titleData.presets += rows;
     return FunctionResult::success();
 }
@@ -225,7 +231,7 @@ void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table)
 {
     using Action = std::function<FunctionResult(TitlesArea&, InputItem&, const FunctionCall&)>;
     auto add = [&area, &table](const char* name, Action action) {
-        table.add(FunctionGroup::Titles, QLatin1String(name), [&area, action](const FunctionCall& call) {
+        return table.add(FunctionGroup::Titles, QLatin1String(name), [&area, action](const FunctionCall& call) {
             return area.withTitleInput(call, [&](InputItem& item) { return action(area, item, call); });
         });
     };
@@ -276,8 +282,12 @@ void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table)
     add("TitleGuestNext", [](TitlesArea& a, InputItem& item, const FunctionCall&) { return guestStep(a, item, 1); });
     add("TitleGuestPrevious",
         [](TitlesArea& a, InputItem& item, const FunctionCall&) { return guestStep(a, item, -1); });
+    // Its texts go to text fields and picture fields alike: a picture
+    // address in them is the caller's (importPresets), judged where it is
+    // fetched.
     add("TitlePresetImport",
-        [](TitlesArea&, InputItem& item, const FunctionCall& call) { return importPresets(item, call.value); });
+        [](TitlesArea&, InputItem& item, const FunctionCall& call) { return importPresets(item, call); })
+        .carries(Parameter::Value, CarriesText);
     add("PauseRender", [](TitlesArea&, InputItem& item, const FunctionCall&) {
         item.titleData.renderPaused = true;
         return FunctionResult::success();

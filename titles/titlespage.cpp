@@ -32,8 +32,10 @@ const InputItem* titleInput(const Engine& engine, const QUuid& key)
     return item && item->type == InputType::Title ? item : nullptr;
 }
 
-FunctionResult run(Engine& engine, const QString& function, const QString& input, const QString& value,
-                   const QString& selectedName = QString())
+// A call for the page's caller: one on the network without the password is
+// held and counted as over the function API.
+FunctionResult run(Engine& engine, const PageCaller& caller, const QString& function, const QString& input,
+                   const QString& value, const QString& selectedName = QString())
 {
     FunctionCall call;
     call.function = function;
@@ -41,6 +43,7 @@ FunctionResult run(Engine& engine, const QString& function, const QString& input
     call.value = value;
     call.selectedName = selectedName;
     call.origin = Origin::External;
+    caller.mark(call);
     return engine.dispatch(call);
 }
 
@@ -65,7 +68,8 @@ QString quoted(QString value)
     return u'"' + value + u'"';
 }
 
-QString postForm(Engine& engine, const InputItem& item, const QString& keyText, const QByteArray& body)
+QString postForm(Engine& engine, const PageCaller& caller, const InputItem& item, const QString& keyText,
+                 const QByteArray& body)
 {
     const QHash<QString, QString> form = formItems(body);
     const QString action = form.value(QStringLiteral("action"));
@@ -98,7 +102,7 @@ QString postForm(Engine& engine, const InputItem& item, const QString& keyText, 
         for (const Posted& p : std::as_const(posted)) {
             if (p.value == p.current)
                 continue;
-            const FunctionResult result = run(engine, QStringLiteral("SetText"), keyText, p.value, p.name);
+            const FunctionResult result = run(engine, caller, QStringLiteral("SetText"), keyText, p.value, p.name);
             if (!result.ok)
                 errors += esc(result.message) + QLatin1String("<br>");
         }
@@ -106,7 +110,9 @@ QString postForm(Engine& engine, const InputItem& item, const QString& keyText, 
         QStringList line;
         for (const QString& value : std::as_const(values))
             line.append(quoted(value));
-        run(engine, QStringLiteral("TitlePresetImport"), keyText, line.join(u','));
+        const FunctionResult result = run(engine, caller, QStringLiteral("TitlePresetImport"), keyText, line.join(u','));
+        if (!result.ok)
+            errors += esc(result.message) + QLatin1String("<br>");
     }
     return errors;
 }
@@ -158,7 +164,9 @@ void installTitlesPage(ApiServer& server, Engine& engine)
 {
     for (const char* path : {"/titles", "/titles/"})
         server.addPage(QLatin1String(path), QStringLiteral("API"),
-                       [&engine](const QHttpServerRequest& request) { return webTitles(engine, request); });
+                       [&engine](const QHttpServerRequest& request, const PageCaller& caller) {
+                           return webTitles(engine, request, caller);
+                       });
 }
 
 bool isWebTitlesPath(const QString& path)
@@ -186,7 +194,7 @@ QHttpServerResponse htmlResponse(const QString& page)
                                QHttpServerResponse::StatusCode::Ok);
 }
 
-QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request)
+QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request, const PageCaller& caller)
 {
     const QUrlQuery query(request.url());
     const QUuid key = QUuid::fromString(query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded));
@@ -197,11 +205,15 @@ QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request)
     const QString keyText = key.toString(QUuid::WithoutBraces);
     QString errors;
     if (request.method() == QHttpServerRequest::Method::Post) {
-        errors = postForm(engine, *item, keyText, request.body());
+        errors = postForm(engine, caller, *item, keyText, request.body());
     } else if (query.hasQueryItem(QStringLiteral("preset"))) {
         const QString preset = query.queryItemValue(QStringLiteral("preset"), QUrl::FullyDecoded);
         const bool remove = query.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded) == QLatin1String("delete");
-        run(engine, remove ? QStringLiteral("TitlePresetRemove") : QStringLiteral("SelectTitlePreset"), keyText, preset);
+        const FunctionResult result = run(engine, caller,
+                                          remove ? QStringLiteral("TitlePresetRemove") : QStringLiteral("SelectTitlePreset"),
+                                          keyText, preset);
+        if (!result.ok)
+            errors = esc(result.message);
     }
 
     item = engine.input(key);

@@ -3,7 +3,8 @@
 // no script files) with which an operator on a phone or tablet changes the
 // texts of title inputs, stores them as title presets and recalls or deletes
 // presets. Every change goes through the engine's functions SetText,
-// TitlePresetImport, SelectTitlePreset and TitlePresetRemove, as an API call.
+// TitlePresetImport, SelectTitlePreset and TitlePresetRemove, as an API call
+// of the page's caller.
 // The server runs its access check before the page, as for the function
 // API.
 //
@@ -19,6 +20,7 @@ namespace tolv {
 
 class ApiServer;
 class Engine;
+struct PageCaller;
 
 // Adds the page on "/titles" and "/titles/" of the server, behind its
 // access check as the function API ("API"). GUI thread, before the server
@@ -28,8 +30,10 @@ void installTitlesPage(ApiServer& server, Engine& engine);
 // True for "/titles" and paths beginning with "/titles/" (with case).
 bool isWebTitlesPath(const QString& path);
 // Status 200, "text/html; charset=utf-8": the list of title inputs, or the
-// page of the input named by the query item "key" after the request's change.
-QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request);
+// page of the input named by the query item "key" after the request's
+// change, made for its caller (a caller on the network without the
+// password is held and counted as over the function API).
+QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request, const PageCaller& caller);
 
 // The whole page around a body, in the user-interface language.
 QString titlesPage(const QString& windowTitle, const QString& body);

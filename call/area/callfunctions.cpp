@@ -355,10 +355,16 @@ FunctionResult callProperty(const AreaContext& context, const FunctionCall& call
 void registerCallFunctions(FunctionTable& table, const AreaContext& context)
 {
     using Handler = FunctionResult (*)(const AreaContext&, const FunctionCall&);
-    const std::pair<const char*, Handler> functions[] = {
+    struct Function {
+        const char* name;
+        Handler handler;
+        quint8 value = 0; // what its Value carries
+    };
+    const Function functions[] = {
         {"VideoCallAudioSource", audioSource},
         {"VideoCallVideoSource", videoSource},
-        {"VideoCallConnect", connect},
+        // "name,password[,address]"
+        {"VideoCallConnect", connect, CarriesAddress | CarriesText},
         {"VideoCallReconnect",
          [](const AreaContext& c, const FunctionCall& call) {
              return requestFor(c, call, true, &CallControl::reconnect);
@@ -375,15 +381,19 @@ void registerCallFunctions(FunctionTable& table, const AreaContext& context)
         {"VideoCallResetPassword", resetPassword},
         {"VideoCallResetCode", resetCode},
         {"VideoCallBandwidth", bandwidth},
-        {"VideoCallSendChat", sendChat},
+        {"VideoCallSendChat", sendChat, CarriesText},
         {"SetBrowserAudioCapture", browserAudioCapture},
-        {"SetCallProperty", callProperty},
+        // "ConnectAddress,<address>", "ConnectName,<name>", ...
+        {"SetCallProperty", callProperty, CarriesAddress | CarriesText},
     };
     const AreaContext* ctx = &context;
-    for (const auto& function : functions) {
-        const Handler handler = function.second;
-        table.add(FunctionGroup::Calls, QLatin1String(function.first),
-                  [ctx, handler](const FunctionCall& call) { return handler(*ctx, call); });
+    for (const Function& function : functions) {
+        const Handler handler = function.handler;
+        FunctionTable::Declaration declared = table.add(
+            FunctionGroup::Calls, QLatin1String(function.name),
+            [ctx, handler](const FunctionCall& call) { return handler(*ctx, call); });
+        if (function.value)
+            declared.carries(Parameter::Value, function.value);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tolv {
 
 QString successMessage()
@@ -18,13 +20,79 @@ QString refusedPageMessage(const QString& address)
 {
     const QString scheme = QUrl(address.trimmed()).scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return QStringLiteral("Pages of this computer can be opened over the network only with an API password.");
+        return pagesOfThisComputerMessage();
     return localFilesMessage();
+}
+
+QString pagesOfThisComputerMessage()
+{
+    return QStringLiteral("Pages of this computer can be opened over the network only with an API password.");
 }
 
 QString thisComputerMessage()
 {
     return QStringLiteral("Addresses of this computer can be used over the network only with an API password.");
+}
+
+const QString& parameterText(const FunctionCall& call, Parameter parameter)
+{
+    switch (parameter) {
+    case Parameter::Input:
+        return call.input;
+    case Parameter::Value:
+        break;
+    case Parameter::Duration:
+        return call.duration;
+    case Parameter::SelectedName:
+        return call.selectedName;
+    case Parameter::Mix:
+        return call.mix;
+    case Parameter::SelectedIndex:
+        return call.selectedIndex;
+    case Parameter::Channel:
+        return call.channel;
+    }
+    return call.value;
+}
+
+QString parameterName(Parameter parameter)
+{
+    switch (parameter) {
+    case Parameter::Input:
+        return QStringLiteral("Input");
+    case Parameter::Value:
+        break;
+    case Parameter::Duration:
+        return QStringLiteral("Duration");
+    case Parameter::SelectedName:
+        return QStringLiteral("SelectedName");
+    case Parameter::Mix:
+        return QStringLiteral("Mix");
+    case Parameter::SelectedIndex:
+        return QStringLiteral("SelectedIndex");
+    case Parameter::Channel:
+        return QStringLiteral("Channel");
+    }
+    return QStringLiteral("Value");
+}
+
+bool ParameterKind::appliesTo(const FunctionCall& call) const
+{
+    if (whenNamed.isEmpty())
+        return true;
+    const QString name = call.selectedName.trimmed();
+    return std::any_of(whenNamed.cbegin(), whenNamed.cend(),
+                       [&name](const QString& wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; });
+}
+
+quint8 FunctionEntry::carries(const FunctionCall& call, Parameter parameter) const
+{
+    quint8 kinds = 0;
+    for (const ParameterKind& kind : parameters) {
+        if (kind.parameter == parameter && kind.appliesTo(call))
+            kinds |= kind.carries;
+    }
+    return kinds;
 }
 
 FunctionResult FunctionResult::success(const QString& message)

@@ -5,7 +5,9 @@
 #include "platform/textcut.h"
 
 #include <QMetaType>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -77,10 +79,12 @@ QString successMessage();
 QString localFilesMessage();
 // The answer to a call of an untrusted peer whose page address
 // platform::net::isOutsidePageAddress refuses: for an http or https address
-// (of this computer, or at a port of the program's servers) "Pages of this
-// computer can be opened over the network only with an API password.",
-// else localFilesMessage().
+// (of this computer, or at a port of the program's servers)
+// pagesOfThisComputerMessage(), else localFilesMessage().
 QString refusedPageMessage(const QString& address);
+// "Pages of this computer can be opened over the network only with an API
+// password."
+QString pagesOfThisComputerMessage();
 // "Addresses of this computer can be used over the network only with an API
 // password.": the answer to a call of an untrusted peer that gives a
 // stream, a data source or a picture an address of this computer (one that
@@ -99,11 +103,55 @@ struct FunctionResult {
 
 using FunctionHandler = std::function<FunctionResult(const FunctionCall&)>;
 
+// The parameters of a call, by name.
+enum class Parameter : quint8 { Input, Value, Duration, SelectedName, Mix, SelectedIndex, Channel };
+// The call's text of the parameter.
+const QString& parameterText(const FunctionCall& call, Parameter parameter);
+// "Input", "Value", ...: the parameter's name in the APIs.
+QString parameterName(Parameter parameter);
+
+// What a parameter of a function carries, as the rule at the call for what
+// a caller on the network without the API password gives (engine/heldcalls.h)
+// and the callers' texts budget (api/callertexts.h) read it; several may
+// hold at once.
+enum Carries : quint8 {
+    CarriesText = 1,    // a text the production keeps and shows
+    CarriesAddress = 2, // an address to connect to or to fetch from
+    CarriesPath = 4,    // a file or folder of this computer
+    // An input's source, as AddInput's "Kind|fields" gives it: which field
+    // is an address and which a file only the input built tells, so both are
+    // judged as the input is built (engine/heldinputs.h).
+    CarriesSource = 8,
+};
+
+// One parameter of a function that carries something of the above.
+struct ParameterKind {
+    Parameter parameter = Parameter::Value;
+    quint8 carries = 0;
+    // Only when the call's SelectedName is one of these (without regard to
+    // case): a property function's Value is an address for some properties
+    // only. Empty: always.
+    QStringList whenNamed;
+    // What a refused caller hears, "%1" the parameter's text: for a path of
+    // the program's own files what it hears for a missing one, for an
+    // address what the function itself answers. Empty: "File not found: %1"
+    // for a path, thisComputerMessage() for an address.
+    QString refusal;
+
+    bool appliesTo(const FunctionCall& call) const;
+};
+
 // One row of the engine's function table, keyed by the lower-cased name.
 struct FunctionEntry {
     QString name;             // the spelling used at registration
     FunctionHandler handler;
     bool transition = false;  // the function puts an input on programme through a transition
+    // The parameters that carry texts, addresses, paths or sources; the
+    // others carry numbers, choices and names of what the production holds.
+    QList<ParameterKind> parameters;
+
+    // What the parameters that apply to the call carry, together.
+    quint8 carries(const FunctionCall& call, Parameter parameter) const;
 };
 
 } // namespace tolv

@@ -419,6 +419,9 @@ void registerNewsFunctions(NewsArea& area, FunctionTable& table)
         table.add(FunctionGroup::News, QLatin1String(name),
                   [&area, run](const FunctionCall& call) { return run(area, call); });
     }
+    // The people's names and titles, the sources' captions, the settings.
+    for (const char* name : {"PersonAdd", "PersonUpdate", "SourceSet", "NewsSettings"})
+        table.declared(QLatin1String(name)).carries(Parameter::Value, CarriesText);
 }
 
 } // namespace tolv::news

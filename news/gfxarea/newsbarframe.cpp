@@ -66,7 +66,7 @@ void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<cons
     for (const NewsBarFunction& row : rows) {
         const NewsBarHandler handler = row.handler;
         const bool routed = row.routed;
-        table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
+        FunctionTable::Declaration declared = table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
                   [&area, handler, routed](const FunctionCall& call) {
                       NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
                           const FunctionResult result = handler(area, call, item);
@@ -81,6 +81,8 @@ void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<cons
                           edit = routeNewsBarEdit(area, call, std::move(edit));
                       return withNewsBar(area, call, edit);
                   });
+        if (row.value)
+            declared.carries(Parameter::Value, row.value);
     }
 }
 

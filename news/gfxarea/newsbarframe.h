@@ -39,6 +39,7 @@ struct NewsBarFunction {
     const char* name;
     NewsBarHandler handler;
     bool routed;
+    quint8 value = 0; // what its Value carries (engine/model/functioncall.h)
 };
 
 // Registers the rows in the news graphics group, in their order, each run

@@ -105,15 +105,16 @@ FunctionResult removeOutlet(NewsGfxArea& area, NewsArea& news, const FunctionCal
 void registerOutletFunctions(NewsGfxArea& area, FunctionTable& table)
 {
     const auto add = [&area, &table](const char* name, OutletHandler handler) {
-        table.add(FunctionGroup::QuoteCards, QLatin1String(name), [&area, handler](const FunctionCall& call) {
+        return table.add(FunctionGroup::QuoteCards, QLatin1String(name), [&area, handler](const FunctionCall& call) {
             NewsArea* news = newsAreaOf(area.context().engine());
             if (!news)
                 return FunctionResult::failure(QStringLiteral("There is no news production."));
             return handler(area, *news, call);
         });
     };
-    add("OutletAdd", addOutlet);
-    add("OutletUpdate", updateOutlet);
+    // A JSON object whose "logoFile" names a picture file.
+    add("OutletAdd", addOutlet).carries(Parameter::Value, CarriesText | CarriesPath);
+    add("OutletUpdate", updateOutlet).carries(Parameter::Value, CarriesText | CarriesPath);
     add("OutletRemove", removeOutlet);
 }
 

@@ -59,6 +59,7 @@ using QuoteHandler = FunctionResult (*)(NewsGfxArea& area, const FunctionCall& c
 struct QuoteFunctionRow {
     const char* name;
     QuoteHandler handler;
+    quint8 value = 0; // what its Value carries (engine/model/functioncall.h)
 };
 // Registers each row's name in the group, in order, its handler running
 // inside withQuoteInput.

@@ -213,14 +213,14 @@ void registerQuoteListFunctions(NewsGfxArea& area, FunctionTable& table)
 {
     addQuoteFunctions(area, table, FunctionGroup::QuoteLibrary,
                       {
-                          {"QuoteRows", setRows},
-                          {"QuoteRowAdd", addRow},
-                          {"QuoteRowSet", changeRow},
+                          {"QuoteRows", setRows, CarriesText},
+                          {"QuoteRowAdd", addRow, CarriesText},
+                          {"QuoteRowSet", changeRow, CarriesText},
                           {"QuoteRowRemove", removeRow},
                           {"QuoteRowMove", moveRow},
                           {"QuoteRowSteps", rowSteps},
-                          {"QuoteVerdict", setVerdict},
-                          {"QuotePostImage", setPostImage},
+                          {"QuoteVerdict", setVerdict, CarriesText},
+                          {"QuotePostImage", setPostImage, CarriesPath},
                       });
 }
 

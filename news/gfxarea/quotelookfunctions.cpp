@@ -208,12 +208,12 @@ void registerQuoteLookFunctions(NewsGfxArea& area, FunctionTable& table)
 {
     addQuoteFunctions(area, table, FunctionGroup::QuoteCards,
                       {
-                          {"QuoteBackground", setBackground},
+                          {"QuoteBackground", setBackground, CarriesText | CarriesPath},
                           {"QuoteSize", setSize},
                           {"QuoteHeadlineWidth", setHeadlineWidth},
                           {"QuoteHeadlineVAlign", setHeadlineVAlign},
-                          {"QuoteOutlet", setOutlet},
-                          {"QuotePoster", setPoster},
+                          {"QuoteOutlet", setOutlet, CarriesText},
+                          {"QuotePoster", setPoster, CarriesText},
                       });
 }
 

@@ -212,6 +212,14 @@ void registerReplayFunctions(FunctionTable& table, ReplayArea& area)
     add(pointFunctions(area));
     add(textFunctions(area));
     add(playFunctions(area));
+    // The events' texts, and the folders the exports write to.
+    for (const char* choice : {"Last", "Selected"}) {
+        for (const char* pattern : {"ReplaySet%1EventText", "ReplayAppend%1EventText", "ReplaySet%1EventTextCamera",
+                                    "ReplayAppend%1EventTextCamera"})
+            table.declared(QString::fromLatin1(pattern).arg(QLatin1String(choice))).carries(Parameter::Value, CarriesText);
+    }
+    for (const char* name : {"ReplayExportLastEvent", "ReplayExportSelectedEvents", "ReplayExportAllEvents"})
+        table.declared(QLatin1String(name)).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
 }
 
 } // namespace tolv::replay

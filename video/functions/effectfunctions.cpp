@@ -16,9 +16,9 @@ namespace tolv::video {
 
 namespace {
 
-void add(FunctionTable& table, const QString& name, FunctionHandler handler)
+FunctionTable::Declaration add(FunctionTable& table, const QString& name, FunctionHandler handler)
 {
-    table.add(FunctionGroup::Video, name, std::move(handler));
+    return table.add(FunctionGroup::Video, name, std::move(handler));
 }
 
 FunctionResult noEffect(int n)
@@ -235,11 +235,14 @@ void registerEffectFunctions(FunctionTable& table, AreaContext& context)
             });
         });
     }
-    add(table, QStringLiteral("AddInputEffect"), [c](const FunctionCall& call) { return addInputEffect(*c, call); });
+    // "<effect>[,<file>]"; SetInputEffect's "File,<file>".
+    add(table, QStringLiteral("AddInputEffect"), [c](const FunctionCall& call) { return addInputEffect(*c, call); })
+        .carries(Parameter::Value, CarriesPath);
     add(table, QStringLiteral("RemoveInputEffect"),
         [c](const FunctionCall& call) { return removeInputEffect(*c, call); });
     add(table, QStringLiteral("MoveInputEffect"), [c](const FunctionCall& call) { return moveInputEffect(*c, call); });
-    add(table, QStringLiteral("SetInputEffect"), [c](const FunctionCall& call) { return setInputEffect(*c, call); });
+    add(table, QStringLiteral("SetInputEffect"), [c](const FunctionCall& call) { return setInputEffect(*c, call); })
+        .carries(Parameter::Value, CarriesPath);
 }
 
 } // namespace tolv::video

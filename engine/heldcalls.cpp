@@ -1,0 +1,195 @@
+#include "engine/heldcalls.h"
+
+#include "engine/model/sourceparams.h"
+#include "platform/files.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace tolv {
+
+namespace {
+
+// The scheme characters before "://" (RFC 3986: a letter, then letters,
+// digits, "+", "-" and ".").
+bool isSchemeCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+'
+        || c == u'-' || c == u'.';
+}
+
+// Whether an address with an unspecified (or no) host only says where to
+// listen: reception over UDP or RTP, an SRT listener, or a listener asked
+// for in its query (FFmpeg's "listen").
+bool listensOnly(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("udp") || scheme == QLatin1String("rtp"))
+        return true;
+    const QUrlQuery query(url);
+    if (query.queryItemValue(QStringLiteral("mode")).compare(QLatin1String("listener"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (!query.hasQueryItem(QStringLiteral("listen")))
+        return false;
+    const QString listen = query.queryItemValue(QStringLiteral("listen"));
+    return listen.isEmpty() || (listen != QLatin1String("0") && listen.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u'|' || c == u',' || c == u';' || c.isSpace();
+}
+
+// Calls take with each piece of text between separators.
+template <class Take>
+void forEachPiece(const QString& text, Take take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text.at(i)))
+            continue;
+        if (i > start)
+            take(QStringView(text).mid(start, i - start));
+        start = i + 1;
+    }
+}
+
+// The address with a scheme in a piece, from its scheme on, without the
+// quotes or brackets around it; empty when there is none.
+QString schemeAddress(QStringView piece)
+{
+    const qsizetype marker = piece.indexOf(QLatin1String("://"));
+    qsizetype start = marker;
+    while (start > 0 && isSchemeCharacter(piece.at(start - 1)))
+        --start;
+    if (marker <= 0 || start == marker)
+        return QString();
+    QStringView address = piece.mid(start);
+    while (!address.isEmpty() && QStringView(u"\"')>]").contains(address.back()))
+        address.chop(1);
+    return address.toString();
+}
+
+// The host of one piece, when the piece is an address that connects.
+void readPiece(QStringView piece, QStringList& hosts)
+{
+    const auto add = [&hosts](const QString& host) {
+        if (!hosts.contains(host))
+            hosts.append(host);
+    };
+    if (piece.contains(QLatin1String("://"))) {
+        const QUrl url(schemeAddress(piece), QUrl::TolerantMode);
+        const QString host = url.host();
+        // No host at all (a path, "srt://:9000") connects to none named.
+        if (!host.isEmpty() && !(isUnspecifiedHost(host) && listensOnly(url)))
+            add(host);
+        return;
+    }
+    // "host:port", "[v6]:port" and "[v6]".
+    static const QRegularExpression hostAndPort(
+        QStringLiteral("^(\\[[0-9A-Za-z:.%]+\\]|[^\\s/:@\\[\\]]+):\\d{1,5}$"));
+    static const QRegularExpression bracketed(QStringLiteral("^\\[[0-9A-Za-z:.%]+\\]$"));
+    const QString text = piece.toString();
+    if (bracketed.match(text).hasMatch()) {
+        add(text.mid(1, text.size() - 2));
+        return;
+    }
+    const QRegularExpressionMatch match = hostAndPort.match(text);
+    if (!match.hasMatch())
+        return;
+    QString host = match.captured(1);
+    if (host.startsWith(u'['))
+        host = host.mid(1, host.size() - 2);
+    add(host);
+}
+
+const QString& defaultNotFound()
+{
+    static const QString text = QStringLiteral("File not found: %1");
+    return text;
+}
+
+// The kind's refusal (or the fallback) with "%1" filled by the parameter's
+// text.
+QString refusalText(const ParameterKind& kind, const QString& fallback, const QString& text)
+{
+    const QString& refusal = kind.refusal.isEmpty() ? fallback : kind.refusal;
+    return refusal.contains(QLatin1String("%1")) ? refusal.arg(text.trimmed()) : refusal;
+}
+
+} // namespace
+
+QStringList addressHosts(const QString& text)
+{
+    QStringList hosts;
+    forEachPiece(text, [&hosts](QStringView piece) { readPiece(piece, hosts); });
+    return hosts;
+}
+
+QStringList filePaths(const QString& text)
+{
+    QStringList paths;
+    const auto take = [&paths](const QString& piece) {
+        QString path = piece.trimmed();
+        if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            path = QUrl(path).toLocalFile();
+        if (path.isEmpty() || !QDir::isAbsolutePath(path))
+            return;
+        path = QDir::cleanPath(path);
+        if (!paths.contains(path))
+            paths.append(path);
+    };
+    take(text);
+    for (const QString& bar : text.split(u'|')) {
+        take(bar);
+        for (const QString& comma : bar.split(u','))
+            take(comma);
+    }
+    return paths;
+}
+
+std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call)
+{
+    if (!call.untrustedPeer || entry.parameters.isEmpty())
+        return std::nullopt;
+    QStringList folders;
+    QStringList noted;
+    for (const ParameterKind& kind : entry.parameters) {
+        if (!(kind.carries & (CarriesAddress | CarriesPath)) || !kind.appliesTo(call))
+            continue;
+        const QString& text = parameterText(call, kind.parameter);
+        if (text.trimmed().isEmpty())
+            continue;
+        if (kind.carries & CarriesPath) {
+            if (folders.isEmpty())
+                folders = platform::files::programFolders();
+            for (const QString& path : filePaths(text)) {
+                if (platform::files::isProgramFile(path, folders))
+                    return FunctionResult::failure(refusalText(kind, defaultNotFound(), text));
+            }
+        }
+        if (kind.carries & CarriesAddress) {
+            for (const QString& host : addressHosts(text)) {
+                if (!platform::net::mayBeElsewhere(host))
+                    return FunctionResult::failure(refusalText(kind, thisComputerMessage(), text));
+            }
+            noted.append(text);
+        }
+    }
+    // Allowed: what it will fetch by http or https is the caller's.
+    for (const QString& text : std::as_const(noted)) {
+        forEachPiece(text, [](QStringView piece) {
+            const QString address = schemeAddress(piece);
+            const QString scheme = QUrl(address).scheme().toLower();
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                platform::net::noteCallerAddress(address);
+        });
+    }
+    return std::nullopt;
+}
+
+} // namespace tolv

@@ -1,0 +1,58 @@
+#pragma once
+// The rule at the call for what a caller on the network without the API
+// password (FunctionCall::untrustedPeer) gives a function, read from what
+// the function's parameters carry (FunctionEntry::parameters): the engine's
+// dispatch asks it before the function runs, so that every function that
+// says it takes an address or a path is held to it, whatever area owns it.
+//
+// - CarriesAddress: every address the parameter names as written
+//   (addressHosts) must be able to lead elsewhere
+//   (platform::net::mayBeElsewhere: no loopback, link-local or unspecified
+//   address, none of this computer's names or addresses, in any spelling),
+//   else the call is refused with thisComputerMessage() (or the
+//   function's own answer, ParameterKind::refusal). An address that
+//   only says where to listen (udp:// and rtp:// reception, an SRT
+//   listener, a TCP listener, at the unspecified address) connects nowhere
+//   and passes. Every http or https address it names is then noted as the
+//   caller's (platform::net::noteCallerAddress), so that whatever fetches it
+//   later, for whoever, fetches it only from elsewhere.
+// - CarriesPath: a file or folder the parameter names (filePaths) that is
+//   one of the program's own (platform::files::isProgramFile: its data,
+//   cache and configuration) refuses the call with the kind's text for a
+//   file that is not there (ParameterKind::refusal), so that the program's
+//   folders look empty to such a caller.
+// - CarriesSource: an input's source; the input's building judges it
+//   (engine/heldinputs.h), since only the kind tells which field is which.
+// - CarriesText: nothing here; the callers' texts budget bounds them
+//   (api/callertexts.h).
+//
+// What arrives inside what such a caller gives (the entries of a list
+// file, the pictures of a title preset, the cells of a data source) is
+// marked as the caller's where it is kept and judged where it is used.
+//
+// Threads: pure functions of their arguments (and of what this computer is);
+// the GUI thread, with the engine.
+
+#include "engine/model/functioncall.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace tolv {
+
+// The refusal of an untrusted call by the rule above; nullopt lets it run.
+std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call);
+
+// The hosts, as written, of the addresses in text that connect somewhere:
+// each piece between separators ("|", ",", ";", white space, line ends)
+// that is an address with a scheme and a host ("scheme://host..."), a
+// "host:port" or "[v6]:port", or a bracketed IPv6 address; the unspecified
+// host of an address that only listens is left out.
+QStringList addressHosts(const QString& text);
+// The local files text names: the whole text and each piece between "|" or
+// ","  that is an absolute path, a "~/" path or a file: address, read as the
+// system reads it, and as a name in the documents folder.
+QStringList filePaths(const QString& text);
+
+} // namespace tolv
