@@ -76,8 +76,30 @@ QString CallerTextBudget::refusedMessage() const
         .arg(share_);
 }
 
+void CallerTextBudget::loadPreset(const PresetData&)
+{
+    countHeld_ = true;
+}
+
+void CallerTextBudget::countHeldInputs()
+{
+    countHeld_ = false;
+    const QList<InputItem>& inputs = context_.state().inputs;
+    std::optional<StateDocumentValues> values;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (!inputs[i].elsewhereOnly)
+            continue;
+        if (!values)
+            values = stateDocumentValues(context_.engine());
+        qint64& held = inputs_[inputs[i].key];
+        held = std::max(held, inputBytes(*values, int(i)));
+    }
+}
+
 std::optional<FunctionResult> CallerTextBudget::routeCall(const FunctionCall& call)
 {
+    if (call.untrustedPeer && countHeld_)
+        countHeldInputs();
     if (!call.untrustedPeer || used() < share_)
         return std::nullopt;
     // Full: no text more, nor a call of a function that added to the

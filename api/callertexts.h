@@ -22,7 +22,10 @@
 // this computer (or with the password) are never refused for it, nor are
 // calls of functions that never added to the callers' texts (Cut, say).
 // Their part is what was measured last: what a window removes of it counts
-// again once an untrusted call touches that input, or the input goes.
+// again once an untrusted call touches that input, or the input goes. A
+// production opened from a file (by anyone, at start too) brings its held
+// inputs (InputItem::elsewhereOnly) as wholly the callers' too, as the file
+// says, counted at the next call of such a caller.
 //
 // Threads: an area; GUI thread only, with its engine.
 
@@ -50,6 +53,7 @@ public:
     void beforeCall(const FunctionCall& call) override;
     void afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid& previewBefore,
                    const QUuid& programBefore) override;
+    void loadPreset(const PresetData& data) override;
 
     // The bytes of the state document that untrusted callers' texts hold.
     qint64 used() const;
@@ -85,6 +89,10 @@ private:
     // The functions (lower-cased) whose untrusted calls added to them.
     static constexpr qsizetype kMostFunctions = 4096;
     QSet<QString> grew_;
+    // A production was opened: its held inputs are counted at the next
+    // untrusted call.
+    bool countHeld_ = false;
+    void countHeldInputs();
 };
 
 } // namespace tolv

@@ -179,8 +179,9 @@ void CommentsArea::registerFunctions(FunctionTable& table)
     });
 
     // "Video,<live address or id>" among others.
-    add("SetCommentProperty", [this](const FunctionCall& call) { return setCommentProperty(call); })
-        .carries(Parameter::Value, CarriesAddress | CarriesText);
+    add("SetCommentProperty", [this](const FunctionCall& call) {
+        return setCommentProperty(call);
+    }).carries(Parameter::Value, CarriesAddress | CarriesText);
 }
 
 FunctionResult CommentsArea::setCommentProperty(const FunctionCall& call)

@@ -328,8 +328,9 @@ void registerControlFunctions(FunctionTable& table, AreaContext& context, const 
             runner->stopAll();
         return FunctionResult::success();
     });
-    add("ScriptStartDynamic", [ctx](const FunctionCall& call) { return scriptStartDynamic(*ctx, call); })
-        .carries(Parameter::Value, CarriesText);
+    add("ScriptStartDynamic", [ctx](const FunctionCall& call) {
+        return scriptStartDynamic(*ctx, call);
+    }).carries(Parameter::Value, CarriesText);
     add("ScriptStopDynamic", [ctx](const FunctionCall&) {
         if (ScriptRunner* runner = ctx->engine().scriptRunner())
             runner->stop(QStringLiteral("Dynamic"));
@@ -350,14 +351,17 @@ void registerControlFunctions(FunctionTable& table, AreaContext& context, const 
     });
     // A trigger's call is judged when it fires, as its caller's
     // (InputTrigger::fromNetwork).
-    add("TriggerAdd", [ctx](const FunctionCall& call) { return triggerAdd(*ctx, call); })
-        .carries(Parameter::Value, CarriesText);
-    add("TriggerEdit", [ctx](const FunctionCall& call) { return triggerEdit(*ctx, call); })
-        .carries(Parameter::Value, CarriesText);
+    add("TriggerAdd", [ctx](const FunctionCall& call) {
+        return triggerAdd(*ctx, call);
+    }).carries(Parameter::Value, CarriesText);
+    add("TriggerEdit", [ctx](const FunctionCall& call) {
+        return triggerEdit(*ctx, call);
+    }).carries(Parameter::Value, CarriesText);
     add("TriggerRemove", [ctx](const FunctionCall& call) { return triggerRemove(*ctx, call); });
     add("TriggerMove", [ctx](const FunctionCall& call) { return triggerMove(*ctx, call); });
-    add("SetInputControlProperty", [ctx](const FunctionCall& call) { return setInputControlProperty(*ctx, call); })
-        .carries(Parameter::Value, CarriesAddress | CarriesText);
+    add("SetInputControlProperty", [ctx](const FunctionCall& call) {
+        return setInputControlProperty(*ctx, call);
+    }).carries(Parameter::Value, CarriesAddress | CarriesText);
 }
 
 } // namespace tolv::control

@@ -456,8 +456,9 @@ void registerPlayListFunctions(FunctionTable& table, AreaContext& context)
     add("NextPlayListEntry", [ctx](const FunctionCall&) { return step(*ctx, +1); });
     add("PreviousPlayListEntry", [ctx](const FunctionCall&) { return step(*ctx, -1); });
     add("SelectPlayList", [ctx](const FunctionCall& call) { return selectList(*ctx, call); });
-    add("PlayListNew", [ctx](const FunctionCall& call) { return newList(*ctx, call); })
-        .carries(Parameter::Value, CarriesText);
+    add("PlayListNew", [ctx](const FunctionCall& call) {
+        return newList(*ctx, call);
+    }).carries(Parameter::Value, CarriesText);
     add("PlayListDelete", [ctx](const FunctionCall&) { return deleteList(*ctx); });
     add("PlayListAddItem", [ctx](const FunctionCall& call) { return addItem(*ctx, call); });
     add("PlayListRemoveItem", [ctx](const FunctionCall& call) { return removeItem(*ctx, call); });

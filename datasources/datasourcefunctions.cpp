@@ -355,7 +355,9 @@ void registerDataSourceFunctions(FunctionTable& table, DataSourcesArea& area)
     add("DataSourceRemove", [a](const FunctionCall& c) { return removeSource(*a, c); });
     add("DataSourceRemoveAll", [a](const FunctionCall&) { return removeAll(*a); });
     add("DataSourceRefresh", [a](const FunctionCall& c) { return refreshNow(*a, c); });
-    add("SetTitleDataSource", [a](const FunctionCall& c) { return bind(*a, c); }).carries(Parameter::Value, CarriesText);
+    add("SetTitleDataSource", [a](const FunctionCall& c) {
+        return bind(*a, c);
+    }).carries(Parameter::Value, CarriesText);
 }
 
 } // namespace tolv::datasources

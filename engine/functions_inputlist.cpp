@@ -43,8 +43,9 @@ constexpr std::array<Switch, 8> kSwitches{{
 
 void Engine::registerInputListFunctions()
 {
-    reg(QStringLiteral("SetInputName"), [this](const FunctionCall& call) { return setInputName(call); })
-        .carries(Parameter::Value, CarriesText);
+    reg(QStringLiteral("SetInputName"), [this](const FunctionCall& call) {
+        return setInputName(call);
+    }).carries(Parameter::Value, CarriesText);
     reg(QStringLiteral("MoveInput"), [this](const FunctionCall& call) { return moveInput(call); });
     reg(QStringLiteral("SetInputProperty"), [this](const FunctionCall& call) { return setInputProperty(call); });
 }

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
+#include "engine/heldcalls.h"
 #include "engine/heldinputs.h"
 #include "engine/model/audio/audiobuses.h"
 #include "engine/valuetext.h"
@@ -57,9 +58,9 @@ QString programFileOf(const InputItem& item)
 // What a caller on the network without the API password hears for a new
 // input that names a file of the program's own: what it hears for a missing
 // file of that kind, so that the program's folders look empty to it.
-FunctionResult programFileRefusal(const InputItem& item, const QString& fields, const QString& file)
+FunctionResult programFileRefusal(InputType type, const QString& fields, const QString& file)
 {
-    switch (item.type) {
+    switch (type) {
     case InputType::Video:
         return FunctionResult::failure(QStringLiteral("Media file not found: %1").arg(fields));
     case InputType::Image:
@@ -79,12 +80,49 @@ FunctionResult programFileRefusal(const InputItem& item, const QString& fields, 
     }
 }
 
+// The kind of input an AddInput word names, as far as the refusal above
+// tells kinds apart (the words of the kinds that take a file or a folder);
+// Blank for any other.
+InputType fileKindOf(const QString& word)
+{
+    static const std::pair<const char*, InputType> kinds[] = {
+        {"Video", InputType::Video},
+        {"AudioFile", InputType::Video},
+        {"Audio", InputType::Video},
+        {"Image", InputType::Image},
+        {"ImageSequence", InputType::ImageSequence},
+        {"VideoList", InputType::VideoList},
+        {"List", InputType::VideoList},
+        {"Photos", InputType::Photos},
+        {"PowerPoint", InputType::PowerPoint},
+        {"Title", InputType::Title},
+    };
+    for (const auto& [name, type] : kinds) {
+        if (isWord(word, name))
+            return type;
+    }
+    return InputType::Blank;
+}
+
+// The first file of the program's own among the files the fields name as
+// written (engine/heldcalls.h, filePaths), before anything reads them.
+QString programFileNamed(const QString& fields)
+{
+    const QStringList folders = platform::files::programFolders();
+    for (const QString& path : filePaths(fields)) {
+        if (platform::files::isProgramFile(path, folders))
+            return path;
+    }
+    return QString();
+}
+
 } // namespace
 
 void Engine::registerAddRemoveFunctions()
 {
-    reg(QStringLiteral("AddInput"), [this](const FunctionCall& call) { return addInput(call); })
-        .carries(Parameter::Value, CarriesSource | CarriesText);
+    reg(QStringLiteral("AddInput"), [this](const FunctionCall& call) {
+        return addInput(call);
+    }).carries(Parameter::Value, CarriesSource | CarriesText);
     reg(QStringLiteral("RemoveInput"), [this](const FunctionCall& call) { return removeInput(call); });
     reg(QStringLiteral("Undo"), [this](const FunctionCall&) { return undo(); });
 }
@@ -115,6 +153,14 @@ FunctionResult Engine::addInput(const FunctionCall& call)
 
     if (state_.inputs.size() >= kMaxInputs)
         return FunctionResult::failure(tooManyInputsMessage());
+    // A file of the program's own that a caller on the network without the
+    // password names is refused before anything reads it (a title template,
+    // a playlist, a folder of pictures); the files the input finds through
+    // them are judged once it is built (insertCallersInput).
+    if (call.untrustedPeer) {
+        if (const QString file = programFileNamed(fields); !file.isEmpty())
+            return programFileRefusal(fileKindOf(kind), fields, file);
+    }
 
     InputItem item;
     item.key = QUuid::createUuid();
@@ -284,9 +330,9 @@ FunctionResult Engine::insertCallersInput(const FunctionCall& call, InputItem it
     // it would show its content to that caller.
     if (call.untrustedPeer) {
         if (const QString file = programFileOf(item); !file.isEmpty())
-            return programFileRefusal(item, fields, file);
+            return programFileRefusal(item.type, fields, file);
         if (const QString file = holdInputFiles(item); !file.isEmpty())
-            return programFileRefusal(item, fields, file);
+            return programFileRefusal(item.type, fields, file);
     }
     return insertNewInput(std::move(item));
 }

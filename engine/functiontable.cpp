@@ -5,7 +5,7 @@
 namespace tolv {
 
 FunctionTable::Declaration& FunctionTable::Declaration::carries(Parameter parameter, quint8 kinds,
-                                                               const QStringList& whenNamed, const QString& refusal)
+                                                                const QStringList& whenNamed, const QString& refusal)
 {
     if (entry_)
         entry_->parameters.append(ParameterKind{parameter, kinds, whenNamed, refusal});

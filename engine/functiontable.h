@@ -70,7 +70,10 @@ public:
     // a registration that broke the rule below says nothing.
     class Declaration {
     public:
-        explicit Declaration(FunctionEntry* entry = nullptr) : entry_(entry) {}
+        explicit Declaration(FunctionEntry* entry = nullptr)
+            : entry_(entry)
+        {
+        }
         // The parameter carries these (Carries); with whenNamed only for
         // those SelectedNames; refusal: what a refused caller hears
         // (ParameterKind::refusal).

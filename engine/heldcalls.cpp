@@ -6,9 +6,12 @@
 #include "platform/net/thiscomputer.h"
 
 #include <QDir>
+#include <QList>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace tolv {
 
@@ -18,8 +21,8 @@ namespace {
 // digits, "+", "-" and ".").
 bool isSchemeCharacter(QChar c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+'
-        || c == u'-' || c == u'.';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'
+        || c == u'.';
 }
 
 // Whether an address with an unspecified (or no) host only says where to
@@ -36,7 +39,8 @@ bool listensOnly(const QUrl& url)
     if (!query.hasQueryItem(QStringLiteral("listen")))
         return false;
     const QString listen = query.queryItemValue(QStringLiteral("listen"));
-    return listen.isEmpty() || (listen != QLatin1String("0") && listen.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
+    return listen.isEmpty()
+        || (listen != QLatin1String("0") && listen.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
 }
 
 bool isSeparator(QChar c)
@@ -45,8 +49,7 @@ bool isSeparator(QChar c)
 }
 
 // Calls take with each piece of text between separators.
-template <class Take>
-void forEachPiece(const QString& text, Take take)
+template <class Take> void forEachPiece(const QString& text, Take take)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -90,8 +93,7 @@ void readPiece(QStringView piece, QStringList& hosts)
         return;
     }
     // "host:port", "[v6]:port" and "[v6]".
-    static const QRegularExpression hostAndPort(
-        QStringLiteral("^(\\[[0-9A-Za-z:.%]+\\]|[^\\s/:@\\[\\]]+):\\d{1,5}$"));
+    static const QRegularExpression hostAndPort(QStringLiteral("^(\\[[0-9A-Za-z:.%]+\\]|[^\\s/:@\\[\\]]+):\\d{1,5}$"));
     static const QRegularExpression bracketed(QStringLiteral("^\\[[0-9A-Za-z:.%]+\\]$"));
     const QString text = piece.toString();
     if (bracketed.match(text).hasMatch()) {
@@ -113,12 +115,42 @@ const QString& defaultNotFound()
     return text;
 }
 
-// The kind's refusal (or the fallback) with "%1" filled by the parameter's
-// text.
+// The kind's refusal (or the fallback) with "%1" filled by what the caller
+// wrote.
 QString refusalText(const ParameterKind& kind, const QString& fallback, const QString& text)
 {
     const QString& refusal = kind.refusal.isEmpty() ? fallback : kind.refusal;
     return refusal.contains(QLatin1String("%1")) ? refusal.arg(text.trimmed()) : refusal;
+}
+
+// A file a text names: the piece as the caller wrote it, and the path.
+struct NamedFile {
+    QString written;
+    QString path;
+};
+
+QList<NamedFile> namedFiles(const QString& text)
+{
+    QList<NamedFile> files;
+    const auto take = [&files](const QString& piece) {
+        const QString written = piece.trimmed();
+        QString path = written;
+        if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            path = QUrl(path).toLocalFile();
+        if (path.isEmpty() || !QDir::isAbsolutePath(path))
+            return;
+        path = QDir::cleanPath(path);
+        if (std::none_of(files.cbegin(), files.cend(), [&path](const NamedFile& f) { return f.path == path; }))
+            files.append({written, path});
+    };
+    for (const QString& bar : text.split(u'|')) {
+        take(bar);
+        for (const QString& comma : bar.split(u','))
+            take(comma);
+    }
+    // A name may hold a "|" or a ",".
+    take(text);
+    return files;
 }
 
 } // namespace
@@ -133,22 +165,8 @@ QStringList addressHosts(const QString& text)
 QStringList filePaths(const QString& text)
 {
     QStringList paths;
-    const auto take = [&paths](const QString& piece) {
-        QString path = piece.trimmed();
-        if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-            path = QUrl(path).toLocalFile();
-        if (path.isEmpty() || !QDir::isAbsolutePath(path))
-            return;
-        path = QDir::cleanPath(path);
-        if (!paths.contains(path))
-            paths.append(path);
-    };
-    take(text);
-    for (const QString& bar : text.split(u'|')) {
-        take(bar);
-        for (const QString& comma : bar.split(u','))
-            take(comma);
-    }
+    for (const NamedFile& file : namedFiles(text))
+        paths.append(file.path);
     return paths;
 }
 
@@ -167,9 +185,9 @@ std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const Func
         if (kind.carries & CarriesPath) {
             if (folders.isEmpty())
                 folders = platform::files::programFolders();
-            for (const QString& path : filePaths(text)) {
-                if (platform::files::isProgramFile(path, folders))
-                    return FunctionResult::failure(refusalText(kind, defaultNotFound(), text));
+            for (const NamedFile& file : namedFiles(text)) {
+                if (platform::files::isProgramFile(file.path, folders))
+                    return FunctionResult::failure(refusalText(kind, defaultNotFound(), file.written));
             }
         }
         if (kind.carries & CarriesAddress) {

@@ -20,7 +20,8 @@
 //   one of the program's own (platform::files::isProgramFile: its data,
 //   cache and configuration) refuses the call with the kind's text for a
 //   file that is not there (ParameterKind::refusal), so that the program's
-//   folders look empty to such a caller.
+//   folders look empty to such a caller ("%1" there is the file as the
+//   caller wrote it).
 // - CarriesSource: an input's source; the input's building judges it
 //   (engine/heldinputs.h), since only the kind tells which field is which.
 // - CarriesText: nothing here; the callers' texts budget bounds them
@@ -50,9 +51,9 @@ std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const Func
 // "host:port" or "[v6]:port", or a bracketed IPv6 address; the unspecified
 // host of an address that only listens is left out.
 QStringList addressHosts(const QString& text);
-// The local files text names: the whole text and each piece between "|" or
-// ","  that is an absolute path, a "~/" path or a file: address, read as the
-// system reads it, and as a name in the documents folder.
+// The local files text names, as written: each piece between "|" (and
+// each between "," in those), then the whole text, that is an absolute path
+// or a file: address, made clean.
 QStringList filePaths(const QString& text);
 
 } // namespace tolv

@@ -65,8 +65,8 @@ QStringList connectedHosts(const InputItem& item)
 void noteTitlePictures(const TitleData& title)
 {
     for (const TitleField& field : title.fields) {
-        if (field.kind == TitleFieldKind::Image && field.text.contains(QLatin1String("://")))
-            platform::net::noteCallerAddress(field.text.trimmed());
+        if (field.kind == TitleFieldKind::Image)
+            noteCallersPicture(field.text);
     }
     notePresetPictures(title.presets);
 }
@@ -76,16 +76,20 @@ void notePresetPictures(const QList<QStringList>& presets)
     // A title preset's value goes to a text or a picture field alike: every
     // one that is an address may be a picture.
     for (const QStringList& values : presets) {
-        for (const QString& value : values) {
-            if (value.contains(QLatin1String("://")))
-                platform::net::noteCallerAddress(value.trimmed());
-        }
+        for (const QString& value : values)
+            noteCallersPicture(value);
     }
 }
 
-bool isCallersPicture(const QString& address)
+void noteCallersPicture(const QString& text)
 {
-    return address.contains(QLatin1String("://")) && platform::net::isCallerAddress(address.trimmed());
+    if (text.contains(QLatin1String("://")))
+        platform::net::noteCallerAddress(text.trimmed());
+}
+
+bool isCallersPicture(const QString& text)
+{
+    return text.contains(QLatin1String("://")) && platform::net::isCallerAddress(text.trimmed());
 }
 
 bool namesThisComputer(const InputItem& item)

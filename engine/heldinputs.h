@@ -56,8 +56,10 @@ QStringList connectedHosts(const InputItem& item);
 bool namesThisComputer(const InputItem& item);
 void noteTitlePictures(const TitleData& title);
 void notePresetPictures(const QList<QStringList>& presets);
-// Whether a picture address of a title is one such a caller gave.
-bool isCallersPicture(const QString& address);
+// One picture text of a title: noted when it is an address.
+void noteCallersPicture(const QString& text);
+// Whether a picture text of a title is an address such a caller gave.
+bool isCallersPicture(const QString& text);
 
 enum class HeldFile { Media, Picture, Presentation };
 using HeldMediaCheck = std::function<bool(const QString& path)>;

@@ -120,6 +120,10 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
 
     state_.inputs = data.inputs;
     for (InputItem& item : state_.inputs) {
+        // The file says what is held, whoever opens it (at start too): the
+        // pictures of a held title are its caller's, as its own marks say.
+        if (item.elsewhereOnly)
+            noteTitlePictures(item.titleData);
         item.playing = false;
         item.completed = false;
         item.volumeFade = VolumeFade();
@@ -297,7 +301,6 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
             }
             for (InputTrigger& trigger : item.triggers)
                 trigger.fromNetwork = true;
-            noteTitlePictures(item.titleData);
         }
         for (StreamDestination& destination : data.outputConfig.streaming.streamSlots)
             destination.elsewhereOnly = true;

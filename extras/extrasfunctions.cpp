@@ -456,11 +456,13 @@ void registerExtrasFunctions(FunctionTable& table, AreaContext& context, const T
     MixOverlays* mixes = &mixOverlays;
     table.add(FunctionGroup::Extras, QStringLiteral("SetTitleDataFormatType"),
               [c, bindings](const FunctionCall& call) { return setTitleDataFormatType(*c, *bindings, call); });
-    table.add(FunctionGroup::Extras, QStringLiteral("SetStreamProperty"),
-              [c](const FunctionCall& call) { return streamProperty(*c, call); })
+    table
+        .add(FunctionGroup::Extras, QStringLiteral("SetStreamProperty"),
+             [c](const FunctionCall& call) { return streamProperty(*c, call); })
         .carries(Parameter::Value, CarriesSource);
-    table.add(FunctionGroup::Extras, QStringLiteral("ChangeInputSource"),
-              [c](const FunctionCall& call) { return changeInputSource(*c, call); })
+    table
+        .add(FunctionGroup::Extras, QStringLiteral("ChangeInputSource"),
+             [c](const FunctionCall& call) { return changeInputSource(*c, call); })
         .carries(Parameter::Value, CarriesSource | CarriesText);
 
     if (const FunctionEntry* entry = table.find(QStringLiteral("addinput"))) {

@@ -109,10 +109,10 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
     auto add = [&table, ctx](const char* name, InputType type, const char* kindMessage,
                              std::function<FunctionResult(const FunctionCall&, InputItem&)> change) {
         return table.add(FunctionGroup::InputTypes, QLatin1String(name),
-                  [ctx, type, kindMessage, change = std::move(change)](const FunctionCall& call) {
-                      return onInput(*ctx, call, type, kindMessage,
-                                     [&](InputItem& item) { return change(call, item); });
-                  });
+                         [ctx, type, kindMessage, change = std::move(change)](const FunctionCall& call) {
+                             return onInput(*ctx, call, type, kindMessage,
+                                            [&](InputItem& item) { return change(call, item); });
+                         });
     };
     auto done = [](auto&& step) {
         return [step](const FunctionCall&, InputItem& item) {
@@ -163,26 +163,30 @@ void registerInputFunctions(FunctionTable& table, AreaContext& context)
     add("SetOMTAudioOnly", InputType::OMT, kNotOmt,
         [](const FunctionCall& call, InputItem& item) { return switchField(call, item.omtAudioOnly); });
     add("SetOMTSuggestedQuality", InputType::OMT, kNotOmt, setQuality);
-    table.add(FunctionGroup::InputTypes, QStringLiteral("OMTSelectSourceByName"), [ctx](const FunctionCall& call) {
-        // The name is checked before the Input is looked at.
-        const QString name = call.value.trimmed();
-        if (!isOmtSourceName(name))
-            return FunctionResult::failure(QStringLiteral("Value must be \"HOST (Name)\" or omt://host:port."));
-        FunctionResult result;
-        InputItem* item = inputOfKind(*ctx, call, InputType::OMT, kNotOmt, &result);
-        if (!item)
-            return result;
-        InputItem chosen = *item;
-        selectOmtSource(chosen, name);
-        // The new source is the caller's: held when it came from the network.
-        if (call.untrustedPeer && namesThisComputer(chosen))
-            return FunctionResult::failure(thisComputerMessage());
-        chosen.elsewhereOnly = call.untrustedPeer;
-        *item = std::move(chosen);
-        // A new source signature: the input's source is built anew.
-        ctx->inputsDirty();
-        return FunctionResult::success();
-    }).carries(Parameter::Value, CarriesAddress);
+    table
+        .add(FunctionGroup::InputTypes, QStringLiteral("OMTSelectSourceByName"),
+             [ctx](const FunctionCall& call) {
+                 // The name is checked before the Input is looked at.
+                 const QString name = call.value.trimmed();
+                 if (!isOmtSourceName(name))
+                     return FunctionResult::failure(
+                         QStringLiteral("Value must be \"HOST (Name)\" or omt://host:port."));
+                 FunctionResult result;
+                 InputItem* item = inputOfKind(*ctx, call, InputType::OMT, kNotOmt, &result);
+                 if (!item)
+                     return result;
+                 InputItem chosen = *item;
+                 selectOmtSource(chosen, name);
+                 // The new source is the caller's: held when it came from the network.
+                 if (call.untrustedPeer && namesThisComputer(chosen))
+                     return FunctionResult::failure(thisComputerMessage());
+                 chosen.elsewhereOnly = call.untrustedPeer;
+                 *item = std::move(chosen);
+                 // A new source signature: the input's source is built anew.
+                 ctx->inputsDirty();
+                 return FunctionResult::success();
+             })
+        .carries(Parameter::Value, CarriesAddress);
 }
 
 } // namespace tolv::extras

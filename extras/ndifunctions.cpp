@@ -55,14 +55,15 @@ void registerNdiFunctions(FunctionTable& table, AreaContext& context, const NdiS
 {
     AreaContext* const ctx = &context;
     auto add = [&table, ctx](const char* name, std::function<FunctionResult(const FunctionCall&, InputItem&)> step) {
-        return table.add(FunctionGroup::Ndi, QLatin1String(name), [ctx, step = std::move(step)](const FunctionCall& call) {
-            return onNdiInput(*ctx, call, [&](InputItem& item) { return step(call, item); });
-        });
+        return table.add(FunctionGroup::Ndi, QLatin1String(name),
+                         [ctx, step = std::move(step)](const FunctionCall& call) {
+                             return onNdiInput(*ctx, call, [&](InputItem& item) { return step(call, item); });
+                         });
     };
 
-    add("NDISelectSourceByName",
-        [](const FunctionCall& call, InputItem& item) { return selectSource(call, item, call.value); })
-        .carries(Parameter::Value, CarriesAddress);
+    add("NDISelectSourceByName", [](const FunctionCall& call, InputItem& item) {
+        return selectSource(call, item, call.value);
+    }).carries(Parameter::Value, CarriesAddress);
     table.add(FunctionGroup::Ndi, QStringLiteral("NDISelectSourceByIndex"), [ctx, names](const FunctionCall& call) {
         // The number and the list are checked before the Input is looked at.
         int index = -1;

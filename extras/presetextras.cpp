@@ -1,5 +1,6 @@
 #include "extras/presetextras.h"
 
+#include "engine/heldinputs.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titledata.h"
@@ -89,6 +90,9 @@ void writeField(QXmlStreamWriter& w, const TitleField& f)
     // A countdown's text is made from its time.
     if (!f.countdown.enabled)
         attr(w, "text", f.kind == TitleFieldKind::Image ? referenceText(f.text) : f.text);
+    // A picture a caller on the network gave stays that caller's.
+    if (f.kind == TitleFieldKind::Image && isCallersPicture(f.text))
+        truth(w, "elsewhereOnly", true);
     if (f.colour.isValid())
         attr(w, "colour", colourText(f.colour, true));
     truth(w, "visible", f.visible);
@@ -144,8 +148,13 @@ void writeTitle(QXmlStreamWriter& w, const InputItem& item)
         writeField(w, field);
     for (const QStringList& texts : title.presets) {
         w.writeStartElement(QStringLiteral("titlePreset"));
-        for (const QString& text : texts)
-            w.writeTextElement(QStringLiteral("v"), text);
+        for (const QString& text : texts) {
+            w.writeStartElement(QStringLiteral("v"));
+            if (isCallersPicture(text))
+                truth(w, "elsewhereOnly", true);
+            w.writeCharacters(text);
+            w.writeEndElement();
+        }
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -305,8 +314,11 @@ TitleField readField(const QXmlStreamAttributes& a)
            : kind == QLatin1String("Colour") ? TitleFieldKind::Colour
                                               : TitleFieldKind::Text;
     f.text = readText(a, "text");
-    if (f.kind == TitleFieldKind::Image)
+    if (f.kind == TitleFieldKind::Image) {
         f.text = readReference(f.text);
+        if (readTruth(a, "elsewhereOnly", false))
+            noteCallersPicture(f.text);
+    }
     if (a.hasAttribute(QLatin1String("colour")))
         f.colour = QColor::fromString(a.value(QLatin1String("colour")));
     f.visible = readTruth(a, "visible", true);
@@ -366,8 +378,11 @@ void readTitle(QXmlStreamReader& r, InputItem& item)
             continue;
         const QStringView name = r.name();
         if (name == QLatin1String("v")) {
+            const bool held = readTruth(r.attributes(), "elsewhereOnly", false);
             // Read to its end: the depth stays.
             const QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (held)
+                noteCallersPicture(text);
             if (preset >= 0 && preset < title.presets.size())
                 title.presets[preset].append(text);
             continue;

@@ -416,7 +416,8 @@ void addFieldFunctions(TitlesArea& area, FunctionTable& table)
     // A file of this computer or a web address; setImage judges the web
     // address again as written, the fetch where it leads.
     add("SetImage", &setImage)
-        .carries(Parameter::Value, CarriesAddress | CarriesPath, {}, QStringLiteral("Image file not found: %1"));
+        .carries(Parameter::Value, CarriesAddress)
+        .carries(Parameter::Value, CarriesPath, {}, QStringLiteral("Image file not found: %1"));
     const QString fieldColour = QStringLiteral("Value must be a colour such as #FFFF0000 (#AARRGGBB).");
     colourFunction(area, table, QStringLiteral("SetColor"), TitleFieldKind::Colour, fieldColour);
     colourFunction(area, table, QStringLiteral("SetColour"), TitleFieldKind::Colour, fieldColour);
@@ -458,8 +459,9 @@ void addFieldFunctions(TitlesArea& area, FunctionTable& table)
 
 void addTitlePropertyFunction(TitlesArea& area, FunctionTable& table)
 {
-    table.add(FunctionGroup::Titles, QStringLiteral("SetTitleProperty"),
-              [&area](const FunctionCall& call) { return setTitleProperty(area, call); })
+    table
+        .add(FunctionGroup::Titles, QStringLiteral("SetTitleProperty"),
+             [&area](const FunctionCall& call) { return setTitleProperty(area, call); })
         .carries(Parameter::Value, CarriesText);
 }
 

@@ -285,9 +285,9 @@ void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table)
     // Its texts go to text fields and picture fields alike: a picture
     // address in them is the caller's (importPresets), judged where it is
     // fetched.
-    add("TitlePresetImport",
-        [](TitlesArea&, InputItem& item, const FunctionCall& call) { return importPresets(item, call); })
-        .carries(Parameter::Value, CarriesText);
+    add("TitlePresetImport", [](TitlesArea&, InputItem& item, const FunctionCall& call) {
+        return importPresets(item, call);
+    }).carries(Parameter::Value, CarriesText);
     add("PauseRender", [](TitlesArea&, InputItem& item, const FunctionCall&) {
         item.titleData.renderPaused = true;
         return FunctionResult::success();

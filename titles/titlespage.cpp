@@ -110,7 +110,8 @@ QString postForm(Engine& engine, const PageCaller& caller, const InputItem& item
         QStringList line;
         for (const QString& value : std::as_const(values))
             line.append(quoted(value));
-        const FunctionResult result = run(engine, caller, QStringLiteral("TitlePresetImport"), keyText, line.join(u','));
+        const FunctionResult result
+            = run(engine, caller, QStringLiteral("TitlePresetImport"), keyText, line.join(u','));
         if (!result.ok)
             errors += esc(result.message) + QLatin1String("<br>");
     }
@@ -209,9 +210,9 @@ QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request,
     } else if (query.hasQueryItem(QStringLiteral("preset"))) {
         const QString preset = query.queryItemValue(QStringLiteral("preset"), QUrl::FullyDecoded);
         const bool remove = query.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded) == QLatin1String("delete");
-        const FunctionResult result = run(engine, caller,
-                                          remove ? QStringLiteral("TitlePresetRemove") : QStringLiteral("SelectTitlePreset"),
-                                          keyText, preset);
+        const FunctionResult result
+            = run(engine, caller, remove ? QStringLiteral("TitlePresetRemove") : QStringLiteral("SelectTitlePreset"),
+                  keyText, preset);
         if (!result.ok)
             errors = esc(result.message);
     }

@@ -501,8 +501,9 @@ void YouTubeArea::registerFunctions(FunctionTable& table)
 {
     AreaContext* c = &context_;
     // "Video,<link>", "List,<links>" among others: YouTube's own hosts only.
-    table.add(FunctionGroup::YouTube, QStringLiteral("SetYouTubeProperty"),
-              [this, c](const FunctionCall& call) { return setYouTubeProperty(*this, *c, call); })
+    table
+        .add(FunctionGroup::YouTube, QStringLiteral("SetYouTubeProperty"),
+             [this, c](const FunctionCall& call) { return setYouTubeProperty(*this, *c, call); })
         .carries(Parameter::Value, CarriesAddress | CarriesText);
     table.add(FunctionGroup::YouTube, QStringLiteral("YouTubeWithGraphics"),
               [c](const FunctionCall& call) { return withGraphics(*c, call); });

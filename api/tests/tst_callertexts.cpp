@@ -8,6 +8,7 @@
 #include "api/statexml.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "engine/preset/presetdata.h"
 #include "engine/xmltext.h"
 
 #include <QTest>
@@ -117,6 +118,8 @@ private slots:
     void calls_data();
     void calls();
     void refusalSaysWhy();
+    void heldInputsOfAnOpenedProduction_data();
+    void heldInputsOfAnOpenedProduction();
     void escapedLength_data();
     void escapedLength();
 };
@@ -196,6 +199,37 @@ void CallerTextsTest::calls()
     QCOMPARE(last, lastRefused);
     QVERIFY2(f.stateBytes() <= empty + trusted + 2 * kShare + 6 * kMaxFreeTextLength,
              QByteArray::number(f.stateBytes()));
+}
+
+// A production opened from a file (at start, say) brings what its held
+// inputs hold as the callers' texts, as the file says: past the share, their
+// next text is refused; the operator's own inputs count nothing.
+void CallerTextsTest::heldInputsOfAnOpenedProduction_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("held inputs") << true;
+    QTest::newRow("the operator's") << false;
+}
+
+void CallerTextsTest::heldInputsOfAnOpenedProduction()
+{
+    QFETCH(bool, held);
+    Fixture f;
+    // Five inputs of 15,000 bytes of names each: past the 64 KiB share.
+    for (int n = 1; n <= 5; ++n) {
+        QVERIFY(f.call(QStringLiteral("window AddInput - Colour")).ok);
+        QVERIFY(f.call(QStringLiteral("window SetInputName %1 1000&").arg(n)).ok);
+    }
+    PresetData data = f.engine->presetData();
+    for (InputItem& item : data.inputs)
+        item.elsewhereOnly = held;
+    f.engine->loadPresetData(data, QString());
+    QCOMPARE(f.budget().used(), 0);
+    const FunctionResult result = f.call(QStringLiteral("net NoteAdd - 10&"));
+    QCOMPARE(result.ok, !held);
+    QVERIFY(held ? f.budget().used() >= kShare : f.budget().used() < 1000);
+    if (held)
+        QCOMPARE(result.message, f.budget().refusedMessage());
 }
 
 void CallerTextsTest::refusalSaysWhy()

@@ -4,19 +4,25 @@
 // inputs of many kinds, as the operator would, with a text, an address of
 // this computer (a listener of the test's) and files of a folder of the
 // test's in the shapes functions read (the whole value, "n,x", "kind|x",
-// "kind|name|x", "name,password,x", a property's value by its name). A
-// parameter whose text the production then keeps (in its preset or its
-// state document), or whose files the function opens or writes, must say so:
-// that is how the dispatch holds a caller on the network without the
-// password to the rule for what it gives (engine/heldcalls.h), and how a
-// function added later cannot forget it.
+// "kind|name|x", "name,password,x", a property's value by its name, and
+// the words the function's own refusals name). A parameter whose text the
+// production then keeps (in its preset or its state document), or whose
+// files the function opens or writes, must say so: that is how the dispatch
+// holds a caller on the network without the password to the rule for what
+// it gives (engine/heldcalls.h), and how a function added later cannot
+// forget it. Then each one that says it carries an address, a path or a
+// source is called so by such a caller, with this computer's address and
+// files of the program's own folder: nothing of them may be kept where it
+// connects or opens, and none of those files opened.
 #include "api/statexml.h"
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "engine/engine.h"
+#include "engine/heldinputs.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetxml.h"
 #include "extras/extrasarea.h"
+#include "platform/net/thiscomputer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,12 +30,10 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QStandardPaths>
 #include <QTest>
-#include <QScopeGuard>
-#include <QMap>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -76,7 +80,6 @@ private:
     int fd_ = -1;
 };
 
-
 // What one call did with what it was given: kept it in the production (its
 // preset or its state document), or touched a file of the canary folder.
 struct Trace {
@@ -85,9 +88,10 @@ struct Trace {
     // What a caller on the network without the password must never reach:
     // the address of this computer kept, a file of the program's own kept
     // or touched.
-    bool keptAddress = false;      // this computer's address, anywhere
-    bool keptProgramPath = false;  // a path of the program's own, anywhere
-    bool keptProgramFile = false;  // one as an input's file or folder
+    bool keptAddress = false; // this computer's address, anywhere
+    bool keptProgramPath = false; // a path of the program's own, anywhere
+    bool keptProgramFile = false; // one as an input's file or folder
+    bool keptConnection = false; // this computer as what an input connects to
     bool touchedHeld = false;
 };
 
@@ -95,11 +99,11 @@ struct Trace {
 // listener), and files of a watched folder.
 struct Canaries {
     QString text;
-    QString address;  // "127.0.0.1:port"
-    QString folder;   // the watched folder
-    QStringList forms;  // the values put in the shapes
-    QString programFolder;  // a watched folder among the program's own
-    QStringList heldForms;  // the values put in the shapes for a caller on the network
+    QString address; // "127.0.0.1:port"
+    QString folder; // the watched folder
+    QStringList forms; // the values put in the shapes
+    QString programFolder; // a watched folder among the program's own
+    QStringList heldForms; // the values put in the shapes for a caller on the network
 };
 
 // A production of inputs of many kinds, as the operator adds them, and a way
@@ -141,9 +145,10 @@ public:
             if (added.ok)
                 targets_.append(engine_.state().inputs.last().key.toString(QUuid::WithoutBraces));
             else
-                qInfo("not added: %s: %s", qPrintable(kind), qPrintable(added.message));
+                qWarning("not added: %s: %s", qPrintable(kind), qPrintable(added.message));
         }
-        engine_.dispatch(QStringLiteral("DataSourceAdd"), QString(), QStringLiteral("Excel/CSV|Zqsource|") + media + QStringLiteral("/rows.csv"));
+        engine_.dispatch(QStringLiteral("DataSourceAdd"), QString(),
+                         QStringLiteral("Excel/CSV|Zqsource|") + media + QStringLiteral("/rows.csv"));
         production_ = engine_.presetData();
         engine_.loadPresetData(production_, QString());
         baseline_ = engine_.presetContent();
@@ -177,15 +182,15 @@ public:
             trace.keptAddress = kept.contains(canaries_.address);
             trace.keptProgramPath = kept.contains(canaries_.programFolder);
             for (const InputItem& item : engine_.state().inputs) {
+                trace.keptConnection = trace.keptConnection || namesThisComputer(item)
+                    || item.sourceParams.url.contains(canaries_.address);
                 QStringList files{item.file, item.folder, item.audioFile, item.sourceFile, item.titleData.templateId};
                 files += item.listItems;
                 for (const QString& file : std::as_const(files))
                     trace.keptProgramFile = trace.keptProgramFile || file.startsWith(canaries_.programFolder);
             }
-            if (content != baseline_) {
-                ++reloads;
+            if (content != baseline_)
                 engine_.loadPresetData(production_, QString());
-            }
             changed_ = false;
         }
         watch_.take();
@@ -194,22 +199,19 @@ public:
     }
 
 private:
-    Engine engine_;
-    Canaries canaries_;
-    FolderWatch watch_;
-    FolderWatch programWatch_;
-    QStringList targets_;
     bool holdsCanary(const QString& kept) const
     {
         return kept.contains(canaries_.text) || kept.contains(canaries_.address) || kept.contains(canaries_.folder);
     }
 
+    Engine engine_;
+    Canaries canaries_;
+    FolderWatch watch_;
+    FolderWatch programWatch_;
+    QStringList targets_;
     PresetData production_;
     QByteArray baseline_;
     bool changed_ = false;
-
-public:
-    int reloads = 0;
 };
 
 } // namespace
@@ -220,11 +222,12 @@ class HeldParametersTest : public QObject {
 private slots:
     void initTestCase();
     void whatEveryParameterKeepsItSays();
+    void everyAddressAndPathIsListed();
 
 private:
     QTemporaryDir media_;
     QTemporaryDir canaryFolder_;
-    QTemporaryDir data_;  // the program's data folder
+    QTemporaryDir data_; // the program's data folder
     QString programFolder_;
     QTcpServer listener_;
 };
@@ -267,12 +270,12 @@ QStringList kindWords()
 // The names of properties the walk gives a property function.
 QStringList propertyWords()
 {
-    return {QStringLiteral("Url"),        QStringLiteral("Address"), QStringLiteral("ConnectAddress"),
-            QStringLiteral("PtzAddress"), QStringLiteral("File"),    QStringLiteral("Path"),
-            QStringLiteral("Folder"),     QStringLiteral("Image"),   QStringLiteral("Picture"),
+    return {QStringLiteral("Url"),        QStringLiteral("Address"),    QStringLiteral("ConnectAddress"),
+            QStringLiteral("PtzAddress"), QStringLiteral("File"),       QStringLiteral("Path"),
+            QStringLiteral("Folder"),     QStringLiteral("Image"),      QStringLiteral("Picture"),
             QStringLiteral("Logo"),       QStringLiteral("Background"), QStringLiteral("Template"),
-            QStringLiteral("Source"),     QStringLiteral("Text"),    QStringLiteral("Title"),
-            QStringLiteral("Name"),       QStringLiteral("Caption"), QStringLiteral("Label")};
+            QStringLiteral("Source"),     QStringLiteral("Text"),       QStringLiteral("Title"),
+            QStringLiteral("Name"),       QStringLiteral("Caption"),    QStringLiteral("Label")};
 }
 
 // The words of a refusal (an answer that begins "0"), which may name what
@@ -304,6 +307,9 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
     canaries.programFolder = programFolder_;
     canaries.heldForms = {QStringLiteral("http://") + canaries.address + QStringLiteral("/zq.png"), canaries.address,
                           programFolder_ + QStringLiteral("/picture.png"), programFolder_};
+    // This computer is loopback and an address of the test's: the
+    // production's sources (192.0.2.x) lie elsewhere on any machine.
+    const platform::net::OwnAddressesForTests own({QHostAddress(QStringLiteral("198.51.100.77"))});
     Walk walk(media_.path(), canaries);
     QVERIFY(walk.watching());
     Engine& engine = walk.engine();
@@ -314,10 +320,7 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
     int calls = 0;
     QStringList undeclared;
     QStringList reached;
-    QMap<int, QStringList> costly;
     for (const QString& name : engine.functionNames()) {
-        const int reloadsBefore = walk.reloads;
-        const auto countReloads = qScopeGuard([&] { costly[walk.reloads - reloadsBefore].append(name); });
         const FunctionEntry* entry = engine.findRegistryEntry(name.toLower());
         QVERIFY(entry);
         // The answer to a call, without what it repeats of the call.
@@ -332,8 +335,6 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
             call.peer = untrusted ? QStringLiteral("192.0.2.50") : QString();
             ++calls;
             const FunctionResult result = walk.run(call);
-            if (qEnvironmentVariable("ZQ_DEBUG") == name)
-                qInfo("[%s] [%s] [%s] -> %d %s", qPrintable(target), qPrintable(value), qPrintable(selectedName), result.ok, qPrintable(result.message));
             QString message = result.message;
             for (const QString& given : {value, selectedName, target}) {
                 if (!given.isEmpty())
@@ -361,7 +362,7 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
         // each with a target that reads it so, and the SelectedNames that
         // change the answer.
         QList<QPair<QString, QString>> shapes; // target, what comes before the canary
-        QList<QPair<QString, QString>> named;  // target, SelectedName
+        QList<QPair<QString, QString>> named; // target, SelectedName
         for (const QString& target : std::as_const(targets)) {
             for (const QString& prefix : {QString(), QStringLiteral("0,"), QStringLiteral("Zqname,Zqpassword,")})
                 shapes.append({target, prefix});
@@ -381,8 +382,9 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
             else if (!words.isEmpty())
                 words += propertyWords();
             words.removeDuplicates();
-            const bool sources
-                = bars && answer(target, QStringLiteral("Zqsource|Zqnone|1")) != answer(target, QStringLiteral("Zqnone|Zqnone|1"));
+            const bool sources = bars
+                && answer(target, QStringLiteral("Zqsource|Zqnone|1"))
+                    != answer(target, QStringLiteral("Zqnone|Zqnone|1"));
             for (const QString& word : std::as_const(words)) {
                 const QString bar = bars ? answer(target, word + QStringLiteral("|1")) : plain;
                 if (bar != plain) {
@@ -412,16 +414,18 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
             const Trace trace = walk.look();
             FunctionCall call;
             call.selectedName = selectedName;
-            const QString line = QStringLiteral("%1 %2%3").arg(name, parameterName(parameter),
-                                                             selectedName.isEmpty() ? QString() : QStringLiteral(" of ") + selectedName);
+            const QString line = QStringLiteral("%1 %2%3").arg(
+                name, parameterName(parameter),
+                selectedName.isEmpty() ? QString() : QStringLiteral(" of ") + selectedName);
             if (!trace.kept && !trace.touched)
                 return;
             const quint8 carried = entry->carries(call, parameter);
             if (!carried) {
                 if (!noted.contains(line)) {
                     noted.insert(line);
-                    undeclared.append(QStringLiteral("%1 (\"%2\")%3%4").arg(line, shape, trace.kept ? QStringLiteral(" keeps") : QString(),
-                                                                       trace.touched ? QStringLiteral(" touches") : QString()));
+                    undeclared.append(QStringLiteral("%1 (\"%2\")%3%4")
+                                          .arg(line, shape, trace.kept ? QStringLiteral(" keeps") : QString(),
+                                               trace.touched ? QStringLiteral(" touches") : QString()));
                 }
                 return;
             }
@@ -434,8 +438,10 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
             // text (a stream's address) is judged where it connects.
             const Trace held = walk.look();
             QStringList what;
-            if ((carried & (CarriesAddress | CarriesSource)) && held.keptAddress)
+            if ((carried & CarriesAddress) && held.keptAddress)
                 what << QStringLiteral("keeps this computer's address");
+            if ((carried & CarriesSource) && held.keptConnection)
+                what << QStringLiteral("connects an input to this computer");
             if ((carried & CarriesPath) && held.keptProgramPath)
                 what << QStringLiteral("keeps a path of the program's own");
             if ((carried & CarriesSource) && held.keptProgramFile)
@@ -456,20 +462,45 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
                   [&](const QString& form, bool untrusted) { answer(target, form, selected, untrusted); });
         }
         for (const QString& target : std::as_const(targets)) {
-            probe(Parameter::SelectedName, QString(), QString(), [&](const QString& form, bool untrusted) {
-                answer(target, QStringLiteral("1"), form, untrusted);
-            });
+            probe(Parameter::SelectedName, QString(), QString(),
+                  [&](const QString& form, bool untrusted) { answer(target, QStringLiteral("1"), form, untrusted); });
         }
     }
-    qInfo("%d calls in %lld ms, %d reloads", calls, timer.elapsed(), walk.reloads);
-    for (auto it = costly.cbegin(); it != costly.cend(); ++it)
-        if (it.key() > 50) qInfo("%d: %s", it.key(), qPrintable(it.value().join(u' ')));
+    qInfo("%d calls in %lld ms", calls, timer.elapsed());
     for (const QString& line : std::as_const(undeclared))
         qInfo("undeclared: %s", qPrintable(line));
     for (const QString& line : std::as_const(reached))
         qInfo("reached: %s", qPrintable(line));
     QVERIFY2(undeclared.isEmpty(), qPrintable(undeclared.join(u'\n')));
     QVERIFY2(reached.isEmpty(), qPrintable(reached.join(u'\n')));
+}
+
+// The guide of the roads out (platform/net/README.md) lists every function
+// whose parameters carry an address, a path or an input's source.
+void HeldParametersTest::everyAddressAndPathIsListed()
+{
+    QFile guide(QStringLiteral(ZEVO_NET_README));
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guide.readAll());
+    const qsizetype table = text.indexOf(QLatin1String("### The functions' addresses and paths"));
+    QVERIFY(table >= 0);
+    const QString rows = text.mid(table);
+    Engine engine(std::make_shared<ManualClock>());
+    QStringList missing;
+    int listed = 0;
+    for (const QString& name : engine.functionNames()) {
+        const FunctionEntry* entry = engine.findRegistryEntry(name.toLower());
+        quint8 carried = 0;
+        for (const ParameterKind& kind : entry->parameters)
+            carried |= kind.carries;
+        if (!(carried & (CarriesAddress | CarriesPath | CarriesSource)))
+            continue;
+        ++listed;
+        if (!rows.contains(u'`' + name + u'`'))
+            missing.append(name);
+    }
+    QVERIFY(listed >= 20);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(HeldParametersTest)

@@ -8,16 +8,19 @@
 #include "api/apiserver.h"
 #include "api/callertexts.h"
 #include "api/tcpserver.h"
+#include "api/tests/httpclient.h"
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
 #include "platform/sysinfo.h"
+#include "titles/titlespage.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
 
 using namespace tolv;
 
@@ -59,6 +62,7 @@ class UntrustedTextsTest : public QObject {
 private slots:
     void initTestCase() { app::installStandardAreas(); }
     void titleTextsFromTheNetworkStopAtTheirShare();
+    void theTitlesPageStopsAtTheSameShare();
 };
 
 void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
@@ -139,6 +143,71 @@ void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
     local.received.clear();
     QCOMPARE(local.call("FUNCTION SetText Input=1&SelectedName=First.Text&Value=" + value),
              QByteArray("FUNCTION OK Completed"));
+}
+
+// The titles page's form is its caller's, as the function API's calls are:
+// once such callers fill their share through the API, a device's updates
+// of seven fields of 10,000 "<" (four bytes each in the state document)
+// through the page are refused, the page says why, and the state document
+// stays under 16 MB. The test's own requests are the program's own, which
+// the server takes as a caller's on the network.
+void UntrustedTextsTest::theTitlesPageStopsAtTheSameShare()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    engine.area<extras::ExtrasArea>()->setTemplateLookup(app::titleTemplateLookup());
+    ApiServer http(engine);
+    http.setFindsOwnConnections(true);
+    installTitlesPage(http, engine);
+    QVERIFY(http.start(QStringLiteral("127.0.0.1"), 0));
+    const QStringList fields{"Title.Text",  "First.Text", "Second.Text", "Third.Text",
+                             "Fourth.Text", "Fifth.Text", "Venue.Text"};
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Title|zevo.event.agenda")).ok);
+    const CallerTextBudget* budget = engine.area<CallerTextBudget>();
+    QVERIFY(budget);
+
+    const QByteArray amps = QUrl::toPercentEncoding(QString(kMaxFreeTextLength, u'&'));
+    int number = 0;
+    while (budget->used() < budget->share() && number < 50) {
+        ++number;
+        for (const QString& field : fields) {
+            const test::Reply set = test::httpRequest(http.port(),
+                                                      "/api?Function=SetText&Input=" + QByteArray::number(number)
+                                                          + "&SelectedName=" + field.toLatin1() + "&Value=" + amps);
+            QVERIFY2(set.status == 200 || set.body.contains("fill their share"), set.body.left(200).constData());
+        }
+    }
+    QVERIFY2(budget->used() >= budget->share(), QByteArray::number(budget->used()));
+
+    const qint64 full = budget->used();
+    QUrlQuery form;
+    for (const QString& field : fields)
+        form.addQueryItem(QStringLiteral("txt") + field, QString(kMaxFreeTextLength, u'<'));
+    form.addQueryItem(QStringLiteral("action"), QStringLiteral("Update"));
+    const QByteArray body = form.query(QUrl::FullyEncoded).toLatin1();
+    for (int n = number + 1; n <= 50; ++n) {
+        const QByteArray key = engine.state().inputs.at(n - 1).key.toString(QUuid::WithoutBraces).toLatin1();
+        const test::Reply page = test::httpRequest(
+            http.port(), "/titles/?key=" + key, {{"Content-Type", "application/x-www-form-urlencoded"}}, "POST", body);
+        QCOMPARE(page.status, 200);
+        QVERIFY2(page.body.contains("fill their share"), page.body.left(300).constData());
+    }
+    QCOMPARE(budget->used(), full);
+    const test::Reply state = test::httpRequest(http.port(), "/api");
+    QCOMPARE(state.status, 200);
+    QVERIFY2(state.body.size() < 16000000, QByteArray::number(state.body.size()));
+
+    // A page on this computer (a server that takes loopback callers as
+    // this computer's) is never refused for it.
+    ApiServer local(engine);
+    installTitlesPage(local, engine);
+    QVERIFY(local.start(QStringLiteral("127.0.0.1"), 0));
+    const QByteArray last = engine.state().inputs.last().key.toString(QUuid::WithoutBraces).toLatin1();
+    const test::Reply own = test::httpRequest(local.port(), "/titles/?key=" + last,
+                                              {{"Content-Type", "application/x-www-form-urlencoded"}}, "POST", body);
+    QCOMPARE(own.status, 200);
+    QVERIFY(!own.body.contains("fill their share"));
+    QCOMPARE(engine.state().inputs.last().titleData.fields.first().text.size(), kMaxFreeTextLength);
 }
 
 QTEST_GUILESS_MAIN(UntrustedTextsTest)

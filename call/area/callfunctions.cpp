@@ -389,9 +389,9 @@ void registerCallFunctions(FunctionTable& table, const AreaContext& context)
     const AreaContext* ctx = &context;
     for (const Function& function : functions) {
         const Handler handler = function.handler;
-        FunctionTable::Declaration declared = table.add(
-            FunctionGroup::Calls, QLatin1String(function.name),
-            [ctx, handler](const FunctionCall& call) { return handler(*ctx, call); });
+        FunctionTable::Declaration declared
+            = table.add(FunctionGroup::Calls, QLatin1String(function.name),
+                        [ctx, handler](const FunctionCall& call) { return handler(*ctx, call); });
         if (function.value)
             declared.carries(Parameter::Value, function.value);
     }

@@ -4,8 +4,8 @@
 
 #include "platform/textcut.h"
 
-#include <QMetaType>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -115,9 +115,9 @@ QString parameterName(Parameter parameter);
 // and the callers' texts budget (api/callertexts.h) read it; several may
 // hold at once.
 enum Carries : quint8 {
-    CarriesText = 1,    // a text the production keeps and shows
+    CarriesText = 1, // a text the production keeps and shows
     CarriesAddress = 2, // an address to connect to or to fetch from
-    CarriesPath = 4,    // a file or folder of this computer
+    CarriesPath = 4, // a file or folder of this computer
     // An input's source, as AddInput's "Kind|fields" gives it: which field
     // is an address and which a file only the input built tells, so both are
     // judged as the input is built (engine/heldinputs.h).

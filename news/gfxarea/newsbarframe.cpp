@@ -66,21 +66,21 @@ void addNewsBarFunctions(NewsGfxArea& area, FunctionTable& table, std::span<cons
     for (const NewsBarFunction& row : rows) {
         const NewsBarHandler handler = row.handler;
         const bool routed = row.routed;
-        FunctionTable::Declaration declared = table.add(FunctionGroup::NewsGraphics, QLatin1String(row.name),
-                  [&area, handler, routed](const FunctionCall& call) {
-                      NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
-                          const FunctionResult result = handler(area, call, item);
-                          // A bar a caller on the network without the password
-                          // edits is held: its feeds are fetched under that
-                          // caller's rule (InputItem::elsewhereOnly).
-                          if (result.ok && call.untrustedPeer)
-                              item.elsewhereOnly = true;
-                          return result;
-                      };
-                      if (routed)
-                          edit = routeNewsBarEdit(area, call, std::move(edit));
-                      return withNewsBar(area, call, edit);
-                  });
+        FunctionTable::Declaration declared = table.add(
+            FunctionGroup::NewsGraphics, QLatin1String(row.name), [&area, handler, routed](const FunctionCall& call) {
+                NewsBarEdit edit = [&area, &call, handler](InputItem& item) {
+                    const FunctionResult result = handler(area, call, item);
+                    // A bar a caller on the network without the password
+                    // edits is held: its feeds are fetched under that
+                    // caller's rule (InputItem::elsewhereOnly).
+                    if (result.ok && call.untrustedPeer)
+                        item.elsewhereOnly = true;
+                    return result;
+                };
+                if (routed)
+                    edit = routeNewsBarEdit(area, call, std::move(edit));
+                return withNewsBar(area, call, edit);
+            });
         if (row.value)
             declared.carries(Parameter::Value, row.value);
     }

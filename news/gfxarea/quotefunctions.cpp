@@ -194,11 +194,11 @@ void addQuoteFunctions(NewsGfxArea& area, FunctionTable& table, FunctionGroup gr
 {
     for (const QuoteFunctionRow& row : rows) {
         const QuoteHandler handler = row.handler;
-        FunctionTable::Declaration declared = table.add(group, QLatin1String(row.name), [&area, handler](const FunctionCall& call) {
-            return withQuoteInput(area, call, [&area, &call, handler](InputItem& item) {
-                return handler(area, call, item);
-            });
-        });
+        FunctionTable::Declaration declared
+            = table.add(group, QLatin1String(row.name), [&area, handler](const FunctionCall& call) {
+                  return withQuoteInput(area, call,
+                                        [&area, &call, handler](InputItem& item) { return handler(area, call, item); });
+              });
         if (row.value)
             declared.carries(Parameter::Value, row.value);
     }

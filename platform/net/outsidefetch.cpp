@@ -749,6 +749,22 @@ bool isCallerAddress(const QString& address)
     return c.full || c.addresses.contains(address);
 }
 
+FreshCallerAddressesForTests::FreshCallerAddressesForTests()
+{
+    CallerAddresses& c = callerAddresses();
+    QMutexLocker lock(&c.mutex);
+    kept_ = std::exchange(c.addresses, QSet<QString>());
+    full_ = std::exchange(c.full, false);
+}
+
+FreshCallerAddressesForTests::~FreshCallerAddressesForTests()
+{
+    CallerAddresses& c = callerAddresses();
+    QMutexLocker lock(&c.mutex);
+    c.addresses = std::move(kept_);
+    c.full = full_;
+}
+
 bool refusedAsWritten(const QUrl& url)
 {
     if (!isOutsideUrl(url))

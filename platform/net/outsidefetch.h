@@ -31,6 +31,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -158,6 +159,19 @@ OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get,
 inline constexpr int kMostCallerAddresses = 4096;
 void noteCallerAddress(const QString& address);
 bool isCallerAddress(const QString& address);
+// Tests: while one lives, no address is noted yet, as in a program just
+// started; those noted before are noted again when it goes.
+class FreshCallerAddressesForTests {
+public:
+    FreshCallerAddressesForTests();
+    ~FreshCallerAddressesForTests();
+    FreshCallerAddressesForTests(const FreshCallerAddressesForTests&) = delete;
+    FreshCallerAddressesForTests& operator=(const FreshCallerAddressesForTests&) = delete;
+
+private:
+    QSet<QString> kept_;
+    bool full_ = false;
+};
 
 // Whether the address can be refused as written, before any resolving: not
 // an http or https address with a host, a literal address that

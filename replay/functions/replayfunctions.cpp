@@ -216,7 +216,8 @@ void registerReplayFunctions(FunctionTable& table, ReplayArea& area)
     for (const char* choice : {"Last", "Selected"}) {
         for (const char* pattern : {"ReplaySet%1EventText", "ReplayAppend%1EventText", "ReplaySet%1EventTextCamera",
                                     "ReplayAppend%1EventTextCamera"})
-            table.declared(QString::fromLatin1(pattern).arg(QLatin1String(choice))).carries(Parameter::Value, CarriesText);
+            table.declared(QString::fromLatin1(pattern).arg(QLatin1String(choice)))
+                .carries(Parameter::Value, CarriesText);
     }
     for (const char* name : {"ReplayExportLastEvent", "ReplayExportSelectedEvents", "ReplayExportAllEvents"})
         table.declared(QLatin1String(name)).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());

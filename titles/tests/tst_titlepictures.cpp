@@ -2,7 +2,8 @@
 // and files, local files decoded off the render (changes, size limit, files
 // that are not pictures or not regular files), its cache limits and drops,
 // the video platform's image hosts; and the fetcher, which never asks a
-// loopback address and shows a picture from this machine's other address,
+// loopback address and shows a picture from this machine's other address
+// unless a caller on the network named it (also in a title preset),
 // keeps only pictures, named by the address's digest and the picture's
 // kind, keeps the video
 // platform's pictures in memory, empties its folder of regular files only
@@ -12,11 +13,12 @@
 #include "platform/files.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
-#include "platform/net/thiscomputer.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
+#include "platform/net/thiscomputer.h"
 #include "titles/picturefetcher.h"
 #include "titles/tests/titlefixture.h"
+#include "titles/tests/titlesrig.h"
 #include "titles/titlerender.h"
 
 #include <QBuffer>
@@ -120,7 +122,11 @@ class TitlePicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(fonts::ensureBundled()); }
+    void initTestCase()
+    {
+        QVERIFY(fonts::ensureBundled());
+        test::installTitlesArea();
+    }
 
     void requests();
     void downloadedFiles();
@@ -140,6 +146,7 @@ private slots:
     void theFetcherNeverAsksLoopback();
     void theFetcherShowsOtherPictures();
     void theFetcherHoldsWhatACallerOnTheNetworkNamed();
+    void titlePresetsOfACallerOnTheNetworkAreHeld();
     void fileNames_data();
     void fileNames();
     void platformPicturesStayInMemory();
@@ -602,6 +609,55 @@ void TitlePicturesTest::theFetcherHoldsWhatACallerOnTheNetworkNamed()
     QCOMPARE(frame(elsewhere).pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
     QTRY_COMPARE_WITH_TIMEOUT(frame(elsewhere).pixel(32, 18), qRgb(0, 0, 255), 5000);
     QCOMPARE(peer.requests(), 1);
+}
+
+// A title preset a caller on the network imports is that caller's wherever
+// its values go: selected by anyone, a picture in it at this computer's own
+// address is never asked for, as SetImage of it is refused; the operator's
+// own preset of the same server is fetched.
+void TitlePicturesTest::titlePresetsOfACallerOnTheNetworkAreHeld()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    for (const char* path : {"/held.png", "/own.png"})
+        peer.set(path, test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    QTemporaryDir dir;
+    takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(dir.filePath(QStringLiteral("pictures")));
+    test::TitlesRig rig;
+    const QUuid key = rig.addTitle(rig.templateFile(QStringLiteral("preset-picture.json"), R"({"id":"pp","elements":[
+        {"type":"image","field":"Logo.Source","rect":[0,0,1920,1080]}]})"));
+    const TitleTemplate* tpl = titles::findTemplate(rig.item(key).titleData.templateId, nullptr);
+    QVERIFY(tpl);
+    const auto frame = [&] { return render(*tpl, rig.item(key).titleData, QSize(64, 36), 0, QDateTime(), 60); };
+    const auto call = [&](const QString& function, const QString& value, bool fromNetwork) {
+        FunctionCall c;
+        c.function = function;
+        c.input = QStringLiteral("1");
+        c.value = value;
+        c.selectedName = QStringLiteral("Logo.Source");
+        c.untrustedPeer = fromNetwork;
+        c.peer = fromNetwork ? QStringLiteral("192.0.2.50") : QString();
+        return rig.engine.dispatch(c);
+    };
+    const QString held = peer.url(lan, "/held.png");
+    QCOMPARE(call(QStringLiteral("SetImage"), held, true).message, thisComputerMessage());
+    QVERIFY(call(QStringLiteral("TitlePresetImport"), held, true).ok);
+    QVERIFY(call(QStringLiteral("SelectTitlePreset"), QStringLiteral("0"), false).ok);
+    QCOMPARE(rig.field(key, QStringLiteral("Logo.Source")).text, held);
+    QCOMPARE(frame().pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QTRY_COMPARE(fetcher.finishedCount(), 1);
+    QCOMPARE(peer.requests(), 0);
+
+    const QString own = peer.url(lan, "/own.png");
+    QVERIFY(call(QStringLiteral("TitlePresetImport"), own, false).ok);
+    QVERIFY(call(QStringLiteral("SelectTitlePreset"), QStringLiteral("1"), true).ok);
+    QCOMPARE(frame().pixel(32, 18), qRgb(0xD5, 0xDB, 0xE2));
+    QTRY_COMPARE_WITH_TIMEOUT(frame().pixel(32, 18), qRgb(0, 0, 255), 5000);
+    QCOMPARE(peer.requestsFor("/own.png"), 1);
+    QCOMPARE(peer.requestsFor("/held.png"), 0);
 }
 
 // A GIF of width x height pixels of one colour (Qt writes none): its codes

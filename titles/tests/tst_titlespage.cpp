@@ -75,6 +75,8 @@ private slots:
     void updateSendsChangedFieldsOnly();
     void updateFailuresShown();
     void addPreset();
+    void callsAreTheCallers_data();
+    void callsAreTheCallers();
     void presetLinks_data();
     void presetLinks();
     void closedInput();
@@ -207,6 +209,37 @@ void TitlesPageTest::addPreset()
     // Posted text, image and colour fields keep their values; texts not posted
     // keep theirs; inner quotes doubled.
     QCOMPARE(call.value, QStringLiteral("\"Say \"\"hi\"\"\",\"/img/logo.png\",\"#80112233\",\"Blue red\""));
+}
+
+// Every call the page makes is its caller's, as over the function API: the
+// program's own request (a page or stream it loads) is a caller's on the
+// network, held and counted as one; with a server that does not look for
+// them, a loopback caller is this computer's.
+void TitlesPageTest::callsAreTheCallers_data()
+{
+    QTest::addColumn<bool>("findsOwn");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("update, the program's own") << true << QByteArray() << QByteArray("txtName=Changed&action=Update");
+    QTest::newRow("update from this computer") << false << QByteArray() << QByteArray("txtName=Changed&action=Update");
+    QTest::newRow("preset, the program's own") << true << QByteArray() << QByteArray("action=AddPreset");
+    QTest::newRow("select, the program's own") << true << QByteArray("&preset=1") << QByteArray();
+    QTest::newRow("delete from this computer") << false << QByteArray("&preset=0&action=delete") << QByteArray();
+}
+
+void TitlesPageTest::callsAreTheCallers()
+{
+    QFETCH(bool, findsOwn);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, body);
+    TitleDesk d;
+    d.server.setFindsOwnConnections(findsOwn);
+    QVERIFY(d.start());
+    const Reply reply = body.isEmpty() ? d.get("/titles/?key=" + d.keyText() + target) : d.post(body);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(d.calls.size(), 1);
+    QCOMPARE(d.calls.first().untrustedPeer, findsOwn);
+    QCOMPARE(d.calls.first().peer, QStringLiteral("127.0.0.1"));
 }
 
 void TitlesPageTest::presetLinks_data()

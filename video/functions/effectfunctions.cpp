@@ -236,13 +236,15 @@ void registerEffectFunctions(FunctionTable& table, AreaContext& context)
         });
     }
     // "<effect>[,<file>]"; SetInputEffect's "File,<file>".
-    add(table, QStringLiteral("AddInputEffect"), [c](const FunctionCall& call) { return addInputEffect(*c, call); })
-        .carries(Parameter::Value, CarriesPath);
+    add(table, QStringLiteral("AddInputEffect"), [c](const FunctionCall& call) {
+        return addInputEffect(*c, call);
+    }).carries(Parameter::Value, CarriesPath);
     add(table, QStringLiteral("RemoveInputEffect"),
         [c](const FunctionCall& call) { return removeInputEffect(*c, call); });
     add(table, QStringLiteral("MoveInputEffect"), [c](const FunctionCall& call) { return moveInputEffect(*c, call); });
-    add(table, QStringLiteral("SetInputEffect"), [c](const FunctionCall& call) { return setInputEffect(*c, call); })
-        .carries(Parameter::Value, CarriesPath);
+    add(table, QStringLiteral("SetInputEffect"), [c](const FunctionCall& call) {
+        return setInputEffect(*c, call);
+    }).carries(Parameter::Value, CarriesPath);
 }
 
 } // namespace tolv::video

@@ -1,0 +1,224 @@
+// What a caller on the network without the password gave stays held across
+// every save and opening after, with the application's areas: its input,
+// stream destination, SRT sender, data source, title pictures (a field and
+// a title preset's value) and trigger, saved by the operator (SavePreset)
+// or by the autosave, then opened by the operator (OpenPreset) or at start
+// (the last preset, in an engine of a program just started: no address
+// noted yet). The file is read as it says, never as trusted because the
+// program wrote it: a picture of a held title, at this computer's own
+// address (a real listener there), is still never asked for, while the
+// operator's own things stay as they were.
+#include "app/adapters.h"
+#include "app/areas.h"
+#include "datasources/datasourcesarea.h"
+#include "engine/engine.h"
+#include "extras/extrasarea.h"
+#include "i18n/fonts.h"
+#include "platform/files.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/tests/httppeer.h"
+#include "platform/net/thiscomputer.h"
+#include "titles/picturefetcher.h"
+#include "titles/titlelibrary.h"
+#include "titles/titlerender.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace tolv;
+
+namespace {
+
+QByteArray bluePng()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An engine with the application's areas and its title templates.
+struct Program {
+    Engine engine{std::make_shared<ManualClock>()};
+
+    Program() { engine.area<extras::ExtrasArea>()->setTemplateLookup(app::titleTemplateLookup()); }
+    FunctionResult call(const QString& function, const QString& input, const QString& value, bool fromNetwork,
+                        const QString& selectedName = QString())
+    {
+        FunctionCall c;
+        c.function = function;
+        c.input = input;
+        c.value = value;
+        c.selectedName = selectedName;
+        c.untrustedPeer = fromNetwork;
+        c.peer = fromNetwork ? QStringLiteral("192.0.2.50") : QString();
+        return engine.dispatch(c);
+    }
+    const InputItem& input(int number) const { return *engine.inputAt(number); }
+    const TitleField& field(int number, const QString& name) const
+    {
+        for (const TitleField& f : input(number).titleData.fields) {
+            if (f.name == name)
+                return f;
+        }
+        qFatal("no field %s", qPrintable(name));
+    }
+    const DataSource& source(const QString& name) const
+    {
+        for (const DataSource& s : engine.area<datasources::DataSourcesArea>()->sources().sources) {
+            if (s.name == name)
+                return s;
+        }
+        qFatal("no data source %s", qPrintable(name));
+    }
+};
+
+} // namespace
+
+class HeldPresetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void heldMarksOutliveSavesAndStarts_data();
+    void heldMarksOutliveSavesAndStarts();
+
+private:
+    QTemporaryDir home_;
+};
+
+void HeldPresetsTest::initTestCase()
+{
+    QVERIFY(home_.isValid());
+    // The user's documents and the program's data (the autosave) are the test's.
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
+    QVERIFY(QDir().mkpath(platform::files::documentsFolder()));
+    QVERIFY(platform::files::documentsFolder().startsWith(home_.path()));
+    QVERIFY(Engine::lastPresetPath().startsWith(home_.path()));
+    QVERIFY(QDir().mkpath(QFileInfo(Engine::lastPresetPath()).path()));
+    QVERIFY(fonts::ensureBundled());
+    app::installStandardAreas();
+}
+
+void HeldPresetsTest::heldMarksOutliveSavesAndStarts_data()
+{
+    QTest::addColumn<bool>("autosave");
+    // A file written before pictures carried their own mark: the title a
+    // caller added is held, and so are its pictures.
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("SavePreset, then OpenPreset") << false << false;
+    QTest::newRow("the autosave, then the last preset at start") << true << false;
+    QTest::newRow("an earlier file at start") << true << true;
+}
+
+void HeldPresetsTest::heldMarksOutliveSavesAndStarts()
+{
+    QFETCH(bool, autosave);
+    QFETCH(bool, earlier);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/held.png", test::HttpPeer::Answer::ok(bluePng()));
+    peer.set("/own.png", test::HttpPeer::Answer::ok(bluePng()));
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString held = peer.url(lan, "/held.png?" + stem.toLatin1());
+    const QString own = peer.url(lan, "/own.png?" + stem.toLatin1());
+    const QString file = platform::files::documentsFolder() + QStringLiteral("/%1.zevo").arg(stem);
+
+    {
+        Program before;
+        // The operator's own: a title whose picture is the operator's, an
+        // input and a data source.
+        QVERIFY(before.call("AddInput", {}, "Title|tolv.lowerthird.image", false).ok);
+        QVERIFY(before.call("SetImage", "1", own, false, "Photo.Source").ok);
+        QVERIFY(before.call("AddInput", {}, "Stream|rtsp://198.51.100.4/own", false).ok);
+        QVERIFY(before.call("DataSourceAdd", {}, "RSS|Own|https://198.51.100.8/feed", false).ok);
+        // A caller's: a title preset whose picture is at this computer's
+        // own address, selected; a stream, a stream destination, a data
+        // source, a trigger on the operator's title.
+        QVERIFY(before.call("AddInput", {}, "Title|tolv.lowerthird.image", earlier).ok);
+        // (its fields: Name, Title, Date, Photo, Accent)
+        QVERIFY(before.call("TitlePresetImport", "3", "Kim,Reporter,," + held, true).ok);
+        QVERIFY(before.call("SelectTitlePreset", "3", "0", true).ok);
+        QCOMPARE(before.field(3, QStringLiteral("Photo.Source")).text, held);
+        QVERIFY(before.call("AddInput", {}, "Stream|rtsp://198.51.100.5/live", true).ok);
+        QVERIFY(before.call("StreamingSetURL", {}, "1,rtmp://198.51.100.6/live", true).ok);
+        QVERIFY(before.call("DataSourceAdd", {}, "RSS|Theirs|https://198.51.100.7/feed", true).ok);
+        QVERIFY(before.call("TriggerAdd", "1", "Trigger=OnTransitionIn&Function=Cut", true).ok);
+        // An SRT sender as a preset such a caller opens brings one.
+        OutputConfig config = before.engine.settings().outputs.config;
+        config.net[0].srtElsewhereOnly = true;
+        before.engine.setOutputConfig(config);
+        if (autosave) {
+            QString error;
+            QVERIFY2(before.engine.writeLastPreset(&error), qPrintable(error));
+        } else {
+            QVERIFY(before.call("SavePreset", {}, file, false).ok);
+        }
+    }
+    if (earlier) {
+        QFile saved(Engine::lastPresetPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(saved.readAll());
+        saved.close();
+        static const QRegularExpression marks(QStringLiteral("(<(field|v)\\b[^>]*) elsewhereOnly=\"True\""));
+        QVERIFY(text.contains(marks));
+        text.replace(marks, QStringLiteral("\\1"));
+        QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        saved.write(text.toUtf8());
+    }
+
+    // A program just started: nothing noted as a caller's yet.
+    const platform::net::FreshCallerAddressesForTests started;
+    QVERIFY(!platform::net::isCallerAddress(held));
+    Program after;
+    const FunctionResult opened
+        = autosave ? after.call("LastPreset", {}, {}, false) : after.call("OpenPreset", {}, file, false);
+    QFile::remove(file);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QCOMPARE(after.engine.state().inputs.size(), 4);
+    QVERIFY(!after.input(1).elsewhereOnly);
+    QVERIFY(!after.input(2).elsewhereOnly);
+    QVERIFY(!after.source(QStringLiteral("Own")).elsewhereOnly);
+    QVERIFY(!platform::net::isCallerAddress(own));
+    QCOMPARE(after.input(3).elsewhereOnly, earlier);
+    QVERIFY(after.input(4).elsewhereOnly);
+    QVERIFY(after.engine.settings().outputs.config.streaming.streamSlots[1].elsewhereOnly);
+    QVERIFY(!after.engine.settings().outputs.config.streaming.streamSlots[0].elsewhereOnly);
+    QVERIFY(after.engine.settings().outputs.config.net[0].srtElsewhereOnly);
+    QVERIFY(after.source(QStringLiteral("Theirs")).elsewhereOnly);
+    QCOMPARE(after.input(1).triggers.size(), 1);
+    QVERIFY(after.input(1).triggers.first().fromNetwork);
+    QVERIFY(platform::net::isCallerAddress(held));
+
+    // What the titles show: the caller's picture is never asked for, the
+    // operator's is.
+    QTemporaryDir pictures;
+    titlerender::takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(pictures.filePath(QStringLiteral("pictures")));
+    const auto frame = [&](int number) {
+        const TitleData& data = after.input(number).titleData;
+        const TitleTemplate* tpl = titles::findTemplate(data.templateId, nullptr);
+        return tpl ? titlerender::render(*tpl, data, QSize(64, 36), 0, QDateTime(), 60) : QImage();
+    };
+    QVERIFY(!frame(3).isNull());
+    QTRY_COMPARE(fetcher.finishedCount(), 1);
+    QCOMPARE(peer.requestsFor("/held.png"), 0);
+    QVERIFY(!frame(1).isNull());
+    QTRY_COMPARE(fetcher.finishedCount(), 2);
+    QCOMPARE(peer.requestsFor("/own.png"), 1);
+}
+
+QTEST_MAIN(HeldPresetsTest)
+#include "tst_heldpresets.moc"

@@ -1,0 +1,270 @@
+// The rule at the call for what a caller on the network without the
+// password gives, read from what a function's parameters carry: the
+// addresses and files a text names, the refusals by kind, and the engine's
+// dispatch refusing such a call before its handler runs, for functions
+// registered with their parameters, replaced, or declared later.
+#include "engine/engine.h"
+#include "engine/heldcalls.h"
+#include "platform/net/outsidefetch.h"
+#include "platform/net/thiscomputer.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace tolv;
+
+class HeldCallsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void addressHosts_data();
+    void addressHosts();
+    void filePaths_data();
+    void filePaths();
+    void refusals_data();
+    void refusals();
+    void noteOfWebAddresses();
+    void dispatchRefusesBeforeTheHandler();
+
+private:
+    QTemporaryDir data_;
+    QString programFile_;
+};
+
+void HeldCallsTest::initTestCase()
+{
+    QVERIFY(data_.isValid());
+    // The program's data folder is the test's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(folder.startsWith(data_.path()) && QDir().mkpath(folder));
+    programFile_ = folder + QStringLiteral("/LastPreset.zevo");
+}
+
+void HeldCallsTest::addressHosts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("hosts");
+    QTest::newRow("a web address") << "http://127.0.0.1:8080/a.png" << QStringList{"127.0.0.1"};
+    QTest::newRow("after a number") << "0,rtmp://live.example/app" << QStringList{"live.example"};
+    QTest::newRow("host and port") << "Guest,secret,127.0.0.1:9000" << QStringList{"127.0.0.1"};
+    QTest::newRow("bracketed IPv6 and port") << "[::1]:80" << QStringList{"::1"};
+    QTest::newRow("bracketed IPv6") << "[fe80::1]" << QStringList{"fe80::1"};
+    QTest::newRow("another spelling") << "0x7f000001:80" << QStringList{"0x7f000001"};
+    QTest::newRow("with a user") << "http://guest@127.0.0.1/" << QStringList{"127.0.0.1"};
+    QTest::newRow("in quotes") << "\"https://localhost/x.png\"" << QStringList{"localhost"};
+    QTest::newRow("after a key") << "Url=http://10.1.2.3/feed" << QStringList{"10.1.2.3"};
+    QTest::newRow("among words") << "see http://a.example/ and ftp://b.example/x"
+                                 << QStringList{"a.example", "b.example"};
+    QTest::newRow("twice the same") << "http://a.example/1|http://a.example/2" << QStringList{"a.example"};
+    QTest::newRow("fields of a source") << "Web|My data|https://example.com:8443/x" << QStringList{"example.com"};
+    QTest::newRow("UDP reception") << "udp://0.0.0.0:9000" << QStringList{};
+    QTest::newRow("RTP reception") << "rtp://[::]:5004" << QStringList{};
+    QTest::newRow("an SRT listener") << "srt://0.0.0.0:9000?mode=listener" << QStringList{};
+    QTest::newRow("an SRT listener without a host") << "srt://:9000?mode=listener" << QStringList{};
+    QTest::newRow("an SRT caller to the unspecified address") << "srt://0.0.0.0:9000" << QStringList{"0.0.0.0"};
+    QTest::newRow("a TCP listener") << "tcp://0.0.0.0:9000?listen=1" << QStringList{};
+    QTest::newRow("a TCP listener turned off") << "tcp://0.0.0.0:9000?listen=0" << QStringList{"0.0.0.0"};
+    QTest::newRow("RTMP to the unspecified address") << "rtmp://0.0.0.0/live" << QStringList{"0.0.0.0"};
+    QTest::newRow("a file address") << "file:///etc/passwd" << QStringList{};
+    QTest::newRow("a path") << "/srv/clips/a.mp4" << QStringList{};
+    QTest::newRow("a drive path") << "C:\\clips\\a.mp4" << QStringList{};
+    QTest::newRow("plain words") << "Breaking news: 3 dead" << QStringList{};
+    // A time has the shape of host:port: it is judged, and leads elsewhere.
+    QTest::newRow("a time") << "10:30" << QStringList{"10"};
+}
+
+void HeldCallsTest::addressHosts()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, hosts);
+    QCOMPARE(tolv::addressHosts(text), hosts);
+}
+
+void HeldCallsTest::filePaths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("a path") << "/a/b.png" << QStringList{"/a/b.png"};
+    QTest::newRow("after a word") << "LUT,/x/y.cube" << QStringList{"/x/y.cube"};
+    QTest::newRow("fields") << "/home/me/a.mp4|/srv/b.mp4"
+                            << QStringList{"/home/me/a.mp4", "/srv/b.mp4", "/home/me/a.mp4|/srv/b.mp4"};
+    QTest::newRow("a comma in a name") << "/x/a,b.png" << QStringList{"/x/a,b.png", "/x/a"};
+    QTest::newRow("a file address") << "file:///x/y.png" << QStringList{"/x/y.png"};
+    QTest::newRow("climbing") << "/x/../etc/y" << QStringList{"/etc/y"};
+    QTest::newRow("relative") << "clips/a.mp4" << QStringList{};
+    QTest::newRow("a web address") << "http://a.example/x.png" << QStringList{};
+    QTest::newRow("words") << "Title|Headline" << QStringList{};
+}
+
+void HeldCallsTest::filePaths()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, paths);
+    QCOMPARE(tolv::filePaths(text), paths);
+}
+
+void HeldCallsTest::refusals_data()
+{
+    QTest::addColumn<int>("carries");
+    QTest::addColumn<QStringList>("whenNamed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("selectedName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("untrusted");
+    QTest::addColumn<QString>("message"); // empty: the call runs
+    const QString here = QStringLiteral("http://127.0.0.1:8088/api");
+    const QString program = QStringLiteral("%PROGRAM%");
+    QTest::newRow("an address of this computer")
+        << int(CarriesAddress) << QStringList() << QString() << QString() << here << true << thisComputerMessage();
+    QTest::newRow("from this computer") << int(CarriesAddress) << QStringList() << QString() << QString() << here
+                                        << false << QString();
+    QTest::newRow("an address elsewhere") << int(CarriesAddress) << QStringList() << QString() << QString()
+                                          << "https://pictures.example/a.png" << true << QString();
+    QTest::newRow("the function's own answer") << int(CarriesAddress) << QStringList() << pagesOfThisComputerMessage()
+                                               << QString() << "localhost:8088" << true << pagesOfThisComputerMessage();
+    QTest::newRow("a property that is an address")
+        << int(CarriesAddress) << QStringList{"Url"} << QString() << "url" << here << true << thisComputerMessage();
+    QTest::newRow("a property that is not")
+        << int(CarriesAddress) << QStringList{"Url"} << QString() << "Name" << here << true << QString();
+    QTest::newRow("a program file") << int(CarriesPath) << QStringList() << QString() << QString() << program << true
+                                    << "File not found: " + program;
+    QTest::newRow("a program file, the kind's text")
+        << int(CarriesPath) << QStringList() << QStringLiteral("Image file not found: %1") << QString() << program
+        << true << "Image file not found: " + program;
+    QTest::newRow("a program file, a text without the path")
+        << int(CarriesPath) << QStringList() << localFilesMessage() << QString() << "LUT," + program << true
+        << localFilesMessage();
+    QTest::newRow("a program file after a word") << int(CarriesPath) << QStringList() << QString() << QString()
+                                                 << "LUT, " + program << true << "File not found: " + program;
+    QTest::newRow("a program file as a file address")
+        << int(CarriesPath) << QStringList() << QString() << QString() << "file://" + program << true
+        << "File not found: file://" + program;
+    QTest::newRow("a program file from this computer")
+        << int(CarriesPath) << QStringList() << QString() << QString() << program << false << QString();
+    QTest::newRow("a file of the user's")
+        << int(CarriesPath) << QStringList() << QString() << QString() << "/srv/clips/a.mp4" << true << QString();
+    QTest::newRow("a path where an address is carried")
+        << int(CarriesAddress) << QStringList() << QString() << QString() << program << true << QString();
+    QTest::newRow("an address where a path is carried")
+        << int(CarriesPath) << QStringList() << QString() << QString() << here << true << QString();
+    QTest::newRow("both, the address") << int(CarriesAddress | CarriesPath) << QStringList() << QString() << QString()
+                                       << here << true << thisComputerMessage();
+    QTest::newRow("both, the path") << int(CarriesAddress | CarriesPath) << QStringList() << QString() << QString()
+                                    << program << true << "File not found: " + program;
+    // A source is judged as its input is built; a text is the budget's.
+    QTest::newRow("a source") << int(CarriesSource) << QStringList() << QString() << QString()
+                              << "Stream|rtsp://127.0.0.1/live" << true << QString();
+    QTest::newRow("a text") << int(CarriesText) << QStringList() << QString() << QString() << here << true << QString();
+}
+
+void HeldCallsTest::refusals()
+{
+    QFETCH(int, carries);
+    QFETCH(QStringList, whenNamed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, selectedName);
+    QFETCH(QString, value);
+    QFETCH(bool, untrusted);
+    QFETCH(QString, message);
+    value.replace(QLatin1String("%PROGRAM%"), programFile_);
+    message.replace(QLatin1String("%PROGRAM%"), programFile_);
+    FunctionEntry entry;
+    entry.name = QStringLiteral("Probe");
+    entry.parameters = {ParameterKind{Parameter::Value, quint8(carries), whenNamed, refusal}};
+    FunctionCall call;
+    call.function = entry.name;
+    call.value = value;
+    call.selectedName = selectedName;
+    call.untrustedPeer = untrusted;
+    const std::optional<FunctionResult> refused = heldRefusal(entry, call);
+    QCOMPARE(refused.has_value(), !message.isEmpty());
+    if (refused) {
+        QVERIFY(!refused->ok);
+        QCOMPARE(refused->message, message);
+    }
+}
+
+// What such a caller gives to be fetched later is fetched under its rule,
+// whoever asks; an address it is refused is not noted, nor one from this
+// computer.
+void HeldCallsTest::noteOfWebAddresses()
+{
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString picture = QStringLiteral("https://pictures.example/%1.png").arg(stem);
+    const QString stream = QStringLiteral("rtmp://live.example/%1").arg(stem);
+    const QString own = QStringLiteral("https://own.example/%1.png").arg(stem);
+    const QString here = QStringLiteral("http://127.0.0.1/%1.png").arg(stem);
+    FunctionEntry entry;
+    entry.parameters = {ParameterKind{Parameter::Value, CarriesAddress, {}, {}}};
+    FunctionCall call;
+    call.untrustedPeer = true;
+    call.value = QStringLiteral("0,%1|\"%2\"").arg(stream, picture);
+    QVERIFY(!heldRefusal(entry, call));
+    QVERIFY(platform::net::isCallerAddress(picture));
+    QVERIFY(!platform::net::isCallerAddress(stream)); // no web address: the stream's own rule holds it
+    call.value = here + QStringLiteral(",") + own;
+    QVERIFY(heldRefusal(entry, call));
+    QVERIFY(!platform::net::isCallerAddress(own));
+    call.untrustedPeer = false;
+    call.value = own;
+    QVERIFY(!heldRefusal(entry, call));
+    QVERIFY(!platform::net::isCallerAddress(own));
+}
+
+void HeldCallsTest::dispatchRefusesBeforeTheHandler()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    int ran = 0;
+    const FunctionHandler handler = [&ran](const FunctionCall&) {
+        ++ran;
+        return FunctionResult::success();
+    };
+    engine.reg(QStringLiteral("HeldProbe"), handler).carries(Parameter::Value, CarriesAddress);
+    engine.reg(QStringLiteral("NamedProbe"), handler)
+        .carries(Parameter::SelectedName, CarriesPath, {}, QStringLiteral("Probe file not found: %1"));
+    engine.reg(QStringLiteral("PlainProbe"), handler);
+    const auto call
+        = [&engine](const char* function, const QString& value, const QString& selectedName, bool untrusted) {
+              FunctionCall c;
+              c.function = QLatin1String(function);
+              c.value = value;
+              c.selectedName = selectedName;
+              c.untrustedPeer = untrusted;
+              return engine.dispatch(c);
+          };
+    const QString here = QStringLiteral("http://[::1]:9/x");
+    FunctionResult result = call("heldprobe", here, QString(), true);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, thisComputerMessage());
+    QCOMPARE(ran, 0);
+    QVERIFY(call("HeldProbe", here, QString(), false).ok);
+    QVERIFY(call("PlainProbe", here, QString(), true).ok);
+    QCOMPARE(ran, 2);
+    result = call("NamedProbe", QString(), programFile_, true);
+    QCOMPARE(result.message, QStringLiteral("Probe file not found: ") + programFile_);
+    QCOMPARE(ran, 2);
+
+    // A function that replaces another keeps what the other said; one
+    // declared after its registration is held from then on.
+    FunctionTable table;
+    table.add(FunctionGroup::Core, QStringLiteral("Probe"), handler).carries(Parameter::Value, CarriesAddress);
+    table.add(FunctionGroup::Core, QStringLiteral("Probe"), handler, false, FunctionTable::Replaces)
+        .carries(Parameter::Value, CarriesText);
+    table.declared(QStringLiteral("PROBE")).carries(Parameter::Input, CarriesText);
+    table.declared(QStringLiteral("Missing")).carries(Parameter::Value, CarriesPath);
+    const FunctionEntry* entry = table.find(QStringLiteral("probe"));
+    QVERIFY(entry);
+    QCOMPARE(entry->carries(FunctionCall(), Parameter::Value), quint8(CarriesAddress | CarriesText));
+    QCOMPARE(entry->carries(FunctionCall(), Parameter::Input), quint8(CarriesText));
+    QCOMPARE(entry->carries(FunctionCall(), Parameter::Duration), quint8(0));
+    QVERIFY(!table.find(QStringLiteral("missing")));
+    QVERIFY(table.errors().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(HeldCallsTest)
+#include "tst_heldcalls.moc"
