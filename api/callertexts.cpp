@@ -111,9 +111,17 @@ std::optional<FunctionResult> CallerTextBudget::routeCall(const FunctionCall& ca
 
 qint64 CallerTextBudget::inputBytes(const StateDocumentValues& values, int index) const
 {
+    const InputItem& item = context_.state().inputs[index];
     QString element;
-    appendInputXml(element, context_.engine(), values, context_.state().inputs[index], index);
-    return utf8Length(element);
+    appendInputXml(element, context_.engine(), values, item, index);
+    qint64 bytes = utf8Length(element);
+    // A title's presets, which the document does not show but the input
+    // keeps (and its preset file writes), count as escaped texts too.
+    for (const QStringList& preset : item.titleData.presets) {
+        for (const QString& value : preset)
+            bytes += escapedLength(value);
+    }
+    return bytes;
 }
 
 qint64 CallerTextBudget::productionBytes(const StateDocumentValues& values) const

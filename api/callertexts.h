@@ -7,7 +7,9 @@
 // news texts and whatever else keeps a caller's text are one budget.
 //
 // Each text a caller gives is cut to its field's length where the function
-// keeps it (engine/model/functioncall.h); this bounds their sum. Around
+// keeps it (engine/model/functioncall.h); this bounds their sum. A title's
+// presets, which the document leaves out, count with their input as the
+// document would write them. Around
 // every call of an untrusted caller the area writes the parts of the state
 // document the call may change (the input it names, or preview and
 // programme when it names none, the input its Value names, the inputs it
@@ -74,7 +76,8 @@ private:
         qint64 production = 0;       // the document without its inputs
     };
     Look look(const FunctionCall& call) const;
-    // What the element of the input at index takes, in UTF-8 bytes, and
+    // What the element of the input at index takes, in UTF-8 bytes (with
+    // its title presets, escaped as the document would write them), and
     // what the document takes besides its inputs.
     qint64 inputBytes(const StateDocumentValues& values, int index) const;
     qint64 productionBytes(const StateDocumentValues& values) const;

@@ -63,6 +63,7 @@ private slots:
     void initTestCase() { app::installStandardAreas(); }
     void titleTextsFromTheNetworkStopAtTheirShare();
     void theTitlesPageStopsAtTheSameShare();
+    void titlePresetsCountToo();
 };
 
 void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
@@ -208,6 +209,40 @@ void UntrustedTextsTest::theTitlesPageStopsAtTheSameShare()
     QCOMPARE(own.status, 200);
     QVERIFY(!own.body.contains("fill their share"));
     QCOMPARE(engine.state().inputs.last().titleData.fields.first().text.size(), kMaxFreeTextLength);
+}
+
+// A title's presets are kept with its input (and written in presets) though
+// the state document leaves them out: what such callers import there stops
+// at the same share; the operator's own imports never do.
+void UntrustedTextsTest::titlePresetsCountToo()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    engine.area<extras::ExtrasArea>()->setTemplateLookup(app::titleTemplateLookup());
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Title|zevo.event.agenda")).ok);
+    const CallerTextBudget* budget = engine.area<CallerTextBudget>();
+    QVERIFY(budget);
+    FunctionCall import;
+    import.function = QStringLiteral("TitlePresetImport");
+    import.input = QStringLiteral("1");
+    // Seven values of 10,000 "<": 280,000 bytes a row as the document writes them.
+    import.value = QStringList(7, QString(kMaxFreeTextLength, u'<')).join(u',');
+    import.untrustedPeer = true;
+    import.peer = QStringLiteral("192.168.1.20");
+    int kept = 0;
+    FunctionResult result;
+    for (int i = 0; i < 200 && (result = engine.dispatch(import)).ok; ++i)
+        ++kept;
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, budget->refusedMessage());
+    QVERIFY2(kept >= 25 && kept <= 31, QByteArray::number(kept));
+    QVERIFY(budget->used() <= budget->share() + 7 * 4 * kMaxFreeTextLength);
+    const qsizetype rows = engine.state().inputs.first().titleData.presets.size();
+    QCOMPARE(rows, kept);
+
+    import.untrustedPeer = false;
+    import.peer.clear();
+    QVERIFY(engine.dispatch(import).ok);
+    QCOMPARE(engine.state().inputs.first().titleData.presets.size(), rows + 1);
 }
 
 QTEST_GUILESS_MAIN(UntrustedTextsTest)
