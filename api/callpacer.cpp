@@ -49,8 +49,8 @@ bool CallPacer::heavyKind(const QString& kind, qint64 now) const
 {
     if (heavyFromTheStart(kind))
         return true;
-    const auto since = heavySince_.constFind(kind);
-    return since != heavySince_.constEnd() && now - *since < kHeavyMemoryMs;
+    const auto strikes = strikes_.constFind(kind);
+    return strikes != strikes_.constEnd() && strikes->count >= kStrikes && now - strikes->last < kHeavyMemoryMs;
 }
 
 bool CallPacer::heavy(const FunctionCall& call) const
@@ -74,15 +74,16 @@ void CallPacer::forgetOld(qint64 now)
         else
             ++it;
     }
-    for (auto it = heavySince_.begin(); it != heavySince_.end();) {
-        if (now - *it >= kHeavyMemoryMs)
-            it = heavySince_.erase(it);
+    for (auto it = strikes_.begin(); it != strikes_.end();) {
+        if (now - it->last >= kHeavyMemoryMs)
+            it = strikes_.erase(it);
         else
             ++it;
     }
-    while (heavySince_.size() >= kMostKinds) {
-        auto oldest = std::min_element(heavySince_.begin(), heavySince_.end());
-        heavySince_.erase(oldest);
+    while (strikes_.size() >= kMostKinds) {
+        auto oldest = std::min_element(strikes_.begin(), strikes_.end(),
+                                       [](const Strikes& a, const Strikes& b) { return a.last < b.last; });
+        strikes_.erase(oldest);
     }
 }
 
@@ -172,17 +173,23 @@ void CallPacer::afterCall(const FunctionCall& call, const FunctionResult&, const
     if (wasHeavy) {
         // It held the frame clock: a turn used, whatever it was.
         if (!heavyFromTheStart(measure.kind)) {
-            if (!heavyKind(measure.kind, now))
+            const bool wasHeavyKind = heavyKind(measure.kind, now);
+            // A strike older than the memory is forgotten here.
+            forgetOld(now);
+            Strikes& strikes = strikes_[measure.kind];
+            strikes.count = std::min(strikes.count + 1, kStrikes);
+            strikes.last = now;
+            if (!wasHeavyKind && strikes.count >= kStrikes)
                 qCInfo(lcPacing).noquote()
-                    << QStringLiteral("a call of %1 from %2 took %3 ms of the GUI thread: such calls of callers on the "
-                                      "network now run once every %4 s")
+                    << QStringLiteral("a call of %1 from %2 took %3 ms of the GUI thread, as one did before: such "
+                                      "calls of callers on the network now run once every %4 s")
                            .arg(measure.kind, call.peer)
                            .arg(cost_() - measure.costStart, 0, 'f', 1)
                            .arg((spacingMs_ + 999) / 1000);
-            forgetOld(now);
-            heavySince_.insert(measure.kind, now);
         }
-        nextFree_ = std::max(nextFree_, now + spacingMs_);
+        // It held the frame clock in a turn of its own, or, before its kind
+        // was known heavy, in the next free one.
+        nextFree_ = measure.paced ? std::max(nextFree_, now + spacingMs_) : std::max(nextFree_, now) + spacingMs_;
     } else if (measure.paced && nextFree_ == measure.freeAfter) {
         // Light after all (a file that is not there): its turn is given back.
         nextFree_ = measure.freeBefore;

@@ -13,16 +13,26 @@
 // for AddInput, the kind word of its Value ("addinput:browser"). Opening or
 // making a production (OpenPreset, LastPreset, NewPreset) is heavy from the
 // start, since what it costs depends on the file or on the production it
-// replaces; any other kind becomes heavy once one of its untrusted calls
-// took more than kFrameMs of the GUI thread's processor time (what the call
-// itself did and what its signals made the windows and services do, nested
-// calls included), and stays so for kHeavyMemoryMs after the last such one.
-// Processor time, not the time that passed: a busy machine stretches a
-// light call, and a light call (Cut) must never be held back for that. An
-// untrusted call that turns out heavy is one turn used too; a heavy kind's
-// call that turns out light gives its turn back, unless a turn was handed
-// out after it. Calls of the windows, of callers on this computer and of
-// callers with the password are never paced, nor measured.
+// replaces; any other kind becomes heavy once kStrikes of its untrusted
+// calls, each within kHeavyMemoryMs of the one before, took more than
+// kFrameMs of the GUI thread's processor time (what the call itself did and
+// what its signals made the windows and services do, nested calls
+// included), and stays so for kHeavyMemoryMs after the last such one. One
+// such call alone may be work the program does once, for whichever call
+// comes first (the first title reads the built-in templates: 9-15 ms of a
+// fast machine, over a frame on a slower one), not what the kind costs; a
+// kind that does cost more than a frame shows it again. Processor
+// time, not the time that passed: a busy machine stretches a light call,
+// and a light call (Cut) must never be held back for that. It is read
+// from the pacer's beforeCall to its afterCall, both the first of the
+// areas': the call itself and the other areas' beforeCall, no other work
+// of the GUI thread (no call spins the event loop). An untrusted call that
+// turns out heavy uses a turn too: one that ran before its kind was known
+// heavy takes the next free turn's spacing, so that the strikes count as
+// turns. A heavy kind's call that turns out light gives its turn back,
+// unless a turn was handed out after it. Calls of the windows, of callers
+// on this computer and of callers with the password are never paced, nor
+// measured.
 //
 // A road that can hold an answer back asks for the call's turn first
 // (reserve), waits for it, and then runs the call in it (run). Every other
@@ -49,17 +59,21 @@ public:
     // A frame at 59.94 frames a second, in ms.
     static constexpr double kFrameMs = 1000.0 / 59.94;
     // The least time between two heavy calls of untrusted callers: with
-    // each holding the frame clock once, a caller looping on them holds it
-    // at most twice in 20 s, so that one hold of something else besides
-    // still keeps it within three.
+    // each holding the frame clock once and using one spacing (the strikes
+    // that make a kind heavy too), a caller looping on them holds it at
+    // most twice in 20 s, so that one hold of something else besides still
+    // keeps it within three.
     static constexpr qint64 kSpacingMs = 12000;
     // The longest a road holds a call back for its turn: a call that comes
     // this close to its turn waits for it; one that comes sooner is
     // refused, told when to come back, so that a caller cannot queue a
     // turn each spacing by always waiting.
     static constexpr qint64 kMaxWaitMs = 3000;
-    // How long a kind stays heavy after its last heavy call.
+    // How long a kind stays heavy after its last heavy call, and how long a
+    // heavy call is remembered for the next one.
     static constexpr qint64 kHeavyMemoryMs = 5 * 60 * 1000;
+    // The calls over a frame that make a kind heavy.
+    static constexpr int kStrikes = 2;
     // The kinds remembered; past it the oldest is forgotten.
     static constexpr qsizetype kMostKinds = 4096;
 
@@ -124,8 +138,14 @@ private:
     quint64 lastTicket_ = 0;
     // The ticket of the call run now in its turn.
     quint64 running_ = 0;
-    // When each kind (beyond those heavy from the start) was last heavy.
-    QHash<QString, qint64> heavySince_;
+    // The kinds (beyond those heavy from the start) of which calls took
+    // more than a frame: how many, each within kHeavyMemoryMs of the one
+    // before (at most kStrikes), and when the last did.
+    struct Strikes {
+        int count = 0;
+        qint64 last = 0;
+    };
+    QHash<QString, Strikes> strikes_;
     // One measure per untrusted call under way (a call may dispatch another).
     struct Measure {
         QString kind;

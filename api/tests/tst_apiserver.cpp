@@ -389,25 +389,27 @@ void ApiServerTest::networkCallersWithoutPasswordAreMarked()
 // An untrusted caller's heavy call that comes shortly before its turn
 // waits for it, while the connection's answer is held back; one that comes
 // long before it, or after a turn given to another, is refused at once;
-// this computer's is never held.
+// this computer's is never held. The kind is heavy once its first calls
+// (the strikes) were, each using a turn.
 void ApiServerTest::heavyCallsOfNetworkCallersWaitForTheirTurn()
 {
     PacedFixture p;
     Fixture& f = p.f;
     QVERIFY(f.start());
     const QByteArray heavy = getRequest(f.server.port(), "/api?Function=Heavy");
-    QCOMPARE(f.get("/api?Function=Heavy").status, 200);
-    QCOMPARE(p.heavyRuns, 1);
+    for (int i = 0; i < CallPacer::kStrikes; ++i)
+        QCOMPARE(f.get("/api?Function=Heavy").status, 200);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
     const Reply early = f.get("/api?Function=Heavy");
     QCOMPARE(early.status, 500);
     QVERIFY2(early.body.startsWith("Too many requests"), early.body.constData());
 
-    f.clock->advance(CallPacer::kSpacingMs - 1000);
+    f.clock->advance(CallPacer::kStrikes * CallPacer::kSpacingMs - 1000);
     RawClient waiting(f.server.port());
     waiting.send(heavy);
     QTest::qWait(200);
     QCOMPARE(waiting.received, QByteArray());
-    QCOMPARE(p.heavyRuns, 1);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
 
     const Reply refused = f.get("/api?Function=Heavy");
     QCOMPARE(refused.status, 500);
@@ -415,14 +417,14 @@ void ApiServerTest::heavyCallsOfNetworkCallersWaitForTheirTurn()
     QCOMPARE(statusOf(requestFromOtherProcess(f.server.port(), getRequest(f.server.port(), "/api?Function=Heavy",
                                                                           "Connection: close\r\n"))),
              200);
-    QCOMPARE(p.heavyRuns, 2);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 1);
 
     // Its turn: the answer is made and written.
     f.clock->advance(1000);
     f.server.gate().expire();
     QVERIFY(waiting.waitFor("Function completed successfully."));
     QCOMPARE(waiting.status(), 200);
-    QCOMPARE(p.heavyRuns, 3);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 2);
 }
 
 void ApiServerTest::networkOpenPresetAnswersAsBefore_data()

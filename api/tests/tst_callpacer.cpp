@@ -2,8 +2,9 @@
 // manual processor-time clock: a caller looping on a heavy call holds the
 // GUI thread at most three times in 20 s, the others are refused before they
 // run; light calls, callers on this computer and the windows are never
-// paced; the kinds heavy from the start; turns for the roads that wait, and
-// turns given back.
+// paced; the kinds heavy from the start; one call over a frame, which may
+// be work done once, makes no kind heavy, a second one does; turns for the
+// roads that wait, and turns given back.
 #include "api/callpacer.h"
 #include "engine/area.h"
 #include "engine/areacontext.h"
@@ -66,6 +67,16 @@ struct Paced {
     {
         return engine->dispatch(callOf(function, untrusted));
     }
+    // Calls the function from the network until its kind is heavy (the
+    // strikes, at this moment): true when each ran and the kind is heavy.
+    bool makeHeavy(const QString& function)
+    {
+        for (int i = 0; i < CallPacer::kStrikes; ++i) {
+            if (pacer().heavy(callOf(function)) || !call(function).ok)
+                return false;
+        }
+        return pacer().heavy(callOf(function));
+    }
 };
 
 } // namespace
@@ -81,6 +92,8 @@ private slots:
     void refusalSaysWhen();
     void heavyFromTheStart();
     void lightCallsBetweenHeavyOnes();
+    void oneCallOverAFrameMakesNoKindHeavy_data();
+    void oneCallOverAFrameMakesNoKindHeavy();
     void lightCallOfAHeavyKindGivesItsTurnBack();
     void kindsAreForgottenAfterAWhile();
     void callsInsideACallAreItsOwn();
@@ -110,9 +123,10 @@ void CallPacerTest::kinds()
 }
 
 // A caller that calls a function every 100 ms for 20 s: heavy calls of a
-// caller on the network run once every spacing (at 0 and 12 s), at most
-// three times, the rest are refused before they run; a light one, or a
-// caller on this computer, runs every time.
+// caller on the network run once every spacing (the two that showed the
+// kind heavy at 0 and 0.1 s, using the turns of 0 and 12 s, and then none
+// before 24 s), at most three times, the rest are refused before they run;
+// a light one, or a caller on this computer, runs every time.
 void CallPacerTest::loopingCaller_data()
 {
     QTest::addColumn<QString>("function");
@@ -154,8 +168,8 @@ void CallPacerTest::loopingCaller()
 void CallPacerTest::refusalSaysWhen()
 {
     Paced p;
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
-    p.clock->advance(2500);
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
+    p.clock->advance(CallPacer::kSpacingMs + 2500);
     const FunctionResult refused = p.call(QStringLiteral("Heavy"));
     QVERIFY(!refused.ok);
     QCOMPARE(refused.message, p.pacer().refusedMessage(CallPacer::kSpacingMs - 2500));
@@ -163,7 +177,7 @@ void CallPacerTest::refusalSaysWhen()
                              .arg(CallPacer::kSpacingMs / 1000)
                              .arg((CallPacer::kSpacingMs - 2500 + 999) / 1000);
     QVERIFY2(refused.message.contains(when), qPrintable(refused.message));
-    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 1);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), CallPacer::kStrikes);
 }
 
 // Opening and making a production are paced before any of them is
@@ -196,17 +210,64 @@ void CallPacerTest::heavyFromTheStart()
 void CallPacerTest::lightCallsBetweenHeavyOnes()
 {
     Paced p;
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
     for (int i = 0; i < 50; ++i) {
         p.clock->advance(100);
         QVERIFY(p.call(QStringLiteral("Light")).ok);
         QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
     }
     QCOMPARE(p.runs.value(QStringLiteral("Light")), 50);
-    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 1);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), CallPacer::kStrikes);
 }
 
-// A kind becomes heavy when one of its calls took more than a frame; the
+// One call over a frame may be work the program does once, for whichever
+// call comes first (the first title reads the built-in templates): it makes
+// no kind heavy, and the light calls after it all run. A second one within
+// the memory of the first makes the kind heavy, light calls between them or
+// not; one further off than the memory starts over. Each call is made
+// after gap ms (clock) and costs cost ms of the GUI thread.
+void CallPacerTest::oneCallOverAFrameMakesNoKindHeavy_data()
+{
+    QTest::addColumn<QList<qint64>>("gaps");
+    QTest::addColumn<QList<double>>("costs");
+    QTest::addColumn<bool>("heavy");
+    QList<qint64> tenMsApart(200, 10);
+    QList<double> warmUpThenLight(200, 2.0);
+    warmUpThenLight[0] = 30.0;
+    QTest::newRow("a warm-up, then light calls") << tenMsApart << warmUpThenLight << false;
+    QTest::newRow("a warm-up, then calls just under a frame")
+        << QList<qint64>{0, 10, 10, 10} << QList<double>{30.0, 16.0, 16.0, 16.0} << false;
+    QTest::newRow("two over a frame, light calls between")
+        << QList<qint64>{0, 10, 10, 10} << QList<double>{30.0, 2.0, 2.0, 30.0} << true;
+    QTest::newRow("two over a frame, in a row") << QList<qint64>{0, 10} << QList<double>{17.0, 17.0} << true;
+    QTest::newRow("two over a frame, within the memory")
+        << QList<qint64>{0, CallPacer::kHeavyMemoryMs - 1} << QList<double>{30.0, 30.0} << true;
+    QTest::newRow("two over a frame, further apart than the memory")
+        << QList<qint64>{0, CallPacer::kHeavyMemoryMs} << QList<double>{30.0, 30.0} << false;
+}
+
+void CallPacerTest::oneCallOverAFrameMakesNoKindHeavy()
+{
+    QFETCH(QList<qint64>, gaps);
+    QFETCH(QList<double>, costs);
+    QFETCH(bool, heavy);
+    Paced p;
+    const QString sometimes = QStringLiteral("Sometimes");
+    for (qsizetype i = 0; i < gaps.size(); ++i) {
+        p.clock->advance(gaps[i]);
+        p.costs[sometimes] = costs[i];
+        const FunctionResult result = p.call(sometimes);
+        QVERIFY2(result.ok, qPrintable(QStringLiteral("call %1: %2").arg(i).arg(result.message)));
+    }
+    QCOMPARE(p.runs.value(sometimes), int(gaps.size()));
+    QCOMPARE(p.pacer().heavy(Paced::callOf(sometimes)), heavy);
+    // The next call, light or not, waits for a turn only once the kind is heavy.
+    p.clock->advance(10);
+    p.costs[sometimes] = 2.0;
+    QCOMPARE(p.call(sometimes).ok, !heavy);
+}
+
+// A kind becomes heavy when two of its calls took more than a frame; the
 // same kind's call that then turns out light gives its turn back, so the
 // next one runs at once, and is refused again once it was heavy.
 void CallPacerTest::lightCallOfAHeavyKindGivesItsTurnBack()
@@ -214,30 +275,28 @@ void CallPacerTest::lightCallOfAHeavyKindGivesItsTurnBack()
     Paced p;
     const QString sometimes = QStringLiteral("Sometimes");
     p.costs[sometimes] = 25.0;
-    QVERIFY(p.call(sometimes).ok);
-    QVERIFY(p.pacer().heavy(Paced::callOf(sometimes)));
+    QVERIFY(p.makeHeavy(sometimes));
     QVERIFY(!p.call(sometimes).ok);
-    p.clock->advance(CallPacer::kSpacingMs);
+    p.clock->advance(CallPacer::kStrikes * CallPacer::kSpacingMs);
     p.costs[sometimes] = 3.0;
     QVERIFY(p.call(sometimes).ok);
     QVERIFY(p.call(sometimes).ok);
     p.costs[sometimes] = 25.0;
     QVERIFY(p.call(sometimes).ok);
     QVERIFY(!p.call(sometimes).ok);
-    QCOMPARE(p.runs.value(sometimes), 4);
+    QCOMPARE(p.runs.value(sometimes), CallPacer::kStrikes + 3);
 }
 
 void CallPacerTest::kindsAreForgottenAfterAWhile()
 {
     Paced p;
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
-    QVERIFY(p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
     p.clock->advance(CallPacer::kHeavyMemoryMs - 1);
     QVERIFY(p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
     p.clock->advance(1);
     QVERIFY(!p.pacer().heavy(Paced::callOf(QStringLiteral("Heavy"))));
-    // Light again: it runs, is measured heavy, and is paced once more.
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    // Light again: it runs, is measured heavy twice, and is paced once more.
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
     QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
 }
 
@@ -246,15 +305,14 @@ void CallPacerTest::kindsAreForgottenAfterAWhile()
 void CallPacerTest::callsInsideACallAreItsOwn()
 {
     Paced p;
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
     QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
     // Heavy waits for its turn, but not inside another call.
-    QVERIFY(p.call(QStringLiteral("Outer")).ok);
-    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+    QVERIFY(p.makeHeavy(QStringLiteral("Outer")));
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2 * CallPacer::kStrikes);
     // The outer call held the GUI thread over a frame: it is heavy now.
-    QVERIFY(p.pacer().heavy(Paced::callOf(QStringLiteral("Outer"))));
     QVERIFY(!p.call(QStringLiteral("Outer")).ok);
-    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2 * CallPacer::kStrikes);
 }
 
 // A road that can wait asks for the call's turn: one at most the longest
@@ -264,7 +322,9 @@ void CallPacerTest::callsInsideACallAreItsOwn()
 void CallPacerTest::turnsForRoadsThatWait()
 {
     Paced p;
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
+    // Each strike used a turn: the next is free from here.
+    const qint64 freeAt = 1000 + CallPacer::kStrikes * CallPacer::kSpacingMs;
     const FunctionCall heavy = Paced::callOf(QStringLiteral("Heavy"));
     // Not paced: no turn needed.
     const CallPacer::Turn light = p.pacer().reserve(Paced::callOf(QStringLiteral("Light")));
@@ -276,11 +336,11 @@ void CallPacerTest::turnsForRoadsThatWait()
     const CallPacer::Turn early = p.pacer().reserve(heavy);
     QVERIFY(early.refused);
     QCOMPARE(early.ticket, quint64(0));
-    QCOMPARE(early.waitMs, CallPacer::kSpacingMs - 1000);
+    QCOMPARE(early.waitMs, freeAt - 2000);
     QVERIFY(CallPacer::kMaxWaitMs < CallPacer::kSpacingMs - 1000);
 
     const qint64 ahead = CallPacer::kMaxWaitMs - 500;
-    p.clock->set(1000 + CallPacer::kSpacingMs - ahead);
+    p.clock->set(freeAt - ahead);
     const CallPacer::Turn second = p.pacer().reserve(heavy);
     QVERIFY(second.ticket != 0 && !second.refused);
     QCOMPARE(second.waitMs, ahead);
@@ -293,11 +353,11 @@ void CallPacerTest::turnsForRoadsThatWait()
     p.clock->advance(second.waitMs);
     QVERIFY(!p.call(QStringLiteral("Heavy")).ok);
     QVERIFY(p.pacer().run(heavy, second.ticket).ok);
-    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), CallPacer::kStrikes + 1);
     QCOMPARE(p.pacer().waitingTurns(), 0);
     // Its turn is used: the ticket runs nothing more.
     QVERIFY(!p.pacer().run(heavy, second.ticket).ok);
-    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), 2);
+    QCOMPARE(p.runs.value(QStringLiteral("Heavy")), CallPacer::kStrikes + 1);
 }
 
 // A turn whose caller went gives its time back when no later turn was
@@ -306,8 +366,8 @@ void CallPacerTest::releasedTurnsGiveTheirTimeBack()
 {
     const FunctionCall heavy = Paced::callOf(QStringLiteral("Heavy"));
     Paced p;
-    QVERIFY(p.call(QStringLiteral("Heavy")).ok);
-    p.clock->advance(CallPacer::kSpacingMs);
+    QVERIFY(p.makeHeavy(QStringLiteral("Heavy")));
+    p.clock->advance(CallPacer::kStrikes * CallPacer::kSpacingMs);
     const CallPacer::Turn first = p.pacer().reserve(heavy);
     QCOMPARE(first.waitMs, qint64(0));
     QVERIFY(first.ticket != 0);
@@ -319,8 +379,8 @@ void CallPacerTest::releasedTurnsGiveTheirTimeBack()
 
     // The first of two released: the second keeps its time.
     Paced q;
-    QVERIFY(q.call(QStringLiteral("Heavy")).ok);
-    q.clock->advance(CallPacer::kSpacingMs);
+    QVERIFY(q.makeHeavy(QStringLiteral("Heavy")));
+    q.clock->advance(CallPacer::kStrikes * CallPacer::kSpacingMs);
     const CallPacer::Turn a = q.pacer().reserve(heavy);
     q.clock->advance(CallPacer::kSpacingMs - 1000);
     const CallPacer::Turn b = q.pacer().reserve(heavy);

@@ -312,6 +312,8 @@ void TcpServerTest::networkPipelinesTakeTurns()
 // waits for it: its next lines wait behind it, and it runs once the clock
 // reached its turn; one that comes long before its turn is refused at once,
 // as is another one's heavy call after it; this computer's is never held.
+// The kind is heavy once its first calls (the strikes) were, each using a
+// turn.
 void TcpServerTest::heavyLineWaitsForItsTurn()
 {
     PacedServed p;
@@ -321,15 +323,15 @@ void TcpServerTest::heavyLineWaitsForItsTurn()
     auto other = s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
     auto local = s.greeted();
     QVERIFY(device && other && local);
-    device->send("FUNCTION Heavy\nFUNCTION Heavy\n");
+    device->send(repeated("FUNCTION Heavy\n", CallPacer::kStrikes + 1));
     QVERIFY(device->waitFor("\r\nFUNCTION ER Too many requests"));
-    QVERIFY(device->take().startsWith("FUNCTION OK Completed\r\n"));
-    QCOMPARE(p.heavyRuns, 1);
+    QVERIFY(device->take().startsWith(repeated("FUNCTION OK Completed\r\n", CallPacer::kStrikes)));
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
 
-    s.desk.clock->advance(CallPacer::kSpacingMs - 1000);
+    s.desk.clock->advance(CallPacer::kStrikes * CallPacer::kSpacingMs - 1000);
     device->send("FUNCTION Heavy\nFUNCTION Probe Value=after\n");
     QTest::qWait(100);
-    QCOMPARE(p.heavyRuns, 1);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
     QCOMPARE(s.desk.probes, 0);
     QCOMPARE(device->received, QByteArray());
 
@@ -338,11 +340,11 @@ void TcpServerTest::heavyLineWaitsForItsTurn()
     QVERIFY2(other->received.startsWith("FUNCTION ER Too many requests"), other->received.constData());
     local->send("FUNCTION Heavy\n");
     QVERIFY(local->waitFor("FUNCTION OK Completed\r\n"));
-    QCOMPARE(p.heavyRuns, 2);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 1);
 
     s.desk.clock->advance(1000);
     QVERIFY(device->waitFor(repeated("FUNCTION OK Completed\r\n", 2)));
-    QCOMPARE(p.heavyRuns, 3);
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 2);
     QCOMPARE(s.desk.probes, 1);
     QCOMPARE(s.desk.probed.value, QStringLiteral("after"));
 }
