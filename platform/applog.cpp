@@ -1,12 +1,14 @@
 #include "platform/applog.h"
 
 #include "platform/crash.h"
+#include "platform/textcut.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMutex>
 #include <QtCore/QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -113,6 +115,50 @@ void setClock(Clock clock)
 }
 
 } // namespace detail
+
+QStringList Repeats::take(const QString &text, qint64 nowMs)
+{
+    QStringList lines = flush(nowMs);
+    if (windowStart_ < 0)
+        windowStart_ = nowMs;
+    const QString cut = text.size() > kMostChars ? cutText(text, kMostChars - 1) + QChar(0x2026) : text;
+    const qsizetype seen = texts_.indexOf(cut);
+    if (seen >= 0) {
+        ++repeats_[seen];
+    } else if (texts_.size() < kMostTexts) {
+        texts_.append(cut);
+        repeats_.append(0);
+        lines.append(cut);
+    } else {
+        ++unwritten_;
+    }
+    return lines;
+}
+
+QStringList Repeats::flush(qint64 nowMs)
+{
+    QStringList lines;
+    if (windowStart_ < 0 || nowMs - windowStart_ < kWindowMs)
+        return lines;
+    const qint64 seconds = (nowMs - windowStart_ + 999) / 1000;
+    for (qsizetype i = 0; i < texts_.size(); ++i) {
+        if (repeats_[i] > 0)
+            lines.append(QStringLiteral("%1 (and %2 more like it in %3 s)").arg(texts_[i]).arg(repeats_[i]).arg(seconds));
+    }
+    if (unwritten_ > 0)
+        lines.append(QStringLiteral("and %1 more of other texts, not written, in %2 s").arg(unwritten_).arg(seconds));
+    windowStart_ = -1;
+    texts_.clear();
+    repeats_.clear();
+    unwritten_ = 0;
+    return lines;
+}
+
+qint64 Repeats::dueMs() const
+{
+    const bool left = unwritten_ > 0 || std::any_of(repeats_.cbegin(), repeats_.cend(), [](qint64 n) { return n > 0; });
+    return windowStart_ >= 0 && left ? windowStart_ + kWindowMs : -1;
+}
 
 void install(const QString &startText)
 {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/qlogging.h>
 
 // The application log: every message that passes through the framework's
@@ -37,6 +38,45 @@ QString folder();
 
 // The full path of the day's log file, or an empty text before install.
 QString currentFile();
+
+// Lines that may come in floods from outside (the failures of a caller on
+// the network that repeats a call that fails), written to the log at a cost
+// that does not grow with the flood. Time runs in windows of kWindowMs from
+// the first line after a quiet one: within a window, the first of each text
+// is written (cut to kMostChars), a repeat of it only counted, and of more
+// than kMostTexts different texts only the first kMostTexts are written,
+// the rest counted; once the window ended, its counts are written, one line
+// each: "text (and N more like it in 60 s)", "and N more of other texts,
+// not written, in 60 s". So a window writes at most 2 * kMostTexts + 1
+// lines, and remembers at most kMostTexts texts.
+//
+// Threads: a plain value; one thread at a time. Times in ms of any clock
+// that does not go back.
+class Repeats {
+public:
+    static constexpr qint64 kWindowMs = 60000;
+    static constexpr int kMostTexts = 20;
+    static constexpr qsizetype kMostChars = 300;
+
+    // The lines to write for text, come at nowMs: first what the window that
+    // ended by then has left to say (flush), then text itself, when it is
+    // the first of it in its window and one of the first kMostTexts.
+    QStringList take(const QString &text, qint64 nowMs);
+    // What the window has left to say, once it ended by nowMs; nothing
+    // before, or when nothing of it was left unwritten.
+    QStringList flush(qint64 nowMs);
+    // When the window ends while it has something left to say; -1 when
+    // nothing is left.
+    qint64 dueMs() const;
+
+private:
+    qint64 windowStart_ = -1;
+    // The texts written in the window, in their order, and how often each
+    // came again since.
+    QStringList texts_;
+    QList<qint64> repeats_;
+    qint64 unwritten_ = 0; // lines of texts past kMostTexts
+};
 
 namespace detail {
 

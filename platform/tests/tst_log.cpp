@@ -194,6 +194,100 @@ private slots:
     }
 
     // Lines from many threads at once arrive whole, none lost.
+    // Lines that come in floods: the first of each text in a window is
+    // written, its repeats counted and written once the window ended; more
+    // texts than the window takes are counted together. Each step is
+    // "<ms> <text>" (take) or "<ms>" (flush); written is every line the
+    // steps gave, in order.
+    void repeats_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("written");
+        const QString window = QString::number(applog::Repeats::kWindowMs);
+        QTest::newRow("one text repeated") << QStringList{"0 a", "10 a", "20 a", window}
+                                           << QStringList{"a", "a (and 2 more like it in 60 s)"};
+        QTest::newRow("nothing before the window ends")
+            << QStringList{"0 a", "5 a", QString::number(applog::Repeats::kWindowMs - 1)} << QStringList{"a"};
+        QTest::newRow("a repeat after the window starts the next")
+            << QStringList{"0 a", "10 a", window + " a", window + " a"}
+            << QStringList{"a", "a (and 1 more like it in 60 s)", "a"};
+        QTest::newRow("texts once each: no counts") << QStringList{"0 a", "1 b", "2 c", window}
+                                                    << QStringList{"a", "b", "c"};
+        QTest::newRow("a quiet while: a window of its own")
+            << QStringList{"0 a", "70000 a", "70001 b", "70002 b", "130002"}
+            << QStringList{"a", "a", "b", "b (and 1 more like it in 61 s)"};
+        QTest::newRow("counts in the order of the texts")
+            << QStringList{"0 b", "1 a", "2 a", "3 b", "4 b", window}
+            << QStringList{"b", "a", "b (and 2 more like it in 60 s)", "a (and 1 more like it in 60 s)"};
+
+        // More different texts than a window takes: the first are written,
+        // the rest (and their repeats) counted together.
+        QStringList many;
+        QStringList manyWritten;
+        const int most = applog::Repeats::kMostTexts;
+        for (int i = 0; i < most + 7; ++i) {
+            many << QStringLiteral("%1 t%2").arg(i).arg(i) << QStringLiteral("%1 t%2").arg(i).arg(i);
+            if (i < most)
+                manyWritten << QStringLiteral("t%1").arg(i);
+        }
+        many << window;
+        for (int i = 0; i < most; ++i)
+            manyWritten << QStringLiteral("t%1 (and 1 more like it in 60 s)").arg(i);
+        manyWritten << QStringLiteral("and 14 more of other texts, not written, in 60 s");
+        QTest::newRow("more texts than a window takes") << many << manyWritten;
+    }
+    void repeats()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, written);
+        applog::Repeats repeats;
+        QStringList out;
+        for (const QString &step : std::as_const(steps)) {
+            const qsizetype blank = step.indexOf(QLatin1Char(' '));
+            const qint64 at = step.left(blank).toLongLong();
+            out << (blank < 0 ? repeats.flush(at) : repeats.take(step.mid(blank + 1), at));
+        }
+        QCOMPARE(out, written);
+    }
+
+    // A flood of long texts, each different, repeated without end, costs a
+    // window at most 2 * kMostTexts + 1 lines of at most kMostChars (and
+    // the count's words); what is left to say is due once the window ends.
+    void repeatsCostLittle()
+    {
+        applog::Repeats repeats;
+        QCOMPARE(repeats.dueMs(), qint64(-1));
+        QCOMPARE(repeats.take(QStringLiteral("once"), 1000), QStringList{"once"});
+        QCOMPARE(repeats.dueMs(), qint64(-1));
+        QVERIFY(repeats.take(QStringLiteral("once"), 1001).isEmpty());
+        QCOMPARE(repeats.dueMs(), 1000 + applog::Repeats::kWindowMs);
+
+        QStringList lines;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 5000; ++i)
+                lines << repeats.take(QString(20000, QLatin1Char('x')) + QString::number(i % 500), 1002 + round);
+        }
+        QCOMPARE(lines.size(), 1);
+        for (const QString &line : std::as_const(lines)) {
+            QCOMPARE(line.size(), applog::Repeats::kMostChars);
+            QVERIFY(line.endsWith(QChar(0x2026)));
+        }
+        // All 500 texts cut the same: one text, repeated.
+        const QStringList ended = repeats.flush(1000 + applog::Repeats::kWindowMs);
+        QCOMPARE(ended.size(), 2);
+        QVERIFY2(ended.at(1).endsWith(QStringLiteral(" (and 14999 more like it in 60 s)")), qPrintable(ended.at(1)));
+        QVERIFY(ended.at(1).size() <= applog::Repeats::kMostChars + 40);
+        QCOMPARE(repeats.dueMs(), qint64(-1));
+        QVERIFY(repeats.flush(1000 + 10 * applog::Repeats::kWindowMs).isEmpty());
+
+        // Different short texts without end: the window's lines stay few.
+        qsizetype written = 0;
+        for (int i = 0; i < 100000; ++i)
+            written += repeats.take(QStringLiteral("text %1").arg(i), 2000000).size();
+        written += repeats.flush(2000000 + applog::Repeats::kWindowMs).size();
+        QCOMPARE(written, qsizetype(applog::Repeats::kMostTexts + 1));
+    }
+
     void concurrentLinesDoNotInterleave()
     {
         QTemporaryDir dir;

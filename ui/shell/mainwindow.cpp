@@ -563,12 +563,23 @@ QRect MainWindow::mixerPlace(const QRect& area, const QRect& frame, const QRect&
     return QRect(x, y, width, height);
 }
 
-void MainWindow::showStatusMessage(const QString& text, int ms)
+void MainWindow::showStatusMessage(const QString& text, int ms, bool log)
 {
     lastStatus_ = text;
-    qInfo("Status: %s", qPrintable(text));
+    if (log)
+        qInfo("Status: %s", qPrintable(text));
     if (statusBar_)
         statusBar_->showMessage(text, ms);
+}
+
+void MainWindow::logNetworkFailures(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        qInfo("Status: %s", qPrintable(line));
+    const qint64 due = networkFailures_.dueMs();
+    if (due >= 0 && !networkFailuresDue_.isActive())
+        networkFailuresDue_.start(int(std::clamp<qint64>(due - context_.engine().clock()->now(), 0,
+                                                          platform::applog::Repeats::kWindowMs)));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

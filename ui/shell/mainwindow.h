@@ -54,6 +54,7 @@
 // Threads: GUI thread only.
 
 #include "engine/settings/settings.h"
+#include "platform/applog.h"
 #include "ui/shell/autosavewriter.h"
 
 #include <QByteArray>
@@ -376,8 +377,8 @@ public:
     // The 12-second wait of grabNetwork before its second pictures.
     QTimer& networkGrabTimer() { return networkGrabTimer_; }
     // Shows the text on the status bar for ms milliseconds and logs it as
-    // "Status: %1".
-    void showStatusMessage(const QString& text, int ms);
+    // "Status: %1"; with log false it is only shown.
+    void showStatusMessage(const QString& text, int ms, bool log = true);
     QString lastStatusMessage() const { return lastStatus_; }
     // Null when the context has no render engine.
     StatusBarView* statusBar() const { return statusBar_; }
@@ -512,6 +513,12 @@ private:
     FullscreenOutput* fullscreenOutput_ = nullptr;
     FullscreenOutput* secondFullscreenOutput_ = nullptr;
     QString lastStatus_;
+    // The failed calls of callers on the network, logged without their
+    // floods (a caller may repeat a call that fails without end), and when
+    // what a window of them left unwritten is written.
+    platform::applog::Repeats networkFailures_;
+    QTimer networkFailuresDue_;
+    void logNetworkFailures(const QStringList& lines);
     bool installsHandler_ = false;
     bool closeAccepted_ = false; // the close's questions were answered yes
     bool closeWaiting_ = false;  // and it waits for the recording's file

@@ -85,11 +85,22 @@ void MainWindow::connectPanels()
     connect(&engine, &Engine::replayShowHideRequested, this, &MainWindow::toggleReplay);
     connect(&engine, &Engine::inputsChanged, this, &MainWindow::updateReplayTab);
     connect(&engine, &Engine::replayMessage, this, [this](const QString& text) { showStatusMessage(text, 8000); });
-    // Whatever sent the call (a window, a shortcut, a script, an API).
-    connect(&engine, &Engine::functionExecuted, this, [this](const FunctionCall& call, const FunctionResult& result) {
-        if (!result.ok)
-            showStatusMessage(tr("%1 실패: %2").arg(call.function, result.message), 6000);
+    // Whatever sent the call (a window, a shortcut, a script, an API). A
+    // caller on the network may repeat a call that fails without end (a
+    // loop refused for its pace): its failures show as the others do, but
+    // reach the log without their flood.
+    connect(&engine, &Engine::functionExecuted, this, [this, &engine](const FunctionCall& call, const FunctionResult& result) {
+        if (result.ok)
+            return;
+        const QString text = tr("%1 실패: %2").arg(call.function, result.message);
+        const bool fromNetwork = !call.peer.isEmpty();
+        showStatusMessage(text, 6000, !fromNetwork);
+        if (fromNetwork)
+            logNetworkFailures(networkFailures_.take(text, engine.clock()->now()));
     });
+    networkFailuresDue_.setSingleShot(true);
+    connect(&networkFailuresDue_, &QTimer::timeout, this,
+            [this, &engine] { logNetworkFailures(networkFailures_.flush(engine.clock()->now())); });
     if (media::Recorder* recorder = context_.service<media::Recorder>())
         connect(recorder, &media::Recorder::message, this, [this](const QString& text) { showStatusMessage(text, 8000); });
 

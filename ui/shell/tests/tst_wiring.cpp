@@ -4,6 +4,7 @@
 // category drop, the side panel between mixer and instant replay, and the
 // engine's replay signals.
 #include "engine/engine.h"
+#include "platform/applog.h"
 #include "replay/replaymanager.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/fullscreenoutput.h"
@@ -46,6 +47,29 @@ struct KeyRig {
         QApplication::setActiveWindow(&main);
     }
     int cuts() const { return int(test::callValues(calls, QStringLiteral("Cut")).size()); }
+};
+
+// The "Status: " lines logged while it lives; every other message goes on
+// to the handler that was there before.
+struct StatusLines {
+    static inline QStringList* lines = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+    QStringList seen;
+    StatusLines()
+    {
+        lines = &seen;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.startsWith(QLatin1String("Status: ")))
+                lines->append(text);
+            else if (previous)
+                previous(type, context, text);
+        });
+    }
+    ~StatusLines()
+    {
+        qInstallMessageHandler(previous);
+        lines = nullptr;
+    }
 };
 
 } // namespace
@@ -211,6 +235,40 @@ private slots:
         main.showStatusMessage(QStringLiteral("before"), 1000);
         QVERIFY(rig.engine.dispatch(QStringLiteral("FadeToBlack")).ok);
         QCOMPARE(main.lastStatusMessage(), QStringLiteral("before"));
+    }
+
+    // A caller on the network that repeats a call that fails is shown each
+    // time, but reaches the log without its flood: once a window, with its
+    // count once the window ended. The operator's own failures are all
+    // logged, in the flood or not.
+    void networkFailuresReachTheLogWithoutTheirFlood()
+    {
+        test::DeskRig rig;
+        ui::MainWindow main(rig.context);
+        const StatusLines log;
+        FunctionCall network;
+        network.function = QStringLiteral("SetFader");
+        network.value = QStringLiteral("300");
+        network.origin = Origin::External;
+        network.peer = QStringLiteral("192.168.1.20");
+        network.untrustedPeer = true;
+        FunctionCall own = network;
+        own.origin = Origin::Operator;
+        own.peer.clear();
+        own.untrustedPeer = false;
+        const QString text = QStringLiteral("SetFader 실패: SetFader Value must be 0-255.");
+        const QString line = QStringLiteral("Status: ") + text;
+        for (int i = 0; i < 1000; ++i) {
+            QVERIFY(!rig.engine.dispatch(network).ok);
+            QCOMPARE(main.lastStatusMessage(), text);
+            if (i % 400 == 0)
+                QVERIFY(!rig.engine.dispatch(own).ok);
+        }
+        QCOMPARE(log.seen, QStringList({line, line, line, line}));
+
+        rig.clock->advance(platform::applog::Repeats::kWindowMs);
+        QVERIFY(!rig.engine.dispatch(network).ok);
+        QCOMPARE(log.seen.mid(4), QStringList({line + QStringLiteral(" (and 999 more like it in 60 s)"), line}));
     }
 
     // A drop on a category sets the input's category; a failed one shows
