@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -621,25 +623,119 @@ bool runTool(const QString& program, const QStringList& arguments, const slides:
     return true;
 }
 
-// Makes the export folder afresh, private to this user. A name held by a
-// link or by another user's file is left alone.
-bool freshFolder(const QString& folder, QString* why)
+// A staging folder is a real folder of this user's (never a link).
+bool isOwnFolder(const QFileInfo& info)
+{
+    return !info.isSymLink() && info.isDir() && info.ownerId() == ::geteuid();
+}
+
+void removeOwnFolder(const QString& path)
+{
+    if (isOwnFolder(QFileInfo(path)))
+        QDir(path).removeRecursively();
+}
+
+// The export folder may be used: it does not exist yet or is a folder of
+// this user's. A name held by a link or by another user's file is left
+// alone.
+bool usableFolder(const QString& folder, QString* why)
 {
     const QFileInfo info(folder);
     if (info.isSymLink() || (info.exists() && (!info.isDir() || info.ownerId() != ::geteuid()))) {
         *why = QStringLiteral("the export folder %1 is not this user's").arg(folder);
         return false;
     }
-    if (info.exists() && !QDir(folder).removeRecursively()) {
-        *why = QStringLiteral("the export folder %1 cannot be cleared").arg(folder);
-        return false;
-    }
-    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if (!QDir().mkdir(folder, owner) || !QDir().mkdir(folder + QStringLiteral("/slides"), owner)) {
-        *why = QStringLiteral("the export folder %1 cannot be made").arg(folder);
-        return false;
-    }
     return true;
+}
+
+// An export is built in a staging folder beside its export folder (so on
+// the same file system), named after it: "<folder>.staging-<process id>-
+// <random>". The earlier pictures stay in the export folder, untouched,
+// until the new ones are all there.
+QString stagingPrefix(const QString& folder)
+{
+    return QFileInfo(folder).fileName() + QStringLiteral(".staging-");
+}
+
+QString stagingName(const QString& folder)
+{
+    return folder + QStringLiteral(".staging-%1-%2")
+                        .arg(qint64(::getpid()))
+                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+// Removes the staging folders of folder that no export uses any more: this
+// process's (it runs one export of a folder at a time, and that is the
+// caller's) and those of processes that ended (a crash or a kill). A
+// running process's stays, and so does anything that is no folder of this
+// user's.
+void removeStaleStaging(const QString& folder)
+{
+    const QString prefix = stagingPrefix(folder);
+    const QDir parent(QFileInfo(folder).path());
+    const QStringList names = parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        const bool running = pid != qint64(::getpid()) && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (!running)
+            removeOwnFolder(parent.filePath(name));
+    }
+}
+
+// Makes a staging folder of folder with its sub-folder "slides", private to
+// this user.
+bool makeStaging(const QString& folder, QString* staging, QString* why)
+{
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString name = stagingName(folder);
+        if (!QDir().mkdir(name, owner))
+            continue;
+        *staging = name;
+        if (QDir().mkdir(name + QStringLiteral("/slides"), owner))
+            return true;
+        break;
+    }
+    *why = QStringLiteral("the export folder %1 cannot be made").arg(folder);
+    return false;
+}
+
+// Puts the staging folder in the export folder's place, in one step where
+// the file system can (an exchange of the two), else by moving the export
+// folder aside for a moment. staging then holds what the export folder held,
+// or nothing, for the caller to remove. On failure the export folder is as
+// it was.
+bool moveIntoPlace(const QString& staging, const QString& folder, QString* why)
+{
+    const QByteArray from = QFile::encodeName(staging);
+    const QByteArray to = QFile::encodeName(folder);
+    struct stat there;
+    if (::lstat(to.constData(), &there) != 0) {
+        if (::rename(from.constData(), to.constData()) == 0)
+            return true;
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        return true;
+    } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        // No exchange on this file system.
+        const QByteArray aside = QFile::encodeName(stagingName(folder));
+        if (::rename(to.constData(), aside.constData()) == 0) {
+            if (::rename(from.constData(), to.constData()) == 0) {
+                removeOwnFolder(QFile::decodeName(aside));
+                return true;
+            }
+            const int code = errno;
+            ::rename(aside.constData(), to.constData());
+            errno = code;
+        }
+    }
+    *why = QStringLiteral("the slides cannot be moved into the export folder %1: %2")
+               .arg(folder, qt_error_string(errno));
+    return false;
 }
 
 // The private copy of a held presentation in its export folder: the bytes
@@ -699,9 +795,11 @@ bool makePrivateProfile(const QString& profile)
         && settings.write(kHeldProfile, qint64(sizeof kHeldProfile - 1)) == qint64(sizeof kHeldProfile - 1);
 }
 
-// One export into its folder, as exportPowerPointSlides describes.
-bool exportInto(const QString& path, const QString& folder, int width, bool held, QStringList* slides,
-                QString* error)
+// One conversion in the staging work work (which holds the empty work
+// "slides"), as exportPowerPointSlides describes: the pictures end as
+// Slide001.png, Slide002.png, ... in work, and nothing else is left there.
+bool convertInto(const QString& path, const QString& work, int width, bool held, QStringList* slides,
+                 QString* error)
 {
     QString message;
     auto fail = [&](const QString& text) {
@@ -711,12 +809,9 @@ bool exportInto(const QString& path, const QString& folder, int width, bool held
     const QFileInfo file(path);
     const slides::Tools tools = slides::tools();
     const App app = slides::pickApp(path, true, true);
-    const QString slidesFolder = folder + QStringLiteral("/slides");
-    const QString profile = folder + QStringLiteral("/profile");
+    const QString slidesFolder = work + QStringLiteral("/slides");
+    const QString profile = work + QStringLiteral("/profile");
     QString why;
-    if (!freshFolder(folder, &why))
-        return fail(slides::scriptError(app, why));
-
     Sealing sealing;
     Sandbox box;
     QString converted = file.absoluteFilePath();
@@ -725,25 +820,23 @@ bool exportInto(const QString& path, const QString& folder, int width, bool held
     const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (held) {
         HeldCopy copy;
-        if (!makeHeldCopy(path, folder, &copy, &why)) {
-            QDir(folder).removeRecursively();
+        if (!makeHeldCopy(path, work, &copy, &why)) {
             if (why == QLatin1String("not a presentation"))
                 return fail(QCoreApplication::translate("PowerPoint", "파워포인트 파일이 없습니다: %1").arg(path));
             return fail(slides::scriptError(app, why));
         }
         converted = copy.path;
         filter << QStringLiteral("--infilter=") + decks::importFilter(copy.kind);
-        if (!makePrivateProfile(profile) || !QDir().mkdir(folder + QStringLiteral("/root"), owner)
-            || !QDir().mkdir(folder + QStringLiteral("/tmp"), owner)) {
-            QDir(folder).removeRecursively();
+        if (!makePrivateProfile(profile) || !QDir().mkdir(work + QStringLiteral("/root"), owner)
+            || !QDir().mkdir(work + QStringLiteral("/tmp"), owner)) {
             return fail(slides::scriptError(app, QStringLiteral("the private profile cannot be made")));
         }
-        box = sandboxFor(folder, tools.soffice);
+        box = sandboxFor(work, tools.soffice);
         box.required = !decks::canDropFileLinks(copy.kind);
         sealing.asked = true;
         sealing.sandbox = &box;
-        environment.insert(QStringLiteral("HOME"), folder);
-        environment.insert(QStringLiteral("TMPDIR"), folder + QStringLiteral("/tmp"));
+        environment.insert(QStringLiteral("HOME"), work);
+        environment.insert(QStringLiteral("TMPDIR"), work + QStringLiteral("/tmp"));
         if (copy.dropped > 0)
             qInfo("ZEVO: a held presentation's %d links to other files were taken out before its conversion",
                   copy.dropped);
@@ -762,8 +855,8 @@ bool exportInto(const QString& path, const QString& folder, int width, bool held
     QDir(profile).removeRecursively();
     if (held) {
         QFile::remove(converted);
-        QDir(folder + QStringLiteral("/root")).removeRecursively();
-        QDir(folder + QStringLiteral("/tmp")).removeRecursively();
+        QDir(work + QStringLiteral("/root")).removeRecursively();
+        QDir(work + QStringLiteral("/tmp")).removeRecursively();
     }
     if (held && sealing.walled)
         qInfo("ZEVO: a held presentation's conversion ran with no network and a file system of its own (its "
@@ -792,12 +885,12 @@ bool exportInto(const QString& path, const QString& folder, int width, bool held
     if (!runTool(tools.pdftoppm, drawArguments, tools, app, deadline, &message))
         return fail(message);
 
-    const QStringList ordered = slides::orderedSlides(folder);
+    const QStringList ordered = slides::orderedSlides(work);
     if (ordered.isEmpty())
         return fail(QCoreApplication::translate("PowerPoint", "내보낸 슬라이드가 없습니다."));
     QStringList list;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
-        const QString target = folder + QStringLiteral("/Slide%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
+        const QString target = work + QStringLiteral("/Slide%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
         list.append(QFile::rename(ordered.at(i), target) ? target : ordered.at(i));
     }
     QDir(slidesFolder).removeRecursively();
@@ -805,6 +898,52 @@ bool exportInto(const QString& path, const QString& folder, int width, bool held
                list.end());
     if (list.isEmpty())
         return fail(QCoreApplication::translate("PowerPoint", "내보낸 슬라이드가 없습니다."));
+    *slides = list;
+    return true;
+}
+
+// One export into its folder: built in a staging folder beside it, which
+// takes the folder's place only once the export succeeded, so that the
+// pictures of an earlier export stay in place, untouched, while it runs and
+// when it fails; after a success the folder holds the new pictures only.
+bool exportInto(const QString& path, const QString& folder, int width, bool held, QStringList* slides,
+                QString* error)
+{
+    const App app = slides::pickApp(path, true, true);
+    QString why;
+    if (!usableFolder(folder, &why)) {
+        *error = slides::scriptError(app, why);
+        return false;
+    }
+    removeStaleStaging(folder);
+    QString staging;
+    if (!makeStaging(folder, &staging, &why)) {
+        *error = slides::scriptError(app, why);
+        return false;
+    }
+    // Whatever the staging folder holds at the end goes: a failed
+    // conversion's work, or after the move what the export folder held.
+    struct Remove {
+        QString path;
+        ~Remove() { removeOwnFolder(path); }
+    } remove{staging};
+    QStringList built;
+    if (!convertInto(path, staging, width, held, &built, error))
+        return false;
+    if (!moveIntoPlace(staging, folder, &why)) {
+        *error = slides::scriptError(app, why);
+        return false;
+    }
+    QStringList list;
+    for (const QString& picture : std::as_const(built)) {
+        const QString placed = folder + picture.mid(staging.size());
+        if (QFileInfo::exists(placed))
+            list.append(placed);
+    }
+    if (list.isEmpty()) {
+        *error = QCoreApplication::translate("PowerPoint", "내보낸 슬라이드가 없습니다.");
+        return false;
+    }
     *slides = list;
     return true;
 }

@@ -1,33 +1,42 @@
 #pragma once
 // The export of a presentation's slides as PNG pictures, for presentation
 // inputs. The program does not read presentation files itself: LibreOffice
-// Impress, run headless, converts the file to PDF in the export folder's
-// "slides" sub-folder, and pdftoppm draws each page as a PNG at the output
-// width. Both run through QProcess with an argument list (no shell) and
-// their absolute paths, each at a lower priority (nice 10) and in a process
-// group of its own so that a time-out ends everything they started;
-// LibreOffice runs with a private
-// profile inside the export folder, so the user's own LibreOffice neither
-// blocks it nor sees it (and, for a held presentation, one that fetches
-// nothing, below). LibreOffice reads PowerPoint and Keynote files, so
-// both kinds are exported when soffice and pdftoppm are found.
+// Impress, run headless, converts the file to PDF in the "slides"
+// sub-folder of the export's staging folder (below), and pdftoppm draws
+// each page as a PNG at the output width. Both run through QProcess with an
+// argument list (no shell) and their absolute paths, each at a lower
+// priority (nice 10) and in a process group of its own so that a time-out
+// ends everything they started; LibreOffice runs with a private profile in
+// the staging folder, so the user's own LibreOffice neither blocks it nor
+// sees it (and, for a held presentation, one that fetches nothing, below).
+// LibreOffice reads PowerPoint and Keynote files, so both kinds are
+// exported when soffice and pdftoppm are found.
 //
 // The export folder is the temporary location followed by "/%1-pptx-%2"
 // (the application name, then the first 12 hexadecimal digits of the SHA-1
 // of the presentation's absolute path followed by its modification time in
 // ISO 8601 form), and "-held" after that for a held presentation's (below);
 // the pictures end there as Slide001.png, Slide002.png, ...
-// The folder is made afresh for every export, private to this user: a name
-// that is taken by something this user does not own, or by a link, is not
-// touched and the export fails. One export of a folder runs at a time: a
-// second one asked for while it runs (a second input of the same file, or
-// both inputs of a production reopened) waits for it and takes its slides
-// or its failure, so that neither clears the other's folder.
+// Every export is built in a staging folder of its own beside the export
+// folder (on the same file system, private to this user, named
+// "<export folder>.staging-<process id>-<random>"; the private profile and
+// a held presentation's copy lie there too), and that takes the export
+// folder's place only once the export succeeded: after an export only its
+// pictures are in the folder, while the pictures of an earlier export of
+// the same file stay in place, untouched, as long as it runs, and for good
+// when it fails. An export removes the staging folders of its export folder
+// that a crash or a kill left behind (those of processes that no longer
+// run). An export folder name taken by something this user does not own,
+// or by a link, is not touched and the export fails. One export of a
+// folder runs at a time: a second one asked for while it runs (a second
+// input of the same file, or both inputs of a production reopened) waits
+// for it and takes its slides or its failure.
 //
 // Threads: exportPowerPointSlides blocks for up to about 192 seconds (and a
 // second export of a folder as long as the first runs) and runs on any
 // thread but the GUI thread; it touches nothing shared but the files of its
-// own export folder and the list of exports running, under its lock. The
+// own export folder and its staging folders, and the list of exports
+// running, under its lock. The
 // other functions keep no state and run on any thread; setTools is for
 // tests and guards its value with a lock.
 
@@ -102,9 +111,9 @@ bool powerPointInstalled();
 //   (slidedecks.h: PPTX, PPSX, PPT, PPS, ODP, Keynote); anything else (a
 //   PDF, text, a word processor's file) fails as a missing file does;
 // - LibreOffice converts a private copy of those bytes ("deck.pptx" and so
-//   on, in the export folder), read with the import filter of that kind and
-//   written with Impress's PDF export, so a file of another kind is not
-//   converted; where the kind allows (PPTX, ODP) the copy's links to other
+//   on, in the export's staging folder), read with the import filter of
+//   that kind and written with Impress's PDF export, so a file of another
+//   kind is not converted; where the kind allows (PPTX, ODP) the copy's links to other
 //   files and addresses are taken out first;
 // - its private profile reaches no network (no http, https, WebDAV, FTP or
 //   CMIS content, links of untrusted files blocked, no macros);
@@ -112,7 +121,8 @@ bool powerPointInstalled();
 //   make them (directly, or inside a user namespace of its own): a network
 //   with no interface up, and a file system of its own that holds only the
 //   system's programs and libraries (read only), the few settings files it
-//   reads, four devices, its own /proc and /tmp and the export folder, so
+//   reads, four devices, its own /proc and /tmp and the export's staging
+//   folder (not the export folder: its earlier pictures are out of reach), so
 //   that no other file of this computer is within its reach. A PPT or
 //   Keynote deck, whose links cannot be taken out, is converted only there;
 //   the others, with their links taken out, also where the system gives no

@@ -1,7 +1,9 @@
 // The slide export: slide order, the choice of exporter, the messages, and
 // whole exports through fake soffice and pdftoppm programs that succeed,
 // fail, exit without a PDF or a page, hang past the time limit or cannot
-// start; two exports of one file at once; and the conversion of a held
+// start; two exports of one file at once; an export again of a file whose
+// pictures are there, which replaces them only once it succeeded; folders
+// an export was built in that a crash left; and the conversion of a held
 // presentation, which reaches no network, converts only what is a
 // presentation, as a private copy without its links, out of reach of every
 // other file. The temporary location is a folder of the test's own.
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,8 @@
 
 #include <memory>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tolv;
@@ -36,6 +41,38 @@ void touch(const QString& path)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// What lies beside an export folder under a name that begins with its own
+// and a dot: the folders an export is built in.
+QStringList besideFolder(const QString& folder)
+{
+    const QString prefix = QFileInfo(folder).fileName() + QLatin1Char('.');
+    QStringList found;
+    for (const QString& name : QDir(QFileInfo(folder).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                                         | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(prefix))
+            found.append(name);
+    }
+    return found;
+}
+
+// The names in an export folder and what each holds.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        QFile file(QDir(folder).filePath(name));
+        contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return contents;
 }
 
 } // namespace
@@ -61,6 +98,10 @@ private slots:
     void aTimeOutEndsTheConversion();
     void aFolderOfSomeoneElseIsLeftAlone();
     void twoExportsOfOneFileShareOneRun();
+    void aReExportReplacesThePicturesOnlyOnceItSucceeds_data();
+    void aReExportReplacesThePicturesOnlyOnceItSucceeds();
+    void stagingFoldersLeftBehindGo_data();
+    void stagingFoldersLeftBehindGo();
     void aHeldPresentationReachesNoNetwork();
     void aHeldDeckConvertsAsAPrivateCopyOutOfReach_data();
     void aHeldDeckConvertsAsAPrivateCopyOutOfReach();
@@ -238,12 +279,22 @@ void SlideExportTest::exportsTwelveSlidesInOrder()
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/slides")));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/profile")));
     QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
-    // soffice: a private profile in the export folder, the file as one argument, quotes intact.
+    // soffice: a private profile in the folder the export is built in,
+    // beside the export folder and gone afterwards; the file as one
+    // argument, quotes intact.
     const QStringList office = fake.arguments(QStringLiteral("soffice"));
     QVERIFY(office.contains(QStringLiteral("--headless")));
-    QCOMPARE(office.first(),
-             QStringLiteral("-env:UserInstallation=")
-                 + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString());
+    const QString setting = QStringLiteral("-env:UserInstallation=");
+    QVERIFY2(office.first().startsWith(setting), qPrintable(office.first()));
+    const QString profile = QUrl(office.first().mid(setting.size())).toLocalFile();
+    QCOMPARE(office.first(), setting + QUrl::fromLocalFile(profile).toString());
+    QCOMPARE(QFileInfo(profile).fileName(), QStringLiteral("profile"));
+    const QFileInfo staging(QFileInfo(profile).path());
+    QCOMPARE(staging.path(), QFileInfo(folder).path());
+    QVERIFY2(staging.fileName().startsWith(QFileInfo(folder).fileName() + QLatin1Char('.')),
+             qPrintable(staging.fileName()));
+    QVERIFY(!staging.exists());
+    QCOMPARE(besideFolder(folder), QStringList());
     QCOMPARE(office.last(), QFileInfo(deck_).absoluteFilePath());
     // pdftoppm: the PDF at the output width.
     const QStringList draw = fake.arguments(QStringLiteral("pdftoppm"));
@@ -255,6 +306,9 @@ void SlideExportTest::exportsTwelveSlidesInOrder()
     QVERIFY2(exportPowerPointSlides(deck_, 640, &list, &error), qPrintable(error));
     QCOMPARE(list.size(), 2);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Slide003.png")));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{QStringLiteral("Slide001.png"), QStringLiteral("Slide002.png")}));
+    QCOMPARE(besideFolder(folder), QStringList());
 }
 
 void SlideExportTest::failuresBecomeMessages_data()
@@ -410,6 +464,170 @@ void SlideExportTest::twoExportsOfOneFileShareOneRun()
     QCOMPARE(slides::exportsWaiting(), 0);
 }
 
+void SlideExportTest::aReExportReplacesThePicturesOnlyOnceItSucceeds_data()
+{
+    QTest::addColumn<QString>("sofficeExtra"); // after it was let go
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("runMs");
+    QTest::addColumn<QString>("message"); // empty: the export succeeds
+    QTest::newRow("fewer pages") << "" << 2 << 20000 << "";
+    QTest::newRow("more pages") << "" << 4 << 20000 << "";
+    QTest::newRow("LibreOffice fails") << "echo 'Error: source file could not be loaded' >&2; exit 1" << 2 << 20000
+                                       << "LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: source file could not be loaded";
+    QTest::newRow("no PDF") << "exit 0" << 2 << 20000 << "LibreOffice이(가) 파일을 열거나 저장할 수 없습니다";
+    QTest::newRow("no pages") << "" << 0 << 20000 << "내보낸 슬라이드가 없습니다.";
+    QTest::newRow("a crash") << "kill -SEGV $$" << 2 << 20000
+                             << "LibreOffice에서 슬라이드를 내보내지 못했습니다: 알 수 없는 오류";
+    QTest::newRow("a time-out") << "sleep 30" << 2 << 1500 << "LibreOffice이(가) 응답하지 않습니다 (시간 초과)";
+}
+
+// A second export of a file whose pictures are already in its export folder
+// (an input added after the first one's export ended, or a production
+// reopened and the file added again): the first export's pictures stay in
+// place and readable while it runs and, when it fails, for good; once it
+// succeeded the folder holds the new pictures only, named as before. No
+// folder it was built in is left.
+void SlideExportTest::aReExportReplacesThePicturesOnlyOnceItSucceeds()
+{
+    QFETCH(QString, sofficeExtra);
+    QFETCH(int, pages);
+    QFETCH(int, runMs);
+    QFETCH(QString, message);
+    test::FakeSlideTools fake;
+    const QString folder = slides::exportFolder(deck_);
+    for (int i = 1; i <= 3; ++i)
+        write(fake.dir.filePath(QStringLiteral("page%1.png").arg(i)), "first " + QByteArray::number(i));
+    fake.use(fake.soffice(), fake.pdftoppm(3));
+    QStringList first;
+    QString error;
+    QVERIFY2(exportPowerPointSlides(deck_, 320, &first, &error), qPrintable(error));
+    const QMap<QString, QByteArray> before = folderContents(folder);
+    QCOMPARE(before.keys(), (QStringList{QStringLiteral("Slide001.png"), QStringLiteral("Slide002.png"),
+                                         QStringLiteral("Slide003.png")}));
+    QCOMPARE(before.value(QStringLiteral("Slide002.png")), QByteArray("first 2"));
+
+    // The second waits to be let go once LibreOffice runs.
+    for (int i = 1; i <= 4; ++i)
+        write(fake.dir.filePath(QStringLiteral("page%1.png").arg(i)), "second " + QByteArray::number(i));
+    const QString go = fake.dir.filePath(QStringLiteral("go"));
+    const QString running = fake.dir.filePath(QStringLiteral("running"));
+    fake.use(fake.soffice(QStringLiteral("touch '%1'; while [ ! -e '%2' ]; do sleep 0.02; done\n%3")
+                              .arg(running, go, sofficeExtra)),
+             fake.pdftoppm(pages), runMs);
+    QStringList second{QStringLiteral("kept")};
+    bool ok = false;
+    const std::unique_ptr<QThread> thread(
+        QThread::create([&] { ok = exportPowerPointSlides(deck_, 320, &second, &error); }));
+    thread->start();
+    QTRY_VERIFY(QFileInfo::exists(running));
+    QCOMPARE(folderContents(folder), before);
+    for (const QString& slide : std::as_const(first))
+        QVERIFY2(QFileInfo(slide).isReadable(), qPrintable(slide));
+    touch(go);
+    QVERIFY(thread->wait(30000));
+
+    if (message.isEmpty()) {
+        QVERIFY2(ok, qPrintable(error));
+        QMap<QString, QByteArray> expected;
+        QStringList paths;
+        for (int i = 1; i <= pages; ++i) {
+            const QString name = QStringLiteral("Slide%1.png").arg(i, 3, 10, QLatin1Char('0'));
+            expected.insert(name, "second " + QByteArray::number(i));
+            paths.append(folder + QLatin1Char('/') + name);
+        }
+        QCOMPARE(second, paths);
+        QCOMPARE(folderContents(folder), expected);
+    } else {
+        QVERIFY(!ok);
+        QVERIFY2(error.startsWith(message), qPrintable(error));
+        QCOMPARE(second, QStringList{QStringLiteral("kept")});
+        QCOMPARE(folderContents(folder), before);
+    }
+    QCOMPARE(besideFolder(folder), QStringList());
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+             QFile::Permissions());
+}
+
+namespace {
+
+// A process id that no process has now: a child that ended and was reaped.
+qint64 endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return qint64(child);
+}
+
+} // namespace
+
+void SlideExportTest::stagingFoldersLeftBehindGo_data()
+{
+    QTest::addColumn<QString>("left"); // whose: "ended", "this", "running", "link", "no number"
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("of a process that ended (a crash)") << "ended" << true;
+    QTest::newRow("of this process") << "this" << true;
+    QTest::newRow("of a process still running") << "running" << false;
+    QTest::newRow("a link named as one") << "link" << false;
+    QTest::newRow("a name with no process id") << "no number" << false;
+}
+
+// A folder an export was built in that a crash or a kill left behind goes
+// with the next export of that folder, with whatever it holds; one that a
+// running program may still use stays, and what is no folder of this
+// user's is neither followed nor removed.
+void SlideExportTest::stagingFoldersLeftBehindGo()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, removed);
+    test::FakeSlideTools fake;
+    fake.use(fake.soffice(), fake.pdftoppm(2));
+    const QString folder = slides::exportFolder(deck_);
+    pid_t running = 0;
+    qint64 pid = 0;
+    if (left == QLatin1String("ended")) {
+        pid = endedProcess();
+    } else if (left == QLatin1String("this")) {
+        pid = qint64(::getpid());
+    } else {
+        running = ::fork();
+        if (running == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(running > 0);
+        pid = qint64(running);
+    }
+    const QString name = left == QLatin1String("no number")
+        ? folder + QStringLiteral(".staging-notes")
+        : folder + QStringLiteral(".staging-%1-0123456789abcdef").arg(pid);
+    QTemporaryDir target;
+    const QString inside = (left == QLatin1String("link") ? target.path() : name) + QStringLiteral("/slides/Slide1.png");
+    if (left == QLatin1String("link"))
+        QVERIFY(QFile::link(target.path(), name));
+    touch(inside);
+    QVERIFY(QFileInfo::exists(inside));
+
+    QStringList list;
+    QString error;
+    const bool ok = exportPowerPointSlides(deck_, 320, &list, &error);
+    if (running > 0) {
+        ::kill(running, SIGKILL);
+        ::waitpid(running, nullptr, 0);
+    }
+    QVERIFY2(ok, qPrintable(error));
+    QCOMPARE(list, (QStringList{folder + QStringLiteral("/Slide001.png"), folder + QStringLiteral("/Slide002.png")}));
+    QCOMPARE(QFileInfo::exists(name) || QFileInfo(name).isSymLink(), !removed);
+    QCOMPARE(QFileInfo::exists(inside), !removed);
+    QCOMPARE(besideFolder(folder), removed ? QStringList() : QStringList{QFileInfo(name).fileName()});
+    if (left == QLatin1String("link"))
+        QFile::remove(name);
+    else
+        QDir(name).removeRecursively();
+}
+
 namespace {
 
 QStringList logged;
@@ -501,6 +719,7 @@ void SlideExportTest::aHeldPresentationReachesNoNetwork()
                              "<node oor:name=\"Provider43\" oor:op=\"remove\"/>"}) // CMIS
         QVERIFY2(settings.contains(part), part);
     QVERIFY(!QFileInfo::exists(slides::exportFolder(realDeck_, true) + QStringLiteral("/profile")));
+    QCOMPARE(besideFolder(slides::exportFolder(realDeck_, true)), QStringList());
     QCOMPARE(held.log.size(), 1);
     const bool sealed = fileText(fake.dir.filePath(QStringLiteral("soffice.netns"))) != ownNetwork;
     if (sealed) {
@@ -559,14 +778,19 @@ void SlideExportTest::aHeldDeckConvertsAsAPrivateCopyOutOfReach()
     const QString folder = slides::exportFolder(path, true);
     QVERIFY(folder.endsWith(QLatin1String("-held")));
     QCOMPARE(held.slides, QStringList{folder + QStringLiteral("/Slide001.png")});
-    // The copy, not the file; its kind's filter; Impress's export.
+    // The copy, not the file, in the folder the export was built in beside
+    // the export folder; its kind's filter; Impress's export.
     const QStringList office = fake.arguments(QStringLiteral("soffice"));
-    const QString copy = folder + QStringLiteral("/deck.") + suffix;
-    QCOMPARE(office.last(), copy);
+    const QString copy = office.last();
+    QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("deck.") + suffix);
+    QCOMPARE(QFileInfo(QFileInfo(copy).path()).path(), QFileInfo(folder).path());
+    QVERIFY2(QFileInfo(QFileInfo(copy).path()).fileName().startsWith(QFileInfo(folder).fileName() + QLatin1Char('.')),
+             qPrintable(copy));
     QVERIFY2(office.contains(QStringLiteral("--infilter=") + filter), qPrintable(office.join(u' ')));
     QCOMPARE(office.at(office.indexOf(QStringLiteral("--convert-to")) + 1), QStringLiteral("pdf:impress_pdf_Export"));
     QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Slide001.png")});
+    QCOMPARE(besideFolder(folder), QStringList());
     QFile given(fake.dir.filePath(QStringLiteral("deck")));
     QVERIFY(given.open(QIODevice::ReadOnly));
     const QByteArray bytes = given.readAll();
@@ -623,6 +847,7 @@ void SlideExportTest::aHeldFileThatIsNoPresentationIsNotConverted()
     QCOMPARE(held.error, QStringLiteral("파워포인트 파일이 없습니다: %1").arg(path));
     QVERIFY(fake.arguments(QStringLiteral("soffice")).isEmpty());
     QVERIFY(!QFileInfo::exists(slides::exportFolder(path, true)));
+    QCOMPARE(besideFolder(slides::exportFolder(path, true)), QStringList());
     QStringList list;
     QString error;
     QVERIFY2(exportPowerPointSlides(path, 320, &list, &error), qPrintable(error));

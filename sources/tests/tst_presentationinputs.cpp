@@ -5,7 +5,8 @@
 // nothing afterwards; failures become the input's message; a missing file
 // is refused; a presentation a caller on the network added converts with a
 // profile that fetches nothing; two inputs of one file, added or reopened
-// together, both keep their slides. ListAdd itself: files and playlists by
+// together, both keep their slides, and so do two added one after the
+// other, also when the second one's export fails. ListAdd itself: files and playlists by
 // list kind, and its refusals.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
@@ -21,9 +22,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 // The input kinds of sources/, as the application installs them.
 static void installTestSourceKinds()
@@ -104,6 +108,8 @@ private slots:
     void whoAddedItDecidesHowItConverts();
     void twoInputsOfOneFileBothKeepTheirSlides_data();
     void twoInputsOfOneFileBothKeepTheirSlides();
+    void anInputOfTheFileAddedLaterLeavesTheFirstsSlides_data();
+    void anInputOfTheFileAddedLaterLeavesTheFirstsSlides();
     void listAdd_data();
     void listAdd();
 
@@ -321,6 +327,92 @@ void PresentationInputsTest::twoInputsOfOneFileBothKeepTheirSlides()
     // "Value must be an item number 1-0." no more: each selects its second slide.
     for (const QUuid& key : std::as_const(keys))
         QVERIFY(desk.call(QStringLiteral("SelectIndex"), key.toString(), QStringLiteral("2")).ok);
+}
+
+void PresentationInputsTest::anInputOfTheFileAddedLaterLeavesTheFirstsSlides_data()
+{
+    QTest::addColumn<bool>("reopened"); // the first comes back with its slides in a production reopened
+    QTest::addColumn<bool>("fails"); // the second input's export fails
+    QTest::newRow("added once the first's export ended") << false << false;
+    QTest::newRow("added once the first's export ended, and failing") << false << true;
+    QTest::newRow("added to a production reopened") << true << false;
+    QTest::newRow("added to a production reopened, and failing") << true << true;
+}
+
+// A second input of a file added once the first input's export ended (or
+// once a production holding the first is reopened) exports again into the
+// file's one folder: the first input's slides stay there, readable, while
+// that export runs and, when it fails, for good, so the first input keeps
+// showing them; once it succeeded both inputs have the slides, under the
+// names they had, and nothing else is left beside the folder.
+void PresentationInputsTest::anInputOfTheFileAddedLaterLeavesTheFirstsSlides()
+{
+    QFETCH(bool, reopened);
+    QFETCH(bool, fails);
+    test::FakeSlideTools fake;
+    const QList<QColor> colours{Qt::red, Qt::green};
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage page(128, 72, QImage::Format_RGB32);
+        page.fill(colours.at(i));
+        QVERIFY(page.save(fake.dir.filePath(QStringLiteral("page%1.png").arg(i + 1))));
+    }
+    fake.use(fake.soffice(), fake.pdftoppm(2));
+    const QString folder = platform::slides::exportFolder(deck_);
+    const QStringList slides{folder + QStringLiteral("/Slide001.png"), folder + QStringLiteral("/Slide002.png")};
+    auto desk = std::make_unique<Desk>();
+    QVERIFY(desk->call(QStringLiteral("AddInput"), QString(), QStringLiteral("PowerPoint|") + deck_).ok);
+    const QUuid first = desk->last();
+    QTRY_VERIFY(exportsDone());
+    QCOMPARE(desk->item(first).listItems, slides);
+    if (reopened) {
+        const InputItem item = desk->item(first);
+        desk = std::make_unique<Desk>();
+        desk->rig.state().inputs.append(item);
+        desk->engine.inputsDirty();
+        QVERIFY(desk->manager.source(first));
+        QCOMPARE(powerPointExportsRunning(), 0);
+    }
+
+    // The second input's export waits to be let go once LibreOffice runs.
+    const QString go = fake.dir.filePath(QStringLiteral("go"));
+    const QString running = fake.dir.filePath(QStringLiteral("running"));
+    fake.use(fake.soffice(QStringLiteral("touch '%1'; while [ ! -e '%2' ]; do sleep 0.02; done\n%3")
+                              .arg(running, go,
+                                   fails ? QStringLiteral("echo 'Error: source file could not be loaded' >&2; exit 1")
+                                         : QString())),
+             fake.pdftoppm(2));
+    QVERIFY(desk->call(QStringLiteral("AddInput"), QString(), QStringLiteral("PowerPoint|") + deck_).ok);
+    const QUuid second = desk->last();
+    QVERIFY(second != first);
+    QTRY_VERIFY(QFileInfo::exists(running));
+    for (const QString& slide : slides)
+        QVERIFY2(!QImage(slide).isNull(), qPrintable(slide));
+    QFile flag(go);
+    QVERIFY(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    QTRY_VERIFY(exportsDone());
+
+    QCOMPARE(desk->item(first).listItems, slides);
+    QCOMPARE(desk->item(first).mediaError, QString());
+    if (fails) {
+        QCOMPARE(desk->item(second).mediaError,
+                 QStringLiteral("LibreOffice에서 슬라이드를 내보내지 못했습니다: Error: source file could not be loaded"));
+        QVERIFY(desk->item(second).listItems.isEmpty());
+    } else {
+        QCOMPARE(desk->item(second).listItems, slides);
+        QCOMPARE(desk->item(second).mediaError, QString());
+        QVERIFY(desk->call(QStringLiteral("SelectIndex"), second.toString(), QStringLiteral("2")).ok);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{QStringLiteral("Slide001.png"), QStringLiteral("Slide002.png")}));
+    const QString prefix = QFileInfo(folder).fileName() + QLatin1Char('.');
+    for (const QString& name : QDir(QFileInfo(folder).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        QVERIFY2(!name.startsWith(prefix), qPrintable(name));
+    // The first input shows its second slide, read from its file.
+    QVERIFY(desk->call(QStringLiteral("SelectIndex"), first.toString(), QStringLiteral("2")).ok);
+    desk->rig.clock->set(60000);
+    desk->manager.onFrame();
+    QCOMPARE(desk->shown(first), QColor(Qt::green));
 }
 
 void PresentationInputsTest::listAdd_data()
