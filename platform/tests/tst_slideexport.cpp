@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -519,6 +520,11 @@ void SlideExportTest::aReExportReplacesThePicturesOnlyOnceItSucceeds()
     const std::unique_ptr<QThread> thread(
         QThread::create([&] { ok = exportPowerPointSlides(deck_, 320, &second, &error); }));
     thread->start();
+    // Let go and ended also when a check below fails.
+    const auto end = qScopeGuard([&] {
+        QFile(go).open(QIODevice::WriteOnly);
+        thread->wait();
+    });
     QTRY_VERIFY(QFileInfo::exists(running));
     QCOMPARE(folderContents(folder), before);
     for (const QString& slide : std::as_const(first))

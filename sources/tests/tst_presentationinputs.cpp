@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -383,6 +384,8 @@ void PresentationInputsTest::anInputOfTheFileAddedLaterLeavesTheFirstsSlides()
              fake.pdftoppm(2));
     QVERIFY(desk->call(QStringLiteral("AddInput"), QString(), QStringLiteral("PowerPoint|") + deck_).ok);
     const QUuid second = desk->last();
+    // Let go also when a check below fails.
+    const auto letGo = qScopeGuard([&go] { QFile(go).open(QIODevice::WriteOnly); });
     QVERIFY(second != first);
     QTRY_VERIFY(QFileInfo::exists(running));
     for (const QString& slide : slides)
