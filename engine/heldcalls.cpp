@@ -139,7 +139,18 @@ QList<NamedFile> namedFiles(const QString& text)
             path = QUrl(path).toLocalFile();
         if (path.isEmpty() || !QDir::isAbsolutePath(path))
             return;
-        path = QDir::cleanPath(path);
+        // Qt counts a path into the program's built-in resources (":/...")
+        // as absolute; it is cleaned below its ":/", where ".." stops (a
+        // plain clean of ":/../x" climbs out of the ":" and leaves the
+        // relative "x").
+        if (path.startsWith(u':')) {
+            QString inside = QDir::cleanPath(QLatin1Char('/') + path.mid(1));
+            while (inside == QLatin1String("/..") || inside.startsWith(QLatin1String("/../")))
+                inside = inside.size() == 3 ? QStringLiteral("/") : inside.mid(3);
+            path = QDir::cleanPath(QLatin1Char(':') + inside);
+        } else {
+            path = QDir::cleanPath(path);
+        }
         if (std::none_of(files.cbegin(), files.cend(), [&path](const NamedFile& f) { return f.path == path; }))
             files.append({written, path});
     };

@@ -96,6 +96,10 @@ void HeldCallsTest::filePaths_data()
     QTest::newRow("a comma in a name") << "/x/a,b.png" << QStringList{"/x/a,b.png", "/x/a"};
     QTest::newRow("a file address") << "file:///x/y.png" << QStringList{"/x/y.png"};
     QTest::newRow("climbing") << "/x/../etc/y" << QStringList{"/etc/y"};
+    QTest::newRow("built-in") << ":/titles/a.png" << QStringList{":/titles/a.png"};
+    QTest::newRow("built-in, climbing") << ":/../x/y.png" << QStringList{":/x/y.png"};
+    QTest::newRow("built-in, no slash") << ":x/../y.png" << QStringList{":/y.png"};
+    QTest::newRow("built-in, the root") << ":/.." << QStringList{":"};
     QTest::newRow("relative") << "clips/a.mp4" << QStringList{};
     QTest::newRow("a web address") << "http://a.example/x.png" << QStringList{};
     QTest::newRow("words") << "Title|Headline" << QStringList{};
