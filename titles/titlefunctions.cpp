@@ -4,10 +4,12 @@
 #include "engine/functiontable.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titletext.h"
+#include "platform/files.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
 #include "titles/titlesarea.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -35,6 +37,8 @@ bool isRegularFile(const QString& path)
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
 }
+
+const QString kImageNotFound = QStringLiteral("Image file not found: %1");
 
 FunctionResult noCountdown(const TitleField& field)
 {
@@ -132,7 +136,7 @@ FunctionResult setImage(TitlesArea& area, const FunctionCall& call)
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && !value.isEmpty()) {
         // Only a regular file is a picture: a folder, a pipe or a device is not.
         if (!isRegularFile(value))
-            return FunctionResult::failure(QStringLiteral("Image file not found: %1").arg(value));
+            return FunctionResult::failure(kImageNotFound.arg(value));
         picture = QFileInfo(value).absoluteFilePath();
     } else if (call.untrustedPeer && !value.isEmpty()) {
         // A picture a caller on the network names is fetched only from elsewhere.
@@ -384,6 +388,17 @@ bool parseTitleColour(const QString& value, QColor* colour)
     return true;
 }
 
+QString heldPictureRefusal(const QString& picture)
+{
+    const QString value = picture.trimmed();
+    const QString scheme = QUrl(value).scheme().toLower();
+    if (value.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return QString();
+    if (!isRegularFile(value) || platform::files::isProgramFile(QDir::cleanPath(QFileInfo(value).absoluteFilePath())))
+        return kImageNotFound.arg(value);
+    return QString();
+}
+
 void putFieldText(TitleField& field, const QString& text, qint64 nowMs)
 {
     if (field.kind == TitleFieldKind::Colour) {
@@ -417,7 +432,7 @@ void addFieldFunctions(TitlesArea& area, FunctionTable& table)
     // address again as written, the fetch where it leads.
     add("SetImage", &setImage)
         .carries(Parameter::Value, CarriesAddress)
-        .carries(Parameter::Value, CarriesPath, {}, QStringLiteral("Image file not found: %1"));
+        .carries(Parameter::Value, CarriesPath, {}, kImageNotFound);
     const QString fieldColour = QStringLiteral("Value must be a colour such as #FFFF0000 (#AARRGGBB).");
     colourFunction(area, table, QStringLiteral("SetColor"), TitleFieldKind::Colour, fieldColour);
     colourFunction(area, table, QStringLiteral("SetColour"), TitleFieldKind::Colour, fieldColour);

@@ -40,6 +40,13 @@ std::optional<int> wholeNumber(const QString& text);
 // whose ticker replaces its text notes nowMs as the moment it changed.
 void putFieldText(TitleField& field, const QString& text, qint64 nowMs);
 
+// What a caller on the network without the API password hears for a
+// picture it names for a picture field, by SetImage's rule for local files:
+// "Image file not found: %1" for one that is not a regular file or is one
+// of the program's own (platform::files::isProgramFile); empty for a web
+// address (held where it is fetched) and for a file it may name.
+QString heldPictureRefusal(const QString& picture);
+
 // SetText to ChangeCountdown, in their order.
 void addFieldFunctions(TitlesArea& area, FunctionTable& table);
 // SetTitleProperty, the last title function.

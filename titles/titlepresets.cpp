@@ -128,9 +128,21 @@ FunctionResult importPresets(InputItem& item, const FunctionCall& call)
         return FunctionResult::failure(QStringLiteral("Value must hold at least one CSV line."));
     // The addresses a caller on the network without the password puts in
     // them are fetched under that caller's rule, whoever selects them later
-    // (and so are they once saved and opened again).
-    if (call.untrustedPeer)
+    // (and so are they once saved and opened again); a file it names for a
+    // picture field is judged now as SetImage judges it, since whoever
+    // selects the preset later puts it there.
+    if (call.untrustedPeer) {
+        const QList<TitleField>& fields = item.titleData.fields;
+        for (const QStringList& row : rows) {
+            for (qsizetype i = 0; i < row.size() && i < fields.size(); ++i) {
+                if (fields.at(i).kind != TitleFieldKind::Image)
+                    continue;
+                if (const QString refused = heldPictureRefusal(row.at(i)); !refused.isEmpty())
+                    return FunctionResult::failure(refused);
+            }
+        }
         notePresetPictures(rows);
+    }
     item.titleData.presets += rows;
     return FunctionResult::success();
 }

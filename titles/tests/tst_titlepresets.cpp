@@ -9,6 +9,12 @@
 #include "titles/titlepresets.h"
 #include "titles/titlesource.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -70,6 +76,8 @@ private slots:
     void csvRows_data();
     void csvRows();
     void import();
+    void picturesOfACallerOnTheNetwork_data();
+    void picturesOfACallerOnTheNetwork();
     void guests_data();
     void guests();
     void guestFailuresChangeNothing();
@@ -203,6 +211,93 @@ void TitlePresetsTest::import()
     const QUuid colour = rig.add(QStringLiteral("Colour"), InputType::Colour);
     QCOMPARE(rig.call(QStringLiteral("TitlePresetClear"), colour.toString()).message,
              QStringLiteral("Input 2 is not a title."));
+}
+
+void TitlePresetsTest::picturesOfACallerOnTheNetwork_data()
+{
+    // Where the value goes (a picture or a text field), what it is, who
+    // imports it; the refusal, empty when the preset is taken.
+    QTest::addColumn<bool>("toPicture");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fromNetwork");
+    QTest::addColumn<QString>("refusal");
+    const QString notFound = QStringLiteral("Image file not found: %1");
+    QTest::newRow("a picture of the user's") << true << "%USER%" << true << QString();
+    QTest::newRow("a file of the program's own") << true << "%PROGRAM%" << true << notFound;
+    QTest::newRow("a file of the program's own, climbing")
+        << true << "%USERFOLDER%/../%PROGRAMREL%" << true << notFound;
+    QTest::newRow("a folder") << true << "%USERFOLDER%" << true << notFound;
+    QTest::newRow("a device") << true << "/dev/zero" << true << notFound;
+    QTest::newRow("a web address, held where it is fetched") << true << "https://pictures.example/a.png" << true
+                                                             << QString();
+    QTest::newRow("a program's path as a text") << false << "%PROGRAM%" << true << QString();
+    QTest::newRow("a file of the program's own, from this computer") << true << "%PROGRAM%" << false << QString();
+}
+
+// A caller on the network without the password names in a title preset's
+// picture only the files SetImage takes from it: whoever selects the
+// preset later puts the file in the picture field.
+void TitlePresetsTest::picturesOfACallerOnTheNetwork()
+{
+    QFETCH(bool, toPicture);
+    QFETCH(QString, value);
+    QFETCH(bool, fromNetwork);
+    QFETCH(QString, refusal);
+    QTemporaryDir data;
+    QTemporaryDir user;
+    QVERIFY(data.isValid() && user.isValid());
+    // The program's data folder is the test's while it runs.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const auto restore = qScopeGuard([&dataHome] {
+        if (dataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    });
+    const QString programFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(programFolder.startsWith(data.path()) && QDir().mkpath(programFolder));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString programFile = programFolder + QStringLiteral("/held.png");
+    const QString userFile = user.filePath(QStringLiteral("mine.png"));
+    QVERIFY(picture.save(programFile) && picture.save(userFile));
+    value.replace(QLatin1String("%USERFOLDER%"), user.path());
+    value.replace(QLatin1String("%PROGRAMREL%"), QDir(user.path()).relativeFilePath(programFile).mid(3));
+    value.replace(QLatin1String("%PROGRAM%"), programFile);
+    value.replace(QLatin1String("%USER%"), userFile);
+    refusal = refusal.arg(value);
+
+    TitlesRig rig;
+    const QUuid key = rig.addTitle(rig.templateFile(QStringLiteral("pictures.json"), R"({"id":"pictures","elements":[
+        {"type":"text","field":"Headline.Text","text":"Hello"},
+        {"type":"image","field":"Logo.Source","rect":[0,0,1920,1080]}]})"));
+    const QList<TitleField>& fields = rig.item(key).titleData.fields;
+    QStringList row;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const bool picked = (fields.at(i).kind == TitleFieldKind::Image) == toPicture && at < 0;
+        row.append(picked ? QStringLiteral("\"%1\"").arg(value) : QString());
+        if (picked)
+            at = i;
+    }
+    QVERIFY(at >= 0);
+    const QString name = fields.at(at).name;
+    FunctionCall import;
+    import.function = QStringLiteral("TitlePresetImport");
+    import.input = QStringLiteral("1");
+    import.value = row.join(u',');
+    import.untrustedPeer = fromNetwork;
+    import.peer = fromNetwork ? QStringLiteral("192.0.2.50") : QString();
+    const FunctionResult imported = rig.engine.dispatch(import);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(imported.message, refusal);
+        QVERIFY(rig.item(key).titleData.presets.isEmpty());
+        return;
+    }
+    QVERIFY2(imported.ok, qPrintable(imported.message));
+    QVERIFY(rig.call(QStringLiteral("SelectTitlePreset"), QStringLiteral("1"), QStringLiteral("0")).ok);
+    QCOMPARE(rig.field(key, name).text, value);
 }
 
 void TitlePresetsTest::guests_data()
