@@ -179,9 +179,12 @@ void CommentsArea::registerFunctions(FunctionTable& table)
     });
 
     // "Video,<live address or id>" among others.
+    // Only Video is an address; the banned words are free text.
     add("SetCommentProperty", [this](const FunctionCall& call) {
         return setCommentProperty(call);
-    }).carries(Parameter::Value, CarriesAddress | CarriesText);
+    })
+        .carries(Parameter::Value, CarriesText)
+        .carriesFor({QStringLiteral("Video")}, Parameter::Value, CarriesAddress);
 }
 
 FunctionResult CommentsArea::setCommentProperty(const FunctionCall& call)

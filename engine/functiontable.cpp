@@ -8,7 +8,15 @@ FunctionTable::Declaration& FunctionTable::Declaration::carries(Parameter parame
                                                                 const QStringList& whenNamed, const QString& refusal)
 {
     if (entry_)
-        entry_->parameters.append(ParameterKind{parameter, kinds, whenNamed, refusal});
+        entry_->parameters.append(ParameterKind{parameter, kinds, whenNamed, refusal, {}});
+    return *this;
+}
+
+FunctionTable::Declaration& FunctionTable::Declaration::carriesFor(const QStringList& properties, Parameter parameter,
+                                                                  quint8 kinds, const QString& refusal)
+{
+    if (entry_)
+        entry_->parameters.append(ParameterKind{parameter, kinds, {}, refusal, properties});
     return *this;
 }
 

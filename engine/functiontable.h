@@ -79,6 +79,10 @@ public:
         // (ParameterKind::refusal).
         Declaration& carries(Parameter parameter, quint8 kinds, const QStringList& whenNamed = {},
                              const QString& refusal = QString());
+        // The parameter carries these when its text is "<Property>,<value>"
+        // of one of properties (ParameterKind::whenProperty).
+        Declaration& carriesFor(const QStringList& properties, Parameter parameter, quint8 kinds,
+                                const QString& refusal = QString());
 
     private:
         FunctionEntry* entry_;

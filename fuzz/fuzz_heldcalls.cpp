@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FunctionEntry entry;
     entry.name = QStringLiteral("Probe");
-    entry.parameters = {ParameterKind{Parameter::Value, quint8(flags & 0x0f), {}, {}}};
+    entry.parameters = {ParameterKind{Parameter::Value, quint8(flags & 0x0f), {}, {}, {}}};
     FunctionCall call;
     call.function = entry.name;
     call.value = text;

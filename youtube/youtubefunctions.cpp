@@ -504,7 +504,9 @@ void YouTubeArea::registerFunctions(FunctionTable& table)
     table
         .add(FunctionGroup::YouTube, QStringLiteral("SetYouTubeProperty"),
              [this, c](const FunctionCall& call) { return setYouTubeProperty(*this, *c, call); })
-        .carries(Parameter::Value, CarriesAddress | CarriesText);
+        .carries(Parameter::Value, CarriesText)
+        // Its links; Start and End take times ("1:30") of an address's shape.
+        .carriesFor({QStringLiteral("Url"), QStringLiteral("List")}, Parameter::Value, CarriesAddress);
     table.add(FunctionGroup::YouTube, QStringLiteral("YouTubeWithGraphics"),
               [c](const FunctionCall& call) { return withGraphics(*c, call); });
 

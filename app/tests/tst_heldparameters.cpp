@@ -223,6 +223,8 @@ private slots:
     void initTestCase();
     void whatEveryParameterKeepsItSays();
     void everyAddressAndPathIsListed();
+    void valuesOfAnAddressShapeOfOtherProperties_data();
+    void valuesOfAnAddressShapeOfOtherProperties();
 
 private:
     QTemporaryDir media_;
@@ -412,8 +414,10 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
             for (const QString& form : std::as_const(canaries.forms))
                 each(form, false);
             const Trace trace = walk.look();
+            // What the parameter carries in this shape (a property's).
             FunctionCall call;
             call.selectedName = selectedName;
+            call.value = shape;
             const QString line = QStringLiteral("%1 %2%3").arg(
                 name, parameterName(parameter),
                 selectedName.isEmpty() ? QString() : QStringLiteral(" of ") + selectedName);
@@ -501,6 +505,49 @@ void HeldParametersTest::everyAddressAndPathIsListed()
     }
     QVERIFY(listed >= 20);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void HeldParametersTest::valuesOfAnAddressShapeOfOtherProperties_data()
+{
+    QTest::addColumn<QString>("kind"); // the input's, as AddInput takes it
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal"); // empty: the call runs
+    const QString youtube = QStringLiteral("YouTube|https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+    const QString comments = QStringLiteral("Comments|Video=dQw4w9WgXcQ");
+    QTest::newRow("a start time") << youtube << "SetYouTubeProperty" << "Start,0:30" << QString();
+    QTest::newRow("an end time") << youtube << "SetYouTubeProperty" << "End,1:30" << QString();
+    QTest::newRow("a link of this computer")
+        << youtube << "SetYouTubeProperty" << "Url,http://127.0.0.1:8088/watch?v=dQw4w9WgXcQ" << thisComputerMessage();
+    QTest::newRow("banned words") << comments << "SetCommentProperty" << "Banned,0:0 spam" << QString();
+    QTest::newRow("a live address of this computer")
+        << comments << "SetCommentProperty" << "Video,http://[::1]:8088/live/dQw4w9WgXcQ" << thisComputerMessage();
+}
+
+// A caller on the network without the password sets the properties that
+// take no address to values of an address's shape (a time "0:30" reads as
+// the unspecified address and a port), and is still held where a property
+// is an address.
+void HeldParametersTest::valuesOfAnAddressShapeOfOtherProperties()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    Engine engine(std::make_shared<ManualClock>());
+    const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(), kind);
+    QVERIFY2(added.ok, qPrintable(added.message));
+    FunctionCall call;
+    call.function = function;
+    call.input = QStringLiteral("1");
+    call.value = value;
+    call.untrustedPeer = true;
+    call.peer = QStringLiteral("192.0.2.50");
+    const FunctionResult result = engine.dispatch(call);
+    if (refusal.isEmpty())
+        QVERIFY2(result.ok, qPrintable(result.message));
+    else
+        QCOMPARE(result.message, refusal);
 }
 
 QTEST_GUILESS_MAIN(HeldParametersTest)

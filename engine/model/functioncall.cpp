@@ -78,11 +78,18 @@ QString parameterName(Parameter parameter)
 
 bool ParameterKind::appliesTo(const FunctionCall& call) const
 {
-    if (whenNamed.isEmpty())
+    const auto among = [](const QStringList& names, const QString& name) {
+        return names.isEmpty() || std::any_of(names.cbegin(), names.cend(), [&name](const QString& wanted) {
+                   return name.compare(wanted, Qt::CaseInsensitive) == 0;
+               });
+    };
+    if (!among(whenNamed, call.selectedName.trimmed()))
+        return false;
+    if (whenProperty.isEmpty())
         return true;
-    const QString name = call.selectedName.trimmed();
-    return std::any_of(whenNamed.cbegin(), whenNamed.cend(),
-                       [&name](const QString& wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; });
+    const QString& text = parameterText(call, parameter);
+    const qsizetype comma = text.indexOf(u',');
+    return comma >= 0 && among(whenProperty, text.left(comma).trimmed());
 }
 
 quint8 FunctionEntry::carries(const FunctionCall& call, Parameter parameter) const

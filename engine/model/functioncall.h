@@ -137,6 +137,11 @@ struct ParameterKind {
     // address what the function itself answers. Empty: "File not found: %1"
     // for a path, thisComputerMessage() for an address.
     QString refusal;
+    // Only when the parameter's text is "<Property>,<value>" of one of these
+    // properties (without regard to case): a property function's Value is an
+    // address for some properties only, and others take values of the shape
+    // of one ("Start,0:30"). Empty: always.
+    QStringList whenProperty;
 
     bool appliesTo(const FunctionCall& call) const;
 };

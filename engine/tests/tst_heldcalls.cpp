@@ -27,6 +27,8 @@ private slots:
     void filePaths();
     void refusals_data();
     void refusals();
+    void kindsOfSomeProperties_data();
+    void kindsOfSomeProperties();
     void noteOfWebAddresses();
     void dispatchRefusesBeforeTheHandler();
 
@@ -179,7 +181,7 @@ void HeldCallsTest::refusals()
     message.replace(QLatin1String("%PROGRAM%"), programFile_);
     FunctionEntry entry;
     entry.name = QStringLiteral("Probe");
-    entry.parameters = {ParameterKind{Parameter::Value, quint8(carries), whenNamed, refusal}};
+    entry.parameters = {ParameterKind{Parameter::Value, quint8(carries), whenNamed, refusal, {}}};
     FunctionCall call;
     call.function = entry.name;
     call.value = value;
@@ -193,6 +195,46 @@ void HeldCallsTest::refusals()
     }
 }
 
+void HeldCallsTest::kindsOfSomeProperties_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("address"); // the Value carries an address
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the address property") << "Url,http://127.0.0.1/x" << true << true;
+    QTest::newRow("the address property, another case") << " url , http://[::1]/x" << true << true;
+    QTest::newRow("the other address property") << "List,http://localhost/a" << true << true;
+    QTest::newRow("the address property elsewhere") << "Url,https://video.example/x" << true << false;
+    QTest::newRow("another property") << "Start,0:30" << false << false;
+    QTest::newRow("another property naming this computer") << "Name,http://127.0.0.1/x" << false << false;
+    QTest::newRow("no property") << "http://127.0.0.1/x" << false << false;
+}
+
+// A property function whose Value is an address for some properties only
+// holds those; the others' values may have the shape of an address (a time
+// "0:30" reads as the unspecified address and a port).
+void HeldCallsTest::kindsOfSomeProperties()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, address);
+    QFETCH(bool, refused);
+    FunctionTable table;
+    table.add(FunctionGroup::Core, QStringLiteral("Probe"), [](const FunctionCall&) { return FunctionResult::success(); })
+        .carries(Parameter::Value, CarriesText)
+        .carriesFor({QStringLiteral("Url"), QStringLiteral("List")}, Parameter::Value, CarriesAddress);
+    const FunctionEntry* entry = table.find(QStringLiteral("probe"));
+    QVERIFY(entry);
+    FunctionCall call;
+    call.function = QStringLiteral("Probe");
+    call.value = value;
+    call.untrustedPeer = true;
+    const std::optional<FunctionResult> refusal = heldRefusal(*entry, call);
+    QCOMPARE(refusal.has_value(), refused);
+    if (refusal)
+        QCOMPARE(refusal->message, thisComputerMessage());
+    QCOMPARE(entry->carries(call, Parameter::Value) & CarriesAddress, address ? int(CarriesAddress) : 0);
+    QVERIFY(entry->carries(call, Parameter::Value) & CarriesText);
+}
+
 // What such a caller gives to be fetched later is fetched under its rule,
 // whoever asks; an address it is refused is not noted, nor one from this
 // computer.
@@ -204,7 +246,7 @@ void HeldCallsTest::noteOfWebAddresses()
     const QString own = QStringLiteral("https://own.example/%1.png").arg(stem);
     const QString here = QStringLiteral("http://127.0.0.1/%1.png").arg(stem);
     FunctionEntry entry;
-    entry.parameters = {ParameterKind{Parameter::Value, CarriesAddress, {}, {}}};
+    entry.parameters = {ParameterKind{Parameter::Value, CarriesAddress, {}, {}, {}}};
     FunctionCall call;
     call.untrustedPeer = true;
     call.value = QStringLiteral("0,%1|\"%2\"").arg(stream, picture);
