@@ -115,11 +115,16 @@ qint64 CallerTextBudget::inputBytes(const StateDocumentValues& values, int index
     QString element;
     appendInputXml(element, context_.engine(), values, item, index);
     qint64 bytes = utf8Length(element);
-    // A title's presets, which the document does not show but the input
-    // keeps (and its preset file writes), count as escaped texts too.
+    // A title's presets and the input's triggers, which the document does
+    // not show but the input keeps (and its preset file writes), count as
+    // escaped texts too.
     for (const QStringList& preset : item.titleData.presets) {
         for (const QString& value : preset)
             bytes += escapedLength(value);
+    }
+    for (const InputTrigger& trigger : item.triggers) {
+        for (const QString* text : {&trigger.event, &trigger.function, &trigger.input, &trigger.value})
+            bytes += escapedLength(*text);
     }
     return bytes;
 }

@@ -64,6 +64,7 @@ private slots:
     void titleTextsFromTheNetworkStopAtTheirShare();
     void theTitlesPageStopsAtTheSameShare();
     void titlePresetsCountToo();
+    void triggersCountToo();
 };
 
 void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
@@ -243,6 +244,55 @@ void UntrustedTextsTest::titlePresetsCountToo()
     import.peer.clear();
     QVERIFY(engine.dispatch(import).ok);
     QCOMPARE(engine.state().inputs.first().titleData.presets.size(), rows + 1);
+}
+
+// An input's triggers, which the state document leaves out, keep the texts
+// a device gives them (their call's Value has no length of its own): through
+// a real TCP API listener, a device's triggers of 10,000 "<" (four bytes
+// each as written) stop at the callers' share, with its error; a caller on
+// this computer still adds one.
+void UntrustedTextsTest::triggersCountToo()
+{
+    Engine engine(std::make_shared<ManualClock>());
+    TcpApiServer tcp(engine);
+    // The clients bound to 127.0.0.2 stand for a device on the network.
+    tcp.setPeerAddressSource([](const QTcpSocket& socket) {
+        return socket.peerAddress() == QHostAddress(QStringLiteral("127.0.0.2"))
+            ? QHostAddress(QStringLiteral("192.168.1.20"))
+            : socket.peerAddress();
+    });
+    QVERIFY(tcp.start(QStringLiteral("127.0.0.1"), 0, true));
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#102030")).ok);
+    const CallerTextBudget* budget = engine.area<CallerTextBudget>();
+    QVERIFY(budget);
+
+    Session device(tcp.port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    QVERIFY(QTest::qWaitFor([&] { return device.received.contains("VERSION OK"); }, 5000));
+    device.received.clear();
+    const QByteArray trigger = "Trigger=OnTransitionIn&Function=SetText&Value="
+        + QByteArray(kMaxFreeTextLength, '<');
+    const QByteArray line = "FUNCTION TriggerAdd Input=1&Value=" + QUrl::toPercentEncoding(QString::fromLatin1(trigger));
+    // 400 of them: 16 MB as written, were they all kept.
+    int kept = 0;
+    QByteArray reply;
+    for (int i = 0; i < 400; ++i) {
+        reply = device.call(line);
+        if (reply != "FUNCTION OK Completed")
+            break;
+        ++kept;
+    }
+    QVERIFY2(reply.startsWith("FUNCTION ER The texts set over the network fill their share of the production ("),
+             reply.constData());
+    const qint64 each = 4 * kMaxFreeTextLength;
+    QVERIFY2(kept >= budget->share() / each - 10 && kept <= budget->share() / each + 1, QByteArray::number(kept));
+    QVERIFY(budget->used() <= budget->share() + each + 100);
+    QCOMPARE(engine.state().inputs.first().triggers.size(), kept);
+
+    Session local(tcp.port(), QHostAddress::LocalHost);
+    QVERIFY(QTest::qWaitFor([&] { return local.received.contains("VERSION OK"); }, 5000));
+    local.received.clear();
+    QCOMPARE(local.call(line), QByteArray("FUNCTION OK Completed"));
+    QCOMPARE(engine.state().inputs.first().triggers.size(), kept + 1);
 }
 
 QTEST_GUILESS_MAIN(UntrustedTextsTest)
