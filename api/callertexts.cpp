@@ -115,9 +115,9 @@ qint64 CallerTextBudget::inputBytes(const StateDocumentValues& values, int index
     QString element;
     appendInputXml(element, context_.engine(), values, item, index);
     qint64 bytes = utf8Length(element);
-    // A title's presets and the input's triggers, which the document does
-    // not show but the input keeps (and its preset file writes), count as
-    // escaped texts too.
+    // A title's presets, the input's triggers and a news bar's ticker
+    // lines, which the document does not show but the input keeps (and its
+    // preset file writes), count as escaped texts too.
     for (const QStringList& preset : item.titleData.presets) {
         for (const QString& value : preset)
             bytes += escapedLength(value);
@@ -126,12 +126,21 @@ qint64 CallerTextBudget::inputBytes(const StateDocumentValues& values, int index
         for (const QString* text : {&trigger.event, &trigger.function, &trigger.input, &trigger.value})
             bytes += escapedLength(*text);
     }
+    for (const news::TickerItem& line : item.newsBar.tickerItems) {
+        for (const QString* text :
+             {&line.section, &line.text, &line.format, &line.url, &line.filter, &line.sort, &line.newsSection})
+            bytes += escapedLength(*text);
+    }
     return bytes;
 }
 
 qint64 CallerTextBudget::productionBytes(const StateDocumentValues& values) const
 {
-    return utf8Length(buildProductionXml(context_.engine(), values));
+    qint64 bytes = utf8Length(buildProductionXml(context_.engine(), values));
+    // The play lists' names, which the document leaves out.
+    for (const PlayList& list : context_.state().playLists)
+        bytes += escapedLength(list.name);
+    return bytes;
 }
 
 CallerTextBudget::Look CallerTextBudget::look(const FunctionCall& call) const

@@ -64,7 +64,8 @@ private slots:
     void titleTextsFromTheNetworkStopAtTheirShare();
     void theTitlesPageStopsAtTheSameShare();
     void titlePresetsCountToo();
-    void triggersCountToo();
+    void textsTheDocumentLeavesOutCount_data();
+    void textsTheDocumentLeavesOutCount();
 };
 
 void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
@@ -246,13 +247,28 @@ void UntrustedTextsTest::titlePresetsCountToo()
     QCOMPARE(engine.state().inputs.first().titleData.presets.size(), rows + 1);
 }
 
-// An input's triggers, which the state document leaves out, keep the texts
-// a device gives them (their call's Value has no length of its own): through
-// a real TCP API listener, a device's triggers of 10,000 "<" (four bytes
-// each as written) stop at the callers' share, with its error; a caller on
-// this computer still adds one.
-void UntrustedTextsTest::triggersCountToo()
+// What the state document leaves out but the production keeps of the texts
+// a device gives: an input's triggers (their call's Value has no length of
+// its own), a news bar's ticker lines and the play lists' names. Through a
+// real TCP API listener, a device's texts of 10,000 "<" (four bytes each as
+// written) stop at the callers' share, with its error; a caller on this
+// computer still adds one.
+void UntrustedTextsTest::textsTheDocumentLeavesOutCount_data()
 {
+    QTest::addColumn<QString>("kind"); // the input added first, as AddInput takes it
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value"); // "%1": the text, "%2": a number of the call
+    QTest::newRow("triggers") << "Colour|#102030" << "TriggerAdd"
+                              << "Trigger=OnTransitionIn&Function=SetText&Value=%1%2";
+    QTest::newRow("ticker lines") << "NewsBar" << "TickerAdd" << "%1%2";
+    QTest::newRow("play list names") << "Colour|#102030" << "PlayListNew" << "%1%2";
+}
+
+void UntrustedTextsTest::textsTheDocumentLeavesOutCount()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, function);
+    QFETCH(QString, value);
     Engine engine(std::make_shared<ManualClock>());
     TcpApiServer tcp(engine);
     // The clients bound to 127.0.0.2 stand for a device on the network.
@@ -262,21 +278,23 @@ void UntrustedTextsTest::triggersCountToo()
             : socket.peerAddress();
     });
     QVERIFY(tcp.start(QStringLiteral("127.0.0.1"), 0, true));
-    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#102030")).ok);
+    QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), kind).ok);
     const CallerTextBudget* budget = engine.area<CallerTextBudget>();
     QVERIFY(budget);
+    const QString text(kMaxFreeTextLength, u'<');
+    const auto line = [&](int n) {
+        return "FUNCTION " + function.toLatin1() + " Input=1&Value="
+            + QUrl::toPercentEncoding(value.arg(text).arg(n));
+    };
 
     Session device(tcp.port(), QHostAddress(QStringLiteral("127.0.0.2")));
     QVERIFY(QTest::qWaitFor([&] { return device.received.contains("VERSION OK"); }, 5000));
     device.received.clear();
-    const QByteArray trigger = "Trigger=OnTransitionIn&Function=SetText&Value="
-        + QByteArray(kMaxFreeTextLength, '<');
-    const QByteArray line = "FUNCTION TriggerAdd Input=1&Value=" + QUrl::toPercentEncoding(QString::fromLatin1(trigger));
     // 400 of them: 16 MB as written, were they all kept.
     int kept = 0;
     QByteArray reply;
     for (int i = 0; i < 400; ++i) {
-        reply = device.call(line);
+        reply = device.call(line(i));
         if (reply != "FUNCTION OK Completed")
             break;
         ++kept;
@@ -286,13 +304,11 @@ void UntrustedTextsTest::triggersCountToo()
     const qint64 each = 4 * kMaxFreeTextLength;
     QVERIFY2(kept >= budget->share() / each - 10 && kept <= budget->share() / each + 1, QByteArray::number(kept));
     QVERIFY(budget->used() <= budget->share() + each + 100);
-    QCOMPARE(engine.state().inputs.first().triggers.size(), kept);
 
     Session local(tcp.port(), QHostAddress::LocalHost);
     QVERIFY(QTest::qWaitFor([&] { return local.received.contains("VERSION OK"); }, 5000));
     local.received.clear();
-    QCOMPARE(local.call(line), QByteArray("FUNCTION OK Completed"));
-    QCOMPARE(engine.state().inputs.first().triggers.size(), kept + 1);
+    QCOMPARE(local.call(line(1000)), QByteArray("FUNCTION OK Completed"));
 }
 
 QTEST_GUILESS_MAIN(UntrustedTextsTest)
