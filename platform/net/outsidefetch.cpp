@@ -727,8 +727,12 @@ CallerAddresses& callerAddresses()
 
 } // namespace
 
-void noteCallerAddress(const QString& address)
+void noteCallerAddress(const QString& written)
 {
+    // White space around an address is no part of it (QUrl reads one with a
+    // space after as an address with a "%20" at its end), and a value that
+    // keeps it is asked for with it.
+    const QString address = written.trimmed();
     CallerAddresses& c = callerAddresses();
     QMutexLocker lock(&c.mutex);
     if (c.full || c.addresses.contains(address))
@@ -746,7 +750,7 @@ bool isCallerAddress(const QString& address)
 {
     CallerAddresses& c = callerAddresses();
     QMutexLocker lock(&c.mutex);
-    return c.full || c.addresses.contains(address);
+    return c.full || c.addresses.contains(address.trimmed());
 }
 
 FreshCallerAddressesForTests::FreshCallerAddressesForTests()

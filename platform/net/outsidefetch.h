@@ -153,7 +153,8 @@ OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get,
                           QObject* context, std::function<void(const OutsideResult&)> done);
 // The addresses callers on the network without the API password gave for
 // fetching later (a picture of a title, a cell of their data source): a
-// fetch of one is held to OutsideLimits::elsewhereOnly, whoever asks for it.
+// fetch of one is held to OutsideLimits::elsewhereOnly, whoever asks for it,
+// with or without white space around it.
 // At most kMostCallerAddresses are told apart; past that every address
 // counts as one. Any thread.
 inline constexpr int kMostCallerAddresses = 4096;

@@ -147,6 +147,8 @@ private slots:
     void theFetcherShowsOtherPictures();
     void theFetcherHoldsWhatACallerOnTheNetworkNamed();
     void titlePresetsOfACallerOnTheNetworkAreHeld();
+    void aCallersPictureIsHeldInAnySpelling_data();
+    void aCallersPictureIsHeldInAnySpelling();
     void fileNames_data();
     void fileNames();
     void platformPicturesStayInMemory();
@@ -658,6 +660,55 @@ void TitlePicturesTest::titlePresetsOfACallerOnTheNetworkAreHeld()
     QTRY_COMPARE_WITH_TIMEOUT(frame().pixel(32, 18), qRgb(0, 0, 255), 5000);
     QCOMPARE(peer.requestsFor("/own.png"), 1);
     QCOMPARE(peer.requestsFor("/held.png"), 0);
+}
+
+void TitlePicturesTest::aCallersPictureIsHeldInAnySpelling_data()
+{
+    // What comes before and after the address in a title preset's value.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("as written") << QString() << QString();
+    QTest::newRow("a space after") << QString() << " ";
+    QTest::newRow("a tab after") << QString() << "\t";
+    QTest::newRow("a space before") << " " << QString();
+    QTest::newRow("a line end after") << QString() << "\r";
+}
+
+// A title preset's value keeps what surrounds its address (a CSV value is
+// not trimmed), and the picture is asked for as the field holds it: the
+// caller's address is held however it was spelt around.
+void TitlePicturesTest::aCallersPictureIsHeldInAnySpelling()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/held.png", test::HttpPeer::Answer::ok(png(filled(QSize(4, 4), Qt::blue))));
+    QTemporaryDir dir;
+    takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(dir.filePath(QStringLiteral("pictures")));
+    const platform::net::FreshCallerAddressesForTests fresh;
+    test::TitlesRig rig;
+    const QUuid key = rig.addTitle(rig.templateFile(QStringLiteral("spelt-picture.json"), R"({"id":"sp","elements":[
+        {"type":"image","field":"Logo.Source","rect":[0,0,1920,1080]}]})"));
+    const TitleTemplate* tpl = titles::findTemplate(rig.item(key).titleData.templateId, nullptr);
+    QVERIFY(tpl);
+    const QString held = before + peer.url(lan, QByteArray("/held.png?") + QByteArray(QTest::currentDataTag()).toPercentEncoding()) + after;
+    FunctionCall import;
+    import.function = QStringLiteral("TitlePresetImport");
+    import.input = QStringLiteral("1");
+    import.value = u'"' + held + u'"';
+    import.untrustedPeer = true;
+    import.peer = QStringLiteral("192.0.2.50");
+    QVERIFY(rig.engine.dispatch(import).ok);
+    QVERIFY(rig.call(QStringLiteral("SelectTitlePreset"), QStringLiteral("1"), QStringLiteral("0")).ok);
+    QCOMPARE(rig.field(key, QStringLiteral("Logo.Source")).text, held);
+    render(*tpl, rig.item(key).titleData, QSize(64, 36), 0, QDateTime(), 60);
+    fetcher.poll();
+    QTRY_COMPARE(fetcher.finishedCount(), 1);
+    QCOMPARE(peer.requests(), 0);
 }
 
 // A GIF of width x height pixels of one colour (Qt writes none): its codes
