@@ -147,6 +147,7 @@ void releaseFreeMemory()
 void mapLargeBlocks()
 {
     ::mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
 }
 
 quint32 matchSystemError(const QString &text, std::span<const quint32> codes)

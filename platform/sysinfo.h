@@ -96,9 +96,14 @@ void releaseFreeMemory();
 // back to the system when it is freed. Left to itself the allocator raises
 // that threshold to the largest block freed so far (up to 32 MiB), after
 // which frame-sized pictures come from the threads' heaps, whose memory
-// stays with the process long after the pictures went.
+// stays with the process long after the pictures went. A heap keeps up to
+// kKeptTopBytes free at its end (twice the mapping threshold, as the
+// allocator keeps itself once it raised that threshold): a fixed threshold
+// leaves it at 128 KiB, and every frame's buffers freed there went back to
+// the system and came again, a page fault for every 4 KiB they were written.
 void mapLargeBlocks();
 inline constexpr int kMappedBlockBytes = 4 << 20;
+inline constexpr int kKeptTopBytes = 2 * kMappedBlockBytes;
 
 // System error hooks for camera error messages; no such table here: 0, 0
 // and an empty text.

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <memory>
 #include <thread>
@@ -332,6 +333,39 @@ private slots:
         QCOMPARE(::mallinfo2().hblks, before + 1);
         std::free(frame);
         QCOMPARE(::mallinfo2().hblks, before);
+    }
+
+    // A frame's smaller buffers freed at the end of a thread's heap stay
+    // there for the next frame (as the allocator keeps them itself), rather
+    // than going back to the system at every free and coming again as a
+    // page fault for every page written.
+    void freedBuffersStayForTheNextFrame()
+    {
+        mapLargeBlocks();
+        const std::size_t plane = std::size_t(kMappedBlockBytes) * 3 / 4;
+        long faults = -1;
+        std::thread worker([&] {
+            const auto threadFaults = [] {
+                rusage usage{};
+                getrusage(RUSAGE_THREAD, &usage);
+                return usage.ru_minflt;
+            };
+            long before = 0;
+            for (int frame = 0; frame < 4; ++frame) {
+                if (frame == 2)
+                    before = threadFaults(); // the heap as it settled
+                auto* volatile buffer = static_cast<char*>(std::malloc(plane));
+                if (!buffer)
+                    return;
+                std::memset(buffer, frame, plane);
+                std::free(buffer);
+            }
+            faults = threadFaults() - before;
+        });
+        worker.join();
+        QVERIFY(faults >= 0);
+        // Two frames of a buffer of 768 pages written each: a few faults at most.
+        QVERIFY2(faults < 64, qPrintable(QString::number(faults)));
     }
 
     // Real-time scheduling is granted (and then in force for that thread
