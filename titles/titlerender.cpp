@@ -277,12 +277,23 @@ int refreshInterval(const TitleTemplate& tpl, const TitleData& data)
 QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs, const QDateTime& now,
               double fps)
 {
-    if (size.isEmpty())
-        return QImage();
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    QImage picture;
+    renderInto(picture, tpl, data, size, timeMs, now, fps);
+    return picture;
+}
+
+void renderInto(QImage& picture, const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                const QDateTime& now, double fps)
+{
+    if (size.isEmpty()) {
+        picture = QImage();
+        return;
+    }
+    if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.isDetached())
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     if (tpl.canvas.isEmpty())
-        return picture;
+        return;
     const double rate = fps > 1 ? fps : kDefaultFps;
     QPainter painter(&picture);
     painter.scale(double(size.width()) / tpl.canvas.width(), double(size.height()) / tpl.canvas.height());
@@ -323,7 +334,6 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
         painter.restore();
     }
     painter.end();
-    return picture;
 }
 
 PictureUse pictureUse(const TitleTemplate& tpl, const TitleElement& e, QSize size)

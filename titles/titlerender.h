@@ -41,6 +41,12 @@ int refreshInterval(const TitleTemplate& tpl, const TitleData& data);
 // counts as 59.94 (tickers move a speed's worth of canvas units a frame).
 QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs, const QDateTime& now,
               double fps);
+// The same drawn into `picture`, whose memory is drawn over when it has
+// that size and format and nothing else holds it (a title drawn at every
+// tick then takes no new frame of memory each time); else it becomes a new
+// picture.
+void renderInto(QImage& picture, const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                const QDateTime& now, double fps);
 
 // How the picture of an image element is drawn in the title's picture of
 // `size`: into (or covering) the element's box at that size, at most the

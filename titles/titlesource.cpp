@@ -140,16 +140,43 @@ struct TitleSource::Renders {
     qint64 handedBytes = 0;
     qint64 drawnBytes = -1;
 
-    // Any thread: the title drawn as the ask says.
-    static Drawn draw(const Ask& ask)
+    // The whole pictures handed over last (at most kCanvases: the one the
+    // media cache holds, the ones the compositor's frames in flight hold,
+    // and one let go of), so that a title drawn whole at
+    // every tick draws over the memory of one the cache let go of rather
+    // than taking a new frame of memory each time (a block that large is a
+    // mapping of its own, a page fault for every page drawn). Let go of at
+    // an update that draws nothing.
+    QList<QImage> canvases;
+    static constexpr qsizetype kCanvases = 4;
+
+    // Under the mutex: a whole picture of the size that nothing else holds
+    // any more, taken out of the canvases; else none.
+    QImage takeCanvas(QSize size)
+    {
+        for (qsizetype i = 0; i < canvases.size(); ++i) {
+            if (canvases[i].size() == size && canvases[i].isDetached())
+                return canvases.takeAt(i);
+        }
+        return QImage();
+    }
+
+    // Any thread: the title drawn as the ask says; a whole one into the
+    // canvas when it serves, the part a title draws out of the drawing
+    // thread's own whole-frame canvas.
+    static Drawn draw(const Ask& ask, QImage canvas = QImage())
     {
         QSize size = ask.size;
         if (ask.kept == Kept::Small)
             size = QSize(std::max(1, int(std::lround(size.width() * ask.scale))),
                          std::max(1, int(std::lround(size.height() * ask.scale))));
-        const QImage picture = ask.renderer
-                                   ? ask.renderer(*ask.tpl, ask.data, size, ask.now, ask.wallClock, ask.frameRate)
-                                   : titlerender::render(*ask.tpl, ask.data, size, ask.now, ask.wallClock, ask.frameRate);
+        thread_local QImage scratch;
+        QImage& into = ask.kept == Kept::Whole ? canvas : scratch;
+        if (ask.renderer)
+            into = ask.renderer(*ask.tpl, ask.data, size, ask.now, ask.wallClock, ask.frameRate);
+        else
+            titlerender::renderInto(into, *ask.tpl, ask.data, size, ask.now, ask.wallClock, ask.frameRate);
+        const QImage& picture = into;
         if (picture.isNull() || ask.kept == Kept::Whole)
             return {picture, QRectF()};
         QRect box = drawnBox(picture);
@@ -172,6 +199,9 @@ struct TitleSource::Renders {
         handedBytes = drawn.picture.sizeInBytes();
         if (ask.kept == Kept::Whole) {
             cache->setLiveFrame(key, drawn.picture);
+            canvases.append(drawn.picture);
+            while (canvases.size() > kCanvases)
+                canvases.removeFirst();
             return;
         }
         cache->setPlacedFrame(key, drawn.picture, drawn.placed);
@@ -186,8 +216,9 @@ struct TitleSource::Renders {
         while (next) {
             const Ask ask = std::move(*next);
             next.reset();
+            QImage canvas = ask.kept == Kept::Whole ? takeCanvas(ask.size) : QImage();
             lock.unlock();
-            const Drawn drawn = draw(ask);
+            const Drawn drawn = draw(ask, std::move(canvas));
             lock.relock();
             hand(ask, drawn);
         }
@@ -377,7 +408,12 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
     }
     share_->setExpected(std::max(share_->held, takes));
     if (form.now) {
-        const Renders::Drawn drawn = Renders::draw(next);
+        QImage canvas;
+        {
+            QMutexLocker lock(&work_->mutex);
+            canvas = work_->takeCanvas(next.size);
+        }
+        const Renders::Drawn drawn = Renders::draw(next, std::move(canvas));
         {
             QMutexLocker lock(&work_->mutex);
             work_->next.reset();
@@ -392,6 +428,12 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
         work_->drawing = true;
         renderPool().start([work = work_] { work->drain(); });
     }
+}
+
+void TitleSource::letGoOfCanvases()
+{
+    QMutexLocker lock(&work_->mutex);
+    work_->canvases.clear();
 }
 
 void TitleSource::reform(const Form& form)
@@ -434,6 +476,7 @@ void TitleSource::update(const InputItem& item)
     account();
     if (data.renderPaused && rendered_) {
         // Its last picture stays, drawn again only in another form.
+        letGoOfCanvases();
         if (last_) {
             const Form form = wantedForm(last_->tpl, last_->data);
             reform(form);
@@ -475,6 +518,7 @@ void TitleSource::update(const InputItem& item)
             lastSlot_ = 0;
     }
     if (!due) {
+        letGoOfCanvases();
         reform(form);
         keepWithinBudget(clockMs());
         return;

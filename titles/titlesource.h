@@ -33,7 +33,10 @@
 // for it. A render asked for while the one before still runs replaces any
 // that waits, so only the newest title is drawn next; until it is, the last
 // picture stays (a picture asked for before another already handed over is
-// let go). A picture field whose new file is still being decoded is
+// let go). A title drawn whole at every tick draws over the memory of a
+// picture of its own that the media cache and the frames in flight let go
+// of, so that it takes no new frame of memory (and page faults) each tick;
+// an update that draws nothing keeps none. A picture field whose new file is still being decoded is
 // drawn with the picture the field showed before (titlepictures.h). The
 // pictures the title shows are held in the picture store (holdPictures)
 // from each render on, until the source goes.
@@ -114,6 +117,8 @@ private:
     void ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, const QDateTime& wallClock, const Form& form);
     // The last title drawn again in a new form, when the form changed.
     void reform(const Form& form);
+    // An update that draws nothing keeps no whole picture to draw over.
+    void letGoOfCanvases();
     // What the renders handed over, into the shared budget; and the titles
     // kept Drawn made Small, shown least lately first, while all of them
     // take more than the budget.

@@ -164,6 +164,7 @@ private slots:
     void aTitleCutToAirIsDrawnBeforeItShows();
     void pausedTitlesKeepTheirPictureInEveryForm();
     void allTitlesKeepWithinOneBudget();
+    void aTitleDrawnAtEveryTickDrawsOverItsPictures();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -704,6 +705,27 @@ void TitleSourceTest::allTitlesKeepWithinOneBudget()
     QVERIFY(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes);
     studio.sources.clear();
     QCOMPARE(media::TitleSource::keptBytes(), qint64(0));
+}
+
+// A title drawn whole at every tick (a moving ticker on air) draws over the
+// memory of a picture the media cache let go of, rather than taking a new
+// frame of memory each tick, and shows what it draws now.
+void TitleSourceTest::aTitleDrawnAtEveryTickDrawsOverItsPictures()
+{
+    Studio studio(QSize(1280, 720), QStringLiteral("tolv.ticker"), 1);
+    const QUuid key = studio.keys[0];
+    QSet<qint64> memories;
+    for (int i = 0; i < 40; ++i) {
+        studio.tick();
+        const QImage shown = studio.cache.frame(key); // taken: kept whole
+        if (i >= 5)
+            memories.insert(shown.cacheKey() >> 32); // the picture, not its detach count
+    }
+    QCOMPARE(studio.source(0).kept(), media::TitleSource::Kept::Whole);
+    QVERIFY(studio.source(0).renders() >= 38);
+    QVERIFY2(memories.size() <= 3, qPrintable(QString::number(memories.size())));
+    studio.tick();
+    QCOMPARE(studio.cache.frame(key), studio.drawnWhole(0));
 }
 
 QTEST_MAIN(TitleSourceTest)
