@@ -47,9 +47,16 @@ QImage loadFittedImage(const QString& path, QSize size, bool held)
     if (held && !platform::files::holdPictureReader(reader))
         return fitImage(QImage(), size);
     reader.setAutoTransform(true);
+    // The reader tells the size as stored and scales as stored, before its
+    // orientation tag turns the picture: one turned by a quarter (a phone's
+    // photo) shows with its sides swapped, and is fitted as it shows.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize stored = reader.size();
-    if (stored.isValid() && (stored.width() > size.width() || stored.height() > size.height()))
-        reader.setScaledSize(stored.scaled(size, Qt::KeepAspectRatio));
+    const QSize shown = turned ? stored.transposed() : stored;
+    if (shown.isValid() && (shown.width() > size.width() || shown.height() > size.height())) {
+        const QSize fitted = shown.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        reader.setScaledSize(turned ? fitted.transposed() : fitted);
+    }
     const QImage picture = reader.read();
     return fitImage(picture.isNull() ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
 }

@@ -3,9 +3,11 @@
 // image files fitted into the output size.
 #include "engine/tests/enginefixture.h"
 #include "media/extrasource.h"
+#include "platform/tests/turnedjpeg.h"
 #include "render/mediacache.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,8 @@ private slots:
     void fitImage();
     void loadFittedImage_data();
     void loadFittedImage();
+    void aTurnedPhotoIsDecodedAtTheSizeItShows_data();
+    void aTurnedPhotoIsDecodedAtTheSizeItShows();
     void anUnreadableFileIsTransparent();
 };
 
@@ -146,6 +150,73 @@ void ExtraSourceTest::loadFittedImage()
     }
     if (drawn.left() > 0)
         QCOMPARE(qAlpha(fitted.pixel(drawn.left() - 1, 540)), 0);
+}
+
+void ExtraSourceTest::aTurnedPhotoIsDecodedAtTheSizeItShows_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("drawn");
+    // Stored 320 wide and 400 high, turned a quarter: it shows 400 x 320.
+    QTest::newRow("a quarter clockwise, fitted") << 6 << QSize(160, 90) << QRect(24, 0, 112, 90);
+    QTest::newRow("a quarter counter-clockwise, fitted") << 8 << QSize(160, 90) << QRect(24, 0, 112, 90);
+    QTest::newRow("a quarter clockwise, into a tall frame") << 6 << QSize(90, 160) << QRect(0, 44, 90, 72);
+    QTest::newRow("not turned") << 1 << QSize(160, 90) << QRect(44, 0, 72, 90);
+}
+
+// A photo its orientation tag turns by a quarter (as phones store them) is
+// decoded at the size it shows at, not at its stored size's fit turned
+// afterwards and scaled again: it fits as the same photo stored the right
+// way up does, with its detail.
+void ExtraSourceTest::aTurnedPhotoIsDecodedAtTheSizeItShows()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QRect, drawn);
+    // Squares of two JPEG blocks a side, on whole blocks whichever way turned.
+    QImage stored(320, 400, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            if ((x / 16 + y / 16) % 2)
+                stored.setPixel(x, y, qRgb(0, 0, 160));
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("phone.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(test::jpegWithOrientation(stored, orientation, 100)) > 0);
+    file.close();
+
+    const QImage fitted = media::loadFittedImage(path, size);
+    QCOMPARE(fitted.size(), size);
+    // The same photo stored the right way up, with no tag: fitted as it is.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage upright = reader.read();
+    QCOMPARE(upright.size(), orientation == 1 ? stored.size() : stored.size().transposed());
+    const QString plainPath = dir.filePath(QStringLiteral("upright.jpg"));
+    QVERIFY(upright.save(plainPath, "JPG", 100));
+    const QImage expected = media::loadFittedImage(plainPath, size);
+    QCOMPARE(expected.size(), size);
+    const QRect inner = drawn.adjusted(1, 1, -1, -1);
+    QCOMPARE(qAlpha(fitted.pixel(inner.topLeft())), 255);
+    QCOMPARE(qAlpha(fitted.pixel(inner.bottomRight())), 255);
+    if (drawn.left() > 0)
+        QCOMPARE(qAlpha(fitted.pixel(drawn.left() - 1, drawn.center().y())), 0);
+    if (drawn.top() > 0)
+        QCOMPARE(qAlpha(fitted.pixel(drawn.center().x(), drawn.top() - 1)), 0);
+    double difference = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb a = fitted.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    difference /= 3.0 * inner.width() * inner.height();
+    QVERIFY2(difference < 5, qPrintable(QString::number(difference)));
 }
 
 void ExtraSourceTest::anUnreadableFileIsTransparent()
