@@ -563,7 +563,7 @@ Scene mixScene(const Scene& programme, const SceneMix& mix)
     return scene;
 }
 
-QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview)
+QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview, bool keyFills)
 {
     QSet<QUuid> drawn;
     QList<QUuid> stack;
@@ -598,6 +598,8 @@ QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview)
             add(it->liveVirtualSource);
             add(it->quoteUnderlay);
             add(it->virtualSource);
+            if (keyFills)
+                add(it->key.keyFillInput);
             for (const VideoLayer& layer : it->layers)
                 add(layer.input);
         }

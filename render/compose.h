@@ -76,8 +76,9 @@ Scene mixScene(const Scene& programme, const SceneMix& mix);
 
 // Every input the two scenes can draw, read from what they hold: bases,
 // targets, layers, Mix inputs with their own layers, and through the looks
-// every virtual source, quote underlay and layer input at any depth. Key
-// fills and a Mix input's own preview and active inputs are not followed.
-QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview);
+// every virtual source, quote underlay and layer input at any depth; with
+// keyFills the looks' key fills too (the CPU compositor draws them). A Mix
+// input's own preview and active inputs are not followed.
+QSet<QUuid> drawnInputs(const Scene& programme, const Scene& preview, bool keyFills = false);
 
 } // namespace tolv::fx

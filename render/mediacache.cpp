@@ -187,7 +187,7 @@ MediaCache::Demand MediaCache::demand(const QUuid& key) const
     // The scenes are built again only after the engine's render revision moved.
     if (drawnRevision_ != engine_.renderRevision()) {
         drawnRevision_ = engine_.renderRevision();
-        drawnKeys_ = fx::drawnInputs(engine_.programScene(), engine_.previewScene());
+        drawnKeys_ = fx::drawnInputs(engine_.programScene(), engine_.previewScene(), true);
     }
     Demand result;
     result.drawn = drawnKeys_.contains(key);

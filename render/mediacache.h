@@ -25,7 +25,8 @@
 //
 // What shows an input (demand) tells a source how large its picture needs
 // to be now: the programme and preview scenes as the engine has them (so a
-// cut is seen before the tick draws it), any consumer that took its picture
+// cut is seen before the tick draws it; the looks' key fills with them, as
+// the CPU compositor draws those too), any consumer that took its picture
 // lately (a multiview, an output, a recording; the GPU compositor's uploads
 // ahead of use do not count), and the largest thumbnail asked lately.
 //

@@ -357,8 +357,10 @@ TitleSource::Form TitleSource::wantedForm(const TitleTemplate* tpl, const TitleD
         share_->demoted = false;
         form.kept = Kept::Whole;
         // A scene takes it at this tick: drawn now unless the cache can make
-        // it whole from what it holds.
-        form.now = demand.drawn && (handedKept_ == Kept::None || handedKept_ == Kept::Small);
+        // it whole from what it holds, and will hold: a small picture asked
+        // for and still drawn would reach the cache after the cut.
+        form.now = demand.drawn
+                   && (handedKept_ == Kept::None || handedKept_ == Kept::Small || kept_ == Kept::Small);
         return form;
     }
     if (kept_ == Kept::Whole && now - share_->shownAt < kLingerMs) {

@@ -6,9 +6,11 @@
 #include "engine/tests/enginefixture.h"
 #include "render/colourbars.h"
 #include "render/mediacache.h"
+#include "video/videoarea.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -747,11 +749,15 @@ void TestMediaCache::placedPicturesKeepOnlyTheirPart()
 
 // What shows an input: the programme and preview scenes as the engine has
 // them (a cut is seen before a tick draws it; what else the scenes draw is
-// fx::drawnInputs', tst_gpucompositor), a consumer that took its
+// fx::drawnInputs', tst_gpucompositor, with the looks' key fills), a consumer that took its
 // picture lately (not a compositor's upload ahead of use), and the largest
 // thumbnail asked lately.
 void TestMediaCache::demandTellsWhatShowsAnInput()
 {
+    // The engine makes its looks as the application's does (the video area).
+    const QList<AreaFactory> installed = installedAreas();
+    installAreas({[](AreaContext& context) { return std::make_unique<video::VideoArea>(context); }});
+    const auto restore = qScopeGuard([&installed] { installAreas(installed); });
     Engine engine;
     QList<QUuid> keys;
     for (int i = 0; i < 5; ++i)
@@ -769,6 +775,11 @@ void TestMediaCache::demandTellsWhatShowsAnInput()
     // A cut: drawn at once, before any tick.
     QVERIFY(engine.dispatch(QStringLiteral("CutDirect"), QStringLiteral("4"), QString()).ok);
     QVERIFY(cache.demand(keys[3]).drawn);
+    // The key fill of an input on air: the compositor draws it too.
+    QVERIFY(!cache.demand(keys[2]).drawn);
+    engine.mutableInput(keys[3])->video.key.keyFillInput = keys[2];
+    engine.inputsDirty();
+    QVERIFY(cache.demand(keys[2]).drawn);
 
     // Taken by a consumer: shown for kAskedTicks ticks; taken ahead of use: not.
     cache.frameAhead(keys[4]);

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,7 @@ private slots:
     void whatATitleKeepsFollowsWhatShowsIt();
     void aTitleCutToAirIsDrawnBeforeItShows_data();
     void aTitleCutToAirIsDrawnBeforeItShows();
+    void aSmallPictureStillDrawnNeverShowsAfterACut();
     void pausedTitlesKeepTheirPictureInEveryForm();
     void allTitlesKeepWithinOneBudget();
     void aTitleDrawnAtEveryTickDrawsOverItsPictures();
@@ -620,6 +622,81 @@ void TitleSourceTest::aTitleCutToAirIsDrawnBeforeItShows()
     // The small one was drawn on the tick; the other only off it.
     QVERIFY(threads.contains(qApp->thread()));
     QCOMPARE(threads.count(qApp->thread()), 1);
+}
+
+// A title whose small picture is still being drawn when it is cut to air:
+// the cut's tick draws it whole, and the small picture, handed over after,
+// never reaches the programme.
+void TitleSourceTest::aSmallPictureStillDrawnNeverShowsAfterACut()
+{
+    QTemporaryDir dir;
+    // Cards over the whole frame, all but the last taken whole at every
+    // tick (shown, never made small), more of them than the budget holds.
+    const qint64 whole = qint64(1280) * 720 * 4;
+    const int count = int(media::TitleSource::kKeptBudgetBytes / whole) + 2;
+    const int last = count - 1;
+    Studio studio(QSize(1280, 720), cardTemplate(dir), count);
+    const auto tick = [&studio, last](bool wait) {
+        studio.rig.clock->set(studio.rig.clock->now() + 17);
+        for (int i = 0; i < studio.keys.size(); ++i)
+            studio.source(i).update(studio.rig.item(studio.keys[i]));
+        if (wait) {
+            for (const auto& one : studio.sources)
+                one->waitForRenders();
+        }
+        studio.cache.pollLiveFrames();
+        for (int i = 0; i < last; ++i)
+            studio.cache.frame(studio.keys[i]);
+    };
+    for (int i = 0; i < 3; ++i)
+        tick(true);
+    media::TitleSource& title = studio.source(last);
+    QCOMPARE(title.kept(), media::TitleSource::Kept::Small);
+    // On air, then off it: whole, and small again once it lingered.
+    QVERIFY(studio.call(QStringLiteral("CutDirect"), last));
+    tick(true);
+    QCOMPARE(title.kept(), media::TitleSource::Kept::Whole);
+    QVERIFY(studio.call(QStringLiteral("CutDirect"), 0));
+    tick(true);
+    studio.rig.clock->set(studio.rig.clock->now() + media::TitleSource::kLingerMs);
+    // Its small picture is held back on the renderer's thread.
+    QSemaphore started;
+    QSemaphore go;
+    QSemaphore second;
+    QSemaphore goSecond;
+    std::atomic<int> offTick{0};
+    title.setRenderer([&](const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                          const QDateTime& now, double fps) {
+        if (QThread::currentThread() != qApp->thread()) {
+            if (offTick.fetch_add(1) == 0) {
+                started.release();
+                go.tryAcquire(1, 20000);
+            } else {
+                second.release();
+                goSecond.tryAcquire(1, 20000);
+            }
+        }
+        return titlerender::render(tpl, data, size, timeMs, now, fps);
+    });
+    tick(false);
+    QCOMPARE(title.kept(), media::TitleSource::Kept::Small);
+    QVERIFY(started.tryAcquire(1, 20000));
+    // Cut to air while it is drawn: the tick's updates, then the small
+    // picture handed over, then the pictures taken.
+    QVERIFY(studio.call(QStringLiteral("CutDirect"), last));
+    studio.rig.clock->set(studio.rig.clock->now() + 17);
+    for (int i = 0; i < count; ++i)
+        studio.source(i).update(studio.rig.item(studio.keys[i]));
+    go.release();
+    // Handed over once the renderer takes what comes next, if anything does.
+    if (!second.tryAcquire(1, 1000))
+        title.waitForRenders();
+    studio.cache.pollLiveFrames();
+    QCOMPARE(studio.cache.frame(studio.keys[last]), studio.drawnWhole(last));
+    goSecond.release(4);
+    title.waitForRenders();
+    studio.cache.pollLiveFrames();
+    QCOMPARE(studio.cache.frame(studio.keys[last]), studio.drawnWhole(last));
 }
 
 // A paused title keeps the picture it had, whatever shows it: a change of
