@@ -131,6 +131,14 @@ qint64 CallerTextBudget::inputBytes(const StateDocumentValues& values, int index
              {&line.section, &line.text, &line.format, &line.url, &line.filter, &line.sort, &line.newsSection})
             bytes += escapedLength(*text);
     }
+    // And its source's files and addresses, which the document does not
+    // show either (a stream's address, a file, a folder, a template).
+    const SourceParams& source = item.sourceParams;
+    for (const QString* text :
+         {&item.file, &item.folder, &item.audioFile, &item.sourceFile, &item.omtSource, &item.ptzAddress,
+          &item.titleData.templateId, &source.url, &source.srtHost, &source.srtStreamId, &source.srtPassphrase,
+          &source.bindAddress})
+        bytes += escapedLength(*text);
     return bytes;
 }
 

@@ -8,9 +8,10 @@
 //
 // Each text a caller gives is cut to its field's length where the function
 // keeps it (engine/model/functioncall.h); this bounds their sum. A title's
-// presets, an input's triggers and a news bar's ticker lines, which the
-// document leaves out, count with their input as the document would write
-// them, and the play lists' names with the rest of the document. Around
+// presets, an input's triggers, a news bar's ticker lines and an input's
+// source (its files, folder, template and addresses), which the document
+// leaves out, count with their input as the document would write them, and
+// the play lists' names with the rest of the document. Around
 // every call of an untrusted caller the area writes the parts of the state
 // document the call may change (the input it names, or preview and
 // programme when it names none, the input its Value names, the inputs it

@@ -249,7 +249,8 @@ void UntrustedTextsTest::titlePresetsCountToo()
 
 // What the state document leaves out but the production keeps of the texts
 // a device gives: an input's triggers (their call's Value has no length of
-// its own), a news bar's ticker lines and the play lists' names. Through a
+// its own), a news bar's ticker lines, the play lists' names and an input's
+// source (a stream's address, one input each time). Through a
 // real TCP API listener, a device's texts of 10,000 "<" (four bytes each as
 // written) stop at the callers' share, with its error; a caller on this
 // computer still adds one.
@@ -262,6 +263,7 @@ void UntrustedTextsTest::textsTheDocumentLeavesOutCount_data()
                               << "Trigger=OnTransitionIn&Function=SetText&Value=%1%2";
     QTest::newRow("ticker lines") << "NewsBar" << "TickerAdd" << "%1%2";
     QTest::newRow("play list names") << "Colour|#102030" << "PlayListNew" << "%1%2";
+    QTest::newRow("stream addresses") << "Colour|#102030" << "AddInput" << "Stream|rtsp://192.0.2.1/%1%2";
 }
 
 void UntrustedTextsTest::textsTheDocumentLeavesOutCount()
