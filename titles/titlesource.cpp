@@ -243,6 +243,10 @@ struct TitleSource::Share {
         qint64 held = 0;
         qint64 expected = 0;
         qint64 trimmedAt = -1; // the engine clock's ms at the last look for titles to make small
+        // The scale titles kept Small are drawn at: kSmallScale, halved
+        // (down to kSmallestScale) while all of them small still pass the
+        // budget, doubled again once that leaves room to spare.
+        double smallScale = kSmallScale;
     };
     static Totals& totals()
     {
@@ -370,7 +374,7 @@ TitleSource::Form TitleSource::wantedForm(const TitleTemplate* tpl, const TitleD
     const QSize output = context().outputSize;
     // A thumbnail asked for larger than a small picture draws it larger, in
     // eighths, so that a few pixels more do not draw it again.
-    double scale = kSmallScale;
+    double scale = Share::totals().smallScale;
     if (!demand.thumbnail.isEmpty() && output.width() > 0) {
         const QSize shown = output.scaled(demand.thumbnail, Qt::KeepAspectRatio);
         scale = std::max(scale, std::ceil(8.0 * shown.width() / output.width()) / 8.0);
@@ -452,8 +456,24 @@ void TitleSource::reform(const Form& form)
 void TitleSource::keepWithinBudget(qint64 now)
 {
     Share::Totals& totals = Share::totals();
-    if (totals.expected <= kKeptBudgetBytes || now == totals.trimmedAt)
+    if (now == totals.trimmedAt)
         return;
+    if (totals.expected <= kKeptBudgetBytes) {
+        // Small titles drawn smaller than kSmallScale for the budget are
+        // drawn larger again once twice the scale (four times the bytes)
+        // fits with room to spare, so that the scale seldom moves.
+        if (totals.smallScale >= kSmallScale)
+            return;
+        totals.trimmedAt = now;
+        qint64 small = 0;
+        for (const Share* share : std::as_const(totals.all)) {
+            if (share->source->kept_ == Kept::Small && !share->shown)
+                small += share->expected;
+        }
+        if (totals.expected + 3 * small <= kKeptBudgetBytes / 10 * 8)
+            totals.smallScale = std::min(kSmallScale, 2 * totals.smallScale);
+        return;
+    }
     // Once a tick at most: over the budget with nothing left to make small
     // (titles shown, or small already), every update would look again.
     totals.trimmedAt = now;
@@ -468,7 +488,17 @@ void TitleSource::keepWithinBudget(qint64 now)
         if (totals.expected <= kKeptBudgetBytes / 10 * 9)
             break;
         share->demoted = true;
-        share->setExpected(qint64(double(share->expected) * kSmallScale * kSmallScale));
+        share->setExpected(qint64(double(share->expected) * totals.smallScale * totals.smallScale));
+    }
+    // All of them small and still past it (a thousand titles that draw the
+    // whole frame): those kept small are drawn smaller, each at its next
+    // update, and count so from now on.
+    if (totals.expected > kKeptBudgetBytes && totals.smallScale > kSmallestScale) {
+        totals.smallScale /= 2;
+        for (Share* share : std::as_const(totals.all)) {
+            if (share->source->kept_ == Kept::Small && !share->shown)
+                share->setExpected(share->expected / 4);
+        }
     }
 }
 

@@ -19,7 +19,9 @@
 // - Small: that part at kSmallScale (larger when a thumbnail of it is asked
 //   for larger), for a title nothing shows past that budget. A title that
 //   goes past it while kept Drawn is made Small, those shown least lately
-//   first.
+//   first; while all titles kept Small still pass it, they are drawn at
+//   half that scale, down to kSmallestScale (a thousand titles over the
+//   whole frame), and larger again once that leaves room.
 // A change of form draws the title again, as it was last drawn: a paused
 // title keeps the picture it had, at any size. A title kept Small (or not
 // drawn yet) that a scene takes is drawn on the frame tick, at once, so
@@ -77,6 +79,7 @@ public:
     // The kept pictures of all title sources, in all.
     static constexpr qint64 kKeptBudgetBytes = qint64(128) << 20;
     static constexpr double kSmallScale = 0.25;
+    static constexpr double kSmallestScale = 0.0625;
     static constexpr qint64 kLingerMs = 2000;
 
     // Renders nothing yet: the first frame tick does.

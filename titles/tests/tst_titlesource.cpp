@@ -166,6 +166,7 @@ private slots:
     void aSmallPictureStillDrawnNeverShowsAfterACut();
     void pausedTitlesKeepTheirPictureInEveryForm();
     void allTitlesKeepWithinOneBudget();
+    void titlesOverTheWholeFrameKeepWithinItHoweverMany();
     void aTitleDrawnAtEveryTickDrawsOverItsPictures();
 };
 
@@ -787,6 +788,37 @@ void TitleSourceTest::allTitlesKeepWithinOneBudget()
 // A title drawn whole at every tick (a moving ticker on air) draws over the
 // memory of a picture the media cache let go of, rather than taking a new
 // frame of memory each tick, and shows what it draws now.
+// Titles over the whole frame, more than the budget holds even kept small:
+// those kept small are drawn smaller, so that all of them keep within it,
+// each still showing the whole card to a consumer.
+void TitleSourceTest::titlesOverTheWholeFrameKeepWithinItHoweverMany()
+{
+    QTemporaryDir dir;
+    const QSize output(1920, 1080);
+    const qint64 whole = qint64(output.width()) * output.height() * 4;
+    const double small = media::TitleSource::kSmallScale * media::TitleSource::kSmallScale;
+    const int count = int(double(media::TitleSource::kKeptBudgetBytes) / (double(whole) * small)) + 20;
+    Studio studio(output, cardTemplate(dir), count);
+    for (int i = 0; i < 4; ++i)
+        studio.tick();
+    QVERIFY2(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes,
+             qPrintable(QString::number(media::TitleSource::keptBytes())));
+    quint64 renders = 0;
+    for (const auto& one : studio.sources)
+        renders += one->renders();
+    // Settled: nothing is drawn again.
+    for (int i = 0; i < 30; ++i)
+        studio.tick();
+    quint64 after = 0;
+    for (const auto& one : studio.sources)
+        after += one->renders();
+    QCOMPARE(after, renders);
+    QVERIFY(media::TitleSource::keptBytes() <= media::TitleSource::kKeptBudgetBytes);
+    const QImage picture = studio.cache.frame(studio.keys[count - 1]);
+    QCOMPARE(picture.size(), output);
+    QCOMPARE(qAlpha(picture.pixel(960, 540)), qAlpha(studio.drawnWhole(count - 1).pixel(960, 540)));
+}
+
 void TitleSourceTest::aTitleDrawnAtEveryTickDrawsOverItsPictures()
 {
     Studio studio(QSize(1280, 720), QStringLiteral("tolv.ticker"), 1);
