@@ -375,18 +375,29 @@ void AiCameraArea::afterCall(const FunctionCall& call, const FunctionResult& res
 
 void AiCameraArea::tickAi(qint64 nowMs)
 {
+    const auto resumes = [nowMs](const InputItem& item) {
+        const AiCameraSettings& s = item.aiCamera;
+        return item.aiPaused && s.autoResume >= 1 && item.aiPausedAtMs >= 0
+            && nowMs - item.aiPausedAtMs >= qint64(s.autoResume) * 1000;
+    };
+    const auto releases = [](const InputItem& item) {
+        return item.aiFramed && (!aicam::active(item) || aicam::usesPtz(item));
+    };
+    // Only the inputs with something to do are looked up again (a look-up
+    // walks the inputs: for each of a thousand inputs at every tick, that
+    // was a million comparisons a tick).
     QList<QUuid> keys;
-    for (const InputItem& item : context_.state().inputs)
-        keys.append(item.key);
+    for (const InputItem& item : context_.state().inputs) {
+        if (resumes(item) || releases(item))
+            keys.append(item.key);
+    }
     for (const QUuid& key : std::as_const(keys)) {
         InputItem* item = context_.mutableInput(key);
         if (!item)
             continue;
-        const AiCameraSettings& s = item->aiCamera;
-        if (item->aiPaused && s.autoResume >= 1 && item->aiPausedAtMs >= 0
-            && nowMs - item->aiPausedAtMs >= qint64(s.autoResume) * 1000)
+        if (resumes(*item))
             resumeAi(*item);
-        if (item->aiFramed && (!aicam::active(*item) || aicam::usesPtz(*item)))
+        if (releases(*item))
             releaseAiFraming(key, true);
     }
 }

@@ -53,12 +53,15 @@ void CountdownMemory::update(const SwitcherState& state, qint64 nowMs, QList<Fir
     for (const InputItem& item : state.inputs) {
         if (item.type != InputType::Title)
             continue;
-        const QString prefix = item.key.toString(QUuid::WithoutBraces) + QLatin1Char('/');
+        // Made for a title with a countdown only: most titles have none.
+        QString prefix;
         const bool triggers = fires && takesPart(item);
         for (const TitleField& field : item.titleData.fields) {
             const CountdownState& countdown = field.countdown;
             if (!countdown.enabled)
                 continue;
+            if (prefix.isEmpty())
+                prefix = item.key.toString(QUuid::WithoutBraces) + QLatin1Char('/');
             Entry& entry = entries_[prefix + field.name];
             // The same field named twice is one entry.
             if (entry.seen != generation_)
