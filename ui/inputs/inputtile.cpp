@@ -137,7 +137,15 @@ int InputTile::stripWidthFor(int width)
 
 const InputItem* InputTile::item() const
 {
-    return engine_.input(key_);
+    // Where the input was last found, tried first: the tiles look their
+    // inputs up at every tick (meters, playback), and a search of a
+    // thousand inputs for each of a thousand tiles held the frame tick.
+    const QList<InputItem>& inputs = engine_.state().inputs;
+    if (place_ >= 0 && place_ < inputs.size() && inputs[place_].key == key_)
+        return &inputs[place_];
+    const int number = engine_.numberOf(key_);
+    place_ = number - 1;
+    return number > 0 ? &inputs[number - 1] : nullptr;
 }
 
 QString InputTile::keyText() const

@@ -209,6 +209,7 @@ private:
     MediaCache* cache_;
     RenderEngine* render_;
     const QUuid key_;
+    mutable qsizetype place_ = -1; // where item() found the input last
     int w_ = 208;
     int s_ = 22;
     int t_ = 117;
