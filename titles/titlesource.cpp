@@ -403,6 +403,7 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
                       frameRate_,  renderer_,       form.kept,            form.scale,      ++askedSequence_};
     last_ = Last{tpl, next.data, timeMs, wallClock};
     kept_ = form.kept;
+    mayKeepCanvases_ = mayKeepCanvases_ || form.kept == Kept::Whole;
     keptScale_ = form.scale;
     // Until it is handed over, what it will keep is what it keeps now or
     // what the form takes, whichever is more.
@@ -438,6 +439,10 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
 
 void TitleSource::letGoOfCanvases()
 {
+    // Only a title drawn whole keeps any (most titles, at most ticks, not).
+    if (!mayKeepCanvases_)
+        return;
+    mayKeepCanvases_ = false;
     QMutexLocker lock(&work_->mutex);
     work_->canvases.clear();
 }

@@ -156,6 +156,7 @@ private:
     };
     std::optional<Last> last_;
     Kept kept_ = Kept::None;      // the form asked for last
+    bool mayKeepCanvases_ = false; // a whole picture was asked for since the canvases were let go of
     double keptScale_ = 1.0;
     quint64 askedSequence_ = 0;   // of the render asked for last
     // As of the last look at the renders: the form of the picture handed
