@@ -439,12 +439,13 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
 
 void TitleSource::letGoOfCanvases()
 {
-    // Only a title drawn whole keeps any (most titles, at most ticks, not).
+    // Only a title drawn whole keeps any (most titles, at most ticks, not);
+    // one still drawn may hand one over after: looked at again next time.
     if (!mayKeepCanvases_)
         return;
-    mayKeepCanvases_ = false;
     QMutexLocker lock(&work_->mutex);
     work_->canvases.clear();
+    mayKeepCanvases_ = work_->drawing;
 }
 
 void TitleSource::reform(const Form& form)
