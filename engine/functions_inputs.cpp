@@ -333,6 +333,9 @@ FunctionResult Engine::insertCallersInput(const FunctionCall& call, InputItem it
             return programFileRefusal(item.type, fields, file);
         if (const QString file = holdInputFiles(item); !file.isEmpty())
             return programFileRefusal(item.type, fields, file);
+        // The pictures a title's template gives its fields are that caller's,
+        // as they are once the production is saved and opened again.
+        noteTitlePictures(item.titleData);
     }
     return insertNewInput(std::move(item));
 }

@@ -91,6 +91,7 @@ private slots:
     void initTestCase();
     void heldMarksOutliveSavesAndStarts_data();
     void heldMarksOutliveSavesAndStarts();
+    void aCallersTitleHoldsItsTemplatesPictures();
 
 private:
     QTemporaryDir home_;
@@ -216,6 +217,58 @@ void HeldPresetsTest::heldMarksOutliveSavesAndStarts()
     QTRY_COMPARE(fetcher.finishedCount(), 1);
     QCOMPARE(peer.requestsFor("/held.png"), 0);
     QVERIFY(!frame(1).isNull());
+    QTRY_COMPARE(fetcher.finishedCount(), 2);
+    QCOMPARE(peer.requestsFor("/own.png"), 1);
+}
+
+// A title a caller on the network adds is held from the start as it is once
+// saved and opened again: the pictures its template gives its fields are
+// that caller's, so one at this computer's own address (a real listener
+// there) is never asked for; the operator's title of a template of the same
+// server is fetched.
+void HeldPresetsTest::aCallersTitleHoldsItsTemplatesPictures()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/held.png", test::HttpPeer::Answer::ok(bluePng()));
+    peer.set("/own.png", test::HttpPeer::Answer::ok(bluePng()));
+    QTemporaryDir templates;
+    QVERIFY(templates.isValid());
+    const auto templateFile = [&](const char* name, const QByteArray& path) {
+        const QString file = templates.filePath(QLatin1String(name));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write(R"({"id":")" + QByteArray(name) + R"(","elements":[{"type":"image","field":"Logo.Source","text":")"
+                  + peer.url(lan, path).toUtf8() + R"(","rect":[0,0,1920,1080]}]})");
+        return file;
+    };
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString held = templateFile("held", "/held.png?" + stem.toLatin1());
+    const QString own = templateFile("own", "/own.png?" + stem.toLatin1());
+    QVERIFY(!held.isEmpty() && !own.isEmpty());
+
+    const platform::net::FreshCallerAddressesForTests started;
+    Program program;
+    QVERIFY(program.call("AddInput", {}, "Title|" + held, true).ok);
+    QVERIFY(program.call("AddInput", {}, "Title|" + own, false).ok);
+    QVERIFY(program.input(1).elsewhereOnly);
+    QVERIFY(program.field(1, QStringLiteral("Logo.Source")).text.contains(QLatin1String("/held.png")));
+
+    QTemporaryDir pictures;
+    titlerender::takeRemoteImageRequests(); // those of other tests
+    titles::PictureFetcher fetcher(pictures.filePath(QStringLiteral("pictures")));
+    const auto frame = [&](int number) {
+        const TitleData& data = program.input(number).titleData;
+        const TitleTemplate* tpl = titles::findTemplate(data.templateId, nullptr);
+        return tpl ? titlerender::render(*tpl, data, QSize(64, 36), 0, QDateTime(), 60) : QImage();
+    };
+    QVERIFY(!frame(1).isNull());
+    QTRY_COMPARE(fetcher.finishedCount(), 1);
+    QCOMPARE(peer.requestsFor("/held.png"), 0);
+    QVERIFY(!frame(2).isNull());
     QTRY_COMPARE(fetcher.finishedCount(), 2);
     QCOMPARE(peer.requestsFor("/own.png"), 1);
 }
