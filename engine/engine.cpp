@@ -7,6 +7,7 @@
 #include "platform/lowpriority.h"
 
 #include <QDebug>
+#include <QThreadPool>
 
 namespace tolv {
 
@@ -34,7 +35,8 @@ Engine::Engine(std::shared_ptr<Clock> clock, const Settings& settings, QObject* 
     }
 
     registerFunctions();
-    presetBaseline_ = presetContent();
+    // The first baseline, of a production with nothing in it, is written here.
+    presetBaseline_ = std::async(std::launch::deferred, [bytes = presetContent()] { return bytes; }).share();
 }
 
 Engine::~Engine() = default;

@@ -27,8 +27,11 @@
 #include <QUuid>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
+
+class QThreadPool;
 
 namespace tolv {
 
@@ -309,8 +312,9 @@ public:
     static QString lastPresetPath();
     // The production as preset data.
     PresetData presetData() const;
-    // Replaces the production by the data; path becomes presetPath().
-    void loadPresetData(const PresetData& data, const QString& path);
+    // Replaces the production by the data; path becomes presetPath(). The
+    // data's input list is taken over (a moved value costs no copy of it).
+    void loadPresetData(PresetData data, const QString& path);
     // Opens a preset file; the production is untouched when it fails.
     // untrustedPeer: a preset that is missing, unreadable or not a preset
     // answers one message, so that the answer tells nothing of the files
@@ -338,10 +342,18 @@ public:
     // The preset bytes of the production without the fields that playing
     // media and automatic audio change (muted, position, duration).
     QByteArray presetContent() const;
+    // Takes the production as it is now as the baseline presetDirty()
+    // compares with. Its bytes are written on another thread (an open or a
+    // save then holds the GUI thread no longer for them); presetDirty()
+    // waits for them when asked before they are done.
     void resetPresetBaseline();
     // True when presetContent() differs from the content at the last open,
     // save or new production.
     bool presetDirty() const;
+    // presetDirty() worked out on the baselines' thread (the production as
+    // preset data is taken now): done gets it later on the GUI thread,
+    // unless receiver is gone by then.
+    void presetDirtyLater(QObject* receiver, std::function<void(bool dirty)> done);
     // Writes the production to lastPresetPath(); presetPath and the baseline
     // stay as they are.
     bool writeLastPreset(QString* error) const;
@@ -371,6 +383,8 @@ signals:
     void audioMixerToggleRequested();
     void inputPreviewToggleRequested(const QUuid& key);
     void recordingChanged();
+    // A production was opened or saved: it is its own baseline now
+    // (presetDirty() is false until it changes).
     void presetChanged();
     void settingsChanged();
     void shortcutsChanged();
@@ -476,7 +490,8 @@ private:
     QUuid lastAddedKey_;
     QList<QUuid> placeholders_;
     QString presetPath_;
-    QByteArray presetBaseline_;
+    // The baseline's bytes (resetPresetBaseline), written on presetBaselines_.
+    std::shared_future<QByteArray> presetBaseline_;
     std::array<QString, kDynamicSlots> dynamicInputs_;
     std::array<QString, kDynamicSlots> dynamicValues_;
     QList<Shortcut> shortcuts_;  // in the order set; a key may occur more than once
@@ -498,6 +513,11 @@ private:
     // The presets read ahead (readPresetAhead), made at the first; last, so
     // that it goes first: a read under way reads the areas' sections.
     std::unique_ptr<platform::LowPriorityPool> presetReads_;
+    // The one thread that writes the baselines' bytes and the later dirty
+    // tests, at normal priority: presetDirty() may wait for it. Made at the
+    // first; last, as presetReads_.
+    std::unique_ptr<QThreadPool> presetBaselines_;
+    QThreadPool& baselineThread();
 };
 
 } // namespace tolv

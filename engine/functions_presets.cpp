@@ -50,7 +50,7 @@ FunctionResult Engine::savePreset(const QString& value)
         return FunctionResult::failure(error);
 
     presetPath_ = QFileInfo(target).absoluteFilePath();
-    presetBaseline_ = presetContent();
+    resetPresetBaseline();
     emit presetChanged();
     changed(true);
     return FunctionResult::success();

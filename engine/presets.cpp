@@ -13,7 +13,9 @@
 #include "platform/lowpriority.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -28,6 +30,51 @@ bool liesInFolder(const QString& path, const QString& folder)
     const QString file = QFileInfo(path).canonicalFilePath();
     const QString home = QFileInfo(folder).canonicalFilePath();
     return !file.isEmpty() && !home.isEmpty() && QFileInfo(file).absolutePath() == home;
+}
+
+
+// The preset bytes presetContent() compares: the data without the fields
+// that playing media and automatic audio change (muted, position,
+// duration), written only to compare (the secrets marked, the store
+// untouched). Any thread.
+QByteArray comparableContent(PresetData data, const preset::Sections& sections)
+{
+    const preset::ComparingWrite comparing;
+    for (InputItem& item : data.inputs) {
+        item.muted = false;
+        item.position = 0;
+        item.duration = 0;
+    }
+    return preset::write(data, sections);
+}
+
+// Marks everything a preset brings as that of a caller on the network
+// without the password: every input held (InputItem::elsewhereOnly) until a
+// trusted caller gives it its own source, and so the stream destinations
+// and SRT senders it brings; an input whose file its kind may not open
+// under that caller's rule (heldinputs.h) reads as missing. Its own
+// shortcuts would call functions in the operator's name (KeyPress): none is
+// taken, nor its scripts and activators (the control area), and the
+// operator's own stay. Answers how many inputs it made missing. Any thread.
+int markAsCallersHeld(PresetData& data)
+{
+    int refused = 0;
+    data.elsewhereOnly = true;
+    data.shortcuts.clear();
+    for (InputItem& item : data.inputs) {
+        item.elsewhereOnly = true;
+        if (!holdInputFiles(item).isEmpty()) {
+            item.fileMissing = true;
+            ++refused;
+        }
+        for (InputTrigger& trigger : item.triggers)
+            trigger.fromNetwork = true;
+    }
+    for (StreamDestination& destination : data.outputConfig.streaming.streamSlots)
+        destination.elsewhereOnly = true;
+    for (OutputNetConfig& net : data.outputConfig.net)
+        net.srtElsewhereOnly = true;
+    return refused;
 }
 
 } // namespace
@@ -97,7 +144,7 @@ PresetData Engine::presetData() const
     return data;
 }
 
-void Engine::loadPresetData(const PresetData& data, const QString& path)
+void Engine::loadPresetData(PresetData data, const QString& path)
 {
     // Calls held back for the old production and its removed inputs go.
     queue_.clear();
@@ -118,19 +165,29 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
     state_.program = QUuid();
     inputsDirty();
 
-    state_.inputs = data.inputs;
-    for (InputItem& item : state_.inputs) {
+    state_.inputs = std::move(data.inputs);
+    const QString noFile = tr("파일 없음");
+    // The list may be shared with what was read (a preset read ahead): an
+    // input is written to only where it differs from how a production
+    // starts, as one just read does not, so that the list is not copied.
+    for (qsizetype i = 0; i < state_.inputs.size(); ++i) {
+        const InputItem& read = state_.inputs.at(i);
         // The file says what is held, whoever opens it (at start too): the
         // pictures of a held title are its caller's, as its own marks say.
-        if (item.elsewhereOnly)
-            noteTitlePictures(item.titleData);
+        if (read.elsewhereOnly)
+            noteTitlePictures(read.titleData);
+        const QString mediaError = read.fileMissing ? noFile : QString();
+        if (!read.playing && !read.completed && read.volumeFade == VolumeFade() && read.meterF1 == 0.0f
+            && read.meterF2 == 0.0f && read.audio.meters == MeterValues() && read.mediaError == mediaError)
+            continue;
+        InputItem& item = state_.inputs[i];
         item.playing = false;
         item.completed = false;
         item.volumeFade = VolumeFade();
         item.meterF1 = 0.0f;
         item.meterF2 = 0.0f;
         item.audio.meters = MeterValues();
-        item.mediaError = item.fileMissing ? tr("파일 없음") : QString();
+        item.mediaError = mediaError;
     }
 
     state_.preview = data.preview;
@@ -155,10 +212,15 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
     lastAddedKey_ = QUuid();
     placeholders_.clear();
 
-    // Automatic audio: only the programme input can be on air now.
-    for (InputItem& item : state_.inputs) {
-        if (item.hasAudio && item.audioAuto)
-            item.muted = !inputOnAir(state_, item.key);
+    // Automatic audio: only the programme input can be on air now (written
+    // only where it changes: the list may still be shared with what was read).
+    for (qsizetype i = 0; i < state_.inputs.size(); ++i) {
+        const InputItem& item = state_.inputs.at(i);
+        if (!item.hasAudio || !item.audioAuto)
+            continue;
+        const bool muted = !inputOnAir(state_, item.key);
+        if (item.muted != muted)
+            state_.inputs[i].muted = muted;
     }
 
     if (data.hasRecording) {
@@ -208,7 +270,7 @@ void Engine::loadPresetData(const PresetData& data, const QString& path)
             emit mediaSeekRequested(item.key, item.position);
     }
 
-    presetBaseline_ = presetContent();
+    resetPresetBaseline();
     emit presetChanged();
 }
 
@@ -240,6 +302,10 @@ bool Engine::readPresetAhead(const FunctionCall& call, std::function<void(const 
         auto read = std::make_shared<preset::PresetRead>();
         read->path = path;
         read->ok = preset::readFile(path, &read->data, &read->error, sections);
+        if (read->ok && call.untrustedPeer) {
+            read->heldRefused = markAsCallersHeld(read->data);
+            read->heldMarked = true;
+        }
         if (read->ok)
             read->missing = preset::missingFiles(read->data);
         call.readAhead = std::move(read);
@@ -281,32 +347,12 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     } else if (!preset::readFile(path, &data, &error, presetSections())) {
         return FunctionResult::failure(untrustedPeer ? notOpened : error);
     }
-    // Whatever the file says, every input of it is then that caller's: held
-    // (InputItem::elsewhereOnly) until a trusted caller gives it its own
-    // source; so are the stream destinations and SRT senders it brings.
-    // A file its kind may not open under that caller's rule (heldinputs.h)
-    // reads as missing.
+    // Whatever the file says, every input of it is then that caller's
+    // (markAsCallersHeld); a read ahead for that caller marked it already.
     int refused = 0;
-    if (untrustedPeer) {
-        data.elsewhereOnly = true;
-        // Its own shortcuts would call functions in the operator's name
-        // (KeyPress): none is taken, nor its scripts and activators (the
-        // control area), and the operator's own stay.
-        data.shortcuts.clear();
-        for (InputItem& item : data.inputs) {
-            item.elsewhereOnly = true;
-            if (!holdInputFiles(item).isEmpty()) {
-                item.fileMissing = true;
-                ++refused;
-            }
-            for (InputTrigger& trigger : item.triggers)
-                trigger.fromNetwork = true;
-        }
-        for (StreamDestination& destination : data.outputConfig.streaming.streamSlots)
-            destination.elsewhereOnly = true;
-        for (OutputNetConfig& net : data.outputConfig.net)
-            net.srtElsewhereOnly = true;
-    }
+    if (untrustedPeer)
+        refused = readAhead && readAhead->path == path && readAhead->heldMarked ? readAhead->heldRefused
+                                                                                 : markAsCallersHeld(data);
 
     QList<preset::MissingFile> missing = missingRead ? *std::move(missingRead) : preset::missingFiles(data);
     if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler_) {
@@ -332,7 +378,7 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     // operator, so it remembers no path.
     const QString canonical = QFileInfo(path).canonicalFilePath();
     const bool autosave = !canonical.isEmpty() && canonical == QFileInfo(lastPresetPath()).canonicalFilePath();
-    loadPresetData(data, autosave ? QString() : QFileInfo(path).absoluteFilePath());
+    loadPresetData(std::move(data), autosave ? QString() : QFileInfo(path).absoluteFilePath());
 
     if (offline == 0)
         return FunctionResult::success();
@@ -351,7 +397,7 @@ void Engine::newProduction()
     // The recording settings and the output configuration stay as they are.
     data.hasRecording = false;
     data.hasOutputConfig = false;
-    loadPresetData(data, QString());
+    loadPresetData(std::move(data), QString());
 
     for (const InputItem& item : std::as_const(state_.inputs))
         placeholders_.append(item.key);
@@ -359,25 +405,54 @@ void Engine::newProduction()
 
 QByteArray Engine::presetContent() const
 {
-    // Only compared and hashed: the secrets are marked, the store untouched.
-    const preset::ComparingWrite comparing;
-    PresetData data = presetData();
-    for (InputItem& item : data.inputs) {
-        item.muted = false;
-        item.position = 0;
-        item.duration = 0;
-    }
-    return preset::write(data, presetSections());
+    return comparableContent(presetData(), presetSections());
 }
 
 void Engine::resetPresetBaseline()
 {
-    presetBaseline_ = presetContent();
+    // The production as preset data is taken now, on this thread (the
+    // areas' parts of it are theirs); the lists it shares with the
+    // production are copied, where the bytes need it, on the baselines'
+    // thread, and the production's own are copied on this one before it
+    // changes them.
+    auto promise = std::make_shared<std::promise<QByteArray>>();
+    presetBaseline_ = promise->get_future().share();
+    baselineThread().start([promise, data = presetData(), sections = presetSections()] {
+        promise->set_value(comparableContent(data, sections));
+    });
+}
+
+QThreadPool& Engine::baselineThread()
+{
+    if (!presetBaselines_) {
+        presetBaselines_ = std::make_unique<QThreadPool>();
+        presetBaselines_->setMaxThreadCount(1);
+        presetBaselines_->setExpiryTimeout(-1);
+    }
+    return *presetBaselines_;
+}
+
+void Engine::presetDirtyLater(QObject* receiver, std::function<void(bool dirty)> done)
+{
+    const QPointer<QObject> guard(receiver);
+    baselineThread().start([this, guard, done = std::move(done), data = presetData(), sections = presetSections(),
+                            baseline = presetBaseline_] {
+        const bool dirty = comparableContent(data, sections) != baseline.get();
+        // The pool goes with the engine, which outlives this job.
+        QMetaObject::invokeMethod(
+            this,
+            [guard, done, dirty] {
+                if (guard)
+                    done(dirty);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool Engine::presetDirty() const
 {
-    return presetContent() != presetBaseline_;
+    const QByteArray content = presetContent();
+    return content != presetBaseline_.get();
 }
 
 bool Engine::writeLastPreset(QString* error) const

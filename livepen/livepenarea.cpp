@@ -59,9 +59,12 @@ void LivePenArea::addToScene(SceneStep step, Scene& scene, bool) const
 
 void LivePenArea::savePreset(PresetData& data) const
 {
-    for (InputItem& item : data.inputs) {
-        if (item.type != InputType::LivePen)
+    // The list is shared with the production: only live pen inputs are
+    // written to, so that a production without one is not copied.
+    for (qsizetype i = 0; i < data.inputs.size(); ++i) {
+        if (data.inputs.at(i).type != InputType::LivePen)
             continue;
+        InputItem& item = data.inputs[i];
         const std::shared_ptr<Document> drawing = runtime_.find(item.key);
         item.livePen.drawing = item.livePen.saveDrawing && drawing && drawing->strokeCount() > 0
                                    ? drawing->serialise()
@@ -72,9 +75,11 @@ void LivePenArea::savePreset(PresetData& data) const
 
 void LivePenArea::loadPreset(const PresetData&)
 {
-    for (InputItem& item : context_.mutableState().inputs) {
-        if (item.type != InputType::LivePen)
+    QList<InputItem>& inputs = context_.mutableState().inputs;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (inputs.at(i).type != InputType::LivePen)
             continue;
+        InputItem& item = inputs[i];
         const std::shared_ptr<Document> drawing = runtime_.document(item.key);
         drawing->setFrozen(QImage());
         if (!drawing->deserialise(item.livePen.drawing))

@@ -45,6 +45,11 @@ struct PresetRead {
     PresetData data;
     QString error;               // the message of readFile when it failed
     QList<MissingFile> missing;  // missingFiles(data), looked up where it was read
+    // For a caller on the network without the password: data already
+    // carries that caller's held marks, and heldRefused of its inputs name
+    // files their kind may not open (judged where it was read).
+    bool heldMarked = false;
+    int heldRefused = 0;
 };
 
 // The path a preset is written to: `path` itself when it ends in ".zevo" or

@@ -152,9 +152,12 @@ void NewsGfxArea::loadPreset(const PresetData&)
     // go on air over the opened bars of the same keys.
     runtime_->stagedBars.clear();
     // The bars of an opened production come without their measurements.
-    for (InputItem& item : context_.mutableState().inputs) {
-        if (item.type == InputType::NewsBar)
-            refreshNewsBar(item);
+    // Only news bars are written to: a production without one is not copied
+    // where its list is still shared with what was read.
+    QList<InputItem>& inputs = context_.mutableState().inputs;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (inputs.at(i).type == InputType::NewsBar)
+            refreshNewsBar(inputs[i]);
     }
 }
 

@@ -9,8 +9,12 @@
 #include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
 
 namespace tolv::ui {
 
@@ -43,6 +47,10 @@ InputBar::InputBar(PanelContext& context, QWidget* parent)
     verticalScrollBar()->setSingleStep(39);
     container_->setAcceptDrops(true);
     container_->installEventFilter(this);
+    slices_.setSingleShot(true);
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, [this] { fillView(kSliceMs); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillView(kFirstSliceMs); });
     connect(&context_.engine(), &Engine::inputsChanged, this, &InputBar::rebuild);
     rebuild();
 }
@@ -84,28 +92,20 @@ void InputBar::setCategoryFilter(int category)
 
 void InputBar::rebuild()
 {
-    QHash<QUuid, InputTile*> byKey;
-    for (InputTile* tile : std::as_const(tiles_))
-        byKey.insert(tile->key(), tile);
-    QList<InputTile*> next;
-    for (const InputItem& input : context_.engine().state().inputs) {
-        InputTile* tile = byKey.take(input.key);
-        if (!tile) {
-            tile = new InputTile(context_, input.key, container_, tileWidth_);
-            tile->setBasicMode(basic_);
-            connect(tile, &InputTile::settingsRequested, this, &InputBar::inputSettingsRequested);
+    QSet<QUuid> present;
+    const QList<InputItem>& inputs = context_.engine().state().inputs;
+    present.reserve(inputs.size());
+    for (const InputItem& input : inputs)
+        present.insert(input.key);
+    for (InputTile* tile : QList<InputTile*>(tiles_)) {
+        if (!present.contains(tile->key())) {
+            dropTile(tile);
+            continue;
         }
         tile->syncCollapsed();
         tile->update();
-        next.append(tile);
     }
-    for (InputTile* gone : std::as_const(byKey)) {
-        if (gone == highlight_)
-            highlight_ = nullptr;
-        gone->hide();
-        gone->deleteLater();
-    }
-    tiles_ = next;
+    orderTiles();
     relayout();
 }
 
@@ -113,31 +113,145 @@ void InputBar::relayout()
 {
     const int h = tileHeight();
     const int room = viewport()->width();
-    const Engine& engine = context_.engine();
+    places_.clear();
+    placeIndex_.clear();
     int x = 2;
     int y = 2;
     bool placed = false;
-    for (InputTile* tile : std::as_const(tiles_)) {
-        const InputItem* input = engine.input(tile->key());
-        bool shown = search_.isEmpty() || (input && input->title.contains(search_, Qt::CaseInsensitive));
+    for (const InputItem& input : context_.engine().state().inputs) {
+        bool shown = search_.isEmpty() || input.title.contains(search_, Qt::CaseInsensitive);
         if (categoryFilter_ != 0)
-            shown = shown && input && input->category == categoryFilter_;
-        if (!shown) {
-            tile->hide();
+            shown = shown && input.category == categoryFilter_;
+        if (!shown)
             continue;
-        }
-        const int w = tile->width();
+        const int w = InputTile::widgetWidthFor(tileWidth_, input.collapsed);
         if (placed && x + w > room - 2) {
             x = 2;
             y += h + 5;
         }
-        tile->move(x, y);
-        tile->show();
+        placeIndex_.insert(input.key, int(places_.size()));
+        places_.push_back({input.key, QRect(x, y, w, h)});
         x += w + 4;
         placed = true;
     }
+    for (InputTile* tile : std::as_const(tiles_)) {
+        if (!placeIndex_.contains(tile->key()))
+            tile->hide();
+    }
     const int content = placed ? y + h + 5 : 2;
     container_->resize(room, std::max(content, viewport()->height()));
+    fillView(kFirstSliceMs);
+}
+
+void InputBar::fillView(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int reach = std::max(viewport()->height(), tileHeight());
+    const QRect view(0, -container_->y(), std::max(viewport()->width(), 1), std::max(viewport()->height(), 1));
+    const QRect near = view.adjusted(0, -reach, 0, reach);
+    // The places from near's top to its bottom (rows run down the list).
+    const auto first = std::partition_point(places_.begin(), places_.end(),
+                                            [&](const Place& place) { return place.rect.bottom() < near.top(); });
+    const auto last = std::partition_point(first, places_.end(),
+                                           [&](const Place& place) { return place.rect.top() <= near.bottom(); });
+
+    bool finished = true;
+    bool made = false;
+    int shown = 0;
+    // In view first, then the rows above and below it.
+    for (const bool inView : {true, false}) {
+        for (auto it = first; it != last && finished; ++it) {
+            if (it->rect.intersects(view) != inView)
+                continue;
+            InputTile* tile = byKey_.value(it->key);
+            if (tile && !tile->isHidden()) {
+                tile->move(it->rect.topLeft());
+                continue;
+            }
+            // Making a tile and showing it the first time are the work a
+            // slice counts.
+            const bool full = sliceLimit_ > 0
+                ? shown >= sliceLimit_
+                : shown >= kMinSliceTiles && clock.nsecsElapsed() >= qint64(budgetMs) * 1000000;
+            if (full) {
+                finished = false;
+                break;
+            }
+            ++shown;
+            if (!tile) {
+                tile = new InputTile(context_, it->key, container_, tileWidth_);
+                tile->setBasicMode(basic_);
+                connect(tile, &InputTile::settingsRequested, this, &InputBar::inputSettingsRequested);
+                byKey_.insert(it->key, tile);
+                made = true;
+            }
+            tile->move(it->rect.topLeft());
+            tile->show();
+        }
+    }
+    // The tiles further out keep their places, shown or not.
+    for (InputTile* tile : std::as_const(tiles_)) {
+        const auto index = placeIndex_.constFind(tile->key());
+        if (index != placeIndex_.cend())
+            tile->move(places_[size_t(*index)].rect.topLeft());
+    }
+    if (made)
+        orderTiles();
+    if (!finished) {
+        slices_.start();
+        return;
+    }
+    // Spare tiles far out of view go once there are many.
+    if (byKey_.size() > kSpareTiles) {
+        const QRect keep = near.adjusted(0, -reach, 0, reach);
+        bool dropped = false;
+        for (InputTile* tile : QList<InputTile*>(tiles_)) {
+            const auto index = placeIndex_.constFind(tile->key());
+            const bool far = index == placeIndex_.cend() || !places_[size_t(*index)].rect.intersects(keep);
+            if (far && !tile->dragging()) {
+                dropTile(tile);
+                dropped = true;
+            }
+        }
+        if (dropped)
+            orderTiles();
+    }
+}
+
+void InputBar::dropTile(InputTile* tile)
+{
+    if (tile == highlight_)
+        highlight_ = nullptr;
+    byKey_.remove(tile->key());
+    tile->hide();
+    tile->deleteLater();
+}
+
+void InputBar::orderTiles()
+{
+    QList<InputTile*> ordered;
+    ordered.reserve(byKey_.size());
+    for (const InputItem& input : context_.engine().state().inputs) {
+        if (InputTile* tile = byKey_.value(input.key))
+            ordered.append(tile);
+    }
+    tiles_ = ordered;
+}
+
+QList<QUuid> InputBar::shownKeys() const
+{
+    QList<QUuid> keys;
+    keys.reserve(qsizetype(places_.size()));
+    for (const Place& place : places_)
+        keys.append(place.key);
+    return keys;
+}
+
+QRect InputBar::placeOf(const QUuid& key) const
+{
+    const auto index = placeIndex_.constFind(key);
+    return index == placeIndex_.cend() ? QRect() : places_[size_t(*index)].rect;
 }
 
 InputTile* InputBar::tileAt(const QPoint& point) const

@@ -125,6 +125,14 @@ int InputTile::widthForInputSize(const QString& name)
     return name.section(QLatin1Char('x'), 0, 0).toInt();
 }
 
+int InputTile::widgetWidthFor(int tileWidth, bool collapsed)
+{
+    if (collapsed)
+        return kCollapsedWidth;
+    const int clamped = std::clamp(tileWidth, 208, 400);
+    return clamped + stripWidthFor(clamped);
+}
+
 int InputTile::tileHeightForWidth(int width)
 {
     return roundHalfAway(9.0 * width / 16.0) + 41;
@@ -711,7 +719,9 @@ void InputTile::startDrag()
     const QPixmap picture = dragPicture();
     drag->setPixmap(picture);
     drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    dragging_ = true;
     drag->exec(Qt::MoveAction);
+    dragging_ = false;
 }
 
 QMenu* InputTile::createInputMenu()

@@ -87,6 +87,8 @@ public:
     static int tileHeightForWidth(int width);
     // ((clamp(w, 208, 400) − 208) / 16) + 22: 22 to 34.
     static int stripWidthFor(int width);
+    // The widget's width for a tile width: W + S, or 26 when collapsed.
+    static int widgetWidthFor(int tileWidth, bool collapsed);
 
     QUuid key() const { return key_; }
     int tileWidth() const { return w_; }
@@ -96,6 +98,8 @@ public:
     bool collapsed() const { return collapsed_; }
     bool basicMode() const { return basic_; }
     bool dropHighlight() const { return highlight_; }
+    // A drag of this tile's input runs (startDrag's own event loop).
+    bool dragging() const { return dragging_; }
 
     // Clamps to 208…400, recomputes S and T, tells the compositor the
     // thumbnail size, fixes the widget size and repaints.
@@ -217,6 +221,7 @@ private:
     bool collapsed_ = false;
     bool highlight_ = false;
     bool dragArmed_ = false;
+    bool dragging_ = false;
     QPoint pressPoint_;
     PaintedPart strip_;
     PaintedPart cells_;

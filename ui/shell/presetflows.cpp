@@ -234,12 +234,16 @@ void MainWindow::fillRecentMenu(QMenu* menu)
 void MainWindow::addRecent(const QString& path)
 {
     QSettings store;
-    QStringList recent = store.value(kRecentKey).toStringList();
+    const QStringList stored = store.value(kRecentKey).toStringList();
+    QStringList recent = stored;
     recent.removeAll(path);
     recent.prepend(path);
     while (recent.size() > kRecentLimit)
         recent.removeLast();
-    store.setValue(kRecentKey, recent);
+    // The file already first (the same preset opened again) writes nothing:
+    // writing the settings file waits for the disk.
+    if (recent != stored)
+        store.setValue(kRecentKey, recent);
 }
 
 void MainWindow::autosaveLast()

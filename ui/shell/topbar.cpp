@@ -223,15 +223,19 @@ void TopBar::watchPreset(Engine& engine)
     savedAt_ = now_();
     // An open and a save both change the preset; only a save that went
     // through makes it read as saved.
+    // An open or a save leaves the production its own baseline: it reads as
+    // unchanged with no comparison (which writes the whole production, tens
+    // of milliseconds for a large one), and the changes the open or save
+    // signalled on the way are in that baseline.
     connect(&engine, &Engine::presetChanged, this, [this] {
         savedAt_ = now_();
         opened_ = true;
-        refreshPresetState();
+        showUnchanged();
     });
     connect(&engine, &Engine::functionExecuted, this, [this](const FunctionCall& call, const FunctionResult& result) {
         if (result.ok && call.function.trimmed().compare(QLatin1String("SavePreset"), Qt::CaseInsensitive) == 0) {
             opened_ = false;
-            refreshPresetState();
+            showUnchanged();
         }
     });
     const auto due = [this] { refreshDue_ = true; };
@@ -248,7 +252,19 @@ void TopBar::refreshPresetState()
     if (!engine_)
         return;
     refreshDue_ = false;
-    setPresetState(engine_->presetPath(), engine_->presetDirty(), savedAt_, opened_);
+    dirty_ = engine_->presetDirty();
+    ++dirtyAsked_;
+    setPresetState(engine_->presetPath(), dirty_, savedAt_, opened_);
+}
+
+void TopBar::showUnchanged()
+{
+    if (!engine_)
+        return;
+    refreshDue_ = false;
+    dirty_ = false;
+    ++dirtyAsked_;
+    setPresetState(engine_->presetPath(), false, savedAt_, opened_);
 }
 
 void TopBar::statusTick()
@@ -257,8 +273,20 @@ void TopBar::statusTick()
         refreshPresetState();
         return;
     }
-    if (++tickCount_ % kWholeRefreshTicks == 0)
-        refreshPresetState();
+    if (++tickCount_ % kWholeRefreshTicks != 0 || !engine_)
+        return;
+    // The time since the save moves on now; whether the production changed
+    // unsignalled is asked on the engine's other thread (comparing holds
+    // the GUI thread tens of milliseconds for a large production), and
+    // shown when no newer answer came first.
+    setPresetState(engine_->presetPath(), dirty_, savedAt_, opened_);
+    const quint64 asked = ++dirtyAsked_;
+    engine_->presetDirtyLater(this, [this, asked](bool dirty) {
+        if (asked != dirtyAsked_ || !engine_)
+            return;
+        dirty_ = dirty;
+        setPresetState(engine_->presetPath(), dirty, savedAt_, opened_);
+    });
 }
 
 void TopBar::setClock(std::function<QDateTime()> now)

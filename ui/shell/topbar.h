@@ -86,7 +86,12 @@ public:
     void watchPreset(Engine& engine);
     // Shows the watched engine's preset state now.
     void refreshPresetState();
-    // What the one-second timer runs: a due refresh, else one every 15th tick.
+    // Shows the state of a production just opened or saved: unchanged,
+    // without comparing it (Engine::presetChanged); nothing is due.
+    void showUnchanged();
+    // What the one-second timer runs: a due refresh, else one every 15th
+    // tick (the time since the save at once, whether the production changed
+    // when the engine's other thread answers).
     void statusTick();
     // Replaces the clock "now" is read from.
     void setClock(std::function<QDateTime()> now);
@@ -116,6 +121,8 @@ private:
     Engine* engine_ = nullptr;
     bool opened_ = false; // the watched preset was opened, not saved, last
     bool refreshDue_ = true;
+    bool dirty_ = false;
+    quint64 dirtyAsked_ = 0; // moves with each answer asked for or shown
     QDateTime savedAt_;
     QTimer timer_;
     int tickCount_ = 0;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -259,6 +260,91 @@ QStringList entries(const QMenu* menu)
     for (const QAction* action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
+}
+
+} // namespace
+
+namespace {
+
+// count inputs of one kind, titled "<stem> 1" and up.
+QList<std::pair<InputType, QString>> manyInputs(int count, const QString& stem)
+{
+    QList<std::pair<InputType, QString>> inputs;
+    for (int i = 1; i <= count; ++i)
+        inputs.append({InputType::Colour, QStringLiteral("%1 %2").arg(stem).arg(i)});
+    return inputs;
+}
+
+// Runs passes of the event loop until the strip's slices are done (at most
+// a bounded number of them); true when they are.
+bool settle(ui::InputBar& bar)
+{
+    for (int pass = 0; pass < 20000 && bar.slicesPending(); ++pass)
+        QCoreApplication::processEvents();
+    return !bar.slicesPending();
+}
+
+// The strip's view in its container's coordinates, and the band of one
+// view's height above and below it where tiles are made.
+QRect viewOf(const ui::InputBar& bar)
+{
+    return QRect(0, -bar.widget()->y(), bar.viewport()->width(), bar.viewport()->height());
+}
+QRect nearOf(const ui::InputBar& bar)
+{
+    const int reach = std::max(bar.viewport()->height(), bar.tileHeight());
+    return viewOf(bar).adjusted(0, -reach, 0, reach);
+}
+int placesWithin(const ui::InputBar& bar, const QRect& area)
+{
+    int count = 0;
+    for (const QUuid& key : bar.shownKeys())
+        count += bar.placeOf(key).intersects(area) ? 1 : 0;
+    return count;
+}
+
+// The strip shows exactly the engine's inputs: the layout holds every input
+// that has the search text in its title, in input order; each place in view
+// has its tile there, shown, with the input's number and title and the
+// programme and preview marks; the tiles are in input order, each of an
+// input that is there.
+void checkStrip(ui::InputBar& bar, const Engine& engine, const QString& search = QString())
+{
+    QList<QUuid> expected;
+    for (const InputItem& input : engine.state().inputs) {
+        if (search.isEmpty() || input.title.contains(search, Qt::CaseInsensitive))
+            expected.append(input.key);
+    }
+    QCOMPARE(bar.shownKeys(), expected);
+    const QRect view = viewOf(bar);
+    int inView = 0;
+    for (const QUuid& key : std::as_const(expected)) {
+        const QRect place = bar.placeOf(key);
+        QVERIFY(place.isValid());
+        if (!place.intersects(view))
+            continue;
+        ++inView;
+        ui::InputTile* tile = bar.tileFor(key);
+        QVERIFY2(tile, qPrintable(engine.input(key)->title));
+        QVERIFY(tile->isVisibleTo(&bar));
+        QCOMPARE(tile->geometry(), place);
+        QCOMPARE(bar.tileAt(place.center()), tile);
+        QCOMPARE(tile->fullTitle(), QStringLiteral("%1 %2").arg(engine.numberOf(key)).arg(engine.input(key)->title));
+        const QColor strip = tile->stripLook().background;
+        if (key == engine.state().program)
+            QCOMPARE(strip, theme::program());
+        else if (key == engine.state().preview)
+            QCOMPARE(strip, theme::preview());
+        else
+            QCOMPARE(strip, theme::palette().strip);
+    }
+    QVERIFY(inView > 0 || expected.isEmpty());
+    int previous = 0;
+    for (ui::InputTile* tile : bar.tiles()) {
+        const int number = engine.numberOf(tile->key());
+        QVERIFY(number > previous);
+        previous = number;
+    }
 }
 
 } // namespace
@@ -987,6 +1073,136 @@ private slots:
         QCOMPARE(tiles[2]->size(), QSize(434, 266));
         bar.setBasicMode(true);
         QVERIFY(tiles[2]->basicMode());
+    }
+
+    // A production of 997 inputs arriving at a strip: it is laid out at
+    // once, but its tiles are made in slices across passes of the event
+    // loop, only in and near the view; once they are done, and after each
+    // scroll, the view shows exactly the engine's inputs.
+    void largeStripInSlices()
+    {
+        Rig rig;
+        ui::InputBar bar(rig.context);
+        bar.resize(1300, 420);
+        bar.show();
+        bar.setSliceLimit(5);
+        const QList<QUuid> keys = rig.load(manyInputs(997, QStringLiteral("Colour")));
+        QCOMPARE(bar.shownKeys().size(), 997);
+        QCOMPARE(bar.tiles().size(), 5);
+        QVERIFY(bar.slicesPending());
+        rig.engine.dispatch("Cut", text(keys[1]));
+        rig.engine.dispatch("PreviewInput", text(keys[2]));
+        QVERIFY(settle(bar));
+        checkStrip(bar, rig.engine);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bar.tiles().size(), placesWithin(bar, nearOf(bar)));
+        QVERIFY(bar.tiles().size() < 100);
+
+        // The end of the list, then back up a view at a time: the tiles
+        // follow, and those far out of view go once there are many.
+        QScrollBar* scroll = bar.verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        QVERIFY(settle(bar));
+        checkStrip(bar, rig.engine);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(bar.tileFor(keys.last()));
+        rig.engine.dispatch("Cut", text(keys[995]));
+        rig.engine.dispatch("PreviewInput", text(keys[996]));
+        checkStrip(bar, rig.engine);
+        if (QTest::currentTestFailed())
+            return;
+        for (int value = scroll->maximum(); value > 0; value -= bar.viewport()->height()) {
+            scroll->setValue(value);
+            QVERIFY(settle(bar));
+            QVERIFY(bar.tiles().size() <= ui::InputBar::kSpareTiles + placesWithin(bar, nearOf(bar)));
+        }
+        scroll->setValue(0);
+        QVERIFY(settle(bar));
+        checkStrip(bar, rig.engine);
+        QVERIFY(bar.tiles().size() <= ui::InputBar::kSpareTiles + placesWithin(bar, nearOf(bar)));
+        QVERIFY(!bar.tileFor(keys[995]));
+    }
+
+    // A change that arrives while the slices of a large list are still
+    // under way ends with the strip showing the engine's inputs.
+    void changeWhileSlicing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another list") << "another list";
+        QTest::newRow("an input removed") << "removed";
+        QTest::newRow("an input moved") << "moved";
+        QTest::newRow("an input renamed") << "renamed";
+        QTest::newRow("an input collapsed") << "collapsed";
+        QTest::newRow("a search") << "search";
+        QTest::newRow("cut and preview") << "cut";
+    }
+    void changeWhileSlicing()
+    {
+        QFETCH(QString, change);
+        Rig rig;
+        ui::InputBar bar(rig.context);
+        bar.resize(1300, 420);
+        bar.show();
+        bar.setSliceLimit(3);
+        QList<QUuid> keys = rig.load(manyInputs(997, QStringLiteral("Colour")));
+        QCoreApplication::processEvents();
+        QVERIFY(bar.slicesPending());
+        const QList<ui::InputTile*> before = bar.tiles();
+        QString search;
+        if (change == "another list") {
+            keys = rig.load(manyInputs(600, QStringLiteral("Other")));
+            for (ui::InputTile* tile : before)
+                QVERIFY(!bar.tiles().contains(tile));
+        } else if (change == "removed") {
+            QVERIFY(rig.engine.dispatch("RemoveInput", text(keys[1])).ok);
+        } else if (change == "moved") {
+            QVERIFY(rig.engine.dispatch("MoveInput", text(keys[0]), "7").ok);
+        } else if (change == "renamed") {
+            QVERIFY(rig.engine.dispatch("SetInputName", text(keys[3]), "Renamed").ok);
+        } else if (change == "collapsed") {
+            QVERIFY(rig.engine.dispatch("SetInputCollapsed", text(keys[0]), "True").ok);
+        } else if (change == "search") {
+            search = QStringLiteral("colour 99");
+            bar.setSearch(search);
+        } else if (change == "cut") {
+            QVERIFY(rig.engine.dispatch("Cut", text(keys[4])).ok);
+            QVERIFY(rig.engine.dispatch("PreviewInput", text(keys[5])).ok);
+        }
+        QVERIFY(settle(bar));
+        checkStrip(bar, rig.engine, search);
+        if (QTest::currentTestFailed())
+            return;
+        if (change == "collapsed")
+            QCOMPARE(bar.tileFor(keys[0])->width(), 26);
+        if (change == "renamed")
+            QCOMPARE(bar.tileFor(keys[3])->fullTitle(), QStringLiteral("4 Renamed"));
+        if (change == "search")
+            QCOMPARE(bar.shownKeys().size(), 9); // "Colour 99" and "Colour 990" to "Colour 997"
+    }
+
+    // Real clicks on a tile made after a scroll call the engine.
+    void clicksOnAScrolledTile()
+    {
+        Rig rig;
+        ui::InputBar bar(rig.context);
+        bar.resize(1300, 420);
+        bar.show();
+        const QList<QUuid> keys = rig.load(manyInputs(997, QStringLiteral("Colour")));
+        bar.verticalScrollBar()->setValue(bar.verticalScrollBar()->maximum());
+        QVERIFY(settle(bar));
+        ui::InputTile* tile = bar.tileFor(keys[990]);
+        QVERIFY(tile);
+        QSignalSpy executed(&rig.engine, &Engine::functionExecuted);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->namedCellRect("cut").center());
+        QCOMPARE(rig.engine.state().program, keys[990]);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->namedCellRect("body").center());
+        QCOMPARE(rig.engine.state().preview, keys[990]);
+        QCOMPARE(executed.size(), 2);
+        QCOMPARE(executed.first().at(0).value<FunctionCall>().input, text(keys[990]));
+        // The engine's change shows on the tile.
+        QCOMPARE(tile->stripLook().background, theme::program());
     }
 };
 
