@@ -47,6 +47,7 @@ InputBar::InputBar(PanelContext& context, QWidget* parent)
     verticalScrollBar()->setSingleStep(39);
     container_->setAcceptDrops(true);
     container_->installEventFilter(this);
+    slices_.setObjectName(QStringLiteral("inputStripSlices"));
     slices_.setSingleShot(true);
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, [this] { fillView(kSliceMs); });
