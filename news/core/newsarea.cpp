@@ -191,6 +191,11 @@ SourceLabelLayout NewsArea::newsLabelLayout(const QUuid& input) const
     return runtime_->labelFor(input, item->news.source, runtime_->day());
 }
 
+SourceLabelLayout NewsArea::newsLabelLayout(const InputItem& item, const QDate& day) const
+{
+    return runtime_->labelFor(item.key, item.news.source, day);
+}
+
 void NewsArea::writeState(StatePlace place, const InputItem* item, QString& out) const
 {
     if (place == StatePlace::Production)

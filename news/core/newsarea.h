@@ -117,6 +117,10 @@ public:
     // A copy of the input's laid-out label; the default layout for a key
     // that names no input.
     SourceLabelLayout newsLabelLayout(const QUuid& input) const;
+    // The same for an input at hand, on the broadcast day given (a caller
+    // laying out every input reads the day once: today's date reads the
+    // time zone).
+    SourceLabelLayout newsLabelLayout(const InputItem& item, const QDate& day) const;
 
 
 signals:

@@ -75,7 +75,7 @@ void NewsLayers::refresh()
 
     QSet<QUuid> wanted;
     for (const InputItem& item : engine_.state().inputs) {
-        const news::SourceLabelLayout label = area_->newsLabelLayout(item.key);
+        const news::SourceLabelLayout label = area_->newsLabelLayout(item, lastDay_);
         if (label.kind.isEmpty() && label.text.isEmpty())
             continue;
         const QUuid id = news::newsLabelKey(item.key);

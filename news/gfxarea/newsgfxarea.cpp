@@ -196,16 +196,22 @@ bool NewsGfxArea::tickNewsGfx(qint64 now)
         return false;
     GfxRuntime& r = *runtime_;
     Engine& engine = context_.engine();
-    QList<InputItem>& inputs = context_.mutableState().inputs;
-
+    // Read through a view first: the list is shared with whoever took a
+    // copy of the state (a render, a preset being written), and a write
+    // access copies every input. Only news bars and quote cards are written.
+    const QList<InputItem>& view = context_.state().inputs;
+    QList<qsizetype> news;
     bool wantsWork = false;
-    for (const InputItem& item : std::as_const(inputs)) {
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const InputItem& item = view.at(i);
+        if (item.type != InputType::NewsBar && item.type != InputType::Quote)
+            continue;
+        news.append(i);
         if ((item.type == InputType::NewsBar && item.newsBar.autoPaging)
-            || (item.type == InputType::Quote && item.quote.autoPage)) {
+            || (item.type == InputType::Quote && item.quote.autoPage))
             wantsWork = true;
-            break;
-        }
     }
+    const auto itemAt = [this](qsizetype i) -> InputItem& { return context_.mutableState().inputs[i]; };
 
     bool noted = false;
     if (r.seenRevision == engine.renderRevision()) {
@@ -218,9 +224,10 @@ bool NewsGfxArea::tickNewsGfx(qint64 now)
         const QString signature = newsBarSignature(production, context_.input(production.sign.input) != nullptr);
         if (signature != r.signature) {
             r.signature = signature;
-            for (InputItem& item : inputs) {
-                if (item.type != InputType::NewsBar)
+            for (const qsizetype at : std::as_const(news)) {
+                if (view.at(at).type != InputType::NewsBar)
                     continue;
+                InputItem& item = itemAt(at);
                 const int lines = item.newsBar.headlineLines;
                 const bool overflow = item.newsBar.textOverflow;
                 refreshNewsBar(item);
@@ -237,7 +244,12 @@ bool NewsGfxArea::tickNewsGfx(qint64 now)
 
     Buses buses(engine);
     std::optional<RegionMap> previewRegions;
-    for (InputItem& item : inputs) {
+    for (const qsizetype at : std::as_const(news)) {
+        const InputItem& seen = context_.state().inputs.at(at);
+        if (seen.type == InputType::NewsBar && !r.stagedBars.contains(seen.key) && !seen.newsBar.autoPaging
+            && !seen.newsBar.autoOnAir)
+            continue;
+        InputItem& item = itemAt(at);
         if (item.type == InputType::NewsBar) {
             NewsBarSettings& bar = item.newsBar;
             const bool staged = r.stagedBars.contains(item.key);

@@ -81,6 +81,7 @@ private slots:
     void aMovingGeometrySettlesOnlyWithAnimations();
     void aPagingCardStepsAndWraps();
     void aBarPagesOnTheProgrammeOnly();
+    void theFramePassCopiesNoInputsItLeavesAlone();
     void aStagedBarGoesOnAirOffTheProgramme();
     void productionChangesRemeasureBars();
     void aReadingDeliveredTwiceRefreshesOnce();
@@ -386,6 +387,24 @@ void NewsGfxRuntimeTest::aPagingCardStepsAndWraps()
     desk.tickAt(now += 9000);
     desk.tickAt(now += 9000);
     QCOMPARE(desk.item(key).quote.stepIndex, 0);
+}
+
+// The input list is shared with whoever took a copy of the state (a render,
+// a preset being written): a pass that writes nothing leaves it shared, where
+// a write access would copy every input at every frame.
+void NewsGfxRuntimeTest::theFramePassCopiesNoInputsItLeavesAlone()
+{
+    Desk desk;
+    for (int i = 0; i < 50; ++i)
+        desk.add(QStringLiteral("Colour %1").arg(i), InputType::Colour);
+    desk.addBar({QStringLiteral("하나"), QStringLiteral("둘")}); // neither paging nor staged
+    desk.tickAt(1000);
+    const QList<InputItem> taken = desk.engine.state().inputs;
+    for (const qint64 at : {1100, 1200, 1300}) {
+        desk.engine.changed(true); // a new picture to draw: the pass looks again
+        desk.tickAt(at);
+        QCOMPARE(desk.engine.state().inputs.constData(), taken.constData());
+    }
 }
 
 void NewsGfxRuntimeTest::aBarPagesOnTheProgrammeOnly()
