@@ -245,16 +245,14 @@ bool NewsGfxArea::tickNewsGfx(qint64 now)
     Buses buses(engine);
     std::optional<RegionMap> previewRegions;
     for (const qsizetype at : std::as_const(news)) {
-        const InputItem& seen = context_.state().inputs.at(at);
-        if (seen.type == InputType::NewsBar && !r.stagedBars.contains(seen.key) && !seen.newsBar.autoPaging
-            && !seen.newsBar.autoOnAir)
+        // A bar with nothing to do is left alone, unwritten.
+        const InputItem& seen = view.at(at);
+        const bool staged = seen.type == InputType::NewsBar && r.stagedBars.contains(seen.key);
+        if (seen.type == InputType::NewsBar && !staged && !seen.newsBar.autoPaging && !seen.newsBar.autoOnAir)
             continue;
         InputItem& item = itemAt(at);
         if (item.type == InputType::NewsBar) {
             NewsBarSettings& bar = item.newsBar;
-            const bool staged = r.stagedBars.contains(item.key);
-            if (!staged && !bar.autoPaging && !bar.autoOnAir)
-                continue;
             const bool onProgram = buses.placement(item.key).onProgram;
             if (staged && !onProgram) {
                 applyStagedNewsBar(item);
