@@ -8,9 +8,14 @@ link; nothing else of the project. The check also fails when
 
 - the link lists form a cycle,
 - a library links a library of a folder listed after its own in the root
-  folder list (the build order),
+  folder list (the build order), directly or through targets of no listed
+  folder (a library of the root, an imported target),
 - a library outside the window folders links Qt Widgets (libraries named
-  with --widgets-allowed excepted),
+  with --widgets-allowed excepted): any Qt module whose links reach them
+  (Qt::Widgets, Qt6::WidgetsPrivate, Qt6::OpenGLWidgets, ...), directly or
+  through other targets (an INTERFACE library, an imported one, a library
+  of the root) up to a library allowed them, or whose code compiles with
+  them as CMake resolves its links;
 - a window folder links or includes another window folder (the peers
   below the shell meet only through the kit: the theme and the window kit,
   the folders named with --kit, and what lies under them);
@@ -53,12 +58,20 @@ the unit's target (a header found through another include folder, a forced
 "-include", a macro defined in another header, a unity batch's files).
 --deps-file FILE reads that output from a file instead; --ninja names the
 ninja that built it (CMake's CMAKE_MAKE_PROGRAM, which need not be on the
-PATH).
+PATH). A Makefile build keeps the compiler's dependency files beside the
+objects (CMakeFiles/<target>.dir/<source>.o.d), which it reads instead. A
+build of which no unit has been compiled fails (there is nothing to check
+yet); a build of another generator, which leaves no dependency files,
+is skipped with a message (exit code 77).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
-one line per target, "name|type|folder|sources|links[|generated]" with
-comma-joined lists; "generated" names the file CMake wrote at generate time
-with the target's sources listed through generator expressions, evaluated.
+one line per target, "name|type|folder|sources|links[|generated[|widgets]]"
+with comma-joined lists, and one "name|IMPORTED|||links||" per imported
+target the project's reach; "generated" names the file CMake wrote at
+generate time with the target's sources listed through generator
+expressions, evaluated (the objects of another target among them count as
+a link to it), "widgets" the file of "name|1" or "name|0" lines, whether a
+library's code compiles with Qt Widgets as CMake resolved its links.
 Run by CTest as the tests "layering" and, after the build, "layering_deps".
 """
 
@@ -90,6 +103,8 @@ DEFINE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*define[ \t\f\v]+([A-Za-z_]\w*
 HEADER_NAME = re.compile(r'"([^"\n]+)"|<([^>\n]+)>')
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".H", ".inl", ".ipp", ".tpp", ".tcc", ".inc", ".def",
                    ".cpp", ".cc", ".cp", ".cxx", ".c++", ".C", ".CPP", ".c", ".mm", ".m", ".ixx", ".cppm")
+# An object file CMake builds: CMakeFiles/<target>.dir/<source>.o
+OBJECT_TARGET = re.compile(r"(?:^|/)CMakeFiles/([^/]+)\.dir/(.*?)\.o(?:bj)?$")
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY"}
 
 
@@ -152,12 +167,18 @@ def includes(text):
 
 
 class Target:
-    def __init__(self, name, kind, folder, sources, links):
+    def __init__(self, name, kind, folder, sources, links, widgets=False):
         self.name = name
         self.kind = kind
         self.folder = folder
         self.sources = sources
         self.links = links
+        # Whether its code compiles with Qt Widgets, as CMake resolved its links.
+        self.widgets = widgets
+
+    @property
+    def imported(self):
+        return self.kind == "IMPORTED"
 
     @property
     def library(self):
@@ -166,15 +187,21 @@ class Target:
         return self.kind in LIBRARY_TYPES and not (self.kind == "OBJECT_LIBRARY" and "tests" in self.folder.split("/"))
 
 
-def generated_sources(path, folder, root):
-    """The sources a generate-time file lists (one ;-list a line, evaluated
-    generator expressions), as paths below root: relative ones lie in the
-    target's folder; files outside the tree or in a build tree are left out."""
+def generated_entries(path, folder, root):
+    """What a generate-time file lists (one ;-list a line, evaluated
+    generator expressions): the sources, as paths below root (relative ones
+    lie in the target's folder; files outside the tree or in a build tree
+    are left out), and the targets whose objects it names."""
     sources = []
+    objects = []
     with open(path, encoding="utf-8") as f:
         entries = [e for line in f for e in line.rstrip("\n").split(";") if e]
     real_root = os.path.realpath(root)
     for entry in entries:
+        built = OBJECT_TARGET.search(entry.replace(os.sep, "/"))
+        if built:
+            objects.append(built.group(1))
+            continue
         full = entry if os.path.isabs(entry) else os.path.join(root, folder, entry)
         relative = os.path.relpath(os.path.realpath(full), real_root)
         if relative.startswith("..") or not relative.endswith(SOURCE_SUFFIXES):
@@ -182,32 +209,52 @@ def generated_sources(path, folder, root):
         if in_build_tree(root, relative) or not os.path.isfile(os.path.join(root, relative)):
             continue
         sources.append(relative.replace(os.sep, "/"))
-    return sources
+    return sources, objects
+
+
+def read_widgets(path):
+    """The libraries of a generate-time "name|1" / "name|0" file whose code compiles with Qt Widgets."""
+    with open(path, encoding="utf-8") as f:
+        return {line.split("|", 1)[0] for line in f if line.rstrip("\n").endswith("|1")}
 
 
 def read_layers(path, root=None):
     """The link graph of layers.txt; with root, each target's sources listed
-    through generator expressions too, from the file CMake generated."""
+    through generator expressions too, from the file CMake generated, and
+    whether each library's code compiles with Qt Widgets."""
     targets = {}
     faults = []
+    widgets_files = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line:
                 continue
-            fields = line.split("|")
-            name, kind, folder, sources, links = fields[:5]
+            fields = line.split("|") + ["", ""]
+            name, kind, folder, sources, links, generated, widgets = fields[:7]
             sources = [s for s in sources.split(",") if s]
-            if len(fields) > 5 and fields[5] and root is not None:
-                if os.path.isfile(fields[5]):
-                    sources += [s for s in generated_sources(fields[5], folder, root) if s not in sources]
+            links = [l for l in links.split(",") if l]
+            compiles_widgets = False
+            if root is not None and generated:
+                if os.path.isfile(generated):
+                    listed, objects = generated_entries(generated, folder, root)
+                    sources += [s for s in listed if s not in sources]
+                    links += [o for o in objects if o not in links and o != name]
                 else:
-                    faults.append("  %s lists sources through generator expressions, and %s, where CMake writes them "
-                                  "out, is missing: configure again" % (name, fields[5]))
-            targets[name] = Target(name, kind, folder, sources, [l for l in links.split(",") if l])
+                    faults.append("  %s lists sources through generator expressions, and %s, where CMake writes "
+                                  "them out, is missing: configure again" % (name, generated))
+            if root is not None and widgets:
+                if widgets not in widgets_files:
+                    widgets_files[widgets] = read_widgets(widgets) if os.path.isfile(widgets) else None
+                if widgets_files[widgets] is None:
+                    faults.append("  %s, where CMake writes which libraries compile with Qt Widgets, is missing: "
+                                  "configure again" % widgets)
+                else:
+                    compiles_widgets = name in widgets_files[widgets]
+            targets[name] = Target(name, kind, folder, sources, links, compiles_widgets)
     if root is None:
         return targets
-    return targets, faults
+    return targets, sorted(set(faults))
 
 
 def listed_folder(path, folders):
@@ -244,7 +291,8 @@ def find_cycles(targets):
                 continue
             if state.get(link) == 1:
                 cycle = stack[stack.index(link):] + [link]
-                faults.append("  link cycle: " + " -> ".join(cycle))
+                if not all(targets[n].imported for n in cycle):
+                    faults.append("  link cycle: " + " -> ".join(cycle))
             elif link not in state:
                 visit(link)
         stack.pop()
@@ -436,6 +484,62 @@ class Rules:
         return faults
 
 
+def links_through(name, targets, folders):
+    """The targets of listed folders a target links: directly, or through
+    targets of no listed folder (a library of the root or of the build's
+    helpers, an imported target); (name, [the targets between])."""
+    found = []
+    seen = {name}
+    queue = [(link, []) for link in targets[name].links]
+    while queue:
+        link, between = queue.pop(0)
+        if link in seen or link not in targets:
+            continue
+        seen.add(link)
+        linked = targets[link]
+        if not linked.imported and listed_folder(linked.folder, folders) is not None:
+            found.append((link, between))
+        else:
+            queue += [(l, between + [link]) for l in linked.links]
+    return found
+
+
+def through(between):
+    return " (through %s)" % " -> ".join(between) if between else ""
+
+
+QT_WIDGETS = "Qt6::Widgets"
+
+
+def widgets_module(name):
+    """Whether a name the graph has no line for is a Qt module of the widgets
+    (Qt::Widgets, Qt6::WidgetsPrivate, Qt6::OpenGLWidgets, or one named by
+    its library file): imported in a folder the graph's writer does not see."""
+    return name.split("::", 1)[0] in ("Qt", "Qt6") and "Widgets" in name
+
+
+def widgets_chain(name, targets, allowed, memo):
+    """The links from name to Qt Widgets ([name, ..., the module]), or None;
+    a library allowed Qt Widgets ends a chain (its widgets are its own)."""
+    if name in memo:
+        return memo[name]
+    memo[name] = None  # guards against cycles, which are reported apart
+    target = targets.get(name)
+    if name == QT_WIDGETS or (target is None and widgets_module(name)):
+        chain = [name]
+    elif target is None:
+        chain = None
+    else:
+        chain = None
+        for link in target.links:
+            found = None if link in allowed else widgets_chain(link, targets, allowed, memo)
+            if found:
+                chain = [name] + found
+                break
+    memo[name] = chain
+    return chain
+
+
 def tree_path(root, real_root, relative):
     """The path below root of the file relative names, symlinks followed
     (a link out of the tree stays the link), or None when there is none."""
@@ -506,21 +610,29 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
 
     # The link graph itself.
     faults += find_cycles(targets)
+
+    def widgets_allowed_for(target):
+        return (target.folder == "app" or under(target.folder, windows)
+                or any(under(target.folder, a) for a in widgets_allowed))
+
+    allowed = {t.name for t in targets.values() if t.library and widgets_allowed_for(t)}
+    widgets_memo = {}
     for target in sorted(targets.values(), key=lambda t: t.name):
+        if target.imported:
+            continue
         own = listed_folder(target.folder, folders)
-        for link in target.links:
-            linked = targets.get(link)
-            if linked is None:
-                continue
+        for link, between in links_through(target.name, targets, folders):
+            linked = targets[link]
             theirs = listed_folder(linked.folder, folders)
-            if target.library and own is not None and theirs is not None and order[theirs] > order[own]:
-                faults.append("  %s (%s) links %s (%s), a folder later in the build order"
-                              % (target.name, target.folder, link, linked.folder))
+            if target.library and own is not None and order[theirs] > order[own]:
+                faults.append("  %s (%s) links %s (%s), a folder later in the build order%s"
+                              % (target.name, target.folder, link, linked.folder, through(between)))
             mine_window = window_folder(target.folder, windows, kits, shell)
             their_window = window_folder(linked.folder, windows, kits, shell)
             if mine_window and their_window and mine_window != their_window:
-                faults.append("  %s (%s) links %s (%s): window folders meet only through %s"
-                              % (target.name, target.folder, link, linked.folder, " and ".join(kits)))
+                faults.append("  %s (%s) links %s (%s): window folders meet only through %s%s"
+                              % (target.name, target.folder, link, linked.folder, " and ".join(kits),
+                                 through(between)))
         if target.library:
             reached = closure(target.name, targets, memo) - {target.name}
             for a, b, why in rules.rules:
@@ -532,15 +644,17 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
                                       % (target.name, target.folder, name, targets[name].folder, why))
         # (The build's own helpers outside the listed folders, such as the
         # widget tests' precompiled header in cmake/pch, are no layer.)
-        if target.library and own is not None and "Qt6::Widgets" in target.links:
-            allowed = target.folder == "app" or target.folder.startswith(windows + "/") or target.folder == windows
-            allowed = allowed or any(target.folder == a or target.folder.startswith(a + "/") for a in widgets_allowed)
-            if not allowed:
-                faults.append("  %s (%s) links Qt Widgets outside the window folders" % (target.name, target.folder))
+        if target.library and own is not None and target.name not in allowed:
+            chain = widgets_chain(target.name, targets, allowed, widgets_memo)
+            if chain or target.widgets:
+                how = ""
+                if not chain:
+                    how = " (through what it links, as CMake resolves it)"
+                elif chain[1:] != [QT_WIDGETS]:
+                    how = " (%s)" % " -> ".join(chain)
+                faults.append("  %s (%s) links Qt Widgets outside the window folders%s"
+                              % (target.name, target.folder, how))
     return faults
-
-
-OBJECT_TARGET = re.compile(r"(?:^|/)CMakeFiles/([^/]+)\.dir/(.*?)\.o(?:bj)?$")
 
 
 def read_deps(text):
@@ -559,14 +673,48 @@ def read_deps(text):
     return units
 
 
-def check_deps(root, build, deps_text, targets, folders, windows, kits, shell, features=(), nevers=(), outside=()):
+DEPFILE_PATH = re.compile(r"(?:\\.|\$\$|[^\s\\$]|\$)+")
+
+
+def read_depfiles(build):
+    """The units of a Makefile build, from the dependency files the compiler
+    wrote beside its objects (<folder>/CMakeFiles/<target>.dir/<source>.o.d,
+    make's syntax: the object, a colon, the files it read); a relative path
+    in one lies below the folder the compiler ran in, the target's build
+    folder. Other build trees inside (CMakeCache.txt) are not this build's."""
+    units = []
+    for directory, subdirs, files in os.walk(build):
+        subdirs[:] = sorted(d for d in subdirs if not build_tree(os.path.join(directory, d)))
+        for name in sorted(files):
+            if not name.endswith((".o.d", ".obj.d")):
+                continue
+            path = os.path.join(directory, name)
+            relative = os.path.relpath(path[:-2], build).replace(os.sep, "/")
+            match = OBJECT_TARGET.search(relative)
+            if not match:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                lines = [l for l in SPLICE.sub(" ", f.read()).splitlines() if l.strip()]
+            rule = re.split(r":(?:\s|$)", lines[0], maxsplit=1) if lines else []
+            if len(rule) < 2:
+                continue
+            compiled_in = os.path.join(build, relative[:match.start()])
+            headers = []
+            for entry in DEPFILE_PATH.findall(rule[1]):
+                entry = re.sub(r"\\([ #])", r"\1", entry).replace("$$", "$")
+                headers.append(entry if os.path.isabs(entry) else os.path.normpath(os.path.join(compiled_in, entry)))
+            units.append((match.group(1), match.group(2), headers))
+    return units
+
+
+def check_deps(root, build, units, targets, folders, windows, kits, shell, features=(), nevers=(), outside=()):
     """Every header each built unit read, held to the rules of its target's includes."""
     owners = Owners(targets)
     rules = Rules(targets, owners, windows, kits, shell, forbidden_reaches(kits, features, nevers))
     real_root = os.path.realpath(root)
     real_build = os.path.realpath(build)
     faults = []
-    for target, source, headers in read_deps(deps_text):
+    for target, source, headers in units:
         if target not in targets:
             continue
         # The unit by its source's path below the target's folder (a unity
@@ -585,6 +733,10 @@ def check_deps(root, build, deps_text, targets, folders, windows, kits, shell, f
                 continue
             faults += rules.faults(unit, {target}, True, relative, relative, verb="read")
     return faults
+
+
+# The exit code of a check that cannot run on this build (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 def main():
@@ -623,13 +775,23 @@ def main():
     if args.deps:
         if args.deps_file:
             with open(args.deps_file, encoding="utf-8") as f:
-                text = f.read()
+                units = read_deps(f.read())
+        elif os.path.isfile(os.path.join(args.deps, "build.ninja")):
+            units = read_deps(subprocess.run([args.ninja, "-C", args.deps, "-t", "deps"], check=True,
+                                             capture_output=True, text=True).stdout)
+        elif os.path.isfile(os.path.join(args.deps, "Makefile")):
+            units = read_depfiles(args.deps)
         else:
-            text = subprocess.run([args.ninja, "-C", args.deps, "-t", "deps"], check=True, capture_output=True,
-                                  text=True).stdout
-        faults += check_deps(args.root, args.deps, text, targets, folders, args.windows, kits, args.shell, features,
+            print("%s is no Ninja or Makefile build: the headers its units read are known only from the dependency "
+                  "files those two generators keep, so they are not checked here (the includes are, by the "
+                  "layering test)." % args.deps)
+            return SKIPPED
+        if not units:
+            print("No unit of %s has been compiled, so no header it reads can be checked: build it first." % args.deps)
+            return 1
+        faults += check_deps(args.root, args.deps, units, targets, folders, args.windows, kits, args.shell, features,
                              nevers, outside)
-        what = "the headers %d units read" % len(read_deps(text))
+        what = "the headers %d units read" % len(units)
     else:
         faults += check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
                         args.windows, kits, args.shell, features, nevers, args.private_headers, outside)

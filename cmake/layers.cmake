@@ -1,9 +1,19 @@
 # Writes the project's link graph for the layering check: every target of
-# every folder with its folder, kind, source files and the project targets
-# and Qt modules it links. The check (cmake/layering.py) reads it at test
-# time, so the rule it enforces is exactly what the CMakeLists declare.
+# every folder with its folder, kind, source files and the targets it links,
+# and every imported target those reach (the Qt modules and what they link
+# in turn). The check (cmake/layering.py) reads it at test time, so the rule
+# it enforces is exactly what the CMakeLists declare.
 #
-#   zevo_write_layers(<file>)    at the end of the root CMakeLists
+#   zevo_write_layers(<file>)    in the root CMakeLists; it writes once the
+#                                root's deferred calls have run
+#
+# A link counts whatever spells it: a target named in a link list or in link
+# options, its own or those it hands to what links it, at any depth of a
+# generator expression and in any configuration's branch ($<LINK_ONLY:x>,
+# $<$<CONFIG:Debug>:x>, "LINKER:" options), an alias as the target it names,
+# a library file of a Qt module (-lQt6Widgets, libQt6Widgets.so,
+# QtWidgets.framework) as that module's target, a project library by its
+# file (libzevo_x.a).
 #
 # A source listed through a generator expression ($<...:file>), the
 # target's own or one it hands to what links it (INTERFACE_SOURCES), has no
@@ -11,13 +21,139 @@
 # to a file of their own, <file>.generated/<target>.txt, that CMake writes
 # at generate time with them evaluated for the target, one list a line, and
 # the target's line in <file> names it; the check reads it with the rest.
-# The objects of another target listed so ($<TARGET_OBJECTS:other>) are
-# that target's code built into this one: they count as a link to it.
+# The objects of another target listed so ($<TARGET_OBJECTS:other>, the
+# name itself an expression or an alias) are that target's code built into
+# this one: they count as a link to it, as do the objects the evaluated
+# list names.
 
 # The files the check holds to a layer: C and C++ sources and headers in
 # every spelling CMake compiles or a unit includes.
 set(ZEVO_LAYER_SOURCE_SUFFIXES
   "\\.(h|hh|hpp|hxx|h\\+\\+|H|inl|ipp|tpp|tcc|inc|def|cpp|cc|cp|cxx|c\\+\\+|C|CPP|c|mm|m|ixx|cppm)$")
+
+# The properties through which a target links something: its link lists
+# and link options, its own and those it hands on.
+set(ZEVO_LAYER_LINK_PROPERTIES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INTERFACE_LINK_LIBRARIES_DIRECT
+    LINK_OPTIONS INTERFACE_LINK_OPTIONS LINK_FLAGS STATIC_LIBRARY_OPTIONS STATIC_LIBRARY_FLAGS)
+# An imported target's, in every configuration it was imported for.
+set(ZEVO_LAYER_IMPORTED_LINK_PROPERTIES INTERFACE_LINK_LIBRARIES INTERFACE_LINK_LIBRARIES_DIRECT
+    INTERFACE_LINK_OPTIONS IMPORTED_LINK_INTERFACE_LIBRARIES IMPORTED_LINK_DEPENDENT_LIBRARIES)
+
+# The text of a target's link properties, each configuration's too.
+function(_zevo_link_text target properties out)
+  get_target_property(configurations ${target} IMPORTED_CONFIGURATIONS)
+  if(NOT configurations)
+    set(configurations "")
+  endif()
+  list(APPEND configurations ${CMAKE_CONFIGURATION_TYPES} ${CMAKE_BUILD_TYPE} Debug Release RelWithDebInfo MinSizeRel)
+  list(REMOVE_DUPLICATES configurations)
+  set(text "")
+  foreach(property IN LISTS properties)
+    set(names ${property})
+    foreach(configuration IN LISTS configurations)
+      string(TOUPPER "${configuration}" configuration)
+      list(APPEND names ${property}_${configuration})
+    endforeach()
+    foreach(name IN LISTS names)
+      get_target_property(value ${target} ${name})
+      if(value)
+        string(APPEND text ";${value}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The targets a link text names, an alias as the target it names: every
+# name in it that is a target, whatever expression holds it, a project
+# library by its file, a Qt module by its library file. An imported target
+# is seen only in the folder that found it and below: one this folder
+# cannot see stays as it is spelt (a name with "::" is a target's, CMake
+# holds), and the check knows a Qt module so by its name.
+function(_zevo_linked_names text out)
+  string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" tokens "${text}")
+  string(REGEX MATCHALL "zevo_[A-Za-z0-9_]+" own "${text}")
+  # -lQt6Widgets, libQt6Widgets.so, Qt6Widgets, QtWidgets.framework
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_:])(lib|-l)?Qt6?[A-Z][A-Za-z0-9]*" files "${text}")
+  set(modules "")
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "^.*Qt6?([A-Z][A-Za-z0-9]*)$" "Qt6::\\1" module "${file}")
+    list(APPEND modules ${module})
+  endforeach()
+  set(names "")
+  foreach(token IN LISTS tokens own modules)
+    if(TARGET "${token}")
+      get_target_property(aliased "${token}" ALIASED_TARGET)
+      if(aliased)
+        set(token "${aliased}")
+      endif()
+      list(APPEND names "${token}")
+    elseif(token MATCHES "::")
+      list(APPEND names "${token}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The targets whose objects a source expression builds in: the names inside
+# each $<TARGET_OBJECTS:...>, to the ">" that closes it.
+function(_zevo_object_names expression out)
+  set(names "")
+  set(rest "${expression}")
+  string(FIND "${rest}" "$<TARGET_OBJECTS:" at)
+  while(at GREATER -1)
+    math(EXPR at "${at} + 17")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+    string(LENGTH "${rest}" length)
+    set(depth 1)
+    set(end 0)
+    while(depth GREATER 0 AND end LESS length)
+      string(SUBSTRING "${rest}" ${end} 2 two)
+      if(two STREQUAL "$<")
+        math(EXPR depth "${depth} + 1")
+        math(EXPR end "${end} + 2")
+        continue()
+      endif()
+      if(two MATCHES "^>")
+        math(EXPR depth "${depth} - 1")
+      endif()
+      math(EXPR end "${end} + 1")
+    endwhile()
+    string(SUBSTRING "${rest}" 0 ${end} inside)
+    _zevo_linked_names("${inside}" found)
+    list(APPEND names ${found})
+    string(FIND "${rest}" "$<TARGET_OBJECTS:" at)
+  endwhile()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# The line of an imported target a project target reaches, and of those it
+# reaches in turn, once each.
+function(_zevo_collect_imported target)
+  get_property(done GLOBAL PROPERTY ZEVO_LAYER_IMPORTED)
+  if(target IN_LIST done OR NOT TARGET ${target})
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_IMPORTED ${target})
+  _zevo_link_text(${target} "${ZEVO_LAYER_IMPORTED_LINK_PROPERTIES}" text)
+  _zevo_linked_names("${text}" links)
+  list(REMOVE_ITEM links ${target})
+  list(JOIN links "," linkText)
+  set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_IMPORTED_TEXT "${target}|IMPORTED|||${linkText}||\n")
+  _zevo_follow_imported("${links}")
+endfunction()
+
+function(_zevo_follow_imported links)
+  foreach(link IN LISTS links)
+    if(TARGET ${link})
+      get_target_property(imported ${link} IMPORTED)
+      if(imported)
+        _zevo_collect_imported(${link})
+      endif()
+    endif()
+  endforeach()
+endfunction()
 
 function(zevo_collect_directory dir file out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -42,11 +178,8 @@ function(zevo_collect_directory dir file out)
         if(source MATCHES "\\$<")
           list(APPEND expressions "${source}")
           # Another target's objects built into this one: as good as a link.
-          string(REGEX MATCHALL "\\$<TARGET_OBJECTS:[^>]+>" objects "${source}")
-          foreach(object IN LISTS objects)
-            string(REGEX REPLACE "^\\$<TARGET_OBJECTS:(.+)>$" "\\1" object "${object}")
-            list(APPEND objectLinks "${object}")
-          endforeach()
+          _zevo_object_names("${source}" objects)
+          list(APPEND objectLinks ${objects})
           continue()
         endif()
         if(NOT IS_ABSOLUTE "${source}")
@@ -67,24 +200,28 @@ function(zevo_collect_directory dir file out)
       list(JOIN expressions "\n" content)
       file(GENERATE OUTPUT ${evaluated} CONTENT "${content}\n" TARGET ${target})
     endif()
-    set(links "")
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      if(type STREQUAL "INTERFACE_LIBRARY" AND property STREQUAL "LINK_LIBRARIES")
-        continue()
-      endif()
-      get_target_property(linked ${target} ${property})
-      if(NOT linked)
-        continue()
-      endif()
-      # Names inside generator expressions ($<LINK_ONLY:x>, $<LINK_LIBRARY:WHOLE_ARCHIVE,x>) count too.
-      string(REGEX MATCHALL "(zevo_[A-Za-z0-9_]+|Qt6::[A-Za-z]+)" names "${linked}")
-      list(APPEND links ${names})
-    endforeach()
+    _zevo_link_text(${target} "${ZEVO_LAYER_LINK_PROPERTIES}" linked)
+    _zevo_linked_names("${linked}" links)
     list(APPEND links ${objectLinks})
     list(REMOVE_DUPLICATES links)
+    list(REMOVE_ITEM links ${target})
+    _zevo_follow_imported("${links}")
+    # Whether the code of a library compiles with Qt Widgets, from what it
+    # links at any depth (each Qt module defines QT_<MODULE>_LIB for what
+    # links it), as CMake resolves it when it generates the build.
+    set(usage "")
+    if(type MATCHES "LIBRARY$")
+      set(usage ${file}.widgets)
+      set(definitions COMPILE_DEFINITIONS)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        set(definitions INTERFACE_COMPILE_DEFINITIONS)
+      endif()
+      set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_WIDGETS_TEXT
+        "${target}|$<IN_LIST:QT_WIDGETS_LIB,$<TARGET_PROPERTY:${target},${definitions}>>\n")
+    endif()
     list(JOIN sources "," sourceText)
     list(JOIN links "," linkText)
-    string(APPEND text "${target}|${type}|${folder}|${sourceText}|${linkText}|${evaluated}\n")
+    string(APPEND text "${target}|${type}|${folder}|${sourceText}|${linkText}|${evaluated}|${usage}\n")
   endforeach()
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirectories)
@@ -94,9 +231,30 @@ function(zevo_collect_directory dir file out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The graph is read once every target is complete: after the root's own
+# deferred calls (cmake_language(DEFER ...), which run when the root's
+# CMakeLists has been read, after this call), those they defer in turn
+# included. A sub-folder's deferred calls have run by then, at its end.
+# (A deferred call reads its arguments when it runs, hence the EVAL.)
 function(zevo_write_layers file)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _zevo_write_layers_last [[${file}]])")
+endfunction()
+
+function(_zevo_write_layers_last file)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} GET_CALL_IDS pending)
+  if(pending)
+    zevo_write_layers(${file})
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_IMPORTED "")
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_IMPORTED_TEXT "")
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_WIDGETS_TEXT "")
   zevo_collect_directory(${PROJECT_SOURCE_DIR} ${file} text)
-  file(WRITE ${file}.new "${text}")
+  get_property(imported GLOBAL PROPERTY ZEVO_LAYER_IMPORTED_TEXT)
+  get_property(widgets GLOBAL PROPERTY ZEVO_LAYER_WIDGETS_TEXT)
+  file(GENERATE OUTPUT ${file}.widgets CONTENT "${widgets}")
+  file(WRITE ${file}.new "${text}${imported}")
   file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
   file(REMOVE ${file}.new)
 endfunction()

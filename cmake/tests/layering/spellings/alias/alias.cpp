@@ -1,0 +1,1 @@
+// The alias library's code.

@@ -1,0 +1,1 @@
+// The computed library's code.

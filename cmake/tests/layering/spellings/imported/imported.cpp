@@ -1,0 +1,1 @@
+// The imported library's code.

@@ -1,0 +1,1 @@
+// The objects library's code.

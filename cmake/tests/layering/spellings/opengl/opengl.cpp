@@ -1,0 +1,1 @@
+// The opengl library's code.

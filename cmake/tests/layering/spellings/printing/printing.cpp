@@ -1,0 +1,1 @@
+// The printing library's code.

@@ -1,0 +1,1 @@
+// The private library's code.

@@ -1,0 +1,1 @@
+// The through library's code.

@@ -1,0 +1,1 @@
+// The versionless library's code.
