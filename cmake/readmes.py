@@ -31,7 +31,15 @@ holds docs/architecture.md to the build:
   feature library to another folder's library, and no other: a library is
   named by the folder its sources lie in (the folder that holds them all,
   whichever CMakeLists.txt builds it), and libraries without sources of
-  their own in the tree (compiled resources) are left out. Libraries the build does not make (-DZEVO_ONLY) are not compared.
+  their own in the tree (compiled resources) are left out. Libraries the build does not make (-DZEVO_ONLY) are not compared;
+- a README.md's table of folders with their libraries (its first columns
+  "Folder" and "Library", as in news/ and ui/) names in each row the
+  libraries whose sources lie in that folder (a window services header
+  library, "*windows.h", may be left out), has a row for every folder below
+  it that builds a library, and names no folder CMakeLists.txt does not
+  list; where it has a "Links" column, a row names there, before any
+  parenthesis, the folders below the README's that the row's libraries
+  link ("none" for none).
 
 Words are what white space separates. Run by CTest as the test "readmes".
 """
@@ -162,6 +170,100 @@ def graph_links(libraries, linking):
             if theirs is not None and theirs != where:
                 links.setdefault((where, theirs), (name, linked))
     return links, set(homes.values())
+
+
+def library_tables(text):
+    """The rows of each table whose first columns are "Folder" and "Library":
+    (the column that gives the links or None, [cells of each row])."""
+    tables = []
+    rows = None
+    for line in text.splitlines() + [""]:
+        if not line.startswith("|"):
+            rows = None
+            continue
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if rows is None:
+            rows = []
+            if cells[:2] == ["Folder", "Library"]:
+                links = next((i for i, cell in enumerate(cells) if cell.startswith("Links")), None)
+                tables.append((links, rows))
+        elif not all(set(cell) <= set("-: ") for cell in cells):
+            rows.append(cells)
+    return tables
+
+
+def window_services(target):
+    """A header-only library of a feature's window services (*windows.h)."""
+    return target.kind == "INTERFACE_LIBRARY" and all(s.endswith("windows.h") for s in target.sources)
+
+
+def library_table_problems(root, libraries, every_folder):
+    """What the READMEs' tables of folders and libraries say that the build does not."""
+    homes = {}
+    for name, target in libraries.items():
+        if target.sources:
+            homes.setdefault(home(target.sources), []).append(name)
+    problems = []
+    for path, names, files in os.walk(root):
+        names[:] = sorted(n for n in names if not left_out(os.path.join(path, n), n))
+        if "README.md" not in files:
+            continue
+        where = os.path.relpath(path, root).replace(os.sep, "/")
+        where = "" if where == "." else where
+        readme = "/".join(p for p in (where, "README.md") if p)
+        with open(os.path.join(path, "README.md"), encoding="utf-8") as f:
+            tables = library_tables(f.read())
+
+        def below(folder):
+            return "/".join(p for p in (where, folder.strip("/")) if p)
+
+        def short(folder):
+            return folder[len(where) + 1:] if where else folder
+
+        below_here = sorted(f for f in homes if where == "" or f.startswith(where + "/"))
+        for links_column, rows in tables:
+            rowed = set()
+            for cells in rows:
+                named = re.findall(r"`([^`]+)`", cells[0])
+                if not named:
+                    continue
+                folder = below(named[0])
+                rowed.add(folder)
+                if listed_folder(folder, every_folder) != folder:
+                    problems.append("%s row `%s` names %s, which is no folder of CMakeLists.txt"
+                                    % (readme, named[0], folder))
+                    continue
+                if folder not in homes:
+                    continue  # not built (-DZEVO_ONLY)
+                built = sorted(homes[folder])
+                shown = re.findall(r"`([A-Za-z_][A-Za-z0-9_]*)`", cells[1]) if len(cells) > 1 else []
+                for name in shown:
+                    if name not in built:
+                        problems.append("%s row `%s` names %s, which is no library of %s: name %s"
+                                        % (readme, named[0], name, folder, ", ".join(built)))
+                for name in built:
+                    if name not in shown and not window_services(libraries[name]):
+                        problems.append("%s row `%s` does not name %s, a library of %s"
+                                        % (readme, named[0], name, folder))
+                if links_column is None or links_column >= len(cells):
+                    continue
+                said = cells[links_column].split("(")[0]
+                said = {below(f.strip().strip("`")) for f in said.split(",") if f.strip() and f.strip() != "none"}
+                linked = {home(libraries[l].sources) for n in built for l in libraries[n].links
+                          if l in libraries and libraries[l].sources}
+                linked = {f for f in linked if f in below_here and f != folder}
+                if said != linked:
+                    wanted = ", ".join(sorted(short(f) for f in linked)) or "none"
+                    problems.append("%s row `%s` gives its links as \"%s\", but its libraries link %s: write \"%s\""
+                                    % (readme, named[0], cells[links_column].split("(")[0].strip(),
+                                       wanted if linked else "none of the folders below " + (where or "the root"),
+                                       wanted))
+            if rows:
+                for folder in below_here:
+                    if folder not in rowed and not all(window_services(libraries[n]) for n in homes[folder]):
+                        problems.append("%s has no row for `%s/` (%s)"
+                                        % (readme, short(folder), ", ".join(sorted(homes[folder]))))
+    return problems
 
 
 def heap_problems(root, max_files, heaps_allowed):
@@ -370,7 +472,7 @@ def architecture_problems(root, layers):
         elif source in built and target in built:
             problems.append("docs/architecture.md lists the link `%s` -> `%s`, which no library of %s has: take it out"
                             % (source, target, source))
-    return problems + thread_problems(root, doc)
+    return problems + library_table_problems(root, libraries, every_folder) + thread_problems(root, doc)
 
 
 def main():
