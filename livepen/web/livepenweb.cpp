@@ -209,6 +209,16 @@ void encodeInto(const std::shared_ptr<LivePenWeb::Store>& store, const QUuid& ke
     frame.encoding = false;
 }
 
+// Ends a page's open stroke; whether that changed the drawing (a stroke of
+// it finished; an eraser's drag ends with nothing to show).
+bool endStroke(livepen::Document& doc, quint32 id, qint64 now)
+{
+    const bool stroke = doc.indexOf(id) >= 0;
+    const quint64 revision = doc.revision;
+    doc.end(id, now);
+    return stroke && doc.revision != revision;
+}
+
 } // namespace
 
 LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
@@ -562,7 +572,8 @@ void LivePenWeb::receive(int id, const QString& text)
             return;
         if (const quint32 open = client.openStrokes.take(sid)) {
             client.ink.remove(open);
-            doc->end(open, now);
+            if (endStroke(*doc, open, now))
+                drew(client);
         }
         livepen::Settings settings = engine_.input(key)->livePen;
         if (message.value(QLatin1String("e")).toBool())
@@ -575,9 +586,13 @@ void LivePenWeb::receive(int id, const QString& text)
         // An eraser tests the strokes it passes within the pace of that work.
         const qint64 tests = bounds.eraserTests(client.peer, now);
         qint64 work = tests;
+        const qsizetype strokes = doc->strokes.size();
         const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid, &work);
         bounds.spendEraserTests(client.peer, tests - work, now);
-        drew(client);
+        // A stroke taken, or an eraser that took strokes away where it
+        // came down; an eraser that touched nothing drew nothing yet.
+        if (strokeId && (doc->indexOf(strokeId) >= 0 || doc->strokes.size() < strokes))
+            drew(client);
         if (strokeId) {
             client.openStrokes.insert(sid, strokeId);
             client.ink.insert(strokeId, livepen::InkBounds::Ink{livepen::InkBounds::kept(point), 0});
@@ -595,8 +610,6 @@ void LivePenWeb::receive(int id, const QString& text)
             : std::max<qsizetype>(livepen::InkBounds::kMaxPointsPerStroke - doc->strokes.at(at).points.size(), 0);
         const qsizetype kept = std::min(sent, room);
         const qsizetype triples = bounds.allow(client.peer, kept, now);
-        if (triples > 0)
-            drew(client);
         if (triples < sent)
             tellDropped(client, kept < sent ? livepen::InkBounds::strokeFullText() : livepen::InkBounds::tooFastText(),
                         now);
@@ -606,6 +619,8 @@ void LivePenWeb::receive(int id, const QString& text)
         const bool inked = at >= 0 && ink != client.ink.end() && !livepen::isShape(doc->strokes.at(at).tool);
         const qint64 tests = at < 0 ? bounds.eraserTests(client.peer, now) : 0;
         qint64 work = tests;
+        const quint64 revision = doc->revision;
+        const qsizetype strokes = doc->strokes.size();
         for (qsizetype i = 0; i < triples; ++i) {
             const QPointF point(finiteOr(pts[3 * i], 0), finiteOr(pts[3 * i + 1], 0));
             if (inked && !ink->extend(point, doc->aspect)) {
@@ -619,16 +634,21 @@ void LivePenWeb::receive(int id, const QString& text)
             if (work <= 0)
                 tellDropped(client, livepen::InkBounds::tooFastText(), now);
         }
+        // Points the stroke took (a point on top of the last one, or past
+        // its end, it does not), or strokes the eraser took away.
+        if (at >= 0 ? doc->revision != revision : doc->strokes.size() < strokes)
+            drew(client);
     } else if (type == QLatin1String("up")) {
         if (const quint32 strokeId = client.openStrokes.take(sid)) {
-            drew(client);
             client.ink.remove(strokeId);
-            doc->end(strokeId, now);
+            if (endStroke(*doc, strokeId, now))
+                drew(client);
             emit runtime->changed(key);
         }
     } else if (type == QLatin1String("fn")) {
         const QString function = message.value(QLatin1String("f")).toString();
         QJsonObject answer{{QLatin1String("t"), QLatin1String("result")}, {QLatin1String("f"), function}};
+        bool changed = false;
         if (!bounds.takeCall(client.peer, now)) {
             answer.insert(QLatin1String("ok"), false);
             answer.insert(QLatin1String("message"), livepen::InkBounds::tooManyCallsText());
@@ -642,18 +662,24 @@ void LivePenWeb::receive(int id, const QString& text)
             // strokes it draws through LivePenDraw are bounded alike.
             call.peer = client.peer;
             call.untrustedPeer = server_.untrustedPeer(QHostAddress(client.peer));
-            drew(client);
+            const quint64 revision = doc->revision;
             const FunctionResult result = engine_.dispatch(call);
             answer.insert(QLatin1String("ok"), result.ok);
             answer.insert(QLatin1String("message"), result.message);
+            // Only a call that changed the drawing is drawing: not one
+            // refused, nor one that found nothing to do or set the pen.
+            changed = result.ok && doc->revision != revision;
         } else {
             answer.insert(QLatin1String("ok"), false);
             answer.insert(QLatin1String("message"), QStringLiteral("Only LivePen* functions."));
         }
         // The function may have removed the input and so dropped the client.
         auto still = clients_.find(id);
-        if (still != clients_.end())
+        if (still != clients_.end()) {
+            if (changed)
+                drew(*still);
             this->answer(*still, compact(answer));
+        }
     } else if (type == QLatin1String("ping")) {
         answer(client, QByteArrayLiteral("{\"t\":\"pong\"}"));
     }

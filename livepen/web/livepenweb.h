@@ -32,9 +32,11 @@
 // At most 16 sockets are open, at most 4 of them from one peer address (a
 // page holds one; an IPv6 address counts as its whole /64, which one
 // device picks addresses of at will), any number from loopback. A page is
-// drawing while it drew within kDrawingMs (a stroke begun, a point of one,
-// a stroke ended or a function call made; a ping is no drawing), and idle
-// since it last drew or else since it came. With 16 open, a newcomer takes
+// drawing while it changed the drawing within kDrawingMs (a stroke begun,
+// grown or ended, strokes erased, or a function call that changed the
+// drawing; a refused message, an eraser that touched nothing, a call that
+// failed, found nothing to do or only set the pen, and a ping are no
+// drawing), and idle since it last drew or else since it came. With 16 open, a newcomer takes
 // the place of a socket that is not drawing and not from loopback: the one
 // idle longest of the address holding the most (of two holding as many,
 // the one that came last) when that holds at least two more than the
@@ -199,7 +201,7 @@ private:
     // Whether a socket from peer may join, after closing the socket whose
     // place it takes (see the class comment).
     bool makeRoomFor(const QHostAddress& peer);
-    // The page drew now: its place is kept for kDrawingMs.
+    // The page changed the drawing now: its place is kept for kDrawingMs.
     void drew(Client& client);
     QHostAddress peerOf(const QWebSocket& socket) const;
     // Tells the page why points were dropped, at most once a second.

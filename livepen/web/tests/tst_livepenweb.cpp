@@ -25,6 +25,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace tolv;
@@ -549,9 +550,13 @@ void LivePenWebTest::socketsPerAddress()
 // Sixteen pages of sixteen addresses on the engine's clock, each doing
 // what its letter says, then a page from a seventeenth: "-" nothing since
 // it came (at 0 s), "d" drew a stroke 10 s before (down, move, up), "D" 40 s
-// before, "f" made a function call 5 s before, "F" 40 s before, "p" only
-// pinged 5 s before, "S" began a stroke 40 s before and never ended it. The
-// page that makes room (its number from 1), 0 for the newcomer refused.
+// before, "f" drew a line through a function call 5 s before, "F" 40 s
+// before, "p" only pinged 5 s before, "S" began a stroke 40 s before and
+// never ended it; 5 s before, "n" called a function that does not exist,
+// "l" went back to live while live (nothing to do), "w" set the pen's
+// width, "e" dragged the eraser where no stroke lies, "x" erased the strokes
+// the pages before it drew. The page that makes
+// room (its number from 1), 0 for the newcomer refused.
 void LivePenWebTest::drawingTabletsKeepTheirPlaces_data()
 {
     QTest::addColumn<QString>("pages");
@@ -561,9 +566,16 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces_data()
     QTest::newRow("all drew but the fifth") << "dddd-" + QString(11, u'd') << 5;
     QTest::newRow("all drew, the sixth long ago") << "dddddD" + QString(10, u'd') << 6;
     QTest::newRow("all drew: nobody goes") << QString(16, u'd') << 0;
-    QTest::newRow("a function call keeps the place") << "ddddddf" + QString(9, u'd') << 0;
+    QTest::newRow("a function call that drew keeps the place") << "ddddddf" + QString(9, u'd') << 0;
     QTest::newRow("a function call long ago does not") << "dddddddF" + QString(8, u'd') << 8;
     QTest::newRow("pinging is not drawing") << "ddp" + QString(13, u'd') << 3;
+    // Pretending to draw: calls that change nothing of the drawing.
+    QTest::newRow("a call that fails is not drawing") << "ddddddddn" + QString(7, u'd') << 9;
+    QTest::newRow("a call with nothing to do is not drawing") << "dddl" + QString(12, u'd') << 4;
+    QTest::newRow("setting the pen is not drawing") << "dw" + QString(14, u'd') << 2;
+    QTest::newRow("an eraser that touches nothing is not drawing") << QString(15, u'd') + "e" << 16;
+    QTest::newRow("sixteen failing calls make room") << QString(16, u'n') << 1;
+    QTest::newRow("an eraser that erases keeps the place") << "ddx" + QString(13, u'd') << 0;
     QTest::newRow("a stroke left open long ago") << "ddddS" + QString(11, u'd') << 5;
     // Of the idle ones, the one idle longest: the one that drew 40 s before
     // has been idle less long than the ones idle since they came.
@@ -608,12 +620,40 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces()
                 page.send({{"t", "down"}, {"sid", sid}, {"x", 0.2}, {"y", 0.2}});
                 QTRY_COMPARE(s.doc().strokes.size(), before + 1);
                 break;
-            case 'f': {
+            case 'f':
+            case 'n':
+            case 'l':
+            case 'w': {
+                // The call, its value and whether it succeeds.
+                static const QHash<char16_t, std::tuple<const char*, const char*, bool>> calls{
+                    {u'f', {"LivePenDraw", "Line;;;0.6,0.6;0.7,0.7", true}},
+                    {u'n', {"LivePenNothingAtAll", "", false}},
+                    {u'l', {"LivePenLive", "", true}},
+                    {u'w', {"LivePenWidth", "3", true}}};
+                const auto [function, value, ok] = calls.value(what.toLower().unicode());
                 const qsizetype results = page.ofType(QStringLiteral("result")).size();
-                page.send({{"t", "fn"}, {"f", "LivePenWidth"}, {"v", "3"}});
+                page.send({{"t", "fn"}, {"f", function}, {"v", value}});
                 QTRY_COMPARE(page.ofType(QStringLiteral("result")).size(), results + 1);
+                QCOMPARE(page.ofType(QStringLiteral("result")).constLast().value(QLatin1String("ok")).toBool(), ok);
                 break;
             }
+            case 'e': {
+                // Far from every stroke the others draw; pinged after, so
+                // that the drag has been read when the pong comes.
+                const qsizetype pongs = page.ofType(QStringLiteral("pong")).size();
+                page.send({{"t", "down"}, {"sid", sid}, {"e", true}, {"x", 0.9}, {"y", 0.1}});
+                page.send({{"t", "move"}, {"sid", sid}, {"pts", points({0.92, 0.1, -1, 0.95, 0.1, -1})}});
+                page.send({{"t", "up"}, {"sid", sid}});
+                page.send({{"t", "ping"}});
+                QTRY_COMPARE(page.ofType(QStringLiteral("pong")).size(), pongs + 1);
+                QCOMPARE(s.doc().strokes.size(), before);
+                break;
+            }
+            case 'x':
+                page.send({{"t", "down"}, {"sid", sid}, {"e", true}, {"x", 0.2}, {"y", 0.2}});
+                page.send({{"t", "up"}, {"sid", sid}});
+                QTRY_VERIFY(s.doc().strokes.size() < before);
+                break;
             case 'p': {
                 const qsizetype pongs = page.ofType(QStringLiteral("pong")).size();
                 page.send({{"t", "ping"}});
