@@ -4846,24 +4846,12 @@
 <context>
     <name>tolv::media::Mp3FileRecorder</name>
     <message>
-        <source>녹음할 소리가 없습니다.</source>
-        <translation>There is no sound to record.</translation>
-    </message>
-    <message>
-        <source>파일을 쓸 수 없습니다: %1</source>
-        <translation>Cannot write the file: %1</translation>
-    </message>
-    <message>
         <source>MP3 인코더를 시작할 수 없습니다 (%1 kb/s, %2채널)</source>
         <translation>Cannot start the MP3 encoder (%1 kb/s, %2 channels)</translation>
     </message>
     <message>
         <source>MP3 인코더 오류 %1</source>
         <translation>MP3 encoder error %1</translation>
-    </message>
-    <message>
-        <source>파일에 쓸 수 없습니다 (디스크가 가득 찼을 수 있습니다): %1</source>
-        <translation>Cannot write to the file (the disk may be full): %1</translation>
     </message>
     <message>
         <source>MP3 파일을 마무리하지 못했습니다: %1</source>
@@ -5096,6 +5084,21 @@
     <message>
         <source>녹화 파일을 저장했습니다: %1 (드롭 프레임 %2, 소스 반복 %3, 소스 건너뜀 %4)</source>
         <translation>Recording saved: %1 (dropped frames %2, source repeats %3, source skips %4)</translation>
+    </message>
+</context>
+<context>
+    <name>tolv::media::RouteFileRecorder</name>
+    <message>
+        <source>파일을 쓸 수 없습니다: %1</source>
+        <translation>Cannot write the file: %1</translation>
+    </message>
+    <message>
+        <source>녹음할 소리가 없습니다.</source>
+        <translation>There is no sound to record.</translation>
+    </message>
+    <message>
+        <source>파일에 쓸 수 없습니다 (디스크가 가득 찼을 수 있습니다): %1</source>
+        <translation>Cannot write to the file (the disk may be full): %1</translation>
     </message>
 </context>
 <context>

@@ -68,7 +68,7 @@ bool Mp3FileRecorder::start(const QString& path, const audio::AudioRoute& route,
     stop();
     if (route.isEmpty()) {
         if (error)
-            *error = tr("녹음할 소리가 없습니다.");
+            *error = noSoundText();
         return false;
     }
     // An input route and a mix route both record a stereo pair; of several
@@ -117,14 +117,9 @@ bool Mp3FileRecorder::open(const QString& path, int channels, int kbps, int dela
 
 bool Mp3FileRecorder::openPart(QString* error)
 {
-    const QFileInfo info(path_);
-    QString why;
-    const QString file = createFreeFile(info.absolutePath(), info.fileName(), kSuffix, part_, &file_, &why);
-    if (file.isEmpty()) {
-        if (error)
-            *error = tr("파일을 쓸 수 없습니다: %1").arg(numberedName(info.fileName(), kSuffix, part_));
+    const QString file = createPart(path_, kSuffix, part_, &file_, error);
+    if (file.isEmpty())
         return false;
-    }
     lame::Handle h = api_->init();
     bool ok = h != nullptr;
     if (ok) {
@@ -199,7 +194,7 @@ void Mp3FileRecorder::encode(const float* samples, qint64 frames)
         framesEncoded_ += chunk;
         done += chunk;
         if (!writeMp3(buffer_.data(), produced)) {
-            fail(tr("파일에 쓸 수 없습니다 (디스크가 가득 찼을 수 있습니다): %1").arg(QFileInfo(current_).fileName()));
+            fail(writeFailedText(QFileInfo(current_).fileName()));
             return;
         }
     }

@@ -2,7 +2,9 @@
 
 #include "audio/audioengine.h"
 #include "media/encode/routetap.h"
+#include "outputs/freefile.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 
 namespace tolv::media {
@@ -77,6 +79,25 @@ void RouteFileRecorder::announceFailure(const QString& error)
 {
     QMetaObject::invokeMethod(
         this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+}
+
+QString RouteFileRecorder::createPart(const QString& stem, const QString& ext, int part, QFile* file, QString* error)
+{
+    const QFileInfo info(stem);
+    const QString path = createFreeFile(info.absolutePath(), info.fileName(), ext, part, file);
+    if (path.isEmpty() && error)
+        *error = tr("파일을 쓸 수 없습니다: %1").arg(numberedName(info.fileName(), ext, part));
+    return path;
+}
+
+QString RouteFileRecorder::noSoundText()
+{
+    return tr("녹음할 소리가 없습니다.");
+}
+
+QString RouteFileRecorder::writeFailedText(const QString& fileName)
+{
+    return tr("파일에 쓸 수 없습니다 (디스크가 가득 찼을 수 있습니다): %1").arg(fileName);
 }
 
 } // namespace tolv::media

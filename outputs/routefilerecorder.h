@@ -5,7 +5,9 @@
 // it under a mutex (at most kMaxBlocks; beyond that the oldest are dropped
 // and counted); a 100 ms timer on the owner's thread hands the queue to
 // drain(), which the recorder implements. stopTap removes both; a recorder
-// reports that it stopped by itself through failed(), once, queued.
+// reports that it stopped by itself through failed(), once, queued. Both
+// make their part files through createPart and tell the operator of the
+// same failures in the same (translated) texts.
 //
 // Threads: construct, start, stop and destroy on one thread (the GUI
 // thread), where the timer and drain() run. Only the tap runs on the audio
@@ -13,6 +15,7 @@
 
 #include "audio/audioroutes.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
@@ -62,6 +65,15 @@ protected:
     void clearQueue();
     // Sends failed(error) through the event loop.
     void announceFailure(const QString& error);
+    // Creates and opens part `part` of the recording named from `stem` with
+    // the suffix `ext` under its first free name (createFreeFile,
+    // freefile.h): the path, or an empty text with *error (when given)
+    // saying which file cannot be written.
+    static QString createPart(const QString& stem, const QString& ext, int part, QFile* file, QString* error);
+    // The operator's texts of a route without sound and of a write that
+    // failed (the file's name).
+    static QString noSoundText();
+    static QString writeFailedText(const QString& fileName);
 
     AudioEngine& audio_;
 

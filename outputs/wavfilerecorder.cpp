@@ -105,7 +105,7 @@ bool WavFileRecorder::start(const QString& path, const audio::AudioRoute& route,
     stop();
     if (route.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No audio to record.");
+            *error = noSoundText();
         return false;
     }
     base_ = stemOf(path, kSuffix);
@@ -122,20 +122,15 @@ bool WavFileRecorder::start(const QString& path, const audio::AudioRoute& route,
 
 bool WavFileRecorder::openPart(QString* error)
 {
-    const QFileInfo info(base_);
-    QString why;
-    const QString path = createFreeFile(info.absolutePath(), info.fileName(), kSuffix, part_, &file_, &why);
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1").arg(numberedName(info.fileName(), kSuffix, part_));
+    const QString path = createPart(base_, kSuffix, part_, &file_, error);
+    if (path.isEmpty())
         return false;
-    }
     lastFile_ = path;
     partBytes_ = 0;
     const QByteArray h = header(channels_, 0);
     if (file_.write(h) != h.size()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(QFileInfo(path).fileName(), file_.errorString());
+            *error = writeFailedText(QFileInfo(path).fileName());
         file_.close();
         return false;
     }
@@ -176,7 +171,7 @@ void WavFileRecorder::drain()
             // A block written in part is taken back, so the file ends with
             // the data its header counts.
             file_.resize(header(channels_, 0).size() + partBytes_);
-            fail(QStringLiteral("Cannot write %1: %2").arg(QFileInfo(lastFile_).fileName(), file_.errorString()));
+            fail(writeFailedText(QFileInfo(lastFile_).fileName()));
             return;
         }
         partBytes_ += bytes.size();
@@ -187,7 +182,7 @@ void WavFileRecorder::drain()
     const qint64 end = file_.pos();
     const QByteArray h = header(channels_, unsigned(partBytes_));
     if (!file_.seek(0) || file_.write(h) != h.size() || !file_.seek(end))
-        fail(QStringLiteral("Cannot write %1: %2").arg(QFileInfo(lastFile_).fileName(), file_.errorString()));
+        fail(writeFailedText(QFileInfo(lastFile_).fileName()));
 }
 
 void WavFileRecorder::fail(const QString& error)

@@ -4,17 +4,21 @@
 // The recorder: the bit rate rule, a recording read back with libavformat,
 // the audio delay at the start, parts before the size limit with names that
 // are taken left alone, and a full disk that stops the encoding, after which
-// stop still finishes the file.
+// stop still finishes the file. Beside it the WAV recorder: both tell of the
+// same failure in the same words, in Korean and in English.
 #include "audio/audioroutes.h"
 #include "media/encode/tests/outputfiles.h"
 #include "outputs/lameruntime.h"
 #include "outputs/mp3filerecorder.h"
 #include "outputs/tests/filesizelimit.h"
 #include "outputs/tests/soundfeed.h"
+#include "outputs/wavfilerecorder.h"
+#include "i18n/languages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +70,8 @@ private slots:
     void partsAndTakenNames();
     void noSound();
     void fullDiskFailsAndStopFinishes();
+    void bothRecordersSayTheSame_data();
+    void bothRecordersSayTheSame();
 
 private:
     QTemporaryDir dir_;
@@ -303,6 +309,47 @@ void Mp3FileRecorderTest::fullDiskFailsAndStopFinishes()
     const QByteArray start = readAll(path).left(2880);
     QVERIFY(start.contains("LAME"));
     QCOMPARE(failed.size(), 1);
+}
+
+// A recording into a folder that cannot be made (a file stands where it
+// would be), and one of a route without sound, by the MP3 and the WAV
+// recorder, in each language: one text for both, in the language shown.
+void Mp3FileRecorderTest::bothRecordersSayTheSame_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QString>("expected"); // %1: the file's name without its suffix
+    QTest::newRow("ko folder") << "ko" << true << "파일을 쓸 수 없습니다: %1";
+    QTest::newRow("en folder") << "en" << true << "Cannot write the file: %1";
+    QTest::newRow("ko no sound") << "ko" << false << "녹음할 소리가 없습니다.";
+    QTest::newRow("en no sound") << "en" << false << "There is no sound to record.";
+}
+
+void Mp3FileRecorderTest::bothRecordersSayTheSame()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, sound);
+    QFETCH(QString, expected);
+    QVERIFY(i18n::install(language));
+    const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    {
+        QFile file(blocker);
+        QVERIFY(file.exists() || file.open(QIODevice::WriteOnly));
+    }
+    const QString stem = sound ? blocker + QStringLiteral("/show") : dir_.filePath(QStringLiteral("silent"));
+    const audio::AudioRoute route = sound ? master() : audio::audioRouteFor(QStringLiteral("None"), 2);
+
+    SoundFeed feed;
+    Mp3FileRecorder mp3(feed.audio);
+    QString mp3Error;
+    QVERIFY(!mp3.start(stem + QStringLiteral(".mp3"), route, 192, &mp3Error));
+    WavFileRecorder wav(feed.audio);
+    QString wavError;
+    QVERIFY(!wav.start(stem + QStringLiteral(".wav"), route, &wavError));
+    const auto about = [&](const QString& file) { return sound ? expected.arg(file) : expected; };
+    QCOMPARE(mp3Error, about(QStringLiteral("show.mp3")));
+    QCOMPARE(wavError, about(QStringLiteral("show.wav")));
 }
 
 QTEST_GUILESS_MAIN(Mp3FileRecorderTest)

@@ -289,7 +289,7 @@ void WavFileRecorderTest::noSoundNoFile()
     const QString path = dir_.filePath(QStringLiteral("none.wav"));
     QString error;
     QVERIFY(!wav.start(path, audio::audioRouteFor(QStringLiteral("None"), 2), &error));
-    QCOMPARE(error, QStringLiteral("No audio to record."));
+    QCOMPARE(error, QStringLiteral("녹음할 소리가 없습니다."));
     QVERIFY(!QFile::exists(path));
 }
 
@@ -312,8 +312,7 @@ void WavFileRecorderTest::failedWriteEndsTheRecording()
     }
     QVERIFY(failed.wait(2000) || !failed.isEmpty());
     QCOMPARE(failed.size(), 1);
-    QVERIFY2(failed.at(0).at(0).toString().startsWith(QStringLiteral("Cannot write full.wav")),
-             qPrintable(failed.at(0).at(0).toString()));
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("파일에 쓸 수 없습니다 (디스크가 가득 찼을 수 있습니다): full.wav"));
     // The file holds whole blocks up to the limit, its header counting them.
     QVERIFY(headerMatches(readAll(path), 44));
     // Nothing is taken any more.
