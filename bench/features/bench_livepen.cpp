@@ -17,6 +17,7 @@
 //   livepen push 16 clients drawing over 1800 strokes: median <us> us, max <us> us
 //   livepen stateJson: <us> us
 //   livepen jpeg 1920 wide: <ms> ms
+//   livepen jpeg tick 1080p programme, GUI thread: median <us> us, max <us> us
 //   toolbar rebuild full: <ms> ms
 //   toolbar refresh: <us> us
 //   drawing window repaint 1280x720 2000 strokes: median <ms> ms, p95 <ms> ms
@@ -59,6 +60,13 @@
 // by ten points a tick from 19,900 to 20,000 (the clients' sockets are not
 // connected, so sending costs nothing); one "state" message; one JPEG of
 // a 1920 x 1080 picture at 1920 wide.
+// The JPEG tick: a tablet page asking for the picture under its drawing (a
+// live pen input over a 1920x1080 input on programme, the media cache's
+// picture as start-up hands it, through backgroundFor), the input's
+// picture new at each of 200 ticks; the GUI thread's time of each tick's
+// slot (makeJpegs), its median and longest. The encoding it starts on the
+// pool is waited for after each tick, untimed, so that every tick has a new
+// picture to start one for.
 // The windows, offscreen: the full toolbar of the drawing window rebuilt,
 // and refreshed (the mean of 100 refreshes a run), each the median of 11
 // runs; the drawing window with a 1280x720 canvas over a camera's picture
@@ -75,7 +83,7 @@
 // 6 ms, idle 50 us; 20 us a scene; 2000 ns a read; toolbar 5 ms and 200
 // us, drawing window repaint median 8 ms and p95 20 ms, its rebuild 600 ms
 // with a GUI stall of 20 ms, mouse move 100 us; push 2000 us, stateJson 50
-// us, JPEG 30 ms), else 1.
+// us, JPEG 30 ms, JPEG tick median 100 us and max 1000 us), else 1.
 #include "api/apiserver.h"
 #include "bench/benchcore.h"
 #include "livepen/web/livepenweb.h"
@@ -101,6 +109,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <QMouseEvent>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QImage>
@@ -669,6 +680,71 @@ double medianOf11(const std::function<double()>& run)
     return bench::median(runs);
 }
 
+struct JpegTickFigures {
+    double medianUs = 0;
+    double maxUs = 0;
+};
+
+JpegTickFigures jpegTickRun()
+{
+    installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
+    JpegTickFigures figures;
+    {
+        Engine engine(std::make_shared<ManualClock>());
+        FunctionCall add;
+        add.function = QStringLiteral("AddInput");
+        add.value = QStringLiteral("Colour|#203040");
+        engine.dispatch(add);
+        const QUuid camera = engine.lastAddedKey();
+        add.value = QStringLiteral("LivePen");
+        engine.dispatch(add);
+        const QUuid board = engine.lastAddedKey();
+        engine.dispatch(QStringLiteral("Cut"), camera.toString(QUuid::WithoutBraces));
+        MediaCache cache(engine, QSize(1920, 1080));
+        cache.sync();
+        ApiServer server(engine);
+        control::LivePenWeb web(server);
+        web.backgroundProvider = [&engine, &cache](const QUuid& key) {
+            return ui::livepenui::backgroundFor(engine, cache, key, nullptr);
+        };
+        // Two pictures in turn, each a new one to the cache: the picture
+        // changes at every tick.
+        QImage pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            pictures[i] = QImage(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&pictures[i]);
+            QLinearGradient gradient(0, 0, 1920, 1080);
+            gradient.setColorAt(0, QColor(20, 60 + 100 * i, 140));
+            gradient.setColorAt(1, QColor(230, 180, 40));
+            painter.fillRect(pictures[i].rect(), gradient);
+        }
+        QList<double> times;
+        for (int tick = 0; tick < 200; ++tick) {
+            cache.setLiveFrame(camera, pictures[tick % 2]);
+            cache.pollLiveFrames();
+            {
+                const QMutexLocker lock(&web.store->mutex);
+                control::LivePenWeb::Store::Frame& frame = web.store->frames[board];
+                frame.key = board;
+                frame.lastRequest = QDateTime::currentMSecsSinceEpoch();
+            }
+            QElapsedTimer timer;
+            timer.start();
+            web.makeJpegs();
+            times.append(double(timer.nsecsElapsed()) / 1e3);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        if (web.latestJpeg(board).isEmpty()) {
+            std::fprintf(stderr, "the JPEG tick made no picture\n");
+            std::exit(1);
+        }
+        figures.medianUs = percentile(times, 0.5);
+        figures.maxUs = percentile(times, 1.0);
+    }
+    installAreas({});
+    return figures;
+}
+
 WindowFigures windowRun(const Document& strokes)
 {
     installAreas({[](AreaContext& context) { return std::make_unique<LivePenArea>(context); }});
@@ -977,6 +1053,10 @@ int main(int argc, char** argv)
         std::printf("livepen stateJson: %.1f us\n", web.stateUs);
         std::printf("livepen jpeg 1920 wide: %.1f ms\n", web.jpegMs);
         ok = ok && web.pushUs <= 2000 && web.joinMaxUs <= 4000 && web.floodMaxUs <= 4000 && web.stateUs <= 50 && web.jpegMs <= 30;
+        const JpegTickFigures tick = jpegTickRun();
+        std::printf("livepen jpeg tick 1080p programme, GUI thread: median %.0f us, max %.0f us\n", tick.medianUs,
+                    tick.maxUs);
+        ok = ok && tick.medianUs <= 100 && tick.maxUs <= 1000;
     }
     return ok ? 0 : 1;
 }

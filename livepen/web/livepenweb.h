@@ -50,8 +50,10 @@
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
-// the picture changed, for inputs asked for in the last 3 s. latestJpeg
-// reads the store from any thread.
+// the picture changed, for inputs asked for in the last 3 s, one at a time
+// for each input. On the GUI thread the tick only takes a reference to the
+// picture; its scaling and encoding are the pool's. latestJpeg reads the
+// store from any thread.
 //
 // Threads: the object, its routes, timers and sockets live on the GUI
 // thread; latestJpeg may be called from any thread. The store is shared with
@@ -156,7 +158,10 @@ public:
     QByteArray latestJpeg(const QUuid& input) const;
 
     // The picture under the drawing of a live pen input by key; a null
-    // picture means none. While empty, no JPEG is made.
+    // picture means none. While empty, no JPEG is made. Called on the GUI
+    // thread at every JPEG tick, so it hands over the picture it holds (a
+    // shared QImage, whose cacheKey tells whether it changed), never a
+    // copy: the scaling and the encoding run on the thread pool.
     std::function<QImage(const QUuid&)> backgroundProvider;
 
     std::shared_ptr<Store> store;

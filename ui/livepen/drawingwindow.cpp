@@ -326,7 +326,7 @@ QImage backgroundFor(const Engine& engine, const MediaCache& cache, const QUuid&
         if (doc && !doc->frozen.isNull()) {
             if (revision)
                 *revision = doc->frozenRevision | kFrozenBit;
-            return doc->frozen.copy();
+            return doc->frozen;
         }
     }
     const SwitcherState& state = engine.state();
@@ -348,7 +348,7 @@ QImage backgroundFor(const Engine& engine, const MediaCache& cache, const QUuid&
         return QImage();
     if (revision)
         *revision = cache.frameRevision(source);
-    return cache.frame(source).copy();
+    return cache.frame(source);
 }
 
 DrawingWindow::DrawingWindow(PanelContext& context, const QUuid& key, QWidget* parent)

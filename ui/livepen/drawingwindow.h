@@ -9,7 +9,10 @@
 // backgroundFor is the rule for the picture under a live pen drawing: the
 // frozen picture in freeze mode, else the input's background input, else
 // what the bus shows beneath it (nothing when the pen input itself is the
-// bus input). The live pen web pages use it too.
+// bus input). The live pen web pages use it too. The picture it answers is
+// the media cache's (or the drawing's) own, shared and not copied: taking
+// it costs no copy of the frame, and another thread may read it (a writer
+// gets its own copy, as a QImage does).
 //
 // The window reaches the engine, the media cache and the render engine
 // through its window context; without a render engine its canvas ticks on a

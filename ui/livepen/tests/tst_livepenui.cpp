@@ -892,6 +892,9 @@ void LivePenUiTest::pictureUnderTheDrawing()
     r.pip(2, OverlayChannel::On);
     QCOMPARE(backgroundFor(r.engine, cache, r.board, &revision).pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(revision, cache.frameRevision(r.camera));
+    // The cache's own picture, shared, not a copy of its pixels (taken at
+    // every tick of the web pages' pictures, on the GUI thread).
+    QCOMPARE(backgroundFor(r.engine, cache, r.board, nullptr).constBits(), cache.frame(r.camera).constBits());
     QCOMPARE(window.canvas()->grab().toImage().pixelColor(3, 3), QColor(Qt::red));
 
     // A preview overlay over camera 2.
@@ -911,6 +914,7 @@ void LivePenUiTest::pictureUnderTheDrawing()
     r.engine.changed(true);
     QCOMPARE(backgroundFor(r.engine, cache, r.board, &revision).pixelColor(5, 5), QColor(Qt::green));
     QCOMPARE(revision, r.doc()->frozenRevision | (quint64(1) << 62));
+    QCOMPARE(backgroundFor(r.engine, cache, r.board, nullptr).constBits(), r.doc()->frozen.constBits());
     shot = window.canvas()->grab().toImage();
     QCOMPARE(shot.pixelColor(3, 300), QColor(Qt::green));
     const QColor badge = shot.pixelColor(640 - 12, 18);
