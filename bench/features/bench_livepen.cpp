@@ -680,6 +680,22 @@ double medianOf11(const std::function<double()>& run)
     return bench::median(runs);
 }
 
+// A colour input standing for a camera, on programme, and a live pen input
+// over it: their keys.
+std::pair<QUuid, QUuid> cameraUnderABoard(Engine& engine)
+{
+    FunctionCall add;
+    add.function = QStringLiteral("AddInput");
+    add.value = QStringLiteral("Colour|#203040");
+    engine.dispatch(add);
+    const QUuid camera = engine.lastAddedKey();
+    add.value = QStringLiteral("LivePen");
+    engine.dispatch(add);
+    const QUuid board = engine.lastAddedKey();
+    engine.dispatch(QStringLiteral("Cut"), camera.toString(QUuid::WithoutBraces));
+    return {camera, board};
+}
+
 struct JpegTickFigures {
     double medianUs = 0;
     double maxUs = 0;
@@ -691,15 +707,7 @@ JpegTickFigures jpegTickRun()
     JpegTickFigures figures;
     {
         Engine engine(std::make_shared<ManualClock>());
-        FunctionCall add;
-        add.function = QStringLiteral("AddInput");
-        add.value = QStringLiteral("Colour|#203040");
-        engine.dispatch(add);
-        const QUuid camera = engine.lastAddedKey();
-        add.value = QStringLiteral("LivePen");
-        engine.dispatch(add);
-        const QUuid board = engine.lastAddedKey();
-        engine.dispatch(QStringLiteral("Cut"), camera.toString(QUuid::WithoutBraces));
+        const auto [camera, board] = cameraUnderABoard(engine);
         MediaCache cache(engine, QSize(1920, 1080));
         cache.sync();
         ApiServer server(engine);
@@ -753,16 +761,8 @@ WindowFigures windowRun(const Document& strokes)
         tolv::Settings settings;
         settings.display.outputSize = QSize(1280, 720);
         Engine engine(std::make_shared<ManualClock>(), settings);
-        FunctionCall add;
-        add.function = QStringLiteral("AddInput");
-        add.value = QStringLiteral("Colour|#203040");
-        engine.dispatch(add);
-        const QUuid camera = engine.lastAddedKey();
-        add.value = QStringLiteral("LivePen");
-        engine.dispatch(add);
-        const QUuid board = engine.lastAddedKey();
+        const auto [camera, board] = cameraUnderABoard(engine);
         const QString boardText = board.toString(QUuid::WithoutBraces);
-        engine.dispatch(QStringLiteral("Cut"), camera.toString(QUuid::WithoutBraces));
         engine.dispatch(QStringLiteral("OverlayInput1In"), boardText);
         ui::PanelContext context(engine);
         MediaCache cache(engine, QSize(1280, 720));
