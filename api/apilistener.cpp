@@ -104,6 +104,43 @@ int ApiListener::connectionBudget()
     return int(std::clamp<qint64>(platform::openFileLimit() / 4, 64, INT_MAX));
 }
 
+int ApiListener::loopbackReserve()
+{
+    return std::max(8, connectionBudget() / 64);
+}
+
+int ApiListener::loginReserve()
+{
+    return std::max(8, connectionBudget() / 16);
+}
+
+void ApiListener::count(const Place& place, int delta)
+{
+    kinds_[size_t(place.kind)] += delta;
+    if (place.kind != Kind::Network)
+        return;
+    if (delta > 0)
+        networkShares_.add(place.peer);
+    else
+        networkShares_.remove(place.peer);
+}
+
+void ApiListener::trust(const QTcpSocket* socket)
+{
+    const auto it = places_.find(socket);
+    if (it == places_.end() || it->kind == Kind::ThisComputer || it->kind == Kind::Trusted)
+        return;
+    count(*it, -1);
+    it->kind = Kind::Trusted;
+    count(*it, 1);
+}
+
+bool ApiListener::onProbation(const QTcpSocket* socket) const
+{
+    const auto it = places_.constFind(socket);
+    return it != places_.constEnd() && it->kind == Kind::Probation;
+}
+
 int ApiListener::connectionsFrom(const QHostAddress& peer) const
 {
     return shares_.heldBy(peer);
@@ -125,6 +162,7 @@ void ApiListener::release(const QTcpSocket* socket)
     if (it == places_.constEnd())
         return;
     const QHostAddress peer = it->peer;
+    count(*it, -1);
     places_.erase(it);
     shares_.remove(peer);
     // Warned again only once the connections have fallen well below the budget.
@@ -181,7 +219,12 @@ void ApiListener::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (!admit(peer)) {
+    // Only a connection from loopback can pass for a caller on this
+    // computer; the program's own end of it is still open while its request
+    // waits for an answer.
+    const bool own = findsOwn_ && peer.isLoopback() && platform::connectedToThisProcess(descriptor);
+    const std::optional<Kind> kind = admit(peer, own);
+    if (!kind) {
         if (!refusal_.isEmpty()) {
             socket->write(refusal_);
             socket->flush();
@@ -195,11 +238,8 @@ void ApiListener::incomingConnection(qintptr descriptor)
     // stopped reading never takes, out of sight of the reply budget.
     if (sendBufferBytes_ > 0)
         socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(sendBufferBytes_));
-    // Only a connection from loopback can pass for a caller on this
-    // computer; the program's own end of it is still open while its request
-    // waits for an answer.
-    const bool own = findsOwn_ && peer.isLoopback() && platform::connectedToThisProcess(descriptor);
-    places_.insert(socket, Place{socket, peer, nextOrder_++, own});
+    const Place& place = *places_.insert(socket, Place{socket, peer, nextOrder_++, own, *kind});
+    count(place, 1);
     shares_.add(peer);
     crowd_ = std::max(crowd_, places_.size());
     new PlaceKeeper(this, socket);
@@ -215,7 +255,7 @@ void ApiListener::incomingConnection(qintptr descriptor)
         tls->startServerEncryption();
 }
 
-bool ApiListener::admit(const QHostAddress& peer)
+std::optional<ApiListener::Kind> ApiListener::admit(const QHostAddress& peer, bool own)
 {
     const int fromPeer = shares_.heldBy(peer);
     if (fromPeer >= kMaxConnectionsPerPeer) {
@@ -224,34 +264,81 @@ bool ApiListener::admit(const QHostAddress& peer)
             qCWarning(lcListener).noquote() << QStringLiteral("port %1: refused %2, which holds %3 connections already")
                                                    .arg(QString::number(serverPort()), peer.toString(), QString::number(fromPeer));
         }
-        return false;
+        return std::nullopt;
     }
     warnedPeers_.remove(peer);
-    if (places_.size() < connectionBudget())
-        return true;
-
-    // The budget is full: a network that holds clearly more than this
-    // one's gives up its oldest connection that may go (networkshares.h).
-    const QHostAddress giver = shares_.giverFor(peer, 1);
-    if (!giver.isNull() && evictFrom(giver))
-        return true;
-    if (!warnedBudget_) {
-        warnedBudget_ = true;
-        qCWarning(lcListener).noquote() << QStringLiteral("port %1: %2 connections held, the most this process allows; "
-                                                          "new ones are refused")
-                                               .arg(serverPort())
-                                               .arg(places_.size());
+    const int budget = connectionBudget();
+    const int held = int(places_.size());
+    const auto mayGo = [](Kind kind) { return kind != Kind::Trusted; };
+    if (!keepsRoomForThisComputer_ && !keepsRoomForLogins_) {
+        if (held < budget)
+            return Kind::Network;
+        // The budget is full: a network that holds clearly more than this
+        // one's gives up its oldest connection that may go (networkshares.h).
+        const QHostAddress giver = shares_.giverFor(peer, 1);
+        if (!giver.isNull() && evictFrom(giver, mayGo))
+            return Kind::Network;
+        warnBudgetFull();
+        return std::nullopt;
     }
-    return false;
+
+    if (keepsRoomForThisComputer_ && peer.isLoopback() && !own) {
+        // The network never holds this computer's reserve; past it, this
+        // computer's callers take places by the shares like anyone.
+        if (held < budget)
+            return Kind::ThisComputer;
+        const QHostAddress giver = shares_.giverFor(peer, 1);
+        if (!giver.isNull() && evictFrom(giver, mayGo))
+            return Kind::ThisComputer;
+        warnBudgetFull();
+        return std::nullopt;
+    }
+    const int network = held - heldOf(Kind::ThisComputer);
+    const int networkRoom = budget - (keepsRoomForThisComputer_ ? loopbackReserve() : 0);
+    const int plainRoom = networkRoom - (keepsRoomForLogins_ ? loginReserve() : 0);
+    if (held < budget && network < networkRoom && heldOf(Kind::Network) < plainRoom)
+        return Kind::Network;
+    // What the network's plain connections may hold is full: one of theirs
+    // holding clearly more than this one's gives up its oldest.
+    const QHostAddress giver = networkShares_.giverFor(peer, 1);
+    if (!giver.isNull() && evictFrom(giver, [](Kind kind) { return kind == Kind::Network; }))
+        return Kind::Network;
+    // Else a newcomer may yet bring the login: on probation into its
+    // reserve, room made by the one on probation the longest.
+    if (keepsRoomForLogins_ && ((held < budget && network < networkRoom) || evictProbation()))
+        return Kind::Probation;
+    warnBudgetFull();
+    return std::nullopt;
 }
 
-bool ApiListener::evictFrom(const QHostAddress& peer)
+void ApiListener::warnBudgetFull()
+{
+    if (warnedBudget_)
+        return;
+    warnedBudget_ = true;
+    qCWarning(lcListener).noquote() << QStringLiteral("port %1: %2 connections held, the most this process allows; "
+                                                      "new ones are refused")
+                                           .arg(serverPort())
+                                           .arg(places_.size());
+}
+
+bool ApiListener::evictFrom(const QHostAddress& peer, bool (*mayGo)(Kind))
+{
+    return evictOldest([&](const Place& place) { return mayGo(place.kind) && clientNetwork(place.peer, 128) == peer; });
+}
+
+bool ApiListener::evictProbation()
+{
+    return heldOf(Kind::Probation) > 0 && evictOldest([](const Place& place) { return place.kind == Kind::Probation; });
+}
+
+bool ApiListener::evictOldest(const std::function<bool(const Place&)>& mayGo)
 {
     if (!evictor_)
         return false;
     QList<Place> held;
     for (const Place& place : std::as_const(places_)) {
-        if (clientNetwork(place.peer, 128) == peer)
+        if (mayGo(place))
             held.append(place);
     }
     std::sort(held.begin(), held.end(), [](const Place& a, const Place& b) { return a.order < b.order; });

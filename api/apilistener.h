@@ -15,6 +15,25 @@
 //   connection is taken from the network holding most at each level, down
 //   to its address holding most. With no such network the newcomer is
 //   refused.
+// Two parts of the budget may be kept from callers on the network:
+// - for callers on this computer (setKeepsRoomForThisComputer): the last
+//   loopbackReserve() places are theirs alone (not the program's own
+//   connections'), so that however many addresses hold connections, this
+//   computer is answered; a caller on this computer past its reserve, with
+//   the budget full, takes a place by the shares as above (never one of a
+//   caller that gave the login);
+// - for callers that give the right login (setKeepsRoomForLogins, while a
+//   password is set): the connections of the network that did not give it
+//   hold at most the budget less both reserves. With those full (and none
+//   of theirs to take by the shares), a newcomer from the network is
+//   admitted on probation into the reserve: the owner marks a connection
+//   that presents the right login (trust), which then counts as such a
+//   caller's and stays; the others on probation go after their first
+//   request (HttpGate), and when the reserve is full the one on probation
+//   the longest makes room for a newcomer. A connection a login has not yet
+//   reached is admitted before its login is known, so this is how a caller
+//   with the password gets in beside thousands of idle connections.
+// A caller that gave the login is never closed to make room.
 // Each admitted connection's system send buffer is kept at the size set by
 // setSendBufferBytes (the API servers set kSendBufferBytes); a listener of
 // streams (video to a receiver) leaves it to the system.
@@ -54,7 +73,9 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QSocketNotifier;
 class QTcpSocket;
@@ -121,6 +142,21 @@ public:
     // The most connections held at once: a quarter of the open-file limit in
     // force, at least 64.
     static int connectionBudget();
+    // The places kept for callers on this computer: a sixty-fourth of the
+    // budget, at least 8; and for callers that gave the right login: a
+    // sixteenth, at least 8.
+    static int loopbackReserve();
+    static int loginReserve();
+    // Whether the reserves are kept (see above; off as made).
+    void setKeepsRoomForThisComputer(bool keeps) { keepsRoomForThisComputer_ = keeps; }
+    void setKeepsRoomForLogins(bool keeps) { keepsRoomForLogins_ = keeps; }
+    // The connection presented the right login: it counts as the connection
+    // of a caller that gave it from now on (a connection from this
+    // computer stays as it is).
+    void trust(const QTcpSocket* socket);
+    // Whether the connection was admitted on probation and has not been
+    // trusted since.
+    bool onProbation(const QTcpSocket* socket) const;
 
     int connectionCount() const { return int(places_.size()); }
     int connectionsFrom(const QHostAddress& peer) const;
@@ -144,16 +180,35 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    void acceptWaiting();
-    bool admit(const QHostAddress& peer);
-    bool evictFrom(const QHostAddress& peer);
-
+    // Whose place a connection holds.
+    enum class Kind {
+        ThisComputer, // loopback, not the program's own (while the room is kept)
+        Network,      // every other, until it gives the login
+        Probation,    // admitted into the login reserve, not trusted yet
+        Trusted,      // gave the right login
+    };
     struct Place {
         QTcpSocket* socket = nullptr;
         QHostAddress peer;
         quint64 order = 0;
         bool own = false; // the program itself is at the other end
+        Kind kind = Kind::Network;
     };
+
+    void acceptWaiting();
+    // The kind of place a newcomer gets, making room when it must; none when
+    // it is refused.
+    std::optional<Kind> admit(const QHostAddress& peer, bool own);
+    // Closes the oldest connection of the address of one of the kinds that
+    // may go; true when one went.
+    bool evictFrom(const QHostAddress& peer, bool (*mayGo)(Kind));
+    // Closes the connection on probation the longest that may go.
+    bool evictProbation();
+    // Closes the oldest connection that may go by mayGo and the evictor.
+    bool evictOldest(const std::function<bool(const Place&)>& mayGo);
+    void warnBudgetFull();
+    int heldOf(Kind kind) const { return kinds_[size_t(kind)]; }
+    void count(const Place& place, int delta);
 
     QSocketNotifier* notifier_ = nullptr;
     qintptr watched_ = -1; // the listening socket's descriptor that notifier_ watches
@@ -168,6 +223,12 @@ private:
     QString startError_;
     QHash<const QTcpSocket*, Place> places_;
     NetworkShares shares_;
+    // The places of the kind Network only: the newcomers from the network
+    // take theirs by these shares.
+    NetworkShares networkShares_;
+    std::array<int, 4> kinds_{}; // the places held of each kind
+    bool keepsRoomForThisComputer_ = false;
+    bool keepsRoomForLogins_ = false;
     quint64 nextOrder_ = 0;
     QSet<QHostAddress> warnedPeers_;
     bool warnedOutOfDescriptors_ = false;

@@ -146,6 +146,8 @@ ApiServer::~ApiServer() = default;
 void ApiServer::setAccess(const ApiAccess& access)
 {
     access_ = access;
+    if (listener_)
+        listener_->setKeepsRoomForLogins(!access_.password.isEmpty());
 }
 
 bool ApiServer::start(const QString& host, quint16 port, QString* error)
@@ -162,6 +164,8 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
     if (failure.isEmpty()) {
         listener->setRefusal(closingAnswer(503, QStringLiteral("Too many connections.")));
         listener->setSendBufferBytes(ApiListener::kSendBufferBytes);
+        listener->setKeepsRoomForThisComputer(true);
+        listener->setKeepsRoomForLogins(!access_.password.isEmpty());
         // The gate watches each connection before the HTTP server sees it.
         gate_.attach(listener);
         server_.bind(listener);
@@ -236,6 +240,10 @@ void ApiServer::routePage(const QString& path, const QString& area, AreaRule rul
                  if (verdict == AccessVerdict::Allowed && checked.deferMs == 0 && holds
                      && holds(request, own, responder))
                      return;
+                 if (!checked.answered) {
+                     gate_.closeLater(request, std::move(responder), checked.deferMs);
+                     return;
+                 }
                  gate_.answer(
                      request, std::move(responder),
                      [verdict, &request, page, own] {
@@ -308,10 +316,15 @@ ApiServer::Checked ApiServer::check(const AccessRequest& request, const QHostAdd
     switch (loginOf(access_, request.authorization)) {
     case Login::None:
         return {verdict, 0};
-    case Login::Wrong:
+    case Login::Wrong: {
         // A wrong login that was not needed (the area or a loopback client
         // goes without) guesses nothing.
-        return {verdict, verdict == AccessVerdict::LoginRequired ? backoff_.failed(client) : 0};
+        if (verdict != AccessVerdict::LoginRequired)
+            return {verdict, 0};
+        Checked checked{verdict, 0};
+        checked.deferMs = backoff_.failed(client, &checked.answered);
+        return checked;
+    }
     case Login::Right:
         return {verdict, backoff_.succeeded(client)};
     }
@@ -321,25 +334,31 @@ ApiServer::Checked ApiServer::check(const AccessRequest& request, const QHostAdd
 HttpGate::HeadAnswer ApiServer::headVerdict(const http::RequestHead& head, const QHostAddress& peer,
                                             const QHostAddress& client)
 {
+    const Login login = loginOf(access_, head.authorization);
+    // A connection that shows the password counts as its caller's
+    // (ApiListener::trust).
+    const bool trusted = login == Login::Right && !access_.password.isEmpty();
     if (!head.hasBody() && !head.upgrade)
-        return {};
+        return {AccessVerdict::Allowed, 0, true, trusted};
     const AccessRequest request{peer, head.authorization, head.host, head.origin, head.secFetchSite};
     // A path no route takes gets the strictest check: the login, no exemption.
     const auto route = routes_.constFind(head.path());
     const AccessVerdict verdict = route == routes_.constEnd()
                                       ? checkAccess(access_, request, QString(), AreaRule::IgnoreNoLoginList)
                                       : checkAccess(access_, request, route->area, route->rule);
-    const Login login = loginOf(access_, head.authorization);
-    if (verdict == AccessVerdict::LoginRequired && login == Login::Wrong)
-        return {verdict, backoff_.failed(client)};
+    if (verdict == AccessVerdict::LoginRequired && login == Login::Wrong) {
+        HttpGate::HeadAnswer answer{verdict, 0};
+        answer.deferMs = backoff_.failed(client, &answer.answered);
+        return answer;
+    }
     if (verdict == AccessVerdict::Allowed && login == Login::Right && head.upgrade && backoff_.holdsBack(client)) {
         // An upgrade cannot wait for its turn: while the address is held
         // back, its WebSockets wait for a page login to go through first.
-        return {AccessVerdict::LoginRequired, backoff_.wait(client)};
+        return {AccessVerdict::LoginRequired, backoff_.wait(client), true, trusted};
     }
     // A right login with a body is judged (and its answer deferred) by its
     // route, once the body is in.
-    return {verdict, 0};
+    return {verdict, 0, true, trusted};
 }
 
 bool ApiServer::untrustedPeer(const QHostAddress& address, bool thisProgram) const

@@ -141,11 +141,14 @@ public:
     QHttpServerResponse handleReplay(const QHttpServerRequest& request, bool events);
 
 private:
-    // What the access check decided for one request: the verdict and how
-    // long its answer waits (a held-back address's login).
+    // What the access check decided for one request: the verdict, how long
+    // its answer waits (a held-back address's login) and whether it is
+    // answered at all (a wrong login past the turns in all, LoginBackoff:
+    // the connection is dropped after the wait instead).
     struct Checked {
         AccessVerdict verdict = AccessVerdict::Allowed;
         qint64 deferMs = 0;
+        bool answered = true;
     };
     // The wrong and right logins count for client: the address the
     // listener counts the connection under (setPeerAddressSource).

@@ -180,7 +180,9 @@ void HttpGate::watch(QTcpSocket* socket)
     auto connection = std::make_unique<Connection>();
     connection->socket = socket;
     connection->peer = plainAddress(listener_ ? listener_->peerOf(socket) : socket->peerAddress());
-    connection->deadline = now() + kHeaderTimeoutMs;
+    // One on probation has a short while to show the login.
+    const bool probation = listener_ && listener_->onProbation(socket);
+    connection->deadline = now() + (probation ? kProbationMs : kHeaderTimeoutMs);
     connections_[socket] = std::move(connection);
     // Connected before the HTTP server connects its own reader, so this runs
     // first on every read.
@@ -268,9 +270,14 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         case http::RequestFramer::Event::Upgrade: {
             if (headCheck_) {
                 const HeadAnswer decided = headCheck_(c->framer.head(), socket->peerAddress(), c->peer);
+                if (listener_ && decided.trusted)
+                    listener_->trust(socket);
+                else if (listener_ && listener_->onProbation(socket))
+                    c->closeAfter = true;
                 const AccessRefusal refused = refusalOf(decided.verdict);
                 if (refused.status != 0) {
-                    refuse(*c, refused.status, refused.text, refused.challenge, completed, decided.deferMs);
+                    refuse(*c, refused.status, refused.text, refused.challenge, completed, decided.deferMs,
+                           decided.answered);
                     return;
                 }
             }
@@ -322,7 +329,7 @@ void HttpGate::afterRead(QTcpSocket* socket)
 }
 
 void HttpGate::refuse(Connection& c, int status, const QString& text, bool challenge, int answeredEarlier,
-                      qint64 deferMs)
+                      qint64 deferMs, bool answered)
 {
     QTcpSocket* socket = c.socket;
     if (answeredEarlier > 0 || c.reply) {
@@ -336,6 +343,17 @@ void HttpGate::refuse(Connection& c, int status, const QString& text, bool chall
         socket->commitTransaction();
     socket->skip(socket->bytesAvailable());
     c.phase = Phase::Lingering;
+    if (!answered) {
+        if (deferMs <= 0) {
+            drop(c);
+            return;
+        }
+        c.dropsWhenDue = true;
+        c.refusalDue = now() + deferMs;
+        c.deadline = c.refusalDue + kLingerTimeoutMs;
+        scheduleDue();
+        return;
+    }
     if (deferMs > 0) {
         // The answer waits; what comes meanwhile is dropped as after any
         // refusal, and the linger time starts once the answer is out.
@@ -392,13 +410,21 @@ void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& 
     answer(request, std::move(responder), [made] { return std::move(*made); });
 }
 
+void HttpGate::closeLater(const QHttpServerRequest& request, QHttpServerResponder&& responder, qint64 deferMs)
+{
+    answer(request, std::move(responder), Producer(), deferMs);
+}
+
 void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce,
                       qint64 deferMs)
 {
     Connection* c = find(responder.socket());
     if (!c || !c->socket) {
         // Not a connection the gate watches: as the server would write it.
-        produce().write(std::move(responder));
+        if (produce)
+            produce().write(std::move(responder));
+        else if (QTcpSocket* socket = responder.socket())
+            socket->abort();
         return;
     }
     // Nothing of a refused connection reaches the server.
@@ -414,6 +440,7 @@ void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& 
     }
     Reply reply;
     reply.request = &request;
+    reply.closes = !produce;
     reply.produce = std::move(produce);
     reply.serial = ++lastSerial_;
     const bool waitsForOwner = deferMs == LLONG_MAX;
@@ -465,6 +492,11 @@ void HttpGate::pump(Connection& c)
         return;
     Reply& r = *c.reply;
     QTcpSocket& socket = *c.socket;
+    if (r.closes) {
+        if (r.due <= now())
+            drop(c);
+        return;
+    }
     if (r.produce) {
         if (r.due > now())
             return;
@@ -593,14 +625,18 @@ void HttpGate::sendDue()
     QList<QPointer<QTcpSocket>> due;
     for (const auto& [socket, connection] : connections_) {
         const Connection& c = *connection;
-        if ((c.reply && c.reply->produce && c.reply->due <= time) || (!c.refusal.isEmpty() && c.refusalDue <= time))
+        if ((c.reply && c.reply->waitsToBeMade() && c.reply->due <= time)
+            || ((!c.refusal.isEmpty() || c.dropsWhenDue) && c.refusalDue <= time))
             due.append(c.socket);
     }
     for (const QPointer<QTcpSocket>& socket : std::as_const(due)) {
         Connection* c = socket ? find(socket) : nullptr;
         if (!c)
             continue;
-        if (!c->refusal.isEmpty()) {
+        if (c->dropsWhenDue && c->refusalDue <= now()) {
+            c->dropsWhenDue = false;
+            drop(*c);
+        } else if (!c->refusal.isEmpty()) {
             socket->write(std::exchange(c->refusal, QByteArray()));
             socket->flush();
             c->deadline = now() + kLingerTimeoutMs;
@@ -617,9 +653,9 @@ void HttpGate::scheduleDue()
     qint64 next = LLONG_MAX;
     for (const auto& [socket, connection] : connections_) {
         const Connection& c = *connection;
-        if (c.reply && c.reply->produce)
+        if (c.reply && c.reply->waitsToBeMade())
             next = std::min(next, c.reply->due);
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty() || c.dropsWhenDue)
             next = std::min(next, c.refusalDue);
     }
     if (next == LLONG_MAX) {

@@ -51,7 +51,9 @@
 //   be answered cost nothing.
 // - Time-outs on the owner's clock: a request must arrive whole (head and
 //   body) within the header time-out of its first byte (also the first
-//   request after the connection opens); a connection without a request in
+//   request after the connection opens; one admitted on probation must
+//   begin it within kProbationMs, and it is closed after its first answer
+//   unless that request's head carries the right login); a connection without a request in
 //   work closes after the idle time-out, which starts again whenever the
 //   client takes some of an answer, so a client that takes nothing of an
 //   answer for the idle time-out is dropped; a closing or lingering
@@ -107,6 +109,9 @@ class HttpGate : public QObject {
 
 public:
     static constexpr qint64 kHeaderTimeoutMs = 10000;
+    // How long a connection admitted on probation (ApiListener) may take to
+    // begin its first request.
+    static constexpr qint64 kProbationMs = 3000;
     static constexpr qint64 kIdleTimeoutMs = 30000;
     static constexpr qint64 kLingerTimeoutMs = 2000;
     // Unsent bytes a connection may have waiting before it is dropped.
@@ -124,9 +129,16 @@ public:
     // socket's peer address, and the client address the listener counts the
     // connection under: the same but in tests): the verdict, and how long a
     // refusal waits before it goes.
+    // A refusal that is not answered (answered false) drops the connection
+    // once its delay is over. A head that carries the right login (trusted)
+    // has its connection counted as a caller's that gave it
+    // (ApiListener::trust); the first head of a connection on probation
+    // that does not has it closed once its answer is out.
     struct HeadAnswer {
         AccessVerdict verdict = AccessVerdict::Allowed;
         qint64 deferMs = 0;
+        bool answered = true;
+        bool trusted = false;
     };
     using HeadCheck = std::function<HeadAnswer(const http::RequestHead&, const QHostAddress& peer, const QHostAddress& client)>;
     // Makes the answer of a request when it is due.
@@ -157,6 +169,10 @@ public:
     void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce,
                 qint64 deferMs = 0);
     void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder, QHttpServerResponse&& response);
+    // Gives the request no answer: the connection is dropped deferMs from
+    // now (a wrong login whose answer is not given, LoginBackoff), its
+    // further requests held back until then as for a deferred answer.
+    void closeLater(const QHttpServerRequest& request, QHttpServerResponder&& responder, qint64 deferMs);
     // An answer that waits for its owner (a call held back for its turn, or
     // for work done off the GUI thread) rather than for a time: it is made
     // and written deferMs after the returned function is called with
@@ -196,6 +212,7 @@ private:
     struct Reply {
         const QHttpServerRequest* request = nullptr;
         Producer produce; // set while the answer waits to be made
+        bool closes = false; // no answer: the connection is dropped when due
         qint64 due = 0; // clock time from which it may be made and written
         quint64 serial = 0; // which answer of the gate it is
         QByteArray head;
@@ -204,6 +221,8 @@ private:
         bool headSent = false;
         qint64 cost = 0; // what it holds at most (see above)
         ReplyBudget::SharedHold shared; // its hold on a shared body
+
+        bool waitsToBeMade() const { return bool(produce) || closes; }
     };
     struct Connection {
         QPointer<QTcpSocket> socket;
@@ -221,6 +240,7 @@ private:
         qint64 heldFramed = 0;    // of the held bytes, those framed already
         qint64 heldBytes = 0;
         QByteArray refusal;       // a deferred refusal still to be written
+        bool dropsWhenDue = false; // a deferred refusal without an answer: dropped when due
         qint64 refusalDue = 0;
         qint64 charge = 0;        // what the connection holds of the budget
         qint64 systemUnsent = -1; // what the system held still to send once the write buffer had drained
@@ -234,7 +254,7 @@ private:
     void afterRead(QTcpSocket* socket);
     void written(QTcpSocket* socket);
     void refuse(Connection& connection, int status, const QString& text, bool challenge, int answeredEarlier,
-                qint64 deferMs = 0);
+                qint64 deferMs = 0, bool answered = true);
     void finishRefusal(Connection& connection);
     void closeGracefully(Connection& connection);
     void drop(Connection& connection);

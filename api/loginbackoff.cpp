@@ -16,8 +16,42 @@ Q_LOGGING_CATEGORY(lcLogin, "tolv.api.login")
 
 } // namespace
 
-LoginBackoff::LoginBackoff(std::shared_ptr<Clock> clock)
+WrongLoginsInAll::WrongLoginsInAll(int perWindow)
+    : perWindow_(std::max(1, perWindow))
+{
+}
+
+qint64 WrongLoginsInAll::schedule(qint64 now, qint64 due)
+{
+    // Windows gone by hold nothing still to come.
+    const qint64 current = now / kWindowMs;
+    while (!windows_.isEmpty() && windows_.firstKey() < current)
+        windows_.erase(windows_.begin());
+    due = std::max(due, now);
+    for (qint64 index = due / kWindowMs;; ++index) {
+        const qint64 at = std::max(due, index * kWindowMs);
+        if (at - due > kMostWaitMs)
+            return -1;
+        auto it = windows_.find(index);
+        if (it == windows_.end()) {
+            windows_.insert(index, 1);
+            return at;
+        }
+        if (*it < perWindow_) {
+            ++*it;
+            return at;
+        }
+    }
+}
+
+bool WrongLoginsInAll::crowded(qint64 now) const
+{
+    return windows_.value(now / kWindowMs) >= perWindow_;
+}
+
+LoginBackoff::LoginBackoff(std::shared_ptr<Clock> clock, int wrongAnswersPerWindow)
     : clock_(std::move(clock))
+    , inAll_(wrongAnswersPerWindow)
 {
 }
 
@@ -110,16 +144,40 @@ void LoginBackoff::log(const Record& r, int level, const QHostAddress& network, 
                     QString::number(waitMs / 1000));
 }
 
-qint64 LoginBackoff::failed(const QHostAddress& peer)
+void LoginBackoff::logCrowd(qint64 time)
 {
+    ++crowdSinceLog_;
+    if (crowdLoggedAt_ >= 0 && time - crowdLoggedAt_ < kLogIntervalMs)
+        return;
+    qCWarning(lcLogin).noquote()
+        << QStringLiteral("%1 wrong API logins from the network since the last report, more than %2 in %3 s "
+                          "from all addresses together; their answers wait their turn, and each address is "
+                          "held back from its first")
+               .arg(crowdSinceLog_)
+               .arg(inAll_.perWindow())
+               .arg(WrongLoginsInAll::kWindowMs / 1000);
+    crowdLoggedAt_ = time;
+    crowdSinceLog_ = 0;
+}
+
+qint64 LoginBackoff::failed(const QHostAddress& peer, bool* answered)
+{
+    if (answered)
+        *answered = true;
     std::array<QHostAddress, kLevels> networks;
     const int count = networksOf(peer, networks);
     const QHostAddress address = plainAddress(peer);
     const qint64 time = now();
+    // Callers off this computer guessing together: no client guesses freely
+    // now, and the wider networks count every wrong login of theirs.
+    const bool network = !address.isLoopback();
+    const bool crowded = network && inAll_.crowded(time);
+    if (crowded)
+        logCrowd(time);
     Held held;
     // A wrong login counts in each network from the client out until one of
-    // them holds it back; the wider ones that hold their clients back make
-    // it wait its turn there too.
+    // them holds it back (in a crowd, in every one); the wider ones that
+    // hold their clients back make it wait its turn there too.
     bool counted = true;
     for (int level = 0; level < count; ++level) {
         const QHostAddress& network = networks[size_t(level)];
@@ -141,26 +199,38 @@ qint64 LoginBackoff::failed(const QHostAddress& peer)
                 r->windowStart = time;
                 r->failures = 0;
             }
-            if (++r->failures <= kFreeAt[size_t(level)])
+            const int free = crowded && level == 0 ? 0 : kFreeAt[size_t(level)];
+            if (++r->failures <= free)
                 continue;
         }
-        counted = false;
+        counted = crowded;
         ++r->held;
         ++r->sinceLog;
         const qint64 waitMs = waitFor(*r);
         held.records[size_t(held.count++)] = r;
         held.waitMs = std::max(held.waitMs, waitMs);
-        if (r->loggedAt < 0 || time - r->loggedAt >= kLogIntervalMs) {
+        if (!crowded && (r->loggedAt < 0 || time - r->loggedAt >= kLogIntervalMs)) {
             log(*r, level, network, waitMs);
             r->loggedAt = time;
             r->sinceLog = 0;
         }
     }
-    if (held.count == 0)
-        return 0;
-    for (int i = 0; i < held.count; ++i)
-        held.waitMs = std::max(held.waitMs, waitFor(*held.records[size_t(i)]));
-    return nextSlot(held, time);
+    qint64 wait = 0;
+    if (held.count > 0) {
+        for (int i = 0; i < held.count; ++i)
+            held.waitMs = std::max(held.waitMs, waitFor(*held.records[size_t(i)]));
+        wait = nextSlot(held, time);
+    }
+    if (!network)
+        return wait;
+    // Then its turn among the wrong answers of all; none when that is too far.
+    const qint64 at = inAll_.schedule(time, time + wait);
+    if (at < 0) {
+        if (answered)
+            *answered = false;
+        return wait;
+    }
+    return at - time;
 }
 
 qint64 LoginBackoff::succeeded(const QHostAddress& peer)

@@ -27,11 +27,23 @@
 // network afresh. An answer waits for every network of its client that
 // holds it back, the longest wait of theirs.
 //
+// Beside the networks, the answers to wrong logins of all clients off
+// this computer together are bounded (WrongLoginsInAll): each waits its
+// turn there too, and while callers guess together (the turns of the
+// moment are taken) a client is held back from its first wrong login, and
+// a /56 or /48 counts that login as well, so that a crowd of addresses
+// cannot tell its guesses by a right one's quick answer, ten an address.
+// A right login never waits for the turns in all: from a client that is
+// not held back it is answered at once, however many guess.
+//
 // A client or network that presents no wrong login for kForgetMs is
-// forgotten. Other clients and networks (loopback among them) are never
-// slowed. While one is held back, at most one log line a minute names how
-// many wrong logins it presented (by its address while one address alone
-// presented them, else by its network, "2001:db8:1:2::/64").
+// forgotten. Loopback is never slowed but by its own wrong logins, nor
+// counted in all; other clients and networks are slowed by the guesses of
+// others only through the turns in all. While one is held back, at most
+// one log line a minute names how many wrong logins it presented (by its
+// address while one address alone presented them, else by its network,
+// "2001:db8:1:2::/64"); while callers guess together, one line a minute
+// counts the crowd's instead.
 //
 // The owner applies the waits (as deferred answers, never by blocking);
 // this class only counts, on the owner's clock.
@@ -39,6 +51,7 @@
 // Threads: used on the thread of its server (the GUI thread).
 
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtNetwork/QHostAddress>
 
 #include <array>
@@ -47,6 +60,40 @@
 namespace tolv {
 
 class Clock;
+
+// tolv::WrongLoginsInAll: the answers one server gives to the wrong logins
+// (or passwords) of all its callers on the network together, so that many
+// addresses guess no faster than a few: at most kPerWindow of them in each
+// window of kWindowMs on the owner's clock. An answer due in a window that
+// holds as many already goes at the start of the first later one with
+// room; one that would wait more than kMostWaitMs past its own time is not
+// given at all: the owner closes the connection at the answer's own time
+// instead, and nothing is noted for it. Right logins are never noted and
+// never wait here.
+//
+// Memory: a count for each window that holds answers still to come, at
+// most one a deferred answer.
+//
+// Threads: a plain value; one thread at a time.
+class WrongLoginsInAll {
+public:
+    static constexpr qint64 kWindowMs = 10000;
+    static constexpr int kPerWindow = 15;
+    static constexpr qint64 kMostWaitMs = 30000;
+
+    explicit WrongLoginsInAll(int perWindow = kPerWindow);
+
+    // When a wrong answer due at `due` (now or later) goes, noted in its
+    // window; -1 when it would wait longer than kMostWaitMs past due.
+    qint64 schedule(qint64 now, qint64 due);
+    // Whether a wrong answer due now would wait: callers guess together.
+    bool crowded(qint64 now) const;
+    int perWindow() const { return perWindow_; }
+
+private:
+    int perWindow_;
+    QMap<qint64, int> windows_; // the answers noted in each window, by its index
+};
 
 class LoginBackoff {
 public:
@@ -60,10 +107,15 @@ public:
     // longest makes room.
     static constexpr int kMaxAddresses = 4096;
 
-    explicit LoginBackoff(std::shared_ptr<Clock> clock);
+    // The answers in all take wrongAnswersPerWindow a window
+    // (WrongLoginsInAll).
+    explicit LoginBackoff(std::shared_ptr<Clock> clock, int wrongAnswersPerWindow = WrongLoginsInAll::kPerWindow);
 
-    // A wrong login from the address: how long its answer waits (ms).
-    qint64 failed(const QHostAddress& peer);
+    // A wrong login from the address: how long its answer waits (ms). With
+    // answered, *answered tells whether it is answered at all: false when
+    // the turns in all are taken for longer than they may wait, and the
+    // owner closes the connection once the wait is over instead.
+    qint64 failed(const QHostAddress& peer, bool* answered = nullptr);
     // A right login from the address: how long its answer waits (ms).
     qint64 succeeded(const QHostAddress& peer);
     // How long an answer to the address waits without a login being judged
@@ -110,10 +162,15 @@ private:
     // The answer's turn after every one of theirs: its delay from time.
     qint64 nextSlot(const Held& held, qint64 time);
     void log(const Record& record, int level, const QHostAddress& network, qint64 waitMs);
+    // At most one line a minute while callers guess together.
+    void logCrowd(qint64 time);
     qint64 now() const;
 
     std::shared_ptr<Clock> clock_;
     std::array<QHash<QHostAddress, Record>, kLevels> records_;
+    WrongLoginsInAll inAll_;
+    qint64 crowdLoggedAt_ = -1;
+    int crowdSinceLog_ = 0; // wrong logins of the crowd since its last line
 };
 
 } // namespace tolv

@@ -408,6 +408,7 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
     listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
     listener_->setSendBufferBytes(ApiListener::kSendBufferBytes);
+    listener_->setKeepsRoomForThisComputer(true);
     listener_->setFindsOwnConnections(findsOwn_);
     const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
     if (!listener_->start(address, port)) {

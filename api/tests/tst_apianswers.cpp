@@ -759,7 +759,11 @@ void ApiAnswersTest::backoffCountsPerNetwork()
     QFETCH(QString, probe);
     QFETCH(bool, slowed);
     auto clock = std::make_shared<ManualClock>();
-    LoginBackoff backoff(clock);
+    // Up to 300 guesses of one moment would take the turns of all callers
+    // together, and such a crowd slows every network's wrong logins
+    // (backoffBoundsTheWrongAnswersOfAll); here the networks' own counts
+    // are at stake, with turns enough for all of them.
+    LoginBackoff backoff(clock, 1000);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!.*wrong API logins)")));
     for (const QString& address : guesses)
         backoff.failed(QHostAddress(address));
