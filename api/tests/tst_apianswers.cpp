@@ -121,7 +121,11 @@ private slots:
     void backoffCountsPerNetwork_data();
     void backoffCountsPerNetwork();
     void backoffPacesASlash64AsOneAddress();
+    void backoffBoundsTheWrongAnswersOfAll_data();
+    void backoffBoundsTheWrongAnswersOfAll();
+    void backoffHoldsACrowdBackFromItsFirstWrongLogin();
     void wrongLoginsAcrossASlash64AnsweredAsOne();
+    void wrongLoginsOfManyAddressesAnsweredInTurn();
     void wrongLoginsAnsweredLater();
     void deferredAnswerOutlastsTheIdleTimeOut();
     void rightLoginOfAHeldBackAddressWaitsItsTurn();
@@ -804,6 +808,107 @@ void ApiAnswersTest::backoffPacesASlash64AsOneAddress()
     QCOMPARE(many.succeeded(QHostAddress(QStringLiteral("2001:db8:1:3::1"))), qint64(0));
 }
 
+void ApiAnswersTest::backoffBoundsTheWrongAnswersOfAll_data()
+{
+    // Clients guessing side by side, each presenting its next wrong login
+    // as soon as the last is answered (or its connection closed).
+    QTest::addColumn<QStringList>("clients");
+    QStringList v4;
+    for (int i = 0; i < 250; ++i)
+        v4 << QStringLiteral("10.87.%1.%2").arg(16 + i % 16).arg(2 + i / 16);
+    QTest::newRow("250 IPv4 addresses over 16 /24s") << v4;
+    const auto slash48s = [](int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << QStringLiteral("2001:%1:%2::1").arg(0x1000 + i / 256, 0, 16).arg(i % 256, 0, 16);
+        return out;
+    };
+    QTest::newRow("16 /48s") << slash48s(16);
+    QTest::newRow("5,000 /48s") << slash48s(5000);
+}
+
+// However many addresses or networks guess together, the wrong logins
+// answered in 20 s over all of them stay within the turns of three windows
+// (20 s span at most three); meanwhile a right login from an address that
+// presented none is answered at once, and this computer's wrong login is
+// not slowed.
+void ApiAnswersTest::backoffBoundsTheWrongAnswersOfAll()
+{
+    QFETCH(QStringList, clients);
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    QList<QHostAddress> addresses;
+    for (const QString& client : std::as_const(clients))
+        addresses << QHostAddress(client);
+    QList<qint64> nextAt(addresses.size(), 0);
+    int answered = 0;
+    constexpr qint64 kSpan = 20000;
+    for (qint64 time = 0; time < kSpan; time += 50) {
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            if (nextAt[i] > time)
+                continue;
+            bool given = true;
+            const qint64 wait = backoff.failed(addresses[i], &given);
+            if (given && time + wait < kSpan)
+                ++answered;
+            nextAt[i] = time + std::max<qint64>(wait, 50);
+        }
+        if (time == kSpan / 2) {
+            QCOMPARE(backoff.succeeded(QHostAddress(QStringLiteral("10.87.0.50"))), qint64(0));
+            QCOMPARE(backoff.succeeded(QHostAddress(QStringLiteral("2001:db8:ffff::1"))), qint64(0));
+            QCOMPARE(backoff.failed(QHostAddress(QStringLiteral("127.0.0.1"))), qint64(0));
+        }
+        clock->advance(50);
+    }
+    QVERIFY2(answered >= 1, "no wrong login was answered at all");
+    QVERIFY2(answered <= 3 * WrongLoginsInAll::kPerWindow, QByteArray::number(answered));
+}
+
+// While callers guess together, a client that presents its first wrong
+// login is held back at once: its right login waits as its wrong one does,
+// so that a crowd cannot learn a guess was wrong from the absence of a
+// quick answer, ten guesses an address; a client that presented none is
+// answered at once. Past the turns in all, a wrong answer is not given at
+// all (its connection closes at its own time). The /48 around many /64s
+// that guess once each counts them, and holds its other /64s back too.
+void ApiAnswersTest::backoffHoldsACrowdBackFromItsFirstWrongLogin()
+{
+    auto clock = std::make_shared<ManualClock>();
+    LoginBackoff backoff(clock);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from the network")));
+    for (int i = 0; i < WrongLoginsInAll::kPerWindow; ++i)
+        QCOMPARE(backoff.failed(QHostAddress(QStringLiteral("10.0.0.%1").arg(i + 1))), qint64(0));
+    QVERIFY(!backoff.holdsBack(QHostAddress(QStringLiteral("10.0.0.1"))));
+
+    const QHostAddress guesser(QStringLiteral("10.0.1.1"));
+    bool given = false;
+    const qint64 wrong = backoff.failed(guesser, &given);
+    QVERIFY(given);
+    // Its own wait of 1 s, then the next window's turn.
+    QCOMPARE(wrong, WrongLoginsInAll::kWindowMs);
+    QVERIFY(backoff.holdsBack(guesser));
+    QVERIFY(backoff.succeeded(guesser) > 0);
+    QCOMPARE(backoff.succeeded(QHostAddress(QStringLiteral("10.0.1.2"))), qint64(0));
+
+    // The turns of the next windows, as far as an answer may wait for them.
+    const int turns = int(WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs) * WrongLoginsInAll::kPerWindow;
+    for (int i = 1; i < turns; ++i) {
+        QVERIFY(backoff.failed(QHostAddress(QStringLiteral("10.0.2.%1").arg(i)), &given) > 0);
+        QVERIFY(given);
+    }
+    const QHostAddress late(QStringLiteral("10.0.3.1"));
+    QCOMPARE(backoff.failed(late, &given), LoginBackoff::kFirstWaitMs);
+    QVERIFY(!given);
+    QVERIFY(backoff.holdsBack(late));
+
+    // 91 /64s of one /48, one wrong login each: the /48 holds back a /64
+    // of it that never guessed.
+    for (int i = 0; i <= 9 * LoginBackoff::kFreeFailures; ++i)
+        backoff.failed(QHostAddress(QStringLiteral("2001:db8:1:%1::1").arg(i + 1, 0, 16)));
+    QVERIFY(backoff.holdsBack(QHostAddress(QStringLiteral("2001:db8:1:ffff::1"))));
+    QVERIFY(!backoff.holdsBack(QHostAddress(QStringLiteral("2001:db8:2::1"))));
+}
+
 // Through the real listener: wrong logins from many addresses of one /64
 // (clients bound to 127.0.j.k stand for 2001:db8:1:j::k) are answered as
 // one address's; the right login from another address of it waits its
@@ -858,6 +963,82 @@ void ApiAnswersTest::wrongLoginsAcrossASlash64AnsweredAsOne()
     f.passTime(1);
     QVERIFY(right.readUntilContains("Function completed successfully."));
     QCOMPARE(f.calls, 2);
+}
+
+// Through the real listener: wrong logins from many devices (clients bound
+// to 127.0.j.k stand for 10.87.j.k, over 16 /24s) are answered in turns
+// over all of them, the first window's at once, the next ones' at their
+// windows' starts; past the turns a wrong login gets no answer, its
+// connection dropped at its own time (one with a body too). Meanwhile a
+// right login from another device and this computer's wrong login are
+// answered at once.
+void ApiAnswersTest::wrongLoginsOfManyAddressesAnsweredInTurn()
+{
+    Fixture f;
+    f.requireLogin();
+    f.server.setPeerAddressSource([](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        return (v4 & 0xffff00) == 0 ? socket.peerAddress() : QHostAddress((10u << 24) | (87u << 16) | (v4 & 0xffff));
+    });
+    QVERIFY(f.start());
+    const quint16 port = f.server.port();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong API logins from the network")));
+    const auto device = [](int d) { return QStringLiteral("0.%1.%2").arg(16 + d % 16).arg(2 + d / 16); };
+    const auto guess = [&](int d, const QByteArray& request = {}) {
+        auto client = std::make_unique<StalledClient>(port, qPrintable(QStringLiteral("127.") + device(d)));
+        client->send(request.isEmpty() ? f.get("/api?Function=Cut", login("admin:guess" + QByteArray::number(d)))
+                                       : request);
+        return client;
+    };
+    const auto heldBack = [&](int d) {
+        return f.server.loginBackoff().holdsBack(QHostAddress(QStringLiteral("10.87.") + device(d).mid(2)));
+    };
+    const auto answeredOf = [](const std::vector<std::unique_ptr<StalledClient>>& clients) {
+        QTest::qWait(100);
+        int answered = 0;
+        for (const auto& client : clients) {
+            client->readNow();
+            answered += client->received.contains("Login required.");
+        }
+        return answered;
+    };
+    const int perWindow = WrongLoginsInAll::kPerWindow;
+    std::vector<std::unique_ptr<StalledClient>> first;
+    for (int d = 0; d < perWindow; ++d) {
+        first.push_back(guess(d));
+        QVERIFY(first.back()->readUntilContains("Login required."));
+    }
+    // Three windows' turns, and two more.
+    std::vector<std::unique_ptr<StalledClient>> waiting;
+    for (int d = perWindow; d < 4 * perWindow; ++d)
+        waiting.push_back(guess(d));
+    std::vector<std::unique_ptr<StalledClient>> past;
+    past.push_back(guess(4 * perWindow));
+    past.push_back(guess(4 * perWindow + 1, "POST /api?Function=Cut HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                + login("admin:guess") + "Content-Length: 4\r\n\r\nbody"));
+    QTRY_VERIFY(heldBack(4 * perWindow - 1) && heldBack(4 * perWindow) && heldBack(4 * perWindow + 1));
+    QCOMPARE(answeredOf(waiting), 0);
+
+    StalledClient right(port, "127.0.40.2");
+    QVERIFY(right.send(f.get("/api?Function=Cut", login("admin:s3cret"))));
+    QVERIFY(right.readUntilContains("Function completed successfully."));
+    QCOMPARE(f.calls, 1);
+    QCOMPARE(httpRequest(port, "/api?Function=Cut", {{"Authorization", "Basic " + QByteArray("admin:x").toBase64()}})
+                 .status,
+             401);
+
+    // Past the turns: no answer; the connection goes after its own wait.
+    f.passTime(LoginBackoff::kFirstWaitMs);
+    for (const auto& client : past) {
+        QVERIFY(client->waitClosed());
+        QVERIFY2(client->received.isEmpty(), client->received.constData());
+    }
+    QCOMPARE(answeredOf(waiting), 0);
+    for (int window = 1; window <= 3; ++window) {
+        f.passTime(window * WrongLoginsInAll::kWindowMs - f.clock->now());
+        QTRY_COMPARE(answeredOf(waiting), window * perWindow);
+    }
+    QCOMPARE(f.calls, 1);
 }
 
 void ApiAnswersTest::wrongLoginsAnsweredLater()

@@ -8,6 +8,7 @@
 #include "api/tcpserver.h"
 #include "api/tests/filelimit.h"
 #include "api/tests/httpclient.h"
+#include "api/tests/stalledclient.h"
 #include "engine/engine.h"
 
 #include <QTcpServer>
@@ -147,6 +148,20 @@ constexpr int kFlood = 3000;
 constexpr int kPerAddress = 300;
 constexpr rlim_t kLowLimit = 1024;
 
+// Clients bound to 127.x.y.z stand for the devices 10.x.y.z on the
+// network; 127.0.0.1 stays this computer.
+QHostAddress lanStandIn(const QTcpSocket& socket)
+{
+    const quint32 v4 = socket.peerAddress().toIPv4Address();
+    return v4 == QHostAddress(QHostAddress::LocalHost).toIPv4Address() ? socket.peerAddress()
+                                                                       : QHostAddress((10u << 24) | (v4 & 0xffffff));
+}
+
+QByteArray loginHeader(const QByteArray& userPassword)
+{
+    return "Authorization: Basic " + userPassword.toBase64() + "\r\n";
+}
+
 // Waits until the flood is up: 'R' when it is, 'E' when the child cannot
 // hold that many connections, 0 when it did not finish in time.
 char flooded(Flood& flood)
@@ -163,6 +178,9 @@ private slots:
     void halfOpenHttpRequestsUnderALowFileLimit();
     void idleTcpConnectionsUnderALowFileLimit();
     void capPerClientAddress();
+    void thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses_data();
+    void thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses();
+    void callerWithTheLoginAnsweredBesideManyIdleConnections();
     void sendBufferAsSet_data();
     void sendBufferAsSet();
 };
@@ -299,6 +317,131 @@ void ApiConnectionsTest::capPerClientAddress()
     QCOMPARE(up, 'R');
     QTRY_COMPARE(server.connectionCount(), ApiListener::kMaxConnectionsPerPeer);
     QCOMPARE(httpRequest(server.port(), "/api").status, 200);
+}
+
+void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("HTTP API") << false;
+    QTest::newRow("TCP API") << true;
+}
+
+// One idle connection from each of 600 devices, more than the budget
+// holds: this computer's callers are still answered, every time, from the
+// places kept for them, which the devices never take.
+void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses()
+{
+    QFETCH(bool, tcp);
+    FileLimit lowered(kLowLimit);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
+    int calls = 0;
+    engine.reg(QStringLiteral("Probe"), [&](const FunctionCall&) {
+        ++calls;
+        return FunctionResult::success();
+    });
+    ApiServer http(engine);
+    TcpApiServer line(engine);
+    http.setPeerAddressSource(lanStandIn);
+    line.setPeerAddressSource(lanStandIn);
+    QVERIFY(tcp ? line.start(QStringLiteral("127.0.0.1"), 0, false) : http.start(QStringLiteral("127.0.0.1"), 0));
+    const quint16 port = tcp ? line.port() : http.port();
+    const auto held = [&] { return tcp ? line.connectionCount() : http.connectionCount(); };
+
+    Flood flood;
+    QVERIFY(flood.start(port, 600, 2, 1, QByteArray()));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+    const int networkRoom = ApiListener::connectionBudget() - ApiListener::loopbackReserve();
+    QTRY_COMPARE(held(), networkRoom);
+    for (int i = 0; i < 3; ++i) {
+        if (tcp) {
+            QTcpSocket client;
+            QByteArray received;
+            QObject::connect(&client, &QTcpSocket::readyRead, [&] { received += client.readAll(); });
+            client.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(client.waitForConnected(5000));
+            client.write("FUNCTION Probe\n");
+            QTRY_VERIFY_WITH_TIMEOUT(received.contains("FUNCTION OK"), 5000);
+        } else {
+            QCOMPARE(httpRequest(port, "/api?Function=Probe").status, 200);
+        }
+        QCOMPARE(calls, i + 1);
+    }
+    QTRY_COMPARE(held(), networkRoom);
+}
+
+// With a password, idle connections of 600 devices fill what the network
+// may hold without it; a device that brings the password is still let in
+// (on probation, the one there the longest making room) and answered,
+// and its connection stays while more newcomers come and go; one that
+// does not bring it is answered and closed, and one that sends nothing
+// goes after its short while.
+void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
+{
+    FileLimit lowered(kLowLimit);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    auto clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
+    int calls = 0;
+    engine.reg(QStringLiteral("Probe"), [&](const FunctionCall&) {
+        ++calls;
+        return FunctionResult::success();
+    });
+    ApiServer server(engine);
+    ApiAccess access;
+    access.password = QStringLiteral("s3cret");
+    // (The devices' connections come from loopback here.)
+    access.localWithoutLogin = false;
+    server.setAccess(access);
+    server.setPeerAddressSource(lanStandIn);
+    QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0));
+    const quint16 port = server.port();
+    Flood flood;
+    QVERIFY(flood.start(port, 600, 2, 1, QByteArray()));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+    const int networkRoom = ApiListener::connectionBudget() - ApiListener::loopbackReserve();
+    QTRY_COMPARE(server.connectionCount(), networkRoom);
+
+    const QByteArray probe = "GET /api?Function=Probe HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    StalledClient device(port, "127.0.9.1");
+    QVERIFY(device.send(probe + loginHeader("admin:s3cret") + "\r\n"));
+    QVERIFY(device.readUntilContains("Function completed successfully."));
+    QCOMPARE(calls, 1);
+
+    StalledClient without(port, "127.0.9.2");
+    QVERIFY(without.send(probe + "\r\n"));
+    QVERIFY(without.readUntilContains("Login required."));
+    QVERIFY(without.waitClosed());
+    StalledClient silent(port, "127.0.9.3");
+    QTest::qWait(100);
+    QVERIFY(!silent.hungUp());
+    clock->advance(HttpGate::kProbationMs);
+    server.gate().expire();
+    QTRY_VERIFY(silent.hungUp());
+
+    // Newcomers on probation, more than its places: the device that gave
+    // the password keeps its connection, and so does this computer.
+    std::vector<std::unique_ptr<StalledClient>> newcomers;
+    for (int i = 0; i < 2 * ApiListener::loginReserve(); ++i)
+        newcomers.push_back(std::make_unique<StalledClient>(port, qPrintable(QStringLiteral("127.0.10.%1").arg(i + 1))));
+    QTRY_VERIFY(newcomers.front()->hungUp());
+    QCOMPARE(httpRequest(port, "/api?Function=Probe", {{"Authorization", "Basic " + QByteArray("admin:s3cret").toBase64()}})
+                 .status,
+             200);
+    QVERIFY(device.send(probe + loginHeader("admin:s3cret") + "\r\n"));
+    QVERIFY(device.readUntil(device.received.size() + 1));
+    QTRY_COMPARE(calls, 3);
+    QVERIFY(!device.hungUp());
+    QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
 }
 
 QTEST_GUILESS_MAIN(ApiConnectionsTest)
