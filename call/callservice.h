@@ -24,6 +24,7 @@
 // Threads: GUI thread only; every member, slot, signal and timer runs
 // there. The sessions and the return-video hub do their own thread work.
 
+#include "api/loginbackoff.h"
 #include "call/callserver.h"
 #include "engine/services.h"
 
@@ -325,8 +326,11 @@ private:
     void onRelayStateChanged();
     void onRelayFallback();
     void logDiagnostics();
-    // Answers a wrong password kRefusalDelayMs after it came.
-    void refuseLater(int guest);
+    // Answers a wrong password kRefusalDelayMs after it came, or, for a
+    // guest off this computer, in its turn among the wrong passwords of all
+    // such guests (tolv::WrongLoginsInAll); past the turns the guest is
+    // closed at its own time without the answer.
+    void refuseLater(int guest, bool loopback);
     // Sends the answers due by the engine's clock and waits for the next.
     void sendDueRefusals();
     const InputItem* inputOf(const QUuid& key) const;
@@ -354,8 +358,12 @@ private:
     struct Refusal {
         int guest = 0;
         qint64 dueMs = 0; // on the engine's clock
+        bool closes = false; // no answer: the guest is closed
     };
     QList<Refusal> refusals_; // in the order they fall due
+    // The turns of the wrong-password answers of guests off this computer,
+    // all together.
+    WrongLoginsInAll wrongInAll_;
     QTimer refusalTimer_;
     // Joins from a paced site, held until its next one may be judged.
     struct WaitingJoin {

@@ -263,7 +263,13 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     const QString caller = callerNetwork(address);
     const qint64 now = engine_.clock()->now();
     startFailureWindowWhenDue(now);
-    if (failedJoins_.value(caller) >= kMaxFailedJoins) {
+    const bool loopback = loopbackGuest(address);
+    // While guests off this computer guess together (the turns of their
+    // wrong answers are taken), one refused join blocks a network: the
+    // crowd learns no more of its guesses from how soon a right one would
+    // have been let in.
+    const bool crowded = !loopback && wrongInAll_.crowded(now);
+    if (failedJoins_.value(caller) >= (crowded ? 1 : kMaxFailedJoins)) {
         noteRefused(caller, now);
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
@@ -273,7 +279,6 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     }
     const QString password = message.value(QLatin1String("password")).toString().trimmed();
     const QString name = guestDisplayName(message.value(QLatin1String("name")).toString());
-    const bool loopback = loopbackGuest(address);
     const bool lanEnabled = engine_.settings().call.lanEnabled;
 
     const InputItem* match = nullptr;
@@ -301,7 +306,7 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
     if (!site.isEmpty() && ++failedJoins_[site] == kMaxFailedJoins)
         qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
               kMaxFailedJoins, qPrintable(site));
-    refuseLater(guest);
+    refuseLater(guest, loopback);
 }
 
 void CallService::noteRefused(const QString& network, qint64 now)
@@ -401,19 +406,35 @@ void CallService::dropWaitingJoins(int guest)
 
 // The answer waits, so that passwords cannot be tried quickly; the
 // connection stays open. Every attempt gets its own answer after its own
-// delay.
-void CallService::refuseLater(int guest)
+// delay, a guest's off this computer in its turn among all of theirs.
+void CallService::refuseLater(int guest, bool loopback)
 {
-    refusals_.append(Refusal{guest, engine_.clock()->now() + kRefusalDelayMs});
-    if (!refusalTimer_.isActive())
-        sendDueRefusals();
+    const qint64 now = engine_.clock()->now();
+    Refusal refusal{guest, now + kRefusalDelayMs};
+    if (!loopback) {
+        const qint64 turn = wrongInAll_.schedule(now, refusal.dueMs);
+        if (turn < 0)
+            refusal.closes = true;
+        else
+            refusal.dueMs = turn;
+    }
+    const auto later = std::upper_bound(refusals_.begin(), refusals_.end(), refusal.dueMs,
+                                        [](qint64 due, const Refusal& r) { return due < r.dueMs; });
+    refusals_.insert(later, refusal);
+    sendDueRefusals();
 }
 
 void CallService::sendDueRefusals()
 {
     const qint64 now = engine_.clock()->now();
     while (!refusals_.isEmpty() && refusals_.first().dueMs <= now) {
-        const int guest = refusals_.takeFirst().guest;
+        const Refusal refusal = refusals_.takeFirst();
+        const int guest = refusal.guest;
+        if (refusal.closes) {
+            dropWaitingJoins(guest);
+            closeGuest(guest, QJsonObject());
+            continue;
+        }
         sendGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                      {QStringLiteral("code"), QStringLiteral("password")},
                                      {QStringLiteral("message"), tr("비밀번호가 맞지 않습니다.")}});

@@ -2,6 +2,7 @@
 // real guest server on loopback (free ports), a relay client played by the
 // test, and the engine's manual clock for the wrong-password window and the
 // delay of its answers.
+#include "api/loginbackoff.h"
 #include "call/calllinks.h"
 #include "call/callservice.h"
 #include "call/callsession.h"
@@ -214,6 +215,7 @@ private slots:
     void callFunctionsWithoutSession();
     void wrongPasswordAnsweredLater();
     void blockedAfterTenWrongTries();
+    void wrongPasswordsOfManyAddressesAnsweredInTurn();
     void candidatesOfGuestsHereAndOnTheNetwork();
     void siteWithFailuresPaced();
     void cleanNetworkOfAPacedSiteJudgedNext();
@@ -450,6 +452,66 @@ void CallServiceTest::blockedAfterTenWrongTries()
     QCOMPARE(later->last().value("t").toString(), QStringLiteral("joined"));
 }
 
+// Wrong passwords from many devices (a client bound to 127.0.j.k stands for
+// 10.0.j.k) are answered in turns over all of them: a window's worth after
+// their delay, the rest at later windows' starts, and a guest past the
+// turns is closed without the answer. Meanwhile a device with the right
+// password joins at once, a guest on this computer is answered after its
+// own delay, and a device refused once in such a crowd is blocked at its
+// next try, the right password too.
+void CallServiceTest::wrongPasswordsOfManyAddressesAnsweredInTurn()
+{
+    Rig rig(false);
+    rig.peerSource = [](const QTcpSocket& socket) {
+        const quint32 v4 = socket.peerAddress().toIPv4Address();
+        return (v4 & 0xffff00) == 0 ? socket.peerAddress() : QHostAddress((10u << 24) | (v4 & 0xffff));
+    };
+    rig.build();
+    rig.change([](Settings::Call& s) {
+        s.lanEnabled = true;
+        s.https = false;
+    });
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    const int perWindow = WrongLoginsInAll::kPerWindow;
+    const int turns = perWindow * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    for (int i = 0; i <= turns; ++i) {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(1 + i % 200)));
+        QVERIFY(guests.back()->waitConnected());
+        guests.back()->join(QStringLiteral("wrong%1").arg(i));
+        QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(i + 1));
+    }
+    auto device = rig.admittedFrom(QStringLiteral("127.0.5.1"), QStringLiteral("abcd1234"));
+    QVERIFY(device);
+    QCOMPARE(device->last().value("t").toString(), QStringLiteral("joined"));
+    Guest local(rig.port());
+    QTRY_VERIFY(local.connected);
+    local.join(QStringLiteral("wrong"));
+    QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(turns + 2));
+
+    rig.advance(CallService::kRefusalDelayMs);
+    const auto refused = [&] {
+        return int(std::count_if(guests.cbegin(), guests.cend(), [](const auto& guest) {
+            return !guest->received.isEmpty() && guest->received.first().value("code").toString() == QLatin1String("password");
+        }));
+    };
+    QTRY_COMPARE(refused(), perWindow);
+    QTRY_COMPARE(local.received.size(), 1);
+    QCOMPARE(local.last().value("code").toString(), QStringLiteral("password"));
+    BoundGuest& past = *guests.back();
+    QVERIFY(past.waitGone());
+    QVERIFY(past.received.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(refused(), perWindow);
+
+    BoundGuest& again = *guests.front();
+    again.join(QStringLiteral("abcd1234"));
+    QVERIFY(again.waitGone());
+    QCOMPARE(again.last().value("code").toString(), QStringLiteral("blocked"));
+    QCOMPARE(rig.service->pendingRefusals(), qsizetype(turns - perWindow));
+}
+
 // The guest server tells a session whether its guest is of this computer:
 // a guest from loopback gives its page its candidates as they are, a guest
 // of the network (127.0.0.2 stands for 10.0.0.2) only those elsewhere.
@@ -581,9 +643,12 @@ void CallServiceTest::siteWithFailuresPaced()
     QTRY_COMPARE(rig.service->waitingJoins(), 0);
 
     // An address of the site with ten failures of its own is blocked at
-    // once, without waiting for a turn.
+    // once, without waiting for a turn. (Its tries begin in a window of the
+    // wrong answers of all guests that the site's guesses left free: in a
+    // full one, its first refusal would block it.)
     rig.advance(CallService::kRefusalDelayMs);
     QCOMPARE(rig.service->pendingRefusals(), 0);
+    rig.clock().advance(WrongLoginsInAll::kWindowMs);
     BoundGuest& repeat = guestFrom(20);
     QVERIFY(repeat.waitConnected());
     for (int i = 0; i < CallService::kMaxFailedJoins; ++i) {
