@@ -10,7 +10,11 @@
 // logins are counted per client (tolv::LoginBackoff: an IPv4 address or an
 // IPv6 /64, and the /56 and /48 around it): once a client is held back, the
 // answers to the logins it presents are made and written later (deferred
-// by the connection gate, never waited for).
+// by the connection gate, never waited for); the wrong ones of all callers
+// on the network together take turns, and one past them is not answered:
+// its connection is dropped when its wait is over. The listener keeps
+// places for this computer and, while a password is set, for connections
+// that presented it (ApiListener::trust, from the gate's head check).
 // Pages are found by their exact path (with case) in one table, so a page
 // added late costs a request no more than the first.
 //

@@ -77,7 +77,9 @@
 // system's flow control (nothing it sent is lost).
 // Connections come through a tolv::ApiListener, which caps them per client
 // address and in all (when the cap in all is reached, the oldest connection
-// of the network holding more than its share makes room, ApiListener). A
+// of the network holding more than its share makes room, ApiListener; a
+// part of it is kept for this computer's callers, which the network's
+// never take). A
 // line that is begun must end within the line time-out (on the engine's
 // clock; expireConnections applies it, a timer calls it every second); an
 // idle connection (a tally light that only listens) stays as long as it
