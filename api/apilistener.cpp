@@ -269,27 +269,20 @@ std::optional<ApiListener::Kind> ApiListener::admit(const QHostAddress& peer, bo
     warnedPeers_.remove(peer);
     const int budget = connectionBudget();
     const int held = int(places_.size());
-    const auto mayGo = [](Kind kind) { return kind != Kind::Trusted; };
-    if (!keepsRoomForThisComputer_ && !keepsRoomForLogins_) {
+    // Without the reserves, every newcomer; with them, this computer's
+    // callers past their reserve (the network never holds it): a network
+    // that holds clearly more than this one's gives up its oldest
+    // connection that may go (networkshares.h), never a caller's that gave
+    // the login.
+    const bool reserves = keepsRoomForThisComputer_ || keepsRoomForLogins_;
+    const bool thisComputer = keepsRoomForThisComputer_ && peer.isLoopback() && !own;
+    if (!reserves || thisComputer) {
+        const Kind kind = thisComputer ? Kind::ThisComputer : Kind::Network;
         if (held < budget)
-            return Kind::Network;
-        // The budget is full: a network that holds clearly more than this
-        // one's gives up its oldest connection that may go (networkshares.h).
+            return kind;
         const QHostAddress giver = shares_.giverFor(peer, 1);
-        if (!giver.isNull() && evictFrom(giver, mayGo))
-            return Kind::Network;
-        warnBudgetFull();
-        return std::nullopt;
-    }
-
-    if (keepsRoomForThisComputer_ && peer.isLoopback() && !own) {
-        // The network never holds this computer's reserve; past it, this
-        // computer's callers take places by the shares like anyone.
-        if (held < budget)
-            return Kind::ThisComputer;
-        const QHostAddress giver = shares_.giverFor(peer, 1);
-        if (!giver.isNull() && evictFrom(giver, mayGo))
-            return Kind::ThisComputer;
+        if (!giver.isNull() && evictFrom(giver, [](Kind k) { return k != Kind::Trusted; }))
+            return kind;
         warnBudgetFull();
         return std::nullopt;
     }

@@ -162,11 +162,33 @@ QByteArray loginHeader(const QByteArray& userPassword)
     return "Authorization: Basic " + userPassword.toBase64() + "\r\n";
 }
 
+// An engine on a manual clock whose "Probe" counts its calls.
+struct ProbedEngine {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
+    int calls = 0;
+
+    ProbedEngine()
+    {
+        engine.reg(QStringLiteral("Probe"), [this](const FunctionCall&) {
+            ++calls;
+            return FunctionResult::success();
+        });
+    }
+};
+
 // Waits until the flood is up: 'R' when it is, 'E' when the child cannot
 // hold that many connections, 0 when it did not finish in time.
 char flooded(Flood& flood)
 {
     return QTest::qWaitFor([&] { return flood.state() != 0; }, 120000) ? flood.state() : 0;
+}
+
+// One idle connection from each of 600 devices (clients bound to 127.0.0.2
+// and up, lanStandIn) held against port, as flooded.
+char idleDevices(Flood& flood, quint16 port)
+{
+    return flood.start(port, 600, 2, 1, QByteArray()) ? flooded(flood) : char(0);
 }
 
 } // namespace
@@ -234,14 +256,8 @@ void ApiConnectionsTest::halfOpenHttpRequestsUnderALowFileLimit()
     FileLimit lowered(kLowLimit);
     if (!lowered.ok())
         QSKIP("the file limit cannot be lowered here");
-    auto clock = std::make_shared<ManualClock>();
-    Engine engine{clock};
-    int calls = 0;
-    engine.reg(QStringLiteral("Probe"), [&](const FunctionCall&) {
-        ++calls;
-        return FunctionResult::success();
-    });
-    ApiServer server(engine);
+    ProbedEngine probed;
+    ApiServer server(probed.engine);
     QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0));
 
     Flood flood;
@@ -255,7 +271,7 @@ void ApiConnectionsTest::halfOpenHttpRequestsUnderALowFileLimit()
     // flood makes room), and the process can still open files.
     const Reply reply = httpRequest(server.port(), "/api?Function=Probe");
     QCOMPARE(reply.status, 200);
-    QCOMPARE(calls, 1);
+    QCOMPARE(probed.calls, 1);
     QTemporaryFile file;
     QVERIFY(file.open());
     // The flood holds no more than the budget: a quarter of the file limit.
@@ -264,10 +280,10 @@ void ApiConnectionsTest::halfOpenHttpRequestsUnderALowFileLimit()
     QCOMPARE(ApiListener::connectionBudget(), int(kLowLimit / 4));
 
     // The half-open requests go at their time-out.
-    clock->advance(HttpGate::kHeaderTimeoutMs);
+    probed.clock->advance(HttpGate::kHeaderTimeoutMs);
     server.gate().expire();
     QTRY_COMPARE(server.connectionCount(), 0);
-    QCOMPARE(calls, 1);
+    QCOMPARE(probed.calls, 1);
 }
 
 void ApiConnectionsTest::idleTcpConnectionsUnderALowFileLimit()
@@ -335,15 +351,9 @@ void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyA
     FileLimit lowered(kLowLimit);
     if (!lowered.ok())
         QSKIP("the file limit cannot be lowered here");
-    auto clock = std::make_shared<ManualClock>();
-    Engine engine{clock};
-    int calls = 0;
-    engine.reg(QStringLiteral("Probe"), [&](const FunctionCall&) {
-        ++calls;
-        return FunctionResult::success();
-    });
-    ApiServer http(engine);
-    TcpApiServer line(engine);
+    ProbedEngine probed;
+    ApiServer http(probed.engine);
+    TcpApiServer line(probed.engine);
     http.setPeerAddressSource(lanStandIn);
     line.setPeerAddressSource(lanStandIn);
     QVERIFY(tcp ? line.start(QStringLiteral("127.0.0.1"), 0, false) : http.start(QStringLiteral("127.0.0.1"), 0));
@@ -351,8 +361,7 @@ void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyA
     const auto held = [&] { return tcp ? line.connectionCount() : http.connectionCount(); };
 
     Flood flood;
-    QVERIFY(flood.start(port, 600, 2, 1, QByteArray()));
-    const char up = flooded(flood);
+    const char up = idleDevices(flood, port);
     if (up == 'E')
         QSKIP("the child cannot hold that many connections here");
     QCOMPARE(up, 'R');
@@ -370,7 +379,7 @@ void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyA
         } else {
             QCOMPARE(httpRequest(port, "/api?Function=Probe").status, 200);
         }
-        QCOMPARE(calls, i + 1);
+        QCOMPARE(probed.calls, i + 1);
     }
     QTRY_COMPARE(held(), networkRoom);
 }
@@ -386,14 +395,8 @@ void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
     FileLimit lowered(kLowLimit);
     if (!lowered.ok())
         QSKIP("the file limit cannot be lowered here");
-    auto clock = std::make_shared<ManualClock>();
-    Engine engine{clock};
-    int calls = 0;
-    engine.reg(QStringLiteral("Probe"), [&](const FunctionCall&) {
-        ++calls;
-        return FunctionResult::success();
-    });
-    ApiServer server(engine);
+    ProbedEngine probed;
+    ApiServer server(probed.engine);
     ApiAccess access;
     access.password = QStringLiteral("s3cret");
     // (The devices' connections come from loopback here.)
@@ -403,8 +406,7 @@ void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
     QVERIFY(server.start(QStringLiteral("127.0.0.1"), 0));
     const quint16 port = server.port();
     Flood flood;
-    QVERIFY(flood.start(port, 600, 2, 1, QByteArray()));
-    const char up = flooded(flood);
+    const char up = idleDevices(flood, port);
     if (up == 'E')
         QSKIP("the child cannot hold that many connections here");
     QCOMPARE(up, 'R');
@@ -415,7 +417,7 @@ void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
     StalledClient device(port, "127.0.9.1");
     QVERIFY(device.send(probe + loginHeader("admin:s3cret") + "\r\n"));
     QVERIFY(device.readUntilContains("Function completed successfully."));
-    QCOMPARE(calls, 1);
+    QCOMPARE(probed.calls, 1);
 
     StalledClient without(port, "127.0.9.2");
     QVERIFY(without.send(probe + "\r\n"));
@@ -424,7 +426,7 @@ void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
     StalledClient silent(port, "127.0.9.3");
     QTest::qWait(100);
     QVERIFY(!silent.hungUp());
-    clock->advance(HttpGate::kProbationMs);
+    probed.clock->advance(HttpGate::kProbationMs);
     server.gate().expire();
     QTRY_VERIFY(silent.hungUp());
 
@@ -439,7 +441,7 @@ void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
              200);
     QVERIFY(device.send(probe + loginHeader("admin:s3cret") + "\r\n"));
     QVERIFY(device.readUntil(device.received.size() + 1));
-    QTRY_COMPARE(calls, 3);
+    QTRY_COMPARE(probed.calls, 3);
     QVERIFY(!device.hungUp());
     QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
 }

@@ -108,6 +108,17 @@ struct Rig {
         parts.peerAddressSource = peerSource;
         service = std::make_unique<CallService>(desk.engine, nullptr, nullptr, nullptr, nullptr, parts);
     }
+    // Builds the service with guests' addresses read from source, and lets
+    // guests of the LAN join over plain HTTP.
+    void buildOnTheLan(call::CallServer::PeerAddressSource source)
+    {
+        peerSource = std::move(source);
+        build();
+        change([](Settings::Call& s) {
+            s.lanEnabled = true;
+            s.https = false;
+        });
+    }
     ManualClock& clock() { return *static_cast<ManualClock*>(desk.engine.clock().get()); }
     // Moves the engine's clock on and fires the timer of the wrong-password
     // answers, as it would fire when the first of them falls due.
@@ -462,14 +473,9 @@ void CallServiceTest::blockedAfterTenWrongTries()
 void CallServiceTest::wrongPasswordsOfManyAddressesAnsweredInTurn()
 {
     Rig rig(false);
-    rig.peerSource = [](const QTcpSocket& socket) {
+    rig.buildOnTheLan([](const QTcpSocket& socket) {
         const quint32 v4 = socket.peerAddress().toIPv4Address();
         return (v4 & 0xffff00) == 0 ? socket.peerAddress() : QHostAddress((10u << 24) | (v4 & 0xffff));
-    };
-    rig.build();
-    rig.change([](Settings::Call& s) {
-        s.lanEnabled = true;
-        s.https = false;
     });
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
@@ -518,14 +524,9 @@ void CallServiceTest::wrongPasswordsOfManyAddressesAnsweredInTurn()
 void CallServiceTest::candidatesOfGuestsHereAndOnTheNetwork()
 {
     Rig rig(false);
-    rig.peerSource = [](const QTcpSocket& socket) {
+    rig.buildOnTheLan([](const QTcpSocket& socket) {
         const quint32 v4 = socket.peerAddress().toIPv4Address();
         return (v4 & 0xff) < 2 ? socket.peerAddress() : QHostAddress((10u << 24) | (v4 & 0xff));
-    };
-    rig.build();
-    rig.change([](Settings::Call& s) {
-        s.lanEnabled = true;
-        s.https = false;
     });
     const QUuid here = rig.addCall(QStringLiteral("abcd1234"));
     const QUuid lan = rig.addCall(QStringLiteral("efgh5678"));
@@ -561,18 +562,13 @@ void CallServiceTest::candidatesOfGuestsHereAndOnTheNetwork()
 void CallServiceTest::siteWithFailuresPaced()
 {
     Rig rig(false);
-    rig.peerSource = [](const QTcpSocket& socket) {
+    rig.buildOnTheLan([](const QTcpSocket& socket) {
         const quint32 v4 = socket.peerAddress().toIPv4Address();
         const quint32 host = v4 & 0xff;
         if (host < 2)
             return socket.peerAddress();
         const QString site = (v4 & 0xff00) ? QStringLiteral("fd12:3456:aaaa") : QStringLiteral("fd12:3456:789a");
         return QHostAddress(QStringLiteral("%1:%2::1").arg(site).arg(host, 0, 16));
-    };
-    rig.build();
-    rig.change([](Settings::Call& s) {
-        s.lanEnabled = true;
-        s.https = false;
     });
     const QUuid key = rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
@@ -676,16 +672,11 @@ void CallServiceTest::cleanNetworkOfAPacedSiteJudgedNext()
 {
     Rig rig(false);
     // 127.0.1.h stands for fd12:3456:789a:h::1, one /64 for each h.
-    rig.peerSource = [](const QTcpSocket& socket) {
+    rig.buildOnTheLan([](const QTcpSocket& socket) {
         const quint32 v4 = socket.peerAddress().toIPv4Address();
         if (((v4 >> 8) & 0xff) != 1)
             return socket.peerAddress();
         return QHostAddress(QStringLiteral("fd12:3456:789a:%1::1").arg(v4 & 0xff, 0, 16));
-    };
-    rig.build();
-    rig.change([](Settings::Call& s) {
-        s.lanEnabled = true;
-        s.https = false;
     });
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
