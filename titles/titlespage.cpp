@@ -159,6 +159,14 @@ QString listPage(const Engine& engine)
     return titlesPage(tr("타이틀"), body);
 }
 
+// Status 303 See Other to the target, which the browser loads instead.
+QHttpServerResponse seeOther(const QString& target)
+{
+    QHttpServerResponse response(QHttpServerResponse::StatusCode::SeeOther);
+    response.addHeader(QByteArrayLiteral("Location"), target.toUtf8());
+    return response;
+}
+
 } // namespace
 
 void installTitlesPage(ApiServer& server, Engine& engine)
@@ -205,21 +213,26 @@ QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request,
 
     const QString keyText = key.toString(QUuid::WithoutBraces);
     QString errors;
+    bool presetLink = false;
     if (request.method() == QHttpServerRequest::Method::Post) {
         errors = postForm(engine, caller, *item, keyText, request.body());
     } else if (query.hasQueryItem(QStringLiteral("preset"))) {
         const QString preset = query.queryItemValue(QStringLiteral("preset"), QUrl::FullyDecoded);
         const bool remove = query.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded) == QLatin1String("delete");
-        const FunctionResult result
-            = run(engine, caller, remove ? QStringLiteral("TitlePresetRemove") : QStringLiteral("SelectTitlePreset"),
-                  keyText, preset);
-        if (!result.ok)
-            errors = esc(result.message);
+        run(engine, caller, remove ? QStringLiteral("TitlePresetRemove") : QStringLiteral("SelectTitlePreset"), keyText,
+            preset);
+        presetLink = true;
     }
 
     item = engine.input(key);
     if (!item)
         return htmlResponse(titlesPage(tr("타이틀"), tr("입력이 닫혔습니다.")));
+    // A preset link's address does its action again each time it is loaded
+    // (a reload, a browser restoring its tabs), on whatever preset then has
+    // its number: the browser is sent on to the plain page, which does
+    // nothing.
+    if (presetLink)
+        return seeOther(QStringLiteral("/titles/?key=") + keyText);
     return htmlResponse(inputPage(*item, keyText, errors));
 }
 

@@ -32,7 +32,9 @@ bool isWebTitlesPath(const QString& path);
 // Status 200, "text/html; charset=utf-8": the list of title inputs, or the
 // page of the input named by the query item "key" after the request's
 // change, made for its caller (a caller on the network without the
-// password is held and counted as over the function API).
+// password is held and counted as over the function API). A preset link's
+// recall or delete answers 303 See Other to the input's plain page
+// ("/titles/?key=KEY"), so that the address a browser keeps does nothing.
 QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request, const PageCaller& caller);
 
 // The whole page around a body, in the user-interface language.

@@ -1,6 +1,7 @@
 // The titles page and the replay documents through the HTTP API server on
 // loopback: the list page, the input page with its form and presets, the
-// form's changes as function calls, a closed input, escaping, and the
+// form's changes as function calls, a preset link's call and the plain page
+// it sends the browser on to, a closed input, escaping, and the
 // replay routes without a replay session (their access check is tested with
 // the server).
 #include "api/apiserver.h"
@@ -191,6 +192,7 @@ void TitlesPageTest::updateFailuresShown()
     QVERIFY(d.start());
     d.failText = QStringLiteral("Field <x> not found");
     const Reply reply = d.post("txtName=New&txtR%26%3Cle%3E=Other&action=Update");
+    QCOMPARE(reply.status, 200);
     QCOMPARE(d.calls.size(), 2);
     QVERIFY(reply.body.contains(
         "<h2>Lower &lt;third&gt;</h2><p style=\"color:#e5484d\">Field &lt;x&gt; not found<br>Field &lt;x&gt; not "
@@ -236,7 +238,7 @@ void TitlesPageTest::callsAreTheCallers()
     d.server.setFindsOwnConnections(findsOwn);
     QVERIFY(d.start());
     const Reply reply = body.isEmpty() ? d.get("/titles/?key=" + d.keyText() + target) : d.post(body);
-    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.status, body.isEmpty() ? 303 : 200);
     QCOMPARE(d.calls.size(), 1);
     QCOMPARE(d.calls.first().untrustedPeer, findsOwn);
     QCOMPARE(d.calls.first().peer, QStringLiteral("127.0.0.1"));
@@ -261,8 +263,9 @@ void TitlesPageTest::presetLinks()
     QFETCH(QString, value);
     TitleDesk d;
     QVERIFY(d.start());
-    QCOMPARE(d.get("/titles/?key=" + d.keyText() + query).status, 200);
+    const Reply reply = d.get("/titles/?key=" + d.keyText() + query);
     if (function.isEmpty()) {
+        QCOMPARE(reply.status, 200);
         QVERIFY(d.calls.isEmpty());
         return;
     }
@@ -270,6 +273,16 @@ void TitlesPageTest::presetLinks()
     QCOMPARE(d.calls.first().function, function);
     QCOMPARE(d.calls.first().value, value);
     QCOMPARE(d.calls.first().input, QString::fromLatin1(d.keyText()));
+    // Sent on to the plain page: the address the browser ends on, loaded
+    // again (a reload, a tab restored), shows the page and calls nothing.
+    QCOMPARE(reply.status, 303);
+    QCOMPARE(reply.header("Location"), "/titles/?key=" + d.keyText());
+    for (int i = 0; i < 2; ++i) {
+        const Reply shown = d.get(reply.header("Location"));
+        QCOMPARE(shown.status, 200);
+        QVERIFY(shown.body.contains("<h2>Lower &lt;third&gt;</h2><h3>"));
+    }
+    QCOMPARE(d.calls.size(), 1);
 }
 
 void TitlesPageTest::closedInput()
