@@ -3203,6 +3203,13 @@
     </message>
 </context>
 <context>
+    <name>TitlePresets</name>
+    <message>
+        <source>이 타이틀에는 프리셋이 없습니다.</source>
+        <translation>This title has no presets.</translation>
+    </message>
+</context>
+<context>
     <name>TitleUi</name>
     <message>
         <source>기본</source>

@@ -11,6 +11,8 @@
 #include "titles/titlelibrary.h"
 #include "titles/titlesarea.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <algorithm>
 
 
@@ -19,6 +21,13 @@ namespace tolv::titles {
 namespace {
 
 const QString kNoPeople = QStringLiteral("This production has no people yet (the people list, PersonAdd).");
+
+// The answer for a preset number when the title has no presets, where a
+// range of numbers would read 0--1.
+QString noPresets()
+{
+    return QCoreApplication::translate("TitlePresets", "이 타이틀에는 프리셋이 없습니다.");
+}
 
 // The production's news settings, which hold its people; null without a
 // news area.
@@ -249,6 +258,8 @@ void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table)
     };
 
     add("SelectTitlePreset", [](TitlesArea& a, InputItem& item, const FunctionCall& call) {
+        if (item.titleData.presets.isEmpty())
+            return FunctionResult::failure(noPresets());
         const std::optional<int> n = presetNumber(item, call);
         if (!n)
             return FunctionResult::failure(
@@ -275,6 +286,8 @@ void addWholeTitleFunctions(TitlesArea& area, FunctionTable& table)
         return FunctionResult::success();
     });
     add("TitlePresetRemove", [](TitlesArea&, InputItem& item, const FunctionCall& call) {
+        if (item.titleData.presets.isEmpty())
+            return FunctionResult::failure(noPresets());
         const std::optional<int> n = presetNumber(item, call);
         if (!n)
             return FunctionResult::failure(QStringLiteral("Value must be a title preset number from 0."));

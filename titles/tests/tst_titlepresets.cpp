@@ -3,6 +3,7 @@
 // reader, guests over a fixture people list (numbers, ids, next and previous,
 // a title without a name field, no people), pausing the redraw (seen in the
 // title source's picture), TitleBeginAnimation and TitleReload.
+#include "i18n/languages.h"
 #include "news/core/newsarea.h"
 #include "render/mediacache.h"
 #include "titles/tests/titlesrig.h"
@@ -73,6 +74,8 @@ private slots:
     void applyingSkipsCountdownsAndShortRows();
     void nextAndPreviousDoNotWrap();
     void removeAndClear();
+    void aTitleWithoutPresets_data();
+    void aTitleWithoutPresets();
     void csvRows_data();
     void csvRows();
     void import();
@@ -170,6 +173,38 @@ void TitlePresetsTest::removeAndClear()
     QVERIFY(rig.call(QStringLiteral("SelectTitlePreset"), QStringLiteral("1"), QStringLiteral("1")).ok);
     QVERIFY(rig.call(QStringLiteral("TitlePresetClear"), QStringLiteral("1")).ok);
     QVERIFY(rig.item(key).titleData.presets.isEmpty());
+    QCOMPARE(rig.item(key).titleData.presetIndex, -1);
+}
+
+void TitlePresetsTest::aTitleWithoutPresets_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("select 0") << "SelectTitlePreset" << "0";
+    QTest::newRow("select, no number") << "SelectTitlePreset" << "x";
+    QTest::newRow("remove 0") << "TitlePresetRemove" << "0";
+    QTest::newRow("remove, no number") << "TitlePresetRemove" << "";
+}
+
+// A preset number asked of a title without presets (none yet, or all
+// removed) is answered with a sentence, in the interface language, not a
+// range of no numbers.
+void TitlePresetsTest::aTitleWithoutPresets()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    TitlesRig rig;
+    const QUuid key = rig.addTitle(rig.templateFile(QStringLiteral("p5.json"), kPresetTitle));
+    const FunctionResult none = rig.call(function, QStringLiteral("1"), value);
+    QVERIFY(!none.ok);
+    QCOMPARE(none.message, QStringLiteral("이 타이틀에는 프리셋이 없습니다."));
+    QVERIFY(rig.call(QStringLiteral("TitlePresetAdd"), QStringLiteral("1")).ok);
+    QVERIFY(rig.call(QStringLiteral("TitlePresetRemove"), QStringLiteral("1"), QStringLiteral("0")).ok);
+    QVERIFY(i18n::install(QStringLiteral("en")));
+    const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+    const FunctionResult removed = rig.call(function, QStringLiteral("1"), value);
+    QVERIFY(!removed.ok);
+    QCOMPARE(removed.message, QStringLiteral("This title has no presets."));
     QCOMPARE(rig.item(key).titleData.presetIndex, -1);
 }
 
