@@ -575,6 +575,24 @@ void TitleSource::update(const InputItem& item)
     if (form.kept == Kept::Small)
         size = QSize(std::max(1, int(std::lround(size.width() * form.scale))),
                      std::max(1, int(std::lround(size.height() * form.scale))));
+    // The stamps of the pictures it may show, read before it looks which of
+    // them are still coming: one decoded after that look moves its stamp
+    // after this read too, and so draws the title again at the next tick.
+    // Read after the look, a picture decoded in between would leave the one
+    // before it on show for good.
+    QStringList mayShow;
+    for (const TitleField& field : data.fields) {
+        if (field.kind != TitleFieldKind::Image)
+            continue;
+        mayShow.append(field.text);
+        if (const auto shown = shownPictures_.constFind(field.name); shown != shownPictures_.constEnd())
+            mayShow.append(*shown);
+    }
+    for (const TitleElement& element : tpl->elements) {
+        if (element.type == TitleElementType::Image)
+            mayShow.append(element.text);
+    }
+    const QList<quint64> mayShowStamps = titlerender::pictureStamps(mayShow);
     // A picture field keeps the picture it showed while its new one is
     // decoded, so a change of picture never flashes the placeholder.
     for (TitleField& field : drawn.fields) {
@@ -612,7 +630,11 @@ void TitleSource::update(const InputItem& item)
     }
     titlerender::holdPictures(this, pictures);
     heldPictures_ = pictures;
-    lastStamps_ = titlerender::pictureStamps(pictures);
+    lastStamps_.clear();
+    for (const QString& source : std::as_const(pictures)) {
+        const qsizetype at = mayShow.indexOf(source);
+        lastStamps_.append(at >= 0 ? mayShowStamps.at(at) : titlerender::pictureStamps({source}).constFirst());
+    }
     ask(std::move(drawn), tpl, timeMs, wallClock, form);
     keepWithinBudget(clockMs());
 }
