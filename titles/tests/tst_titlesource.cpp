@@ -77,14 +77,16 @@ struct Desk {
 };
 
 // Title inputs of one template with their sources, over one media cache, on
-// the rig's manual clock; the frame ticks take the pictures in as the frame
-// clock does.
+// the rig's manual clock and a wall clock that stands still (a clock in a
+// title draws it once, however long the ticks take); the frame ticks take
+// the pictures in as the frame clock does.
 struct Studio {
     test::Rig rig;
     QSize output;
     MediaCache cache;
     QList<QUuid> keys;
     std::vector<std::unique_ptr<media::TitleSource>> sources;
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(1'700'000'000'500);
 
     Studio(QSize size, const QString& templateId, int count) : output(size), cache(rig.engine, size)
     {
@@ -98,9 +100,11 @@ struct Studio {
         }
         rig.engine.inputsDirty();
         cache.sync();
-        for (const QUuid& key : std::as_const(keys))
+        for (const QUuid& key : std::as_const(keys)) {
             sources.push_back(std::make_unique<media::TitleSource>(
                 rig.item(key), media::MediaContext{&rig.engine, &cache, nullptr, size}, 59.94));
+            sources.back()->setWallClock([this] { return wall; });
+        }
     }
     media::TitleSource& source(int i) { return *sources[std::size_t(i)]; }
     // One frame tick, 17 ms on: every title updated (and, when `drawn`, drawn
@@ -125,7 +129,7 @@ struct Studio {
     {
         const InputItem& item = rig.item(keys[i]);
         const TitleTemplate* tpl = titles::findTemplate(item.titleData.templateId, nullptr);
-        return titlerender::render(*tpl, item.titleData, output, rig.clock->now(), QDateTime::currentDateTime(), 59.94);
+        return titlerender::render(*tpl, item.titleData, output, rig.clock->now(), wall, 59.94);
     }
 };
 
@@ -489,14 +493,28 @@ void TitleSourceTest::manyTitlesDecodeTheirPicturesOnce()
             cache.frame(key);
     };
     const quint64 before = titlerender::picturesDecoded();
-    // Until every picture is decoded (the decoder works on its own thread).
-    QElapsedTimer settling;
-    settling.start();
+    const auto rendered = [&sources] {
+        quint64 renders = 0;
+        for (const auto& source : sources)
+            renders += source->renders();
+        return renders;
+    };
+    // Until every picture is decoded (the decoder works on its own thread),
+    // as long as the decoder and the titles get on, however slowly a busy
+    // machine lets them: a minute without a picture decoded or a title
+    // drawn is a fault.
+    QElapsedTimer stalled;
+    stalled.start();
+    quint64 progress = titlerender::picturesDecoded() + rendered();
     do {
         tick();
         QTest::qWait(5);
+        if (const quint64 now = titlerender::picturesDecoded() + rendered(); now != progress) {
+            progress = now;
+            stalled.restart();
+        }
     } while ((titlerender::picturesDecoding() > 0 || titlerender::picturesDecoded() - before < kTitles)
-             && settling.elapsed() < 60000);
+             && stalled.elapsed() < 60000);
     for (int i = 0; i < 3; ++i)
         tick();
     const quint64 settled = titlerender::picturesDecoded() - before;
@@ -506,17 +524,12 @@ void TitleSourceTest::manyTitlesDecodeTheirPicturesOnce()
         QVERIFY(!titlerender::cachedImage(dir.filePath(QStringLiteral("photo%1.png").arg(i))).isNull());
     QVERIFY(titlerender::pictureBytes() <= titlerender::kPictureBudgetBytes);
     // 10 s of frame ticks: nothing is decoded again, nothing drawn again.
-    quint64 renders = 0;
-    for (const auto& source : sources)
-        renders += source->renders();
+    const quint64 renders = rendered();
     for (int i = 0; i < 600; ++i)
         tick();
     QCOMPARE(titlerender::picturesDecoded() - before, settled);
     QCOMPARE(titlerender::picturesDecoding(), 0);
-    quint64 after = 0;
-    for (const auto& source : sources)
-        after += source->renders();
-    QCOMPARE(after, renders);
+    QCOMPARE(rendered(), renders);
 }
 
 // Nothing shows a lower third: it keeps the part it draws, which a consumer
