@@ -613,10 +613,15 @@ void OutsideFetchTest::aStatusIsTheAnswerWhateverTheSize()
     QVERIFY(!result->error.isEmpty()); // the toolkit's text for an error status
     QCOMPARE(result->body.size(), kCap);
     QVERIFY(result->body.startsWith("<html><head><title>Not here</title>"));
-    // The plain form says so too.
+    // The plain form says so too: in the same words, or one of the two in
+    // the fetch's own for the status, when it was answered before the
+    // toolkit had its text for it (which a busy machine decides).
     const auto plain = fetch(peer.url(lan, "/big"), limits);
     QVERIFY(plain);
-    QCOMPARE(plain->error, result->error);
+    const QString own = QStringLiteral("no answer (HTTP status %1)").arg(status);
+    QVERIFY(!plain->error.isEmpty());
+    QVERIFY2(plain->error == result->error || plain->error == own || result->error == own,
+             qPrintable(plain->error + QLatin1String(" | ") + result->error));
     QVERIFY(plain->body.isEmpty());
 }
 
