@@ -404,6 +404,10 @@ void MonitorsTest::framesAreScaledOffTheGuiThread()
     emit rig.render.framesReady();
     QTRY_VERIFY(!programme.view.scalingPending());
     QCOMPARE(pixel(programme.view, centre), QColor(Qt::red));
+    // What is still to paint (the whole monitor for the pointer entering
+    // it, with Qt::WA_Hover) is painted now, not merged into the paint
+    // counted below, as on a busy machine it would be.
+    programme.view.repaint();
 
     // A frame with a new picture: the scaling is in hand when framesReady
     // returns, and a paint before it comes back shows the last picture.
