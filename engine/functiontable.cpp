@@ -8,7 +8,7 @@ FunctionTable::Declaration& FunctionTable::Declaration::carries(Parameter parame
                                                                 const QStringList& whenNamed, const QString& refusal)
 {
     if (entry_)
-        entry_->parameters.append(ParameterKind{parameter, kinds, whenNamed, refusal, {}});
+        entry_->parameters.append(ParameterKind{parameter, kinds, whenNamed, refusal, {}, {}});
     return *this;
 }
 
@@ -16,7 +16,15 @@ FunctionTable::Declaration& FunctionTable::Declaration::carriesFor(const QString
                                                                   quint8 kinds, const QString& refusal)
 {
     if (entry_)
-        entry_->parameters.append(ParameterKind{parameter, kinds, {}, refusal, properties});
+        entry_->parameters.append(ParameterKind{parameter, kinds, {}, refusal, properties, {}});
+    return *this;
+}
+
+FunctionTable::Declaration& FunctionTable::Declaration::carriesField(Parameter parameter, const QString& field,
+                                                                    quint8 kinds, const QString& refusal)
+{
+    if (entry_)
+        entry_->parameters.append(ParameterKind{parameter, kinds, {}, refusal, {}, field});
     return *this;
 }
 

@@ -16,6 +16,9 @@
 // without the API password by it (engine/heldcalls.h), and the callers'
 // texts budget counts by it, so a function registers them with itself:
 //     table.add(group, name, handler).carries(Parameter::Value, CarriesAddress);
+// A function whose value is JSON says so of each field that names a file or
+// an address, as the function reads it:
+//     .carriesField(Parameter::Value, "photoFile", CarriesPath | CarriesPicture, "...: %1");
 // A function that replaces another keeps what the other said and may add to it.
 //
 // Threads: owned by the engine; GUI thread only.
@@ -83,6 +86,11 @@ public:
         // of one of properties (ParameterKind::whenProperty).
         Declaration& carriesFor(const QStringList& properties, Parameter parameter, quint8 kinds,
                                 const QString& refusal = QString());
+        // The JSON field of the parameter carries these (ParameterKind::field:
+        // "photoFile", "backdrop.imageFile", "ticker.items[].url"); refusal
+        // as above, "%1" the field's text.
+        Declaration& carriesField(Parameter parameter, const QString& field, quint8 kinds,
+                                  const QString& refusal = QString());
 
     private:
         FunctionEntry* entry_;

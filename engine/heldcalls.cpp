@@ -1,11 +1,15 @@
 #include "engine/heldcalls.h"
 
+#include "engine/heldinputs.h"
 #include "engine/model/sourceparams.h"
 #include "platform/files.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QRegularExpression>
 #include <QUrl>
@@ -164,6 +168,31 @@ QList<NamedFile> namedFiles(const QString& text)
     return files;
 }
 
+// Whether a text of a field that carries both is an address rather than a
+// file: it has a scheme other than file: before "://".
+bool isAddressText(const QString& text)
+{
+    const QString address = schemeAddress(QStringView(text).trimmed());
+    return !address.isEmpty() && !address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+// Whether a caller on the network without the password may name the file a
+// field's text names: none of the program's own, as written, trimmed or as
+// a file: address; and a picture only when it is a regular file named as
+// one whose bytes are one, its name judged before anything opens it.
+bool fieldFileAllowed(const QString& written, bool picture, const QStringList& folders)
+{
+    const QString trimmed = written.trimmed();
+    QStringList forms{written, trimmed};
+    if (trimmed.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        forms.append(QUrl(trimmed).toLocalFile());
+    for (const QString& form : std::as_const(forms)) {
+        if (!form.isEmpty() && platform::files::isProgramFile(form, folders))
+            return false;
+    }
+    return !picture || (platform::files::hasPictureName(written) && heldFileOpens(written, HeldFile::Picture));
+}
+
 } // namespace
 
 QStringList addressHosts(const QString& text)
@@ -181,11 +210,46 @@ QStringList filePaths(const QString& text)
     return paths;
 }
 
+QStringList fieldTexts(const QString& text, const QString& field)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.trimmed().toUtf8());
+    if (document.isNull())
+        return {};
+    QList<QJsonValue> values{document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object())};
+    for (const QString& step : field.split(u'.')) {
+        const bool each = step.endsWith(QLatin1String("[]"));
+        const QString key = each ? step.chopped(2) : step;
+        QList<QJsonValue> next;
+        for (const QJsonValue& value : std::as_const(values)) {
+            const QJsonValue at = key.isEmpty() ? value : value.toObject().value(key);
+            if (each && at.isArray()) {
+                const QJsonArray entries = at.toArray();
+                for (const QJsonValue& entry : entries)
+                    next.append(entry);
+            } else if (!at.isUndefined()) {
+                next.append(at);
+            }
+        }
+        values = std::move(next);
+    }
+    QStringList texts;
+    for (const QJsonValue& value : std::as_const(values)) {
+        if (value.isString())
+            texts.append(value.toString());
+    }
+    return texts;
+}
+
 std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call)
 {
     if (!call.untrustedPeer || entry.parameters.isEmpty())
         return std::nullopt;
     QStringList folders;
+    const auto programFolders = [&folders]() -> const QStringList& {
+        if (folders.isEmpty())
+            folders = platform::files::programFolders();
+        return folders;
+    };
     QStringList noted;
     for (const ParameterKind& kind : entry.parameters) {
         if (!(kind.carries & (CarriesAddress | CarriesPath)) || !kind.appliesTo(call))
@@ -193,11 +257,29 @@ std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const Func
         const QString& text = parameterText(call, kind.parameter);
         if (text.trimmed().isEmpty())
             continue;
+        if (!kind.field.isEmpty()) {
+            // Each text of the field is one address or one file.
+            for (const QString& written : fieldTexts(text, kind.field)) {
+                if (written.trimmed().isEmpty())
+                    continue;
+                const bool address = (kind.carries & CarriesAddress)
+                    && (!(kind.carries & CarriesPath) || isAddressText(written));
+                if (!address) {
+                    if (!fieldFileAllowed(written, kind.carries & CarriesPicture, programFolders()))
+                        return FunctionResult::failure(refusalText(kind, defaultNotFound(), written));
+                    continue;
+                }
+                for (const QString& host : addressHosts(written)) {
+                    if (!platform::net::mayBeElsewhere(host))
+                        return FunctionResult::failure(refusalText(kind, thisComputerMessage(), written));
+                }
+                noted.append(written);
+            }
+            continue;
+        }
         if (kind.carries & CarriesPath) {
-            if (folders.isEmpty())
-                folders = platform::files::programFolders();
             for (const NamedFile& file : namedFiles(text)) {
-                if (platform::files::isProgramFile(file.path, folders))
+                if (platform::files::isProgramFile(file.path, programFolders()))
                     return FunctionResult::failure(refusalText(kind, defaultNotFound(), file.written));
             }
         }

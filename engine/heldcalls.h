@@ -27,6 +27,17 @@
 // - CarriesText: nothing here; the callers' texts budget bounds them
 //   (api/callertexts.h).
 //
+// A kind of a JSON field (ParameterKind::field) judges each text at that
+// field of the parameter's JSON (fieldTexts) as one address or one file,
+// as the function reads it: an address as above, a file (as written,
+// absolute or relative, or a file: address) refused when it is one of the
+// program's own, and with CarriesPicture also unless it is a regular file
+// named as a picture whose bytes are one (heldFileOpens, HeldFile::Picture:
+// a file of another name is refused before anything opens it); each
+// refusal is the kind's text for a file that is not there, "%1" the
+// field's text, so that a file that is there and may not be opened answers
+// as a missing one.
+//
 // What arrives inside what such a caller gives (the entries of a list
 // file, the pictures of a title preset, the cells of a data source) is
 // marked as the caller's where it is kept and judged where it is used.
@@ -55,5 +66,9 @@ QStringList addressHosts(const QString& text);
 // each between "," in those), then the whole text, that is an absolute path
 // or a file: address, made clean.
 QStringList filePaths(const QString& text);
+// The texts at a field of the JSON in text (ParameterKind::field), in the
+// document's order: none when the text is no JSON, has nothing there or
+// only values that are no text.
+QStringList fieldTexts(const QString& text, const QString& field);
 
 } // namespace tolv

@@ -1,16 +1,19 @@
 // The rule at the call for what a caller on the network without the
 // password gives (engine/heldcalls.h): tolv::addressHosts and filePaths on
-// a parameter's text, and tolv::heldRefusal by what it carries. The first
-// byte picks what the parameter carries (its low four bits) and whether the
-// caller is on the network (the next bit); the rest is the text. Checked:
-// every host read is a piece of the text without its brackets, every path
-// is absolute and clean, a trusted caller is never refused and a refusal is
-// the rule's own.
+// a parameter's text, fieldTexts on it as JSON, and tolv::heldRefusal by
+// what it carries. The first byte picks what the parameter carries (its low
+// four bits), whether the caller is on the network (the next bit), and
+// whether a JSON field of the text carries it instead of the whole text (the
+// next two: none, "url", "items[].file", "[].a.b[]"); the rest is the text.
+// Checked: every host read is a piece of the text without its brackets,
+// every path is absolute and clean, no field's text is read from what is no
+// JSON, a trusted caller is never refused and a refusal is the rule's own.
 
 #include "engine/heldcalls.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QJsonDocument>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -36,9 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tolv::fuzz::check(QDir::cleanPath(path) == path, "a path not clean");
     }
 
+    static const QString fields[] = {QString(), QStringLiteral("url"), QStringLiteral("items[].file"),
+                                     QStringLiteral("[].a.b[]")};
+    const QString& field = fields[(flags >> 5) & 0x03];
+    if (!field.isEmpty() && QJsonDocument::fromJson(text.trimmed().toUtf8()).isNull())
+        tolv::fuzz::check(fieldTexts(text, field).isEmpty(), "a field's text of what is no JSON");
+
     FunctionEntry entry;
     entry.name = QStringLiteral("Probe");
-    entry.parameters = {ParameterKind{Parameter::Value, quint8(flags & 0x0f), {}, {}, {}}};
+    // With a field, a path is also a picture's at times (bit 3 of carries
+    // stands for CarriesSource, which a field never carries).
+    const quint8 carries = field.isEmpty() ? quint8(flags & 0x0f)
+                                           : quint8((flags & 0x07) | ((flags & 0x08) ? CarriesPicture : 0));
+    entry.parameters = {ParameterKind{Parameter::Value, carries, {}, {}, {}, field}};
     FunctionCall call;
     call.function = entry.name;
     call.value = text;

@@ -309,4 +309,13 @@ bool isHeldPicture(const QString& path, qint64 maxBytes)
     return size.isValid() && !size.isEmpty();
 }
 
+bool hasPictureName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    static const QStringList kSuffixes{QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("bmp"),  QStringLiteral("gif"), QStringLiteral("tif"),
+                                       QStringLiteral("tiff"), QStringLiteral("webp")};
+    return kSuffixes.contains(suffix);
+}
+
 } // namespace tolv::platform::files

@@ -99,5 +99,9 @@ bool holdPictureReader(QImageReader& reader);
 // Whether the regular file at path (at most maxBytes) is a held picture: one
 // of those kinds whose header gives a picture size. Reads the header only.
 bool isHeldPicture(const QString& path, qint64 maxBytes);
+// Whether the path's suffix, lower-cased, is one of "png", "jpg", "jpeg",
+// "bmp", "gif", "tif", "tiff", "webp": the name of a picture of those kinds.
+// Reads nothing.
+bool hasPictureName(const QString& path);
 
 } // namespace tolv::platform::files

@@ -22,11 +22,7 @@ constexpr qsizetype kMaxSequenceFiles = 100'001;
 
 bool isImageFile(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    static const QStringList kSuffixes{QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                       QStringLiteral("bmp"),  QStringLiteral("gif"), QStringLiteral("tif"),
-                                       QStringLiteral("tiff"), QStringLiteral("webp")};
-    return kSuffixes.contains(suffix);
+    return platform::files::hasPictureName(path);
 }
 
 QStringList expandPlaylist(const QString& path)

@@ -23,6 +23,7 @@
 #include "engine/preset/presetxml.h"
 #include "extras/extrasarea.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/tests/folderwatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,50 +36,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 using namespace tolv;
+using tolv::testing::FolderWatch;
 
 namespace {
-
-// The file events in a folder since the last look (inotify: opens,
-// creations, moves in).
-class FolderWatch {
-public:
-    explicit FolderWatch(const QString& folder)
-    {
-        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd_ >= 0)
-            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_CREATE | IN_MOVED_TO);
-    }
-    ~FolderWatch()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool ok() const { return fd_ >= 0; }
-    // The names touched since the last call.
-    QStringList take()
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[8192];
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                names.append(event->len ? QString::fromUtf8(event->name) : QStringLiteral("."));
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return names;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // What one call did with what it was given: kept it in the production (its
 // preset or its state document), or touched a file of the canary folder.

@@ -122,6 +122,9 @@ enum Carries : quint8 {
     // is an address and which a file only the input built tells, so both are
     // judged as the input is built (engine/heldinputs.h).
     CarriesSource = 8,
+    // With CarriesPath: a picture file the function opens, judged as a
+    // picture before it is opened (engine/heldcalls.h).
+    CarriesPicture = 16,
 };
 
 // One parameter of a function that carries something of the above.
@@ -142,6 +145,14 @@ struct ParameterKind {
     // address for some properties only, and others take values of the shape
     // of one ("Start,0:30"). Empty: always.
     QStringList whenProperty;
+    // Only a field of the parameter's text when the text is JSON: the names
+    // of the keys from the top down, joined by "."; a name followed by "[]"
+    // stands for each entry of the list there (or the one value there when
+    // it is no list), "[]" alone for each entry of a top-level list
+    // ("photoFile", "backdrop.imageFile", "ticker.items[].url"). Each text
+    // there is one address or one file, as the function reads it. Empty:
+    // the whole text.
+    QString field;
 
     bool appliesTo(const FunctionCall& call) const;
 };
@@ -151,11 +162,13 @@ struct FunctionEntry {
     QString name;             // the spelling used at registration
     FunctionHandler handler;
     bool transition = false;  // the function puts an input on programme through a transition
-    // The parameters that carry texts, addresses, paths or sources; the
-    // others carry numbers, choices and names of what the production holds.
+    // The parameters that carry texts, addresses, paths or sources (the
+    // whole text, or fields of it); the others carry numbers, choices and
+    // names of what the production holds.
     QList<ParameterKind> parameters;
 
-    // What the parameters that apply to the call carry, together.
+    // What the parameters that apply to the call carry, together, their
+    // fields included.
     quint8 carries(const FunctionCall& call, Parameter parameter) const;
 };
 

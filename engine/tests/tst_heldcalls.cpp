@@ -1,18 +1,27 @@
 // The rule at the call for what a caller on the network without the
 // password gives, read from what a function's parameters carry: the
-// addresses and files a text names, the refusals by kind, and the engine's
-// dispatch refusing such a call before its handler runs, for functions
-// registered with their parameters, replaced, or declared later.
+// addresses and files a text names, the fields of a JSON text, the
+// refusals by kind (a JSON field's against real files: pictures, text
+// files, folders, a pipe, files of the program's own by every spelling),
+// and the engine's dispatch refusing such a call before its handler runs,
+// for functions registered with their parameters, replaced, or declared
+// later.
 #include "engine/engine.h"
 #include "engine/heldcalls.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/tests/folderwatch.h"
 
 #include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <sys/stat.h>
 
 using namespace tolv;
 
@@ -30,11 +39,17 @@ private slots:
     void kindsOfSomeProperties_data();
     void kindsOfSomeProperties();
     void noteOfWebAddresses();
+    void fieldTexts_data();
+    void fieldTexts();
+    void fieldRefusals_data();
+    void fieldRefusals();
     void dispatchRefusesBeforeTheHandler();
 
 private:
     QTemporaryDir data_;
+    QTemporaryDir media_; // the user's files, outside the program's folders
     QString programFile_;
+    QString programPicture_;
 };
 
 void HeldCallsTest::initTestCase()
@@ -45,6 +60,20 @@ void HeldCallsTest::initTestCase()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QVERIFY(folder.startsWith(data_.path()) && QDir().mkpath(folder));
     programFile_ = folder + QStringLiteral("/LastPreset.zevo");
+    // A picture of the program's own (a downloaded one, say) and the user's
+    // files: a picture, text files (one named as a picture), a folder and a
+    // pipe named as pictures.
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/pics")) && media_.isValid());
+    programPicture_ = folder + QStringLiteral("/pics/private.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(programPicture_) && picture.save(media_.filePath(QStringLiteral("photo.png"))));
+    for (const char* name : {"notes.nfo", "notes.png"}) {
+        QFile text(media_.filePath(QLatin1String(name)));
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("private notes\n") > 0);
+    }
+    QVERIFY(QDir(media_.path()).mkdir(QStringLiteral("folder.png")));
+    QCOMPARE(::mkfifo(QFile::encodeName(media_.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
 }
 
 void HeldCallsTest::addressHosts_data()
@@ -181,7 +210,7 @@ void HeldCallsTest::refusals()
     message.replace(QLatin1String("%PROGRAM%"), programFile_);
     FunctionEntry entry;
     entry.name = QStringLiteral("Probe");
-    entry.parameters = {ParameterKind{Parameter::Value, quint8(carries), whenNamed, refusal, {}}};
+    entry.parameters = {ParameterKind{Parameter::Value, quint8(carries), whenNamed, refusal, {}, {}}};
     FunctionCall call;
     call.function = entry.name;
     call.value = value;
@@ -246,7 +275,7 @@ void HeldCallsTest::noteOfWebAddresses()
     const QString own = QStringLiteral("https://own.example/%1.png").arg(stem);
     const QString here = QStringLiteral("http://127.0.0.1/%1.png").arg(stem);
     FunctionEntry entry;
-    entry.parameters = {ParameterKind{Parameter::Value, CarriesAddress, {}, {}, {}}};
+    entry.parameters = {ParameterKind{Parameter::Value, CarriesAddress, {}, {}, {}, {}}};
     FunctionCall call;
     call.untrustedPeer = true;
     call.value = QStringLiteral("0,%1|\"%2\"").arg(stream, picture);
@@ -260,6 +289,120 @@ void HeldCallsTest::noteOfWebAddresses()
     call.value = own;
     QVERIFY(!heldRefusal(entry, call));
     QVERIFY(!platform::net::isCallerAddress(own));
+}
+
+void HeldCallsTest::fieldTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("a key") << R"({"name":"A","photoFile":"/a.png"})" << "photoFile" << QStringList{"/a.png"};
+    QTest::newRow("inside an object") << R"({"backdrop":{"imageFile":"b.png"}})" << "backdrop.imageFile"
+                                      << QStringList{"b.png"};
+    QTest::newRow("each entry of a list")
+        << R"({"ticker":{"items":[{"url":"http://a.example/"},"{feed:http://c.example/}",{"kind":"text"},)"
+           R"({"url":"http://b.example/"}]}})"
+        << "ticker.items[].url" << QStringList{"http://a.example/", "http://b.example/"};
+    QTest::newRow("one value where a list may be")
+        << R"({"articles":{"imageFile":"z.png"}})" << "articles[].imageFile" << QStringList{"z.png"};
+    QTest::newRow("a list at the top") << R"([{"url":"u1"},{"url":"u2"}])" << "[].url" << QStringList{"u1", "u2"};
+    QTest::newRow("white space around") << "  {\"photoFile\":\" /a.png\"}\n" << "photoFile" << QStringList{" /a.png"};
+    QTest::newRow("not a text") << R"({"photoFile":["/a.png"]})" << "photoFile" << QStringList{};
+    QTest::newRow("not there") << R"({"photo":"/a.png"})" << "photoFile" << QStringList{};
+    QTest::newRow("below a text") << R"({"backdrop":"paper"})" << "backdrop.imageFile" << QStringList{};
+    QTest::newRow("no JSON") << "/a.png" << "photoFile" << QStringList{};
+    QTest::newRow("broken JSON") << R"({"photoFile":"/a.png")" << "photoFile" << QStringList{};
+}
+
+void HeldCallsTest::fieldTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QStringList, texts);
+    QCOMPARE(tolv::fieldTexts(text, field), texts);
+}
+
+void HeldCallsTest::fieldRefusals_data()
+{
+    QTest::addColumn<int>("carries");
+    QTest::addColumn<QString>("file"); // the field's text
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("opened"); // the file is opened to be judged
+    const int picture = CarriesPath | CarriesPicture;
+    const int path = CarriesPath;
+    QTest::newRow("a picture") << picture << "%MEDIA%/photo.png" << false << true;
+    QTest::newRow("a picture as a file address") << picture << "file://%MEDIA%/photo.png" << true << false;
+    QTest::newRow("a missing picture") << picture << "%MEDIA%/missing.png" << true << false;
+    QTest::newRow("a text file") << picture << "%MEDIA%/notes.nfo" << true << false;
+    QTest::newRow("a text file named as a picture") << picture << "%MEDIA%/notes.png" << true << true;
+    // Opened without waiting for a writer, and let go of unread.
+    QTest::newRow("a folder named as a picture") << picture << "%MEDIA%/folder.png" << true << true;
+    QTest::newRow("a pipe named as a picture") << picture << "%MEDIA%/pipe.png" << true << true;
+    QTest::newRow("a picture of the program's own") << picture << "%PROGRAM%" << true << false;
+    QTest::newRow("one of the program's own, relative") << picture << "%RELATIVE%" << true << false;
+    QTest::newRow("one of the program's own, climbing") << picture << "%MEDIA%/%CLIMB%" << true << false;
+    QTest::newRow("one of the program's own as a file address") << picture << "file://%PROGRAM%" << true << false;
+    // A file the function keeps only as a name is judged by its folder.
+    QTest::newRow("a name") << path << "%MEDIA%/photo.png" << false << false;
+    QTest::newRow("a name of a missing file") << path << "%MEDIA%/missing.png" << false << false;
+    QTest::newRow("a name of a text file") << path << "%MEDIA%/notes.nfo" << false << false;
+    QTest::newRow("a name of the program's own") << path << "%PROGRAM%" << true << false;
+    QTest::newRow("a name of the program's own, relative") << path << "%RELATIVE%" << true << false;
+    // An address field holds addresses.
+    QTest::newRow("an address of this computer") << int(CarriesAddress) << "http://127.0.0.1:8088/x.png" << true
+                                                 << false;
+    QTest::newRow("an address elsewhere") << int(CarriesAddress) << "https://pictures.example/x.png" << false
+                                          << false;
+    QTest::newRow("a path in an address field") << int(CarriesAddress) << "%PROGRAM%" << false << false;
+}
+
+// A field of a JSON value is judged text by text as the function reads it:
+// a file the function opens as a picture must be a regular file outside the
+// program's folders named as a picture whose bytes are one, and one of
+// another name is refused before it is opened; every refusal is the kind's
+// text for a missing file, so a file that is there answers as one that is
+// not.
+void HeldCallsTest::fieldRefusals()
+{
+    QFETCH(int, carries);
+    QFETCH(QString, file);
+    QFETCH(bool, refused);
+    QFETCH(bool, opened);
+    const QString climb = QDir(media_.path()).relativeFilePath(programPicture_);
+    file.replace(QLatin1String("%MEDIA%"), media_.path())
+        .replace(QLatin1String("%PROGRAM%"), programPicture_)
+        .replace(QLatin1String("%RELATIVE%"), QDir::current().relativeFilePath(programPicture_))
+        .replace(QLatin1String("%CLIMB%"), climb);
+    QVERIFY(!file.contains(u'%'));
+    FunctionTable table;
+    table.add(FunctionGroup::Core, QStringLiteral("Probe"), [](const FunctionCall&) { return FunctionResult::success(); })
+        .carries(Parameter::Value, CarriesText)
+        .carriesField(Parameter::Value, QStringLiteral("person.photoFile"), quint8(carries),
+                      carries & CarriesPath ? QStringLiteral("photoFile cannot be read as a picture: %1") : QString());
+    const FunctionEntry* entry = table.find(QStringLiteral("probe"));
+    QVERIFY(entry);
+    FunctionCall call;
+    call.function = QStringLiteral("Probe");
+    call.value = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("person"), QJsonObject{{QStringLiteral("photoFile"), file}}}})
+            .toJson(QJsonDocument::Compact));
+    call.untrustedPeer = true;
+    testing::FolderWatch watch(media_.path());
+    QVERIFY(watch.ok());
+    const std::optional<FunctionResult> refusal = heldRefusal(*entry, call);
+    QCOMPARE(refusal.has_value(), refused);
+    if (refusal) {
+        QVERIFY(!refusal->ok);
+        QCOMPARE(refusal->message, carries & CarriesAddress
+                                       ? thisComputerMessage()
+                                       : QStringLiteral("photoFile cannot be read as a picture: ") + file);
+    }
+    const QStringList touched = watch.take();
+    QCOMPARE(!touched.isEmpty(), opened);
+    // The operator's own calls are never held.
+    call.untrustedPeer = false;
+    QVERIFY(!heldRefusal(*entry, call));
+    QVERIFY(watch.take().isEmpty());
 }
 
 void HeldCallsTest::dispatchRefusesBeforeTheHandler()
@@ -294,6 +437,16 @@ void HeldCallsTest::dispatchRefusesBeforeTheHandler()
     result = call("NamedProbe", QString(), programFile_, true);
     QCOMPARE(result.message, QStringLiteral("Probe file not found: ") + programFile_);
     QCOMPARE(ran, 2);
+    // So is one whose JSON Value names one in a field.
+    engine.reg(QStringLiteral("FieldProbe"), handler)
+        .carriesField(Parameter::Value, QStringLiteral("photoFile"), CarriesPath | CarriesPicture,
+                      QStringLiteral("photoFile cannot be read as a picture: %1"));
+    const QString named = QStringLiteral(R"({"photoFile":"%1"})").arg(programPicture_);
+    result = call("FieldProbe", named, QString(), true);
+    QCOMPARE(result.message, QStringLiteral("photoFile cannot be read as a picture: ") + programPicture_);
+    QCOMPARE(ran, 2);
+    QVERIFY(call("FieldProbe", named, QString(), false).ok);
+    QCOMPARE(ran, 3);
 
     // A function that replaces another keeps what the other said; one
     // declared after its registration is held from then on.
@@ -308,6 +461,9 @@ void HeldCallsTest::dispatchRefusesBeforeTheHandler()
     QCOMPARE(entry->carries(FunctionCall(), Parameter::Value), quint8(CarriesAddress | CarriesText));
     QCOMPARE(entry->carries(FunctionCall(), Parameter::Input), quint8(CarriesText));
     QCOMPARE(entry->carries(FunctionCall(), Parameter::Duration), quint8(0));
+    // A field's kinds are the parameter's too.
+    table.declared(QStringLiteral("Probe")).carriesField(Parameter::Value, QStringLiteral("logoFile"), CarriesPath);
+    QCOMPARE(entry->carries(FunctionCall(), Parameter::Value), quint8(CarriesAddress | CarriesText | CarriesPath));
     QVERIFY(!table.find(QStringLiteral("missing")));
     QVERIFY(table.errors().isEmpty());
 }
