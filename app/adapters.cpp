@@ -20,8 +20,9 @@ bool PtzVelocity::velocity(const QUuid& key, QString* error, double pan, double 
 
 extras::TemplateLookup titleTemplateLookup()
 {
-    return [](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
-        const TitleTemplate* found = titles::findTemplate(reference, error);
+    return [](const QString& reference, bool held, QString* error) -> std::optional<extras::TitleTemplateInfo> {
+        const TitleTemplate* found
+            = held ? titles::findBuiltInTemplate(reference, error) : titles::findTemplate(reference, error);
         if (!found)
             return std::nullopt;
         return extras::TitleTemplateInfo{found->id,         found->inputTitle(),  found->sourcePath,

@@ -39,8 +39,9 @@ private:
     control::PtzManager* ptz_;
 };
 
-// The extras' look-up of title templates: the titles' findTemplate, its
-// template read as the extras need it.
+// The extras' look-up of title templates: the titles' findTemplate (for a
+// held reference findBuiltInTemplate), its template read as the extras need
+// it.
 extras::TemplateLookup titleTemplateLookup();
 
 // What a hand-over names: the preset files joined by ", ", or "come to the

@@ -96,6 +96,8 @@ InputType fileKindOf(const QString& word)
         {"Photos", InputType::Photos},
         {"PowerPoint", InputType::PowerPoint},
         {"Title", InputType::Title},
+        {"GT", InputType::Title},
+        {"Xaml", InputType::Title},
     };
     for (const auto& [name, type] : kinds) {
         if (isWord(word, name))

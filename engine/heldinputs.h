@@ -39,7 +39,8 @@
 //   its folder when none is.
 // The sources judge again when they open the file (the held mark,
 // InputItem::elsewhereOnly), so a file swapped after the call is judged as
-// it is then.
+// it is then. A held title reads no template file at all: its template is a
+// built-in one, by id (titles/titlelibrary.h, templateOf).
 //
 // Threads: pure functions of a value; any thread (the installed check too).
 // installHeldMediaCheck once at start-up, before any call.

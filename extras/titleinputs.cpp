@@ -17,7 +17,7 @@ void buildTitle(const TemplateLookup& lookup, const QString& reference, qint64 n
 {
     const QString wanted = reference.trimmed().isEmpty() ? QStringLiteral("tolv.lowerthird.blue") : reference.trimmed();
     QString reason;
-    const std::optional<TitleTemplateInfo> found = lookup(wanted, &reason);
+    const std::optional<TitleTemplateInfo> found = lookup(wanted, item.elsewhereOnly, &reason);
     if (!found) {
         error = reason.isEmpty() ? QStringLiteral("Title template not found: %1").arg(wanted) : reason;
         return;
@@ -34,7 +34,7 @@ std::optional<TitleTemplateInfo> titleTemplateOf(const TemplateLookup& lookup, c
 {
     if (!lookup || !title || title->type != InputType::Title)
         return std::nullopt;
-    std::optional<TitleTemplateInfo> found = lookup(title->titleData.templateId, nullptr);
+    std::optional<TitleTemplateInfo> found = lookup(title->titleData.templateId, title->elsewhereOnly, nullptr);
     return found;
 }
 

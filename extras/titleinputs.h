@@ -29,21 +29,26 @@ struct TitleTemplateInfo {
 };
 
 // The template a reference names (a built-in id or a template file path),
-// or nullopt with the look-up's reason in *error (when given).
-using TemplateLookup = std::function<std::optional<TitleTemplateInfo>(const QString& reference, QString* error)>;
+// or nullopt with the look-up's reason in *error (when given); held: the
+// reference is a held title's (a caller on the network without the API
+// password gave it, InputItem::elsewhereOnly), which names a built-in
+// template only and reads no file.
+using TemplateLookup
+    = std::function<std::optional<TitleTemplateInfo>(const QString& reference, bool held, QString* error)>;
 
 // The kind words of title inputs, any case.
 bool isTitleKind(const QString& kind);
 
 // Fills a title input from the template `reference` names ("tolv.lowerthird.blue"
-// when empty): its input title, its reference (the template file when it
-// came from one, else its id) and its default fields, each field's text
-// changed at `nowMs`. Sets error to the look-up's message when there is no
-// such template.
+// when empty), held as the item is (InputItem::elsewhereOnly): its input
+// title, its reference (the template file when it came from one, else its
+// id) and its default fields, each field's text changed at `nowMs`. Sets
+// error to the look-up's message when there is no such template.
 void buildTitle(const TemplateLookup& lookup, const QString& reference, qint64 nowMs, InputItem& item, QString& error);
 
-// The template of a title input (a stinger input, say): nullopt when the
-// input is not a title, or its template is not found or there is no look-up.
+// The template of a title input (a stinger input, say), held as the input
+// is: nullopt when the input is not a title, or its template is not found
+// or there is no look-up.
 std::optional<TitleTemplateInfo> titleTemplateOf(const TemplateLookup& lookup, const InputItem* title);
 
 // Starts the in- or out-animation of a title input: `durationMs` from now (no

@@ -1,5 +1,6 @@
 #include "titles/titlelibrary.h"
 
+#include "engine/model/inputitem.h"
 #include "platform/files.h"
 
 #include <QCoreApplication>
@@ -154,13 +155,29 @@ const QList<TitleTemplate>& builtInTemplates()
     return set;
 }
 
-const TitleTemplate* findTemplate(const QString& reference, QString* error)
+const TitleTemplate* findBuiltInTemplate(const QString& reference, QString* error)
 {
     const QString key = reference.trimmed();
     for (const TitleTemplate& tpl : builtInTemplates()) {
         if (tpl.id.compare(key, Qt::CaseInsensitive) == 0)
             return &tpl;
     }
+    if (error)
+        *error = QStringLiteral("Title template not found: %1").arg(key);
+    return nullptr;
+}
+
+const TitleTemplate* templateOf(const InputItem& item, QString* error)
+{
+    return item.elsewhereOnly ? findBuiltInTemplate(item.titleData.templateId, error)
+                              : findTemplate(item.titleData.templateId, error);
+}
+
+const TitleTemplate* findTemplate(const QString& reference, QString* error)
+{
+    if (const TitleTemplate* builtIn = findBuiltInTemplate(reference, nullptr))
+        return builtIn;
+    const QString key = reference.trimmed();
     const auto notFound = [&] {
         if (error)
             *error = QStringLiteral("Title template not found: %1").arg(key);

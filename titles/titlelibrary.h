@@ -22,6 +22,10 @@
 
 #include <functional>
 
+namespace tolv {
+struct InputItem;
+}
+
 namespace tolv::titles {
 
 // The largest template file read: a template holds at most 100 elements
@@ -48,6 +52,15 @@ const QList<TitleTemplate>& builtInTemplates();
 // found: %1" for anything that is not a regular readable file of at most
 // kMaxTemplateFileBytes, or the parser's message (nothing cached then).
 const TitleTemplate* findTemplate(const QString& reference, QString* error);
+// The template of a held reference (a title of a caller on the network
+// without the API password): a built-in id only, as findTemplate finds it.
+// Any other reference, the path of a file absolute or relative, is null
+// with "Title template not found: %1" whether there is such a file or not,
+// and nothing is read.
+const TitleTemplate* findBuiltInTemplate(const QString& reference, QString* error);
+// The template of a title input: findBuiltInTemplate of its reference for a
+// held input (InputItem::elsewhereOnly), else findTemplate.
+const TitleTemplate* templateOf(const InputItem& item, QString* error);
 
 // "title", "ticker", "scoreboard", "social", "text", "clock", "vertical".
 QStringList categories();

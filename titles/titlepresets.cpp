@@ -68,7 +68,7 @@ std::optional<int> presetNumber(const InputItem& item, const FunctionCall& call)
 
 FunctionResult applyGuest(TitlesArea& area, InputItem& item, const news::Person& person)
 {
-    const TitleTemplate* tpl = findTemplate(item.titleData.templateId, nullptr);
+    const TitleTemplate* tpl = templateOf(item, nullptr);
     const QList<QPair<QString, QString>> roles = tpl ? guestFields(*tpl) : QList<QPair<QString, QString>>();
     if (roles.isEmpty())
         return FunctionResult::failure(QStringLiteral("Title %1 has no name field (Name.Text) a guest can fill.")
@@ -159,7 +159,7 @@ FunctionResult importPresets(InputItem& item, const FunctionCall& call)
 FunctionResult reload(InputItem& item)
 {
     QString error;
-    const TitleTemplate* tpl = findTemplate(item.titleData.templateId, &error);
+    const TitleTemplate* tpl = templateOf(item, &error);
     if (!tpl)
         return FunctionResult::failure(error);
     QList<TitleField>& fields = item.titleData.fields;

@@ -161,7 +161,7 @@ FunctionResult TitlesArea::withTitleInput(const FunctionCall& call, const InputA
 
 void TitlesArea::startTitleAnim(InputItem& item, TitleAnim anim) const
 {
-    const TitleTemplate* tpl = findTemplate(item.titleData.templateId, nullptr);
+    const TitleTemplate* tpl = templateOf(item, nullptr);
     const int duration = !tpl ? 0 : anim == TitleAnim::In ? tpl->inDurationMs() : tpl->outDurationMs();
     // An out animation keeps the channel its caller recorded.
     extras::startTitleAnimation(item, anim, duration, context_.now(), item.titleData.animChannel);
@@ -186,7 +186,7 @@ bool TitlesArea::overlayOut(int channel)
     const TitleData& data = item->titleData;
     if (data.anim == TitleAnim::Out && data.animChannel == channel)
         return true;
-    const TitleTemplate* tpl = findTemplate(data.templateId, nullptr);
+    const TitleTemplate* tpl = templateOf(*item, nullptr);
     if (!tpl || tpl->outDurationMs() <= 0)
         return false;
     TitleData& title = context_.mutableInput(key)->titleData;
@@ -300,7 +300,7 @@ bool TitlesArea::tickTitle(qsizetype index, qint64 nowMs, bool& animating)
     const InputItem& item = inputs.at(index);
     bool running = counting;
     if (!running) {
-        const TitleTemplate* tpl = findTemplate(item.titleData.templateId, nullptr);
+        const TitleTemplate* tpl = templateOf(item, nullptr);
         running = tpl && hasTicker(*tpl) && inputOnAir(context_.state(), item.key);
     }
     if (running != item.titleData.running) {

@@ -523,7 +523,7 @@ void TitleSource::update(const InputItem& item)
         return;
     }
     QString error;
-    const TitleTemplate* tpl = titles::findTemplate(data.templateId, &error);
+    const TitleTemplate* tpl = titles::templateOf(item, &error);
     if (!tpl) {
         if (!errorReported_) {
             reportError(error);

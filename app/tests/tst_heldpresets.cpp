@@ -7,7 +7,11 @@
 // noted yet). The file is read as it says, never as trusted because the
 // program wrote it: a picture of a held title, at this computer's own
 // address (a real listener there), is still never asked for, while the
-// operator's own things stay as they were.
+// operator's own things stay as they were. Such a caller's titles take
+// built-in templates only: a template file it names, in AddInput,
+// ChangeInputSource or a production it opens, is never read (real files
+// watched), and answers as a missing one.
+#include "api/statexml.h"
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "datasources/datasourcesarea.h"
@@ -18,6 +22,7 @@
 #include "platform/net/outsidefetch.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/tests/folderwatch.h"
 #include "titles/picturefetcher.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
@@ -26,6 +31,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +97,10 @@ private slots:
     void initTestCase();
     void heldMarksOutliveSavesAndStarts_data();
     void heldMarksOutliveSavesAndStarts();
-    void aCallersTitleHoldsItsTemplatesPictures();
+    void aCallersTitleReadsNoTemplateFile();
+    void titleTemplatesOfCallersOnTheNetwork_data();
+    void titleTemplatesOfCallersOnTheNetwork();
+    void titlesOfAPresetACallerOpens();
 
 private:
     QTemporaryDir home_;
@@ -221,12 +230,12 @@ void HeldPresetsTest::heldMarksOutliveSavesAndStarts()
     QCOMPARE(peer.requestsFor("/own.png"), 1);
 }
 
-// A title a caller on the network adds is held from the start as it is once
-// saved and opened again: the pictures its template gives its fields are
-// that caller's, so one at this computer's own address (a real listener
-// there) is never asked for; the operator's title of a template of the same
-// server is fetched.
-void HeldPresetsTest::aCallersTitleHoldsItsTemplatesPictures()
+// A title a caller on the network adds is held from the start: it names a
+// built-in template only, so a template file whose picture lies at this
+// computer's own address (a real listener there) is neither read nor its
+// picture asked for; the operator's title of a template of the same server
+// is read and its picture fetched.
+void HeldPresetsTest::aCallersTitleReadsNoTemplateFile()
 {
     const QHostAddress lan = test::lanAddress();
     if (lan.isNull())
@@ -252,25 +261,153 @@ void HeldPresetsTest::aCallersTitleHoldsItsTemplatesPictures()
 
     const platform::net::FreshCallerAddressesForTests started;
     Program program;
-    QVERIFY(program.call("AddInput", {}, "Title|" + held, true).ok);
+    testing::FolderWatch watch(templates.path());
+    QVERIFY(watch.ok());
+    QCOMPARE(program.call("AddInput", {}, "Title|" + held, true).message,
+             QStringLiteral("Title template not found: ") + held);
+    QCOMPARE(watch.take(), QStringList());
+    QVERIFY(program.engine.state().inputs.isEmpty());
     QVERIFY(program.call("AddInput", {}, "Title|" + own, false).ok);
-    QVERIFY(program.input(1).elsewhereOnly);
-    QVERIFY(program.field(1, QStringLiteral("Logo.Source")).text.contains(QLatin1String("/held.png")));
+    QVERIFY(watch.take().contains(QStringLiteral("own")));
 
     QTemporaryDir pictures;
     titlerender::takeRemoteImageRequests(); // those of other tests
     titles::PictureFetcher fetcher(pictures.filePath(QStringLiteral("pictures")));
-    const auto frame = [&](int number) {
-        const TitleData& data = program.input(number).titleData;
-        const TitleTemplate* tpl = titles::findTemplate(data.templateId, nullptr);
-        return tpl ? titlerender::render(*tpl, data, QSize(64, 36), 0, QDateTime(), 60) : QImage();
-    };
-    QVERIFY(!frame(1).isNull());
+    const TitleTemplate* tpl = titles::templateOf(program.input(1), nullptr);
+    QVERIFY(tpl);
+    QVERIFY(!titlerender::render(*tpl, program.input(1).titleData, QSize(64, 36), 0, QDateTime(), 60).isNull());
     QTRY_COMPARE(fetcher.finishedCount(), 1);
-    QCOMPARE(peer.requestsFor("/held.png"), 0);
-    QVERIFY(!frame(2).isNull());
-    QTRY_COMPARE(fetcher.finishedCount(), 2);
     QCOMPARE(peer.requestsFor("/own.png"), 1);
+    QCOMPARE(peer.requestsFor("/held.png"), 0);
+}
+
+void HeldPresetsTest::titleTemplatesOfCallersOnTheNetwork_data()
+{
+    QTest::addColumn<QString>("function"); // AddInput, or ChangeInputSource of input 1
+    QTest::addColumn<QString>("reference"); // %DIR%: a folder of the test's, %SETTINGS%: the settings file
+    QTest::addColumn<bool>("added");
+    for (const char* function : {"AddInput", "ChangeInputSource"}) {
+        const auto row = [function](const char* name, const char* reference, bool added) {
+            QTest::addRow("%s, %s", function, name) << QString::fromLatin1(function) << QString::fromLatin1(reference)
+                                                  << added;
+        };
+        row("a built-in template", "tolv.lowerthird.blue", true);
+        row("a built-in template in another case", " TOLV.Clock ", true);
+        row("a text file", "%DIR%/notes.nfo", false);
+        row("a missing file", "%DIR%/missing.nfo", false);
+        row("a template file", "%DIR%/tpl.json", false);
+        row("the settings file", "%SETTINGS%", false);
+        row("the settings file by a relative path", "%RELATIVE%", false);
+    }
+}
+
+// A caller on the network without the password takes a title template by a
+// built-in id only: any other reference, a file that is there or not, a
+// JSON template whose texts would show in the state document, the settings
+// file by an absolute or a relative path, answers the one text of a missing
+// template, and no file is opened. The operator's own titles read template
+// files as before.
+void HeldPresetsTest::titleTemplatesOfCallersOnTheNetwork()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, reference);
+    QFETCH(bool, added);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray secret = "SECRET-JSON-TEXT-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    const QList<QPair<QString, QByteArray>> files{
+        {QStringLiteral("notes.nfo"), QByteArrayLiteral("SECRET-LINE private notes\n")},
+        {QStringLiteral("tpl.json"),
+         R"({"id":"x","elements":[{"type":"text","field":"Headline","text":")" + secret + R"("}]})"}};
+    for (const auto& [name, bytes] : files) {
+        QFile out(dir.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
+    // The settings file, with something in it.
+    QSettings().setValue(QStringLiteral("heldTitleProbe"), 1);
+    QSettings().sync();
+    const QString settings = QSettings().fileName();
+    QVERIFY(QFileInfo(settings).isFile());
+    reference.replace(QLatin1String("%DIR%"), dir.path())
+        .replace(QLatin1String("%SETTINGS%"), settings)
+        .replace(QLatin1String("%RELATIVE%"), QDir(platform::files::documentsFolder()).relativeFilePath(settings));
+
+    Program program;
+    QVERIFY(program.call("AddInput", {}, "Colour|#123456", false).ok);
+    const QString value = "Title|" + reference;
+    const auto call = [&](bool fromNetwork) {
+        return function == QLatin1String("AddInput") ? program.call(function, {}, value, fromNetwork)
+                                                     : program.call(function, "1", value, fromNetwork);
+    };
+    testing::FolderWatch watch(dir.path());
+    testing::FolderWatch settingsWatch(QFileInfo(settings).path());
+    QVERIFY(watch.ok() && settingsWatch.ok());
+    settingsWatch.take();
+    const FunctionResult result = call(true);
+    QCOMPARE(watch.take(), QStringList());
+    QCOMPARE(settingsWatch.take(), QStringList());
+    if (added) {
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(program.input(function == QLatin1String("AddInput") ? 2 : 1).type, InputType::Title);
+        return;
+    }
+    // The answer for a file that is there is the answer for one that is not.
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("Title template not found: ") + reference.trimmed());
+    QCOMPARE(program.engine.state().inputs.size(), 1);
+    QCOMPARE(program.input(1).type, InputType::Colour);
+    const QString state = buildStateXml(program.engine);
+    QVERIFY(!state.contains(QString::fromLatin1(secret)));
+    QVERIFY(!state.contains(QLatin1String("SECRET-LINE")));
+
+    // The operator's own call reads the template file as before.
+    if (reference.endsWith(QLatin1String("tpl.json"))) {
+        QVERIFY(call(false).ok);
+        QVERIFY(buildStateXml(program.engine).contains(QString::fromLatin1(secret)));
+    }
+}
+
+// A production a caller on the network opens brings its titles held: one
+// of a template file reads no file, whoever shows it, while the same
+// production opened by the operator shows the template as before.
+void HeldPresetsTest::titlesOfAPresetACallerOpens()
+{
+    QTemporaryDir templates;
+    QVERIFY(templates.isValid());
+    const QString path = templates.filePath(QStringLiteral("show.json"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"id":"show","elements":[{"type":"text","field":"Headline.Text","text":"Show"}]})");
+    }
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString file = platform::files::documentsFolder() + QStringLiteral("/%1.zevo").arg(stem);
+    {
+        Program before;
+        QVERIFY(before.call("AddInput", {}, "Title|" + path, false).ok);
+        QVERIFY(before.call("SavePreset", {}, file, false).ok);
+    }
+    testing::FolderWatch watch(templates.path());
+    QVERIFY(watch.ok());
+    Program network;
+    const FunctionResult opened = network.call("OpenPreset", {}, stem + QStringLiteral(".zevo"), true);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QVERIFY(network.input(1).elsewhereOnly);
+    QCOMPARE(network.input(1).titleData.templateId, path);
+    QString error;
+    QVERIFY(!titles::templateOf(network.input(1), &error));
+    QCOMPARE(error, QStringLiteral("Title template not found: ") + path);
+    QCOMPARE(network.call("TitleReload", "1", {}, true).message, error);
+    QCOMPARE(network.call("TitleReload", "1", {}, false).message, error);
+    QCOMPARE(watch.take(), QStringList());
+
+    Program own;
+    QVERIFY(own.call("OpenPreset", {}, file, false).ok);
+    QVERIFY(!own.input(1).elsewhereOnly);
+    const TitleTemplate* tpl = titles::templateOf(own.input(1), nullptr);
+    QVERIFY(tpl);
+    QCOMPARE(tpl->sourcePath, path);
+    QFile::remove(file);
 }
 
 QTEST_MAIN(HeldPresetsTest)

@@ -235,7 +235,7 @@ private slots:
     {
         const extras::TemplateLookup lookup = app::titleTemplateLookup();
         QString error;
-        const std::optional<extras::TitleTemplateInfo> found = lookup(QStringLiteral(" TOLV.LOWERTHIRD.BLUE "), &error);
+        const std::optional<extras::TitleTemplateInfo> found = lookup(QStringLiteral(" TOLV.LOWERTHIRD.BLUE "), false, &error);
         QVERIFY(found);
         QVERIFY(error.isEmpty());
         const TitleTemplate* tpl = titles::findTemplate(QStringLiteral("tolv.lowerthird.blue"), nullptr);
@@ -245,8 +245,10 @@ private slots:
         QCOMPARE(found->defaultFields, tpl->defaultFields());
         QCOMPARE(found->inDurationMs, tpl->inDurationMs());
         QCOMPARE(found->outDurationMs, tpl->outDurationMs());
-        QVERIFY(!lookup(QStringLiteral("nope"), &error));
+        QVERIFY(!lookup(QStringLiteral("nope"), false, &error));
         QCOMPARE(error, QStringLiteral("Title template not found: nope"));
+        // A held reference finds the built-in template too.
+        QCOMPARE(lookup(QStringLiteral("tolv.lowerthird.blue"), true, nullptr)->id, tpl->id);
 
         // A template file: its path, its file name as the input title, its motion.
         QTemporaryDir dir;
@@ -256,7 +258,7 @@ private slots:
         file.write(R"({"id":"t1","elements":[{"type":"text","field":"Headline.Text","text":"Hello","in":"fade"},
                       {"type":"image","field":"Logo.Source","out":{"anim":"zoom","delay":100,"ms":200}}]})");
         file.close();
-        const std::optional<extras::TitleTemplateInfo> fromFile = lookup(path, &error);
+        const std::optional<extras::TitleTemplateInfo> fromFile = lookup(path, false, &error);
         QVERIFY(fromFile);
         QCOMPARE(fromFile->id, QStringLiteral("t1"));
         QCOMPARE(fromFile->sourceFile, path);
@@ -264,6 +266,9 @@ private slots:
         QCOMPARE(fromFile->defaultFields.size(), 2);
         QCOMPARE(fromFile->inDurationMs, 300);
         QCOMPARE(fromFile->outDurationMs, 300);
+        // A held reference names no file, even one read already.
+        QVERIFY(!lookup(path, true, &error));
+        QCOMPARE(error, QStringLiteral("Title template not found: %1").arg(path));
     }
 
     // Every type another window folder owns gets its owner's form, which

@@ -136,7 +136,7 @@ TitleField titleField(const QString& name, TitleFieldKind kind)
 // and notes the references it was asked for.
 extras::TemplateLookup fakeLookup(QStringList* asked)
 {
-    return [asked](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
+    return [asked](const QString& reference, bool, QString* error) -> std::optional<extras::TitleTemplateInfo> {
         asked->append(reference);
         if (reference == QLatin1String("tolv.lowerthird.blue"))
             return extras::TitleTemplateInfo{reference,
@@ -234,7 +234,7 @@ void ExtrasAreaTest::titlesNeedATemplateLookup()
     addInput(rig, QStringLiteral("Title|"), QStringLiteral("Input type not supported yet: Title"));
     // A look-up that gives no reason still fails with the not-found message.
     rig.engine.area<extras::ExtrasArea>()->setTemplateLookup(
-        [](const QString&, QString*) -> std::optional<extras::TitleTemplateInfo> { return std::nullopt; });
+        [](const QString&, bool, QString*) -> std::optional<extras::TitleTemplateInfo> { return std::nullopt; });
     addInput(rig, QStringLiteral("GT|x.json"), QStringLiteral("Title template not found: x.json"));
 }
 
@@ -1610,9 +1610,11 @@ void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork_data()
     QTest::newRow("an image sequence") << "ImageSequence|%CACHE%/title-pictures/0a1c.png"
                                        << "Image file not found: %CACHE%/title-pictures/0a1c.png";
     QTest::newRow("a title template") << "Title|%DATA%/t.json" << "Title template not found: %DATA%/t.json";
+    QTest::newRow("a title template by another word") << "GT|%DATA%/t.json" << "Title template not found: %DATA%/t.json";
     QTest::newRow("a presentation of the user's") << "PowerPoint|%HOME%/talk.pptx" << "";
     QTest::newRow("a video of the user's") << "Video|%HOME%/clip.mp4" << "";
-    QTest::newRow("a title template of the user's") << "Title|%HOME%/t.json" << "";
+    QTest::newRow("a title template of the user's")
+        << "Title|%HOME%/t.json" << "Title template not found: %HOME%/t.json";
 }
 
 void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork()
@@ -1650,10 +1652,11 @@ void ExtrasAreaTest::programFilesAreNoInputsOfCallersOnTheNetwork()
             .replace(QLatin1String("%DATA%"), data)
             .replace(QLatin1String("%HOME%"), home);
     };
-    // Any template file the value names is one.
-    const extras::TemplateLookup files = [](const QString& reference, QString* error)
+    // Any template file the value names is one, but to a held title, which
+    // takes the built-in templates only (there are none here).
+    const extras::TemplateLookup files = [](const QString& reference, bool held, QString* error)
         -> std::optional<extras::TitleTemplateInfo> {
-        if (QFileInfo(reference).isFile())
+        if (!held && QFileInfo(reference).isFile())
             return extras::TitleTemplateInfo{QStringLiteral("t"), QStringLiteral("t.json"), reference, {}, 0, 0};
         if (error)
             *error = QStringLiteral("Title template not found: %1").arg(reference);

@@ -58,7 +58,7 @@ void installTestAreas()
 }
 
 // A template look-up that knows a stinger title (600 ms in, 400 ms out).
-std::optional<extras::TitleTemplateInfo> stingerTemplate(const QString& reference, QString*)
+std::optional<extras::TitleTemplateInfo> stingerTemplate(const QString& reference, bool, QString*)
 {
     if (reference != QLatin1String("sting"))
         return std::nullopt;

@@ -4,7 +4,9 @@
 // several threads), the built-in set and its variants with the loader's
 // warnings and translations, families and guest fields.
 #include "i18n/languages.h"
+#include "engine/model/inputitem.h"
 #include "platform/files.h"
+#include "platform/tests/folderwatch.h"
 #include "titles/tests/titlefixture.h"
 #include "titles/titlelibrary.h"
 
@@ -89,6 +91,8 @@ private slots:
     void builtInIdsInAnyCase_data();
     void builtInIdsInAnyCase();
     void filesAreReadOncePerRun();
+    void heldReferencesNameBuiltInsOnly_data();
+    void heldReferencesNameBuiltInsOnly();
     void filesThatAreNotTemplates_data();
     void filesThatAreNotTemplates();
     void aBrokenFileIsTriedAgain();
@@ -473,6 +477,74 @@ void TitleTemplatesTest::filesAreReadOncePerRun()
     QCOMPARE(relative->sourcePath, QDir(documents_).filePath(QStringLiteral("rel.json")));
     QVERIFY(write(QDir(documents_).filePath(QStringLiteral("tolv.clock")), R"({"id":"fake","elements":[{"type":"rect"}]})"));
     QCOMPARE(titles::findTemplate(QStringLiteral("tolv.clock"), nullptr)->id, QStringLiteral("tolv.clock"));
+}
+
+void TitleTemplatesTest::heldReferencesNameBuiltInsOnly_data()
+{
+    QTest::addColumn<QString>("reference"); // %DIR%: a folder of the test's, %DOCS%: the documents folder
+    QTest::addColumn<QString>("id"); // the built-in the reference names; empty: none
+    QTest::addColumn<bool>("own"); // the operator's title finds a template by it
+    QTest::newRow("a built-in id") << "tolv.lowerthird.blue" << "tolv.lowerthird.blue" << true;
+    QTest::newRow("in another case between blanks") << "  ZEVO.NEWS.NAME.RED " << "zevo.news.name.red" << true;
+    QTest::newRow("a template file") << "%DIR%/held.json" << "" << true;
+    QTest::newRow("one the operator's titles read") << "%DIR%/read.json" << "" << true;
+    QTest::newRow("a missing file") << "%DIR%/missing.json" << "" << false;
+    QTest::newRow("a text file") << "%DIR%/notes.nfo" << "" << false;
+    QTest::newRow("a file of the documents folder") << "heldrel.json" << "" << true;
+    QTest::newRow("a path climbing out of the documents folder") << "../%UP%/held.json" << "" << true;
+    QTest::newRow("a built-in file") << ":/titles/builtin.json" << "" << false;
+}
+
+// A held title (one a caller on the network without the password gave)
+// names a built-in template by its id and nothing else: a file, whatever
+// its path, is never opened, one the operator's own titles read before
+// included, and every other reference answers as a missing file does. The
+// operator's titles read the same file as before.
+void TitleTemplatesTest::heldReferencesNameBuiltInsOnly()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, id);
+    QFETCH(bool, own);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray secret = R"({"id":"held","elements":[{"type":"text","field":"Headline.Text","text":"SECRET"}]})";
+    QVERIFY(write(dir.filePath(QStringLiteral("held.json")), secret));
+    QVERIFY(write(dir.filePath(QStringLiteral("read.json")), secret));
+    QVERIFY(write(dir.filePath(QStringLiteral("notes.nfo")), "private notes\n"));
+    QVERIFY(write(QDir(documents_).filePath(QStringLiteral("heldrel.json")), secret));
+    QVERIFY(titles::findTemplate(dir.filePath(QStringLiteral("read.json")), nullptr));
+    reference.replace(QLatin1String("%DIR%"), dir.path())
+        .replace(QLatin1String("%UP%"), QDir(QDir(documents_).absoluteFilePath(QStringLiteral(".."))).relativeFilePath(dir.path()));
+
+    testing::FolderWatch watch(dir.path());
+    QVERIFY(watch.ok());
+    QString error;
+    const TitleTemplate* found = titles::findBuiltInTemplate(reference, &error);
+    InputItem held;
+    held.type = InputType::Title;
+    held.titleData.templateId = reference;
+    held.elsewhereOnly = true;
+    QString heldError;
+    QCOMPARE(titles::templateOf(held, &heldError), found);
+    QCOMPARE(watch.take(), QStringList());
+    if (id.isEmpty()) {
+        QVERIFY(!found);
+        QCOMPARE(error, QStringLiteral("Title template not found: %1").arg(reference.trimmed()));
+        QCOMPARE(heldError, error);
+    } else {
+        QVERIFY(found);
+        QCOMPARE(found->id, id);
+        QVERIFY(error.isEmpty());
+    }
+    // The operator's own title takes a built-in as it does, and reads a
+    // template file where the reference names one.
+    held.elsewhereOnly = false;
+    const TitleTemplate* operators = titles::templateOf(held, nullptr);
+    QCOMPARE(operators != nullptr, own);
+    if (found)
+        QCOMPARE(operators, found);
+    else if (operators)
+        QCOMPARE(operators->defaultFields().first().text, QStringLiteral("SECRET"));
 }
 
 void TitleTemplatesTest::filesThatAreNotTemplates_data()

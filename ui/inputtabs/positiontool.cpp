@@ -67,7 +67,7 @@ QRectF contentRect(const InputItem& input)
     const QRectF whole(0, 0, 1, 1);
     if (input.type != InputType::Title)
         return whole;
-    const TitleTemplate* tpl = titles::findTemplate(input.titleData.templateId, nullptr);
+    const TitleTemplate* tpl = titles::templateOf(input, nullptr);
     if (!tpl || tpl->canvas.width() < 1 || tpl->canvas.height() < 1)
         return whole;
     const QRectF bounds = titlerender::contentBounds(*tpl, input.titleData, QDateTime::currentDateTime());

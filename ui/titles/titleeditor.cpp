@@ -49,7 +49,7 @@ QString swatchSheet(const QString& colour)
 // (compared exactly), or null.
 const TitleElement* boundElement(const InputItem& input, const QString& name)
 {
-    const TitleTemplate* tpl = titles::findTemplate(input.titleData.templateId, nullptr);
+    const TitleTemplate* tpl = titles::templateOf(input, nullptr);
     if (!tpl)
         return nullptr;
     const TitleElement* found = nullptr;
@@ -634,7 +634,7 @@ void TitleEditor::guestCall(const QString& function, const QString& value)
 void TitleEditor::refreshGuests()
 {
     const InputItem* item = input();
-    const TitleTemplate* tpl = item ? titles::findTemplate(item->titleData.templateId, nullptr) : nullptr;
+    const TitleTemplate* tpl = item ? titles::templateOf(*item, nullptr) : nullptr;
     if (!tpl || titles::guestFields(*tpl).isEmpty()) {
         guestRow_->hide();
         return;
@@ -672,7 +672,7 @@ void TitleEditor::followGuest()
 void TitleEditor::addCurrentAsGuest()
 {
     const InputItem* item = input();
-    const TitleTemplate* tpl = item ? titles::findTemplate(item->titleData.templateId, nullptr) : nullptr;
+    const TitleTemplate* tpl = item ? titles::templateOf(*item, nullptr) : nullptr;
     if (!tpl)
         return;
     // The trimmed text of the title field of that name (any case); has

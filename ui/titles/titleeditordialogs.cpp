@@ -110,7 +110,7 @@ private:
 int templateSize(const InputItem& input, const QString& name)
 {
     int size = 40;
-    if (const TitleTemplate* tpl = titles::findTemplate(input.titleData.templateId, nullptr)) {
+    if (const TitleTemplate* tpl = titles::templateOf(input, nullptr)) {
         for (const TitleElement& element : tpl->elements) {
             if (element.field == name)
                 size = element.size;

@@ -38,8 +38,9 @@ struct TitleUiRig : TitlesRig {
     TitleUiRig()
     {
         engine.area<extras::ExtrasArea>()->setTemplateLookup(
-            [](const QString& reference, QString* error) -> std::optional<extras::TitleTemplateInfo> {
-                const TitleTemplate* found = titles::findTemplate(reference, error);
+            [](const QString& reference, bool held, QString* error) -> std::optional<extras::TitleTemplateInfo> {
+                const TitleTemplate* found
+                    = held ? titles::findBuiltInTemplate(reference, error) : titles::findTemplate(reference, error);
                 if (!found)
                     return std::nullopt;
                 return extras::TitleTemplateInfo{found->id,
