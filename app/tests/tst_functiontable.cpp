@@ -114,6 +114,7 @@ private slots:
     void transitionFlags();
     void videoFunctionsAndFlags();
     void catalogueEntries();
+    void jsonFieldsThatNameFilesOrAddresses();
 };
 
 void FunctionTableTest::wholeTableInOrder()
@@ -378,6 +379,74 @@ void FunctionTableTest::catalogueEntries()
         QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" is not registered")));
         QVERIFY2(!catalogue.contains(name), qPrintable(name + QStringLiteral(" has an entry now")));
     }
+}
+
+// The fields of JSON Values that the functions' readers hand to a file
+// opener or a fetch, found by reading the readers, each with what it names:
+// a picture the function opens (CarriesPath | CarriesPicture), a file it
+// keeps by name (CarriesPath) or an address (CarriesAddress). The table must
+// declare each (FunctionTable::Declaration::carriesField), so that the
+// dispatch judges what a caller on the network names there, and nothing
+// else: a reader that comes to open another field fails here once it is
+// declared, and one that is added undeclared is missing from the table's
+// rows the walk of tst_heldparameters cannot reach in JSON.
+void FunctionTableTest::jsonFieldsThatNameFilesOrAddresses()
+{
+    struct Field {
+        QString function;
+        QString field;
+        quint8 carries;
+    };
+    const quint8 picture = CarriesPath | CarriesPicture;
+    QList<Field> expected{
+        // personFromJson: normalizePhotoFile reads the file and copies it
+        // into the production (and the people library).
+        {"PersonAdd", "photoFile", picture},
+        {"PersonUpdate", "photoFile", picture},
+        // outletFromJson: normalizeLogoFile (the operator's calls only).
+        {"OutletAdd", "logoFile", CarriesPath},
+        {"OutletUpdate", "logoFile", CarriesPath},
+        // A backdrop object: normalizeBackdropImageFile.
+        {"QuoteBackground", "imageFile", CarriesPath},
+        // newsBarFromJson: a ticker feed item's address, fetched.
+        {"NewsBarSet", "ticker.items[].url", CarriesAddress},
+    };
+    // quoteFromJson and articleFromJson: the card's picture file (read
+    // whole), its backdrop's (normalizeBackdropImageFile), and the source's
+    // address the quote editor fetches; with the article list, each entry's.
+    for (const QString function : {"QuoteStage", "QuoteSet", "QuoteItemAdd", "QuoteItemSet"}) {
+        const bool list = function == QLatin1String("QuoteStage") || function == QLatin1String("QuoteSet");
+        for (const QString prefix : {"", "articles[]."}) {
+            if (!prefix.isEmpty() && !list)
+                continue;
+            expected.append({function, prefix + "imageFile", CarriesPath});
+            expected.append({function, prefix + "backdrop.imageFile", CarriesPath});
+            expected.append({function, prefix + "source.url", CarriesAddress});
+        }
+    }
+
+    const Engine engine(std::make_shared<ManualClock>());
+    QStringList missing;
+    QSet<QString> listed;
+    for (const Field& field : std::as_const(expected)) {
+        listed.insert(field.function + u' ' + field.field);
+        const FunctionEntry* entry = engine.findRegistryEntry(field.function.toLower());
+        QVERIFY2(entry, qPrintable(field.function));
+        const bool declared = std::any_of(entry->parameters.cbegin(), entry->parameters.cend(), [&](const ParameterKind& kind) {
+            return kind.parameter == Parameter::Value && kind.field == field.field && kind.carries == field.carries;
+        });
+        if (!declared)
+            missing.append(field.function + u' ' + field.field);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not declared: ") + missing.join(QStringLiteral(", "))));
+    QStringList unlisted;
+    for (const QString& name : engine.functionNames()) {
+        for (const ParameterKind& kind : engine.findRegistryEntry(name.toLower())->parameters) {
+            if (!kind.field.isEmpty() && !listed.contains(name + u' ' + kind.field))
+                unlisted.append(name + u' ' + kind.field);
+        }
+    }
+    QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("declared, not listed: ") + unlisted.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(FunctionTableTest)

@@ -422,6 +422,12 @@ void registerNewsFunctions(NewsArea& area, FunctionTable& table)
     // The people's names and titles, the sources' captions, the settings.
     for (const char* name : {"PersonAdd", "PersonUpdate", "SourceSet", "NewsSettings"})
         table.declared(QLatin1String(name)).carries(Parameter::Value, CarriesText);
+    // A person's photo file, read and copied into the production (and so
+    // into the people library).
+    for (const char* name : {"PersonAdd", "PersonUpdate"})
+        table.declared(QLatin1String(name))
+            .carriesField(Parameter::Value, QStringLiteral("photoFile"), CarriesPath | CarriesPicture,
+                          photoFileRefusal());
 }
 
 } // namespace tolv::news

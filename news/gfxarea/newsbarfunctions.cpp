@@ -377,6 +377,10 @@ void registerNewsBarFunctions(NewsGfxArea& area, FunctionTable& table)
         {"HeadlineInsertNext", insertNext, false, CarriesText},
     };
     addNewsBarFunctions(area, table, rows);
+    // A feed of the ticker JSON is fetched from its address (a ticker line's
+    // "{feed:...}" is held where it is fetched, the bar being held).
+    table.declared(QStringLiteral("NewsBarSet"))
+        .carriesField(Parameter::Value, QStringLiteral("ticker.items[].url"), CarriesAddress);
 }
 
 } // namespace tolv::news

@@ -112,9 +112,15 @@ void registerOutletFunctions(NewsGfxArea& area, FunctionTable& table)
             return handler(area, *news, call);
         });
     };
-    // A JSON object whose "logoFile" names a picture file.
-    add("OutletAdd", addOutlet).carries(Parameter::Value, CarriesText | CarriesPath);
-    add("OutletUpdate", updateOutlet).carries(Parameter::Value, CarriesText | CarriesPath);
+    // A JSON object whose "logoFile" names a picture file (read only for
+    // the operator's own calls).
+    const QString notRead = QStringLiteral("logoFile cannot be read as a picture: %1");
+    add("OutletAdd", addOutlet)
+        .carries(Parameter::Value, CarriesText)
+        .carriesField(Parameter::Value, QStringLiteral("logoFile"), CarriesPath, notRead);
+    add("OutletUpdate", updateOutlet)
+        .carries(Parameter::Value, CarriesText)
+        .carriesField(Parameter::Value, QStringLiteral("logoFile"), CarriesPath, notRead);
     add("OutletRemove", removeOutlet);
 }
 

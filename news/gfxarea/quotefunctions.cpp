@@ -204,6 +204,17 @@ void addQuoteFunctions(NewsGfxArea& area, FunctionTable& table, FunctionGroup gr
     }
 }
 
+void declareQuoteFields(FunctionTable& table, const char* name, bool articles)
+{
+    const QString notRead = QStringLiteral("imageFile could not be read as a picture: %1");
+    FunctionTable::Declaration declared = table.declared(QLatin1String(name));
+    for (const QString& prefix : articles ? QStringList{QString(), QStringLiteral("articles[].")} : QStringList{QString()}) {
+        declared.carriesField(Parameter::Value, prefix + QStringLiteral("imageFile"), CarriesPath, notRead)
+            .carriesField(Parameter::Value, prefix + QStringLiteral("backdrop.imageFile"), CarriesPath, notRead)
+            .carriesField(Parameter::Value, prefix + QStringLiteral("source.url"), CarriesAddress);
+    }
+}
+
 void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table)
 {
     area.watchStagedQuotes();
@@ -216,6 +227,7 @@ void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table)
     // the staging ones.
     registerQuoteLookFunctions(area, table);
     add("QuoteStage", quoteStage);
+    declareQuoteFields(table, "QuoteStage", true);
     add("QuoteApply", quoteApply);
     add("QuoteRevert", quoteRevert);
     registerQuoteItemFunctions(area, table);

@@ -66,6 +66,14 @@ struct QuoteFunctionRow {
 void addQuoteFunctions(NewsGfxArea& area, FunctionTable& table, FunctionGroup group,
                        std::initializer_list<QuoteFunctionRow> rows);
 
+// Says of the function name, whose Value is quote card JSON, which of its
+// fields name a file or an address (engine/heldcalls.h): the card's picture
+// and its backdrop's picture files, which a caller on the network without
+// the password names only as text and never has read, and the article's
+// web address, which the quote editor fetches; with articles, the same of
+// each entry of its article list.
+void declareQuoteFields(FunctionTable& table, const char* name, bool articles);
+
 // Connects the pruning of staged copies to input list changes, then
 // registers the quote card functions in their group, in their order.
 void registerQuoteCardFunctions(NewsGfxArea& area, FunctionTable& table);

@@ -254,6 +254,9 @@ void registerQuoteItemFunctions(NewsGfxArea& area, FunctionTable& table)
                           {"QuoteItemMove", moveArticle},
                           {"QuoteItemSet", setArticle},
                       });
+    // One article each, without an article list.
+    declareQuoteFields(table, "QuoteItemAdd", false);
+    declareQuoteFields(table, "QuoteItemSet", false);
 }
 
 } // namespace tolv::news

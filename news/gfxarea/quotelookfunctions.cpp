@@ -215,6 +215,9 @@ void registerQuoteLookFunctions(NewsGfxArea& area, FunctionTable& table)
                           {"QuoteOutlet", setOutlet, CarriesText},
                           {"QuotePoster", setPoster, CarriesText},
                       });
+    // A backdrop's JSON names its picture file at its top.
+    table.declared(QStringLiteral("QuoteBackground"))
+        .carriesField(Parameter::Value, QStringLiteral("imageFile"), CarriesPath, pictureProblem(QStringLiteral("%1")));
 }
 
 } // namespace tolv::news

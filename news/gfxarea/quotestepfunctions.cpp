@@ -372,6 +372,7 @@ void registerQuoteStepFunctions(NewsGfxArea& area, FunctionTable& table)
                           {"QuoteClearPullouts", clearPullouts},
                           {"QuoteAuto", setAuto},
                       });
+    declareQuoteFields(table, "QuoteSet", true);
 }
 
 } // namespace tolv::news

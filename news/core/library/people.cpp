@@ -235,11 +235,16 @@ bool personFromJson(const QJsonObject& json, Person* out, const Person& defaults
     if (!file.isEmpty()) {
         QByteArray photo = normalizePhotoFile(file, &p.focus);
         if (photo.isEmpty())
-            return fail(QStringLiteral("photoFile cannot be read as a picture: %1").arg(file));
+            return fail(photoFileRefusal().arg(file));
         p.photo = std::move(photo);
     }
     *out = std::move(p);
     return true;
+}
+
+QString photoFileRefusal()
+{
+    return QStringLiteral("photoFile cannot be read as a picture: %1");
 }
 
 QByteArray normalizePhoto(const QByteArray& bytes, QPointF* focus)

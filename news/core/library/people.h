@@ -52,8 +52,11 @@ QString validatePerson(const Person& person);
 QJsonObject personToJson(const Person& person, bool withPhoto);
 // Reads a person over defaults; false with the first problem in *error (when
 // given) and out untouched. "photoData" is normalised; "photoFile" is a
-// file on this machine, read and normalised.
+// file on this machine, read and normalised, or the problem
+// photoFileRefusal() with the file.
 bool personFromJson(const QJsonObject& json, Person* out, const Person& defaults, QString* error);
+// "photoFile cannot be read as a picture: %1".
+QString photoFileRefusal();
 
 // The photo as it is stored: unchanged when the bytes are a square PNG or
 // JPEG of at most 512 pixels, else cropped to a square around *focus (when

@@ -7,9 +7,18 @@
 #include "news/core/newsarea.h"
 #include "news/core/tests/newsareas.h"
 
+#include "platform/files.h"
+#include "platform/tests/folderwatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -46,15 +55,27 @@ class NewsFunctionsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void answersAndMarks_data();
     void answersAndMarks();
     void look();
     void signWindow();
     void people();
+    void photoFilesOfCallersOnTheNetwork_data();
+    void photoFilesOfCallersOnTheNetwork();
     void sources();
     void guidesAndDay();
     void settings();
+
+private:
+    QTemporaryDir cacheHome_; // the program's cache is the test's
 };
+
+void NewsFunctionsTest::initTestCase()
+{
+    QVERIFY(cacheHome_.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome_.path()));
+}
 
 void NewsFunctionsTest::answersAndMarks_data()
 {
@@ -295,6 +316,88 @@ void NewsFunctionsTest::people()
     QVERIFY(desk.call("PersonRemove", "", added.message).ok);
     QCOMPARE(inputs.size(), 0);
     QVERIFY(desk.production().people.isEmpty());
+}
+
+void NewsFunctionsTest::photoFilesOfCallersOnTheNetwork_data()
+{
+    QTest::addColumn<QString>("file"); // %MEDIA%: the user's files, %CACHE%: the program's cache
+    QTest::addColumn<bool>("taken"); // from a caller on the network without the password
+    QTest::newRow("a picture of the user's") << "%MEDIA%/photo.png" << true;
+    QTest::newRow("a missing picture") << "%MEDIA%/missing.png" << false;
+    QTest::newRow("a text file") << "%MEDIA%/notes.nfo" << false;
+    QTest::newRow("a text file named as a picture") << "%MEDIA%/notes.png" << false;
+    QTest::newRow("a picture of the program's cache") << "%CACHE%/pics/private.png" << false;
+    QTest::newRow("one of the cache by a relative path") << "%RELATIVE%" << false;
+}
+
+// A person's photo file, from a caller on the network without the password,
+// is copied into the production (and so into the people library) only when
+// it is a picture outside the program's folders: every other file answers
+// as a missing one, nothing is copied, and a file not named as a picture is
+// never opened. The operator's own PersonAdd takes every picture as before.
+void NewsFunctionsTest::photoFilesOfCallersOnTheNetwork()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, taken);
+    QTemporaryDir media;
+    QVERIFY(media.isValid());
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(cache.startsWith(cacheHome_.path()) && QDir().mkpath(cache + QStringLiteral("/pics")));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(cache + QStringLiteral("/pics/private.png")));
+    QVERIFY(picture.save(media.filePath(QStringLiteral("photo.png"))));
+    for (const char* name : {"notes.nfo", "notes.png"}) {
+        QFile text(media.filePath(QLatin1String(name)));
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("private notes\n") > 0);
+    }
+    file.replace(QLatin1String("%MEDIA%"), media.path())
+        .replace(QLatin1String("%CACHE%"), cache)
+        .replace(QLatin1String("%RELATIVE%"), QDir::current().relativeFilePath(cache + QStringLiteral("/pics/private.png")));
+
+    Desk desk;
+    const ProductionNews before = desk.production();
+    const auto person = [&file](const char* id) {
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("id"), QLatin1String(id)},
+                                                           {QStringLiteral("name"), QStringLiteral("E")},
+                                                           {QStringLiteral("photoFile"), file}})
+                                     .toJson(QJsonDocument::Compact));
+    };
+    const auto fromNetwork = [&desk](const char* function, const QString& value) {
+        FunctionCall call;
+        call.function = QLatin1String(function);
+        call.value = value;
+        call.untrustedPeer = true;
+        call.peer = QStringLiteral("192.0.2.50");
+        return desk.engine.dispatch(call);
+    };
+    testing::FolderWatch watch(media.path());
+    QVERIFY(watch.ok());
+    const FunctionResult added = fromNetwork("PersonAdd", person("evil"));
+    const FunctionResult updated = fromNetwork("PersonUpdate", person("kim"));
+    const QStringList opened = watch.take();
+    if (taken) {
+        QVERIFY2(added.ok, qPrintable(added.message));
+        QVERIFY2(updated.ok, qPrintable(updated.message));
+        QVERIFY(!desk.production().person(QStringLiteral("evil"))->photo.isEmpty());
+        QVERIFY(!desk.production().person(QStringLiteral("kim"))->photo.isEmpty());
+    } else {
+        QCOMPARE(added.message, photoFileRefusal().arg(file));
+        QCOMPARE(updated.message, photoFileRefusal().arg(file));
+        QCOMPARE(desk.production(), before);
+    }
+    if (!platform::files::hasPictureName(file))
+        QVERIFY2(!opened.contains(QFileInfo(file).fileName()), qPrintable(opened.join(u',')));
+
+    // The operator's own call takes any picture, the program's own too.
+    Desk own;
+    const FunctionResult operators = own.call("PersonAdd", "", person("own"));
+    const bool isPicture = file.endsWith(QLatin1String("photo.png")) || file.endsWith(QLatin1String("private.png"));
+    QCOMPARE(operators.ok, isPicture);
+    if (isPicture)
+        QVERIFY(!own.production().person(QStringLiteral("own"))->photo.isEmpty());
+    else
+        QCOMPARE(operators.message, photoFileRefusal().arg(file));
 }
 
 void NewsFunctionsTest::sources()
