@@ -683,7 +683,8 @@ void NewsBarFunctionsTest::barsOfCallersOnTheNetwork_data()
 
 // A bar that a caller on the network without the password adds or edits is
 // held (its feeds are fetched elsewhere only), and a feed of this computer
-// it names is refused at the call; the operator's bar is its own.
+// it names, as a ticker line or in the bar's JSON, is refused at the call;
+// the operator's bar is its own.
 void NewsBarFunctionsTest::barsOfCallersOnTheNetwork()
 {
     QFETCH(QString, feed);
@@ -711,6 +712,19 @@ void NewsBarFunctionsTest::barsOfCallersOnTheNetwork()
         QCOMPARE(added.message, thisComputerMessage());
     // The operator's bar an edit from the network changed is held from then on.
     QCOMPARE(bar.item(bar.key).elsewhereOnly, taken);
+    // A feed of the bar's JSON is held to the same rule at the call.
+    FunctionCall set = ticker;
+    set.function = QStringLiteral("NewsBarSet");
+    set.value = QStringLiteral(R"({"ticker":{"items":["Plain line",{"kind":"feed","url":"%1"}]}})").arg(feed);
+    const QList<news::TickerItem> items = bar.live().tickerItems;
+    const FunctionResult replaced = bar.engine.dispatch(set);
+    QCOMPARE(replaced.ok, taken);
+    if (!taken) {
+        QCOMPARE(replaced.message, thisComputerMessage());
+        QCOMPARE(bar.live().tickerItems, items);
+    }
+    set.untrustedPeer = false;
+    QVERIFY(bar.engine.dispatch(set).ok);
     ticker.untrustedPeer = false;
     QVERIFY(bar.engine.dispatch(ticker).ok);
 }

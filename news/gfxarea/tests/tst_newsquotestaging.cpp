@@ -13,7 +13,10 @@
 #include "news/quotes/quotejson.h"
 #include "news/quotes/quotemodel.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -256,10 +259,25 @@ void NewsQuoteStagingTest::onlyTrustedCallersOpenFiles()
     call.function = QStringLiteral("QuoteStage");
     call.input = keyText(key);
     call.value = value;
-    // From the network without a password the name stays text.
+    // From the network without a password the name stays text, and a file
+    // of the program's own answers as one that cannot be read, the card's
+    // or its backdrop's, its own or an article's.
     call.untrustedPeer = true;
     QVERIFY(desk.engine.dispatch(call).ok);
     QVERIFY(desk.staged(key)->imageData.isEmpty());
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + QStringLiteral("/pictures/private.png");
+    const QJsonObject ownFile{{QStringLiteral("imageFile"), own}};
+    const QJsonObject photo{{QStringLiteral("type"), QStringLiteral("photo")}, {QStringLiteral("imageFile"), own}};
+    const QJsonObject template_{{QStringLiteral("template"), QStringLiteral("photopost")}};
+    for (QJsonObject named : {ownFile, QJsonObject{{QStringLiteral("backdrop"), photo}},
+                              QJsonObject{{QStringLiteral("articles"), QJsonArray{template_, ownFile}}}}) {
+        named.insert(QStringLiteral("template"), QStringLiteral("photopost"));
+        FunctionCall refused = call;
+        refused.value = QString::fromUtf8(QJsonDocument(named).toJson(QJsonDocument::Compact));
+        QCOMPARE(desk.engine.dispatch(refused).message,
+                 QStringLiteral("imageFile could not be read as a picture: ") + own);
+    }
     call.untrustedPeer = false;
     QVERIFY(desk.engine.dispatch(call).ok);
     QVERIFY(!news::test::decoded(desk.staged(key)->imageData).isNull());
