@@ -1,10 +1,12 @@
 #pragma once
 // Every link and relay address form of the calls, in one place: the guest
 // and remote device links on the local network and through the relay, the
-// relay room id, the relay's base address and its WebSocket for the host
-// side, when a relay may use a self-signed certificate, reading a relay link
-// back, a list of ICE servers without its TURN servers, and what a call's
-// host page is given of the other side's ICE candidates.
+// relay room id, the relay's WebSocket for the host side, when a relay may
+// use a self-signed certificate, a list of ICE servers without its TURN
+// servers, and what a call's host page is given of the other side's ICE
+// candidates. The relay's base address, reading a relay link back and the
+// WebSocket a Connect to Call input opens are in area/connectaddress.h,
+// which the calls area judges addresses by.
 //
 // Links on the local network carry a guest's password in the query
 // ("/?p=..."); every other link carries the password or token after "#p=",
@@ -12,6 +14,8 @@
 // so that it never reaches a server.
 //
 // Threads: pure functions without shared state; any thread.
+
+#include "call/area/connectaddress.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,16 +29,6 @@ class QHostAddress;
 
 namespace tolv::call {
 
-// A relay link read back.
-struct RelayLink {
-    QString base;     // the relay's base address; empty when the link is no relay link
-    QString room;     // lower case
-    QString password; // decoded; empty when the link carries none
-    bool valid = false; // base is not empty
-
-    bool operator==(const RelayLink&) const = default;
-};
-
 // "http(s)://host[:port]/" and "?p=" with the password when there is one;
 // the port only when it is not the scheme's default (443, 80).
 QString guestLink(const QString& host, int port, bool https, const QString& password);
@@ -42,12 +36,6 @@ QString guestLink(const QString& host, int port, bool https, const QString& pass
 // Ten characters of "a"-"z" and "2"-"7": the first 50 bits of the
 // HMAC-SHA256 of "zevo-room:" + name under key (both UTF-8).
 QString relayRoomId(const QString& key, const QString& name);
-
-// "https://host" or "http://host" with a port that is not the scheme's
-// default, from an address with or without a scheme (https when it has
-// none); path, query, fragment and user information dropped. Empty for an
-// address that is no http(s) URL with a host.
-QString relayBaseUrl(const QString& address);
 
 // The relay's WebSocket for the host side: the base with "wss" (for https)
 // or "ws" and the path "/host"; empty when the address is unusable.
@@ -61,19 +49,6 @@ QString relayGuestLink(const QString& base, const QString& room, const QString& 
 // host is a loopback address or a private-use IPv4 address. False for a
 // name and for every other IPv6 address.
 bool relayAllowsSelfSigned(const QUrl& url);
-
-// A relay guest link ("<base>/j/<room>" with a room of 6 to 40 ASCII letters
-// or digits, an optional final "/"); "p" of the fragment, else "p" of the
-// query, is the password. Everything empty and invalid for a link of
-// another form.
-RelayLink parseRelayLink(const QString& link);
-
-// The WebSocket a Connect to Call input opens for the address of another
-// system's call: a relay link's base, else the address (with "http://" for
-// a bare 127.0.0.1 or localhost, "https://" for every other bare address)
-// on port 8098 unless it names one; then "wss" for https and "ws"
-// otherwise, the path "/ws", no query and no fragment.
-QUrl connectSocketUrl(const QString& address);
 
 // The ICE servers without TURN: every URL beginning "turn" (any case, so
 // turns: too) removed, a server left without URLs dropped, and the servers

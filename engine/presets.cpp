@@ -9,7 +9,9 @@
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
+#include "engine/settings/outputchoices.h"
 #include "platform/files.h"
+#include "platform/net/secretdestination.h"
 #include "platform/lowpriority.h"
 
 #include <QFileInfo>
@@ -75,6 +77,38 @@ int markAsCallersHeld(PresetData& data)
     for (OutputNetConfig& net : data.outputConfig.net)
         net.srtElsewhereOnly = true;
     return refused;
+}
+
+// A preset a caller on the network without the password opens points no
+// secret of the operator's at another destination
+// (platform/net/secretdestination.h): a stream slot or SRT output whose
+// configuration in force keeps such a secret, or that brings one from the
+// secret store, and that the preset would point elsewhere keeps the
+// configuration in force. Answers how many kept theirs.
+int keepSecretDestinations(OutputConfig& opened, const OutputConfig& inForce)
+{
+    int kept = 0;
+    for (int slot = 0; slot < int(opened.streaming.streamSlots.size()); ++slot) {
+        const StreamDestination& now = inForce.streaming.streamSlots[std::size_t(slot)];
+        StreamDestination& next = opened.streaming.streamSlots[std::size_t(slot)];
+        const QUrl before(outputs::streamAddress(now), QUrl::TolerantMode);
+        const QUrl after(outputs::streamAddress(next), QUrl::TolerantMode);
+        if (!platform::net::mayMoveSecrets(before, after, outputs::streamSecrets(now, slot) + outputs::streamSecrets(next, slot))) {
+            next = now;
+            ++kept;
+        }
+    }
+    for (int output = 0; output < int(opened.net.size()); ++output) {
+        const OutputNetConfig& now = inForce.net[std::size_t(output)];
+        OutputNetConfig& next = opened.net[std::size_t(output)];
+        const QString name = OutputConfig::srtPassphraseSecret(output + 1);
+        if (!platform::net::mayMoveSecrets(outputs::srtOutputAddress(now), outputs::srtOutputAddress(next),
+                                           {{name, now.srtPassphrase}, {name, next.srtPassphrase}})) {
+            next = now;
+            ++kept;
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -350,9 +384,13 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     // Whatever the file says, every input of it is then that caller's
     // (markAsCallersHeld); a read ahead for that caller marked it already.
     int refused = 0;
-    if (untrustedPeer)
+    int keptDestinations = 0;
+    if (untrustedPeer) {
         refused = readAhead && readAhead->path == path && readAhead->heldMarked ? readAhead->heldRefused
                                                                                  : markAsCallersHeld(data);
+        if (data.hasOutputConfig)
+            keptDestinations = keepSecretDestinations(data.outputConfig, settings_.outputs.config);
+    }
 
     QList<preset::MissingFile> missing = missingRead ? *std::move(missingRead) : preset::missingFiles(data);
     if (!missing.isEmpty() && origin == Origin::Operator && missingFilesHandler_) {
@@ -380,9 +418,15 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     const bool autosave = !canonical.isEmpty() && canonical == QFileInfo(lastPresetPath()).canonicalFilePath();
     loadPresetData(std::move(data), autosave ? QString() : QFileInfo(path).absoluteFilePath());
 
-    if (offline == 0)
+    QStringList notes;
+    if (offline > 0)
+        notes << QStringLiteral("%1 missing file(s) are offline").arg(offline);
+    if (keptDestinations > 0)
+        notes << QStringLiteral("%1 stream or SRT destination(s) that keep a stored key or password stay as they were")
+                     .arg(keptDestinations);
+    if (notes.isEmpty())
         return FunctionResult::success();
-    return FunctionResult::success(QStringLiteral("Preset opened; %1 missing file(s) are offline.").arg(offline));
+    return FunctionResult::success(QStringLiteral("Preset opened; %1.").arg(notes.join(QStringLiteral("; "))));
 }
 
 void Engine::newProduction()

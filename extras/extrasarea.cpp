@@ -12,6 +12,7 @@
 #include "extras/ndifunctions.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
+#include "platform/net/secretdestination.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
 #include "platform/textcut.h"
@@ -451,6 +452,10 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
     }
     if (isAnyWord(kind, {"Stream", "SRT", "RTSP"})) {
         buildStream(fields, item, error);
+        // The passphrase a caller on the network without the password gives
+        // (its input is held from the start) is that caller's own.
+        if (item.elsewhereOnly)
+            platform::net::noteCallerSecret(preset::passphraseSecretName(item), item.sourceParams.srtPassphrase);
         return true;
     }
     if (isAnyWord(kind, {"OMT"})) {

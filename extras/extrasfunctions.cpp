@@ -10,6 +10,9 @@
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"
 #include "extras/mixoverlay.h"
+#include "extras/presetextras.h"
+#include "platform/net/secretdestination.h"
+#include "sources/streamplan.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -72,6 +75,21 @@ bool readRange(const QString& text, int low, int high, qint32* member)
     return true;
 }
 
+// Whether a caller on the network without the API password may give a
+// stream input these settings: its SRT passphrase, the one secret the
+// settings keep beside the address, proves itself to the sender the input
+// connects to (media::planStream), so an SRT stream that keeps the
+// operator's passphrase is not pointed at another one. What is no SRT
+// stream sends no passphrase.
+bool mayMoveStream(const InputItem& item, const SourceParams& next)
+{
+    const media::StreamOpenPlan after = media::planStream(next);
+    if (!after.srt)
+        return true;
+    return platform::net::mayMoveSecrets(QUrl(media::planStream(item.sourceParams).url), QUrl(after.url),
+                                         {{preset::passphraseSecretName(item), item.sourceParams.srtPassphrase}});
+}
+
 FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
 {
     FunctionResult failure;
@@ -94,6 +112,12 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
         changed.sourceParams = params;
         if (namesThisComputer(changed))
             return FunctionResult::failure(thisComputerMessage());
+        // Nor does it point the operator's SRT passphrase at another
+        // sender; the passphrase it gives is its own.
+        if (!mayMoveStream(*item, params))
+            return FunctionResult::failure(secretDestinationMessage());
+        if (property.compare(QLatin1String("Passphrase"), Qt::CaseInsensitive) == 0)
+            platform::net::noteCallerSecret(preset::passphraseSecretName(*item), params.srtPassphrase);
         item->elsewhereOnly = true;
     } else if (property.compare(QLatin1String("Url"), Qt::CaseInsensitive) == 0
                || property.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0) {

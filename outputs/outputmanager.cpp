@@ -183,9 +183,7 @@ bool OutputManager::resolveStream(const StreamDestination& destination, QString*
                      .arg(service);
         return false;
     }
-    QString u = destination.url.trimmed();
-    if (u.isEmpty())
-        u = outputs::defaultUrl(service);
+    QString u = outputs::streamAddress(destination);
     if (u.isEmpty()) {
         *error = tr("URL이 비어 있습니다");
         return false;
@@ -688,10 +686,7 @@ EncodeConfig OutputManager::srtConfig(const OutputNetConfig& net, QSize sourceSi
         *error = tr("SRT 호스트 이름이 비어 있습니다");
         return config;
     }
-    QUrl address;
-    address.setScheme(QStringLiteral("srt"));
-    address.setHost(listener ? QStringLiteral("0.0.0.0") : host);
-    address.setPort(net.srtPort);
+    QUrl address = outputs::srtOutputAddress(net);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("mode"), percentEncoded(mode));
     query.addQueryItem(QStringLiteral("latency"), QString::number(qint64(net.srtLatencyMs) * 1000));

@@ -4,6 +4,8 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/sourceparams.h"
+#include "engine/settings/outputchoices.h"
+#include "platform/net/secretdestination.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QtCore/QRegularExpression>
@@ -219,11 +221,24 @@ void OutputsArea::registerFunctions(FunctionTable& table)
             StreamDestination& destination = config.streaming.streamSlots[size_t(slot)];
             // An address a caller on the network without the password gives
             // is held: none of this computer, now or where it is connected;
-            // one a trusted caller gives is its own.
+            // one a trusted caller gives is its own. Such a caller moves no
+            // key, user name or password of the operator's to another
+            // destination; the secrets it gives are its own.
+            const QList<std::pair<QString, QString>> secrets = outputs::streamSecrets(destination, slot);
             if (field == &StreamDestination::url) {
                 if (call.untrustedPeer && !mayLeadElsewhere(text))
                     return FunctionResult::failure(thisComputerMessage());
+                StreamDestination moved = destination;
+                moved.url = text;
+                if (call.untrustedPeer
+                    && !platform::net::mayMoveSecrets(QUrl(outputs::streamAddress(destination), QUrl::TolerantMode),
+                                                      QUrl(outputs::streamAddress(moved), QUrl::TolerantMode),
+                                                      secrets))
+                    return FunctionResult::failure(secretDestinationMessage());
                 destination.elsewhereOnly = call.untrustedPeer;
+            } else if (call.untrustedPeer) {
+                const qsizetype which = field == &StreamDestination::key ? 0 : field == &StreamDestination::username ? 1 : 2;
+                platform::net::noteCallerSecret(secrets.at(which).first, text);
             }
             destination.*field = text;
             if (field == &StreamDestination::url && destination.destination == QLatin1String("None")) {

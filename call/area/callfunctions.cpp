@@ -2,12 +2,15 @@
 
 #include "call/area/callchoices.h"
 #include "call/area/callinputs.h"
+#include "call/area/callpreset.h"
+#include "call/area/connectaddress.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
 #include "engine/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
+#include "platform/net/secretdestination.h"
 
 #include <functional>
 
@@ -136,6 +139,9 @@ FunctionResult connect(const AreaContext& context, const FunctionCall& call)
             if (call.untrustedPeer && namesThisComputer(chosen))
                 return FunctionResult::failure(thisComputerMessage());
         }
+        // The password such a caller gives is its own, wherever it goes.
+        if (call.untrustedPeer)
+            platform::net::noteCallerSecret(preset::callPasswordSecretName(item), password);
         item.call.connectName = parts.at(0).trimmed();
         item.call.password = password;
         if (!address.isEmpty()) {
@@ -267,6 +273,17 @@ FunctionResult browserAudioCapture(const AreaContext& context, const FunctionCal
     return FunctionResult::success();
 }
 
+// Whether a caller on the network without the API password may point a
+// Connect to Call input at `address`: an empty one joins nowhere, and one
+// of the same destination (connectaddress.h) or an input whose password is
+// no operator's (none, or the one such a caller gave) sends nothing of the
+// operator's elsewhere.
+bool mayMoveConnect(const InputItem& item, const QString& address)
+{
+    return address.trimmed().isEmpty() || sameCallDestination(item.call.connectAddress, address)
+        || !platform::net::isOperatorSecret(preset::callPasswordSecretName(item), item.call.password);
+}
+
 // SetCallProperty: "<Property>,<value>" on one call input.
 FunctionResult callProperty(const AreaContext& context, const FunctionCall& call)
 {
@@ -327,6 +344,10 @@ FunctionResult callProperty(const AreaContext& context, const FunctionCall& call
                 chosen.call.connectAddress = value;
                 if (call.untrustedPeer && namesThisComputer(chosen))
                     return FunctionResult::failure(thisComputerMessage());
+                // The join carries the stored password: such a caller sends
+                // none of the operator's to another system.
+                if (call.untrustedPeer && !mayMoveConnect(item, value))
+                    return FunctionResult::failure(secretDestinationMessage());
                 s.connectAddress = value;
                 item.elsewhereOnly = call.untrustedPeer;
             } else {

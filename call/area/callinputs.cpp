@@ -1,11 +1,13 @@
 #include "call/area/callinputs.h"
 
 #include "call/area/callchoices.h"
+#include "call/area/callpreset.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
+#include "platform/net/secretdestination.h"
 #include "platform/textcut.h"
 
 namespace tolv::call {
@@ -197,6 +199,10 @@ bool addPlainCall(const AreaContext& context, const QString& value, InputItem& i
         for (const QUuid& key : plain)
             context.mutableInput(key)->call.bandwidth = settings.bandwidth;
     }
+    // The password a caller on the network without the API password gives
+    // (its input is held from the start) is that caller's own.
+    if (settings.mode && item.elsewhereOnly)
+        platform::net::noteCallerSecret(preset::callPasswordSecretName(item), settings.password);
     fillItem(item, std::move(settings), connectBrand());
     return true;
 }

@@ -34,6 +34,13 @@ QString thisComputerMessage()
     return QStringLiteral("Addresses of this computer can be used over the network only with an API password.");
 }
 
+QString secretDestinationMessage()
+{
+    return QStringLiteral(
+        "This destination keeps a stored key or password: its address can be changed over the network only with an "
+        "API password.");
+}
+
 const QString& parameterText(const FunctionCall& call, Parameter parameter)
 {
     switch (parameter) {

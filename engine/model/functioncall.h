@@ -90,6 +90,12 @@ QString pagesOfThisComputerMessage();
 // stream, a data source or a picture an address of this computer (one that
 // platform::net::mayBeElsewhere refuses as written).
 QString thisComputerMessage();
+// "This destination keeps a stored key or password: its address can be
+// changed over the network only with an API password.": the answer to a
+// call of an untrusted peer that would move an address the operator's
+// secret is sent with (a stream slot's key, a call's password, an SRT
+// passphrase) to another destination (platform/net/secretdestination.h).
+QString secretDestinationMessage();
 
 struct FunctionResult {
     bool ok = true;

@@ -125,6 +125,29 @@ QString defaultUrl(const QString& destination)
     return QString();
 }
 
+QString streamAddress(const StreamDestination& destination)
+{
+    const QString own = destination.url.trimmed();
+    return own.isEmpty() ? defaultUrl(destination.destination) : own;
+}
+
+QList<std::pair<QString, QString>> streamSecrets(const StreamDestination& destination, int slot)
+{
+    return {{OutputConfig::streamKeySecret(slot + 1), destination.key},
+            {QStringLiteral("stream-%1-username").arg(slot + 1), destination.username},
+            {OutputConfig::streamPasswordSecret(slot + 1), destination.password}};
+}
+
+QUrl srtOutputAddress(const OutputNetConfig& net)
+{
+    QUrl address;
+    address.setScheme(QStringLiteral("srt"));
+    address.setHost(net.srtType.compare(QLatin1String("Listener"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0.0.0.0")
+                                                                                           : net.srtHost.trimmed());
+    address.setPort(net.srtPort);
+    return address;
+}
+
 bool needsLogin(const QString& destination)
 {
     static const QStringList list{QStringLiteral("Facebook"),

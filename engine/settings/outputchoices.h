@@ -13,6 +13,9 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include <utility>
 
 namespace tolv {
 
@@ -49,6 +52,18 @@ QStringList destinations(int slot);
 QString defaultUrl(const QString& destination);
 // Whether a destination needs a login to its service (exact name).
 bool needsLogin(const QString& destination);
+
+// The address a stream slot connects to: its own (trimmed), else its
+// destination's default server address; empty when it has neither.
+QString streamAddress(const StreamDestination& destination);
+// The secrets a stream slot (0-based) sends with its address, each with the
+// name it is kept under (its key and password as the secret store names
+// them, its user name beside them), in this order: key, user name, password.
+QList<std::pair<QString, QString>> streamSecrets(const StreamDestination& destination, int slot);
+// Where an SRT output connects, without its settings: "srt://<host>:<port>",
+// the host 0.0.0.0 (every address) for a listener; no host for a caller or
+// rendezvous output that names none.
+QUrl srtOutputAddress(const OutputNetConfig& net);
 
 QStringList videoBitrates();
 QStringList audioBitrates();
