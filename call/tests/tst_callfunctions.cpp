@@ -62,6 +62,8 @@ private slots:
     void connectWithoutAddress();
     void addressesFromTheNetwork_data();
     void addressesFromTheNetwork();
+    void callersMoveNoPassword_data();
+    void callersMoveNoPassword();
     void callService();
     void managerAndTable();
 };
@@ -287,6 +289,15 @@ void CallFunctionsTest::addressesFromTheNetwork()
     QFETCH(bool, taken);
     for (const bool property : {false, true}) {
         FunctionDesk d;
+        // The password the caller gave (VideoCallConnect gives one itself)
+        // goes with the address it gives.
+        FunctionCall own;
+        own.function = QStringLiteral("VideoCallConnect");
+        own.input = QStringLiteral("3");
+        own.value = QStringLiteral("Booth,Caller1234");
+        own.untrustedPeer = true;
+        QVERIFY(d.engine.dispatch(own).ok);
+        QCOMPARE(d.at(3).call.password, QStringLiteral("Caller1234"));
         FunctionCall call;
         call.function = property ? QStringLiteral("SetCallProperty") : QStringLiteral("VideoCallConnect");
         call.input = QStringLiteral("3");
@@ -308,6 +319,81 @@ void CallFunctionsTest::addressesFromTheNetwork()
         QCOMPARE(d.at(3).call.connectAddress, address);
         QVERIFY(!d.at(3).elsewhereOnly);
     }
+}
+
+void CallFunctionsTest::callersMoveNoPassword_data()
+{
+    QTest::addColumn<QString>("before");  // the operator's address; empty: input 3's "a.example"
+    QTest::addColumn<bool>("callers");    // the caller gave its own password first
+    QTest::addColumn<QString>("address"); // the caller's new one
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("another system") << "" << false << "studio-b.example" << false;
+    QTest::newRow("another port") << "" << false << "a.example:8099" << false;
+    QTest::newRow("another scheme") << "" << false << "http://a.example:8098" << false;
+    QTest::newRow("the same system written out") << "" << false << "https://A.example:8098/call" << true;
+    QTest::newRow("no address") << "" << false << "" << true;
+    QTest::newRow("the caller's own password") << "" << true << "studio-b.example" << true;
+    const QString relay = QStringLiteral("https://relay.example/j/roomone1");
+    QTest::newRow("another room of the relay") << relay << false << "https://relay.example/j/roomtwo2" << false;
+    QTest::newRow("the same room") << relay << false << "https://relay.example/j/ROOMONE1#p=x" << true;
+    QTest::newRow("the relay's own system") << relay << false << "relay.example" << false;
+}
+
+// The join of a Connect to Call input carries its stored password: a caller
+// on the network without the API password does not point an input keeping
+// the operator's password at another system (another host, port, scheme or
+// relay room), and the password and address stay; its own password it may
+// take anywhere (VideoCallConnect gives one with the address), and a
+// trusted caller moves any.
+void CallFunctionsTest::callersMoveNoPassword()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, callers);
+    QFETCH(QString, address);
+    QFETCH(bool, taken);
+    FunctionDesk d;
+    FunctionCall call;
+    call.function = QStringLiteral("SetCallProperty");
+    call.input = QStringLiteral("3");
+    if (!before.isEmpty()) {
+        call.value = QStringLiteral("ConnectAddress,") + before;
+        QVERIFY(d.engine.dispatch(call).ok);
+    }
+    if (callers) {
+        FunctionCall own = call;
+        own.function = QStringLiteral("VideoCallConnect");
+        own.value = QStringLiteral("Booth,Caller1234");
+        own.untrustedPeer = true;
+        d.engine.dispatch(own);
+    }
+    const InputItem kept = d.at(3);
+    QSignalSpy inputs(&d.engine, &Engine::inputsChanged);
+    call.value = QStringLiteral("ConnectAddress,") + address;
+    call.untrustedPeer = true;
+    const FunctionResult r = d.engine.dispatch(call);
+    QCOMPARE(r.ok, taken);
+    if (taken) {
+        QCOMPARE(d.at(3).call.connectAddress, address);
+    } else {
+        QCOMPARE(r.message, secretDestinationMessage());
+        QCOMPARE(d.at(3).call, kept.call);
+        QCOMPARE(d.at(3).elsewhereOnly, kept.elsewhereOnly);
+        QCOMPARE(inputs.count(), 0);
+    }
+    QCOMPARE(d.at(3).call.password, kept.call.password);
+
+    // The operator's own change goes as before, and a caller that gives
+    // its own password with the address takes it there.
+    call.untrustedPeer = false;
+    QVERIFY(d.engine.dispatch(call).ok);
+    QCOMPARE(d.at(3).call.connectAddress, address);
+    FunctionCall connect = call;
+    connect.function = QStringLiteral("VideoCallConnect");
+    connect.value = QStringLiteral("Booth,Other5678,studio-c.example");
+    connect.untrustedPeer = true;
+    QVERIFY(d.engine.dispatch(connect).ok);
+    QCOMPARE(d.at(3).call.connectAddress, QStringLiteral("studio-c.example"));
+    QCOMPARE(d.at(3).call.password, QStringLiteral("Other5678"));
 }
 
 void CallFunctionsTest::callService()

@@ -13,6 +13,7 @@
 #include "engine/model/outputstate.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
+#include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QDateTime>
@@ -263,6 +264,7 @@ private slots:
     void heldConnectReachesNothingHere_data();
     void heldConnectReachesNothingHere();
     void heldConnectSignalling();
+    void callersMoveNoPassword();
     void connectEnds_data();
     void connectEnds();
     void connectTargets();
@@ -1442,6 +1444,53 @@ void CallSessionTest::heldConnectSignalling()
     QTRY_COMPARE(CandidateFilter::lookUpsUnderWay(), 0);
     QTest::qWait(20);
     QCOMPARE(rig.host->messages(QStringLiteral("signal")).size(), 3);
+}
+
+// A Connect to Call input keeping the operator's password that a caller on
+// the network without the API password points at another system (a real
+// one, on an address of this machine taken for another computer's) is
+// refused: as the input is applied again and joins anew, that system hears
+// nothing, and the join with the password goes to the operator's. The
+// operator's own change of address joins there as before.
+void CallSessionTest::callersMoveNoPassword()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    OtherSystem operators;
+    OtherSystem theirs;
+    theirs.server.close();
+    QVERIFY(theirs.server.listen(lan, 0));
+    Rig rig;
+    rig.context.iceServers = QJsonArray();
+    CallSession* session
+        = rig.open(QStringLiteral("VideoCall|Connect|Address=%1|Password=abcd1234|Name=B").arg(operators.address()));
+    QVERIFY(session);
+    rig.host->ready();
+    QTRY_COMPARE(operators.received.size(), 1);
+
+    FunctionCall move;
+    move.function = QStringLiteral("SetCallProperty");
+    move.input = rig.key.toString();
+    move.value = QStringLiteral("ConnectAddress,http://%1:%2").arg(lan.toString()).arg(theirs.server.serverPort());
+    move.untrustedPeer = true;
+    const FunctionResult refused = rig.desk.engine.dispatch(move);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, secretDestinationMessage());
+    session->apply(rig.desk.of(rig.key));
+    session->connectRemote();
+    QTRY_COMPARE(operators.received.size(), 2);
+    QVERIFY(operators.received.at(1).contains(QLatin1String(R"("password":"abcd1234")")));
+    QTest::qWait(50);
+    QVERIFY(theirs.guests.empty());
+    QVERIFY(theirs.received.isEmpty());
+
+    move.untrustedPeer = false;
+    QVERIFY(rig.desk.engine.dispatch(move).ok);
+    session->apply(rig.desk.of(rig.key));
+    QTRY_COMPARE(theirs.received.size(), 1);
+    QVERIFY(theirs.received.at(0).contains(QLatin1String(R"("password":"abcd1234")")));
 }
 
 // How a connection ends: what the other side said (or its closing the

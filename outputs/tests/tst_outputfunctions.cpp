@@ -2,6 +2,7 @@
 // without an output manager, the destination setters, the route and overlay
 // mask setters, the recording log note, and what the state document shows.
 #include "api/statexml.h"
+#include "engine/settings/outputchoices.h"
 #include "engine/tests/enginefixture.h"
 #include "outputs/outputsarea.h"
 
@@ -156,6 +157,8 @@ private slots:
     void destinationSetters_data();
     void destinationSetters();
     void destinationSecretsNeverShown();
+    void callersMoveNoSecrets_data();
+    void callersMoveNoSecrets();
     void routes_data();
     void routes();
     void routeMixField();
@@ -381,6 +384,102 @@ void OutputFunctionsTest::destinationSecretsNeverShown()
     // An empty Value clears slot 0's field.
     QVERIFY(bench.call(QStringLiteral("StreamingSetKey")).ok);
     QCOMPARE(bench.engine.settings().outputs.config.streaming.streamSlots[0].key, QString());
+}
+
+void OutputFunctionsTest::callersMoveNoSecrets_data()
+{
+    QTest::addColumn<QString>("service");  // stream 2's destination
+    QTest::addColumn<QString>("address");  // the operator's
+    QTest::addColumn<QString>("secrets");  // the operator's: "Key:..." "Username:..." "Password:..."
+    QTest::addColumn<QString>("callers");  // what the caller gives first, the same way
+    QTest::addColumn<QString>("url");      // the caller's new address
+    QTest::addColumn<bool>("taken");
+    const QString custom = QStringLiteral("Custom RTMP Server");
+    const QString rtmp = QStringLiteral("rtmp://live.example/live");
+    const QString srt = QStringLiteral("srt://live.example:9000");
+    const QString other = QStringLiteral("rtmp://caller.example/live");
+    QTest::newRow("no secret") << custom << rtmp << "" << "" << other << true;
+    QTest::newRow("a key, another host") << custom << rtmp << "Key:op-k2" << "" << other << false;
+    QTest::newRow("a user name, another host") << custom << rtmp << "Username:op-u3" << "" << other << false;
+    QTest::newRow("a password, another host") << custom << rtmp << "Password:op-p4" << "" << other << false;
+    QTest::newRow("a key, another port") << custom << rtmp << "Key:op-k5" << "" << "rtmp://live.example:1936/live"
+                                         << false;
+    QTest::newRow("a key, another scheme") << custom << rtmp << "Key:op-k6" << ""
+                                           << "rtmps://live.example:1935/live" << false;
+    QTest::newRow("a key, another path of the server") << custom << rtmp << "Key:op-k7" << ""
+                                                       << "rtmp://LIVE.example:1935/other" << true;
+    QTest::newRow("a key, no address") << custom << rtmp << "Key:op-k8" << "" << "" << true;
+    QTest::newRow("the caller's own key") << custom << rtmp << "" << "Key:ck-9" << other << true;
+    QTest::newRow("the caller's key over the operator's") << custom << rtmp << "Key:op-k10" << "Key:ck-10" << other
+                                                          << true;
+    QTest::newRow("the caller's key beside the operator's password")
+        << custom << rtmp << "Password:op-p11" << "Key:ck-11" << other << false;
+    QTest::newRow("a key, the service's address") << "YouTube Live" << "" << "Key:op-k12" << "" << other << false;
+    QTest::newRow("a key, the service's address written out")
+        << "YouTube Live" << "" << "Key:op-k13" << "" << outputs::defaultUrl(QStringLiteral("YouTube Live")) << true;
+    QTest::newRow("an SRT passphrase, another sender") << "Custom SRT Server" << srt << "Password:op-p14" << ""
+                                                       << "srt://caller.example:9000" << false;
+    QTest::newRow("an SRT passphrase, another port") << "Custom SRT Server" << srt << "Password:op-p15" << ""
+                                                     << "srt://live.example:9001" << false;
+    QTest::newRow("an SRT passphrase, another latency") << "Custom SRT Server" << srt << "Password:op-p16" << ""
+                                                        << "srt://live.example:9000?latency=800" << true;
+    QTest::newRow("an SRT stream id, another sender") << "Custom SRT Server" << srt << "Key:op-k17" << ""
+                                                      << "srt://caller.example:9000" << false;
+}
+
+// A key, user name or password (an SRT passphrase, a stream id) the
+// operator keeps beside a stream's address goes with that destination: a
+// caller on the network without the password cannot point the address at
+// another one (another host, port or scheme), and the secrets stay where
+// they were; its own secrets it may take anywhere, and a trusted caller
+// moves any.
+void OutputFunctionsTest::callersMoveNoSecrets()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, address);
+    QFETCH(QString, secrets);
+    QFETCH(QString, callers);
+    QFETCH(QString, url);
+    QFETCH(bool, taken);
+    Bench bench;
+    const auto give = [&bench](const QString& words, bool network) {
+        for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            FunctionCall call;
+            call.function = QStringLiteral("StreamingSet") + word.section(QLatin1Char(':'), 0, 0);
+            call.value = QStringLiteral("1,") + word.section(QLatin1Char(':'), 1);
+            call.untrustedPeer = network;
+            QVERIFY(bench.engine.dispatch(call).ok);
+        }
+    };
+    bench.setDestination(1, service);
+    give(address.isEmpty() ? QString() : QStringLiteral("URL:") + address, false);
+    give(secrets, false);
+    give(callers, true);
+    const StreamDestination before = bench.engine.settings().outputs.config.streaming.streamSlots[1];
+    const StreamDestination& d = bench.engine.settings().outputs.config.streaming.streamSlots[1];
+
+    FunctionCall move;
+    move.function = QStringLiteral("StreamingSetURL");
+    move.value = QStringLiteral("1,") + url;
+    move.untrustedPeer = true;
+    const FunctionResult result = bench.engine.dispatch(move);
+    QCOMPARE(result.ok, taken);
+    if (taken) {
+        QCOMPARE(d.url, url);
+        QVERIFY(d.elsewhereOnly);
+    } else {
+        QCOMPARE(result.message, secretDestinationMessage());
+        QCOMPARE(d, before);
+    }
+    QCOMPARE(d.key, before.key);
+    QCOMPARE(d.username, before.username);
+    QCOMPARE(d.password, before.password);
+
+    // The operator's own change goes as before.
+    move.untrustedPeer = false;
+    QVERIFY(bench.engine.dispatch(move).ok);
+    QCOMPARE(d.url, url);
+    QVERIFY(!d.elsewhereOnly);
 }
 
 void OutputFunctionsTest::routes_data()

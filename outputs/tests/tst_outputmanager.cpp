@@ -23,6 +23,7 @@
 #include "outputs/outputsarea.h"
 #include "outputs/tests/loopbackreceiver.h"
 #include "platform/net/hostlookup.h"
+#include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/sharedblock.h"
 #include "render/cpucompositor.h"
@@ -277,6 +278,7 @@ private slots:
     void heldDestinationsAtTheCall();
     void heldStreamsReachNothingHere_data();
     void heldStreamsReachNothingHere();
+    void callersMoveNoKey();
 };
 
 void OutputManagerTest::initTestCase()
@@ -1544,6 +1546,62 @@ void OutputManagerTest::heldStreamsReachNothingHere()
     s.engine.setOutputConfig(config);
     QVERIFY(s.manager.startStream(0, error));
     QVERIFY(QTest::qWaitFor([&] { return connections + received > 0; }, 10000));
+    s.manager.stopStream(0);
+}
+
+// A caller on the network without the password that points the operator's
+// stream, with its key, at its own server (a real one, on an address of this
+// machine taken for another computer's) is refused: that server hears
+// nothing when the caller starts the stream, which goes with its key to the
+// operator's own server. The operator's own move reaches the other server.
+void OutputManagerTest::callersMoveNoKey()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    QTcpServer theirs;
+    QVERIFY(theirs.listen(lan, 0));
+    int connections = 0;
+    connect(&theirs, &QTcpServer::newConnection, &theirs, [&] {
+        while (QTcpSocket* socket = theirs.nextPendingConnection()) {
+            ++connections;
+            socket->close();
+        }
+    });
+    const QString theirAddress = QStringLiteral("rtmp://%1:%2/live").arg(lan.toString()).arg(theirs.serverPort());
+
+    Studio s;
+    OutputConfig config = s.engine.settings().outputs.config;
+    s.softwareStream1(config);
+    s.engine.setOutputConfig(config);
+    const quint16 port = freePort();
+    const QString key = QStringLiteral("operator-key-0077");
+    Receiver ours;
+    ours.listen(QStringLiteral("rtmp://127.0.0.1:%1/live/%2").arg(port).arg(key),
+                {{QStringLiteral("listen"), QStringLiteral("1")}}, "flv");
+    QVERIFY(QTest::qWaitFor([&] { return bound(port, false); }, 10000));
+    const auto call = [&s](const QString& function, const QString& value, bool network) {
+        FunctionCall c;
+        c.function = function;
+        c.value = value;
+        c.untrustedPeer = network;
+        return s.engine.dispatch(c);
+    };
+    QVERIFY(call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,rtmp://127.0.0.1:%1/live").arg(port), false).ok);
+    QVERIFY(call(QStringLiteral("StreamingSetKey"), QStringLiteral("0,") + key, false).ok);
+
+    const FunctionResult moved = call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,") + theirAddress, true);
+    QVERIFY(!moved.ok);
+    QCOMPARE(moved.message, secretDestinationMessage());
+    QVERIFY(call(QStringLiteral("StartStreaming"), QStringLiteral("0"), true).ok);
+    QVERIFY(s.pumpUntil([&] { return ours.opened() && ours.videoPackets() > 10; }));
+    QCOMPARE(connections, 0);
+    s.manager.stopStream(0);
+
+    QVERIFY(call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,") + theirAddress, false).ok);
+    QVERIFY(call(QStringLiteral("StartStreaming"), QStringLiteral("0"), false).ok);
+    QVERIFY(s.pumpUntil([&] { return connections > 0; }));
     s.manager.stopStream(0);
 }
 
