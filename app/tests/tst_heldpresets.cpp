@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +102,7 @@ private slots:
     void titleTemplatesOfCallersOnTheNetwork_data();
     void titleTemplatesOfCallersOnTheNetwork();
     void titlesOfAPresetACallerOpens();
+    void aCallersPresetMovesNoKey();
 
 private:
     QTemporaryDir home_;
@@ -408,6 +410,40 @@ void HeldPresetsTest::titlesOfAPresetACallerOpens()
     QVERIFY(tpl);
     QCOMPARE(tpl->sourcePath, path);
     QFile::remove(file);
+}
+
+// A preset a caller on the network without the password opens points no
+// stream of the operator's, with its key, at another destination: a file
+// the caller saved while stream 2 was its own and had no key, opened after
+// the operator gave stream 2 an address and a key (kept in the secret
+// store, where the file's empty key is read from), leaves stream 2 as the
+// operator set it, and the answer says so. The operator's own opening of
+// the file takes its address.
+void HeldPresetsTest::aCallersPresetMovesNoKey()
+{
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString key = QStringLiteral("operator-key-") + stem;
+    Program p;
+    QVERIFY(p.call("StreamingSetURL", {}, "1,rtmp://198.51.100.6/live", true).ok);
+    QVERIFY(p.call("SavePreset", {}, stem, true).ok);
+    const QString file = platform::files::documentsFolder() + QStringLiteral("/%1.zevo").arg(stem);
+    const auto removed = qScopeGuard([&] { QFile::remove(file); });
+    QVERIFY(p.call("StreamingSetURL", {}, "1,rtmp://198.51.100.9/live", false).ok);
+    QVERIFY(p.call("StreamingSetKey", {}, "1," + key, false).ok);
+    p.engine.settings().outputs.config.toJson(); // as the settings are kept
+    const StreamDestination& stream2 = p.engine.settings().outputs.config.streaming.streamSlots[1];
+
+    const FunctionResult opened = p.call("OpenPreset", {}, stem + ".zevo", true);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QCOMPARE(opened.message,
+             QStringLiteral("Preset opened; 1 stream or SRT destination(s) that keep a stored key or password stay "
+                            "as they were."));
+    QCOMPARE(stream2.url, QStringLiteral("rtmp://198.51.100.9/live"));
+    QCOMPARE(stream2.key, key);
+    QVERIFY(!stream2.elsewhereOnly);
+
+    QVERIFY(p.call("OpenPreset", {}, stem + ".zevo", false).ok);
+    QCOMPARE(stream2.url, QStringLiteral("rtmp://198.51.100.6/live"));
 }
 
 QTEST_MAIN(HeldPresetsTest)

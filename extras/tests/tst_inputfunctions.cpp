@@ -63,6 +63,8 @@ private slots:
     void streamsOfThisComputerFromTheNetwork_data();
     void streamsOfThisComputerFromTheNetwork();
     void whatACallerOnTheNetworkGaveIsHeld();
+    void srtPassphrasesStayWithTheirSender_data();
+    void srtPassphrasesStayWithTheirSender();
     void everyKindACallerOnTheNetworkAddsIsHeld_data();
     void everyKindACallerOnTheNetworkAddsIsHeld();
     void switchWords_data();
@@ -411,6 +413,70 @@ void InputFunctionsTest::whatACallerOnTheNetworkGaveIsHeld()
     // A new source from this computer is the operator's.
     QVERIFY(desk.call(QStringLiteral("ChangeInputSource"), streamNumber, QStringLiteral("Stream|rtsp://127.0.0.1:8554/a")).ok);
     QVERIFY(!desk.item(stream).elsewhereOnly);
+}
+
+void InputFunctionsTest::srtPassphrasesStayWithTheirSender_data()
+{
+    QTest::addColumn<QString>("source");   // of AddInput
+    QTest::addColumn<bool>("callers");     // added by the caller on the network
+    QTest::addColumn<QString>("first");    // properties that caller sets first, ";" between
+    QTest::addColumn<QString>("property"); // the caller's change
+    QTest::addColumn<bool>("taken");
+    const QString sender = QStringLiteral("Stream|srt://cam.example:9000?passphrase=operatorpass01");
+    QTest::newRow("another sender") << sender << false << "" << "Host,caller.example" << false;
+    QTest::newRow("another port") << sender << false << "" << "Port,9001" << false;
+    QTest::newRow("another latency") << sender << false << "" << "Latency,500" << true;
+    QTest::newRow("an address the SRT host overrides") << sender << false << "" << "Url,srt://caller.example:9000"
+                                                       << true;
+    QTest::newRow("no longer SRT") << sender << false << "" << "StreamType,RTSP over TCP" << true;
+    QTest::newRow("a listener made a caller")
+        << "Stream|srt://0.0.0.0:9000?mode=listener&passphrase=operatorpass01" << false
+        << "Host,caller.example;Url,srt://caller.example:9000" << "StreamType,SRT (Caller)" << false;
+    QTest::newRow("no passphrase") << "Stream|srt://cam.example:9000" << false << "" << "Host,caller.example" << true;
+    QTest::newRow("the caller's own passphrase") << sender << false << "Passphrase,callerpass-1234"
+                                                 << "Host,caller.example" << true;
+    QTest::newRow("the caller's own stream") << sender << true << "" << "Host,caller.example" << true;
+}
+
+// An SRT stream input's passphrase proves itself to the sender the input
+// connects to: a caller on the network without the API password does not
+// point an SRT input keeping the operator's passphrase at another sender
+// (another host or port, a listener turned into a caller), and the settings
+// stay; its own passphrase it may take anywhere, and a trusted caller moves
+// any.
+void InputFunctionsTest::srtPassphrasesStayWithTheirSender()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, callers);
+    QFETCH(QString, first);
+    QFETCH(QString, property);
+    QFETCH(bool, taken);
+    Desk desk;
+    FunctionCall call;
+    call.function = QStringLiteral("AddInput");
+    call.value = source;
+    call.untrustedPeer = callers;
+    QVERIFY(desk.engine.dispatch(call).ok);
+    const QUuid key = desk.state().inputs.last().key;
+    QVERIFY(!desk.item(key).sourceParams.srtPassphrase.isEmpty() || !source.contains(QLatin1String("passphrase")));
+    call.function = QStringLiteral("SetStreamProperty");
+    call.input = key.toString();
+    call.untrustedPeer = true;
+    for (const QString& value : first.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        call.value = value;
+        QVERIFY(desk.engine.dispatch(call).ok);
+    }
+    const SourceParams before = desk.item(key).sourceParams;
+    call.value = property;
+    const FunctionResult r = desk.engine.dispatch(call);
+    QCOMPARE(r.ok, taken);
+    if (!taken) {
+        QCOMPARE(r.message, secretDestinationMessage());
+        QCOMPARE(desk.item(key).sourceParams, before);
+    }
+    call.untrustedPeer = false;
+    QVERIFY(desk.engine.dispatch(call).ok);
+    QCOMPARE(desk.item(key).sourceParams.srtPassphrase, before.srtPassphrase);
 }
 
 void InputFunctionsTest::everyKindACallerOnTheNetworkAddsIsHeld_data()
