@@ -1476,15 +1476,15 @@ void CallSessionTest::callersMoveNoPassword()
     move.value = QStringLiteral("ConnectAddress,http://%1:%2").arg(lan.toString()).arg(theirs.server.serverPort());
     move.untrustedPeer = true;
     const FunctionResult refused = rig.desk.engine.dispatch(move);
-    QVERIFY(!refused.ok);
-    QCOMPARE(refused.message, secretDestinationMessage());
     session->apply(rig.desk.of(rig.key));
     session->connectRemote();
-    QTRY_COMPARE(operators.received.size(), 2);
-    QVERIFY(operators.received.at(1).contains(QLatin1String(R"("password":"abcd1234")")));
+    QTRY_VERIFY(operators.received.size() == 2 || !theirs.received.isEmpty());
     QTest::qWait(50);
+    QCOMPARE(theirs.received, QStringList());
     QVERIFY(theirs.guests.empty());
-    QVERIFY(theirs.received.isEmpty());
+    QVERIFY(operators.received.at(1).contains(QLatin1String(R"("password":"abcd1234")")));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, secretDestinationMessage());
 
     move.untrustedPeer = false;
     QVERIFY(rig.desk.engine.dispatch(move).ok);

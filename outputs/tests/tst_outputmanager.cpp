@@ -1592,12 +1592,12 @@ void OutputManagerTest::callersMoveNoKey()
     QVERIFY(call(QStringLiteral("StreamingSetKey"), QStringLiteral("0,") + key, false).ok);
 
     const FunctionResult moved = call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,") + theirAddress, true);
-    QVERIFY(!moved.ok);
-    QCOMPARE(moved.message, secretDestinationMessage());
     QVERIFY(call(QStringLiteral("StartStreaming"), QStringLiteral("0"), true).ok);
-    QVERIFY(s.pumpUntil([&] { return ours.opened() && ours.videoPackets() > 10; }));
+    QVERIFY(s.pumpUntil([&] { return connections > 0 || (ours.opened() && ours.videoPackets() > 10); }));
     QCOMPARE(connections, 0);
     s.manager.stopStream(0);
+    QVERIFY(!moved.ok);
+    QCOMPARE(moved.message, secretDestinationMessage());
 
     QVERIFY(call(QStringLiteral("StreamingSetURL"), QStringLiteral("0,") + theirAddress, false).ok);
     QVERIFY(call(QStringLiteral("StartStreaming"), QStringLiteral("0"), false).ok);
