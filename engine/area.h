@@ -157,6 +157,14 @@ public:
     virtual void savePreset(PresetData& data) const {}
     // Takes the area's part from an opened preset (its defaults when absent).
     virtual void loadPreset(const PresetData& data) {}
+    // A preset a caller on the network without the API password opens, before
+    // it is taken: it points no secret of the operator's at another
+    // destination (platform/net/secretdestination.h). An input of the area's
+    // kinds that the production in force holds too (the same key), that keeps
+    // such a secret there or brings one from the secret store, and that the
+    // preset would point elsewhere keeps the destination in force. Answers
+    // how many inputs did.
+    virtual int keepSecretDestinations(PresetData& data) const { return 0; }
 
     // --- state document -------------------------------------------------------
     // item is the input being written, null for AfterTransitions and

@@ -390,6 +390,8 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
                                                                                  : markAsCallersHeld(data);
         if (data.hasOutputConfig)
             keptDestinations = keepSecretDestinations(data.outputConfig, settings_.outputs.config);
+        for (const Area* area : std::as_const(areaList_))
+            keptDestinations += area->keepSecretDestinations(data);
     }
 
     QList<preset::MissingFile> missing = missingRead ? *std::move(missingRead) : preset::missingFiles(data);
@@ -422,7 +424,7 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     if (offline > 0)
         notes << QStringLiteral("%1 missing file(s) are offline").arg(offline);
     if (keptDestinations > 0)
-        notes << QStringLiteral("%1 stream or SRT destination(s) that keep a stored key or password stay as they were")
+        notes << QStringLiteral("%1 destination(s) that keep a stored key or password stay as they were")
                      .arg(keptDestinations);
     if (notes.isEmpty())
         return FunctionResult::success();

@@ -4,6 +4,7 @@
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
+#include "engine/preset/presetdata.h"
 #include "engine/valuetext.h"
 #include "extras/extrasfunctions.h"
 #include "extras/extrashelpers.h"
@@ -12,8 +13,8 @@
 #include "extras/ndifunctions.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
-#include "platform/net/secretdestination.h"
 #include "platform/files.h"
+#include "platform/net/secretdestination.h"
 #include "platform/secrets.h"
 #include "platform/textcut.h"
 #include "sources/inputextras.h"
@@ -55,6 +56,21 @@ void PresetSection::finishInput(InputItem& item) const
     default:
         break;
     }
+}
+
+int ExtrasArea::keepSecretDestinations(PresetData& data) const
+{
+    int kept = 0;
+    for (InputItem& next : data.inputs) {
+        const InputItem* now = context_.input(next.key);
+        if (!now || now->type != InputType::Stream || next.type != InputType::Stream
+            || mayMoveStream(*now, next.sourceParams, true))
+            continue;
+        next.sourceParams = now->sourceParams;
+        next.elsewhereOnly = now->elsewhereOnly;
+        ++kept;
+    }
+    return kept;
 }
 
 std::optional<FunctionResult> ExtrasArea::routeCall(const FunctionCall& call)

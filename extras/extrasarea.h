@@ -86,6 +86,11 @@ public:
     // countdown memory (countdownmemory.h) and the alert on show.
     void tick(TickStep step, qint64 nowMs, bool& moved) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
+    // A stream input of a preset a caller on the network without the
+    // password opens keeps the settings in force where they keep the
+    // operator's SRT passphrase or address password and the preset points
+    // them at another sender (mayMoveStream, extrasfunctions.h).
+    int keepSecretDestinations(PresetData& data) const override;
 
     // How title templates are found (start-up installs the titles' look-up;
     // tests their own). Without one, title kinds are not taken.

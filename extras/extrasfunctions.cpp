@@ -75,21 +75,6 @@ bool readRange(const QString& text, int low, int high, qint32* member)
     return true;
 }
 
-// Whether a caller on the network without the API password may give a
-// stream input these settings: its SRT passphrase, the one secret the
-// settings keep beside the address, proves itself to the sender the input
-// connects to (media::planStream), so an SRT stream that keeps the
-// operator's passphrase is not pointed at another one. What is no SRT
-// stream sends no passphrase.
-bool mayMoveStream(const InputItem& item, const SourceParams& next)
-{
-    const media::StreamOpenPlan after = media::planStream(next);
-    if (!after.srt)
-        return true;
-    return platform::net::mayMoveSecrets(QUrl(media::planStream(item.sourceParams).url), QUrl(after.url),
-                                         {{preset::passphraseSecretName(item), item.sourceParams.srtPassphrase}});
-}
-
 FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
 {
     FunctionResult failure;
@@ -114,7 +99,7 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
             return FunctionResult::failure(thisComputerMessage());
         // Nor does it point the operator's SRT passphrase at another
         // sender; the passphrase it gives is its own.
-        if (!mayMoveStream(*item, params))
+        if (!mayMoveStream(*item, params, false))
             return FunctionResult::failure(secretDestinationMessage());
         if (property.compare(QLatin1String("Passphrase"), Qt::CaseInsensitive) == 0)
             platform::net::noteCallerSecret(preset::passphraseSecretName(*item), params.srtPassphrase);
@@ -385,6 +370,19 @@ FunctionResult titleStinger(AreaContext& context, const TemplateLookup& lookup, 
 }
 
 } // namespace
+
+bool mayMoveStream(const InputItem& item, const SourceParams& next, bool stored)
+{
+    const media::StreamOpenPlan after = media::planStream(next);
+    QList<platform::net::KeptSecret> secrets;
+    if (after.srt) {
+        const QString name = preset::passphraseSecretName(item);
+        secrets = {{name, item.sourceParams.srtPassphrase}, {name, next.srtPassphrase}};
+    }
+    if (stored)
+        secrets.append({preset::addressPasswordSecretName(item), QUrl(next.url.trimmed(), QUrl::TolerantMode).password()});
+    return platform::net::mayMoveSecrets(QUrl(media::planStream(item.sourceParams).url), QUrl(after.url), secrets);
+}
 
 QString setStreamProperty(SourceParams& params, const QString& property, const QString& value)
 {

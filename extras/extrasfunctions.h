@@ -28,6 +28,16 @@ class MixOverlays;
 // leaves `params` alone). `property` and `value` are trimmed already.
 QString setStreamProperty(SourceParams& params, const QString& property, const QString& value);
 
+// Whether a caller on the network without the API password may give a stream
+// input `next` for its settings: the secrets they keep beside the address
+// prove themselves to, or are sent to, where the input connects
+// (media::planStream), so settings that keep the operator's are not
+// pointed at another sender (platform/net/secretdestination.h). The SRT
+// passphrase of either settings counts for an SRT stream; with `stored`
+// (settings a preset brings, which get a password of their address's user
+// part back from the secret store) so does that password of `next`.
+bool mayMoveStream(const InputItem& item, const SourceParams& next, bool stored);
+
 // The title field a binding call aims at: the title input of its Input (the
 // preview when empty) and the field named by SelectedName (trimmed, any
 // case). Null with the failure in *failure ("Input %1 is not a title.",

@@ -236,6 +236,11 @@ void OutputsArea::registerFunctions(FunctionTable& table)
                                                       secrets))
                     return FunctionResult::failure(secretDestinationMessage());
                 destination.elsewhereOnly = call.untrustedPeer;
+                // The credentials its own address carries are that caller's.
+                if (call.untrustedPeer) {
+                    for (const auto& [name, secret] : outputs::streamSecrets(moved, slot).mid(3))
+                        platform::net::noteCallerSecret(name, secret);
+                }
             } else if (call.untrustedPeer) {
                 const qsizetype which = field == &StreamDestination::key ? 0 : field == &StreamDestination::username ? 1 : 2;
                 platform::net::noteCallerSecret(secrets.at(which).first, text);

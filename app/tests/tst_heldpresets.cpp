@@ -103,6 +103,7 @@ private slots:
     void titleTemplatesOfCallersOnTheNetwork();
     void titlesOfAPresetACallerOpens();
     void aCallersPresetMovesNoKey();
+    void aCallersPresetMovesNoInputsSecret();
 
 private:
     QTemporaryDir home_;
@@ -435,15 +436,50 @@ void HeldPresetsTest::aCallersPresetMovesNoKey()
 
     const FunctionResult opened = p.call("OpenPreset", {}, stem + ".zevo", true);
     QVERIFY2(opened.ok, qPrintable(opened.message));
-    QCOMPARE(opened.message,
-             QStringLiteral("Preset opened; 1 stream or SRT destination(s) that keep a stored key or password stay "
-                            "as they were."));
-    QCOMPARE(stream2.url, QStringLiteral("rtmp://198.51.100.9/live"));
     QCOMPARE(stream2.key, key);
+    QCOMPARE(stream2.url, QStringLiteral("rtmp://198.51.100.9/live"));
+    QCOMPARE(opened.message,
+             QStringLiteral("Preset opened; 1 destination(s) that keep a stored key or password stay as they were."));
     QVERIFY(!stream2.elsewhereOnly);
 
     QVERIFY(p.call("OpenPreset", {}, stem + ".zevo", false).ok);
     QCOMPARE(stream2.url, QStringLiteral("rtmp://198.51.100.6/live"));
+}
+
+// The same for inputs: an SRT stream and a Connect to Call input a caller
+// on the network added without secrets of the operator's and saved, then
+// given another sender and system and the operator's passphrase and
+// password (kept in the secret store under the inputs' keys, where the
+// file's empty ones are read from), keep the operator's destinations when
+// that caller opens its file again; the operator's own opening takes the
+// file's.
+void HeldPresetsTest::aCallersPresetMovesNoInputsSecret()
+{
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString file = platform::files::documentsFolder() + QStringLiteral("/%1.zevo").arg(stem);
+    const auto removed = qScopeGuard([&] { QFile::remove(file); });
+    Program p;
+    QVERIFY(p.call("AddInput", {}, "Stream|srt://198.51.100.6:9000", true).ok);
+    QVERIFY(p.call("AddInput", {}, "VideoCall|Connect|Address=198.51.100.6|Password=Caller123", true).ok);
+    QVERIFY(p.call("SavePreset", {}, stem, true).ok);
+    QVERIFY(p.call("SetStreamProperty", "1", "Host,198.51.100.9", false).ok);
+    QVERIFY(p.call("SetStreamProperty", "1", "Passphrase,operatorpass01", false).ok);
+    QVERIFY(p.call("VideoCallConnect", "2", "Booth,Operator1,198.51.100.9", false).ok);
+    QString error;
+    QVERIFY2(p.engine.writeLastPreset(&error), qPrintable(error)); // the secrets go to the store
+
+    const FunctionResult opened = p.call("OpenPreset", {}, stem + ".zevo", true);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QCOMPARE(p.input(1).sourceParams.srtPassphrase, QStringLiteral("operatorpass01"));
+    QCOMPARE(p.input(1).sourceParams.srtHost, QStringLiteral("198.51.100.9"));
+    QCOMPARE(p.input(2).call.password, QStringLiteral("Operator1"));
+    QCOMPARE(p.input(2).call.connectAddress, QStringLiteral("198.51.100.9"));
+    QCOMPARE(opened.message,
+             QStringLiteral("Preset opened; 2 destination(s) that keep a stored key or password stay as they were."));
+
+    QVERIFY(p.call("OpenPreset", {}, stem + ".zevo", false).ok);
+    QCOMPARE(p.input(1).sourceParams.srtHost, QStringLiteral("198.51.100.6"));
+    QCOMPARE(p.input(2).call.connectAddress, QStringLiteral("198.51.100.6"));
 }
 
 QTEST_MAIN(HeldPresetsTest)

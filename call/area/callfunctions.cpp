@@ -273,17 +273,6 @@ FunctionResult browserAudioCapture(const AreaContext& context, const FunctionCal
     return FunctionResult::success();
 }
 
-// Whether a caller on the network without the API password may point a
-// Connect to Call input at `address`: an empty one joins nowhere, and one
-// of the same destination (connectaddress.h) or an input whose password is
-// no operator's (none, or the one such a caller gave) sends nothing of the
-// operator's elsewhere.
-bool mayMoveConnect(const InputItem& item, const QString& address)
-{
-    return address.trimmed().isEmpty() || sameCallDestination(item.call.connectAddress, address)
-        || !platform::net::isOperatorSecret(preset::callPasswordSecretName(item), item.call.password);
-}
-
 // SetCallProperty: "<Property>,<value>" on one call input.
 FunctionResult callProperty(const AreaContext& context, const FunctionCall& call)
 {
@@ -346,7 +335,7 @@ FunctionResult callProperty(const AreaContext& context, const FunctionCall& call
                     return FunctionResult::failure(thisComputerMessage());
                 // The join carries the stored password: such a caller sends
                 // none of the operator's to another system.
-                if (call.untrustedPeer && !mayMoveConnect(item, value))
+                if (call.untrustedPeer && !mayMoveConnect(item, value, s.password))
                     return FunctionResult::failure(secretDestinationMessage());
                 s.connectAddress = value;
                 item.elsewhereOnly = call.untrustedPeer;
@@ -372,6 +361,14 @@ FunctionResult callProperty(const AreaContext& context, const FunctionCall& call
 }
 
 } // namespace
+
+bool mayMoveConnect(const InputItem& item, const QString& address, const QString& password)
+{
+    const QString name = preset::callPasswordSecretName(item);
+    return address.trimmed().isEmpty() || sameCallDestination(item.call.connectAddress, address)
+        || (!platform::net::isOperatorSecret(name, item.call.password)
+            && !platform::net::isOperatorSecret(name, password));
+}
 
 void registerCallFunctions(FunctionTable& table, const AreaContext& context)
 {

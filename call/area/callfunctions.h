@@ -10,14 +10,25 @@
 //
 // Threads: GUI thread only, with the engine.
 
+#include <QtCore/QString>
+
 namespace tolv {
 
 class AreaContext;
 class FunctionTable;
+struct InputItem;
 
 namespace call {
 
 void registerCallFunctions(FunctionTable& table, const AreaContext& context);
+
+// Whether a caller on the network without the API password may point the
+// Connect to Call input `item` at `address`, its join then carrying
+// `password`: an empty address joins nowhere; one of the same system
+// (sameCallDestination, connectaddress.h), or neither the input's password
+// nor `password` the operator's (none, or the one such a caller gave),
+// sends nothing of the operator's elsewhere.
+bool mayMoveConnect(const InputItem& item, const QString& address, const QString& password);
 
 } // namespace call
 } // namespace tolv

@@ -4,6 +4,8 @@
 #include "call/area/callfunctions.h"
 #include "call/area/callinputs.h"
 #include "call/area/callpreset.h"
+#include "engine/areacontext.h"
+#include "engine/preset/presetdata.h"
 #include "engine/model/inputitem.h"
 #include "engine/xmltext.h"
 #include "platform/secrets.h"
@@ -94,6 +96,22 @@ void CallsArea::registerFunctions(FunctionTable& table)
 bool CallsArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)
 {
     return addInputCall(context_, kind, fields, item, error);
+}
+
+int CallsArea::keepSecretDestinations(PresetData& data) const
+{
+    int kept = 0;
+    for (InputItem& next : data.inputs) {
+        const InputItem* now = context_.input(next.key);
+        if (!now || now->type != InputType::VideoCall || next.type != InputType::VideoCall || !now->call.mode
+            || !next.call.mode || mayMoveConnect(*now, next.call.connectAddress, next.call.password))
+            continue;
+        next.call.connectAddress = now->call.connectAddress;
+        next.call.password = now->call.password;
+        next.elsewhereOnly = now->elsewhereOnly;
+        ++kept;
+    }
+    return kept;
 }
 
 void CallsArea::writeState(StatePlace place, const InputItem* item, QString& out) const

@@ -47,6 +47,11 @@ public:
     void registerFunctions(FunctionTable& table) override;
     bool buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error) override;
     const preset::Section* presetSection() const override { return &presetSection_; }
+    // A Connect to Call input of a preset a caller on the network without
+    // the password opens keeps the address and password in force where it
+    // keeps the operator's password and the preset points it at another
+    // system (connectaddress.h).
+    int keepSecretDestinations(PresetData& data) const override;
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/settings/outputchoices.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QUrlQuery>
 
 namespace tolv::outputs {
 
@@ -133,9 +134,14 @@ QString streamAddress(const StreamDestination& destination)
 
 QList<std::pair<QString, QString>> streamSecrets(const StreamDestination& destination, int slot)
 {
+    const QUrl address(destination.url.trimmed(), QUrl::TolerantMode);
+    const QString credentials = OutputConfig::streamAddressSecret(slot + 1);
     return {{OutputConfig::streamKeySecret(slot + 1), destination.key},
             {QStringLiteral("stream-%1-username").arg(slot + 1), destination.username},
-            {OutputConfig::streamPasswordSecret(slot + 1), destination.password}};
+            {OutputConfig::streamPasswordSecret(slot + 1), destination.password},
+            {credentials + QStringLiteral("-password"), address.password()},
+            {credentials + QStringLiteral("-passphrase"),
+             QUrlQuery(address).queryItemValue(QStringLiteral("passphrase"), QUrl::FullyDecoded)}};
 }
 
 QUrl srtOutputAddress(const OutputNetConfig& net)

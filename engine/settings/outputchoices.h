@@ -58,7 +58,10 @@ bool needsLogin(const QString& destination);
 QString streamAddress(const StreamDestination& destination);
 // The secrets a stream slot (0-based) sends with its address, each with the
 // name it is kept under (its key and password as the secret store names
-// them, its user name beside them), in this order: key, user name, password.
+// them, its user name beside them), in this order: key, user name,
+// password, then the credentials its address itself carries (the password
+// of its user part, an SRT passphrase in its query), which a stored
+// production gets back from the secret store.
 QList<std::pair<QString, QString>> streamSecrets(const StreamDestination& destination, int slot);
 // Where an SRT output connects, without its settings: "srt://<host>:<port>",
 // the host 0.0.0.0 (every address) for a listener; no host for a caller or
