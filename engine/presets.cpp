@@ -11,8 +11,8 @@
 #include "engine/preset/presetxml.h"
 #include "engine/settings/outputchoices.h"
 #include "platform/files.h"
-#include "platform/net/secretdestination.h"
 #include "platform/lowpriority.h"
+#include "platform/net/secretdestination.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -93,7 +93,8 @@ int keepSecretDestinations(OutputConfig& opened, const OutputConfig& inForce)
         StreamDestination& next = opened.streaming.streamSlots[std::size_t(slot)];
         const QUrl before(outputs::streamAddress(now), QUrl::TolerantMode);
         const QUrl after(outputs::streamAddress(next), QUrl::TolerantMode);
-        if (!platform::net::mayMoveSecrets(before, after, outputs::streamSecrets(now, slot) + outputs::streamSecrets(next, slot))) {
+        if (!platform::net::mayMoveSecrets(before, after,
+                                           outputs::streamSecrets(now, slot) + outputs::streamSecrets(next, slot))) {
             next = now;
             ++kept;
         }

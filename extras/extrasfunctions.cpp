@@ -380,7 +380,8 @@ bool mayMoveStream(const InputItem& item, const SourceParams& next, bool stored)
         secrets = {{name, item.sourceParams.srtPassphrase}, {name, next.srtPassphrase}};
     }
     if (stored)
-        secrets.append({preset::addressPasswordSecretName(item), QUrl(next.url.trimmed(), QUrl::TolerantMode).password()});
+        secrets.append(
+            {preset::addressPasswordSecretName(item), QUrl(next.url.trimmed(), QUrl::TolerantMode).password()});
     return platform::net::mayMoveSecrets(QUrl(media::planStream(item.sourceParams).url), QUrl(after.url), secrets);
 }
 

@@ -232,8 +232,7 @@ void OutputsArea::registerFunctions(FunctionTable& table)
                 moved.url = text;
                 if (call.untrustedPeer
                     && !platform::net::mayMoveSecrets(QUrl(outputs::streamAddress(destination), QUrl::TolerantMode),
-                                                      QUrl(outputs::streamAddress(moved), QUrl::TolerantMode),
-                                                      secrets))
+                                                      QUrl(outputs::streamAddress(moved), QUrl::TolerantMode), secrets))
                     return FunctionResult::failure(secretDestinationMessage());
                 destination.elsewhereOnly = call.untrustedPeer;
                 // The credentials its own address carries are that caller's.
@@ -242,7 +241,9 @@ void OutputsArea::registerFunctions(FunctionTable& table)
                         platform::net::noteCallerSecret(name, secret);
                 }
             } else if (call.untrustedPeer) {
-                const qsizetype which = field == &StreamDestination::key ? 0 : field == &StreamDestination::username ? 1 : 2;
+                const qsizetype which = field == &StreamDestination::key ? 0
+                    : field == &StreamDestination::username              ? 1
+                                                                         : 2;
                 platform::net::noteCallerSecret(secrets.at(which).first, text);
             }
             destination.*field = text;

@@ -5,8 +5,8 @@
 #include "call/area/callinputs.h"
 #include "call/area/callpreset.h"
 #include "engine/areacontext.h"
-#include "engine/preset/presetdata.h"
 #include "engine/model/inputitem.h"
+#include "engine/preset/presetdata.h"
 #include "engine/xmltext.h"
 #include "platform/secrets.h"
 

@@ -149,7 +149,7 @@ QUrl srtOutputAddress(const OutputNetConfig& net)
     QUrl address;
     address.setScheme(QStringLiteral("srt"));
     address.setHost(net.srtType.compare(QLatin1String("Listener"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0.0.0.0")
-                                                                                           : net.srtHost.trimmed());
+                                                                                             : net.srtHost.trimmed());
     address.setPort(net.srtPort);
     return address;
 }

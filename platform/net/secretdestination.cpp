@@ -17,9 +17,9 @@ namespace {
 int schemePort(const QString& scheme)
 {
     static const QHash<QString, int> ports{
-        {QStringLiteral("http"), 80},    {QStringLiteral("https"), 443}, {QStringLiteral("ws"), 80},
-        {QStringLiteral("wss"), 443},    {QStringLiteral("rtmp"), 1935}, {QStringLiteral("rtmps"), 443},
-        {QStringLiteral("rtmpt"), 80},   {QStringLiteral("rtmpts"), 443}, {QStringLiteral("rtsp"), 554},
+        {QStringLiteral("http"), 80},   {QStringLiteral("https"), 443},  {QStringLiteral("ws"), 80},
+        {QStringLiteral("wss"), 443},   {QStringLiteral("rtmp"), 1935},  {QStringLiteral("rtmps"), 443},
+        {QStringLiteral("rtmpt"), 80},  {QStringLiteral("rtmpts"), 443}, {QStringLiteral("rtsp"), 554},
         {QStringLiteral("rtsps"), 322},
     };
     return ports.value(scheme, -1);
