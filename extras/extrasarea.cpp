@@ -62,9 +62,10 @@ int ExtrasArea::keepSecretDestinations(PresetData& data) const
 {
     int kept = 0;
     for (InputItem& next : data.inputs) {
+        if (next.type != InputType::Stream)
+            continue;
         const InputItem* now = context_.input(next.key);
-        if (!now || now->type != InputType::Stream || next.type != InputType::Stream
-            || mayMoveStream(*now, next.sourceParams, true))
+        if (!now || now->type != InputType::Stream || mayMoveStream(*now, next.sourceParams, true))
             continue;
         next.sourceParams = now->sourceParams;
         next.elsewhereOnly = now->elsewhereOnly;

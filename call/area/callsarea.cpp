@@ -102,9 +102,11 @@ int CallsArea::keepSecretDestinations(PresetData& data) const
 {
     int kept = 0;
     for (InputItem& next : data.inputs) {
+        if (next.type != InputType::VideoCall || !next.call.mode)
+            continue;
         const InputItem* now = context_.input(next.key);
-        if (!now || now->type != InputType::VideoCall || next.type != InputType::VideoCall || !now->call.mode
-            || !next.call.mode || mayMoveConnect(*now, next.call.connectAddress, next.call.password))
+        if (!now || now->type != InputType::VideoCall || !now->call.mode
+            || mayMoveConnect(*now, next.call.connectAddress, next.call.password))
             continue;
         next.call.connectAddress = now->call.connectAddress;
         next.call.password = now->call.password;
