@@ -377,6 +377,21 @@ QHttpServerResponse resultAnswer(const FunctionResult& result)
 
 } // namespace
 
+QHttpServerResponse ApiServer::callAnswer(const FunctionResult& result)
+{
+    if (!result.pending)
+        return resultAnswer(result);
+    // Its work ends later (a snapshot's file written): the gate waits for
+    // the answer, and the connection's next requests with it.
+    auto answer = std::make_shared<FunctionResult>(result);
+    const HttpGate::Ready ready = gate_.answerLater([answer] { return resultAnswer(*answer); });
+    result.pending->whenDone(this, [answer, ready](const FunctionResult& done) {
+        *answer = done;
+        ready(0);
+    });
+    return resultAnswer(result);
+}
+
 bool ApiServer::answerInTurn(const QHttpServerRequest& request, bool thisProgram, QHttpServerResponder& responder)
 {
     if (!untrustedPeer(request.remoteAddress(), thisProgram))
@@ -401,7 +416,7 @@ bool ApiServer::answerInTurn(const QHttpServerRequest& request, bool thisProgram
     const HttpGate::Ready ready = gate_.answerWhenReady(
         request, std::move(responder),
         [this, held, ticket = turn.ticket, pacer] {
-            return resultAnswer(ticket != 0 ? pacer->run(*held, ticket) : engine_.dispatch(*held));
+            return callAnswer(ticket != 0 ? pacer->run(*held, ticket) : engine_.dispatch(*held));
         });
     // The wait runs from now, while the file is read; the answer waits for
     // both.
@@ -423,7 +438,7 @@ QHttpServerResponse ApiServer::handle(const QHttpServerRequest& request, bool th
     if (hasFunction) {
         call.peer = plainAddress(request.remoteAddress()).toString();
         call.untrustedPeer = untrustedPeer(request.remoteAddress(), thisProgram);
-        return resultAnswer(engine_.dispatch(call));
+        return callAnswer(engine_.dispatch(call));
     }
     // The readers of one moment share its document; the gate charges it to
     // them together (HttpGate::setSharedBodies).

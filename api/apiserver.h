@@ -35,7 +35,9 @@
 // thread (Engine::readPresetAhead); the connection's answer is held back
 // by the gate meanwhile (HttpGate::answerWhenReady); a call that comes
 // longer before its turn than the pacer lets one wait is refused with the
-// pacer's message (500).
+// pacer's message (500). A call whose work ends after it ran (a snapshot,
+// FunctionResult::pending) is answered once that work is done, or has
+// failed, the gate holding the answer meanwhile (HttpGate::answerLater).
 //
 // Threads: lives on the GUI thread with the engine; every member is called
 // there, and every request runs synchronously there, one after the other,
@@ -173,6 +175,10 @@ private:
     // and checked off the GUI thread (Engine::readPresetAhead), before it
     // runs; false for every other request, which is answered at once.
     bool answerInTurn(const QHttpServerRequest& request, bool thisProgram, QHttpServerResponder& responder);
+    // The answer of a call's result; one whose work ends later
+    // (FunctionResult::pending) is answered once it is done, the gate
+    // holding the connection meanwhile (HttpGate::answerLater).
+    QHttpServerResponse callAnswer(const FunctionResult& result);
     // Whether the connection under the responder (or the socket's) is one
     // the program made to itself.
     bool isOwn(const QTcpSocket* socket) const;

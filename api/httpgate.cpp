@@ -420,11 +420,27 @@ void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& 
 {
     Connection* c = find(responder.socket());
     if (!c || !c->socket) {
-        // Not a connection the gate watches: as the server would write it.
-        if (produce)
-            produce().write(std::move(responder));
-        else if (QTcpSocket* socket = responder.socket())
-            socket->abort();
+        // Not a connection the gate watches: as the server would write it,
+        // once it is made.
+        if (!produce) {
+            if (QTcpSocket* socket = responder.socket())
+                socket->abort();
+            return;
+        }
+        Making making;
+        making.unwatched = std::make_shared<Unwatched>();
+        QHttpServerResponse response = make(produce, making);
+        if (!making.next) {
+            response.write(std::move(responder));
+            return;
+        }
+        Unwatched& later = *making.unwatched;
+        if (later.ready) {
+            (*making.next)().write(std::move(responder));
+            return;
+        }
+        later.responder = std::make_unique<QHttpServerResponder>(std::move(responder));
+        later.next = std::move(*making.next);
         return;
     }
     // Nothing of a refused connection reaches the server.
@@ -472,7 +488,11 @@ HttpGate::Ready HttpGate::answerWhenReady(const QHttpServerRequest& request, QHt
     c = socket ? find(socket) : nullptr;
     if (!c || !c->reply || c->reply->due != LLONG_MAX)
         return [](qint64) {};
-    const quint64 serial = c->reply->serial;
+    return readyOf(socket, c->reply->serial);
+}
+
+HttpGate::Ready HttpGate::readyOf(const QPointer<QTcpSocket>& socket, quint64 serial)
+{
     return [gate = QPointer<HttpGate>(this), socket, serial](qint64 deferMs) {
         Connection* waiting = gate && socket ? gate->find(socket) : nullptr;
         if (!waiting || !waiting->reply || waiting->reply->serial != serial || waiting->reply->due != LLONG_MAX)
@@ -484,6 +504,33 @@ HttpGate::Ready HttpGate::answerWhenReady(const QHttpServerRequest& request, QHt
         else
             gate->pump(*waiting);
     };
+}
+
+HttpGate::Ready HttpGate::answerLater(Producer next)
+{
+    if (!making_)
+        return [](qint64) {};
+    making_->next = std::move(next);
+    if (const std::shared_ptr<Unwatched> later = making_->unwatched) {
+        return [later](qint64) {
+            if (later->ready)
+                return;
+            later->ready = true;
+            if (later->responder) {
+                const std::unique_ptr<QHttpServerResponder> responder = std::move(later->responder);
+                std::exchange(later->next, Producer())().write(std::move(*responder));
+            }
+        };
+    }
+    return readyOf(making_->socket, making_->serial);
+}
+
+QHttpServerResponse HttpGate::make(const Producer& produce, Making& making)
+{
+    Making* const outer = std::exchange(making_, &making);
+    QHttpServerResponse response = produce();
+    making_ = outer;
+    return response;
 }
 
 void HttpGate::pump(Connection& c)
@@ -518,7 +565,17 @@ void HttpGate::pump(Connection& c)
         {
             // The body is kept without a copy; the response lets go of its
             // own hold on it, so that a body no one else holds shows as such.
-            const QHttpServerResponse response = std::exchange(r.produce, Producer())();
+            Making making;
+            making.socket = c.socket;
+            making.serial = r.serial;
+            const QHttpServerResponse response = make(std::exchange(r.produce, Producer()), making);
+            if (making.next) {
+                // Not made yet: it waits for its owner now.
+                r.produce = std::move(*making.next);
+                r.due = LLONG_MAX;
+                c.deadline = std::max(c.deadline, now() + kMostReadyWaitMs + kIdleTimeoutMs);
+                return;
+            }
             r.head = responseHead(*r.request, response);
             body = response.data();
         }

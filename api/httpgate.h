@@ -43,8 +43,10 @@
 //   the address still holds answers and has no room for the answer of a
 //   request it was last refused, its answers of that request (path and
 //   query) are refused before they are made. An answer may be deferred (its making and its
-//   writing wait on the owner's clock: a deferred login answer), and the
-//   time-outs do not cut it while it waits.
+//   writing wait on the owner's clock: a deferred login answer), or wait
+//   for its owner (a call held for its turn, one whose work ends later:
+//   answerWhenReady, answerLater), and the time-outs do not cut it while it
+//   waits.
 // - A connection whose unsent answers pass the write limit (a client that
 //   sends requests without reading the answers) is dropped; route handlers
 //   ask mayAnswer first, so the requests of such a read that are still to
@@ -184,6 +186,14 @@ public:
     using Ready = std::function<void(qint64 deferMs)>;
     Ready answerWhenReady(const QHttpServerRequest& request, QHttpServerResponder&& responder, Producer produce);
     static constexpr qint64 kMostReadyWaitMs = 60000;
+    // For a producer that finds its answer is not made when it runs (the
+    // call it ran ends later, off the GUI thread): called while the gate
+    // makes an answer, it makes the gate drop the response the producer
+    // returns and wait for its owner instead, as for answerWhenReady, then
+    // make the answer with next once the returned function is called. Called
+    // outside a producer's run, it does nothing (and neither does the
+    // function it returns).
+    Ready answerLater(Producer next);
 
     // For route handlers: false when the connection whose requests are being
     // answered has more than the write limit waiting to be sent; it is
@@ -307,6 +317,25 @@ private:
     // The connection whose read the HTTP server is working through.
     QPointer<QTcpSocket> current_;
     quint64 lastSerial_ = 0;
+    // The answer a producer is making now, which answerLater puts back to
+    // wait: of a connection the gate watches (socket and serial), or of one
+    // it does not (unwatched, which then holds the responder).
+    struct Unwatched {
+        std::unique_ptr<QHttpServerResponder> responder;
+        Producer next;
+        bool ready = false;
+    };
+    struct Making {
+        QPointer<QTcpSocket> socket;
+        quint64 serial = 0;
+        std::optional<Producer> next;
+        std::shared_ptr<Unwatched> unwatched;
+    };
+    Making* making_ = nullptr;
+    // The function that makes the waiting answer of serial due deferMs later.
+    Ready readyOf(const QPointer<QTcpSocket>& socket, quint64 serial);
+    // Runs produce for the answer making describes.
+    QHttpServerResponse make(const Producer& produce, Making& making);
 };
 
 } // namespace tolv

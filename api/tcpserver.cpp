@@ -255,6 +255,11 @@ std::optional<FunctionCall> Session::functionCallOf(const QByteArray& line) cons
     return callOf(QString::fromUtf8(line).mid(9));
 }
 
+std::shared_ptr<PendingResult> Session::takePending()
+{
+    return std::exchange(pending_, nullptr);
+}
+
 void Session::tookFunction()
 {
     commandSeen_ = true;
@@ -322,8 +327,11 @@ std::optional<Reply> Session::answer(const QString& word, const QString& argumen
     }
     if (word == QLatin1String("TALLY"))
         return replyLine(QLatin1String("TALLY OK ") + tallyString(engine_));
-    if (word == QLatin1String("FUNCTION"))
-        return functionReply(engine_.dispatch(callOf(arguments)));
+    if (word == QLatin1String("FUNCTION")) {
+        const FunctionResult result = engine_.dispatch(callOf(arguments));
+        pending_ = result.pending;
+        return functionReply(result);
+    }
     if (word == QLatin1String("ACTS"))
         return replyLine(actsQuery(engine_, arguments));
     if (word == QLatin1String("SUBSCRIBE") || word == QLatin1String("UNSUBSCRIBE"))
@@ -712,7 +720,7 @@ bool TcpApiServer::holdForTurn(Connection& connection, const FunctionCall& call)
     if (turn.ticket == 0 && !readsAhead)
         return false;
     connection.session->tookFunction();
-    connection.held = Connection::Held{call, turn.ticket, engine_.clock()->now() + turn.waitMs, !readsAhead};
+    connection.held = Connection::Held{call, turn.ticket, engine_.clock()->now() + turn.waitMs, !readsAhead, nullptr};
     // What waits of a begun line waits for us now, not for the client.
     connection.lineBegun = -1;
     QTcpSocket* socket = connection.socket;
@@ -731,13 +739,32 @@ bool TcpApiServer::holdForTurn(Connection& connection, const FunctionCall& call)
     return true;
 }
 
+void TcpApiServer::holdForAnswer(Connection& connection, const std::shared_ptr<PendingResult>& pending)
+{
+    connection.held = Connection::Held{};
+    connection.held->pending = pending;
+    // What waits of a begun line waits for us now, not for the client.
+    connection.lineBegun = -1;
+    pending->whenDone(this, [this, socket = connection.socket, pending](const FunctionResult& result) {
+        Connection* waiting = find(socket);
+        if (!waiting || !waiting->held || waiting->held->pending != pending)
+            return;
+        waiting->held.reset();
+        answer(*waiting, tcp::Reply(tcp::Session::functionReply(result)));
+        flushEvents();
+        if (find(socket))
+            resume(socket);
+    });
+}
+
 bool TcpApiServer::runHeldCalls()
 {
     const qint64 now = engine_.clock()->now();
     QList<QTcpSocket*> due;
     bool waiting = false;
     for (const auto& [socket, connection] : connections_) {
-        if (!connection->held)
+        // One whose answer comes later is answered when it comes.
+        if (!connection->held || connection->held->pending)
             continue;
         if (connection->held->ready && connection->held->due <= now)
             due.append(connection->socket);
@@ -758,6 +785,11 @@ bool TcpApiServer::runHeldCalls()
             continue;
         activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
         tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
+        if (result.pending) {
+            holdForAnswer(*connection, result.pending);
+            flushEvents();
+            continue;
+        }
         answer(*connection, tcp::Reply(tcp::Session::functionReply(result)));
         flushEvents();
         if (find(socket))
@@ -819,6 +851,13 @@ bool TcpApiServer::serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds,
         }
         activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
         tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
+        if (const std::shared_ptr<PendingResult> pending = connection->session->takePending()) {
+            holdForAnswer(*connection, pending);
+            flushEvents();
+            if (Connection* held = find(socket))
+                rechargeInput(*held);
+            return false;
+        }
         if (!reply.isEmpty())
             answer(*connection, reply);
         flushEvents();

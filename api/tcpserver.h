@@ -49,7 +49,8 @@
 // client come between. An untrusted client's FUNCTION line that waits for
 // its turn (tolv::CallPacer) or for its preset to be read off the GUI
 // thread (Engine::readPresetAhead) holds the connection's next lines back
-// until it ran. The XML and XMLTEXT lines a client sent
+// until it ran; so does any client's FUNCTION line whose work ends later (a
+// snapshot, FunctionResult::pending) until its answer came. The XML and XMLTEXT lines a client sent
 // together share one state document, built for the first of them, until a
 // line of another command comes (a function may change the state) or the
 // engine's revisions move: a burst of them, answered over several passes,
@@ -182,6 +183,11 @@ public:
     std::optional<FunctionCall> functionCallOf(const QByteArray& line) const;
     void tookFunction();
     static QByteArray functionReply(const FunctionResult& result);
+    // The answer still to come of the FUNCTION line just answered, when its
+    // work ends later (FunctionResult::pending): the server holds the
+    // connection's next lines until it comes, instead of writing the reply
+    // respond gave. Taken once.
+    std::shared_ptr<PendingResult> takePending();
     bool untrustedPeer() const { return untrustedPeer_; }
     // The lines handled since the last call were one burst (the lines a
     // client sent together): the state document their XML and XMLTEXT
@@ -234,6 +240,7 @@ private:
     QString peer_;
     bool commandSeen_ = false; // a line was one of the protocol's commands
     bool sawHttp_ = false;
+    std::shared_ptr<PendingResult> pending_; // of the FUNCTION line just answered
 };
 
 } // namespace tcp
@@ -268,13 +275,16 @@ public:
         // A FUNCTION line of an untrusted client held back for its turn
         // (tolv::CallPacer) or for its preset to be read off the GUI thread:
         // its call, its turn, when it may run (engine clock) and whether
-        // what it waits for off the GUI thread is done. The connection's
-        // next lines wait behind it.
+        // what it waits for off the GUI thread is done; or any client's
+        // FUNCTION line that ran and whose answer comes later. The
+        // connection's next lines wait behind it.
         struct Held {
             FunctionCall call;
             quint64 ticket = 0;
             qint64 due = 0;
             bool ready = false;
+            // Ran already, its answer still to come (FunctionResult::pending).
+            std::shared_ptr<PendingResult> pending;
         };
         std::optional<Held> held;
     };
@@ -388,6 +398,9 @@ private:
     // turn or for its preset to be read (Connection::held); false when it
     // runs now.
     bool holdForTurn(Connection& connection, const FunctionCall& call);
+    // Holds the connection's next lines until the answer of its FUNCTION
+    // line that ran comes, then answers it and goes on.
+    void holdForAnswer(Connection& connection, const std::shared_ptr<PendingResult>& pending);
     // Runs the held lines whose time came, and goes on with their
     // connections; answers whether some still wait.
     bool runHeldCalls();

@@ -360,8 +360,11 @@ public:
     // The bytes writeLastPreset writes, for a writer on another thread
     // (tolv::preset::writeFileBytes); the secrets go to the secret store now.
     QByteArray lastPresetBytes() const;
-    // SavePreset: writes the production to the Value's file, else to presetPath().
-    FunctionResult savePreset(const QString& value);
+    // SavePreset: writes the production to the Value's file, else to
+    // presetPath(). For a caller on the network without the password
+    // (fromNetwork) the file is written as platform::CallerWrites writes
+    // such a caller's files: never over a file it did not write.
+    FunctionResult savePreset(const QString& value, bool fromNetwork = false);
     // Absolute path of the file last opened or saved; empty for a new
     // production and for one opened from the autosave file.
     const QString& presetPath() const { return presetPath_; }
@@ -375,8 +378,14 @@ signals:
     void stateChanged();
     void inputsChanged();
     void functionExecuted(const tolv::FunctionCall& call, const tolv::FunctionResult& result);
-    void snapshotRequested(const QString& path);
-    void inputSnapshotRequested(const QUuid& key, const QString& path);
+    // Snapshot and SnapshotInput: the trimmed path (empty for the
+    // default), whether a caller on the network without the password asked
+    // (its file is written as platform::CallerWrites writes such a caller's
+    // files), and the answer, which the receiver finishes once the file is
+    // written or cannot be.
+    void snapshotRequested(const QString& path, bool fromNetwork, const std::shared_ptr<tolv::PendingResult>& answer);
+    void inputSnapshotRequested(const QUuid& key, const QString& path, bool fromNetwork,
+                                const std::shared_ptr<tolv::PendingResult>& answer);
     void mediaSeekRequested(const QUuid& key, qint64 positionMs);
     void playbackProgress();
     void metersChanged();

@@ -30,9 +30,11 @@ void Engine::registerTransitionButtonFunctions()
     }
 }
 
-// The render side writes the files; the engine only announces the requests.
-// A Value that cannot name a file (a folder, a control character) is refused
-// before anything is announced; an empty one asks for the default name.
+// The render side writes the files; the engine only announces the requests,
+// and the call is answered once the file is written or cannot be (a full
+// queue of snapshots is refused at once). A Value that cannot name a file
+// (a folder, a control character) is refused before anything is announced;
+// an empty one asks for the default name.
 void Engine::registerSnapshotFunctions()
 {
     const auto badName = [](const QString& value) {
@@ -48,15 +50,21 @@ void Engine::registerSnapshotFunctions()
     const auto pathFromNetwork = [](const FunctionCall& call) {
         return call.untrustedPeer && !call.value.trimmed().isEmpty() && !platform::files::isPlainFileName(call.value);
     };
-    reg(QStringLiteral("Snapshot"), [badName, refusal, pathFromNetwork, this](const FunctionCall& call) {
+    // The answer the receiver gave at once (a refusal), else the one to come.
+    const auto answerOf = [](const std::shared_ptr<PendingResult>& answer) {
+        return answer->finished() ? answer->result()
+                                  : FunctionResult::pendingOn(answer, QStringLiteral("Snapshot queued."));
+    };
+    reg(QStringLiteral("Snapshot"), [badName, refusal, pathFromNetwork, answerOf, this](const FunctionCall& call) {
         if (pathFromNetwork(call))
             return FunctionResult::failure(localFilesMessage());
         if (badName(call.value))
             return refusal(call.value);
-        emit snapshotRequested(call.value.trimmed());
-        return FunctionResult::success();
+        const auto answer = std::make_shared<PendingResult>();
+        emit snapshotRequested(call.value.trimmed(), call.untrustedPeer, answer);
+        return answerOf(answer);
     }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
-    reg(QStringLiteral("SnapshotInput"), [badName, refusal, pathFromNetwork, this](const FunctionCall& call) {
+    reg(QStringLiteral("SnapshotInput"), [badName, refusal, pathFromNetwork, answerOf, this](const FunctionCall& call) {
         QString error;
         const QUuid key = resolveOrPreview(call.input, &error);
         if (key.isNull())
@@ -65,8 +73,9 @@ void Engine::registerSnapshotFunctions()
             return FunctionResult::failure(localFilesMessage());
         if (badName(call.value))
             return refusal(call.value);
-        emit inputSnapshotRequested(key, call.value.trimmed());
-        return FunctionResult::success();
+        const auto answer = std::make_shared<PendingResult>();
+        emit inputSnapshotRequested(key, call.value.trimmed(), call.untrustedPeer, answer);
+        return answerOf(answer);
     }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
 }
 

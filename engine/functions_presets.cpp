@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetfiles.h"
+#include "platform/callerwrites.h"
 #include "platform/files.h"
 
 #include <QFileInfo>
@@ -21,13 +22,13 @@ void Engine::registerPresetFunctions()
         // a path: it goes to the documents folder.
         if (call.untrustedPeer && !call.value.trimmed().isEmpty() && !platform::files::isPlainFileName(call.value))
             return FunctionResult::failure(localFilesMessage());
-        return savePreset(call.value);
+        return savePreset(call.value, call.untrustedPeer);
     }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
     reg(QStringLiteral("LastPreset"), [this](const FunctionCall& call) { return lastPreset(call.origin); });
     reg(QStringLiteral("NewPreset"), [this](const FunctionCall&) { return newPreset(); });
 }
 
-FunctionResult Engine::savePreset(const QString& value)
+FunctionResult Engine::savePreset(const QString& value, bool fromNetwork)
 {
     QString file = value.trimmed();
     if (file.isEmpty())
@@ -45,8 +46,12 @@ FunctionResult Engine::savePreset(const QString& value)
     // A preset is always written as a ".zevo" (or ".xml") file, so a caller's
     // name never overwrites a file of another kind.
     const QString target = preset::presetFilePath(path);
+    // A caller on the network writes a new file, or one it wrote itself in
+    // this run; never the operator's (the opened production's own file
+    // included), and no more than such callers may leave.
     QString error;
-    if (!preset::writeFile(target, presetData(), &error, presetSections()))
+    if (!preset::writeFile(target, presetData(), &error, presetSections(),
+                           fromNetwork ? &platform::CallerWrites::shared() : nullptr))
         return FunctionResult::failure(error);
 
     presetPath_ = QFileInfo(target).absoluteFilePath();

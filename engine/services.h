@@ -41,8 +41,10 @@ public:
     virtual ~ReplayControl() = default;
     virtual bool startReplayRecording(QString* error) = 0;
     virtual void stopReplayRecording() = 0;
+    // fromNetwork: a caller on the network without the password asked; its
+    // files count among what such callers leave (platform/callerwrites.h).
     virtual bool exportReplayEvents(const QList<ReplayEvent>& events, const ReplayExportOptions& options,
-                                    QString* error) = 0;
+                                    QString* error, bool fromNetwork) = 0;
     virtual bool deleteReplayRecordings(QString* error) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "extras/extrashelpers.h"
+#include "platform/callerwrites.h"
 #include "platform/files.h"
 #include "sources/inputextras.h"
 
@@ -187,9 +188,13 @@ FunctionResult exportList(const FunctionCall& call, const InputItem& item)
     // path: it goes to the documents folder.
     if (call.untrustedPeer && !platform::files::isPlainFileName(call.value))
         return FunctionResult::failure(localFilesMessage());
+    // Such a caller writes a new file, or one it wrote itself in this run.
     QString named;
-    if (!exportM3u(call.value, item.listItems, &named))
-        return FunctionResult::failure(QStringLiteral("Cannot write %1").arg(named));
+    QString refused;
+    if (!exportM3u(call.value, item.listItems, &named,
+                   call.untrustedPeer ? &platform::CallerWrites::shared() : nullptr, &refused))
+        return FunctionResult::failure(refused.isEmpty() ? QStringLiteral("Cannot write %1").arg(named)
+                                                         : QStringLiteral("Cannot write %1 (%2)").arg(named, refused));
     return FunctionResult::success();
 }
 
@@ -333,7 +338,8 @@ bool listMediaEnded(InputItem& item, qint64 nowMs)
     return true;
 }
 
-bool exportM3u(const QString& text, const QStringList& items, QString* named)
+bool exportM3u(const QString& text, const QStringList& items, QString* named, platform::CallerWrites* caller,
+               QString* refused)
 {
     QString path = text.trimmed();
     const QString suffix = QFileInfo(path).suffix();
@@ -349,7 +355,14 @@ bool exportM3u(const QString& text, const QStringList& items, QString* named)
         bytes += QDir::toNativeSeparators(entry).toUtf8();
         bytes += '\n';
     }
-    return platform::files::writeAtomic(file, bytes);
+    if (!caller)
+        return platform::files::writeAtomic(file, bytes);
+    QString reason;
+    if (caller->write(file, bytes, &reason))
+        return true;
+    if (refused)
+        *refused = reason;
+    return false;
 }
 
 void registerListFunctions(FunctionTable& table, AreaContext& context)

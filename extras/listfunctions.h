@@ -30,6 +30,10 @@ class AreaContext;
 class FunctionTable;
 struct InputItem;
 
+namespace platform {
+class CallerWrites;
+}
+
 namespace extras {
 
 FunctionResult withList(AreaContext& context, const FunctionCall& call,
@@ -57,8 +61,11 @@ bool listMediaEnded(InputItem& item, qint64 nowMs);
 // case) gets ".m3u" appended; a relative path is taken in the documents
 // folder. The write is atomic. *named gets the trimmed text with any added
 // suffix; false when the text names no file (empty, a control character) or
-// the file cannot be written.
-bool exportM3u(const QString& text, const QStringList& items, QString* named);
+// the file cannot be written. With caller, the file of a caller on the
+// network, written through it (platform/callerwrites.h: never over a file
+// that caller did not write); *refused then gets why it was refused.
+bool exportM3u(const QString& text, const QStringList& items, QString* named,
+               platform::CallerWrites* caller = nullptr, QString* refused = nullptr);
 
 void registerListFunctions(FunctionTable& table, AreaContext& context);
 

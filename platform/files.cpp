@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,10 +60,9 @@ int openChecked(const QString& path, qint64 maxBytes, qint64* size, QString* err
 
 } // namespace
 
-bool writeThenRename(const QByteArray& temporary, const QByteArray& target, const QByteArray& bytes, int mode,
-                     WriteStep* step, int* number)
+bool writeTemporary(const QByteArray& temporary, const QByteArray& bytes, int mode, WriteStep* step, int* number)
 {
-    const auto failed = [&](WriteStep at, int code) {
+    const auto failed = [step, number](WriteStep at, int code) {
         if (step)
             *step = at;
         if (number)
@@ -98,23 +98,66 @@ bool writeThenRename(const QByteArray& temporary, const QByteArray& target, cons
         ::unlink(temporary.constData());
         return failed(WriteStep::Write, code);
     }
+    return true;
+}
+
+bool writeThenRename(const QByteArray& temporary, const QByteArray& target, const QByteArray& bytes, int mode,
+                     WriteStep* step, int* number)
+{
+    if (!writeTemporary(temporary, bytes, mode, step, number))
+        return false;
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return failed(WriteStep::Rename, code);
+        if (step)
+            *step = WriteStep::Rename;
+        if (number)
+            *number = code;
+        return false;
     }
     return true;
+}
+
+bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to, int* number)
+{
+    const auto failed = [number](int code) {
+        if (number)
+            *number = code;
+        return false;
+    };
+#if defined(Q_OS_LINUX)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return failed(errno);
+#elif defined(Q_OS_MACOS)
+    if (::renamex_np(from.constData(), to.constData(), RENAME_EXCL) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOTSUP)
+        return failed(errno);
+#endif
+    // A volume that cannot rename so: a second name, which is never given
+    // over an existing one, then the first name goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return failed(errno);
+    ::unlink(from.constData());
+    return true;
+}
+
+QByteArray temporaryBeside(const QString& path)
+{
+    static std::atomic<quint64> serial{0};
+    // Process id and a serial keep concurrent writers off one temporary file.
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath()) + ".tmp-" + QByteArray::number(qint64(::getpid()))
+        + '-' + QByteArray::number(serial.fetch_add(1));
 }
 
 bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, int mode)
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no file named"));
-    static std::atomic<quint64> serial{0};
     const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    // Process id and a serial keep concurrent writers off one temporary file.
-    const QByteArray temporary = target + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
-        + QByteArray::number(serial.fetch_add(1));
+    const QByteArray temporary = temporaryBeside(path);
     int number = 0;
     if (!writeThenRename(temporary, target, bytes, mode, nullptr, &number))
         return fail(error, QString::fromLocal8Bit(std::strerror(number)));

@@ -42,6 +42,20 @@ enum class WriteStep { Open, Write, Rename };
 // *number (when given) say at which step and with which system error.
 bool writeThenRename(const QByteArray& temporary, const QByteArray& target, const QByteArray& bytes, int mode,
                      WriteStep* step = nullptr, int* number = nullptr);
+// The first steps of it, for a writer that gives the file its name itself
+// (platform/callerwrites.h): makes `temporary` exclusively, writes every
+// byte, syncs and closes it; on failure the temporary goes.
+bool writeTemporary(const QByteArray& temporary, const QByteArray& bytes, int mode, WriteStep* step = nullptr,
+                    int* number = nullptr);
+// A name for the temporary file of a write of path, beside it: the process
+// id and a serial keep concurrent writers off one name.
+QByteArray temporaryBeside(const QString& path);
+// Gives the file `from` the name `to` only while nothing has that name (a
+// file, a folder, a link): atomically, so a file that took the name
+// meanwhile stays (false with EEXIST in *number). Where the volume cannot
+// rename so, a second name is made (never over an existing one) and the
+// first removed.
+bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to, int* number = nullptr);
 
 // Opens the regular file at path, of at most maxBytes, for reading into
 // *file (which owns the descriptor from then on). On failure answers false

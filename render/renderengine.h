@@ -94,6 +94,7 @@
 // inside the compositor, or from the next full step for the frames of
 // catch-up steps.
 
+#include "engine/model/functioncall.h"
 #include "engine/scene.h"
 #include "render/compositor.h"
 
@@ -103,6 +104,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tolv {
@@ -246,10 +248,14 @@ public slots:
     // construction. The programme snapshot saves the next programme frame,
     // the input snapshot the input's current processed picture; an empty
     // path means a time-stamped file in the snapshot folder. The files are
-    // written on the snapshot writers' low-priority pool; failures go only
-    // to the log.
-    void saveSnapshot(const QString& path);
-    void saveInputSnapshot(const QUuid& key, const QString& path);
+    // written on the snapshot writers' low-priority pool, those of a caller
+    // on the network (fromNetwork) as platform::CallerWrites writes them;
+    // the answer (when given) is finished once the file is written or
+    // cannot be, and failures go to the log too.
+    void saveSnapshot(const QString& path, bool fromNetwork = false,
+                      const std::shared_ptr<tolv::PendingResult>& answer = {});
+    void saveInputSnapshot(const QUuid& key, const QString& path, bool fromNetwork = false,
+                           const std::shared_ptr<tolv::PendingResult>& answer = {});
 
 signals:
     void frameTick();

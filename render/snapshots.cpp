@@ -1,3 +1,4 @@
+#include "platform/callerwrites.h"
 #include "platform/files.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
@@ -105,15 +106,34 @@ void unreserve()
     release();
 }
 
-bool writeInBackground(const QImage& picture, const QString& path, const char* warning, bool reserved,
-                       QImage::Format format)
+QString queueFullMessage()
 {
-    if (!reserved && !reserve())
+    return QStringLiteral("The snapshot queue is full: %1 snapshots are still being written.").arg(kMaxPending);
+}
+
+QString cannotWriteMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(path, reason);
+}
+
+void Asker::answerWith(const FunctionResult& result) const
+{
+    if (answer)
+        answer->finish(result);
+}
+
+bool writeInBackground(const QImage& picture, const QString& path, const char* warning, bool reserved,
+                       QImage::Format format, const Asker& asker)
+{
+    if (!reserved && !reserve()) {
+        asker.answerWith(FunctionResult::failure(queueFullMessage()));
         return false;
-    writers().start([picture = QImage(picture), path, warning, format]() mutable {
+    }
+    writers().start([picture = QImage(picture), path, warning, format, asker]() mutable {
         // Encoded first, then written beside the target and renamed over it
         // at the end, so a failed write (a full disk) never leaves a
         // half-written or emptied file behind.
+        QString reason;
         {
             if (format != QImage::Format_Invalid)
                 picture = picture.convertToFormat(format);
@@ -121,9 +141,10 @@ bool writeInBackground(const QImage& picture, const QString& path, const char* w
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
-            QString reason;
             if (!writer.write(picture))
                 reason = writer.errorString();
+            else if (asker.fromNetwork)
+                platform::CallerWrites::shared().write(path, bytes, &reason);
             else
                 platform::files::writeAtomic(path, bytes, &reason);
             if (!reason.isEmpty())
@@ -133,6 +154,9 @@ bool writeInBackground(const QImage& picture, const QString& path, const char* w
             picture = QImage();
         }
         release();
+        // Answered once the place is free again: a caller that waits for the
+        // answer and asks at once for the next finds room.
+        asker.answerWith(reason.isEmpty() ? FunctionResult::success() : FunctionResult::failure(cannotWriteMessage(path, reason)));
     });
     return true;
 }
@@ -154,12 +178,36 @@ QString targetPath(const QString& given, const QString& fallback)
 
 } // namespace snapshots
 
-void RenderEngine::saveSnapshot(const QString& path)
+namespace snapshots {
+namespace {
+
+// Takes a place for the asker's snapshot of target: false, with the asker
+// answered, when the queue is full or a caller on the network may not
+// write there.
+bool reserveFor(const Asker& asker, const QString& target)
 {
-    if (!snapshots::reserve())
-        return;
+    QString reason;
+    if (asker.fromNetwork && !platform::CallerWrites::shared().mayWrite(target, 0, &reason)) {
+        asker.answerWith(FunctionResult::failure(cannotWriteMessage(target, reason)));
+        return false;
+    }
+    if (!reserve()) {
+        asker.answerWith(FunctionResult::failure(queueFullMessage()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+} // namespace snapshots
+
+void RenderEngine::saveSnapshot(const QString& path, bool fromNetwork, const std::shared_ptr<PendingResult>& answer)
+{
+    const snapshots::Asker asker{fromNetwork, answer};
     const QString target =
         snapshots::targetPath(path, snapshots::programmePath(snapshots::defaultFolder(), QDateTime::currentDateTime()));
+    if (!snapshots::reserveFor(asker, target))
+        return;
     // The sink acts on the first programme frame only; later frames that
     // reach it before its removal has run are ignored. Its place is given
     // back by the write, or here when no frame came before the sink went.
@@ -168,19 +216,23 @@ void RenderEngine::saveSnapshot(const QString& path)
     struct Holder {
         int id = 0;
         bool done = false;
+        snapshots::Asker asker;
         ~Holder()
         {
-            if (!done)
-                snapshots::unreserve();
+            if (done)
+                return;
+            snapshots::unreserve();
+            asker.answerWith(FunctionResult::failure(QStringLiteral("The snapshot was not taken: no programme frame came.")));
         }
     };
     const auto holder = std::make_shared<Holder>();
+    holder->asker = asker;
     holder->id = addProgramSink([this, holder, target](const CpuFrame& frame) {
         if (holder->done)
             return;
         holder->done = true;
         snapshots::writeInBackground(frame.image, target, "ZEVO: snapshot could not be written: %s", true,
-                                     QImage::Format_RGB32);
+                                     QImage::Format_RGB32, holder->asker);
         const int id = holder->id;
         QMetaObject::invokeMethod(this, [this, id] { removeProgramSink(id); }, Qt::QueuedConnection);
     });
@@ -188,14 +240,16 @@ void RenderEngine::saveSnapshot(const QString& path)
     haveLastScenes_ = false;
 }
 
-void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path)
+void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path, bool fromNetwork,
+                                     const std::shared_ptr<PendingResult>& answer)
 {
-    if (!snapshots::reserve())
-        return;
+    const snapshots::Asker asker{fromNetwork, answer};
     const InputItem* item = engine_.input(key);
     const QString name = item ? item->title : QStringLiteral("Input");
     const QString target = snapshots::targetPath(
         path, snapshots::inputPath(snapshots::defaultFolder(), name, QDateTime::currentDateTime()));
+    if (!snapshots::reserveFor(asker, target))
+        return;
 
     const Scene preview = engine_.previewScene();
     video::CpuPictures pictures(cache_);
@@ -204,9 +258,11 @@ void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path)
         pictures.pictureOrSource(key, preview.looks, preview.mirrored, cache_.masterSize()).copy();
     if (picture.isNull()) {
         snapshots::unreserve();
+        asker.answerWith(FunctionResult::failure(QStringLiteral("The snapshot was not taken: the input shows nothing.")));
         return;
     }
-    snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s", true);
+    snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s", true,
+                                 QImage::Format_Invalid, asker);
 }
 
 } // namespace tolv

@@ -5,10 +5,16 @@
 // saveInputSnapshot (defined in snapshots.cpp) use these.
 //
 // At most kMaxPending snapshots wait for their picture or their write at
-// once: a request beyond them is skipped (and logged), so a caller asking
+// once: a request beyond them is refused (and logged), so a caller asking
 // for snapshots faster than they are written holds a few pictures, never
 // one per request. When the last pending write ends, the freed memory is
 // given back to the system.
+//
+// A snapshot's call is answered (tolv::PendingResult) once its file is
+// written, or when it cannot be: the queue is full, no picture came, the
+// write failed. The file of a caller on the network without the password
+// is written through platform::CallerWrites: never over a file that caller
+// did not write, and within what such callers may leave.
 //
 // Threads: the path helpers and pending() may be called on any thread;
 // reserve and writeInBackground are called on the GUI thread and write on
@@ -16,9 +22,13 @@
 // programme when the machine is short), each job with its own copy of the
 // picture and the path.
 
+#include "engine/model/functioncall.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 namespace tolv::platform {
 class LowPriorityPool;
@@ -54,14 +64,31 @@ bool reserve();
 // Gives back a place reserve() gave whose picture never came.
 void unreserve();
 
+// "The snapshot queue is full: %1 snapshots are still being written."
+QString queueFullMessage();
+// "Snapshot file cannot be written: %1 (%2)".
+QString cannotWriteMessage(const QString& path, const QString& reason);
+
+// Who a snapshot is for: a caller on the network without the password
+// (fromNetwork), and the call's answer to finish (none: no one waits).
+struct Asker {
+    bool fromNetwork = false;
+    std::shared_ptr<PendingResult> answer;
+
+    // Finishes the answer, when there is one.
+    void answerWith(const FunctionResult& result) const;
+};
+
 // Writes the picture on the writers' pool in the format the suffix names,
 // with the place `reserved` (from reserve()), else with one taken now
-// (nothing is written when none is free; false then). The place is given
-// back when the write ends. The picture is written in `format` (converted
-// on the pool; the given format when Format_Invalid). A failed write is
-// logged as `warning` (a printf text taking the path) with the reason.
+// (nothing is written when none is free; false then, and the asker is
+// answered so). The place is given back when the write ends. The picture
+// is written in `format` (converted on the pool; the given format when
+// Format_Invalid). A failed write is logged as `warning` (a printf text
+// taking the path) with the reason. The asker is answered once the file is
+// written or the write failed.
 bool writeInBackground(const QImage& picture, const QString& path, const char* warning, bool reserved = false,
-                       QImage::Format format = QImage::Format_Invalid);
+                       QImage::Format format = QImage::Format_Invalid, const Asker& asker = {});
 // The pool the snapshots are written on.
 platform::LowPriorityPool& writers();
 

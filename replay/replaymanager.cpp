@@ -280,7 +280,7 @@ void ReplayManager::stopReplayRecording()
 }
 
 bool ReplayManager::exportReplayEvents(const QList<ReplayEvent>& events, const ReplayExportOptions& options,
-                                       QString* error)
+                                       QString* error, bool fromNetwork)
 {
     const ReplayState& state = engine_.state().replay;
     ReplayExporter::Job job;
@@ -294,6 +294,7 @@ bool ReplayManager::exportReplayEvents(const QList<ReplayEvent>& events, const R
     job.audioChannels = options.audioChannels;
     job.separate = options.separate;
     job.idDigits = state.idDigits;
+    job.fromNetwork = fromNetwork;
     const bool ok = exporter_->start(job, error);
     if (ok)
         emit message(tr("리플레이 이벤트 %1개를 내보내는 중...").arg(events.size()));

@@ -74,7 +74,7 @@ public:
     bool startReplayRecording(QString* error) override;
     void stopReplayRecording() override;
     bool exportReplayEvents(const QList<ReplayEvent>& events, const ReplayExportOptions& options,
-                            QString* error) override;
+                            QString* error, bool fromNetwork) override;
     bool deleteReplayRecordings(QString* error) override;
 
     // Deletes the recordings of a session folder (see above); the storage

@@ -1,5 +1,6 @@
 #include "engine/model/functioncall.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -111,17 +112,83 @@ quint8 FunctionEntry::carries(const FunctionCall& call, Parameter parameter) con
 
 FunctionResult FunctionResult::success(const QString& message)
 {
-    return {true, false, message.isEmpty() ? successMessage() : message};
+    return {true, false, message.isEmpty() ? successMessage() : message, nullptr};
 }
 
 FunctionResult FunctionResult::queuedForLater()
 {
-    return {true, true, QStringLiteral("Function queued (transition in progress).")};
+    return {true, true, QStringLiteral("Function queued (transition in progress)."), nullptr};
 }
 
 FunctionResult FunctionResult::failure(const QString& message)
 {
-    return {false, false, message};
+    return {false, false, message, nullptr};
+}
+
+FunctionResult FunctionResult::pendingOn(std::shared_ptr<PendingResult> later, const QString& message)
+{
+    return {true, true, message, std::move(later)};
+}
+
+PendingResult::~PendingResult()
+{
+    finish(FunctionResult::failure(QStringLiteral("The work of the function ended without an answer.")));
+}
+
+void PendingResult::finish(const FunctionResult& result)
+{
+    QList<std::pair<QPointer<QObject>, std::function<void(const FunctionResult&)>>> waiting;
+    {
+        const std::lock_guard guard(lock_);
+        if (result_)
+            return;
+        result_ = result;
+        result_->pending.reset();
+        waiting.swap(waiting_);
+    }
+    for (auto& [context, done] : waiting)
+        deliver(std::move(context), std::move(done), *result_);
+}
+
+void PendingResult::whenDone(QObject* context, std::function<void(const FunctionResult&)> done)
+{
+    std::optional<FunctionResult> answer;
+    {
+        const std::lock_guard guard(lock_);
+        if (!result_) {
+            waiting_.append({QPointer<QObject>(context), std::move(done)});
+            return;
+        }
+        answer = result_;
+    }
+    deliver(QPointer<QObject>(context), std::move(done), *answer);
+}
+
+void PendingResult::deliver(QPointer<QObject> context, std::function<void(const FunctionResult&)> done,
+                            const FunctionResult& answer)
+{
+    // Posted to the application object, which outlives every context: a
+    // context may be deleted on its own thread meanwhile, and is looked at
+    // only there.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [context = std::move(context), done = std::move(done), answer] {
+            if (context)
+                done(answer);
+        },
+        Qt::QueuedConnection);
+}
+
+bool PendingResult::finished() const
+{
+    const std::lock_guard guard(lock_);
+    return result_.has_value();
+}
+
+FunctionResult PendingResult::result() const
+{
+    const std::lock_guard guard(lock_);
+    return result_.value_or(FunctionResult());
 }
 
 } // namespace tolv

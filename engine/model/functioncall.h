@@ -8,8 +8,12 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace tolv {
 
@@ -97,14 +101,59 @@ QString thisComputerMessage();
 // passphrase) to another destination (platform/net/secretdestination.h).
 QString secretDestinationMessage();
 
+class PendingResult;
+
 struct FunctionResult {
     bool ok = true;
     bool queued = false;
     QString message;
+    // Set when the call's work ends after its handler returned (a snapshot,
+    // whose file is written off the GUI thread): the answer comes from this.
+    // The result itself is then ok and queued, with a message that says so,
+    // for a road that does not wait for it.
+    std::shared_ptr<PendingResult> pending;
 
     static FunctionResult success(const QString& message = QString());
     static FunctionResult queuedForLater();
     static FunctionResult failure(const QString& message);
+    // A result still to come from `later`, with the message a road that does
+    // not wait for it shows meanwhile.
+    static FunctionResult pendingOn(std::shared_ptr<PendingResult> later, const QString& message);
+};
+
+// The answer of a call whose work ends later, off the GUI thread. Its
+// handler makes one, hands it to whoever does the work and answers
+// FunctionResult::pendingOn; the worker finishes it once, when the work is
+// done or has failed. A road that tells its caller the answer (the HTTP and
+// TCP APIs, the window that asked) waits for it with whenDone, without
+// blocking. One that is let go unfinished (its worker is gone) finishes as
+// a failure, so no one waits for ever.
+//
+// Threads: any thread; whenDone's context is an object of the GUI thread,
+// where its callback runs.
+class PendingResult {
+public:
+    PendingResult() = default;
+    PendingResult(const PendingResult&) = delete;
+    PendingResult& operator=(const PendingResult&) = delete;
+    ~PendingResult();
+
+    // The answer; later calls change nothing.
+    void finish(const FunctionResult& result);
+    // Runs done with the answer on the GUI thread once it is there (queued,
+    // also when it is there already), unless context is gone by then.
+    void whenDone(QObject* context, std::function<void(const FunctionResult&)> done);
+    bool finished() const;
+    // The answer once finished, else a default result.
+    FunctionResult result() const;
+
+private:
+    static void deliver(QPointer<QObject> context, std::function<void(const FunctionResult&)> done,
+                        const FunctionResult& answer);
+
+    mutable std::mutex lock_;
+    std::optional<FunctionResult> result_;
+    QList<std::pair<QPointer<QObject>, std::function<void(const FunctionResult&)>>> waiting_;
 };
 
 using FunctionHandler = std::function<FunctionResult(const FunctionCall&)>;
@@ -182,3 +231,4 @@ struct FunctionEntry {
 
 Q_DECLARE_METATYPE(tolv::FunctionCall)
 Q_DECLARE_METATYPE(tolv::FunctionResult)
+Q_DECLARE_METATYPE(std::shared_ptr<tolv::PendingResult>)

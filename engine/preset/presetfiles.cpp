@@ -1,5 +1,6 @@
 #include "engine/preset/presetfiles.h"
 
+#include "platform/callerwrites.h"
 #include "platform/files.h"
 
 #include "engine/preset/presetxml.h"
@@ -56,15 +57,9 @@ bool readFile(const QString& path, PresetData* out, QString* error, const Sectio
     return read(bytes, out, error, sections);
 }
 
-bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections)
-{
-    // Nothing is made (no secret kept) for a write that cannot happen.
-    if (path.isEmpty())
-        return fail(error, noFileName(path));
-    return writeFileBytes(path, write(data, sections), error);
-}
+namespace {
 
-bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error, platform::CallerWrites* caller)
 {
     if (path.isEmpty())
         return fail(error, noFileName(path));
@@ -75,9 +70,28 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
     // target only after everything was written and is on the disk. Owner
     // only: a stream key written into an address's path stays in the file.
     QString reason;
-    if (!platform::files::writeAtomic(target, bytes, &reason, 0600))
+    if (caller ? !caller->write(target, bytes, &reason, 0600) : !platform::files::writeAtomic(target, bytes, &reason, 0600))
         return fail(error, cannotWrite(target, reason));
     return true;
+}
+
+} // namespace
+
+bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections,
+               platform::CallerWrites* caller)
+{
+    // Nothing is made (no secret kept) for a write that cannot happen.
+    if (path.isEmpty())
+        return fail(error, noFileName(path));
+    QString reason;
+    if (caller && !caller->mayWrite(presetFilePath(path), 0, &reason))
+        return fail(error, cannotWrite(presetFilePath(path), reason));
+    return writeBytes(path, write(data, sections), error, caller);
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeBytes(path, bytes, error, nullptr);
 }
 
 QList<MissingFile> missingFiles(const PresetData& data)

@@ -20,6 +20,10 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+namespace tolv::platform {
+class CallerWrites;
+}
+
 namespace tolv::preset {
 
 inline constexpr char kPresetSuffix[] = ".zevo";
@@ -64,8 +68,11 @@ bool readFile(const QString& path, PresetData* out, QString* error, const Sectio
 
 // Writes a preset file at presetFilePath(path), creating missing folders.
 // On failure the earlier file stays as it was, *error (when not null) gets
-// "Preset file cannot be written: %1 (%2)" and the answer is false.
-bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections = {});
+// "Preset file cannot be written: %1 (%2)" and the answer is false. With
+// caller, the file of a caller on the network: written through it, so that
+// it replaces no file that caller did not write (platform/callerwrites.h).
+bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections = {},
+               platform::CallerWrites* caller = nullptr);
 // The same with the file's bytes made already (tolv::preset::write), so
 // that the write can run on another thread than the one that took them.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error);

@@ -1,10 +1,12 @@
 // Snapshots: the image suffix of caller paths, the default file names, the
 // programme snapshot as a real picture file of the programme (from an idle
 // CPU path too), one file per request, the write on the global thread pool,
-// the logged failure, the input snapshot that keeps transparency, and the
-// bound on snapshots still to be written.
+// the logged failure, the input snapshot that keeps transparency, the
+// bound on snapshots still to be written, the answer that comes once the
+// file is written, and the files callers on the network may write.
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "platform/callerwrites.h"
 #include "platform/lowpriority.h"
 #include "platform/tests/filesizelimit.h"
 #include "render/cpucompositor.h"
@@ -14,6 +16,7 @@
 #include "render/tests/fakecompositor.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSemaphore>
@@ -21,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 using namespace tolv;
 
@@ -107,6 +114,8 @@ private slots:
     void failedWriteKeepsTheEarlierPicture();
     void inputSnapshotKeepsTransparency();
     void pendingSnapshotsAreBounded();
+    void answeredOnceWritten();
+    void networkCallersReplaceNoFile();
 };
 
 void TestSnapshots::imagePath_data()
@@ -330,18 +339,24 @@ void TestSnapshots::inputSnapshotKeepsTransparency()
     QCOMPARE(qAlpha(saved.pixel(100, 540)), 0);
     QCOMPARE(saved.pixel(1800, 540), qRgba(255, 0, 0, 255));
 
-    // A key that names no input has nothing to show: no file.
-    rig.render.saveInputSnapshot(QUuid::createUuid(), dir.path() + "/none.png");
+    // A key that names no input has nothing to show: no file, and the
+    // answer says so.
+    const auto answer = std::make_shared<PendingResult>();
+    rig.render.saveInputSnapshot(QUuid::createUuid(), dir.path() + "/none.png", false, answer);
     waitForWrites();
     QVERIFY(!QFile::exists(dir.path() + "/none.png"));
+    QVERIFY(answer->finished());
+    QCOMPARE(answer->result().message, QStringLiteral("The snapshot was not taken: the input shows nothing."));
 }
 
 // Requests faster than the writes: at most kMaxPending pictures wait, the
-// rest are skipped with one warning, the places come back as the writes
-// end, and a programme snapshot whose frame never came gives its place back.
+// rest are refused (with one warning), those taken are answered once
+// written, the places come back as the writes end, and a programme snapshot
+// whose frame never came gives its place back and is answered so.
 void TestSnapshots::pendingSnapshotsAreBounded()
 {
     QTemporaryDir dir;
+    std::shared_ptr<PendingResult> never;
     QVERIFY(snapshots::kMaxPending < 300);
     QCOMPARE(snapshots::pending(), 0);
     HeldWriters held;
@@ -355,10 +370,21 @@ void TestSnapshots::pendingSnapshotsAreBounded()
         QVERIFY(rig.call("AddInput", QString(), "Image|" + image).ok);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZEVO: snapshot skipped: 8 snapshots are still being "
                                                               "written$"));
-        for (int i = 0; i < 300; ++i)
-            QVERIFY(rig.call("Snapshot", QString(), dir.path() + QStringLiteral("/p%1.png").arg(i)).ok);
+        const QString full = QStringLiteral("The snapshot queue is full: 8 snapshots are still being written.");
+        QList<std::shared_ptr<PendingResult>> answers;
+        for (int i = 0; i < 300; ++i) {
+            const FunctionResult r = rig.call("Snapshot", QString(), dir.path() + QStringLiteral("/p%1.png").arg(i));
+            QCOMPARE(r.ok, i < snapshots::kMaxPending);
+            QCOMPARE(bool(r.pending), i < snapshots::kMaxPending);
+            if (r.pending)
+                answers.append(r.pending);
+            else
+                QCOMPARE(r.message, full);
+        }
         QCOMPARE(snapshots::pending(), snapshots::kMaxPending);
-        QVERIFY(rig.call("SnapshotInput", "1", dir.path() + "/input").ok);
+        const FunctionResult input = rig.call("SnapshotInput", "1", dir.path() + "/input");
+        QVERIFY(!input.ok);
+        QCOMPARE(input.message, full);
         rig.render.frameStep();
         rig.compositor.finishFrame();
         QCoreApplication::sendPostedEvents();
@@ -368,6 +394,10 @@ void TestSnapshots::pendingSnapshotsAreBounded()
         held.let();
         waitForWrites();
         QCOMPARE(snapshots::pending(), 0);
+        for (const std::shared_ptr<PendingResult>& answer : std::as_const(answers)) {
+            QVERIFY(answer->finished());
+            QCOMPARE(answer->result().message, successMessage());
+        }
         QStringList written = QDir(dir.path()).entryList({"p*.png"}, QDir::Files);
         QCOMPARE(written.size(), snapshots::kMaxPending);
         for (int i = 0; i < snapshots::kMaxPending; ++i)
@@ -381,11 +411,156 @@ void TestSnapshots::pendingSnapshotsAreBounded()
         QCOMPARE(snapshots::pending(), 0);
 
         // Waiting for a frame that never comes: the render engine goes.
-        QVERIFY(rig.call("Snapshot", QString(), dir.path() + "/never.png").ok);
+        never = rig.call("Snapshot", QString(), dir.path() + "/never.png").pending;
+        QVERIFY(never);
         QCOMPARE(snapshots::pending(), 1);
     }
     QCOMPARE(snapshots::pending(), 0);
     QVERIFY(!QFile::exists(dir.path() + "/never.png"));
+    QVERIFY(never->finished());
+    QCOMPARE(never->result().message, QStringLiteral("The snapshot was not taken: no programme frame came."));
+}
+
+// The answer comes once the file is written: not while the picture waits
+// for a writer, and the file is there when it comes. A write that fails is
+// answered as a failure with its reason.
+void TestSnapshots::answeredOnceWritten()
+{
+    QTemporaryDir dir;
+    Rig<test::RecordingCompositor> rig;
+    rig.compositor.picture = QImage(32, 18, QImage::Format_ARGB32_Premultiplied);
+    rig.compositor.picture.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("answered.png"));
+    std::optional<FunctionResult> heard;
+    bool fileWhenHeard = false;
+    {
+        HeldWriters held;
+        QVERIFY(held.holding());
+        const FunctionResult r = rig.call("Snapshot", QString(), path);
+        QVERIFY(r.ok);
+        QVERIFY(r.pending);
+        QCOMPARE(r.message, QStringLiteral("Snapshot queued."));
+        r.pending->whenDone(&rig.render, [&](const FunctionResult& done) {
+            heard = done;
+            fileWhenHeard = QImage(path).pixel(16, 9) == qRgb(255, 0, 0);
+        });
+        rig.render.frameStep();
+        rig.compositor.finishFrame();
+        QCoreApplication::processEvents();
+        QVERIFY(!r.pending->finished());
+        QVERIFY(!heard);
+        QVERIFY(!QFile::exists(path));
+    }
+    QTRY_VERIFY(heard.has_value());
+    QVERIFY(heard->ok);
+    QCOMPARE(heard->message, successMessage());
+    QVERIFY(fileWhenHeard);
+
+    // A folder that cannot be made: the write fails, and so does the answer.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unwritable = dir.filePath(QStringLiteral("file/shot.png"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZEVO: snapshot could not be written: "
+                                                          + QRegularExpression::escape(unwritable) + " \\(.+\\)$"));
+    const FunctionResult failed = rig.call("Snapshot", QString(), unwritable);
+    QVERIFY(failed.pending);
+    rig.render.frameStep();
+    rig.compositor.finishFrame();
+    QTRY_VERIFY(failed.pending->finished());
+    const FunctionResult answer = failed.pending->result();
+    QVERIFY(!answer.ok);
+    QCOMPARE(answer.message, QStringLiteral("Snapshot file cannot be written: %1 (%2)")
+                                 .arg(unwritable, QString::fromLocal8Bit(std::strerror(ENOTDIR))));
+    QVERIFY(!QFile::exists(unwritable));
+}
+
+// A caller on the network without the password names a file in the
+// snapshot folder: a new one, or one it wrote itself; never the operator's,
+// also when the operator's file takes the name while the picture waits, and
+// no more files than such callers may leave. The operator's snapshot
+// replaces as before.
+void TestSnapshots::networkCallersReplaceNoFile()
+{
+    const QString folder = snapshots::defaultFolder();
+    QVERIFY(QDir().mkpath(folder));
+    const auto cleanUp = qScopeGuard([&folder] {
+        for (const char* name : {"base", "mine", "late", "other", "third"})
+            QFile::remove(folder + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+        platform::CallerWrites::shared().reset();
+    });
+    platform::CallerWrites::shared().reset(2, platform::CallerWrites::kMostBytes);
+    const QString base = folder + QStringLiteral("/base.png");
+    QImage operatorShot(8, 8, QImage::Format_RGB32);
+    operatorShot.fill(Qt::green);
+    QVERIFY(operatorShot.save(base));
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(base);
+
+    Rig<test::RecordingCompositor> rig;
+    rig.compositor.picture = QImage(32, 18, QImage::Format_ARGB32_Premultiplied);
+    rig.compositor.picture.fill(Qt::red);
+    const auto network = [&rig](const QString& name) {
+        FunctionCall call;
+        call.function = QStringLiteral("Snapshot");
+        call.value = name;
+        call.untrustedPeer = true;
+        call.peer = QStringLiteral("10.0.0.2");
+        return rig.engine.dispatch(call);
+    };
+    const auto written = [&rig](const FunctionResult& r) {
+        if (!r.pending)
+            return r;
+        rig.render.frameStep();
+        rig.compositor.finishFrame();
+        if (!QTest::qWaitFor([&r] { return r.pending->finished(); }, 30000))
+            return FunctionResult::failure(QStringLiteral("no answer"));
+        return r.pending->result();
+    };
+    const QString exists = QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
+
+    FunctionResult r = network(QStringLiteral("base"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(base, exists));
+    QCOMPARE(bytesOf(base), before);
+
+    QCOMPARE(written(network(QStringLiteral("mine"))).message, successMessage());
+    QCOMPARE(written(network(QStringLiteral("mine"))).message, successMessage());
+    QCOMPARE(QImage(folder + QStringLiteral("/mine.png")).pixel(4, 4), qRgb(255, 0, 0));
+
+    // The operator's file takes the name while the picture waits to be written.
+    const QString late = folder + QStringLiteral("/late.png");
+    {
+        HeldWriters held;
+        QVERIFY(held.holding());
+        r = network(QStringLiteral("late"));
+        QVERIFY(r.pending);
+        rig.render.frameStep();
+        rig.compositor.finishFrame();
+        QCoreApplication::processEvents();
+        QVERIFY(operatorShot.save(late));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZEVO: snapshot could not be written: .*late\\.png"));
+    }
+    QTRY_VERIFY(r.pending->finished());
+    QCOMPARE(r.pending->result().message, QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(late, exists));
+    QCOMPARE(bytesOf(late), before);
+
+    // Two files at most in this run: "mine" and one more.
+    QCOMPARE(written(network(QStringLiteral("other"))).message, successMessage());
+    r = network(QStringLiteral("third"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Snapshot file cannot be written: %1 (%2)")
+                            .arg(folder + QStringLiteral("/third.png"),
+                                 QStringLiteral("callers on the network may leave at most 2 files in one run")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/third.png")));
+    QCOMPARE(platform::CallerWrites::shared().files(), 2);
+
+    // The operator's own snapshot replaces the file as before.
+    QCOMPARE(written(rig.call("Snapshot", QString(), QStringLiteral("base"))).message, successMessage());
+    QCOMPARE(QImage(base).pixel(4, 4), qRgb(255, 0, 0));
 }
 
 QTEST_MAIN(TestSnapshots)

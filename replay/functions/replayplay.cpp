@@ -175,7 +175,7 @@ FunctionResult exportEvents(ReplayArea& area, ReplayState& state, int channel, K
         ? QDir(ReplayExporter::defaultFolder(state.config.folder)).filePath(folder)
         : QDir::fromNativeSeparators(folder);
     QString error;
-    if (!control->exportReplayEvents(events, options, &error))
+    if (!control->exportReplayEvents(events, options, &error, call.untrustedPeer))
         return FunctionResult::failure(error.isEmpty() ? QStringLiteral("The events could not be exported.") : error);
     return FunctionResult::success();
 }

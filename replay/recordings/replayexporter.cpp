@@ -4,6 +4,7 @@
 #include "media/encode/encodeconfig.h"
 #include "media/encode/libavoutput.h"
 #include "media/libav.h"
+#include "platform/callerwrites.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "replay/recordings/aviwriter.h"
@@ -527,6 +528,11 @@ void ReplayExporter::run(Job job)
         QString path = destination + u'/' + group.name + extension;
         for (int counter = 2; QFileInfo::exists(path); ++counter)
             path = destination + u'/' + QStringLiteral("%1 (%2)%3").arg(group.name, QString::number(counter), extension);
+        QString refused;
+        if (job.fromNetwork && !platform::CallerWrites::shared().mayWrite(path, 0, &refused)) {
+            error = QStringLiteral("Cannot write %1 (%2)").arg(QDir::toNativeSeparators(path), refused);
+            break;
+        }
 
         std::unique_ptr<FileSink> sink;
         if (mp4)
@@ -568,6 +574,8 @@ void ReplayExporter::run(Job job)
                 break;
         }
         const bool complete = sink->close(&error);
+        if (complete && job.fromNetwork)
+            platform::CallerWrites::shared().wrote(path);
         if (complete && error.isEmpty() && !cancel_.load())
             files.append(path);
     }

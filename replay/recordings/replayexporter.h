@@ -62,6 +62,10 @@ public:
         int audioChannels = 2;       // 2 or 4 (AVI only)
         bool separate = true;        // one file per event
         int idDigits = 4;            // digits of event id texts
+        // A caller on the network without the password asked: each file
+        // counts among what such callers leave, and one past their caps is
+        // not begun (platform/callerwrites.h).
+        bool fromNetwork = false;
     };
 
     explicit ReplayExporter(QObject* parent = nullptr);

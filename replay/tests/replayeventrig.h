@@ -22,7 +22,7 @@ public:
     bool startReplayRecording(QString*) override { return false; }
     void stopReplayRecording() override {}
     bool exportReplayEvents(const QList<ReplayEvent>& events, const ReplayExportOptions& options,
-                            QString* text) override
+                            QString* text, bool) override
     {
         exports.append(events);
         exportOptions.append(options);

@@ -194,7 +194,7 @@ private slots:
         ReplayExportOptions options;
         options.quality = QStringLiteral("Avi");
         QSignalSpy messages(s.manager.get(), &ReplayManager::message);
-        QVERIFY(s.manager->exportReplayEvents({event}, options, &error));
+        QVERIFY(s.manager->exportReplayEvents({event}, options, &error, false));
         QCOMPARE(messages.last().first().toString(), QStringLiteral("리플레이 이벤트 1개를 내보내는 중..."));
         QVERIFY(s.manager->exporter().isRunning());
         // Recording is named first, then the export.

@@ -31,7 +31,7 @@ public:
         return startResult;
     }
     void stopReplayRecording() override { ++stops; }
-    bool exportReplayEvents(const QList<ReplayEvent>&, const ReplayExportOptions&, QString*) override
+    bool exportReplayEvents(const QList<ReplayEvent>&, const ReplayExportOptions&, QString*, bool) override
     {
         return false;
     }

@@ -28,7 +28,7 @@ public:
     int stops = 0;
     bool startReplayRecording(QString*) override { return false; }
     void stopReplayRecording() override { ++stops; }
-    bool exportReplayEvents(const QList<ReplayEvent>&, const ReplayExportOptions&, QString*) override
+    bool exportReplayEvents(const QList<ReplayEvent>&, const ReplayExportOptions&, QString*, bool) override
     {
         return false;
     }

@@ -112,9 +112,17 @@ void MainWindow::togglePlayList()
 
 void MainWindow::takeSnapshot()
 {
-    // A refused snapshot is told by the failure message alone.
-    if (callFunction(context_.engine(), QStringLiteral("Snapshot")).ok)
-        showStatusMessage(tr("스냅샷을 문서/ZEVO/Snapshots 폴더에 저장했습니다"), 4000);
+    // The file is written off the GUI thread: the text follows once it is.
+    // A refused or failed snapshot is told by the failure message alone.
+    const FunctionResult result = callFunction(context_.engine(), QStringLiteral("Snapshot"));
+    const auto saved = [this](const FunctionResult& done) {
+        if (done.ok)
+            showStatusMessage(tr("스냅샷을 문서/ZEVO/Snapshots 폴더에 저장했습니다"), 4000);
+    };
+    if (result.pending)
+        result.pending->whenDone(this, saved);
+    else
+        saved(result);
 }
 
 void MainWindow::openStatistics()

@@ -89,14 +89,21 @@ void MainWindow::connectPanels()
     // caller on the network may repeat a call that fails without end (a
     // loop refused for its pace): its failures show as the others do, but
     // reach the log without their flood.
+    // A call whose work ends later (a snapshot) is told once it has.
     connect(&engine, &Engine::functionExecuted, this, [this, &engine](const FunctionCall& call, const FunctionResult& result) {
-        if (result.ok)
-            return;
-        const QString text = tr("%1 실패: %2").arg(call.function, result.message);
-        const bool fromNetwork = !call.peer.isEmpty();
-        showStatusMessage(text, 6000, !fromNetwork);
-        if (fromNetwork)
-            logNetworkFailures(networkFailures_.take(text, engine.clock()->now()));
+        const auto show = [this, &engine, function = call.function, fromNetwork = !call.peer.isEmpty()](
+                              const FunctionResult& done) {
+            if (done.ok)
+                return;
+            const QString text = tr("%1 실패: %2").arg(function, done.message);
+            showStatusMessage(text, 6000, !fromNetwork);
+            if (fromNetwork)
+                logNetworkFailures(networkFailures_.take(text, engine.clock()->now()));
+        };
+        if (result.pending)
+            result.pending->whenDone(this, show);
+        else
+            show(result);
     });
     networkFailuresDue_.setSingleShot(true);
     connect(&networkFailuresDue_, &QTimer::timeout, this,

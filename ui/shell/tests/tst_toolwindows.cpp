@@ -399,14 +399,27 @@ private slots:
         QCOMPARE(t.main.lastStatusMessage(), QStringLiteral("파형/벡터스코프 모니터: 아직 구현되지 않았습니다 (다음 마일스톤)"));
     }
 
-    // The snapshot's text follows a call that succeeded.
+    // The snapshot's text follows once its file is written, not before; a
+    // write that failed is told as a failure.
     void snapshot()
     {
         ToolRig t;
         QSignalSpy requested(&t.rig.engine, &Engine::snapshotRequested);
-        QTest::mouseClick(t.main.footerBar()->snapshotButton, Qt::LeftButton);
-        QCOMPARE(requested.size(), 1);
-        QCOMPARE(t.main.lastStatusMessage(), QStringLiteral("스냅샷을 문서/ZEVO/Snapshots 폴더에 저장했습니다"));
+        for (const bool written : {true, false}) {
+            t.main.showStatusMessage(QString(), 0);
+            QTest::mouseClick(t.main.footerBar()->snapshotButton, Qt::LeftButton);
+            QCOMPARE(requested.size(), written ? 1 : 2);
+            const auto answer = requested.last().at(2).value<std::shared_ptr<PendingResult>>();
+            QVERIFY(answer);
+            QCoreApplication::processEvents();
+            QCOMPARE(t.main.lastStatusMessage(), QString());
+            answer->finish(written ? FunctionResult::success()
+                                   : FunctionResult::failure(QStringLiteral("Snapshot file cannot be written: x.png (No space left on device)")));
+            QTRY_VERIFY(!t.main.lastStatusMessage().isEmpty());
+            QCOMPARE(t.main.lastStatusMessage(),
+                     written ? QStringLiteral("스냅샷을 문서/ZEVO/Snapshots 폴더에 저장했습니다")
+                             : QStringLiteral("Snapshot 실패: Snapshot file cannot be written: x.png (No space left on device)"));
+        }
     }
 
     // The Tools menu: nine entries in order, the data sources and

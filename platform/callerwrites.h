@@ -1,0 +1,94 @@
+#pragma once
+// tolv::platform::CallerWrites: the files that callers on the network
+// (FunctionCall::untrustedPeer: off loopback while the API has no password)
+// wrote in this run, and what they may write. Such a caller names the file
+// of a preset, a play list export, a snapshot or a replay export; it may
+// make a new file, or replace one it wrote itself in this run, but never a
+// file it did not write (the operator's show file, a list the operator
+// exported): that write is refused. What all such callers leave on disk in
+// one run is capped (kMostFiles files, kMostBytes bytes); a write past
+// either is refused. Every writer of files such a caller names goes
+// through here; the operator's own writes do not.
+//
+// A file is theirs while it is the very file they wrote (the same file of
+// the same volume, as the system tells it): one the operator saved over it
+// since is the operator's.
+//
+// write() checks and writes in one: the bytes go to a temporary file beside
+// the target (files::writeTemporary), which takes the target's name only
+// while nothing has it (files::renameWithoutReplacing: a file that appeared
+// meanwhile stays and the write is refused), or replaces the caller's own
+// file after one more look right before the rename. A write in progress
+// holds its place in the caps, so writers at once cannot pass them
+// together.
+//
+// The refusals are reasons for a writer's own message ("Preset file cannot
+// be written: %1 (%2)"): what the file is, and why.
+//
+// Threads: any thread (snapshots are written on a pool); one lock guards
+// the record, and no write's bytes go to the disk while it is held.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <mutex>
+
+namespace tolv::platform {
+
+class CallerWrites {
+public:
+    static constexpr int kMostFiles = 200;
+    static constexpr qint64 kMostBytes = 2'000'000'000; // 2 GB
+
+    explicit CallerWrites(int mostFiles = kMostFiles, qint64 mostBytes = kMostBytes);
+
+    // The process's record, which every writer for such callers uses.
+    static CallerWrites& shared();
+
+    // Whether such a caller may now write a file of `bytes` bytes at path:
+    // false, with the reason in *reason, when something other than a file
+    // of theirs has the name, or when the file would pass a cap. A writer
+    // whose size is known only at the end (a replay export) asks with 0
+    // before it starts.
+    bool mayWrite(const QString& path, qint64 bytes, QString* reason = nullptr) const;
+    // Writes bytes to path for such a caller (see above), the file made with
+    // the permission bits, and notes it; false with the reason (a refusal
+    // above, or the system's) when nothing was written.
+    bool write(const QString& path, const QByteArray& bytes, QString* reason = nullptr, int mode = 0644);
+    // Notes a file such a caller's writer completed itself (its size and
+    // identity read from the disk): a replay export, which never replaces
+    // a file.
+    void wrote(const QString& path);
+
+    // The files noted, and their bytes together.
+    int files() const;
+    qint64 bytes() const;
+    // Forgets every file and takes these caps: a new run (tests).
+    void reset(int mostFiles = kMostFiles, qint64 mostBytes = kMostBytes);
+
+private:
+    struct File {
+        qint64 bytes = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    // What has the name now: none, a file of theirs (*own set), or
+    // something else.
+    enum class Name { Free, Own, Taken };
+    Name lookLocked(const QString& key, const File** own) const;
+    bool refuseLocked(const QString& key, qint64 bytes, QString* reason, Name* name) const;
+    void noteLocked(const QString& key, const QByteArray& native, qint64 bytes);
+    static QString keyOf(const QString& path);
+
+    mutable std::mutex lock_;
+    QHash<QString, File> files_;
+    qint64 total_ = 0;
+    // Writes between their check and their note: their places in the caps.
+    int writingFiles_ = 0;
+    qint64 writingBytes_ = 0;
+    int mostFiles_;
+    qint64 mostBytes_;
+};
+
+} // namespace tolv::platform

@@ -1,0 +1,204 @@
+// The files callers on the network write, against real files: a file that
+// is not theirs is never replaced (the operator's, one the operator saved
+// over theirs, a link), their own is, a name taken meanwhile stays, and the
+// caps on what they leave hold also for writers at once.
+#include "platform/callerwrites.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace tolv::platform;
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+const QString kExists = QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
+
+} // namespace
+
+class CallerWritesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replacesOnlyItsOwn_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("the operator's file") << "operator";
+        QTest::newRow("the operator saved over theirs") << "operator over theirs";
+        QTest::newRow("a link to the operator's file") << "link";
+        QTest::newRow("a folder") << "folder";
+    }
+    void replacesOnlyItsOwn()
+    {
+        QFETCH(QString, before);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("base.zevo"));
+        const QString show = dir.filePath(QStringLiteral("show.zevo"));
+        put(show, "the operator's show");
+        CallerWrites writes;
+        if (before == QLatin1String("operator")) {
+            put(path, "the operator's show");
+        } else if (before == QLatin1String("operator over theirs")) {
+            QVERIFY(writes.write(path, "theirs"));
+            // The operator's own save: a new file takes the name.
+            QVERIFY(files::writeAtomic(path, "the operator's show"));
+        } else if (before == QLatin1String("link")) {
+            QCOMPARE(::symlink(QFile::encodeName(show).constData(), QFile::encodeName(path).constData()), 0);
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+
+        QString reason;
+        QVERIFY(!writes.mayWrite(path, 5, &reason));
+        QCOMPARE(reason, kExists);
+        reason.clear();
+        QVERIFY(!writes.write(path, "empty", &reason));
+        QCOMPARE(reason, kExists);
+        QCOMPARE(contentOf(show), QByteArray("the operator's show"));
+        if (before != QLatin1String("folder"))
+            QCOMPARE(contentOf(path), QByteArray("the operator's show"));
+        // Nothing of the refused write stays beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 before == QLatin1String("folder") ? 1 : 2);
+    }
+
+    // A new file, then the same caller's file again: replaced in place of
+    // the earlier, counted once.
+    void writesNewAndItsOwn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("party.m3u"));
+        CallerWrites writes;
+        QVERIFY(writes.mayWrite(path, 3));
+        QVERIFY(writes.write(path, "one"));
+        QCOMPARE(contentOf(path), QByteArray("one"));
+        QVERIFY(writes.mayWrite(path, 5));
+        QVERIFY(writes.write(path, "three"));
+        QCOMPARE(contentOf(path), QByteArray("three"));
+        QCOMPARE(writes.files(), 1);
+        QCOMPARE(writes.bytes(), qint64(5));
+        // A completed file a writer made itself.
+        const QString exported = dir.filePath(QStringLiteral("Event 0001.avi"));
+        put(exported, QByteArray(1000, 'x'));
+        writes.wrote(exported);
+        QCOMPARE(writes.files(), 2);
+        QCOMPARE(writes.bytes(), qint64(1005));
+        QVERIFY(writes.write(exported, "small"));
+        QCOMPARE(writes.bytes(), qint64(10));
+        // Its folder missing: the system's reason.
+        QString reason;
+        QVERIFY(!writes.write(dir.filePath(QStringLiteral("none/x.m3u")), "x", &reason));
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    }
+
+    // The last step gives the name only while nothing has it.
+    void renamesWithoutReplacing()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral("new"));
+        const QString to = dir.filePath(QStringLiteral("taken"));
+        put(from, "new");
+        put(to, "taken meanwhile");
+        int number = 0;
+        QVERIFY(!files::renameWithoutReplacing(QFile::encodeName(from), QFile::encodeName(to), &number));
+        QCOMPARE(number, EEXIST);
+        QCOMPARE(contentOf(to), QByteArray("taken meanwhile"));
+        QCOMPARE(contentOf(from), QByteArray("new"));
+        const QString free = dir.filePath(QStringLiteral("free"));
+        QVERIFY(files::renameWithoutReplacing(QFile::encodeName(from), QFile::encodeName(free), &number));
+        QCOMPARE(contentOf(free), QByteArray("new"));
+        QVERIFY(!QFile::exists(from));
+    }
+
+    void caps_data()
+    {
+        QTest::addColumn<int>("mostFiles");
+        QTest::addColumn<qint64>("mostBytes");
+        QTest::addColumn<QList<int>>("sizes");    // of files a.bin, b.bin, ... in turn
+        QTest::addColumn<int>("refusedAt");       // the first refused, -1 for none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("files") << 3 << qint64(1000) << QList<int>{1, 1, 1, 1} << 3
+                               << "callers on the network may leave at most 3 files in one run";
+        QTest::newRow("bytes") << 10 << qint64(100) << QList<int>{60, 41} << 1
+                               << "callers on the network may leave at most 100 bytes in one run";
+        QTest::newRow("bytes to the last one") << 10 << qint64(100) << QList<int>{60, 40} << -1 << QString();
+        QTest::newRow("2 GB") << 10 << CallerWrites::kMostBytes << QList<int>{10} << -1 << QString();
+    }
+    void caps()
+    {
+        QFETCH(int, mostFiles);
+        QFETCH(qint64, mostBytes);
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, refusedAt);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        CallerWrites writes(mostFiles, mostBytes);
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QString path = dir.filePath(QStringLiteral("%1.bin").arg(QChar(u'a' + i)));
+            QString why;
+            const bool written = writes.write(path, QByteArray(sizes.at(i), 'x'), &why);
+            QCOMPARE(written, i != refusedAt);
+            if (!written) {
+                QCOMPARE(why, reason);
+                QVERIFY(!QFile::exists(path));
+                QVERIFY(!writes.mayWrite(path, sizes.at(i)));
+                // Their own file may still be written again, as large as before.
+                const QString first = dir.filePath(QStringLiteral("a.bin"));
+                QVERIFY(writes.write(first, QByteArray(sizes.first(), 'y')));
+                QCOMPARE(contentOf(first), QByteArray(sizes.first(), 'y'));
+            }
+        }
+        // A new run forgets them.
+        writes.reset(1, 10);
+        QCOMPARE(writes.files(), 0);
+        QVERIFY(writes.mayWrite(dir.filePath(QStringLiteral("z.bin")), 10));
+        QVERIFY(!writes.mayWrite(dir.filePath(QStringLiteral("z.bin")), 11));
+    }
+
+    // Writers on several threads at once pass the caps no more than one.
+    void capsHoldForWritersAtOnce()
+    {
+        QTemporaryDir dir;
+        CallerWrites writes(5, 1'000'000);
+        std::atomic<int> written{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&writes, &written, &dir, t] {
+                for (int i = 0; i < 4; ++i) {
+                    if (writes.write(dir.filePath(QStringLiteral("%1-%2.png").arg(t).arg(i)), QByteArray(100, 'x')))
+                        ++written;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(written.load(), 5);
+        QCOMPARE(writes.files(), 5);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(CallerWritesTest)
+#include "tst_callerwrites.moc"
