@@ -383,7 +383,10 @@ QHttpServerResponse ApiServer::callAnswer(const FunctionResult& result)
         return resultAnswer(result);
     // Its work ends later (a snapshot's file written): the gate waits for
     // the answer, and the connection's next requests with it.
+    // (The answer held here does not hold what it waits for: that would
+    // keep it for ever.)
     auto answer = std::make_shared<FunctionResult>(result);
+    answer->pending.reset();
     const HttpGate::Ready ready = gate_.answerLater([answer] { return resultAnswer(*answer); });
     result.pending->whenDone(this, [answer, ready](const FunctionResult& done) {
         *answer = done;

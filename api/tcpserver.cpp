@@ -745,9 +745,10 @@ void TcpApiServer::holdForAnswer(Connection& connection, const std::shared_ptr<P
     connection.held->pending = pending;
     // What waits of a begun line waits for us now, not for the client.
     connection.lineBegun = -1;
-    pending->whenDone(this, [this, socket = connection.socket, pending](const FunctionResult& result) {
+    // Known by its address only: what it calls back does not hold it.
+    pending->whenDone(this, [this, socket = connection.socket, awaited = pending.get()](const FunctionResult& result) {
         Connection* waiting = find(socket);
-        if (!waiting || !waiting->held || waiting->held->pending != pending)
+        if (!waiting || !waiting->held || waiting->held->pending.get() != awaited)
             return;
         waiting->held.reset();
         answer(*waiting, tcp::Reply(tcp::Session::functionReply(result)));

@@ -134,6 +134,7 @@ private slots:
     void networkCallersWithoutPasswordAreMarked();
     void theProgramsOwnRequestsAreNoLoopbackCallers();
     void heavyCallsOfNetworkCallersWaitForTheirTurn();
+    void callsWhoseWorkEndsLaterAnswerWhenDone();
     void networkOpenPresetAnswersAsBefore_data();
     void networkOpenPresetAnswersAsBefore();
     void crossSiteRefused_data();
@@ -425,6 +426,53 @@ void ApiServerTest::heavyCallsOfNetworkCallersWaitForTheirTurn()
     QVERIFY(waiting.waitFor("Function completed successfully."));
     QCOMPARE(waiting.status(), 200);
     QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 2);
+}
+
+// A call whose work ends later (a snapshot's file being written) is
+// answered once it is done, with its answer and status, and the
+// connection's next request waits behind it; one whose work was dropped
+// unanswered is answered as a failure. A paced caller's heavy call whose
+// work ends later waits for both.
+void ApiServerTest::callsWhoseWorkEndsLaterAnswerWhenDone()
+{
+    PacedFixture p;
+    Fixture& f = p.f;
+    QList<std::shared_ptr<PendingResult>> later;
+    bool keep = true;
+    f.engine.reg(QStringLiteral("Later"), [&later, &keep](const FunctionCall&) {
+        auto answer = std::make_shared<PendingResult>();
+        if (keep)
+            later.append(answer);
+        return FunctionResult::pendingOn(answer, QStringLiteral("Queued."));
+    });
+    QVERIFY(f.start());
+    RawClient client(f.server.port());
+    client.send(getRequest(f.server.port(), "/api?Function=Later") + getRequest(f.server.port(), "/api?Function=Cut"));
+    QTRY_COMPARE(later.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(client.received, QByteArray());
+    QCOMPARE(f.calls, 0);
+    // Others are answered meanwhile.
+    QCOMPARE(f.get("/api?Function=Cut").status, 200);
+    QCOMPARE(f.calls, 1);
+
+    later.first()->finish(FunctionResult::success());
+    QVERIFY(client.waitFor("Function completed successfully."));
+    QCOMPARE(client.status(), 200);
+    QTRY_COMPARE(f.calls, 2);
+
+    later.clear();
+    RawClient failing(f.server.port());
+    failing.send(getRequest(f.server.port(), "/api?Function=Later"));
+    QTRY_COMPARE(later.size(), 1);
+    later.first()->finish(FunctionResult::failure(QStringLiteral("Snapshot file cannot be written: x.png (Nope)")));
+    QVERIFY(failing.waitFor("Snapshot file cannot be written: x.png (Nope)"));
+    QCOMPARE(failing.status(), 500);
+
+    keep = false;
+    const Reply dropped = f.get("/api?Function=Later");
+    QCOMPARE(dropped.status, 500);
+    QCOMPARE(dropped.body, QByteArray("The work of the function ended without an answer."));
 }
 
 void ApiServerTest::networkOpenPresetAnswersAsBefore_data()

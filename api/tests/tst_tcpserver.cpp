@@ -158,6 +158,7 @@ private slots:
     void slowLinesAnsweredWithinTheTimeOfAPass();
     void networkPipelinesTakeTurns();
     void heavyLineWaitsForItsTurn();
+    void lineWhoseWorkEndsLaterIsAnsweredWhenDone();
     void pipelinedQueriesBuildTheDocumentOnce();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
@@ -347,6 +348,46 @@ void TcpServerTest::heavyLineWaitsForItsTurn()
     QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 2);
     QCOMPARE(s.desk.probes, 1);
     QCOMPARE(s.desk.probed.value, QStringLiteral("after"));
+}
+
+// A FUNCTION line whose work ends later (a snapshot's file being written)
+// is answered once it is done, with its answer, and the connection's next
+// lines wait behind it; a trusted client's and an untrusted one's alike.
+// Other clients are served meanwhile.
+void TcpServerTest::lineWhoseWorkEndsLaterIsAnsweredWhenDone()
+{
+    Served s;
+    s.devicesOnTheNetwork();
+    QList<std::shared_ptr<PendingResult>> later;
+    s.desk.engine.reg(QStringLiteral("Later"), [&later](const FunctionCall&) {
+        later.append(std::make_shared<PendingResult>());
+        return FunctionResult::pendingOn(later.last(), QStringLiteral("Queued."));
+    });
+    QVERIFY(s.start());
+    for (const QHostAddress& from : {QHostAddress(), QHostAddress(QStringLiteral("127.0.0.2"))}) {
+        later.clear();
+        s.desk.probes = 0;
+        auto client = s.greeted(from);
+        auto other = s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
+        QVERIFY(client && other);
+        client->send("FUNCTION Later\nFUNCTION Probe Value=after\nFUNCTION Later\n");
+        QTRY_COMPARE(later.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(client->received, QByteArray());
+        QCOMPARE(s.desk.probes, 0);
+        other->send("TALLY\n");
+        QVERIFY(other->waitFor("TALLY OK"));
+
+        later.first()->finish(FunctionResult::success());
+        QVERIFY(client->waitFor("FUNCTION OK Completed\r\nFUNCTION OK Completed\r\n"));
+        QCOMPARE(client->take(), QByteArray("FUNCTION OK Completed\r\nFUNCTION OK Completed\r\n"));
+        QCOMPARE(s.desk.probes, 1);
+        QCOMPARE(s.desk.probed.value, QStringLiteral("after"));
+        QTRY_COMPARE(later.size(), 2);
+        later.last()->finish(FunctionResult::failure(QStringLiteral("The file could not be written.")));
+        QVERIFY(client->waitFor("\r\n"));
+        QCOMPARE(client->take(), QByteArray("FUNCTION ER The file could not be written.\r\n"));
+    }
 }
 
 // Lines that take long are answered only as many a pass as fit in its

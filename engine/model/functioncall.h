@@ -141,7 +141,8 @@ public:
     // The answer; later calls change nothing.
     void finish(const FunctionResult& result);
     // Runs done with the answer on the GUI thread once it is there (queued,
-    // also when it is there already), unless context is gone by then.
+    // also when it is there already), unless context is gone by then. What
+    // done holds is held until then: it must not hold this.
     void whenDone(QObject* context, std::function<void(const FunctionResult&)> done);
     bool finished() const;
     // The answer once finished, else a default result.

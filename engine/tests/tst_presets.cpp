@@ -6,6 +6,7 @@
 #include "engine/preset/presetsection.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/callerwrites.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -160,6 +161,7 @@ private slots:
     void refusedOpens();
     void presetOfTheMostInputsOpens();
     void networkCallersNameFilesOnly();
+    void networkCallersReplaceNoFile();
     void networkCallersOpenTheirOwnFolderOnly_data();
     void networkCallersOpenTheirOwnFolderOnly();
     void networkCallersPresetsAreHeld();
@@ -517,6 +519,84 @@ void PresetsTest::networkCallersNameFilesOnly()
     // The same path from loopback goes where it names.
     QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("show"))).ok);
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("show.zevo"))));
+}
+
+// A caller on the network without the password writes a new file, or one
+// it saved itself in this run: never the operator's show file, by name or by
+// saving the opened production back, and no more files than such callers
+// may leave. The operator's own saves replace as before.
+void PresetsTest::networkCallersReplaceNoFile()
+{
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const auto fileOf = [&documents, &stem](const char* name) {
+        return documents.filePath(stem + QLatin1String(name) + QStringLiteral(".zevo"));
+    };
+    const auto cleanUp = qScopeGuard([&] {
+        for (const char* name : {"-base", "-fresh", "-more", "-more2", "-past"})
+            QFile::remove(fileOf(name));
+        platform::CallerWrites::shared().reset();
+    });
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    Production p;
+    const QString base = fileOf("-base");
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), base).ok);
+    const QByteArray show = bytesOf(base);
+    QVERIFY(!show.isEmpty());
+
+    Rig network;
+    FunctionCall save;
+    save.function = QStringLiteral("SavePreset");
+    save.untrustedPeer = true;
+    save.peer = QStringLiteral("10.0.0.2");
+    const auto saveAs = [&network, &save](const QString& name) {
+        save.value = name;
+        return network.engine.dispatch(save);
+    };
+    const QString exists = QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
+    FunctionResult r = saveAs(stem + QStringLiteral("-base"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)").arg(base, exists));
+    QCOMPARE(bytesOf(base), show);
+    QVERIFY(network.engine.presetPath().isEmpty());
+
+    // A new name, and the same again: its own file.
+    QVERIFY2(saveAs(stem + QStringLiteral("-fresh")).ok, qPrintable(r.message));
+    QVERIFY(network.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#123456")).ok);
+    QVERIFY(saveAs(stem + QStringLiteral("-fresh")).ok);
+    QVERIFY(saveAs(QString()).ok);
+    QVERIFY(bytesOf(fileOf("-fresh")).contains("#123456"));
+
+    // The opened production's own file, which the operator opened.
+    QVERIFY(network.engine.dispatch(QStringLiteral("OpenPreset"), QString(), base).ok);
+    QVERIFY(network.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#654321")).ok);
+    r = saveAs(QString());
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)").arg(base, exists));
+    QCOMPARE(bytesOf(base), show);
+    QCOMPARE(network.engine.presetPath(), base);
+    // The operator's own save replaces it as before, also the production a
+    // network caller changed.
+    save.untrustedPeer = false;
+    save.peer.clear();
+    QVERIFY(saveAs(QString()).ok);
+    QVERIFY(bytesOf(base).contains("#654321"));
+
+    // At most two files in a run.
+    save.untrustedPeer = true;
+    save.peer = QStringLiteral("10.0.0.2");
+    platform::CallerWrites::shared().reset(2, platform::CallerWrites::kMostBytes);
+    QVERIFY(saveAs(stem + QStringLiteral("-more")).ok);
+    QVERIFY(saveAs(stem + QStringLiteral("-more2")).ok);
+    r = saveAs(stem + QStringLiteral("-past"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)")
+                            .arg(fileOf("-past"), QStringLiteral("callers on the network may leave at most 2 files in one run")));
+    QVERIFY(!QFile::exists(fileOf("-past")));
 }
 
 void PresetsTest::networkCallersOpenTheirOwnFolderOnly_data()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ private slots:
     void exportWritesAnM3u_data();
     void exportWritesAnM3u();
     void exportReadsBackThroughListAdd();
+    void networkExportsReplaceNoFile();
     void listAddOfAPlaylist();
     void listAddOfProgramFilesFromTheNetwork();
     void playOut();
@@ -512,6 +514,59 @@ void ListFunctionsTest::exportReadsBackThroughListAdd()
         QCOMPARE(rig.engine.dispatch(network).message, localFilesMessage());
     }
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("net.m3u"))));
+}
+
+// A caller on the network without the password exports to a new file in
+// the documents folder, or over one it exported itself in this run; never
+// over the operator's. The operator's export replaces as before.
+void ListFunctionsTest::networkExportsReplaceNoFile()
+{
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString party = documents.filePath(stem + QStringLiteral("-party.m3u"));
+    const QString mine = documents.filePath(stem + QStringLiteral("-mine.m3u"));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(party);
+        QFile::remove(mine);
+    });
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(party);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n/the/operator's/list.mp4\n");
+    }
+    const QByteArray before = bytesOf(party);
+
+    QTemporaryDir dir;
+    QFile clip(dir.filePath(QStringLiteral("one.mp4")));
+    QVERIFY(clip.open(QIODevice::WriteOnly));
+    Rig rig;
+    const QUuid source = addList(rig, InputType::VideoList, QFileInfo(clip).absoluteFilePath());
+    FunctionCall network;
+    network.function = QStringLiteral("ListExport");
+    network.input = source.toString();
+    network.untrustedPeer = true;
+    network.peer = QStringLiteral("10.0.0.2");
+    network.value = stem + QStringLiteral("-party");
+    FunctionResult r = rig.engine.dispatch(network);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, QStringLiteral("Cannot write %1.m3u (the file exists, and a caller on the network replaces "
+                                       "only files it wrote itself)")
+                            .arg(network.value));
+    QCOMPARE(bytesOf(party), before);
+
+    network.value = stem + QStringLiteral("-mine");
+    QVERIFY(rig.engine.dispatch(network).ok);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("ListAdd"), source.toString(), QFileInfo(clip).absoluteFilePath()).ok);
+    QVERIFY(rig.engine.dispatch(network).ok);
+    QCOMPARE(bytesOf(mine).count("one.mp4"), 2);
+
+    QVERIFY(rig.engine.dispatch(QStringLiteral("ListExport"), source.toString(), party).ok);
+    QCOMPARE(bytesOf(party), bytesOf(mine));
 }
 
 void ListFunctionsTest::listAddOfAPlaylist()
