@@ -27,6 +27,11 @@ QString exists()
     return QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
 }
 
+QString folderExists()
+{
+    return QStringLiteral("the folder exists, and a caller on the network records only in folders it made itself");
+}
+
 QString sizeText(qint64 bytes)
 {
     if (bytes >= 1'000'000'000)
@@ -58,8 +63,8 @@ CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own
     if (::lstat(QFile::encodeName(key).constData(), &st) != 0)
         return errno == ENOENT ? Name::Free : Name::Taken;
     const auto it = files_.constFind(key);
-    if (it == files_.constEnd() || !S_ISREG(st.st_mode) || it->device != quint64(st.st_dev)
-        || it->inode != quint64(st.st_ino))
+    if (it == files_.constEnd() || !(it->folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+        || it->device != quint64(st.st_dev) || it->inode != quint64(st.st_ino))
         return Name::Taken;
     if (own)
         *own = &*it;
@@ -70,12 +75,19 @@ bool CallerWrites::refuseLocked(const QString& key, qint64 bytes, QString* reaso
 {
     const File* own = nullptr;
     *name = lookLocked(key, &own);
+    if (*name == Name::Own && own->folder)
+        *name = Name::Taken;
     if (*name == Name::Taken)
         return !fail(reason, exists());
     const int files = int(files_.size()) + writingFiles_ + (own ? 0 : 1);
     if (files > mostFiles_)
         return !fail(reason, QStringLiteral("callers on the network may leave at most %1 files in one run").arg(mostFiles_));
-    if (total_ + writingBytes_ - (own ? own->bytes : 0) + bytes > mostBytes_)
+    return pastBytesLocked(writingBytes_ - (own ? own->bytes : 0) + bytes, reason);
+}
+
+bool CallerWrites::pastBytesLocked(qint64 bytes, QString* reason) const
+{
+    if (total_ + bytes > mostBytes_)
         return !fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run").arg(sizeText(mostBytes_)));
     return false;
 }
@@ -87,14 +99,14 @@ bool CallerWrites::mayWrite(const QString& path, qint64 bytes, QString* reason) 
     return !refuseLocked(keyOf(path), bytes, reason, &name);
 }
 
-void CallerWrites::noteLocked(const QString& key, const QByteArray& native, qint64 bytes)
+void CallerWrites::noteLocked(const QString& key, const QByteArray& native, qint64 bytes, bool folder)
 {
     struct stat st{};
     if (::lstat(native.constData(), &st) != 0)
         return;
     File& file = files_[key];
     total_ += bytes - file.bytes;
-    file = File{bytes, quint64(st.st_dev), quint64(st.st_ino)};
+    file = File{bytes, quint64(st.st_dev), quint64(st.st_ino), folder};
 }
 
 bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* reason, int mode)
@@ -151,6 +163,48 @@ void CallerWrites::wrote(const QString& path)
         return;
     const std::lock_guard guard(lock_);
     noteLocked(key, native, qint64(st.st_size));
+}
+
+bool CallerWrites::makeFolder(const QString& path, QString* reason)
+{
+    const QString key = keyOf(path);
+    const QByteArray native = QFile::encodeName(key);
+    const std::lock_guard guard(lock_);
+    const File* own = nullptr;
+    const Name name = lookLocked(key, &own);
+    if (name == Name::Own && own->folder)
+        return true;
+    if (name != Name::Free)
+        return fail(reason, folderExists());
+    Name free = Name::Free;
+    if (refuseLocked(key, 0, reason, &free))
+        return false;
+    // Made here, or refused when the name was taken meanwhile.
+    QDir().mkpath(QFileInfo(key).absolutePath());
+    if (::mkdir(native.constData(), 0755) != 0)
+        return fail(reason, errno == EEXIST ? folderExists() : QString::fromLocal8Bit(std::strerror(errno)));
+    noteLocked(key, native, 0, true);
+    return true;
+}
+
+bool CallerWrites::madeFolder(const QString& path) const
+{
+    const QString key = keyOf(path);
+    const std::lock_guard guard(lock_);
+    const File* own = nullptr;
+    return lookLocked(key, &own) == Name::Own && own->folder;
+}
+
+bool CallerWrites::holdInFolder(const QString& path, qint64 bytes, QString* reason)
+{
+    const QString key = keyOf(path);
+    const std::lock_guard guard(lock_);
+    const auto it = files_.find(key);
+    if (it == files_.end() || !it->folder)
+        return true;
+    total_ += bytes - it->bytes;
+    it->bytes = bytes;
+    return !pastBytesLocked(0, reason);
 }
 
 int CallerWrites::files() const

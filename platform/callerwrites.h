@@ -25,6 +25,10 @@
 // The refusals are reasons for a writer's own message ("Preset file cannot
 // be written: %1 (%2)"): what the file is, and why.
 //
+// A folder for what such a caller records (a replay session) is theirs in
+// the same way: made by them in this run, counted as one of their files,
+// with what it holds counted in their bytes.
+//
 // Threads: any thread (snapshots are written on a pool); one lock guards
 // the record, and no write's bytes go to the disk while it is held.
 
@@ -61,6 +65,20 @@ public:
     // a file.
     void wrote(const QString& path);
 
+    // Folders for what such a caller records (a replay session): makes the
+    // folder at path, with its parents, when nothing has the name, and notes
+    // it (one of kMostFiles); true at once for a folder such a caller made
+    // in this run; false with the reason when something else has the name
+    // (the operator's session, whose files it would write over and could
+    // delete) or the caps are reached.
+    bool makeFolder(const QString& path, QString* reason = nullptr);
+    // Whether path is the very folder such a caller made in this run.
+    bool madeFolder(const QString& path) const;
+    // Notes what a folder of theirs holds now (recordings growing in it):
+    // false with the reason when that passes the byte cap, and whoever
+    // writes there stops.
+    bool holdInFolder(const QString& path, qint64 bytes, QString* reason = nullptr);
+
     // The files noted, and their bytes together.
     int files() const;
     qint64 bytes() const;
@@ -72,13 +90,15 @@ private:
         qint64 bytes = 0;
         quint64 device = 0;
         quint64 inode = 0;
+        bool folder = false;
     };
     // What has the name now: none, a file of theirs (*own set), or
     // something else.
     enum class Name { Free, Own, Taken };
     Name lookLocked(const QString& key, const File** own) const;
     bool refuseLocked(const QString& key, qint64 bytes, QString* reason, Name* name) const;
-    void noteLocked(const QString& key, const QByteArray& native, qint64 bytes);
+    void noteLocked(const QString& key, const QByteArray& native, qint64 bytes, bool folder = false);
+    bool pastBytesLocked(qint64 bytes, QString* reason) const;
     static QString keyOf(const QString& path);
 
     mutable std::mutex lock_;

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/replaystate.h"
 #include "engine/valuetext.h"
+#include "platform/callerwrites.h"
 #include "replay/functions/replayfunctions.h"
 #include "replay/replayproperty.h"
 #include "replay/sessionfile.h"
@@ -193,6 +194,12 @@ FunctionResult ReplayArea::addReplayInput(const QString& value, bool held)
     }
 
     fresh.config.folder = absoluteFolder(fresh.config.folder, recordings);
+    // Such a caller's session is a folder of its own, never the operator's
+    // session (whose files it would write over, and could delete).
+    QString refused;
+    if (held && !platform::CallerWrites::shared().makeFolder(fresh.config.folder, &refused))
+        return FunctionResult::failure(QStringLiteral("The replay session folder cannot be created: %1 (%2)")
+                                           .arg(QDir::toNativeSeparators(fresh.config.folder), refused));
     if (!QDir().mkpath(fresh.config.folder))
         return FunctionResult::failure(QStringLiteral("The replay session folder cannot be created: %1")
                                            .arg(QDir::toNativeSeparators(fresh.config.folder)));

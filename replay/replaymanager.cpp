@@ -4,6 +4,7 @@
 #include "engine/model/replaystate.h"
 #include "engine/replaysession.h"
 #include "media/files/filedecoder.h"
+#include "platform/callerwrites.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 #include "replay/recordings/replayexporter.h"
@@ -162,8 +163,19 @@ void ReplayManager::onTick()
         reader_->refresh();
         reportRange();
     }
-    if (++tickCount_ % 4 == 0)
+    if (++tickCount_ % 4 == 0) {
         diskBytes_ = reader_->bytesOnDisk();
+        // A session of a caller on the network: what it holds counts among
+        // what such callers leave, and its recording stops at their cap.
+        QString reason;
+        if (!platform::CallerWrites::shared().holdInFolder(folder_, diskBytes_, &reason) && recorder_->isRecording()) {
+            recorder_->stop();
+            if (ReplaySession* session = replaySession(engine_))
+                session->setReplayRecordingStatus(false, 0, QStringLiteral("Replay recording stopped: %1").arg(reason));
+            reader_->refresh();
+            reportRange();
+        }
+    }
 }
 
 void ReplayManager::reportRange()
@@ -259,6 +271,12 @@ bool ReplayManager::startReplayRecording(QString* error)
     if (folder_.isEmpty()) {
         if (error)
             *error = tr("There is no replay session folder.");
+        return false;
+    }
+    QString reason;
+    if (!platform::CallerWrites::shared().holdInFolder(folder_, diskBytes_, &reason)) {
+        if (error)
+            *error = QStringLiteral("Replay recording cannot start: %1").arg(reason);
         return false;
     }
     ReplaySession* session = replaySession(engine_);

@@ -11,8 +11,10 @@
 // the recording folder's "Replay" folder, by plain names, as its SavePreset
 // writes in the documents folder: the session folder (Folder) and each
 // camera's storage (StorageN) are a plain name there, never a link
-// (heldReplayFolder);
-// any other path is refused with localFilesMessage().
+// (heldReplayFolder), and a folder such a caller made itself in this run
+// or makes now, never one that was there (platform::CallerWrites:
+// the operator's session stays the operator's); any other path is refused
+// with localFilesMessage().
 //
 // Threads: GUI thread (camera values resolve the engine's inputs).
 

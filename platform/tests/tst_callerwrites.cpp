@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,6 +176,37 @@ private slots:
         QCOMPARE(writes.files(), 0);
         QVERIFY(writes.mayWrite(dir.filePath(QStringLiteral("z.bin")), 10));
         QVERIFY(!writes.mayWrite(dir.filePath(QStringLiteral("z.bin")), 11));
+    }
+
+    // A folder to record in: theirs once made, never one that was there, and
+    // what it holds counts in the bytes; a file is not written over it.
+    void foldersOfTheirOwn()
+    {
+        QTemporaryDir dir;
+        CallerWrites writes(3, 1000);
+        const QString session = dir.filePath(QStringLiteral("Replay/mine"));
+        QVERIFY(writes.makeFolder(session));
+        QVERIFY(QFileInfo(session).isDir());
+        QVERIFY(writes.madeFolder(session));
+        QVERIFY(writes.makeFolder(session));
+        QCOMPARE(writes.files(), 1);
+        const QString show = dir.filePath(QStringLiteral("Replay/show"));
+        QVERIFY(QDir().mkpath(show));
+        QString reason;
+        QVERIFY(!writes.makeFolder(show, &reason));
+        QCOMPARE(reason, QStringLiteral("the folder exists, and a caller on the network records only in folders it made itself"));
+        QVERIFY(!writes.madeFolder(show));
+        QVERIFY(!writes.write(session, "x", &reason));
+        QCOMPARE(reason, kExists);
+
+        QVERIFY(writes.holdInFolder(session, 900));
+        QCOMPARE(writes.bytes(), qint64(900));
+        QVERIFY(!writes.write(dir.filePath(QStringLiteral("shot.png")), QByteArray(101, 'x')));
+        QVERIFY(!writes.holdInFolder(session, 1001, &reason));
+        QCOMPARE(reason, QStringLiteral("callers on the network may leave at most 1000 bytes in one run"));
+        // A folder that is not theirs is not counted.
+        QVERIFY(writes.holdInFolder(show, 5000));
+        QCOMPARE(writes.bytes(), qint64(1001));
     }
 
     // Writers on several threads at once pass the caps no more than one.

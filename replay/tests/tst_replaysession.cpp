@@ -8,6 +8,7 @@
 #include "api/statexml.h"
 #include "engine/preset/presetdata.h"
 #include "engine/tests/enginefixture.h"
+#include "platform/callerwrites.h"
 #include "replay/replayarea.h"
 #include "replay/sessionfile.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +101,7 @@ private slots:
     void aCallerOnTheNetworkWritesOnlyInTheReplayFolder();
     void aLinkInTheReplayFolderIsNoPlainName_data();
     void aLinkInTheReplayFolderIsNoPlainName();
+    void aCallerOnTheNetworkTakesNoSessionOfTheOperator();
     void earlierSessionComesBack();
     void removeEitherInput();
     void removeStopsRecordingAndTransition();
@@ -387,6 +390,61 @@ void ReplaySessionTest::aLinkInTheReplayFolderIsNoPlainName()
     test::Rig own(settingsIn(recordings.path()));
     QVERIFY(own.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|") + link).ok);
     QVERIFY(written().contains(QStringLiteral("replay-events.xml")));
+}
+
+// The operator's session folder in the Replay folder, and a camera's
+// storage there, stay the operator's: a caller on the network without the
+// password that names them is refused and writes nothing there. Its own
+// session folder it may take again, and the operator's own call opens the
+// operator's session as before.
+void ReplaySessionTest::aCallerOnTheNetworkTakesNoSessionOfTheOperator()
+{
+    QTemporaryDir recordings;
+    const QString show = recordings.filePath(QStringLiteral("Replay/show"));
+    QVERIFY(QDir().mkpath(show));
+    const QByteArray session = "<?xml version=\"1.0\"?>\n<replaySession version=\"1\" nextEventId=\"3\"/>\n";
+    writeFile(show + QStringLiteral("/replay-events.xml"), session);
+    const auto contentOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto cleanUp = qScopeGuard([] { platform::CallerWrites::shared().reset(); });
+    FunctionCall call;
+    call.function = QStringLiteral("AddInput");
+    call.untrustedPeer = true;
+    const QString exists = QStringLiteral("the folder exists, and a caller on the network records only in folders it made itself");
+    {
+        test::Rig rig(settingsIn(recordings.path()));
+        for (const char* value : {"Replay|show", "Replay|x|Folder=show"}) {
+            call.value = QLatin1String(value);
+            const FunctionResult r = rig.engine.dispatch(call);
+            QVERIFY(!r.ok);
+            QCOMPARE(r.message, QStringLiteral("The replay session folder cannot be created: %1 (%2)")
+                                    .arg(QDir::toNativeSeparators(show), exists));
+            QVERIFY(rig.state().inputs.isEmpty());
+        }
+        call.value = QStringLiteral("Replay|mine|Storage2=show");
+        FunctionResult r = rig.engine.dispatch(call);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("The replay storage folder cannot be created: %1 (%2)")
+                                .arg(QDir::toNativeSeparators(show), exists));
+        QCOMPARE(QDir(show).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"replay-events.xml"});
+        QCOMPARE(contentOf(show + QStringLiteral("/replay-events.xml")), session);
+
+        call.value = QStringLiteral("Replay|mine");
+        r = rig.engine.dispatch(call);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY(platform::CallerWrites::shared().madeFolder(recordings.filePath(QStringLiteral("Replay/mine"))));
+    }
+    {
+        // Its own folder again, in a later session of this run.
+        test::Rig rig(settingsIn(recordings.path()));
+        const FunctionResult r = rig.engine.dispatch(call);
+        QVERIFY2(r.ok, qPrintable(r.message));
+    }
+    test::Rig own(settingsIn(recordings.path()));
+    QVERIFY(own.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|") + show).ok);
+    QCOMPARE(own.state().replay.nextEventId, 3);
 }
 
 void ReplaySessionTest::earlierSessionComesBack()
