@@ -1,5 +1,6 @@
 #include "api/callpacer.h"
 
+#include "api/networkshares.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "platform/sysinfo.h"
@@ -14,12 +15,34 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPacing, "tolv.api.pacing")
 
-// The kinds whose cost depends on a file or on the production they
-// replace: heavy before any of them is measured.
+// The kinds paced by count: those whose cost depends on a file or on the
+// production they replace, and the inputs that leave the GUI thread work
+// after the call (pages, calls, presentations, streams). Heavy before any
+// of them is measured.
 bool heavyFromTheStart(const QString& kind)
 {
-    return kind == QLatin1String("openpreset") || kind == QLatin1String("lastpreset")
-        || kind == QLatin1String("newpreset");
+    static const QSet<QString> kinds{
+        QStringLiteral("openpreset"),          QStringLiteral("lastpreset"),
+        QStringLiteral("newpreset"),           QStringLiteral("addinput:browser"),
+        QStringLiteral("addinput:youtube"),    QStringLiteral("addinput:videocall"),
+        QStringLiteral("addinput:powerpoint"), QStringLiteral("addinput:stream"),
+    };
+    return kinds.contains(kind);
+}
+
+// The kind an AddInput kind word (lower-cased) names, where the areas that
+// build the kind read several words as it.
+QString inputKindOf(const QString& word)
+{
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("webbrowser"), QStringLiteral("browser")},
+        {QStringLiteral("youtubelist"), QStringLiteral("youtube")},
+        {QStringLiteral("call"), QStringLiteral("videocall")},
+        {QStringLiteral("vozicall"), QStringLiteral("videocall")},
+        {QStringLiteral("srt"), QStringLiteral("stream")},
+        {QStringLiteral("rtsp"), QStringLiteral("stream")},
+    };
+    return kinds.value(word, word);
 }
 
 } // namespace
@@ -40,9 +63,16 @@ QString CallPacer::kindOf(const FunctionCall& call)
         // The kind word of the Value ("Browser|https://..."), as AddInput reads it.
         const QString value = call.value.trimmed();
         const qsizetype bar = value.indexOf(u'|');
-        kind += u':' + (bar < 0 ? value : value.left(bar)).trimmed().toLower().left(64);
+        kind += u':' + inputKindOf((bar < 0 ? value : value.left(bar)).trimmed().toLower().left(64));
     }
     return kind.left(128);
+}
+
+QString CallPacer::callerOf(const FunctionCall& call)
+{
+    const QString peer = call.peer.trimmed();
+    const QHostAddress address(peer);
+    return address.isNull() ? peer.left(64) : clientNetwork(address).toString();
 }
 
 bool CallPacer::heavyKind(const QString& kind, qint64 now) const
@@ -85,6 +115,59 @@ void CallPacer::forgetOld(qint64 now)
                                        [](const Strikes& a, const Strikes& b) { return a.last < b.last; });
         strikes_.erase(oldest);
     }
+    for (auto it = callers_.begin(); it != callers_.end();) {
+        if (!it->waiting(now) && now - it->lastAsked >= kHeavyMemoryMs)
+            it = callers_.erase(it);
+        else
+            ++it;
+    }
+    while (callers_.size() >= kMostCallers) {
+        auto oldest = std::min_element(callers_.begin(), callers_.end(),
+                                       [](const Caller& a, const Caller& b) { return a.lastAsked < b.lastAsked; });
+        callers_.erase(oldest);
+    }
+}
+
+CallPacer::Place CallPacer::placeOf(const QString& caller, qint64 now) const
+{
+    const Caller self = callers_.value(caller);
+    // One that does not wait yet would begin to now, after all who do.
+    const quint64 since = self.waiting(now) ? self.waitingSince : lastWaiting_ + 1;
+    Place place;
+    for (auto it = callers_.cbegin(); it != callers_.cend(); ++it) {
+        if (it.key() == caller || !it->waiting(now))
+            continue;
+        if (it->servedAt < self.servedAt || (it->servedAt == self.servedAt && it->waitingSince < since))
+            ++place.ahead;
+    }
+    place.due = std::max(now, nextFree_) + place.ahead * spacingMs_;
+    return place;
+}
+
+void CallPacer::waitForTurn(const QString& caller, qint64 now, qint64 due)
+{
+    Caller& waiting = callers_[caller];
+    if (!waiting.waiting(now))
+        waiting.waitingSince = ++lastWaiting_;
+    waiting.waitsUntil = due + kClaimGraceMs;
+    waiting.lastAsked = now;
+}
+
+qint64 CallPacer::takeTurn(const QString& caller, qint64 due)
+{
+    Caller& served = callers_[caller];
+    const qint64 before = served.servedAt;
+    served.servedAt = due;
+    served.waitsUntil = kNever;
+    served.lastAsked = std::max(served.lastAsked, context_.now());
+    return before;
+}
+
+void CallPacer::giveTurnBack(const QString& caller, qint64 due, qint64 servedBefore)
+{
+    const auto it = callers_.find(caller);
+    if (it != callers_.end() && it->servedAt == due)
+        it->servedAt = servedBefore;
 }
 
 CallPacer::Turn CallPacer::reserve(const FunctionCall& call)
@@ -93,14 +176,18 @@ CallPacer::Turn CallPacer::reserve(const FunctionCall& call)
     if (!call.untrustedPeer || !heavyKind(kindOf(call), now))
         return {};
     forgetOld(now);
-    const qint64 due = std::max(now, nextFree_);
-    if (due - now > kMaxWaitMs)
-        return Turn{0, due - now, true};
+    const QString caller = callerOf(call);
+    const Place place = placeOf(caller, now);
+    if (place.ahead > 0 || place.due - now > kMaxWaitMs) {
+        waitForTurn(caller, now, place.due);
+        return Turn{0, place.due - now, true};
+    }
     const quint64 ticket = ++lastTicket_;
-    Reserved reserved{due, nextFree_, due + spacingMs_};
+    Reserved reserved{place.due, nextFree_, place.due + spacingMs_, caller, 0};
+    reserved.servedBefore = takeTurn(caller, place.due);
     nextFree_ = reserved.freeAfter;
     turns_.insert(ticket, reserved);
-    return Turn{ticket, due - now, false};
+    return Turn{ticket, place.due - now, false};
 }
 
 FunctionResult CallPacer::run(const FunctionCall& call, quint64 ticket)
@@ -120,8 +207,10 @@ void CallPacer::release(quint64 ticket)
     if (it == turns_.end())
         return;
     // The spacing it took is given back when no turn was handed out after it.
-    if (nextFree_ == it->freeAfter)
+    if (nextFree_ == it->freeAfter) {
         nextFree_ = it->freeBefore;
+        giveTurnBack(it->caller, it->due, it->servedBefore);
+    }
     turns_.erase(it);
 }
 
@@ -129,7 +218,7 @@ void CallPacer::beforeCall(const FunctionCall& call)
 {
     if (!call.untrustedPeer)
         return;
-    measures_.push_back(Measure{kindOf(call), cost_()});
+    measures_.push_back(Measure{kindOf(call), callerOf(call), cost_()});
 }
 
 std::optional<FunctionResult> CallPacer::routeCall(const FunctionCall& call)
@@ -148,19 +237,27 @@ std::optional<FunctionResult> CallPacer::routeCall(const FunctionCall& call)
             measure.paced = true;
             measure.freeBefore = turn->freeBefore;
             measure.freeAfter = turn->freeAfter;
+            measure.due = turn->due;
+            measure.servedBefore = turn->servedBefore;
             turns_.erase(turn);
             return std::nullopt;
         }
     }
-    if (now < nextFree_)
-        return FunctionResult::failure(refusedMessage(nextFree_ - now));
+    forgetOld(now);
+    const Place place = placeOf(measure.caller, now);
+    if (place.due > now) {
+        waitForTurn(measure.caller, now, place.due);
+        return FunctionResult::failure(refusedMessage(place.due - now));
+    }
     measure.paced = true;
     measure.freeBefore = nextFree_;
     measure.freeAfter = nextFree_ = now + spacingMs_;
+    measure.due = now;
+    measure.servedBefore = takeTurn(measure.caller, now);
     return std::nullopt;
 }
 
-void CallPacer::afterCall(const FunctionCall& call, const FunctionResult&, const QUuid&, const QUuid&)
+void CallPacer::afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid&, const QUuid&)
 {
     if (!call.untrustedPeer || measures_.empty())
         return;
@@ -188,11 +285,21 @@ void CallPacer::afterCall(const FunctionCall& call, const FunctionResult&, const
                            .arg((spacingMs_ + 999) / 1000);
         }
         // It held the frame clock in a turn of its own, or, before its kind
-        // was known heavy, in the next free one.
-        nextFree_ = measure.paced ? std::max(nextFree_, now + spacingMs_) : std::max(nextFree_, now) + spacingMs_;
-    } else if (measure.paced && nextFree_ == measure.freeAfter) {
-        // Light after all (a file that is not there): its turn is given back.
+        // was known heavy, in the next free one (its caller's).
+        if (measure.paced) {
+            nextFree_ = std::max(nextFree_, now + spacingMs_);
+        } else {
+            nextFree_ = std::max(nextFree_, now) + spacingMs_;
+            takeTurn(measure.caller, now);
+        }
+    } else if (measure.paced && nextFree_ == measure.freeAfter
+               && (!heavyFromTheStart(measure.kind) || !result.ok)) {
+        // Light after all (a file that is not there, a measured kind's
+        // call that cost little this time): its turn is given back. A call
+        // of a kind paced by count that did its work keeps it: what it
+        // left behind is still to come.
         nextFree_ = measure.freeBefore;
+        giveTurnBack(measure.caller, measure.due, measure.servedBefore);
     }
 }
 

@@ -1,19 +1,36 @@
 #pragma once
 // tolv::CallPacer: paces the calls of untrusted callers
 // (FunctionCall::untrustedPeer: callers on the network while the API has no
-// password) that hold the GUI thread longer than a frame, so that a caller
-// who repeats them (a loop of OpenPreset) cannot keep the frame clock
-// waiting: such calls run at most once every kSpacingMs, whoever of them
-// asks, and one that comes sooner waits for its turn (on the roads that can
-// hold a caller's answer back, the HTTP and TCP APIs, when it comes at most
-// kMaxWaitMs before it) or is refused with refusedMessage(), which says
-// when to come back.
+// password) that hold the GUI thread longer than a frame, or leave it work
+// that does, so that a caller who repeats them (a loop of OpenPreset, of
+// AddInput Browser) cannot keep the frame clock waiting: such calls run at
+// most once every kSpacingMs, whoever of them asks, and one that comes
+// sooner waits for its turn (on the roads that can hold a caller's answer
+// back, the HTTP and TCP APIs, when it comes at most kMaxWaitMs before it)
+// or is refused with refusedMessage(), which says when to come back.
+//
+// The turns go round the callers: a caller is an IPv4 address or an IPv6
+// /64 (FunctionCall::peer; one device picks any address of its /64), and a
+// caller refused a turn waits for one (until kClaimGraceMs past the time it
+// was told), its place behind the callers waiting whose last turn was
+// earlier, before those whose last turn was later. So a caller that loops
+// takes its next turn only after every other caller that asked meanwhile
+// had one: a second device's call is told to come back within a spacing
+// and runs then.
 //
 // Which calls are heavy: a call's kind is its function (lower-cased) and,
-// for AddInput, the kind word of its Value ("addinput:browser"). Opening or
-// making a production (OpenPreset, LastPreset, NewPreset) is heavy from the
-// start, since what it costs depends on the file or on the production it
-// replaces; any other kind becomes heavy once kStrikes of its untrusted
+// for AddInput, the kind word of its Value ("addinput:browser"; the words
+// one kind goes by are that kind: "WebBrowser" is "addinput:browser"). Some
+// kinds are paced by count, from the start: opening or making a production
+// (OpenPreset, LastPreset, NewPreset), since what it costs depends on the
+// file or on the production it replaces, and adding the inputs that leave
+// the GUI thread work after the call returned (a page made and torn down,
+// its first pictures: Browser and YouTube; a call's pages and
+// connections: VideoCall; a presentation's slides: PowerPoint; a stream's
+// connection: Stream), which the call's own time does not show. Such a
+// call uses its turn unless it failed within a frame (the file is not
+// there, the page's address is refused: it left nothing behind). Any
+// other kind becomes heavy once kStrikes of its untrusted
 // calls, each within kHeavyMemoryMs of the one before, took more than
 // kFrameMs of the GUI thread's processor time (what the call itself did and
 // what its signals made the windows and services do, nested calls
@@ -29,15 +46,15 @@
 // of the GUI thread (no call spins the event loop). An untrusted call that
 // turns out heavy uses a turn too: one that ran before its kind was known
 // heavy takes the next free turn's spacing, so that the strikes count as
-// turns. A heavy kind's call that turns out light gives its turn back,
+// turns. A measured kind's call that turns out light gives its turn back,
 // unless a turn was handed out after it. Calls of the windows, of callers
 // on this computer and of callers with the password are never paced, nor
 // measured.
 //
 // A road that can hold an answer back asks for the call's turn first
 // (reserve), waits for it, and then runs the call in it (run). Every other
-// road just dispatches: the call runs when no turn waits and none was used
-// within the spacing, and is refused otherwise.
+// road just dispatches: the call runs when its caller's turn is now, and
+// is refused otherwise.
 //
 // Threads: an area; GUI thread only, with its engine.
 
@@ -48,6 +65,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace tolv {
@@ -69,13 +87,19 @@ public:
     // refused, told when to come back, so that a caller cannot queue a
     // turn each spacing by always waiting.
     static constexpr qint64 kMaxWaitMs = 3000;
-    // How long a kind stays heavy after its last heavy call, and how long a
-    // heavy call is remembered for the next one.
+    // How long a kind stays heavy after its last heavy call, how long a
+    // heavy call is remembered for the next one, and a caller's last turn
+    // for its place among the callers waiting.
     static constexpr qint64 kHeavyMemoryMs = 5 * 60 * 1000;
+    // How long past the time it was told to come back a caller's turn
+    // waits for it; then the turn goes to the next caller that asks.
+    static constexpr qint64 kClaimGraceMs = kMaxWaitMs;
     // The calls over a frame that make a kind heavy.
     static constexpr int kStrikes = 2;
-    // The kinds remembered; past it the oldest is forgotten.
+    // The kinds, and the callers, remembered; past it the oldest is
+    // forgotten.
     static constexpr qsizetype kMostKinds = 4096;
+    static constexpr qsizetype kMostCallers = 4096;
 
     // The GUI thread's processor time, in ms.
     using CostClock = std::function<double()>;
@@ -109,6 +133,9 @@ public:
     bool heavy(const FunctionCall& call) const;
     // "addinput:browser", "openpreset".
     static QString kindOf(const FunctionCall& call);
+    // Whom the call's turn is counted for: its caller's IPv4 address, or
+    // IPv6 /64 ("2001:db8:1:2::"); a peer that is no address as it is.
+    static QString callerOf(const FunctionCall& call);
     // "Too many requests: over the network, calls that hold the programme
     // (opening or making a production, adding some kinds of input) run once
     // every 12 s. Try again in %1 s."
@@ -118,8 +145,24 @@ public:
 
 private:
     bool heavyKind(const QString& kind, qint64 now) const;
+    // When the caller's next turn is: the next free one, or as many
+    // spacings later as callers wait before it (ahead).
+    struct Place {
+        qint64 due = 0;
+        int ahead = 0;
+    };
+    Place placeOf(const QString& caller, qint64 now) const;
+    // The caller asked for a turn and was refused: it waits for the one
+    // due then (told to come back).
+    void waitForTurn(const QString& caller, qint64 now, qint64 due);
+    // The caller takes the turn due then; what its last turn was before.
+    qint64 takeTurn(const QString& caller, qint64 due);
+    // A turn given back: the caller's last turn is the one before, unless
+    // it took another meanwhile.
+    void giveTurnBack(const QString& caller, qint64 due, qint64 servedBefore);
     // Forgets the turns whose time passed long ago (their caller went
-    // without releasing them) and the kinds no longer heavy.
+    // without releasing them), the kinds no longer heavy and the callers
+    // neither waiting nor served within kHeavyMemoryMs.
     void forgetOld(qint64 now);
 
     AreaContext& context_;
@@ -133,6 +176,8 @@ private:
         qint64 due = 0;
         qint64 freeBefore = 0;
         qint64 freeAfter = 0;
+        QString caller;
+        qint64 servedBefore = 0; // the caller's last turn before this one
     };
     QHash<quint64, Reserved> turns_;
     quint64 lastTicket_ = 0;
@@ -146,13 +191,29 @@ private:
         qint64 last = 0;
     };
     QHash<QString, Strikes> strikes_;
+    // The callers (callerOf) that had a turn or wait for one: when their
+    // last turn was, and, while they wait, in which order they began to
+    // and until when.
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::min();
+    struct Caller {
+        qint64 servedAt = kNever;
+        quint64 waitingSince = 0; // order of asking (lastWaiting_)
+        qint64 waitsUntil = kNever;
+        qint64 lastAsked = 0;
+        bool waiting(qint64 now) const { return waitsUntil >= now; }
+    };
+    QHash<QString, Caller> callers_;
+    quint64 lastWaiting_ = 0;
     // One measure per untrusted call under way (a call may dispatch another).
     struct Measure {
         QString kind;
+        QString caller;
         double costStart = 0.0;
         bool paced = false;        // it ran as a heavy kind, in a turn of its own
         qint64 freeBefore = 0;     // nextFree_ before its turn was taken
         qint64 freeAfter = 0;      // and right after
+        qint64 due = 0;            // its turn's time
+        qint64 servedBefore = 0;   // its caller's last turn before it
     };
     std::vector<Measure> measures_;
 };

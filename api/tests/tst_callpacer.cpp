@@ -10,6 +10,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tolv;
@@ -17,7 +18,9 @@ using namespace tolv;
 namespace {
 
 // An engine on a manual clock whose pacer reads a manual processor-time
-// clock, with functions that cost the GUI thread what a test says.
+// clock, with functions that cost the GUI thread what a test says; its
+// AddInput costs 2 ms and adds nothing (it fails for a Value ending in
+// "|fail"), counted by kind word.
 struct Paced {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
     double cpuMs = 0.0;
@@ -41,6 +44,15 @@ struct Paced {
         }
         costs[QStringLiteral("Heavy")] = 40.0;
         costs[QStringLiteral("Light")] = 2.0;
+        engine->reg(
+            QStringLiteral("AddInput"),
+            [this](const FunctionCall& call) {
+                ++runs[QStringLiteral("AddInput ") + call.value.section(u'|', 0, 0)];
+                cpuMs += 2.0;
+                return call.value.endsWith(QLatin1String("|fail")) ? FunctionResult::failure(QStringLiteral("No."))
+                                                                 : FunctionResult::success();
+            },
+            false, FunctionTable::Replaces);
         // A call that runs another one inside it, as a caller on the network.
         engine->reg(QStringLiteral("Outer"), [this](const FunctionCall& call) {
             FunctionCall inner = call;
@@ -54,18 +66,23 @@ struct Paced {
         installAreas({});
     }
     CallPacer& pacer() const { return *engine->area<CallPacer>(); }
-    static FunctionCall callOf(const QString& function, bool untrusted = true, const QString& value = QString())
+    static FunctionCall callOf(const QString& function, bool untrusted = true, const QString& value = QString(),
+                               const QString& peer = QString())
     {
         FunctionCall call;
         call.function = function;
         call.value = value;
         call.untrustedPeer = untrusted;
-        call.peer = untrusted ? QStringLiteral("192.168.1.20") : QStringLiteral("127.0.0.1");
+        call.peer = !peer.isEmpty() ? peer : untrusted ? QStringLiteral("192.168.1.20") : QStringLiteral("127.0.0.1");
         return call;
     }
     FunctionResult call(const QString& function, bool untrusted = true)
     {
         return engine->dispatch(callOf(function, untrusted));
+    }
+    FunctionResult callFrom(const QString& peer, const QString& function, const QString& value = QString())
+    {
+        return engine->dispatch(callOf(function, true, value, peer));
     }
     // Calls the function from the network until its kind is heavy (the
     // strikes, at this moment): true when each ran and the kind is heavy.
@@ -99,7 +116,26 @@ private slots:
     void callsInsideACallAreItsOwn();
     void turnsForRoadsThatWait();
     void releasedTurnsGiveTheirTimeBack();
+    void kindsThatLeaveWorkBehind_data();
+    void kindsThatLeaveWorkBehind();
+    void failedLightCallOfAPacedKindGivesItsTurnBack();
+    void anotherCallerTakesItsTurnDuringALoop_data();
+    void anotherCallerTakesItsTurnDuringALoop();
+    void turnsGoRoundTheCallers();
+    void roadsThatWaitHandTurnsRoundTheCallers();
 };
+
+namespace {
+
+// The seconds a refusal tells its caller to wait; -1 when it tells none.
+int secondsToWait(const FunctionResult& refused)
+{
+    static const QRegularExpression again(QStringLiteral("Try again in (\\d+) s"));
+    const QRegularExpressionMatch match = again.match(refused.message);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+} // namespace
 
 void CallPacerTest::kinds_data()
 {
@@ -111,6 +147,13 @@ void CallPacerTest::kinds_data()
     QTest::newRow("AddInput, kind alone") << "addinput" << " Colour " << "addinput:colour";
     QTest::newRow("AddInput, kind of any case") << "ADDINPUT" << "ViDeO | a.mp4" << "addinput:video";
     QTest::newRow("AddInput without a Value") << "AddInput" << "" << "addinput:";
+    QTest::newRow("AddInput, a page under its other word") << "AddInput" << "WebBrowser|https://example.com"
+                                                           << "addinput:browser";
+    QTest::newRow("AddInput, a stream under its other words") << "AddInput" << "SRT|srt://10.0.0.2:9000"
+                                                               << "addinput:stream";
+    QTest::newRow("AddInput, RTSP") << "AddInput" << "rtsp|rtsp://10.0.0.2/a" << "addinput:stream";
+    QTest::newRow("AddInput, a call") << "AddInput" << "Call" << "addinput:videocall";
+    QTest::newRow("AddInput, a player list") << "AddInput" << "YouTubeList|x" << "addinput:youtube";
     QTest::newRow("another function's Value is no part") << "SetText" << "Browser|x" << "settext";
 }
 
@@ -391,6 +434,198 @@ void CallPacerTest::releasedTurnsGiveTheirTimeBack()
     const CallPacer::Turn c = q.pacer().reserve(heavy);
     QVERIFY(c.refused);
     QCOMPARE(c.waitMs, CallPacer::kSpacingMs);
+}
+
+// The kinds that leave work on the GUI thread after the call returns (a
+// page made and torn down, a call's or a stream's connections, a
+// presentation's slides) are paced by count, from the first call, however
+// little the call itself takes: a caller adding one every 100 ms for 20 s
+// adds one at 0 and one at 12 s. Opening or making a production likewise;
+// light kinds run every time.
+void CallPacerTest::kindsThatLeaveWorkBehind_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("counted"); // the runs' name in Paced::runs
+    QTest::addColumn<bool>("paced");
+    QTest::newRow("a page") << "AddInput" << "Browser|http://10.0.0.2/" << "AddInput Browser" << true;
+    QTest::newRow("a page, other word") << "AddInput" << "webbrowser|http://10.0.0.2/" << "AddInput webbrowser" << true;
+    QTest::newRow("a player page") << "AddInput" << "YouTube|abc" << "AddInput YouTube" << true;
+    QTest::newRow("a call") << "AddInput" << "VideoCall" << "AddInput VideoCall" << true;
+    QTest::newRow("a presentation") << "AddInput" << "PowerPoint|http://10.0.0.2/a.pptx" << "AddInput PowerPoint"
+                                    << true;
+    QTest::newRow("a stream") << "AddInput" << "Stream|rtmp://10.0.0.2/live" << "AddInput Stream" << true;
+    QTest::newRow("a stream, other word") << "AddInput" << "SRT|srt://10.0.0.2:9000" << "AddInput SRT" << true;
+    QTest::newRow("a colour") << "AddInput" << "Colour|#ff0000" << "AddInput Colour" << false;
+    QTest::newRow("a title") << "AddInput" << "Title|tolv.lowerthird.blue" << "AddInput Title" << false;
+}
+
+void CallPacerTest::kindsThatLeaveWorkBehind()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(QString, counted);
+    QFETCH(bool, paced);
+    Paced p;
+    QCOMPARE(p.pacer().heavy(Paced::callOf(function, true, value)), paced);
+    int refused = 0;
+    for (qint64 t = 0; t <= 20000; t += 100) {
+        p.clock->set(1000 + t);
+        const FunctionResult result = p.engine->dispatch(Paced::callOf(function, true, value));
+        refused += result.ok ? 0 : 1;
+        if (!result.ok)
+            QVERIFY2(result.message.startsWith(QLatin1String("Too many requests")), qPrintable(result.message));
+    }
+    const int runs = paced ? int(1 + 20000 / CallPacer::kSpacingMs) : 201;
+    QCOMPARE(p.runs.value(counted), runs);
+    QCOMPARE(refused, 201 - runs);
+    // This computer's are never paced.
+    const int before = p.runs.value(counted);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(p.engine->dispatch(Paced::callOf(function, false, value)).ok);
+    QCOMPARE(p.runs.value(counted), before + 5);
+}
+
+// Such a kind's call that failed and took less than a frame (a page at an
+// address refused, the production full) left nothing behind: its turn is
+// given back. One that succeeded keeps its turn, light as the call was, as
+// does a production made anew.
+void CallPacerTest::failedLightCallOfAPacedKindGivesItsTurnBack()
+{
+    Paced p;
+    const QString browser = QStringLiteral("AddInput Browser");
+    QVERIFY(!p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), QStringLiteral("Browser|fail")).ok);
+    QVERIFY(!p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), QStringLiteral("Browser|fail")).ok);
+    QCOMPARE(p.runs.value(browser), 2);
+    QVERIFY(p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), QStringLiteral("Browser|x")).ok);
+    QCOMPARE(p.runs.value(browser), 3);
+    const FunctionResult refused
+        = p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), QStringLiteral("Browser|x"));
+    QVERIFY2(refused.message.startsWith(QLatin1String("Too many requests")), qPrintable(refused.message));
+    QCOMPARE(p.runs.value(browser), 3);
+
+    p.clock->advance(CallPacer::kSpacingMs);
+    QVERIFY(p.call(QStringLiteral("NewPreset")).ok);
+    QVERIFY(!p.call(QStringLiteral("NewPreset")).ok);
+}
+
+// While one caller loops on a paced kind, another caller's call is refused
+// and told when to come back, within one spacing; when it does, the turn
+// is its own, not the looping caller's, and the spacing holds over both. A
+// caller is an IPv4 address, or an IPv6 /64 (one device picks any address
+// of its /64): an address of the looping caller's /64 waits behind it.
+void CallPacerTest::anotherCallerTakesItsTurnDuringALoop_data()
+{
+    QTest::addColumn<QString>("looping");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("another IPv4 address") << "192.168.1.20" << "192.168.1.21" << true;
+    QTest::newRow("another IPv6 /64") << "2001:db8:0:1::20" << "2001:db8:0:2::20" << true;
+    QTest::newRow("the same IPv6 /64") << "2001:db8:0:1::20" << "2001:db8:0:1:8a2e::7" << false;
+    QTest::newRow("the same address, mapped") << "192.168.1.20" << "::ffff:192.168.1.20" << false;
+}
+
+void CallPacerTest::anotherCallerTakesItsTurnDuringALoop()
+{
+    QFETCH(QString, looping);
+    QFETCH(QString, other);
+    QFETCH(bool, taken);
+    Paced p;
+    const QString add = QStringLiteral("AddInput");
+    const QString page = QStringLiteral("Browser|http://10.0.0.2/");
+    QList<qint64> ran; // when a call of either ran
+    qint64 comeBack = -1;
+    bool otherTaken = false;
+    for (qint64 t = 0; t <= 40000; t += 100) {
+        p.clock->set(1000 + t);
+        if (p.callFrom(looping, add, page).ok)
+            ran.append(t);
+        if (t == 5000 || t == comeBack) {
+            const FunctionResult result = p.callFrom(other, add, page);
+            if (t == 5000) {
+                QVERIFY(!result.ok);
+                const int wait = secondsToWait(result);
+                QVERIFY2(wait > 0 && wait * 1000 <= CallPacer::kSpacingMs, qPrintable(result.message));
+                comeBack = t + wait * 1000;
+            } else {
+                otherTaken = result.ok;
+                if (result.ok)
+                    ran.append(t);
+            }
+        }
+    }
+    QCOMPARE(otherTaken, taken);
+    QCOMPARE(p.runs.value(QStringLiteral("AddInput Browser")), int(ran.size()));
+    for (qsizetype i = 1; i < ran.size(); ++i)
+        QVERIFY2(ran[i] - ran[i - 1] >= CallPacer::kSpacingMs, qPrintable(QString::number(ran[i])));
+    QCOMPARE(int(ran.size()), int(1 + 40000 / CallPacer::kSpacingMs));
+}
+
+// Four callers looping on a paced kind, asking in the same order every
+// 100 ms: the turns go round them, one spacing apart, each caller's next
+// turn after every other's.
+void CallPacerTest::turnsGoRoundTheCallers()
+{
+    Paced p;
+    const QStringList callers{QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21"),
+                              QStringLiteral("fd00:0:0:7::1"), QStringLiteral("192.168.1.23")};
+    QList<std::pair<qint64, int>> ran;
+    for (qint64 t = 0; t <= 120000; t += 100) {
+        p.clock->set(1000 + t);
+        for (int c = 0; c < callers.size(); ++c) {
+            if (p.callFrom(callers[c], QStringLiteral("AddInput"), QStringLiteral("Browser|x")).ok)
+                ran.append({t, c});
+        }
+    }
+    QCOMPARE(int(ran.size()), int(1 + 120000 / CallPacer::kSpacingMs));
+    for (qsizetype i = 1; i < ran.size(); ++i) {
+        QVERIFY(ran[i].first - ran[i - 1].first >= CallPacer::kSpacingMs);
+        // Each caller's turns four apart.
+        if (i >= callers.size())
+            QCOMPARE(ran[i].second, ran[i - callers.size()].second);
+    }
+    QSet<int> served;
+    for (qsizetype i = 0; i < callers.size(); ++i)
+        served.insert(ran[i].second);
+    QCOMPARE(int(served.size()), int(callers.size()));
+}
+
+// On the roads that wait: a looping caller that asks for the next turn
+// within the longest wait gets none while another caller waits for it; the
+// other gets it, told to come back before it is due; after it, the first
+// caller's turn.
+void CallPacerTest::roadsThatWaitHandTurnsRoundTheCallers()
+{
+    Paced p;
+    const FunctionCall first
+        = Paced::callOf(QStringLiteral("AddInput"), true, QStringLiteral("Browser|x"), QStringLiteral("192.168.1.20"));
+    const FunctionCall second
+        = Paced::callOf(QStringLiteral("AddInput"), true, QStringLiteral("Browser|y"), QStringLiteral("192.168.1.21"));
+    const CallPacer::Turn now = p.pacer().reserve(first);
+    QVERIFY(now.ticket != 0);
+    QCOMPARE(now.waitMs, qint64(0));
+    QVERIFY(p.pacer().run(first, now.ticket).ok);
+
+    p.clock->advance(1000);
+    const CallPacer::Turn later = p.pacer().reserve(second);
+    QVERIFY(later.refused);
+    QCOMPARE(later.waitMs, CallPacer::kSpacingMs - 1000);
+
+    p.clock->advance(CallPacer::kSpacingMs - 1000 - CallPacer::kMaxWaitMs);
+    const CallPacer::Turn notYours = p.pacer().reserve(first);
+    QVERIFY(notYours.refused);
+    QCOMPARE(notYours.waitMs, CallPacer::kMaxWaitMs + CallPacer::kSpacingMs);
+    const CallPacer::Turn yours = p.pacer().reserve(second);
+    QVERIFY(yours.ticket != 0 && !yours.refused);
+    QCOMPARE(yours.waitMs, CallPacer::kMaxWaitMs);
+    p.clock->advance(yours.waitMs);
+    QVERIFY(p.pacer().run(second, yours.ticket).ok);
+
+    p.clock->advance(CallPacer::kSpacingMs - CallPacer::kMaxWaitMs);
+    const CallPacer::Turn again = p.pacer().reserve(first);
+    QVERIFY(again.ticket != 0);
+    QCOMPARE(again.waitMs, CallPacer::kMaxWaitMs);
+    QCOMPARE(p.runs.value(QStringLiteral("AddInput Browser")), 2);
 }
 
 QTEST_GUILESS_MAIN(CallPacerTest)

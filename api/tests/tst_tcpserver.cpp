@@ -159,6 +159,7 @@ private slots:
     void networkPipelinesTakeTurns();
     void heavyLineWaitsForItsTurn();
     void lineWhoseWorkEndsLaterIsAnsweredWhenDone();
+    void secondDeviceTakesItsTurnDuringALoop();
     void pipelinedQueriesBuildTheDocumentOnce();
     void changesWhileNobodyListensAreNotPushedLater();
     void lineLimit();
@@ -388,6 +389,42 @@ void TcpServerTest::lineWhoseWorkEndsLaterIsAnsweredWhenDone()
         QVERIFY(client->waitFor("\r\n"));
         QCOMPARE(client->take(), QByteArray("FUNCTION ER The file could not be written.\r\n"));
     }
+}
+
+// While one device loops on a heavy kind, a second device's heavy line is
+// refused and told when to come back; shortly before then the first
+// device's is refused, since the turn is the second's, whose line, sent
+// then, waits for it and runs in it.
+void TcpServerTest::secondDeviceTakesItsTurnDuringALoop()
+{
+    PacedServed p;
+    Served& s = p.s;
+    QVERIFY(s.start());
+    auto looping = s.greeted(QHostAddress(QStringLiteral("127.0.0.2")));
+    auto second = s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
+    QVERIFY(looping && second);
+    looping->send(repeated("FUNCTION Heavy\n", CallPacer::kStrikes + 1));
+    QVERIFY(looping->waitFor("\r\nFUNCTION ER Too many requests"));
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
+    second->send("FUNCTION Heavy\n");
+    QVERIFY(second->waitFor(" s.\r\n"));
+    const qint64 wait = CallPacer::kStrikes * CallPacer::kSpacingMs;
+    const QByteArray told = second->take();
+    QVERIFY2(told.endsWith(QStringLiteral("Try again in %1 s.\r\n").arg(wait / 1000).toUtf8()), told.constData());
+
+    s.desk.clock->advance(wait - 1000);
+    looping->take();
+    looping->send("FUNCTION Heavy\n");
+    QVERIFY(looping->waitFor(" s.\r\n"));
+    QVERIFY2(looping->received.startsWith("FUNCTION ER Too many requests"), looping->received.constData());
+    second->send("FUNCTION Heavy\n");
+    QTest::qWait(100);
+    QCOMPARE(second->received, QByteArray());
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
+
+    s.desk.clock->advance(1000);
+    QVERIFY(second->waitFor("FUNCTION OK Completed\r\n"));
+    QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 1);
 }
 
 // Lines that take long are answered only as many a pass as fit in its
