@@ -15,19 +15,30 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPacing, "tolv.api.pacing")
 
-// The kinds paced by count: those whose cost depends on a file or on the
-// production they replace, and the inputs that leave the GUI thread work
-// after the call (pages, calls, presentations, streams). Heavy before any
-// of them is measured.
-bool heavyFromTheStart(const QString& kind)
+// The kinds whose cost depends on a file or on the production they
+// replace.
+bool opensAProduction(const QString& kind)
+{
+    return kind == QLatin1String("openpreset") || kind == QLatin1String("lastpreset")
+        || kind == QLatin1String("newpreset");
+}
+
+// The inputs that leave the GUI thread work after the call: a page made,
+// its first pictures and its teardown; a call's pages; a presentation's
+// slides; a stream's connection.
+bool leavesWorkBehind(const QString& kind)
 {
     static const QSet<QString> kinds{
-        QStringLiteral("openpreset"),          QStringLiteral("lastpreset"),
-        QStringLiteral("newpreset"),           QStringLiteral("addinput:browser"),
-        QStringLiteral("addinput:youtube"),    QStringLiteral("addinput:videocall"),
+        QStringLiteral("addinput:browser"),    QStringLiteral("addinput:youtube"), QStringLiteral("addinput:videocall"),
         QStringLiteral("addinput:powerpoint"), QStringLiteral("addinput:stream"),
     };
     return kinds.contains(kind);
+}
+
+// The kinds paced by count, before any of their calls is measured.
+bool heavyFromTheStart(const QString& kind)
+{
+    return opensAProduction(kind) || leavesWorkBehind(kind);
 }
 
 // The kind an AddInput kind word (lower-cased) names, where the areas that
@@ -88,11 +99,16 @@ bool CallPacer::heavy(const FunctionCall& call) const
     return heavyKind(kindOf(call), context_.now());
 }
 
-QString CallPacer::refusedMessage(qint64 waitMs) const
+qint64 CallPacer::spacingOf(const QString& kind) const
+{
+    return leavesWorkBehind(kind) ? std::min(spacingMs_, kInputSpacingMs) : spacingMs_;
+}
+
+QString CallPacer::refusedMessage(qint64 waitMs, const QString& kind) const
 {
     return QStringLiteral("Too many requests: over the network, calls that hold the programme (opening or making a "
                           "production, adding some kinds of input) run once every %1 s. Try again in %2 s.")
-        .arg((spacingMs_ + 999) / 1000)
+        .arg((spacingOf(kind) + 999) / 1000)
         .arg(std::max<qint64>(1, (waitMs + 999) / 1000));
 }
 
@@ -137,20 +153,23 @@ CallPacer::Place CallPacer::placeOf(const QString& caller, qint64 now) const
     for (auto it = callers_.cbegin(); it != callers_.cend(); ++it) {
         if (it.key() == caller || !it->waiting(now))
             continue;
-        if (it->servedAt < self.servedAt || (it->servedAt == self.servedAt && it->waitingSince < since))
+        if (it->servedAt < self.servedAt || (it->servedAt == self.servedAt && it->waitingSince < since)) {
             ++place.ahead;
+            place.due += it->spacing;
+        }
     }
-    place.due = std::max(now, nextFree_) + place.ahead * spacingMs_;
+    place.due += std::max(now, nextFree_);
     return place;
 }
 
-void CallPacer::waitForTurn(const QString& caller, qint64 now, qint64 due)
+void CallPacer::waitForTurn(const QString& caller, qint64 now, qint64 due, qint64 spacing)
 {
     Caller& waiting = callers_[caller];
     if (!waiting.waiting(now))
         waiting.waitingSince = ++lastWaiting_;
     waiting.waitsUntil = due + kClaimGraceMs;
     waiting.lastAsked = now;
+    waiting.spacing = spacing;
 }
 
 qint64 CallPacer::takeTurn(const QString& caller, qint64 due)
@@ -177,13 +196,14 @@ CallPacer::Turn CallPacer::reserve(const FunctionCall& call)
         return {};
     forgetOld(now);
     const QString caller = callerOf(call);
+    const qint64 spacing = spacingOf(kindOf(call));
     const Place place = placeOf(caller, now);
     if (place.ahead > 0 || place.due - now > kMaxWaitMs) {
-        waitForTurn(caller, now, place.due);
+        waitForTurn(caller, now, place.due, spacing);
         return Turn{0, place.due - now, true};
     }
     const quint64 ticket = ++lastTicket_;
-    Reserved reserved{place.due, nextFree_, place.due + spacingMs_, caller, 0};
+    Reserved reserved{place.due, nextFree_, place.due + spacing, caller, 0};
     reserved.servedBefore = takeTurn(caller, place.due);
     nextFree_ = reserved.freeAfter;
     turns_.insert(ticket, reserved);
@@ -245,13 +265,14 @@ std::optional<FunctionResult> CallPacer::routeCall(const FunctionCall& call)
     }
     forgetOld(now);
     const Place place = placeOf(measure.caller, now);
+    const qint64 spacing = spacingOf(measure.kind);
     if (place.due > now) {
-        waitForTurn(measure.caller, now, place.due);
-        return FunctionResult::failure(refusedMessage(place.due - now));
+        waitForTurn(measure.caller, now, place.due, spacing);
+        return FunctionResult::failure(refusedMessage(place.due - now, measure.kind));
     }
     measure.paced = true;
     measure.freeBefore = nextFree_;
-    measure.freeAfter = nextFree_ = now + spacingMs_;
+    measure.freeAfter = nextFree_ = now + spacing;
     measure.due = now;
     measure.servedBefore = takeTurn(measure.caller, now);
     return std::nullopt;
@@ -285,7 +306,8 @@ void CallPacer::afterCall(const FunctionCall& call, const FunctionResult& result
                            .arg((spacingMs_ + 999) / 1000);
         }
         // It held the frame clock in a turn of its own, or, before its kind
-        // was known heavy, in the next free one (its caller's).
+        // was known heavy, in the next free one (its caller's): a whole
+        // spacing, whatever its kind's.
         if (measure.paced) {
             nextFree_ = std::max(nextFree_, now + spacingMs_);
         } else {

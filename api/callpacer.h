@@ -3,9 +3,10 @@
 // (FunctionCall::untrustedPeer: callers on the network while the API has no
 // password) that hold the GUI thread longer than a frame, or leave it work
 // that does, so that a caller who repeats them (a loop of OpenPreset, of
-// AddInput Browser) cannot keep the frame clock waiting: such calls run at
-// most once every kSpacingMs, whoever of them asks, and one that comes
-// sooner waits for its turn (on the roads that can hold a caller's answer
+// AddInput Browser) cannot keep the frame clock waiting: such calls run one
+// at a time, each taking its kind's spacing from the next (kSpacingMs, or
+// kInputSpacingMs after an input that leaves work behind: spacingOf),
+// whoever of them asks, and one that comes sooner waits for its turn (on the roads that can hold a caller's answer
 // back, the HTTP and TCP APIs, when it comes at most kMaxWaitMs before it)
 // or is refused with refusedMessage(), which says when to come back.
 //
@@ -29,7 +30,8 @@
 // connections: VideoCall; a presentation's slides: PowerPoint; a stream's
 // connection: Stream), which the call's own time does not show. Such a
 // call uses its turn unless it failed within a frame (the file is not
-// there, the page's address is refused: it left nothing behind). Any
+// there, the page's address is refused: it left nothing behind); one that
+// itself took more than a frame takes a whole kSpacingMs. Any
 // other kind becomes heavy once kStrikes of its untrusted
 // calls, each within kHeavyMemoryMs of the one before, took more than
 // kFrameMs of the GUI thread's processor time (what the call itself did and
@@ -82,6 +84,13 @@ public:
     // most twice in 20 s, so that one hold of something else besides still
     // keeps it within three.
     static constexpr qint64 kSpacingMs = 12000;
+    // The least time after a call of a kind that leaves work behind (an
+    // input added: a page, a call, a presentation, a stream) before the next
+    // heavy call, when the call itself took at most a frame: what such an
+    // input makes the GUI thread do afterwards (its page made in pieces
+    // between the ticks, its first pictures) is spread over some ticks, no
+    // one of them held long.
+    static constexpr qint64 kInputSpacingMs = 1000;
     // The longest a road holds a call back for its turn: a call that comes
     // this close to its turn waits for it; one that comes sooner is
     // refused, told when to come back, so that a caller cannot queue a
@@ -139,7 +148,12 @@ public:
     // "Too many requests: over the network, calls that hold the programme
     // (opening or making a production, adding some kinds of input) run once
     // every 12 s. Try again in %1 s."
-    QString refusedMessage(qint64 waitMs) const;
+    // The spacing named is the kind's (spacingOf).
+    QString refusedMessage(qint64 waitMs, const QString& kind = QString()) const;
+    // The least time a call of the kind takes from the next heavy call:
+    // kInputSpacingMs for the inputs that leave work behind, else the
+    // pacer's spacing (kSpacingMs).
+    qint64 spacingOf(const QString& kind) const;
     // The turns handed out and not used yet.
     int waitingTurns() const { return int(turns_.size()); }
 
@@ -154,7 +168,7 @@ private:
     Place placeOf(const QString& caller, qint64 now) const;
     // The caller asked for a turn and was refused: it waits for the one
     // due then (told to come back).
-    void waitForTurn(const QString& caller, qint64 now, qint64 due);
+    void waitForTurn(const QString& caller, qint64 now, qint64 due, qint64 spacing);
     // The caller takes the turn due then; what its last turn was before.
     qint64 takeTurn(const QString& caller, qint64 due);
     // A turn given back: the caller's last turn is the one before, unless
@@ -200,6 +214,7 @@ private:
         quint64 waitingSince = 0; // order of asking (lastWaiting_)
         qint64 waitsUntil = kNever;
         qint64 lastAsked = 0;
+        qint64 spacing = 0; // what the turn it waits for takes (spacingOf)
         bool waiting(qint64 now) const { return waitsUntil >= now; }
     };
     QHash<QString, Caller> callers_;

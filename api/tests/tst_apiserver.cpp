@@ -88,14 +88,12 @@ QByteArray getRequest(quint16 port, const QByteArray& target, const QByteArray& 
 }
 
 // The fixture with the pacing of untrusted callers' heavy calls
-// (tolv::CallPacer) on a manual processor-time clock, a "Heavy" function
-// that costs the GUI thread 40 ms and an "AddInput" that adds nothing in
-// 2 ms. The test's own requests are
+// (tolv::CallPacer) on a manual processor-time clock, and a "Heavy"
+// function that costs the GUI thread 40 ms. The test's own requests are
 // the program's own, so untrusted; another process's are this computer's.
 struct PacedFixture {
     double cpuMs = 0.0;
     int heavyRuns = 0;
-    int adds = 0;
     bool installed = [this] {
         installAreas({[this](AreaContext& c) -> std::unique_ptr<Area> {
             return std::make_unique<CallPacer>(c, [this] { return cpuMs; });
@@ -111,14 +109,6 @@ struct PacedFixture {
             cpuMs += 40.0;
             return FunctionResult::success();
         });
-        f.engine.reg(
-            QStringLiteral("AddInput"),
-            [this](const FunctionCall&) {
-                ++adds;
-                cpuMs += 2.0;
-                return FunctionResult::success();
-            },
-            false, FunctionTable::Replaces);
         f.server.setFindsOwnConnections(true);
     }
     ~PacedFixture() { installAreas({}); }
@@ -486,18 +476,19 @@ void ApiServerTest::callsWhoseWorkEndsLaterAnswerWhenDone()
     QCOMPARE(dropped.body, QByteArray("The work of the function ended without an answer."));
 }
 
-// While a device on the network loops on a kind paced by count (AddInput
-// Browser: the first runs, the next is refused), a second device's call is
-// refused and told to come back within a spacing; the first device's call
-// shortly before that turn is refused, the second's, sent then, waits for
-// the turn and runs in it. The test's clients from 127.0.0.2 and 127.0.0.3
-// are the program's own connections, so untrusted, each from its address.
+// While a device on the network loops on making a production (paced from
+// the start: the first runs, the next is refused), a second device's call
+// is refused and told to come back within a spacing; the first device's
+// call shortly before that turn is refused, the second's, sent then, waits
+// for the turn and runs in it. The test's clients from 127.0.0.2 and
+// 127.0.0.3 are the program's own connections, so untrusted, each from its
+// address.
 void ApiServerTest::secondDeviceTakesItsTurnDuringALoop()
 {
     PacedFixture p;
     Fixture& f = p.f;
     QVERIFY(f.start());
-    const QByteArray add = getRequest(f.server.port(), "/api?Function=AddInput&Value=Browser%7Chttp%3A%2F%2F10.0.0.2%2F");
+    const QByteArray make = getRequest(f.server.port(), "/api?Function=NewPreset");
     const QHostAddress looping(QStringLiteral("127.0.0.2"));
     const QHostAddress second(QStringLiteral("127.0.0.3"));
     const auto answered = [](RawClient& client) {
@@ -506,12 +497,11 @@ void ApiServerTest::secondDeviceTakesItsTurnDuringALoop()
     };
     const auto answerTo = [&](const QHostAddress& from) {
         RawClient client(f.server.port(), true, from);
-        client.send(add);
+        client.send(make);
         return answered(client) ? client.received : QByteArray();
     };
     QVERIFY(answerTo(looping).contains("Function completed successfully."));
     QVERIFY(answerTo(looping).contains("Too many requests"));
-    QCOMPARE(p.adds, 1);
     const QByteArray told = answerTo(second);
     QVERIFY2(told.contains("Too many requests"), told.constData());
     QVERIFY2(told.endsWith(QStringLiteral("Try again in %1 s.").arg(CallPacer::kSpacingMs / 1000).toUtf8()),
@@ -521,16 +511,15 @@ void ApiServerTest::secondDeviceTakesItsTurnDuringALoop()
     const QByteArray notYours = answerTo(looping);
     QVERIFY2(notYours.contains("Too many requests"), notYours.constData());
     RawClient waiting(f.server.port(), true, second);
-    waiting.send(add);
+    waiting.send(make);
     QTest::qWait(200);
     QCOMPARE(waiting.received, QByteArray());
-    QCOMPARE(p.adds, 1);
 
     f.clock->advance(1000);
     f.server.gate().expire();
     QVERIFY(answered(waiting));
     QCOMPARE(waiting.status(), 200);
-    QCOMPARE(p.adds, 2);
+    QVERIFY(waiting.received.contains("Function completed successfully."));
 }
 
 void ApiServerTest::networkOpenPresetAnswersAsBefore_data()

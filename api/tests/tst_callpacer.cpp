@@ -19,7 +19,7 @@ namespace {
 
 // An engine on a manual clock whose pacer reads a manual processor-time
 // clock, with functions that cost the GUI thread what a test says; its
-// AddInput costs 2 ms and adds nothing (it fails for a Value ending in
+// AddInput costs 2 ms unless told otherwise and adds nothing (it fails for a Value ending in
 // "|fail"), counted by kind word.
 struct Paced {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
@@ -48,7 +48,7 @@ struct Paced {
             QStringLiteral("AddInput"),
             [this](const FunctionCall& call) {
                 ++runs[QStringLiteral("AddInput ") + call.value.section(u'|', 0, 0)];
-                cpuMs += 2.0;
+                cpuMs += costs.value(QStringLiteral("AddInput"), 2.0);
                 return call.value.endsWith(QLatin1String("|fail")) ? FunctionResult::failure(QStringLiteral("No."))
                                                                  : FunctionResult::success();
             },
@@ -118,9 +118,11 @@ private slots:
     void releasedTurnsGiveTheirTimeBack();
     void kindsThatLeaveWorkBehind_data();
     void kindsThatLeaveWorkBehind();
+    void pacedKindsShareOneBound();
     void failedLightCallOfAPacedKindGivesItsTurnBack();
     void anotherCallerTakesItsTurnDuringALoop_data();
     void anotherCallerTakesItsTurnDuringALoop();
+    void turnsGoRoundTheCallers_data();
     void turnsGoRoundTheCallers();
     void roadsThatWaitHandTurnsRoundTheCallers();
 };
@@ -440,50 +442,73 @@ void CallPacerTest::releasedTurnsGiveTheirTimeBack()
 // page made and torn down, a call's or a stream's connections, a
 // presentation's slides) are paced by count, from the first call, however
 // little the call itself takes: a caller adding one every 100 ms for 20 s
-// adds one at 0 and one at 12 s. Opening or making a production likewise;
-// light kinds run every time.
+// adds one every second. Opening or making a production is paced from the
+// start at the whole spacing: one at 0 and one at 12 s. Light kinds run
+// every time.
 void CallPacerTest::kindsThatLeaveWorkBehind_data()
 {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("counted"); // the runs' name in Paced::runs
-    QTest::addColumn<bool>("paced");
-    QTest::newRow("a page") << "AddInput" << "Browser|http://10.0.0.2/" << "AddInput Browser" << true;
-    QTest::newRow("a page, other word") << "AddInput" << "webbrowser|http://10.0.0.2/" << "AddInput webbrowser" << true;
-    QTest::newRow("a player page") << "AddInput" << "YouTube|abc" << "AddInput YouTube" << true;
-    QTest::newRow("a call") << "AddInput" << "VideoCall" << "AddInput VideoCall" << true;
-    QTest::newRow("a presentation") << "AddInput" << "PowerPoint|http://10.0.0.2/a.pptx" << "AddInput PowerPoint"
-                                    << true;
-    QTest::newRow("a stream") << "AddInput" << "Stream|rtmp://10.0.0.2/live" << "AddInput Stream" << true;
-    QTest::newRow("a stream, other word") << "AddInput" << "SRT|srt://10.0.0.2:9000" << "AddInput SRT" << true;
-    QTest::newRow("a colour") << "AddInput" << "Colour|#ff0000" << "AddInput Colour" << false;
-    QTest::newRow("a title") << "AddInput" << "Title|tolv.lowerthird.blue" << "AddInput Title" << false;
+    QTest::addColumn<int>("runs");
+    const int inputs = int(1 + 20000 / CallPacer::kInputSpacingMs);
+    const int productions = int(1 + 20000 / CallPacer::kSpacingMs);
+    QTest::newRow("a page") << "AddInput" << "Browser|http://10.0.0.2/" << inputs;
+    QTest::newRow("a page, other word") << "AddInput" << "webbrowser|http://10.0.0.2/" << inputs;
+    QTest::newRow("a player page") << "AddInput" << "YouTube|abc" << inputs;
+    QTest::newRow("a call") << "AddInput" << "VideoCall" << inputs;
+    QTest::newRow("a presentation") << "AddInput" << "PowerPoint|http://10.0.0.2/a.pptx" << inputs;
+    QTest::newRow("a stream") << "AddInput" << "Stream|rtmp://10.0.0.2/live" << inputs;
+    QTest::newRow("a stream, other word") << "AddInput" << "SRT|srt://10.0.0.2:9000" << inputs;
+    QTest::newRow("a production made") << "NewPreset" << "" << productions;
+    QTest::newRow("a colour") << "AddInput" << "Colour|#ff0000" << 201;
+    QTest::newRow("a title") << "AddInput" << "Title|tolv.lowerthird.blue" << 201;
 }
 
 void CallPacerTest::kindsThatLeaveWorkBehind()
 {
     QFETCH(QString, function);
     QFETCH(QString, value);
-    QFETCH(QString, counted);
-    QFETCH(bool, paced);
+    QFETCH(int, runs);
     Paced p;
-    QCOMPARE(p.pacer().heavy(Paced::callOf(function, true, value)), paced);
-    int refused = 0;
+    QCOMPARE(p.pacer().heavy(Paced::callOf(function, true, value)), runs < 201);
+    int ran = 0;
     for (qint64 t = 0; t <= 20000; t += 100) {
         p.clock->set(1000 + t);
         const FunctionResult result = p.engine->dispatch(Paced::callOf(function, true, value));
-        refused += result.ok ? 0 : 1;
+        ran += result.ok ? 1 : 0;
         if (!result.ok)
             QVERIFY2(result.message.startsWith(QLatin1String("Too many requests")), qPrintable(result.message));
     }
-    const int runs = paced ? int(1 + 20000 / CallPacer::kSpacingMs) : 201;
-    QCOMPARE(p.runs.value(counted), runs);
-    QCOMPARE(refused, 201 - runs);
+    QCOMPARE(ran, runs);
     // This computer's are never paced.
-    const int before = p.runs.value(counted);
     for (int i = 0; i < 5; ++i)
         QVERIFY(p.engine->dispatch(Paced::callOf(function, false, value)).ok);
-    QCOMPARE(p.runs.value(counted), before + 5);
+}
+
+// A call of a kind that leaves work behind which itself held the GUI thread
+// over a frame takes the whole spacing; so does one of another heavy kind
+// after a page's shorter one, whichever caller asks.
+void CallPacerTest::pacedKindsShareOneBound()
+{
+    Paced p;
+    const QString page = QStringLiteral("Browser|http://10.0.0.2/");
+    QVERIFY(p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), page).ok);
+    p.clock->advance(CallPacer::kInputSpacingMs);
+    QVERIFY(p.callFrom(QStringLiteral("192.168.1.21"), QStringLiteral("NewPreset")).ok);
+    p.clock->advance(CallPacer::kInputSpacingMs);
+    const FunctionResult refused = p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), page);
+    QVERIFY(!refused.ok);
+    QCOMPARE(secondsToWait(refused), int((CallPacer::kSpacingMs - CallPacer::kInputSpacingMs) / 1000));
+    QVERIFY2(refused.message.contains(QStringLiteral("once every %1 s").arg(CallPacer::kInputSpacingMs / 1000)),
+             qPrintable(refused.message));
+
+    p.clock->advance(CallPacer::kSpacingMs);
+    p.costs[QStringLiteral("AddInput")] = 30.0;
+    QVERIFY(p.callFrom(QStringLiteral("192.168.1.20"), QStringLiteral("AddInput"), page).ok);
+    p.clock->advance(CallPacer::kSpacingMs - 1);
+    QVERIFY(!p.callFrom(QStringLiteral("192.168.1.22"), QStringLiteral("AddInput"), page).ok);
+    p.clock->advance(1);
+    QVERIFY(p.callFrom(QStringLiteral("192.168.1.22"), QStringLiteral("AddInput"), page).ok);
 }
 
 // Such a kind's call that failed and took less than a frame (a page at an
@@ -509,11 +534,12 @@ void CallPacerTest::failedLightCallOfAPacedKindGivesItsTurnBack()
     QVERIFY(!p.call(QStringLiteral("NewPreset")).ok);
 }
 
-// While one caller loops on a paced kind, another caller's call is refused
-// and told when to come back, within one spacing; when it does, the turn
-// is its own, not the looping caller's, and the spacing holds over both. A
-// caller is an IPv4 address, or an IPv6 /64 (one device picks any address
-// of its /64): an address of the looping caller's /64 waits behind it.
+// While one caller loops on making a production, another caller's call is
+// refused and told when to come back, within one spacing; when it does,
+// the turn is its own, not the looping caller's, and the spacing holds over
+// both. A caller is an IPv4 address, or an IPv6 /64 (one device picks any
+// address of its /64): an address of the looping caller's /64 waits behind
+// it.
 void CallPacerTest::anotherCallerTakesItsTurnDuringALoop_data()
 {
     QTest::addColumn<QString>("looping");
@@ -531,17 +557,16 @@ void CallPacerTest::anotherCallerTakesItsTurnDuringALoop()
     QFETCH(QString, other);
     QFETCH(bool, taken);
     Paced p;
-    const QString add = QStringLiteral("AddInput");
-    const QString page = QStringLiteral("Browser|http://10.0.0.2/");
+    const QString make = QStringLiteral("NewPreset");
     QList<qint64> ran; // when a call of either ran
     qint64 comeBack = -1;
     bool otherTaken = false;
     for (qint64 t = 0; t <= 40000; t += 100) {
         p.clock->set(1000 + t);
-        if (p.callFrom(looping, add, page).ok)
+        if (p.callFrom(looping, make).ok)
             ran.append(t);
         if (t == 5000 || t == comeBack) {
-            const FunctionResult result = p.callFrom(other, add, page);
+            const FunctionResult result = p.callFrom(other, make);
             if (t == 5000) {
                 QVERIFY(!result.ok);
                 const int wait = secondsToWait(result);
@@ -555,7 +580,6 @@ void CallPacerTest::anotherCallerTakesItsTurnDuringALoop()
         }
     }
     QCOMPARE(otherTaken, taken);
-    QCOMPARE(p.runs.value(QStringLiteral("AddInput Browser")), int(ran.size()));
     for (qsizetype i = 1; i < ran.size(); ++i)
         QVERIFY2(ran[i] - ran[i - 1] >= CallPacer::kSpacingMs, qPrintable(QString::number(ran[i])));
     QCOMPARE(int(ran.size()), int(1 + 40000 / CallPacer::kSpacingMs));
@@ -564,22 +588,35 @@ void CallPacerTest::anotherCallerTakesItsTurnDuringALoop()
 // Four callers looping on a paced kind, asking in the same order every
 // 100 ms: the turns go round them, one spacing apart, each caller's next
 // turn after every other's.
+void CallPacerTest::turnsGoRoundTheCallers_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("spacing");
+    QTest::newRow("making a production") << "NewPreset" << "" << CallPacer::kSpacingMs;
+    QTest::newRow("adding a page") << "AddInput" << "Browser|http://10.0.0.2/" << CallPacer::kInputSpacingMs;
+}
+
 void CallPacerTest::turnsGoRoundTheCallers()
 {
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(qint64, spacing);
     Paced p;
     const QStringList callers{QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21"),
                               QStringLiteral("fd00:0:0:7::1"), QStringLiteral("192.168.1.23")};
     QList<std::pair<qint64, int>> ran;
-    for (qint64 t = 0; t <= 120000; t += 100) {
+    const qint64 span = 10 * spacing;
+    for (qint64 t = 0; t <= span; t += 100) {
         p.clock->set(1000 + t);
         for (int c = 0; c < callers.size(); ++c) {
-            if (p.callFrom(callers[c], QStringLiteral("AddInput"), QStringLiteral("Browser|x")).ok)
+            if (p.callFrom(callers[c], function, value).ok)
                 ran.append({t, c});
         }
     }
-    QCOMPARE(int(ran.size()), int(1 + 120000 / CallPacer::kSpacingMs));
+    QCOMPARE(int(ran.size()), int(1 + span / spacing));
     for (qsizetype i = 1; i < ran.size(); ++i) {
-        QVERIFY(ran[i].first - ran[i - 1].first >= CallPacer::kSpacingMs);
+        QVERIFY(ran[i].first - ran[i - 1].first >= spacing);
         // Each caller's turns four apart.
         if (i >= callers.size())
             QCOMPARE(ran[i].second, ran[i - callers.size()].second);
@@ -597,10 +634,9 @@ void CallPacerTest::turnsGoRoundTheCallers()
 void CallPacerTest::roadsThatWaitHandTurnsRoundTheCallers()
 {
     Paced p;
-    const FunctionCall first
-        = Paced::callOf(QStringLiteral("AddInput"), true, QStringLiteral("Browser|x"), QStringLiteral("192.168.1.20"));
+    const FunctionCall first = Paced::callOf(QStringLiteral("NewPreset"), true, QString(), QStringLiteral("192.168.1.20"));
     const FunctionCall second
-        = Paced::callOf(QStringLiteral("AddInput"), true, QStringLiteral("Browser|y"), QStringLiteral("192.168.1.21"));
+        = Paced::callOf(QStringLiteral("NewPreset"), true, QString(), QStringLiteral("192.168.1.21"));
     const CallPacer::Turn now = p.pacer().reserve(first);
     QVERIFY(now.ticket != 0);
     QCOMPARE(now.waitMs, qint64(0));
@@ -625,7 +661,6 @@ void CallPacerTest::roadsThatWaitHandTurnsRoundTheCallers()
     const CallPacer::Turn again = p.pacer().reserve(first);
     QVERIFY(again.ticket != 0);
     QCOMPARE(again.waitMs, CallPacer::kMaxWaitMs);
-    QCOMPARE(p.runs.value(QStringLiteral("AddInput Browser")), 2);
 }
 
 QTEST_GUILESS_MAIN(CallPacerTest)
