@@ -30,9 +30,10 @@
 // crowd of them costs one build and holds one copy.
 //
 // An untrusted caller's function call of a heavy kind waits for its turn
-// (tolv::CallPacer: such calls run at most once every 12 s), and such a
-// caller's OpenPreset for its file to be read and checked off the GUI
-// thread (Engine::readPresetAhead); the connection's answer is held back
+// (tolv::CallPacer: such calls run one at a time, 12 s apart, or 1 s after
+// an input that leaves work behind, in turns that go round the callers),
+// and such a caller's OpenPreset for its file to be read and checked off
+// the GUI thread (Engine::readPresetAhead); the connection's answer is held back
 // by the gate meanwhile (HttpGate::answerWhenReady); a call that comes
 // longer before its turn than the pacer lets one wait is refused with the
 // pacer's message (500). A call whose work ends after it ran (a snapshot,

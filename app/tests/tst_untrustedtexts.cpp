@@ -7,6 +7,7 @@
 // set texts.
 #include "api/apiserver.h"
 #include "api/callertexts.h"
+#include "api/callpacer.h"
 #include "api/tcpserver.h"
 #include "api/tests/httpclient.h"
 #include "app/adapters.h"
@@ -253,7 +254,8 @@ void UntrustedTextsTest::titlePresetsCountToo()
 // source (a stream's address, one input each time). Through a
 // real TCP API listener, a device's texts of 10,000 "<" (four bytes each as
 // written) stop at the callers' share, with its error; a caller on this
-// computer still adds one.
+// computer still adds one. The device's calls come a second apart (the
+// engine's clock), as a stream input from the network is paced.
 void UntrustedTextsTest::textsTheDocumentLeavesOutCount_data()
 {
     QTest::addColumn<QString>("kind"); // the input added first, as AddInput takes it
@@ -271,7 +273,8 @@ void UntrustedTextsTest::textsTheDocumentLeavesOutCount()
     QFETCH(QString, kind);
     QFETCH(QString, function);
     QFETCH(QString, value);
-    Engine engine(std::make_shared<ManualClock>());
+    const auto clock = std::make_shared<ManualClock>();
+    Engine engine(clock);
     TcpApiServer tcp(engine);
     // The clients bound to 127.0.0.2 stand for a device on the network.
     tcp.setPeerAddressSource([](const QTcpSocket& socket) {
@@ -296,6 +299,7 @@ void UntrustedTextsTest::textsTheDocumentLeavesOutCount()
     int kept = 0;
     QByteArray reply;
     for (int i = 0; i < 400; ++i) {
+        clock->advance(CallPacer::kInputSpacingMs);
         reply = device.call(line(i));
         if (reply != "FUNCTION OK Completed")
             break;
