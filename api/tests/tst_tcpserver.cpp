@@ -88,6 +88,14 @@ struct Served {
     }
 };
 
+QByteArray repeated(const QByteArray& line, int times)
+{
+    QByteArray bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += line;
+    return bytes;
+}
+
 // A TCP API whose engine paces the heavy calls of untrusted callers
 // (tolv::CallPacer), on the desk's manual clock and a manual processor-time
 // clock: "Heavy" costs the GUI thread 40 ms.
@@ -112,19 +120,20 @@ struct PacedServed {
         s.devicesOnTheNetwork();
     }
     ~PacedServed() { installAreas({}); }
+    // The device's first heavy lines (the strikes) make the kind heavy: they
+    // run, each using a turn, and the next is refused.
+    bool strikesFrom(Client& device)
+    {
+        device.send(repeated("FUNCTION Heavy\n", CallPacer::kStrikes + 1));
+        return device.waitFor("\r\nFUNCTION ER Too many requests")
+            && device.take().startsWith(repeated("FUNCTION OK Completed\r\n", CallPacer::kStrikes))
+            && heavyRuns == CallPacer::kStrikes;
+    }
 };
 
 QByteArray line(const QByteArray& text)
 {
     return text + "\r\n";
-}
-
-QByteArray repeated(const QByteArray& line, int times)
-{
-    QByteArray bytes;
-    for (int i = 0; i < times; ++i)
-        bytes += line;
-    return bytes;
 }
 
 } // namespace
@@ -325,10 +334,7 @@ void TcpServerTest::heavyLineWaitsForItsTurn()
     auto other = s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
     auto local = s.greeted();
     QVERIFY(device && other && local);
-    device->send(repeated("FUNCTION Heavy\n", CallPacer::kStrikes + 1));
-    QVERIFY(device->waitFor("\r\nFUNCTION ER Too many requests"));
-    QVERIFY(device->take().startsWith(repeated("FUNCTION OK Completed\r\n", CallPacer::kStrikes)));
-    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
+    QVERIFY(p.strikesFrom(*device));
 
     s.desk.clock->advance(CallPacer::kStrikes * CallPacer::kSpacingMs - 1000);
     device->send("FUNCTION Heavy\nFUNCTION Probe Value=after\n");
@@ -398,21 +404,17 @@ void TcpServerTest::lineWhoseWorkEndsLaterIsAnsweredWhenDone()
 void TcpServerTest::secondDeviceTakesItsTurnDuringALoop()
 {
     PacedServed p;
-    Served& s = p.s;
-    QVERIFY(s.start());
-    auto looping = s.greeted(QHostAddress(QStringLiteral("127.0.0.2")));
-    auto second = s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
-    QVERIFY(looping && second);
-    looping->send(repeated("FUNCTION Heavy\n", CallPacer::kStrikes + 1));
-    QVERIFY(looping->waitFor("\r\nFUNCTION ER Too many requests"));
-    QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
+    QVERIFY(p.s.start());
+    auto looping = p.s.greeted(QHostAddress(QStringLiteral("127.0.0.2")));
+    auto second = p.s.greeted(QHostAddress(QStringLiteral("127.0.0.3")));
+    QVERIFY(looping && second && p.strikesFrom(*looping));
     second->send("FUNCTION Heavy\n");
     QVERIFY(second->waitFor(" s.\r\n"));
     const qint64 wait = CallPacer::kStrikes * CallPacer::kSpacingMs;
     const QByteArray told = second->take();
     QVERIFY2(told.endsWith(QStringLiteral("Try again in %1 s.\r\n").arg(wait / 1000).toUtf8()), told.constData());
 
-    s.desk.clock->advance(wait - 1000);
+    p.s.desk.clock->advance(wait - 1000);
     looping->take();
     looping->send("FUNCTION Heavy\n");
     QVERIFY(looping->waitFor(" s.\r\n"));
@@ -422,7 +424,7 @@ void TcpServerTest::secondDeviceTakesItsTurnDuringALoop()
     QCOMPARE(second->received, QByteArray());
     QCOMPARE(p.heavyRuns, CallPacer::kStrikes);
 
-    s.desk.clock->advance(1000);
+    p.s.desk.clock->advance(1000);
     QVERIFY(second->waitFor("FUNCTION OK Completed\r\n"));
     QCOMPARE(p.heavyRuns, CallPacer::kStrikes + 1);
 }
