@@ -11,6 +11,7 @@
 // built-in templates only: a template file it names, in AddInput,
 // ChangeInputSource or a production it opens, is never read (real files
 // watched), and answers as a missing one.
+#include "api/callpacer.h"
 #include "api/statexml.h"
 #include "app/adapters.h"
 #include "app/areas.h"
@@ -55,7 +56,8 @@ QByteArray bluePng()
 
 // An engine with the application's areas and its title templates.
 struct Program {
-    Engine engine{std::make_shared<ManualClock>()};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Engine engine{clock};
 
     Program() { engine.area<extras::ExtrasArea>()->setTemplateLookup(app::titleTemplateLookup()); }
     FunctionResult call(const QString& function, const QString& input, const QString& value, bool fromNetwork,
@@ -460,6 +462,7 @@ void HeldPresetsTest::aCallersPresetMovesNoInputsSecret()
     const auto removed = qScopeGuard([&] { QFile::remove(file); });
     Program p;
     QVERIFY(p.call("AddInput", {}, "Stream|srt://198.51.100.6:9000", true).ok);
+    p.clock->advance(CallPacer::kInputSpacingMs); // its next input of a kind paced by count
     QVERIFY(p.call("AddInput", {}, "VideoCall|Connect|Address=198.51.100.6|Password=Caller123", true).ok);
     QVERIFY(p.call("SavePreset", {}, stem, true).ok);
     QVERIFY(p.call("SetStreamProperty", "1", "Host,198.51.100.9", false).ok);
@@ -468,6 +471,7 @@ void HeldPresetsTest::aCallersPresetMovesNoInputsSecret()
     QString error;
     QVERIFY2(p.engine.writeLastPreset(&error), qPrintable(error)); // the secrets go to the store
 
+    p.clock->advance(CallPacer::kInputSpacingMs);
     const FunctionResult opened = p.call("OpenPreset", {}, stem + ".zevo", true);
     QVERIFY2(opened.ok, qPrintable(opened.message));
     QCOMPARE(p.input(1).sourceParams.srtPassphrase, QStringLiteral("operatorpass01"));
