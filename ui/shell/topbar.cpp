@@ -252,9 +252,19 @@ void TopBar::refreshPresetState()
     if (!engine_)
         return;
     refreshDue_ = false;
-    dirty_ = engine_->presetDirty();
-    ++dirtyAsked_;
+    // The name and the time since the save move on now; whether the
+    // production differs from its baseline is asked on the engine's other
+    // thread (comparing writes the whole production, tens of milliseconds
+    // of the frame clock's thread for a large one), and shown when no newer
+    // answer or open or save came first.
     setPresetState(engine_->presetPath(), dirty_, savedAt_, opened_);
+    const quint64 asked = ++dirtyAsked_;
+    engine_->presetDirtyLater(this, [this, asked](bool dirty) {
+        if (asked != dirtyAsked_ || !engine_)
+            return;
+        dirty_ = dirty;
+        setPresetState(engine_->presetPath(), dirty, savedAt_, opened_);
+    });
 }
 
 void TopBar::showUnchanged()
@@ -273,20 +283,9 @@ void TopBar::statusTick()
         refreshPresetState();
         return;
     }
-    if (++tickCount_ % kWholeRefreshTicks != 0 || !engine_)
-        return;
-    // The time since the save moves on now; whether the production changed
-    // unsignalled is asked on the engine's other thread (comparing holds
-    // the GUI thread tens of milliseconds for a large production), and
-    // shown when no newer answer came first.
-    setPresetState(engine_->presetPath(), dirty_, savedAt_, opened_);
-    const quint64 asked = ++dirtyAsked_;
-    engine_->presetDirtyLater(this, [this, asked](bool dirty) {
-        if (asked != dirtyAsked_ || !engine_)
-            return;
-        dirty_ = dirty;
-        setPresetState(engine_->presetPath(), dirty, savedAt_, opened_);
-    });
+    // Unsignalled changes and the minutes since the save, every 15th tick.
+    if (++tickCount_ % kWholeRefreshTicks == 0)
+        refreshPresetState();
 }
 
 void TopBar::setClock(std::function<QDateTime()> now)

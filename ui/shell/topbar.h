@@ -13,9 +13,13 @@
 // to its own operations and calls its setters. Once watchPreset is called
 // it follows the engine: a saved or opened preset refreshes the name and
 // status at once; any other change of the production only marks them due,
-// and a one-second tick refreshes what is due (the dirty test compares the
-// whole preset content, so it runs at most once a second), and every 15th
-// tick in any case so that "저장됨 · N분 전" keeps counting.
+// and a one-second tick refreshes what is due, and every 15th tick in any
+// case so that "저장됨 · N분 전" keeps counting. A refresh shows the name
+// and the time since the save at once and whether the production changed
+// when the engine's other thread answers (Engine::presetDirtyLater: the
+// dirty test writes the whole production, so it never runs on this thread,
+// and at most once a second); only the answer to the last question asked
+// is shown, and none asked before an open or save.
 //
 // "Now" comes from a function the tests replace (the wall clock unless
 // given another); the tick is the member timer's, and statusTick() runs
@@ -84,14 +88,14 @@ public:
     static QString savedAgoText(qint64 seconds);
     // Follows the engine from now on (once; the engine outlives the bar).
     void watchPreset(Engine& engine);
-    // Shows the watched engine's preset state now.
+    // Shows the watched engine's preset name and time since the save now,
+    // and whether it changed when the engine's other thread answers.
     void refreshPresetState();
     // Shows the state of a production just opened or saved: unchanged,
     // without comparing it (Engine::presetChanged); nothing is due.
     void showUnchanged();
     // What the one-second timer runs: a due refresh, else one every 15th
-    // tick (the time since the save at once, whether the production changed
-    // when the engine's other thread answers).
+    // tick.
     void statusTick();
     // Replaces the clock "now" is read from.
     void setClock(std::function<QDateTime()> now);

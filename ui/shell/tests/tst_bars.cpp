@@ -1,9 +1,12 @@
 // The main window's bars: the top bar's save status as it follows the
-// engine (on a hand-moved "now" and hand-run ticks), its layout, basic mode
-// and tool tips; the footer's output buttons (width, tool tips, painting)
+// engine (on a hand-moved "now" and hand-run ticks, the engine's other
+// thread answering whether the production changed), its layout, basic
+// mode and tool tips; the footer's output buttons (width, tool tips, painting)
 // and the footer's layout, basic mode and status setters. Offscreen,
 // measured in the built-in fonts.
+#include "engine/area.h"
 #include "engine/engine.h"
+#include "engine/preset/presetsection.h"
 #include "i18n/fonts.h"
 #include "ui/shell/footerbar.h"
 #include "ui/shell/topbar.h"
@@ -17,7 +20,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
+
+#include <atomic>
 
 using namespace tolv;
 using ui::probes::hasPixel;
@@ -52,6 +58,48 @@ struct Top {
         now = now.addSecs(1);
         bar.statusTick();
     }
+    // Waits until the engine's other thread answered every question asked
+    // so far and the bar took its answers: it answers in the order asked,
+    // so once a question asked now is answered, the earlier ones were.
+    bool settle()
+    {
+        QObject probe;
+        bool answered = false;
+        engine.presetDirtyLater(&probe, [&answered](bool) { answered = true; });
+        return QTest::qWaitFor([&answered] { return answered; });
+    }
+};
+
+// A preset section that counts the productions written on the GUI thread
+// and on others (every comparison with the baseline writes one).
+struct WriteCounter : preset::Section {
+    mutable std::atomic<int> onGuiThread{0};
+    mutable std::atomic<int> elsewhere{0};
+    void writeProduction(QXmlStreamWriter&, const PresetData&) const override
+    {
+        ++(QThread::currentThread() == qApp->thread() ? onGuiThread : elsewhere);
+    }
+};
+
+struct WriteCounterArea : Area {
+    explicit WriteCounterArea(const WriteCounter& counter)
+        : counter(counter)
+    {
+    }
+    QString name() const override { return QStringLiteral("writecounter"); }
+    const preset::Section* presetSection() const override { return &counter; }
+    const WriteCounter& counter;
+};
+
+// The engines made while it lives have the counter's area.
+struct CountedWrites {
+    WriteCounter counter;
+    const QList<AreaFactory> before = installedAreas();
+    CountedWrites()
+    {
+        installAreas({[this](AreaContext&) { return std::make_unique<WriteCounterArea>(counter); }});
+    }
+    ~CountedWrites() { installAreas(before); }
 };
 
 // The tool tip a hover at pos brings up, or empty when none shows: a
@@ -92,6 +140,9 @@ private slots:
     void savedAgoText();
     void saveStatusFollowsTheEngine();
     void savedAgoKeepsCountingWhileNothingChanges();
+    void refreshComparesOffTheGuiThread_data();
+    void refreshComparesOffTheGuiThread();
+    void answerAskedBeforeASaveIsDropped();
     void sameStateDoesNotRepaint();
     void topBarLayout();
     void longNamesStayClearOfTheButtons();
@@ -148,7 +199,7 @@ void BarsTest::saveStatusFollowsTheEngine()
     QVERIFY(top.bar.refreshDue());
     QVERIFY(top.bar.statusText().isEmpty());
     top.tick();
-    QCOMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
+    QTRY_COMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
     QCOMPARE(top.bar.statusColour(), kOrange);
     QCOMPARE(top.bar.presetName(), QStringLiteral("새 프로젝트"));
     QCOMPARE(top.bar.toolTip(), QStringLiteral("아직 파일로 저장하지 않았습니다"));
@@ -168,10 +219,10 @@ void BarsTest::saveStatusFollowsTheEngine()
     // Changing it again, then undoing the change by hand, follows the dirty test.
     QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000")).ok);
     top.tick();
-    QCOMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
+    QTRY_COMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
     QVERIFY(top.engine.dispatch(QStringLiteral("RemoveInput"), QStringLiteral("4")).ok);
     top.tick();
-    QCOMPARE(top.bar.statusColour(), kTeal);
+    QTRY_COMPARE(top.bar.statusColour(), kTeal);
 
     // Opened, it reads as opened with its file name, however long ago; saved
     // only after a save.
@@ -182,10 +233,11 @@ void BarsTest::saveStatusFollowsTheEngine()
     top.now = top.now.addSecs(600);
     for (int i = 0; i < 15; ++i)
         top.tick();
+    QVERIFY(top.settle());
     QCOMPARE(top.bar.statusText(), QStringLiteral("열었음 · evening.show.zevo"));
     QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#00ff00")).ok);
     top.tick();
-    QCOMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
+    QTRY_COMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
     // A save, under any spelling of its name, reads as saved.
     QVERIFY(top.engine.dispatch(QStringLiteral("savepreset"), QString(), path).ok);
     QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
@@ -230,6 +282,74 @@ void BarsTest::savedAgoKeepsCountingWhileNothingChanges()
         top.tick();
     QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 3분 전"));
     QVERIFY2(thirdMinute.secsTo(top.now) <= 15, qPrintable(QString::number(thirdMinute.secsTo(top.now))));
+}
+
+void BarsTest::refreshComparesOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("input added") << "AddInput" << "" << "Colour|#336699";
+    QTest::newRow("input renamed") << "SetInputName" << "1" << "Renamed";
+    QTest::newRow("cut") << "Cut" << "" << "";
+}
+
+void BarsTest::refreshComparesOffTheGuiThread()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, input);
+    QFETCH(QString, value);
+    CountedWrites writes;
+    Top top;
+    top.bar.watchPreset(top.engine);
+    QTemporaryDir dir;
+    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("a"))).ok);
+    QVERIFY(top.settle());
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
+    const int elsewhere = writes.counter.elsewhere;
+    writes.counter.onGuiThread = 0;
+
+    // The tick after a change shows what it knows at once and compares on
+    // the engine's other thread; the answer follows.
+    QVERIFY(top.engine.dispatch(function, input, value).ok);
+    QVERIFY(top.bar.refreshDue());
+    top.tick();
+    QCOMPARE(writes.counter.onGuiThread.load(), 0);
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
+    QTRY_COMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
+    QVERIFY(writes.counter.elsewhere > elsewhere);
+
+    // So does the refresh of every 15th tick.
+    for (int i = 0; i < 15; ++i)
+        top.tick();
+    QVERIFY(top.settle());
+    QCOMPARE(writes.counter.onGuiThread.load(), 0);
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장 안 됨"));
+}
+
+void BarsTest::answerAskedBeforeASaveIsDropped()
+{
+    Top top;
+    top.bar.watchPreset(top.engine);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zevo"));
+    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), path).ok);
+
+    // Asked while changed, answered after the save: the save's "unchanged" stands.
+    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).ok);
+    top.tick();
+    QVERIFY(top.engine.dispatch(QStringLiteral("SavePreset"), QString(), path).ok);
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
+    QVERIFY(top.settle());
+    QCOMPARE(top.bar.statusText(), QStringLiteral("저장됨 · 방금"));
+
+    // And after an open, which reads as opened.
+    QVERIFY(top.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000")).ok);
+    top.tick();
+    QVERIFY(top.engine.openPreset(path, Origin::Operator).ok);
+    QCOMPARE(top.bar.statusText(), QStringLiteral("열었음 · a.zevo"));
+    QVERIFY(top.settle());
+    QCOMPARE(top.bar.statusText(), QStringLiteral("열었음 · a.zevo"));
 }
 
 void BarsTest::sameStateDoesNotRepaint()

@@ -578,7 +578,7 @@ void ShellTest::barsOnTheMainWindow()
     // A change shows "저장 안 됨" in orange at the next tick.
     QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#336699")).ok);
     top.statusTick();
-    QCOMPARE(top.statusText(), QStringLiteral("저장 안 됨"));
+    QTRY_COMPARE(top.statusText(), QStringLiteral("저장 안 됨"));
     shot = main.grab().toImage();
     bool orange = false;
     const QRect status = top.statusRect();
