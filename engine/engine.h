@@ -360,6 +360,16 @@ public:
     // The bytes writeLastPreset writes, for a writer on another thread
     // (tolv::preset::writeFileBytes); the secrets go to the secret store now.
     QByteArray lastPresetBytes() const;
+    // lastPresetBytes() and the SHA-1 of presetContent() made on the
+    // baselines' thread (the production as preset data is taken now): done
+    // gets them later on the GUI thread, unless receiver is gone by then.
+    // When the digest is unlessDigest the bytes are not made (done gets
+    // them empty) and no secret is kept. The secrets the bytes keep go to
+    // the secret store on that thread; savePreset, writeLastPreset and
+    // lastPresetBytes wait for them first, so that the store ends with the
+    // newest production's.
+    void lastPresetLater(const QByteArray& unlessDigest, QObject* receiver,
+                         std::function<void(const QByteArray& digest, const QByteArray& bytes)> done);
     // SavePreset: writes the production to the Value's file, else to
     // presetPath(). For a caller on the network without the password
     // (fromNetwork) the file is written as platform::CallerWrites writes
@@ -501,6 +511,12 @@ private:
     QString presetPath_;
     // The baseline's bytes (resetPresetBaseline), written on presetBaselines_.
     std::shared_future<QByteArray> presetBaseline_;
+    // Ready once the last lastPresetLater's bytes (and the secrets they
+    // keep) are made; invalid before the first.
+    std::shared_future<void> lastPresetMade_;
+    // Waits for lastPresetMade_: a write that keeps secrets on this thread
+    // comes after the baselines' thread kept those of an older production.
+    void waitForLastPresetMade() const;
     std::array<QString, kDynamicSlots> dynamicInputs_;
     std::array<QString, kDynamicSlots> dynamicValues_;
     QList<Shortcut> shortcuts_;  // in the order set; a key may occur more than once
@@ -522,9 +538,10 @@ private:
     // The presets read ahead (readPresetAhead), made at the first; last, so
     // that it goes first: a read under way reads the areas' sections.
     std::unique_ptr<platform::LowPriorityPool> presetReads_;
-    // The one thread that writes the baselines' bytes and the later dirty
-    // tests, at normal priority: presetDirty() may wait for it. Made at the
-    // first; last, as presetReads_.
+    // The one thread that writes the baselines' bytes, the later dirty
+    // tests and the later last presets' bytes, at normal priority:
+    // presetDirty() may wait for it. Made at the first; last, as
+    // presetReads_.
     std::unique_ptr<QThreadPool> presetBaselines_;
     QThreadPool& baselineThread();
 };

@@ -46,6 +46,9 @@ FunctionResult Engine::savePreset(const QString& value, bool fromNetwork)
     // A preset is always written as a ".zevo" (or ".xml") file, so a caller's
     // name never overwrites a file of another kind.
     const QString target = preset::presetFilePath(path);
+    // The secrets that the baselines' thread keeps for a last preset, of the
+    // production as it was, go to the store before this write keeps its own.
+    waitForLastPresetMade();
     // A caller on the network writes a new file, or one it wrote itself in
     // this run; never the operator's (the opened production's own file
     // included), and no more than such callers may leave.

@@ -14,6 +14,7 @@
 #include "platform/lowpriority.h"
 #include "platform/net/secretdestination.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
@@ -509,7 +510,36 @@ bool Engine::writeLastPreset(QString* error) const
 
 QByteArray Engine::lastPresetBytes() const
 {
+    waitForLastPresetMade();
     return preset::write(presetData(), presetSections());
+}
+
+void Engine::lastPresetLater(const QByteArray& unlessDigest, QObject* receiver,
+                             std::function<void(const QByteArray& digest, const QByteArray& bytes)> done)
+{
+    const QPointer<QObject> guard(receiver);
+    auto made = std::make_shared<std::promise<void>>();
+    lastPresetMade_ = made->get_future().share();
+    baselineThread().start([this, guard, done = std::move(done), made, unlessDigest, data = presetData(),
+                            sections = presetSections()] {
+        const QByteArray digest = QCryptographicHash::hash(comparableContent(data, sections), QCryptographicHash::Sha1);
+        const QByteArray bytes = digest == unlessDigest ? QByteArray() : preset::write(data, sections);
+        made->set_value();
+        // The pool goes with the engine, which outlives this job.
+        QMetaObject::invokeMethod(
+            this,
+            [guard, done, digest, bytes] {
+                if (guard)
+                    done(digest, bytes);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Engine::waitForLastPresetMade() const
+{
+    if (lastPresetMade_.valid())
+        lastPresetMade_.wait();
 }
 
 } // namespace tolv

@@ -1,14 +1,18 @@
 // Presets on the engine's side: the production as preset data and back, the
-// preset functions with their messages, refused files, missing media, a new
+// preset functions with their messages, refused files, missing media, the
+// last preset (its bytes made on the engine's other thread too), a new
 // production and its placeholder inputs, and the change test.
 #include "engine/area.h"
 #include "engine/preset/presetfiles.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetsection.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
 #include "platform/callerwrites.h"
 #include "platform/files.h"
+#include "platform/secrets.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -131,6 +135,44 @@ struct WithProbe {
     ~WithProbe() { installAreas({}); }
 };
 
+// A preset section that keeps the title of one input as its secret in a
+// store of the test's, as the inputs' own sections keep theirs.
+class TitleSecret final : public preset::Section {
+public:
+    void writeInput(QXmlStreamWriter&, const InputItem& item) const override
+    {
+        if (item.key != key)
+            return;
+        platform::secrets::SecretStore store(folder);
+        preset::keepSecret(store, name(), item.title);
+    }
+    QString name() const { return preset::inputSecretName(key, QLatin1StringView("title")); }
+    QString folder;
+    QUuid key;
+};
+
+class TitleSecretArea final : public Area {
+public:
+    explicit TitleSecretArea(const TitleSecret& section) : section_(section) {}
+    QString name() const override { return QStringLiteral("titlesecret"); }
+    const preset::Section* presetSection() const override { return &section_; }
+
+private:
+    const TitleSecret& section_;
+};
+
+// While it lives, every engine made has the area of its section.
+struct WithTitleSecret {
+    TitleSecret section;
+    WithTitleSecret()
+    {
+        installAreas({[this](AreaContext&) -> std::unique_ptr<Area> {
+            return std::make_unique<TitleSecretArea>(section);
+        }});
+    }
+    ~WithTitleSecret() { installAreas({}); }
+};
+
 QList<Shortcut> presetOnly(const QList<Shortcut>& list)
 {
     QList<Shortcut> out;
@@ -170,6 +212,7 @@ private slots:
     void whatIsNotReadAhead();
     void missingFiles();
     void lastPreset();
+    void lastPresetLater();
     void newPreset();
     void placeholderAdoption();
     void placeholderWhileRecording();
@@ -922,6 +965,70 @@ void PresetsTest::lastPreset()
     rig.engine.setRecordingStatus(true, QString());
     r = rig.engine.dispatch(QStringLiteral("LastPreset"));
     QCOMPARE(r.message, QStringLiteral("Cannot open a preset while recording."));
+}
+
+void PresetsTest::lastPresetLater()
+{
+    QTemporaryDir secrets;
+    WithTitleSecret keeper;
+    keeper.section.folder = secrets.path();
+    Rig rig;
+    keeper.section.key = rig.add(QStringLiteral("First"), InputType::Colour);
+    // The most inputs: the digest takes the other thread a while.
+    for (int i = 1; i < kMaxInputs; ++i)
+        rig.add(QStringLiteral("Colour %1").arg(i), InputType::Colour);
+    const QByteArray bytes = rig.engine.lastPresetBytes();
+    const QByteArray digest = QCryptographicHash::hash(rig.engine.presetContent(), QCryptographicHash::Sha1);
+    const platform::secrets::SecretStore store(secrets.path());
+    QCOMPARE(store.read(keeper.section.name()), QByteArray("First"));
+
+    struct Answer {
+        bool given = false;
+        QByteArray digest;
+        QByteArray bytes;
+    };
+    QObject receiver;
+    auto ask = [&](const QByteArray& unless, Answer& answer) {
+        rig.engine.lastPresetLater(unless, &receiver, [&answer](const QByteArray& d, const QByteArray& b) {
+            answer = {true, d, b};
+        });
+    };
+
+    // The production as it was asked, though it changes and is saved at
+    // once: the save's secret is the one the store keeps.
+    Answer asked;
+    ask({}, asked);
+    rig.item(keeper.section.key).title = QStringLiteral("Second");
+    QVERIFY(rig.engine.dispatch(QStringLiteral("SavePreset"), QString(),
+                                QDir(secrets.path()).filePath(QStringLiteral("saved.zevo")))
+                .ok);
+    QTRY_VERIFY(asked.given);
+    QCOMPARE(asked.digest, digest);
+    QCOMPARE(asked.bytes, bytes);
+    QCOMPARE(store.read(keeper.section.name()), QByteArray("Second"));
+
+    // Unchanged since the digest given: no bytes, no secret kept.
+    QVERIFY(platform::secrets::SecretStore(secrets.path()).write(keeper.section.name(), "Elsewhere"));
+    const QByteArray now = QCryptographicHash::hash(rig.engine.presetContent(), QCryptographicHash::Sha1);
+    Answer unchanged;
+    ask(now, unchanged);
+    QTRY_VERIFY(unchanged.given);
+    QCOMPARE(unchanged.digest, now);
+    QVERIFY(unchanged.bytes.isEmpty());
+    QCOMPARE(store.read(keeper.section.name()), QByteArray("Elsewhere"));
+
+    // Gone before the answer: nothing is called.
+    Answer dropped;
+    {
+        QObject gone;
+        rig.engine.lastPresetLater({}, &gone, [&dropped](const QByteArray&, const QByteArray&) {
+            dropped.given = true;
+        });
+    }
+    Answer after;
+    ask(now, after);
+    QTRY_VERIFY(after.given);
+    QVERIFY(!dropped.given);
 }
 
 void PresetsTest::newPreset()
