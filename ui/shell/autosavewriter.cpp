@@ -1,5 +1,6 @@
 #include "ui/shell/autosavewriter.h"
 
+#include "engine/engine.h"
 #include "engine/preset/presetfiles.h"
 
 #include <QMetaObject>
@@ -21,14 +22,42 @@ AutosaveWriter::~AutosaveWriter()
         thread_.join();
 }
 
-bool AutosaveWriter::start(const QString& path, QByteArray bytes, Done done)
+bool AutosaveWriter::autosave(Engine& engine, const QString& path, Done done)
 {
-    if (busy_)
+    if (busy())
         return false;
+    asking_ = true;
+    const unsigned asked = ++asked_;
+    engine.lastPresetLater(written_, context_,
+                           [this, asked, path, done = std::move(done)](const QByteArray& digest,
+                                                                       const QByteArray& bytes) {
+                               // Dropped by a writeNow since.
+                               if (!asking_ || asked != asked_)
+                                   return;
+                               asking_ = false;
+                               // Unchanged since the last write: nothing to write.
+                               if (!bytes.isEmpty())
+                                   start(path, bytes, digest, done);
+                           });
+    return true;
+}
+
+void AutosaveWriter::writeNow(Engine& engine, const QString& path, Done done)
+{
+    asking_ = false;
+    wait();
+    // Its digest is not made: the next autosave writes again.
+    start(path, engine.lastPresetBytes(), QByteArray(), std::move(done));
+    wait();
+}
+
+void AutosaveWriter::start(const QString& path, QByteArray bytes, QByteArray digest, Done done)
+{
     // The thread before ended when its result was delivered.
     if (thread_.joinable())
         thread_.join();
-    busy_ = true;
+    writing_ = true;
+    digest_ = std::move(digest);
     done_ = std::move(done);
     const unsigned generation = ++generation_;
     thread_ = std::thread([this, path, bytes = std::move(bytes), write = write_, generation] {
@@ -43,17 +72,16 @@ bool AutosaveWriter::start(const QString& path, QByteArray bytes, Done done)
         QMetaObject::invokeMethod(
             context_,
             [this, generation] {
-                if (busy_ && generation == generation_)
+                if (writing_ && generation == generation_)
                     finish();
             },
             Qt::QueuedConnection);
     });
-    return true;
 }
 
 void AutosaveWriter::wait()
 {
-    if (busy_)
+    if (writing_)
         finish();
 }
 
@@ -61,7 +89,7 @@ void AutosaveWriter::finish()
 {
     if (thread_.joinable())
         thread_.join();
-    busy_ = false;
+    writing_ = false;
     bool ok = false;
     QString error;
     {
@@ -69,6 +97,11 @@ void AutosaveWriter::finish()
         ok = ok_;
         error = error_;
     }
+    // A failed write leaves the file as it was: the next autosave compares
+    // with the last one written.
+    if (ok)
+        written_ = digest_;
+    digest_.clear();
     if (Done done = std::exchange(done_, {}))
         done(ok, error);
 }

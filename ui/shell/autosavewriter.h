@@ -1,17 +1,18 @@
 #pragma once
-// tolv::ui::AutosaveWriter: writes the autosaved last preset off the GUI
-// thread, which also carries the frame clock. The GUI thread takes the
-// file's bytes from the engine (small, and quick to make) and hands them
-// over; a thread of the writer's own writes them, syncs them to the disk and
-// renames them into place, however long a busy disk holds that up, and the
-// result comes back to the GUI thread. A write asked for while one still
-// runs is skipped, never queued: the next autosave writes the production as
-// it is then.
+// tolv::ui::AutosaveWriter: autosaves the last preset off the GUI thread,
+// which also carries the frame clock. The GUI thread takes only the
+// production as preset data (Engine::lastPresetLater); the engine's
+// baselines' thread makes its digest and, when it changed since the last
+// write that succeeded, the file's bytes; a thread of the writer's own
+// writes them, syncs them to the disk and renames them into place, however
+// long a busy disk holds that up, and the result comes back to the GUI
+// thread. An autosave asked for while one still runs is skipped, never
+// queued: the next autosave writes the production as it is then.
 //
 // Threads: every member on the GUI thread (the thread of the context
 // object); the write function runs on the writer's thread and must keep to
 // what it is given; `done` runs on the GUI thread, from the event loop or
-// from wait.
+// from writeNow.
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +22,10 @@
 #include <thread>
 
 class QObject;
+
+namespace tolv {
+class Engine;
+}
 
 namespace tolv::ui {
 
@@ -41,27 +46,40 @@ public:
     // Tests: a writer that stands in for the disk.
     void setWriteFunction(WriteFunction write) { write_ = std::move(write); }
 
-    // Starts writing bytes to path on the writer's thread; `done` gets the
-    // result. False (and nothing started) while an earlier write has not
-    // delivered its result yet.
-    bool start(const QString& path, QByteArray bytes, Done done);
-    // Whether a write started and its result was not delivered yet.
-    bool busy() const { return busy_; }
-    // Waits for the running write and delivers its result now.
-    void wait();
+    // Autosaves the engine's production to the file at path: taken now,
+    // written later when it changed since the last write that succeeded;
+    // `done` gets the result of a write (never called when nothing was
+    // written). False (and nothing started) while an earlier autosave has
+    // not ended.
+    bool autosave(Engine& engine, const QString& path, Done done);
+    // Writes the production as it is now, changed or not, and returns once
+    // it is on the disk, `done` called with the result: an autosave whose
+    // bytes are still being made is dropped, and a write that still runs
+    // ends first (its result delivered). The bytes are made on this thread.
+    void writeNow(Engine& engine, const QString& path, Done done);
+    // Whether an autosave started and has not ended.
+    bool busy() const { return asking_ || writing_; }
 
 private:
+    // Starts writing bytes to path on the writer's thread.
+    void start(const QString& path, QByteArray bytes, QByteArray digest, Done done);
+    // Waits for the running write and delivers its result now.
+    void wait();
     // Joins the writer's thread and delivers its result, once.
     void finish();
 
     QObject* context_;
     WriteFunction write_;
     std::thread thread_;
-    bool busy_ = false;
+    bool asking_ = false;     // the engine makes the digest and the bytes
+    unsigned asked_ = 0;      // of the autosave asked last
+    bool writing_ = false;    // a write started and its result not delivered
+    QByteArray written_;      // the digest of the last write that succeeded
+    QByteArray digest_;       // of the write that runs
     Done done_;
     std::mutex resultMutex_;
-    bool ok_ = false;       // guarded by resultMutex_
-    QString error_;         // guarded by resultMutex_
+    bool ok_ = false;         // guarded by resultMutex_
+    QString error_;           // guarded by resultMutex_
     unsigned generation_ = 0; // of the write started last
 };
 

@@ -248,9 +248,11 @@ public:
     void fillRecentMenu(QMenu* menu);
     static void addRecent(const QString& path);
     // Writes the production to the last-preset file unless it is what the
-    // last autosave wrote; a failed write is shown and tried again. The
-    // bytes are taken here and written on the autosave writer's thread; an
-    // autosave due while the write before still runs is skipped.
+    // last autosave wrote; a failed write is shown and tried again. Only
+    // the production as preset data is taken here: the digest and the
+    // bytes are made on the engine's baselines' thread and written on the
+    // autosave writer's; an autosave due while the one before still runs
+    // is skipped.
     void autosaveLast();
     QTimer& autosaveTimer() { return autosaveTimer_; }
     AutosaveWriter& autosaveWriter() { return autosaveWriter_; }
@@ -435,6 +437,8 @@ private:
     template <class T> T* makePanel(const QString& id);
     // The file menu, the recent menu, presetChanged and the autosave timer.
     void connectPresetFlows();
+    // An autosave's result: a failed write is shown.
+    void autosaveWritten(bool ok, const QString& error);
     // The add-input button, the search prompt and the notices.
     void connectAddInputs();
     // The panels' signals, the side panel, the engine's replay signals and
@@ -508,7 +512,6 @@ private:
     OutputUi* outputUi_ = nullptr;
     QPointer<QWidget> streamWindow_;
     QPointer<QWidget> networkWindow_;
-    QByteArray lastAutosaveHash_;
     OverlayHints* overlayHints_ = nullptr;
     FullscreenOutput* fullscreenOutput_ = nullptr;
     FullscreenOutput* secondFullscreenOutput_ = nullptr;

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -248,23 +247,16 @@ void MainWindow::addRecent(const QString& path)
 
 void MainWindow::autosaveLast()
 {
-    // The disk still holds the write before: skipped, the next one writes
-    // the production as it is then.
-    if (autosaveWriter_.busy())
-        return;
-    Engine& engine = context_.engine();
-    const QByteArray digest = QCryptographicHash::hash(engine.presetContent(), QCryptographicHash::Sha1);
-    if (digest == lastAutosaveHash_)
-        return;
-    // The bytes are taken here; the write, the sync to the disk and the
-    // rename run on the writer's thread, off the frame clock's.
-    autosaveWriter_.start(Engine::lastPresetPath(), engine.lastPresetBytes(),
-                          [this, digest](bool ok, const QString& error) {
-                              if (ok)
-                                  lastAutosaveHash_ = digest;
-                              else
-                                  showStatusMessage(tr("마지막 프리셋 자동 저장 실패: %1").arg(error), 6000);
-                          });
+    // Skipped while the one before still runs: the next one writes the
+    // production as it is then.
+    autosaveWriter_.autosave(context_.engine(), Engine::lastPresetPath(),
+                             [this](bool ok, const QString& error) { autosaveWritten(ok, error); });
+}
+
+void MainWindow::autosaveWritten(bool ok, const QString& error)
+{
+    if (!ok)
+        showStatusMessage(tr("마지막 프리셋 자동 저장 실패: %1").arg(error), 6000);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -286,10 +278,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
         // The last preset is always rewritten at close, after a write that
         // still runs, and is on the disk before the window goes.
-        autosaveWriter_.wait();
-        lastAutosaveHash_.clear();
-        autosaveLast();
-        autosaveWriter_.wait();
+        autosaveWriter_.writeNow(context_.engine(), Engine::lastPresetPath(),
+                                 [this](bool ok, const QString& error) { autosaveWritten(ok, error); });
         if (settings_.options.rememberWindowPosition && !isMaximized())
             QSettings().setValue(QStringLiteral("window/geometry"), saveGeometry());
         closeAccepted_ = true;

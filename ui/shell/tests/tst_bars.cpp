@@ -4,11 +4,10 @@
 // mode and tool tips; the footer's output buttons (width, tool tips, painting)
 // and the footer's layout, basic mode and status setters. Offscreen,
 // measured in the built-in fonts.
-#include "engine/area.h"
 #include "engine/engine.h"
-#include "engine/preset/presetsection.h"
 #include "i18n/fonts.h"
 #include "ui/shell/footerbar.h"
+#include "ui/shell/tests/countedwrites.h"
 #include "ui/shell/topbar.h"
 #include "ui/theme/tests/widgetprobes.h"
 #include "ui/theme/theme.h"
@@ -20,12 +19,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolTip>
 
-#include <atomic>
-
 using namespace tolv;
+using test::CountedWrites;
 using ui::probes::hasPixel;
 using ui::probes::PaintCounter;
 
@@ -59,47 +56,8 @@ struct Top {
         bar.statusTick();
     }
     // Waits until the engine's other thread answered every question asked
-    // so far and the bar took its answers: it answers in the order asked,
-    // so once a question asked now is answered, the earlier ones were.
-    bool settle()
-    {
-        QObject probe;
-        bool answered = false;
-        engine.presetDirtyLater(&probe, [&answered](bool) { answered = true; });
-        return QTest::qWaitFor([&answered] { return answered; });
-    }
-};
-
-// A preset section that counts the productions written on the GUI thread
-// and on others (every comparison with the baseline writes one).
-struct WriteCounter : preset::Section {
-    mutable std::atomic<int> onGuiThread{0};
-    mutable std::atomic<int> elsewhere{0};
-    void writeProduction(QXmlStreamWriter&, const PresetData&) const override
-    {
-        ++(QThread::currentThread() == qApp->thread() ? onGuiThread : elsewhere);
-    }
-};
-
-struct WriteCounterArea : Area {
-    explicit WriteCounterArea(const WriteCounter& counter)
-        : counter(counter)
-    {
-    }
-    QString name() const override { return QStringLiteral("writecounter"); }
-    const preset::Section* presetSection() const override { return &counter; }
-    const WriteCounter& counter;
-};
-
-// The engines made while it lives have the counter's area.
-struct CountedWrites {
-    WriteCounter counter;
-    const QList<AreaFactory> before = installedAreas();
-    CountedWrites()
-    {
-        installAreas({[this](AreaContext&) { return std::make_unique<WriteCounterArea>(counter); }});
-    }
-    ~CountedWrites() { installAreas(before); }
+    // so far and the bar took its answers (test::settle).
+    bool settle() { return test::settle(engine); }
 };
 
 // The tool tip a hover at pos brings up, or empty when none shows: a

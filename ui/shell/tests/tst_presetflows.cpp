@@ -11,6 +11,7 @@
 #include "ui/kit/display.h"
 #include "ui/kit/padlock.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/tests/countedwrites.h"
 #include "ui/shell/tests/shellrig.h"
 
 #include <QApplication>
@@ -56,7 +57,15 @@ struct Flows {
     }
     // Changes the production, so it is dirty.
     void change() { QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#ff0000")).ok); }
+    // Waits for the engine's other thread (test::settle).
+    bool settle() { return test::settle(rig.engine); }
 };
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void writeFile(const QString& path, const QByteArray& bytes = QByteArray())
 {
@@ -205,12 +214,12 @@ private slots:
         // The path taken by a folder: the write fails, nothing is kept.
         QVERIFY(QDir().mkpath(last));
         flows.main.autosaveLast();
-        writer.wait();
+        QTRY_VERIFY(!writer.busy());
         QVERIFY(flows.main.lastStatusMessage().startsWith(QStringLiteral("마지막 프리셋 자동 저장 실패: ")));
         QVERIFY(QDir(last).removeRecursively());
 
         QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
-        writer.wait();
+        QTRY_VERIFY(!writer.busy());
         QVERIFY(QFileInfo(last).isFile());
         QFile file(last);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -219,12 +228,11 @@ private slots:
         // Unchanged: not written again; changed: written.
         QVERIFY(QFile::remove(last));
         flows.main.autosaveLast();
-        QVERIFY(!writer.busy());
-        writer.wait();
+        QTRY_VERIFY(!writer.busy());
         QVERIFY(!QFileInfo::exists(last));
         flows.change();
         flows.main.autosaveLast();
-        writer.wait();
+        QTRY_VERIFY(!writer.busy());
         QVERIFY(QFileInfo::exists(last));
 
         // The close rewrites it even unchanged, after the question.
@@ -233,6 +241,88 @@ private slots:
         QCOMPARE(flows.questions, 1);
         QVERIFY(QFileInfo::exists(last));
         QVERIFY(!QSettings().value(QStringLiteral("window/geometry")).toByteArray().isEmpty());
+    }
+
+    // The timer's tick takes the production as preset data and nothing
+    // more on the GUI thread: its digest and its bytes are made on the
+    // engine's other thread, and the file is the one the close writes. An
+    // unchanged production makes its digest only.
+    void theAutosaveWritesNoProductionOnTheGuiThread()
+    {
+        test::CountedWrites writes;
+        Flows flows;
+        const QString last = Engine::lastPresetPath();
+        ui::AutosaveWriter& writer = flows.main.autosaveWriter();
+        flows.change();
+        QVERIFY(flows.settle());
+        writes.counter.clear();
+
+        QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
+        QCOMPARE(writes.counter.onGuiThread.load(), 0);
+        QTRY_VERIFY(!writer.busy());
+        QCOMPARE(writes.counter.onGuiThread.load(), 0);
+        QCOMPARE(writes.counter.elsewhere.load(), 2);
+        const QByteArray ticked = readAll(last);
+        PresetData read;
+        QString error;
+        QVERIFY2(preset::read(ticked, &read, &error), qPrintable(error));
+        QCOMPARE(read.inputs.size(), flows.rig.engine.state().inputs.size());
+
+        QVERIFY(QFile::remove(last));
+        writes.counter.clear();
+        QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
+        QTRY_VERIFY(!writer.busy());
+        QCOMPARE(writes.counter.onGuiThread.load(), 0);
+        QCOMPARE(writes.counter.elsewhere.load(), 1);
+        QVERIFY(!QFileInfo::exists(last));
+
+        QVERIFY(flows.main.close());
+        QCOMPARE(readAll(last), ticked);
+    }
+
+    // A close while an autosave runs: the close's file is the last word
+    // and is whole once the close returns, whether the autosave's bytes
+    // were still being made (its answer then dropped) or the disk still
+    // held its write (waited for first).
+    void theCloseWritesLastOverAnAutosaveUnderWay_data()
+    {
+        QTest::addColumn<bool>("diskHolds");
+        QTest::newRow("bytes being made") << false;
+        QTest::newRow("write held by the disk") << true;
+    }
+    void theCloseWritesLastOverAnAutosaveUnderWay()
+    {
+        QFETCH(bool, diskHolds);
+        Flows flows;
+        const QString last = Engine::lastPresetPath();
+        ui::AutosaveWriter& writer = flows.main.autosaveWriter();
+        QSemaphore disk;
+        std::atomic<int> writes{0};
+        writer.setWriteFunction([&](const QString& path, const QByteArray& bytes, QString* error) {
+            ++writes;
+            if (diskHolds)
+                disk.tryAcquire(1, 10000);
+            return preset::writeFileBytes(path, bytes, error);
+        });
+
+        flows.change();
+        QVERIFY(QMetaObject::invokeMethod(&flows.main.autosaveTimer(), "timeout"));
+        QVERIFY(writer.busy());
+        if (diskHolds)
+            QTRY_COMPARE(writes.load(), 1);
+        QVERIFY(flows.rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#0000ff")).ok);
+        disk.release(2);
+        QVERIFY(flows.main.close());
+        const int written = writes;
+        QVERIFY(!writer.busy());
+        QVERIFY(flows.settle());
+        QCoreApplication::processEvents();
+        QCOMPARE(writes.load(), written);
+        PresetData read;
+        QString error;
+        QVERIFY2(preset::read(readAll(last), &read, &error), qPrintable(error));
+        QCOMPARE(read.inputs.size(), flows.rig.engine.state().inputs.size());
+        QCOMPARE(read.inputs.last().colour, QColor(QStringLiteral("#0000ff")));
     }
 
     // A disk that holds the write (another program writing to it): the
