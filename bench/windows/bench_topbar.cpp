@@ -1,6 +1,6 @@
-// bench_topbar: the top bar's save status over a saved production of 1000
-// colour inputs (the most a production holds), offscreen on two cores, the
-// median of 21 runs each:
+// bench_topbar: the top bar's save status and the autosave over a saved
+// production of 1000 colour inputs (the most a production holds),
+// offscreen on two cores, the median of 21 runs each:
 //
 //   presetDirty on the GUI thread, 1000 colour inputs: <ms> ms
 //     the whole comparison with the saved baseline where it is asked
@@ -14,20 +14,33 @@
 //     the asking itself: the production taken as preset data;
 //   a change while the comparison runs: <ms> ms (none running: <ms> ms)
 //     an input renamed right after the asking, beside the same change with
-//     no comparison under way: what the asking leaves to the next change.
+//     no comparison under way: what the asking leaves to the next change;
+//   the digest and the bytes on the GUI thread, 1000 colour inputs: <ms> ms
+//     the production's digest and the last preset's bytes made where they
+//     are asked for (the close makes the bytes so);
+//   autosave tick, 1000 colour inputs: GUI thread <ms> ms, written <ms> ms later
+//   autosave tick unchanged: GUI thread <ms> ms, answered <ms> ms later
+//     the 60-second autosave after an input was renamed, and again with
+//     nothing changed since: what the tick holds the GUI thread, and when
+//     the file is on the disk (or the digest found it unchanged).
 //
-// Goal: the refresh's GUI thread time at most 2 ms (the frame clock's
-// step is 16.7 ms at 59.94; the comparison runs on the engine's other
-// thread); exit 1 when it is missed.
+// Goal: the refresh's and the autosave tick's GUI thread time at most 2 ms
+// each (the frame clock's step is 16.7 ms at 59.94; the comparisons, the
+// digest and the bytes run on the engine's other thread, the write on the
+// autosave writer's); exit 1 when one is missed.
 #include "app/areas.h"
 #include "bench/benchcore.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
+#include "ui/shell/autosavewriter.h"
 #include "ui/shell/topbar.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -165,9 +178,67 @@ int main(int argc, char** argv)
     std::printf("a change while the comparison runs: %.2f ms (none running: %.2f ms)\n", bench::median(during),
                 bench::median(idle));
 
+    std::vector<double> made;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray digest = QCryptographicHash::hash(engine.presetContent(), QCryptographicHash::Sha1);
+        const QByteArray bytes = engine.lastPresetBytes();
+        made.push_back(msSince(timer));
+        if (digest.isEmpty() || bytes.isEmpty())
+            return 1;
+    }
+    std::printf("the digest and the bytes on the GUI thread, %d colour inputs: %.1f ms\n", kInputs,
+                bench::median(made));
+
+    const QString last = dir.filePath(QStringLiteral("LastPreset.zevo"));
+    ui::AutosaveWriter writer(&receiver);
+    bool failed = false;
+    const ui::AutosaveWriter::Done done = [&failed](bool ok, const QString&) { failed = failed || !ok; };
+    std::vector<double> autosaves;
+    std::vector<double> written;
+    std::vector<double> unchangedTicks;
+    std::vector<double> answered;
+    for (int run = 0; run < kRuns; ++run) {
+        rename(engine, 3, QStringLiteral("Autosave %1").arg(run));
+        QFile::remove(last);
+        QElapsedTimer timer;
+        timer.start();
+        if (!writer.autosave(engine, last, done)) {
+            std::printf("the autosave before never ended\n");
+            return 1;
+        }
+        autosaves.push_back(msSince(timer));
+        if (!waitFor([&] { return !writer.busy(); }) || failed || !QFileInfo::exists(last)) {
+            std::printf("the autosave wrote no file\n");
+            return 1;
+        }
+        written.push_back(msSince(timer));
+
+        QFile::remove(last);
+        timer.restart();
+        writer.autosave(engine, last, done);
+        unchangedTicks.push_back(msSince(timer));
+        if (!waitFor([&] { return !writer.busy(); }) || QFileInfo::exists(last)) {
+            std::printf("the unchanged autosave wrote again\n");
+            return 1;
+        }
+        answered.push_back(msSince(timer));
+    }
+    const double autosaveMs = bench::median(autosaves);
+    std::printf("autosave tick, %d colour inputs: GUI thread %.2f ms, written %.0f ms later\n", kInputs, autosaveMs,
+                bench::median(written));
+    std::printf("autosave tick unchanged: GUI thread %.2f ms, answered %.0f ms later\n",
+                bench::median(unchangedTicks), bench::median(answered));
+
+    bool missed = false;
     if (tickMs > 2.0) {
         std::printf("  goal: the refresh within 2 ms of the GUI thread\n");
-        return 1;
+        missed = true;
     }
-    return 0;
+    if (autosaveMs > 2.0) {
+        std::printf("  goal: the autosave tick within 2 ms of the GUI thread\n");
+        missed = true;
+    }
+    return missed ? 1 : 0;
 }
