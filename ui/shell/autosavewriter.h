@@ -36,7 +36,9 @@ public:
     using WriteFunction = std::function<bool(const QString& path, const QByteArray& bytes, QString* error)>;
     using Done = std::function<void(bool ok, const QString& error)>;
 
-    // The results are delivered through context's event loop.
+    // The results are delivered through context's event loop; the writer
+    // lives as long as context (a member of it): an answer of the engine
+    // still to come when context goes is dropped.
     explicit AutosaveWriter(QObject* context);
     // Waits for a write that still runs; its result is not delivered.
     ~AutosaveWriter();
