@@ -6,7 +6,10 @@
 #include "platform/net/thiscomputer.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QStringView>
 #include <QtCore/QUrl>
+
+#include <algorithm>
 
 namespace tolv {
 
@@ -135,6 +138,13 @@ QByteArray basicCredentials(const QString& username, const QString& password)
     return QByteArrayLiteral("Basic ") + (username + u':' + password).toUtf8().toBase64();
 }
 
+bool areaListed(const QStringList& noLoginPages, const QString& area)
+{
+    const QList<QStringView> areas = QStringView(area).split(u'|', Qt::SkipEmptyParts);
+    return std::any_of(areas.cbegin(), areas.cend(),
+                       [&](QStringView name) { return noLoginPages.contains(name, Qt::CaseInsensitive); });
+}
+
 AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
                           AreaRule rule)
 {
@@ -153,7 +163,7 @@ AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request,
     // away.
     if (!namesThisComputer(request.host))
         return AccessVerdict::CrossSite;
-    const bool exempt = rule == AreaRule::UseNoLoginList && access.noLoginPages.contains(area, Qt::CaseInsensitive);
+    const bool exempt = rule == AreaRule::UseNoLoginList && areaListed(access.noLoginPages, area);
     if (exempt || open || (access.localWithoutLogin && isLoopback(request.peer) && !request.thisProgram))
         return AccessVerdict::Allowed;
     return AccessVerdict::LoginRequired;

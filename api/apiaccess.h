@@ -69,12 +69,17 @@ enum class AreaRule { UseNoLoginList, IgnoreNoLoginList };
 //    (namesThisComputer), from whatever address it comes: a page of another
 //    site whose name was pointed at one of this computer's addresses (DNS
 //    rebinding) is refused (CrossSite);
-// 5. an area in the no-login list (any case), an empty password, or a
+// 5. an area in the no-login list (any case, areaListed), an empty password, or a
 //    loopback client while localWithoutLogin is set goes through; any other
 //    request needs the login (LoginRequired). A request of the program
 //    itself (thisProgram) is no loopback client's.
 AccessVerdict checkAccess(const ApiAccess& access, const AccessRequest& request, const QString& area,
                           AreaRule rule = AreaRule::UseNoLoginList);
+
+// Whether the no-login list names the area (any case). A page that belongs
+// to several areas names them joined by "|" (the list's own separator, so
+// no area name holds one), and is listed when one of them is.
+bool areaListed(const QStringList& noLoginPages, const QString& area);
 
 // True when the Host header ("name", "name:port", "[v6]:port") names this
 // computer (platform::net::isThisComputer: a loopback address, "localhost"

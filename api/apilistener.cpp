@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace tolv {
 
@@ -296,6 +297,9 @@ std::optional<ApiListener::Kind> ApiListener::admit(const QHostAddress& peer, bo
     const QHostAddress giver = networkShares_.giverFor(peer, 1);
     if (!giver.isNull() && evictFrom(giver, [](Kind kind) { return kind == Kind::Network; }))
         return Kind::Network;
+    // Without a password, the connection that stands worst makes room.
+    if (!keepsRoomForLogins_ && evictStandingWorst())
+        return Kind::Network;
     // Else a newcomer may yet bring the login: on probation into its
     // reserve, room made by the one on probation the longest.
     if (keepsRoomForLogins_ && ((held < budget && network < networkRoom) || evictProbation()))
@@ -323,6 +327,42 @@ bool ApiListener::evictFrom(const QHostAddress& peer, bool (*mayGo)(Kind))
 bool ApiListener::evictProbation()
 {
     return heldOf(Kind::Probation) > 0 && evictOldest([](const Place& place) { return place.kind == Kind::Probation; });
+}
+
+bool ApiListener::evictStandingWorst()
+{
+    if (!standingOf_ || !evictor_)
+        return false;
+    struct Candidate {
+        Standing standing;
+        quint64 order = 0;
+        QTcpSocket* socket = nullptr;
+    };
+    std::vector<Candidate> held;
+    held.reserve(size_t(heldOf(Kind::Network)));
+    for (const Place& place : std::as_const(places_)) {
+        if (place.kind == Kind::Network)
+            held.push_back(Candidate{standingOf_(place.socket), place.order, place.socket});
+    }
+    const auto worse = [](const Candidate& a, const Candidate& b) {
+        if (a.standing.kind != b.standing.kind)
+            return a.standing.kind < b.standing.kind;
+        if (a.standing.since != b.standing.since)
+            return a.standing.since < b.standing.since;
+        return a.order < b.order;
+    };
+    // The worst first; one that must stay (a WebSocket) is passed over.
+    while (!held.empty()) {
+        const auto worst = std::min_element(held.begin(), held.end(), worse);
+        QTcpSocket* socket = worst->socket;
+        if (evictor_(socket)) {
+            release(socket);
+            return true;
+        }
+        *worst = held.back();
+        held.pop_back();
+    }
+    return false;
 }
 
 bool ApiListener::evictOldest(const std::function<bool(const Place&)>& mayGo)

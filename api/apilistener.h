@@ -33,6 +33,17 @@
 //   the longest makes room for a newcomer. A connection a login has not yet
 //   reached is admitted before its login is known, so this is how a caller
 //   with the password gets in beside thousands of idle connections.
+// Without the login reserve (no password: on an ordinary LAN every device
+// shares one /24 and one /64, so shares per network cannot tell a flood's
+// addresses from the others), a newcomer from the network that finds the
+// network's places full and no network holding clearly more than its own
+// takes the place of the connection the owner says stands worst
+// (setStandingOf): the one whose request has waited longest for its end
+// (its head or body still coming), else the one idle longest, else the
+// one whose answer has been under way longest; so requests held without
+// their end of head from thousands of addresses, reconnecting after each
+// close, leave a fresh client answered (its connection is the newest, and
+// its request ends at once).
 // A caller that gave the login is never closed to make room.
 // Each admitted connection's system send buffer is kept at the size set by
 // setSendBufferBytes (the API servers set kSendBufferBytes); a listener of
@@ -122,6 +133,20 @@ public:
     // WebSocket).
     using Evictor = std::function<bool(QTcpSocket*)>;
     void setEvictor(Evictor evictor) { evictor_ = std::move(evictor); }
+    // How a held connection stands for its owner, which decides which goes
+    // when the network's places run short (see above): a request begun and
+    // not whole yet (Unfinished), no request in work (Idle), or an answer
+    // being made or written (Busy); and since when on the owner's clock
+    // (the request's first byte, the end of the last answer or the
+    // connection's coming, the answer's start). Without it, no connection
+    // goes so.
+    struct Standing {
+        enum class Kind { Unfinished, Idle, Busy };
+        Kind kind = Kind::Busy;
+        qint64 since = 0;
+    };
+    using StandingOf = std::function<Standing(const QTcpSocket*)>;
+    void setStandingOf(StandingOf standingOf) { standingOf_ = std::move(standingOf); }
     // Makes the socket of each new connection (without a parent): a
     // FrameCheckedSocket (api/websocketguard.h) of a QTcpSocket when not set,
     // of a QSslSocket for TLS.
@@ -204,6 +229,9 @@ private:
     bool evictFrom(const QHostAddress& peer, bool (*mayGo)(Kind));
     // Closes the connection on probation the longest that may go.
     bool evictProbation();
+    // Closes the network's plain connection that stands worst
+    // (setStandingOf); true when one went.
+    bool evictStandingWorst();
     // Closes the oldest connection that may go by mayGo and the evictor.
     bool evictOldest(const std::function<bool(const Place&)>& mayGo);
     void warnBudgetFull();
@@ -218,6 +246,7 @@ private:
     PeerAddressSource peerAddressSource_;
     Admission admission_;
     Evictor evictor_;
+    StandingOf standingOf_;
     SocketMaker socketMaker_;
     QByteArray refusal_;
     QString startError_;

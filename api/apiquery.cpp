@@ -53,15 +53,6 @@ FunctionCall functionCallFromQuery(const QString& query, bool* hasFunction)
     return call;
 }
 
-QHostAddress plainAddress(const QHostAddress& address)
-{
-    if (address.protocol() != QAbstractSocket::IPv6Protocol)
-        return address;
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    return mapped ? QHostAddress(v4) : address;
-}
-
 bool isLanAddress(const QHostAddress& address)
 {
     const QHostAddress a = plainAddress(address);

@@ -1,11 +1,13 @@
 #pragma once
 // The helpers every network entry point shares: the parser that turns a
-// request's query text into one function call, the test of whether a client
-// address belongs to the local network, and the plain form of an address.
+// request's query text into one function call and the test of whether a
+// client address belongs to the local network (the plain form of an
+// address is platform/net/clientnetwork.h's).
 //
 // Threads: pure functions; any thread.
 
 #include "engine/model/functioncall.h"
+#include "platform/net/clientnetwork.h"
 
 #include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
@@ -24,9 +26,5 @@ FunctionCall functionCallFromQuery(const QString& query, bool* hasFunction = nul
 // True for loopback, link-local, unique-local IPv6 and private IPv4 addresses
 // (an IPv4 address written in IPv6 form counts as its IPv4 address).
 bool isLanAddress(const QHostAddress& address);
-
-// An IPv4 address written in IPv6 form (::ffff:a.b.c.d) as the IPv4 address
-// it is; every other address unchanged.
-QHostAddress plainAddress(const QHostAddress& address);
 
 } // namespace tolv

@@ -70,7 +70,7 @@ class Engine;
 // calls are a caller's on the network without the password (or the
 // program's own), FunctionCall::untrustedPeer. A page that calls functions
 // marks them with it, so that they are held and counted as the function
-// API's are (engine/heldcalls.h, api/callertexts.h).
+// API's are (callers/heldcalls.h, api/callertexts.h).
 struct PageCaller {
     QString peer;
     bool untrustedPeer = false;
@@ -132,7 +132,9 @@ public:
     LoginBackoff& loginBackoff() { return backoff_; }
 
     // Adds a page on path (every method) whose requests first pass the access
-    // check with the area. A path already routed is never reached again.
+    // check with the area (several joined by "|": any of them in the no-login
+    // list opens it, areaListed). A path already routed is never reached
+    // again.
     void addPage(const QString& path, const QString& area, PageHandler handler);
     // The same for a page that calls functions for its caller.
     void addPage(const QString& path, const QString& area, CallerPageHandler handler);

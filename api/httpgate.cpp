@@ -13,6 +13,7 @@
 #include <QtNetwork/QSslSocket>
 
 #include <climits>
+#include <limits>
 
 namespace tolv {
 
@@ -146,6 +147,7 @@ void HttpGate::attach(ApiListener* listener)
     connect(listener, &ApiListener::offered, this, &HttpGate::watchAnswers);
     connect(listener, &ApiListener::released, this, &HttpGate::forget);
     listener->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
+    listener->setStandingOf([this](const QTcpSocket* socket) { return standing(socket); });
     if (!sweep_) {
         sweep_ = new QTimer(this);
         sweep_->setInterval(kSweepIntervalMs);
@@ -169,6 +171,20 @@ void HttpGate::forget(const QTcpSocket* socket)
     connections_.erase(it);
 }
 
+ApiListener::Standing HttpGate::standing(const QTcpSocket* socket) const
+{
+    using Kind = ApiListener::Standing::Kind;
+    const auto it = connections_.find(socket);
+    if (it == connections_.end())
+        return {Kind::Busy, 0};
+    const Connection& c = *it->second;
+    if (c.phase == Phase::Lingering)
+        return {Kind::Unfinished, std::numeric_limits<qint64>::min()};
+    if (c.reply || c.phase == Phase::Upgrading || c.phase == Phase::Closing)
+        return {Kind::Busy, c.since};
+    return {c.inRequest || !c.servedOne ? Kind::Unfinished : Kind::Idle, c.since};
+}
+
 bool HttpGate::answering(const QTcpSocket* socket) const
 {
     const auto it = connections_.find(socket);
@@ -183,6 +199,7 @@ void HttpGate::watch(QTcpSocket* socket)
     // One on probation has a short while to show the login.
     const bool probation = listener_ && listener_->onProbation(socket);
     connection->deadline = now() + (probation ? kProbationMs : kHeaderTimeoutMs);
+    connection->since = now();
     connections_[socket] = std::move(connection);
     // Connected before the HTTP server connects its own reader, so this runs
     // first on every read.
@@ -262,6 +279,8 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         if (!c->inRequest && !c->framer.betweenRequests()) {
             c->inRequest = true;
             c->deadline = now() + kHeaderTimeoutMs;
+            if (c->servedOne)
+                c->since = now();
         }
         switch (step.event) {
         case http::RequestFramer::Event::NeedMore:
@@ -290,7 +309,9 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         case http::RequestFramer::Event::Complete:
             ++completed;
             c->inRequest = false;
+            c->servedOne = true;
             c->deadline = now() + kIdleTimeoutMs;
+            c->since = now();
             if (!c->framer.head().keepAlive) {
                 // Whatever follows in this read is the server's to answer or
                 // not; the connection closes after it.
@@ -621,6 +642,7 @@ void HttpGate::pump(Connection& c)
 void HttpGate::replyWritten(Connection& c)
 {
     c.reply.reset();
+    c.since = now();
     // What is left waits in the write buffer and is charged until it drains.
     lowerCharge(c, c.socket ? bytesWaiting(*c.socket) : 0);
     if (c.holding)

@@ -71,6 +71,7 @@
 // called there.
 
 #include "api/apiaccess.h"
+#include "api/apilistener.h"
 #include "api/httpframer.h"
 #include "api/httpreply.h"
 
@@ -91,7 +92,6 @@ class QTimer;
 
 namespace tolv {
 
-class ApiListener;
 class Clock;
 
 // An answer that ends the connection: the status line, "text/plain;
@@ -152,7 +152,8 @@ public:
     ~HttpGate() override;
 
     // Watches the connections the listener admits from now on; the listener
-    // asks the gate which connection it may close when its budget is full.
+    // asks the gate which connection it may close when its budget is full,
+    // and how each stands (standing).
     void attach(ApiListener* listener);
     void setHeadCheck(HeadCheck check) { headCheck_ = std::move(check); }
     // Whether an answer's body is one that answers share (see above).
@@ -208,6 +209,12 @@ public:
     bool evict(QTcpSocket* socket);
 
     int watchedCount() const { return int(connections_.size()); }
+    // How the connection stands for its listener: a request whose head or
+    // body is still coming, since its first byte, or none whole yet, since
+    // the connection came (a refused one lingering out, since ever); an
+    // answer being made, waiting or written, or an upgrade, since it
+    // began; else idle since its last answer was written.
+    ApiListener::Standing standing(const QTcpSocket* socket) const;
     // An answer of the connection is being written or waits.
     bool answering(const QTcpSocket* socket) const;
 
@@ -240,6 +247,8 @@ private:
         http::RequestFramer framer;
         Phase phase = Phase::Open;
         qint64 deadline = 0;
+        qint64 since = 0; // clock time its standing began (see standing)
+        bool servedOne = false; // a request of it arrived whole
         bool inRequest = false;   // bytes of an unfinished request have arrived
         qint64 seenUnread = 0;    // bytes framed already that the server left in the socket
         bool closeAfter = false;  // a request of this read asked to close

@@ -6,20 +6,6 @@
 
 namespace tolv {
 
-QHostAddress clientNetwork(const QHostAddress& address, int prefixBits)
-{
-    const QHostAddress plain = plainAddress(address);
-    if (plain.protocol() != QAbstractSocket::IPv6Protocol)
-        return plain;
-    Q_IPV6ADDR bytes = plain.toIPv6Address();
-    const int bits = std::clamp(prefixBits, 0, 128);
-    for (int i = 0; i < 16; ++i) {
-        const int kept = std::clamp(bits - 8 * i, 0, 8);
-        bytes[i] = quint8(bytes[i] & (0xff00 >> kept));
-    }
-    return QHostAddress(bytes);
-}
-
 std::array<QHostAddress, NetworkShares::kLevels> NetworkShares::networksOf(const QHostAddress& address)
 {
     std::array<QHostAddress, kLevels> networks;

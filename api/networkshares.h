@@ -27,6 +27,8 @@
 //
 // Threads: a plain value; one thread at a time.
 
+#include "platform/net/clientnetwork.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtNetwork/QHostAddress>
@@ -35,10 +37,6 @@
 #include <functional>
 
 namespace tolv {
-
-// The network of an address's first prefixBits bits: an IPv4 address itself
-// (also one mapped into IPv6), an IPv6 address with the other bits cleared.
-QHostAddress clientNetwork(const QHostAddress& address, int prefixBits = 64);
 
 class NetworkShares {
 public:

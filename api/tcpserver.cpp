@@ -415,6 +415,7 @@ bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QStrin
     listener_->setPeerAddressSource(peerAddressSource_);
     listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
     listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
+    listener_->setStandingOf([this](const QTcpSocket* socket) { return standing(socket); });
     listener_->setSendBufferBytes(ApiListener::kSendBufferBytes);
     listener_->setKeepsRoomForThisComputer(true);
     listener_->setFindsOwnConnections(findsOwn_);
@@ -566,6 +567,7 @@ void TcpApiServer::onNewConnection()
         connection->session = std::make_unique<tcp::Session>(engine_, &stateDocument_);
         connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
         connection->session->setPeer(connection->peer, own);
+        connection->lastLine = engine_.clock()->now();
         const QByteArray greeting = connection->session->greeting();
         connections_[socket] = std::move(connection);
         socket->setReadBufferSize(kReadBufferBytes);
@@ -835,6 +837,8 @@ bool TcpApiServer::serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds,
             continue;
         }
         ++answered;
+        connection->lastLine = engine_.clock()->now();
+        connection->tookLine = true;
         if (connection->session->untrustedPeer()) {
             const std::optional<FunctionCall> call = connection->session->functionCallOf(line);
             if (call && holdForTurn(*connection, *call)) {
@@ -953,6 +957,23 @@ void TcpApiServer::expireConnections()
         platform::discardOnClose(socket->socketDescriptor());
         abortConnection(socket);
     }
+}
+
+ApiListener::Standing TcpApiServer::standing(const QTcpSocket* socket) const
+{
+    using Kind = ApiListener::Standing::Kind;
+    const auto it = connections_.find(socket);
+    if (it == connections_.end())
+        return {Kind::Busy, 0};
+    const Connection& c = *it->second;
+    // A line waiting for its turn or its answer, answers still to be taken,
+    // and a subscriber waiting for what is pushed are busy.
+    if (c.held || c.paused || c.charge > 0 || !c.document.isEmpty() || c.session->tallySubscribed()
+        || c.session->activatorsSubscribed())
+        return {Kind::Busy, c.lastLine};
+    if (c.lineBegun >= 0)
+        return {Kind::Unfinished, c.lineBegun};
+    return {c.tookLine ? Kind::Idle : Kind::Unfinished, c.lastLine};
 }
 
 bool TcpApiServer::evict(QTcpSocket* socket)

@@ -90,6 +90,7 @@
 // member is called there. Sockets and engine signals arrive on that thread;
 // there are no locks.
 
+#include "api/apilistener.h"
 #include "api/httpreply.h"
 #include "api/statecache.h"
 #include "api/tallyevents.h"
@@ -115,7 +116,6 @@ class QTimer;
 
 namespace tolv {
 
-class ApiListener;
 class CallPacer;
 class Engine;
 
@@ -254,6 +254,8 @@ public:
         std::unique_ptr<tcp::Session> session;
         QHostAddress peer; // the client address (IPv4 inside IPv6 as IPv4)
         qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
+        qint64 lastLine = 0; // engine time it came, or a line of it was last taken
+        bool tookLine = false; // a line of it was taken
         bool passQueued = false; // a batch of this connection waits for the next pass
         bool paused = false; // its lines wait for its answers to be taken or for room in the budget
         qint64 charge = 0; // what it holds of the reply budget: its unsent answers
@@ -452,6 +454,11 @@ private:
     bool admits(const QHostAddress& peer) const;
     // Drops a connection to make room for another.
     bool evict(QTcpSocket* socket);
+    // How a connection stands when places run short (ApiListener): a line
+    // begun and not ended, since it began, or no line yet, since it came; a
+    // line waiting for its turn or answer, answers not taken, or a
+    // subscription, busy; else idle since its last line.
+    ApiListener::Standing standing(const QTcpSocket* socket) const;
     // Drops the connection of the client address whose unsent answers hold
     // the most of the budget (lent to the budget, api/httpreply.h); false
     // when none of its connections holds any.

@@ -29,7 +29,7 @@
 #include "control/web/webcontroller.h"
 #include "datasources/datasourcesarea.h"
 #include "engine/engine.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "extras/extrasarea.h"
 #include "graphics/renderer.h"
 #include "i18n/fonts.h"

@@ -1,5 +1,7 @@
 #include "app/stressrun.h"
 
+#include "comments/commentinput.h"
+#include "comments/commentsarea.h"
 #include "engine/engine.h"
 #include "engine/settings/settings.h"
 #include "outputs/outputmanager.h"
@@ -35,6 +37,47 @@ QString headlines()
                        QStringLiteral("시의회, 다음 달 2일부터 내년 예산안 심사"),
                        QStringLiteral("dadu 조사, 3분기 가계 소비 0.8% 늘어")}
         .join(QLatin1Char('\n'));
+}
+
+// A comment input that reads no chat (no destination, no video): the run
+// brings its messages itself, as the comment service would; empty when the
+// production has no comment inputs.
+QUuid addComments(Engine& engine, CommentMode mode)
+{
+    if (!comments::CommentsArea::of(engine)
+        || !engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank"), QString(), QString(),
+                            QString(), Origin::External)
+                .ok)
+        return {};
+    InputItem* item = engine.mutableInput(engine.lastAddedKey());
+    if (!item)
+        return {};
+    item->type = InputType::Comments;
+    item->comments = CommentSettings();
+    item->comments.mode = mode;
+    item->comments.destination = 0;
+    item->title = comments::defaultTitle(mode);
+    engine.inputsDirty();
+    return item->key;
+}
+
+// The n-th message the run's comment inputs take: a super chat for the card,
+// a chat line for the chat.
+CommentMessage stressMessage(int n, CommentMessage::Kind kind)
+{
+    CommentMessage m;
+    m.id = QStringLiteral("stress-%1").arg(n);
+    m.author = QStringLiteral("시청자 %1").arg(n % 12 + 1);
+    m.text = QStringLiteral("오늘 방송 정말 재미있어요! %1").arg(n);
+    m.published = QDateTime::currentMSecsSinceEpoch();
+    m.kind = kind;
+    if (kind == CommentMessage::Kind::SuperChat) {
+        m.amount = QStringLiteral("₩10,000");
+        m.micros = 10000000000;
+        m.currency = QStringLiteral("KRW");
+        m.tier = 1 + n % 7;
+    }
+    return m;
 }
 
 constexpr int kStepMs = 2000;
@@ -138,6 +181,8 @@ void StressRun::start()
     call(QStringLiteral("AddInput"), QString(), QStringLiteral("NewsBar"));
     newsBarInput_ = QString::number(engine_.state().inputs.size());
     call(QStringLiteral("HeadlinesSet"), newsBarInput_, headlines());
+    cardInput_ = addComments(engine_, CommentMode::SuperChat);
+    chatInput_ = addComments(engine_, CommentMode::Chat);
     startStage();
 }
 
@@ -188,6 +233,10 @@ void StressRun::startStage()
         call(QStringLiteral("OverlayInput1In"), newsBarInput_);
         call(QStringLiteral("SetOverlayType"), QString(), QStringLiteral("2,PictureInPicture"));
         call(QStringLiteral("OverlayInput2In"), first);
+        if (!cardInput_.isNull())
+            call(QStringLiteral("OverlayInput3In"), cardInput_.toString());
+        if (!chatInput_.isNull())
+            call(QStringLiteral("OverlayInput4In"), chatInput_.toString());
         if (options_.record) {
             const FunctionResult recording = call(QStringLiteral("StartRecording"));
             if (!recording.ok)
@@ -214,6 +263,16 @@ void StressRun::step()
     ++transitionCounter_;
     if (transitionCounter_ % 3 == 0)
         call(QStringLiteral("HeadlineNext"), newsBarInput_);
+    // A new super chat comes in on the card and a new line in the chat.
+    if (comments::CommentsArea* area = comments::CommentsArea::of(engine_)) {
+        ++commentCounter_;
+        if (!cardInput_.isNull()) {
+            area->reportComments(cardInput_, {stressMessage(commentCounter_, CommentMessage::Kind::SuperChat)});
+            call(QStringLiteral("CommentNext"), cardInput_.toString());
+        }
+        if (!chatInput_.isNull())
+            area->reportComments(chatInput_, {stressMessage(commentCounter_, CommentMessage::Kind::Text)});
+    }
 }
 
 qint64 StressRun::recorderDrops() const
@@ -249,6 +308,7 @@ void StressRun::beginMeasure()
     gpuWaitAtStart_ = gpu.submitMsTotal;
     gpuWaitsAtStart_ = qint64(gpu.frames);
     threadCpuAtStart_ = platform::sysinfo::threadCpuMs();
+    faultsAtStart_ = platform::sysinfo::minorPageFaults();
 
     elapsed_.start();
     measuring_ = true;
@@ -315,6 +375,8 @@ void StressRun::endStage()
     }
     const double threadNow = platform::sysinfo::threadCpuMs();
     f.threadCpuMs = threadNow < 0.0 || threadCpuAtStart_ < 0.0 ? -1.0 : threadNow - threadCpuAtStart_;
+    const qint64 faultsNow = platform::sysinfo::minorPageFaults();
+    f.minorFaults = faultsNow < 0 || faultsAtStart_ < 0 ? -1 : faultsNow - faultsAtStart_;
     const FrameTimings now = render_.frameTimings();
     f.timings.ticks = now.ticks - timingsAtStart_.ticks;
     f.timings.tickMs = now.tickMs - timingsAtStart_.tickMs;
@@ -402,7 +464,8 @@ QString StressRun::headerRow()
                        QStringLiteral("streams(fps/drop/kbps)"),
                        QStringLiteral("verdict"),
                        QStringLiteral("render_thread_pct"),
-                       QStringLiteral("frame_ms(tick/receivers/poll/render[gpu wait]/present/after/between)")}
+                       QStringLiteral("frame_ms(tick/receivers/poll/render[gpu wait]/present/after/between)"),
+                       QStringLiteral("minor_faults_per_s")}
         .join(QLatin1Char('\t'));
 }
 
@@ -479,7 +542,8 @@ StageRow StressRun::row(const StageFigures& f)
                               entries.isEmpty() ? QStringLiteral("-") : entries.join(QLatin1Char(' ')),
                               result.verdict,
                               f.threadCpuMs < 0.0 || t <= 0.0 ? QStringLiteral("-") : fixed(f.threadCpuMs / (t * 10.0), 1),
-                              frameMs}
+                              frameMs,
+                              f.minorFaults < 0 || t <= 0.0 ? QStringLiteral("-") : fixed(perSecond(double(f.minorFaults)), 0)}
                       .join(QLatin1Char('\t'));
     return result;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // tolv::media::StressRun: the load test. Started from the command line in
 // place of the operator window, it drives the real engine through its named
-// functions the way an operator would: a news bar, then stage by stage more
-// looping video inputs, the preview cycling and a transition every two
-// seconds, optionally the programme recorded and streamed. For every stage
-// it measures how well the frame clock keeps up (frame rate, dropped ticks,
-// per-frame CPU and GPU times, CPU load, memory, recording and stream
-// health) and writes one tab-separated row with a verdict "OK", "STRAINED"
-// or "FAIL" to the log and the result file. The run ends when the frame
+// functions the way an operator would: a news bar, a super chat card and a
+// chat column on overlays over the programme (comment inputs that read no
+// chat: every two seconds the run reports a new super chat, which it puts
+// on the card, and a new chat line, as the comment service would), then
+// stage by stage more looping video inputs, the preview cycling and a
+// transition every two seconds, optionally the programme recorded and
+// streamed. For every stage it measures how well the frame clock keeps up
+// (frame rate, dropped ticks, per-frame CPU and GPU times, CPU load, memory,
+// recording and stream health, the process's minor page faults a second)
+// and writes one tab-separated row with a verdict "OK", "STRAINED" or
+// "FAIL" to the log and the result file. The run ends when the frame
 // rate collapses, when all stages are done, or after the soak minutes.
 //
 // The row and verdict arithmetic is a pure function of the window's figures
@@ -26,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUuid>
 
 #include <memory>
 
@@ -91,10 +96,11 @@ struct StageFigures {
     FrameTimings timings;           // frame timing sums and their tick count
     double gpuWaitMs = 0;           // the compositor's GPU wait sum and count
     qint64 gpuWaits = 0;
+    qint64 minorFaults = -1;        // the process's minor page faults; negative when a reading failed
 };
 
 struct StageRow {
-    QString line;    // the 22 tab-separated columns
+    QString line;    // the 23 tab-separated columns
     QString verdict; // "OK", "STRAINED" or "FAIL"
     double fps = 0;  // the window's frame rate
 };
@@ -116,7 +122,7 @@ public:
     // The result file for a path named by the caller: it keeps to ".tsv"
     // (any case) and gets it appended otherwise.
     static QString resultPath(const QString& path);
-    // The header row: the 22 column names joined by tabs.
+    // The header row: the 23 column names joined by tabs.
     static QString headerRow();
     // The row and verdict of a measuring window.
     static StageRow row(const StageFigures& figures);
@@ -163,6 +169,9 @@ private:
     int transitionCounter_ = 0;
     int firstVideoInput_ = 0;
     QString newsBarInput_;
+    QUuid cardInput_; // the comment inputs: a super chat card and a chat column
+    QUuid chatInput_;
+    int commentCounter_ = 0;
 
     QList<double> cpuMs_;
     QList<double> gpuMs_;
@@ -179,6 +188,7 @@ private:
     double gpuWaitAtStart_ = 0;
     qint64 gpuWaitsAtStart_ = 0;
     double threadCpuAtStart_ = -1;
+    qint64 faultsAtStart_ = -1;
     QByteArray written_; // the result file's lines so far
 };
 

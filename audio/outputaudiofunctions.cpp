@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/functiontable.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 
@@ -36,9 +37,17 @@ namespace audio {
 
 void registerAudio2Functions(FunctionTable& table, Engine& engine)
 {
-    QList<QPointer<Engine>>& engines = enginesList();
-    engines.removeIf([](const QPointer<Engine>& entry) { return entry.isNull(); });
-    engines.append(QPointer<Engine>(&engine));
+    // The list is the GUI thread's. An engine made on another thread (the
+    // function catalogue's list of names is built off the GUI thread with a
+    // throw-away engine) stays out of it: its entry would change the list
+    // while the GUI thread changes or reads it, and hand windows an engine
+    // that thread destroys.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || engine.thread() == app->thread()) {
+        QList<QPointer<Engine>>& engines = enginesList();
+        engines.removeIf([](const QPointer<Engine>& entry) { return entry.isNull(); });
+        engines.append(QPointer<Engine>(&engine));
+    }
 
     Engine* const target = &engine;
     table.add(FunctionGroup::AudioBuses, QStringLiteral("SetOutputAudioProperty"), [target](const FunctionCall& call) {

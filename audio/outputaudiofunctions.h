@@ -6,8 +6,10 @@
 // weakly, so that windows given no engine (the recording set-up) can reach
 // the live one.
 //
-// Threads: GUI thread only. The engines list is touched when an engine
-// registers its functions and by audio2Engine, both on the GUI thread.
+// Threads: the engines list is the GUI thread's: an engine made on the GUI
+// thread enters it when it registers its functions, and audio2Engine reads
+// it, on the GUI thread. An engine made on another thread registers the
+// function in its own table and stays out of the list.
 
 namespace tolv {
 
@@ -20,12 +22,13 @@ Engine* audio2Engine();
 
 namespace audio {
 
-// Drops the engines that are gone from the engines list, appends this one,
-// and registers SetOutputAudioProperty (not a transition function) in the
-// table's second audio group. The call's Input is ignored; the Value is
-// "<target>,<property>,<value>" (tolv::editOutputAudio). The edited copy of
-// the engine's output configuration is handed to Engine::setOutputConfig
-// only when the whole call succeeded.
+// Drops the engines that are gone from the engines list, appends this one
+// (when it was made on the GUI thread), and registers SetOutputAudioProperty
+// (not a transition function) in the table's second audio group. The call's
+// Input is ignored; the Value is "<target>,<property>,<value>"
+// (tolv::editOutputAudio). The edited copy of the engine's output
+// configuration is handed to Engine::setOutputConfig only when the whole
+// call succeeded.
 void registerAudio2Functions(FunctionTable& table, Engine& engine);
 
 } // namespace audio

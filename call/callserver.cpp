@@ -165,6 +165,18 @@ private:
     bool upgrade_;
 };
 
+// Whether a request may come under the Host it sends. A browser's names the
+// host its page was loaded from, so a page of another site whose name was
+// pointed at this computer's address (DNS rebinding) is refused by it. A
+// WebSocket upgrade without an Origin is no browser's (a browser sends one
+// with every WebSocket it opens) but another program's, another copy's
+// Connect to Call say, which reaches this computer by whatever name its
+// network gives it.
+bool hostTaken(const QByteArray& host, const QByteArray& origin, bool upgrade)
+{
+    return namesThisComputer(host) || (upgrade && origin.trimmed().isEmpty());
+}
+
 QString exactPath(const QString& path)
 {
     return QRegularExpression::escape(path);
@@ -314,7 +326,7 @@ bool CallServer::listenAndServe(QString* error)
     // an upgrade must come from a page of this server's own site; both are
     // refused before the server reads on.
     gate_->setHeadCheck([](const http::RequestHead& head, const QHostAddress&, const QHostAddress&) {
-        const bool refused = !namesThisComputer(head.host)
+        const bool refused = !hostTaken(head.host, head.origin, head.upgrade)
                              || (head.upgrade && isCrossSiteRequest(head.host, head.origin, head.secFetchSite));
         return HttpGate::HeadAnswer{refused ? AccessVerdict::CrossSite : AccessVerdict::Allowed, 0};
     });
@@ -644,8 +656,9 @@ void CallServer::acceptWebSockets()
         // the server's own site becomes a guest.
         const QNetworkRequest& request = socket->request();
         const QByteArray host = request.rawHeader(QByteArrayLiteral("Host"));
-        if (socket->requestUrl().path() != kSocketPath || !namesThisComputer(host)
-            || isCrossSiteRequest(host, socket->origin().toUtf8(), request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site")))) {
+        const QByteArray origin = socket->origin().toUtf8();
+        if (socket->requestUrl().path() != kSocketPath || !hostTaken(host, origin, true)
+            || isCrossSiteRequest(host, origin, request.rawHeader(QByteArrayLiteral("Sec-Fetch-Site")))) {
             socket->abort();
             socket->deleteLater();
             continue;

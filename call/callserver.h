@@ -18,7 +18,10 @@
 // (namesThisComputer: a page of another site pointed at this computer's
 // address) is answered 403 "Cross-site requests are not allowed.", and so
 // is a WebSocket upgrade from a page of another site (a browser's Origin,
-// when sent, must name the host the request was sent to); an upgrade is
+// when sent, must name the host the request was sent to); a WebSocket
+// upgrade without an Origin is no browser's (another copy's Connect to
+// Call, by any name its network gives this computer) and is not held to
+// its Host; an upgrade is
 // taken only on "/ws", every other one is answered 404 and closed; 256 KiB
 // a message.
 //

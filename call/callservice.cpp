@@ -370,12 +370,14 @@ void CallService::logDiagnostics()
         const CallRuntime& runtime = session->runtime();
         if (!input || runtime.state == CallState::Idle || !(input->call.debugLogging || stamp_))
             continue;
+        const CallSession::PagePictures pictures = session->pagePictures();
         qInfo("Call %d %s: %s | page %.1f fps | guest audio %lld frames | latency guest->here %d ms | %s | %s | "
-              "%s rtt %d | replaced: page %lld, return %lld",
+              "%s rtt %d | replaced: page %lld, return %lld | not shown %lld of %lld",
               engine_.numberOf(it.key()), qPrintable(stateName(runtime.state)), qPrintable(runtime.guest),
               session->pageFps(), qlonglong(session->framesReceived()), session->latencyMs(),
               qPrintable(runtime.video), qPrintable(runtime.audio), qPrintable(runtime.route),
-              runtime.rttMs, qlonglong(session->pagePicturesReplaced()), qlonglong(session->returnPicturesReplaced()));
+              runtime.rttMs, qlonglong(session->pagePicturesReplaced()), qlonglong(session->returnPicturesReplaced()),
+              qlonglong(pictures.notShown), qlonglong(pictures.drawn));
     }
 }
 

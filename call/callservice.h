@@ -120,6 +120,18 @@ public:
     static constexpr qint64 kPacedJoinMs = 1000;
     // Networks whose last refused join is kept for that order.
     static constexpr qsizetype kRefusedNetworks = 4096;
+    // A guest's wrong passwords hold back its own address: kMaxFailedJoins
+    // of them in the failure window (one while guests off this computer
+    // guess together) and its joins are refused "blocked". An IPv6 /64
+    // (one device picks any address of it, and on an ordinary LAN every
+    // device shares it) is held back only once this many of its addresses
+    // guessed wrong in the window: from then on each join of it waits for
+    // a turn among the wrong answers of all guests (WrongLoginsInAll), at
+    // least kRefusalDelayMs, and is judged then, a right password as a
+    // wrong one, so that the guesses of all stay within those turns and
+    // none is told by how soon it is let in; one with no turn within them
+    // is closed unjudged.
+    static constexpr int kManyAddresses = 4;
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -234,6 +246,9 @@ public:
     // ("2001:db8:1:2::/64"), text that is no address as it stands. Guest
     // chat is paced under the same.
     static QString callerNetwork(const QString& address);
+    // The address itself, as callerNetwork writes an IPv4 one; text that is
+    // no address as it stands.
+    static QString callerDevice(const QString& address);
     // What they are also counted under for a whole site: an IPv6 address
     // its /48 ("2001:db8:1::/48"); empty for anything else.
     static QString callerSite(const QString& address);
@@ -300,8 +315,12 @@ signals:
 private:
     // A join: judged now, or held for its site's pace.
     void join(int guest, const QJsonObject& message);
-    // Admits the guest or refuses it (blocked, or a wrong password).
-    void judgeJoin(int guest, const QJsonObject& message);
+    // Admits the guest or refuses it (blocked, or a wrong password); a join
+    // of a /64 held back waits for its turn first (kManyAddresses), and is
+    // judged inTurn then, a wrong one answered at once.
+    void judgeJoin(int guest, const QJsonObject& message, bool inTurn = false);
+    // Notes a wrong password of the guest's address, its /64 and its site.
+    void countFailure(const QString& address);
     // Judges the held joins whose turn has come and waits for the next.
     void judgePacedJoins();
     void schedulePacedJoins();
@@ -333,6 +352,8 @@ private:
     void refuseLater(int guest, bool loopback);
     // Sends the answers due by the engine's clock and waits for the next.
     void sendDueRefusals();
+    // The answer to a wrong password.
+    static QJsonObject wrongPasswordMessage();
     const InputItem* inputOf(const QUuid& key) const;
     // A network choice that may go through the relay ("Auto", "External").
     static bool throughRelay(const QString& network);
@@ -354,11 +375,15 @@ private:
     QHash<int, QUuid> admitted_;
     QHash<int, QString> guestNames_;
     QHash<QString, int> failedJoins_;
+    // The addresses of each /64 that guessed wrong in the failure window
+    // (at most kManyAddresses kept).
+    QHash<QString, QSet<QString>> guessingAddresses_;
     qint64 failureWindowStart_ = 0; // on the engine's clock
     struct Refusal {
         int guest = 0;
         qint64 dueMs = 0; // on the engine's clock
         bool closes = false; // no answer: the guest is closed
+        QJsonObject join; // a join of a /64 held back, judged when due
     };
     QList<Refusal> refusals_; // in the order they fall due
     // The turns of the wrong-password answers of guests off this computer,

@@ -94,6 +94,14 @@ QString CallService::callerNetwork(const QString& address)
     return network.toString() + QStringLiteral("/64");
 }
 
+QString CallService::callerDevice(const QString& address)
+{
+    QHostAddress parsed;
+    if (!parsed.setAddress(address))
+        return address;
+    return clientNetwork(parsed, 128).toString();
+}
+
 QString CallService::callerSite(const QString& address)
 {
     QHostAddress parsed;
@@ -233,6 +241,10 @@ void CallService::join(int guest, const QJsonObject& message)
                 return;
         }
     }
+    for (const Refusal& refusal : std::as_const(refusals_)) {
+        if (refusal.guest == guest && !refusal.join.isEmpty())
+            return;
+    }
     const QString address = guestAddress(guest);
     const qint64 now = engine_.clock()->now();
     startFailureWindowWhenDue(now);
@@ -241,7 +253,7 @@ void CallService::join(int guest, const QJsonObject& message)
     // address of it refused too often itself is blocked at once.
     const QString site = callerSite(address);
     if (!site.isEmpty() && failedJoins_.value(site) >= kMaxFailedJoins
-        && failedJoins_.value(callerNetwork(address)) < kMaxFailedJoins) {
+        && failedJoins_.value(callerDevice(address)) < kMaxFailedJoins) {
         Site& paced = sites_[site];
         if (!paced.waiting.isEmpty() || now < paced.nextJoin) {
             paced.waiting.append(WaitingJoin{guest, message});
@@ -253,28 +265,46 @@ void CallService::join(int guest, const QJsonObject& message)
     judgeJoin(guest, message);
 }
 
-void CallService::judgeJoin(int guest, const QJsonObject& message)
+void CallService::judgeJoin(int guest, const QJsonObject& message, bool inTurn)
 {
     if (admitted_.contains(guest))
         return;
-    // Wrong passwords count against the caller's network (an IPv6 /64) and,
-    // on IPv6, its site (a /48).
+    // Wrong passwords hold back the caller's address; they count against
+    // its network (an IPv6 /64) and, on IPv6, its site (a /48) too.
     const QString address = guestAddress(guest);
+    const QString device = callerDevice(address);
     const QString caller = callerNetwork(address);
     const qint64 now = engine_.clock()->now();
     startFailureWindowWhenDue(now);
     const bool loopback = loopbackGuest(address);
     // While guests off this computer guess together (the turns of their
-    // wrong answers are taken), one refused join blocks a network: the
+    // wrong answers are taken), one refused join blocks an address: the
     // crowd learns no more of its guesses from how soon a right one would
     // have been let in.
     const bool crowded = !loopback && wrongInAll_.crowded(now);
-    if (failedJoins_.value(caller) >= (crowded ? 1 : kMaxFailedJoins)) {
+    if (failedJoins_.value(device) >= (crowded ? 1 : kMaxFailedJoins)) {
         noteRefused(caller, now);
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
                                       {QStringLiteral("message"),
                                        tr("비밀번호를 너무 많이 틀렸습니다. 1분 뒤에 다시 하세요.")}});
+        return;
+    }
+    // Another address of a /64 many of whose addresses guessed: judged in
+    // its turn among the wrong answers of all guests, right or wrong alike.
+    if (!inTurn && !loopback && device != caller && guessingAddresses_.value(caller).size() >= kManyAddresses) {
+        Refusal turn{guest, now + kRefusalDelayMs, false, message};
+        const qint64 due = wrongInAll_.schedule(now, turn.dueMs);
+        if (due < 0) {
+            turn.closes = true;
+            turn.join = QJsonObject();
+        } else {
+            turn.dueMs = due;
+        }
+        const auto later = std::upper_bound(refusals_.begin(), refusals_.end(), turn.dueMs,
+                                            [](qint64 at, const Refusal& r) { return at < r.dueMs; });
+        refusals_.insert(later, turn);
+        sendDueRefusals();
         return;
     }
     const QString password = message.value(QLatin1String("password")).toString().trimmed();
@@ -300,13 +330,35 @@ void CallService::judgeJoin(int guest, const QJsonObject& message)
         acceptGuest(guest, match->key, name, QJsonArray(), QJsonArray());
         return;
     }
-    failedJoins_[caller] += 1;
+    countFailure(address);
     noteRefused(caller, now);
+    // A join judged in its turn took the turn of its answer already.
+    if (inTurn)
+        sendGuest(guest, wrongPasswordMessage());
+    else
+        refuseLater(guest, loopback);
+}
+
+void CallService::countFailure(const QString& address)
+{
+    const QString device = callerDevice(address);
+    const QString caller = callerNetwork(address);
+    failedJoins_[device] += 1;
+    if (device != caller) {
+        failedJoins_[caller] += 1;
+        QSet<QString>& guessing = guessingAddresses_[caller];
+        if (guessing.size() < kManyAddresses) {
+            guessing.insert(device);
+            if (guessing.size() == kManyAddresses)
+                qInfo("Call: %d addresses of %s gave wrong passwords within a minute; its joins are judged in turns "
+                      "from now on",
+                      kManyAddresses, qPrintable(caller));
+        }
+    }
     const QString site = callerSite(address);
     if (!site.isEmpty() && ++failedJoins_[site] == kMaxFailedJoins)
         qInfo("Call: %d refused joins from %s within a minute; its joins are judged one a second from now on",
               kMaxFailedJoins, qPrintable(site));
-    refuseLater(guest, loopback);
 }
 
 void CallService::noteRefused(const QString& network, qint64 now)
@@ -329,6 +381,7 @@ void CallService::startFailureWindowWhenDue(qint64 now)
     // began empties every count.
     if (now - failureWindowStart_ > kFailureWindowMs) {
         failedJoins_.clear();
+        guessingAddresses_.clear();
         failureWindowStart_ = now;
     }
 }
@@ -402,6 +455,8 @@ void CallService::dropWaitingJoins(int guest)
 {
     for (Site& site : sites_)
         site.waiting.removeIf([guest](const WaitingJoin& waiting) { return guest == 0 || waiting.guest == guest; });
+    refusals_.removeIf(
+        [guest](const Refusal& refusal) { return !refusal.join.isEmpty() && (guest == 0 || refusal.guest == guest); });
 }
 
 // The answer waits, so that passwords cannot be tried quickly; the
@@ -410,7 +465,7 @@ void CallService::dropWaitingJoins(int guest)
 void CallService::refuseLater(int guest, bool loopback)
 {
     const qint64 now = engine_.clock()->now();
-    Refusal refusal{guest, now + kRefusalDelayMs};
+    Refusal refusal{guest, now + kRefusalDelayMs, false, {}};
     if (!loopback) {
         const qint64 turn = wrongInAll_.schedule(now, refusal.dueMs);
         if (turn < 0)
@@ -424,6 +479,13 @@ void CallService::refuseLater(int guest, bool loopback)
     sendDueRefusals();
 }
 
+QJsonObject CallService::wrongPasswordMessage()
+{
+    return QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
+                       {QStringLiteral("code"), QStringLiteral("password")},
+                       {QStringLiteral("message"), tr("비밀번호가 맞지 않습니다.")}};
+}
+
 void CallService::sendDueRefusals()
 {
     const qint64 now = engine_.clock()->now();
@@ -435,9 +497,11 @@ void CallService::sendDueRefusals()
             closeGuest(guest, QJsonObject());
             continue;
         }
-        sendGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
-                                     {QStringLiteral("code"), QStringLiteral("password")},
-                                     {QStringLiteral("message"), tr("비밀번호가 맞지 않습니다.")}});
+        if (!refusal.join.isEmpty()) {
+            judgeJoin(guest, refusal.join, true);
+            continue;
+        }
+        sendGuest(guest, wrongPasswordMessage());
     }
     if (refusals_.isEmpty())
         refusalTimer_.stop();

@@ -24,10 +24,14 @@ namespace tolv::call {
 
 namespace {
 
-// Mixer ring levels of a call's guest sound, in frames: start at 80 ms,
-// trim back above 500 ms; guest sound drifts, so the ring always resamples.
-constexpr int kRingTarget = 3840;
-constexpr int kRingHighWater = 24000;
+// Mixer ring levels of a call's guest sound, in frames: start at 30 ms,
+// trim back above 100 ms; guest sound drifts, so the ring always resamples.
+// The sound reaches the page some 40 ms after the guest's picture (its
+// receive buffer and Opus frames), and the picture goes on air about 25 ms
+// after the page presents it: a deeper ring puts the sound further behind
+// its picture on the programme (80 ms: about 110 ms behind).
+constexpr int kRingTarget = 1440;
+constexpr int kRingHighWater = 4800;
 constexpr qint64 kStampMask = (qint64(1) << 40) - 1;
 constexpr qint64 kMaxLatencyMs = 9999;
 constexpr qint64 kStatsLogMs = 30000;
@@ -138,7 +142,7 @@ void CallSession::startPage()
     std::shared_ptr<std::atomic_int> latency = latency_;
     webHost_->onFrame = [cache, key, stamp, latency](const QImage& picture) {
         if (cache)
-            cache->setLiveFrame(key, picture);
+            cache->passLiveFrame(key, picture);
         qint64 stamped = 0;
         if (stamp && readTimeStamp(picture, &stamped)) {
             const qint64 delay = (QDateTime::currentMSecsSinceEpoch() & kStampMask) - stamped;
@@ -357,6 +361,14 @@ qint64 CallSession::pagePicturesReplaced() const
     return webHost_ ? webHost_->framesReplaced() : 0;
 }
 
+CallSession::PagePictures CallSession::pagePictures() const
+{
+    const qint64 replaced = pagePicturesReplaced();
+    const MediaCache::PassedPictures passed = context_.cache ? context_.cache->passedPictures(key_)
+                                                             : MediaCache::PassedPictures();
+    return {qint64(passed.handed) + replaced, qint64(passed.lost) + replaced};
+}
+
 bool CallSession::forcedRelay() const
 {
     return (isRemote() && settings_.network == QLatin1String("External"))
@@ -446,6 +458,10 @@ void CallSession::onPageMessage(const QString& text)
         if (runtime_.state != CallState::Connected)
             break;
         applyStats(message.body, runtime_);
+        // The guest's pictures that never reached a frame, beside the
+        // picture's figures wherever they are shown.
+        if (const qint64 notShown = pagePictures().notShown; notShown > 0 && !runtime_.video.isEmpty())
+            runtime_.video += QStringLiteral(" %1 not shown").arg(notShown);
         returnReplaced_ = qint64(message.body.value(QLatin1String("out")).toObject().value(QLatin1String("replaced"))
                                      .toDouble(double(returnReplaced_)));
         scheduleReport();

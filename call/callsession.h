@@ -160,6 +160,17 @@ public:
     // statistics).
     qint64 pagePicturesReplaced() const;
     qint64 returnPicturesReplaced() const { return returnReplaced_; }
+    // The guest's pictures the page drew since it started (those the
+    // picture thread passed on and those a newer one replaced before it),
+    // and of those the ones no frame of the frame clock took in: replaced
+    // on the page's picture path, or lost by the media cache
+    // (MediaCache::passLiveFrame, which lets every one show however close
+    // together they come).
+    struct PagePictures {
+        qint64 drawn = 0;
+        qint64 notShown = 0;
+    };
+    PagePictures pagePictures() const;
     // A remote input on the "External" network, or the context's force-relay
     // flag without p2pOnly.
     bool forcedRelay() const;

@@ -54,11 +54,14 @@ void CallSession::connectRemote()
         socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host(), quint16(proxy.port())));
     // The other system's messages are as small as a guest's.
     socket->setMaxAllowedIncomingMessageSize(quint64(CallServer::kMaxMessageBytes));
-    // A self-signed certificate is accepted only from a loopback or private
-    // network address (the other system's guest server makes its own);
-    // anywhere else the errors stand and the attempt fails.
-    connect(socket, &QWebSocket::sslErrors, this, [socket, url](const QList<QSslError>&) {
-        if (relayAllowsSelfSigned(url))
+    // The other system's guest server shows a certificate of its own making,
+    // so its certificate is taken at whatever address or name it is reached
+    // by: the room's password is what admits the caller. A relay's
+    // certificate must hold unless the relay is on a loopback or private-use
+    // address (one run on this network); elsewhere its errors stand and the
+    // attempt fails.
+    connect(socket, &QWebSocket::sslErrors, this, [socket, url, viaRelay = relay.valid](const QList<QSslError>&) {
+        if (!viaRelay || relayAllowsSelfSigned(url))
             socket->ignoreSslErrors();
     });
     connect(socket, &QWebSocket::connected, this, [this, socket, room = relay.room] {

@@ -2,8 +2,8 @@
 
 #include "call/callmedia.h"
 #include "media/encode/yuvconvert.h"
-#include "render/cpublend.h"
 #include "render/outputframes.h"
+#include "video/cpublend.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -62,64 +62,6 @@ struct Scratch {
     }
 };
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TOLV_HUB_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TOLV_HUB_CLONES
-#endif
-
-// Averages pairs of columns (across) and of rows (down) into `to`: a side
-// that is halved loses its odd last column or row.
-// Each channel of four pixels averaged, rounded to the nearest.
-inline u32 average4(u32 p0, u32 p1, u32 p2, u32 p3)
-{
-    const u32 rb = (p0 & 0x00ff00ffu) + (p1 & 0x00ff00ffu) + (p2 & 0x00ff00ffu) + (p3 & 0x00ff00ffu) + 0x00020002u;
-    const u32 ag = ((p0 >> 8) & 0x00ff00ffu) + ((p1 >> 8) & 0x00ff00ffu) + ((p2 >> 8) & 0x00ff00ffu)
-        + ((p3 >> 8) & 0x00ff00ffu) + 0x00020002u;
-    return ((rb >> 2) & 0x00ff00ffu) | (((ag >> 2) & 0x00ff00ffu) << 8);
-}
-
-// One row of n pixels from rows a and b: with `across` pixel i averages
-// columns 2i and 2i + 1 of both rows, else column i of both.
-TOLV_HUB_CLONES void halveRow(const u32* __restrict a, const u32* __restrict b, int n, bool across, u32* __restrict out)
-{
-    if (across) {
-        for (int x = 0; x < n; ++x)
-            out[x] = average4(a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]);
-    } else {
-        for (int x = 0; x < n; ++x)
-            out[x] = average4(a[x], a[x], b[x], b[x]);
-    }
-}
-
-void halve(const Pixels& from, bool across, bool down, Scratch& to)
-{
-    const int w = across ? from.w / 2 : from.w;
-    const int h = down ? from.h / 2 : from.h;
-    to.resize(w, h);
-    for (int y = 0; y < h; ++y) {
-        const u32* a = from.row(down ? 2 * y : y);
-        halveRow(a, down ? from.row(2 * y + 1) : a, w, across, to.row(y));
-    }
-}
-
-// Samples `from` bilinearly at the centres of a w x h grid over it into the
-// top-left w x h pixels of `to` (at most two source columns a step).
-void resample(const Pixels& from, int w, int h, Scratch& to)
-{
-    const qint64 fdx = (qint64(from.w) << 16) / w;
-    const qint64 fdy = (qint64(from.h) << 16) / h;
-    const int fx = int(fdx / 2 - 32768);
-    for (int y = 0; y < h; ++y) {
-        const qint64 fy = fdy / 2 - 32768 + y * fdy;
-        const int row = int(fy >> 16); // may be -1 at the top
-        const int top = std::clamp(row, 0, from.h - 1);
-        const int bottom = std::clamp(row + 1, 0, from.h - 1);
-        const int disty = int((fy & 0xffff) >> 8);
-        cpublend::bilinear(to.row(y), from.row(top), from.row(bottom), w, fx, int(fdx), disty, 0, from.w);
-    }
-}
-
 // The converter's planes over a block of bytes: w x h luma, then U and V.
 media::YuvPlanes planesIn(uchar* bytes, int w, int h)
 {
@@ -174,25 +116,12 @@ ReturnPicture makeReturnPicture(const QImage& image, QSize size, bool stamp, QBy
     const int cw = std::max(8, w + (w & 1));
     const int ch = std::max(6, h + (h & 1));
     const bool direct = pixels.w == w && pixels.h == h && cw == w && ch == h && !stamp;
-    thread_local Scratch halved[2];
+    thread_local cpublend::ScaleScratch halved;
     thread_local Scratch scaled;
     if (!direct) {
-        // Halvings first while a side shrinks to half or less, so that the
-        // bilinear samples meet every pixel.
-        int next = 0;
-        while (pixels.w >= 2 * w || pixels.h >= 2 * h) {
-            Scratch& to = halved[next];
-            halve(pixels, pixels.w >= 2 * w, pixels.h >= 2 * h, to);
-            pixels = to.view();
-            next ^= 1;
-        }
         scaled.resize(cw, ch);
-        if (pixels.w == w && pixels.h == h) {
-            for (int y = 0; y < h; ++y)
-                std::memcpy(scaled.row(y), pixels.row(y), std::size_t(w) * 4);
-        } else {
-            resample(pixels, w, h, scaled);
-        }
+        cpublend::scalePicture(pixels.row(0), pixels.stride, pixels.w, pixels.h, scaled.row(0), qsizetype(cw) * 4, w, h,
+                               halved);
         if (stamp) {
             QImage view(reinterpret_cast<uchar*>(scaled.pixels.data()), w, h, qsizetype(cw) * 4,
                         order == media::PixelOrder::Rgba ? QImage::Format_RGBA8888 : QImage::Format_ARGB32);
@@ -352,12 +281,38 @@ void ReturnVideoHub::onFrame(const QString& key, const CpuFrame& frame)
     if (feed == feeds_.end() || frame.image.isNull())
         return;
     const quint64 n = feed->counter++;
-    const int step = feed->step > 0 ? feed->step : divider_;
-    if (n % quint64(step) != 0)
+    const quint64 step = quint64(feed->step > 0 ? feed->step : divider_);
+    const qint64 whole = frame.whole.isNull() ? 0 : frame.whole.cacheKey();
+    const bool fresh = whole != 0 && whole != feed->lastWhole;
+    feed->lastWhole = whole;
+    const quint64 since = feed->lastSent == 0 ? step : n + 1 - feed->lastSent;
+    const quint64 span = feed->sentBefore == 0 ? 2 * step : n + 1 - feed->sentBefore;
+    bool take = since >= step;
+    bool late = false;
+    if (whole != 0 && step > 1) {
+        if (fresh) {
+            // A new picture of the programme's one input goes on its first
+            // frame: a frame sooner than the step while the last two sends
+            // keep to the rate, or once after one went a frame late.
+            take = take || (since + 1 == step && (span >= 2 * step || feed->catchUp));
+        } else if (whole != feed->sentWhole) {
+            // A picture the step made wait a frame: it goes now, and the
+            // next one may go a frame sooner to come back to first frames.
+            late = take && since == step;
+        } else {
+            // The picture sent last, still: at half the rate.
+            take = since >= 2 * step;
+        }
+    }
+    if (!take)
         return;
     // At most one job a feed; a frame that finds it busy is dropped.
     if (feed->busy->exchange(true))
         return;
+    feed->catchUp = late;
+    feed->sentWhole = whole;
+    feed->sentBefore = feed->lastSent;
+    feed->lastSent = n + 1;
     const QList<std::shared_ptr<VideoTarget>> targets = feed->targets.values();
     // The job shares the frame's picture: pictures handed on are never
     // written again while anyone holds them (their makers reuse only

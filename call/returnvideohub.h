@@ -19,7 +19,12 @@
 // first word is no longer that sequence number.
 //
 // Sessions that want the same picture at the same size share one feed, one
-// sink of the output frames. A feed thins the frames to the return rate,
+// sink of the output frames. A feed thins the frames to the return rate (a
+// frame a step after the last one sent; where the frame is one input's
+// picture whole and alone, a clip or a call, each new picture goes on the
+// first frame that shows it: a frame sooner than the step while the last
+// two sends keep to the rate, or once after a picture went a frame late,
+// and a still picture again at half the rate),
 // keeps at most one job in flight (later frames are dropped, never queued),
 // hands each kept frame's picture, shared, to a pool of at most two threads
 // that scales and converts it (the GUI thread copies no pixels) and writes
@@ -149,6 +154,11 @@ private:
         int step = 0; // 0: the hub's divider
         int sinkId = 0;
         quint64 counter = 0;
+        quint64 lastSent = 0;     // the counter of the last frame a job took, + 1; 0 before the first
+        quint64 sentBefore = 0;   // the same of the one before it
+        qint64 lastWhole = 0;     // the cache key of the last frame's whole input picture, 0 for none
+        qint64 sentWhole = 0;     // the same of the last frame sent
+        bool catchUp = false;     // the last one sent came a frame after its picture: the next may go sooner
         std::shared_ptr<std::atomic_bool> busy = std::make_shared<std::atomic_bool>(false);
         QMap<int, std::shared_ptr<VideoTarget>> targets; // by subscription id, in order
     };

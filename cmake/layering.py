@@ -15,7 +15,13 @@ link; nothing else of the project. The check also fails when
   (Qt::Widgets, Qt6::WidgetsPrivate, Qt6::OpenGLWidgets, ...), directly or
   through other targets (an INTERFACE library, an imported one, a library
   of the root) up to a library allowed them, or whose code compiles with
-  them as CMake resolves its links;
+  their definitions or header folders as CMake resolves its links; or a
+  file of it includes a header of such a module (QtWidgets/QWidget,
+  QtPrintSupport/QPrinter), found as the compiler finds it in the folders
+  CMake resolved for the library (Qt Core's own folders hold the path
+  QtWidgets/QWidget);
+- a link list evaluates to a name with "::" that names no target of the
+  graph (an alias spelt by an expression, which the check cannot follow);
 - a window folder links or includes another window folder (the peers
   below the shell meet only through the kit: the theme and the window kit,
   the folders named with --kit, and what lies under them);
@@ -65,14 +71,23 @@ yet); a build of another generator, which leaves no dependency files,
 is skipped with a message (exit code 77).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
-one line per target, "name|type|folder|sources|links[|generated[|widgets]]"
-with comma-joined lists, and one "name|IMPORTED|||links||" per imported
-target the project's reach; "generated" names the file CMake wrote at
-generate time with the target's sources listed through generator
-expressions, evaluated (the objects of another target among them count as
-a link to it), "widgets" the file of "name|1" or "name|0" lines, whether a
-library's code compiles with Qt Widgets as CMake resolved its links.
-Run by CTest as the tests "layering" and, after the build, "layering_deps".
+one line per target, "name|type|folder|sources|links[|generated[|resolved]]"
+with comma-joined lists, one "name|IMPORTED|||links||" per imported target
+the root sees, one "name|IMPORTED|folder||||" per imported target only its
+folder sees (its links unknown: a Qt module among them counts as its
+headers' folder says) and one "alias|ALIAS|||target||" per alias the link
+lists name; "generated" names the file CMake wrote at generate time with
+the target's sources listed through generator expressions, evaluated (the
+objects of another target among them count as a link to it), "resolved"
+the files (one a configuration) of what CMake resolved of each target when
+it generated the build, "name|widgets|links|options|includes": 1 when a
+library's code compiles with Qt Widgets' definitions, the items its link
+lists evaluated to, its link options with those of what it links (each
+naming a target, an object file of one, a Qt module's or a project
+library's file), and the folders searched for its includes. A link counts
+from either reading. Run by CTest as the tests "layering" and, after the
+build, "layering_deps", which also fails where a unit of a library outside
+the window folders read a header of Qt Widgets.
 """
 
 import argparse
@@ -175,10 +190,21 @@ class Target:
         self.links = links
         # Whether its code compiles with Qt Widgets, as CMake resolved its links.
         self.widgets = widgets
+        # The folders the compiler searches for its includes, in order, as
+        # CMake resolved them (a library's).
+        self.include_dirs = []
+        # The names with "::" its link lists evaluated to that name no target
+        # of the graph (an alias spelt by an expression).
+        self.unknown = []
 
     @property
     def imported(self):
         return self.kind == "IMPORTED"
+
+    @property
+    def unread(self):
+        # An imported target only its own folder sees: its links are not in the graph.
+        return self.imported and self.folder != ""
 
     @property
     def library(self):
@@ -212,29 +238,84 @@ def generated_entries(path, folder, root):
     return sources, objects
 
 
-def read_widgets(path):
-    """The libraries of a generate-time "name|1" / "name|0" file whose code compiles with Qt Widgets."""
+def read_resolved(path):
+    """What CMake resolved at generate time, one "name|widgets|links|options|includes"
+    line a target (cmake/layers.cmake): name -> (whether its code compiles with
+    Qt Widgets, the items its link lists evaluated to, its link options with
+    those of what it links, the folders searched for its includes)."""
+    resolved = {}
     with open(path, encoding="utf-8") as f:
-        return {line.split("|", 1)[0] for line in f if line.rstrip("\n").endswith("|1")}
+        for line in f:
+            fields = line.rstrip("\n").split("|")
+            if len(fields) < 5:
+                continue
+            name, widgets, links, options, includes = fields[0], fields[1], fields[2], fields[3], "|".join(fields[4:])
+            resolved[name] = (widgets == "1", [l for l in links.split(";") if l], [o for o in options.split(";") if o],
+                              [i for i in includes.split(";") if i])
+    return resolved
+
+
+# A Qt module's library named in a link option or item: -lQt6Widgets,
+# -l:libQt6Widgets.so.6, /usr/lib/libQt6Widgets.so, QtWidgets.framework.
+QT_LIBRARY = re.compile(r"(?<![A-Za-z0-9_])(?:-l:?)?(?:lib)?Qt[56]?([A-Z][A-Za-z0-9]*)")
+# A project library named so (-lzevo_x, libzevo_x.a), not a folder of a path.
+OWN_LIBRARY = re.compile(r"(?<![A-Za-z0-9_])(?:-l:?)?(?:lib)?(zevo_[A-Za-z0-9_]+)(?![A-Za-z0-9_/])")
+
+
+def resolved_links(items, options, targets, aliases):
+    """The targets a target's evaluated link items and options name, and the
+    names with "::" among them that name no target: an object file of
+    another target as that target, an alias as the target it names, a Qt
+    module's library or a project library named by its file as its target."""
+    found = []
+    unknown = []
+    text = list(options)
+    for item in items:
+        if item.startswith("::@"):
+            continue  # where a link list was added from another folder
+        built = OBJECT_TARGET.search(item.replace(os.sep, "/"))
+        if built:
+            found.append(built.group(1))
+            continue
+        # (a link feature's items come as "feature,item,...")
+        for piece in item.split(","):
+            piece = aliases.get(piece, piece)
+            if piece in targets:
+                found.append(piece)
+            elif "::" in piece:
+                unknown.append(piece)
+            else:
+                text.append(piece)
+    for entry in text:
+        found += ["Qt6::" + m.group(1) for m in QT_LIBRARY.finditer(entry)]
+        found += [m.group(1) for m in OWN_LIBRARY.finditer(entry)
+                  if m.group(1) in targets and not targets[m.group(1)].imported]
+    return found, unknown
 
 
 def read_layers(path, root=None):
     """The link graph of layers.txt; with root, each target's sources listed
     through generator expressions too, from the file CMake generated, and
-    whether each library's code compiles with Qt Widgets."""
+    what CMake resolved of each target when it generated the build (its
+    evaluated links and link options, whether a library's code compiles with
+    Qt Widgets, the folders searched for its includes)."""
     targets = {}
+    aliases = {}
     faults = []
-    widgets_files = {}
+    resolved_files = {}
+    resolved_of = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line:
                 continue
             fields = line.split("|") + ["", ""]
-            name, kind, folder, sources, links, generated, widgets = fields[:7]
+            name, kind, folder, sources, links, generated, resolved = fields[:7]
             sources = [s for s in sources.split(",") if s]
             links = [l for l in links.split(",") if l]
-            compiles_widgets = False
+            if kind == "ALIAS":
+                aliases[name] = links[0] if links else name
+                continue
             if root is not None and generated:
                 if os.path.isfile(generated):
                     listed, objects = generated_entries(generated, folder, root)
@@ -243,15 +324,24 @@ def read_layers(path, root=None):
                 else:
                     faults.append("  %s lists sources through generator expressions, and %s, where CMake writes "
                                   "them out, is missing: configure again" % (name, generated))
-            if root is not None and widgets:
-                if widgets not in widgets_files:
-                    widgets_files[widgets] = read_widgets(widgets) if os.path.isfile(widgets) else None
-                if widgets_files[widgets] is None:
-                    faults.append("  %s, where CMake writes which libraries compile with Qt Widgets, is missing: "
-                                  "configure again" % widgets)
-                else:
-                    compiles_widgets = name in widgets_files[widgets]
-            targets[name] = Target(name, kind, folder, sources, links, compiles_widgets)
+            targets[name] = Target(name, kind, folder, sources, links)
+            if root is not None and resolved:
+                resolved_of[name] = [r for r in resolved.split(",") if r]
+    for name, files in resolved_of.items():
+        target = targets[name]
+        for resolved in files:
+            if resolved not in resolved_files:
+                resolved_files[resolved] = read_resolved(resolved) if os.path.isfile(resolved) else None
+            if resolved_files[resolved] is None:
+                faults.append("  %s, where CMake writes what it resolves of each target, is missing: configure again"
+                              % resolved)
+                continue
+            widgets, items, options, includes = resolved_files[resolved].get(name, (False, [], [], []))
+            found, unknown = resolved_links(items, options, targets, aliases)
+            target.links += [l for l in dict.fromkeys(found) if l not in target.links and l != name]
+            target.unknown += [u for u in dict.fromkeys(unknown) if u not in target.unknown]
+            target.widgets = target.widgets or widgets
+            target.include_dirs += [i for i in dict.fromkeys(includes) if i not in target.include_dirs]
     if root is None:
         return targets
     return targets, sorted(set(faults))
@@ -267,13 +357,20 @@ def listed_folder(path, folders):
 
 
 def closure(name, targets, memo):
+    """The targets name reaches, itself included (whole through a cycle too)."""
     if name in memo:
         return memo[name]
-    memo[name] = {name}  # guards against cycles, which are reported apart
     seen = {name}
-    for link in targets[name].links:
-        if link in targets:
-            seen |= closure(link, targets, memo)
+    pending = [name]
+    while pending:
+        for link in targets[pending.pop()].links:
+            if link in seen or link not in targets:
+                continue
+            if link in memo:
+                seen |= memo[link]
+            else:
+                seen.add(link)
+                pending.append(link)
     memo[name] = seen
     return seen
 
@@ -511,33 +608,140 @@ def through(between):
 QT_WIDGETS = "Qt6::Widgets"
 
 
-def widgets_module(name):
-    """Whether a name the graph has no line for is a Qt module of the widgets
-    (Qt::Widgets, Qt6::WidgetsPrivate, Qt6::OpenGLWidgets, or one named by
-    its library file): imported in a folder the graph's writer does not see."""
-    return name.split("::", 1)[0] in ("Qt", "Qt6") and "Widgets" in name
+class QtHeaders:
+    """The Qt modules' headers outside the tree, as Qt lays them out: a
+    module's headers lie in a folder of its name (QtWidgets/, QtPrintSupport/,
+    its private ones below it), beside a header <folder>Depends that includes
+    the modules it builds on. A module builds on Qt Widgets when it is
+    QtWidgets or one of those does."""
+
+    DEPENDS = re.compile(r"^\s*#\s*include\s*<(Qt\w+)/", re.M)
+
+    def __init__(self):
+        self.folders = {}  # a directory -> the module folder it lies in, or None
+        self.memo = {}     # a module folder -> whether it builds on Qt Widgets
+        self.found = {}    # (target, include) -> the file it names
+        self.headers = {}  # a header -> the module building on Qt Widgets it belongs to, or None
+        self.roots = set()  # folders holding module folders
+
+    def module_folder(self, path):
+        """The folder of the Qt module a header lies in, or None."""
+        directory = os.path.dirname(path)
+        walked = []
+        folder = None
+        while directory not in self.folders:
+            walked.append(directory)
+            name = os.path.basename(directory)
+            if name.startswith("Qt") and os.path.isfile(os.path.join(directory, name + "Depends")):
+                folder = directory
+                break
+            parent = os.path.dirname(directory)
+            if parent == directory:
+                break
+            directory = parent
+        else:
+            folder = self.folders[directory]
+        for d in walked:
+            self.folders[d] = folder
+        if folder:
+            self.roots.add(os.path.dirname(folder))
+        return folder
+
+    def builds_on_widgets(self, folder):
+        if folder in self.memo:
+            return self.memo[folder]
+        self.memo[folder] = False  # guards against cycles
+        name = os.path.basename(folder)
+        result = name == "QtWidgets"
+        if not result:
+            with open(os.path.join(folder, name + "Depends"), encoding="utf-8", errors="replace") as f:
+                depends = set(self.DEPENDS.findall(f.read())) - {name}
+            parent = os.path.dirname(folder)
+            result = "QtWidgets" in depends or any(
+                os.path.isfile(os.path.join(parent, d, d + "Depends"))
+                and self.builds_on_widgets(os.path.join(parent, d))
+                for d in sorted(depends))
+        self.memo[folder] = result
+        return result
+
+    def widgets_header(self, path):
+        """The name of the module a header belongs to when it builds on Qt Widgets, or None."""
+        if path not in self.headers:
+            folder = self.module_folder(os.path.realpath(path))
+            self.headers[path] = os.path.basename(folder) if folder and self.builds_on_widgets(folder) else None
+        return self.headers[path]
+
+    def include(self, target, included):
+        """The file an include of target names, searched as the compiler does
+        in the folders CMake resolved for it (None when none holds it)."""
+        key = (target.name, included)
+        if key not in self.found:
+            self.found[key] = next((os.path.join(d, included) for d in target.include_dirs
+                                    if os.path.isfile(os.path.join(d, included))), None)
+        return self.found[key]
+
+    def learn(self, directories):
+        """Notes the module folders among include folders (Qt's include root is above them)."""
+        for directory in directories:
+            if os.path.isfile(os.path.join(directory, os.path.basename(directory) + "Depends")):
+                self.module_folder(os.path.join(directory, "x"))
+
+    def module_builds_on_widgets(self, name):
+        """Whether a Qt module named as a target (Qt6::PrintSupport,
+        Qt::WidgetsPrivate) builds on Qt Widgets, by its headers' folder,
+        else by its name; None for a name that is no Qt module."""
+        scope, _, module = name.partition("::")
+        if scope not in ("Qt", "Qt5", "Qt6") or not module:
+            return None
+        if module.endswith("Private"):
+            module = module[:-len("Private")]
+        for root in sorted(self.roots):
+            folder = os.path.join(root, "Qt" + module)
+            if os.path.isfile(os.path.join(folder, "Qt" + module + "Depends")):
+                return self.builds_on_widgets(folder)
+        return "Widgets" in module
 
 
-def widgets_chain(name, targets, allowed, memo):
+def widgets_chain(name, targets, allowed, memo, qt):
     """The links from name to Qt Widgets ([name, ..., the module]), or None;
-    a library allowed Qt Widgets ends a chain (its widgets are its own)."""
+    a library allowed Qt Widgets ends a chain (its widgets are its own). A
+    Qt module whose links the graph does not hold (imported where the
+    graph's writer does not see it, or named by its library file) counts
+    as its headers say, or its name."""
     if name in memo:
         return memo[name]
     memo[name] = None  # guards against cycles, which are reported apart
     target = targets.get(name)
-    if name == QT_WIDGETS or (target is None and widgets_module(name)):
+    if name == QT_WIDGETS or ((target is None or target.unread) and qt.module_builds_on_widgets(name)):
         chain = [name]
     elif target is None:
         chain = None
     else:
         chain = None
         for link in target.links:
-            found = None if link in allowed else widgets_chain(link, targets, allowed, memo)
+            found = None if link in allowed else widgets_chain(link, targets, allowed, memo, qt)
             if found:
                 chain = [name] + found
                 break
     memo[name] = chain
     return chain
+
+
+def widgets_allowed_libraries(targets, windows, widgets_allowed):
+    """The libraries that may link and include Qt Widgets: the window folders', the application's and those named."""
+    return {t.name for t in targets.values()
+            if t.library and (t.folder == "app" or under(t.folder, windows)
+                              or any(under(t.folder, a) for a in widgets_allowed))}
+
+
+def judged_for_widgets(names, targets, allowed, folders):
+    """Of the targets a file is built into, the libraries of listed folders that may not use Qt Widgets."""
+    return sorted(n for n in names if targets[n].library and n not in allowed
+                  and listed_folder(targets[n].folder, folders) is not None)
+
+
+def widgets_what(module):
+    return "Qt Widgets" if module == "QtWidgets" else "%s, which builds on Qt Widgets" % module
 
 
 def tree_path(root, real_root, relative):
@@ -557,6 +761,10 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
     memo = rules.memo
     order = {folder: i for i, folder in enumerate(folders)}
     real_root = os.path.realpath(root)
+    allowed = widgets_allowed_libraries(targets, windows, widgets_allowed)
+    qt = QtHeaders()
+    for target in targets.values():
+        qt.learn(target.include_dirs)
 
     def left_alone(path):
         return any(under(path, o) for o in outside) or in_build_tree(root, path)
@@ -588,6 +796,7 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = f.read()
         relative_dir = os.path.dirname(path)
+        judged = judged_for_widgets(from_targets, targets, allowed, folders)
         for quoted, angled, computed in includes(text):
             if computed is not None:
                 faults.append("  %s includes %s, which names no header the check can read: name it in quotes or "
@@ -598,7 +807,17 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
             from_root = tree_path(root, real_root, os.path.normpath(included))
             target_path = beside or from_root
             if target_path is None:
-                continue  # generated (moc, resources) or not the project's
+                # Not the project's (or generated: moc, resources): a Qt
+                # module's header, found where the compiler finds it for the
+                # file's library, builds on Qt Widgets only in a window folder.
+                for name in judged:
+                    found = qt.include(targets[name], included)
+                    module = found and qt.widgets_header(found)
+                    if module:
+                        faults.append("  %s (%s) includes %s, a header of %s, outside the window folders"
+                                      % (path, name, included, widgets_what(module)))
+                        break
+                continue
             if target_path not in seen and not left_alone(target_path):
                 seen.add(target_path)
                 queue.append(target_path)
@@ -611,16 +830,14 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
     # The link graph itself.
     faults += find_cycles(targets)
 
-    def widgets_allowed_for(target):
-        return (target.folder == "app" or under(target.folder, windows)
-                or any(under(target.folder, a) for a in widgets_allowed))
-
-    allowed = {t.name for t in targets.values() if t.library and widgets_allowed_for(t)}
     widgets_memo = {}
     for target in sorted(targets.values(), key=lambda t: t.name):
         if target.imported:
             continue
         own = listed_folder(target.folder, folders)
+        for name in target.unknown:
+            faults.append("  %s (%s) links %s, which names no target the check can follow (an alias named by an "
+                          "expression): name the target itself" % (target.name, target.folder or "the root", name))
         for link, between in links_through(target.name, targets, folders):
             linked = targets[link]
             theirs = listed_folder(linked.folder, folders)
@@ -639,14 +856,16 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
                 if not under(target.folder, a):
                     continue
                 for name in sorted(reached):
-                    if under(targets[name].folder, b):
+                    if not targets[name].imported and under(targets[name].folder, b):
                         faults.append("  %s (%s) reaches %s (%s): %s"
                                       % (target.name, target.folder, name, targets[name].folder, why))
         # (The build's own helpers outside the listed folders, such as the
         # widget tests' precompiled header in cmake/pch, are no layer.)
         if target.library and own is not None and target.name not in allowed:
-            chain = widgets_chain(target.name, targets, allowed, widgets_memo)
-            if chain or target.widgets:
+            chain = widgets_chain(target.name, targets, allowed, widgets_memo, qt)
+            # (its code compiles with Qt Widgets' definitions or header folders)
+            compiles = target.widgets or any(qt.widgets_header(os.path.join(d, "x")) for d in target.include_dirs)
+            if chain or compiles:
                 how = ""
                 if not chain:
                     how = " (through what it links, as CMake resolves it)"
@@ -707,12 +926,17 @@ def read_depfiles(build):
     return units
 
 
-def check_deps(root, build, units, targets, folders, windows, kits, shell, features=(), nevers=(), outside=()):
-    """Every header each built unit read, held to the rules of its target's includes."""
+def check_deps(root, build, units, targets, folders, windows, kits, shell, features=(), nevers=(), outside=(),
+               widgets_allowed=()):
+    """Every header each built unit read, held to the rules of its target's
+    includes; a unit of a library that may not use Qt Widgets reads none of
+    their headers."""
     owners = Owners(targets)
     rules = Rules(targets, owners, windows, kits, shell, forbidden_reaches(kits, features, nevers))
     real_root = os.path.realpath(root)
     real_build = os.path.realpath(build)
+    allowed = widgets_allowed_libraries(targets, windows, widgets_allowed)
+    qt = QtHeaders()
     faults = []
     for target, source, headers in units:
         if target not in targets:
@@ -720,8 +944,16 @@ def check_deps(root, build, units, targets, folders, windows, kits, shell, featu
         # The unit by its source's path below the target's folder (a unity
         # batch's lies in the build tree, "zevo_unity/<target>_<n>.cpp").
         unit = "/".join(p for p in (targets[target].folder, source) if p)
+        judged = judged_for_widgets([target], targets, allowed, folders)
         for header in headers:
             real = os.path.realpath(os.path.join(build, header))
+            module = judged and qt.widgets_header(real)
+            if module:
+                # (once a unit: one such header brings in many)
+                faults.append("  %s (%s) read %s, a header of %s, outside the window folders"
+                              % (unit, target, header, widgets_what(module)))
+                judged = []
+                continue
             if real == real_build or real.startswith(real_build + os.sep):
                 continue  # generated: unity batches, moc output, the precompiled header
             relative = os.path.relpath(real, real_root).replace(os.sep, "/")
@@ -790,7 +1022,7 @@ def main():
             print("No unit of %s has been compiled, so no header it reads can be checked: build it first." % args.deps)
             return 1
         faults += check_deps(args.root, args.deps, units, targets, folders, args.windows, kits, args.shell, features,
-                             nevers, outside)
+                             nevers, outside, [f for f in args.widgets_allowed.split("|") if f])
         what = "the headers %d units read" % len(units)
     else:
         faults += check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],

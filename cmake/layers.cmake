@@ -1,19 +1,32 @@
 # Writes the project's link graph for the layering check: every target of
 # every folder with its folder, kind, source files and the targets it links,
-# and every imported target those reach (the Qt modules and what they link
-# in turn). The check (cmake/layering.py) reads it at test time, so the rule
-# it enforces is exactly what the CMakeLists declare.
+# every imported target of every folder (with what it links when the root
+# sees it: the Qt modules and what they link in turn) and the aliases the
+# link lists name. The check (cmake/layering.py) reads it at test time, so
+# the rule it enforces is exactly what the CMakeLists declare.
 #
 #   zevo_write_layers(<file>)    in the root CMakeLists; it writes once the
 #                                root's deferred calls have run
 #
-# A link counts whatever spells it: a target named in a link list or in link
-# options, its own or those it hands to what links it, at any depth of a
-# generator expression and in any configuration's branch ($<LINK_ONLY:x>,
-# $<$<CONFIG:Debug>:x>, "LINKER:" options), an alias as the target it names,
-# a library file of a Qt module (-lQt6Widgets, libQt6Widgets.so,
+# A link is read twice. In the text of the link lists and link options, a
+# target's own and those it hands to what links it, at any depth of a
+# generator expression and in every configuration's branch ($<LINK_ONLY:x>,
+# $<$<CONFIG:Debug>:x>, "LINKER:" options): every name of a target, an
+# alias as the target it names, a library file of a Qt module
+# (-lQt6Widgets, -l:libQt6Widgets.so.6, libQt6Widgets.so,
 # QtWidgets.framework) as that module's target, a project library by its
-# file (libzevo_x.a).
+# file (libzevo_x.a). And as CMake itself resolves it when it generates the
+# build, in <file>.resolved (one file a configuration, <file>.resolved-<config>,
+# with a generator of several), a line a target: whether a library's code
+# compiles with Qt Widgets (their QT_WIDGETS_LIB), what its link lists
+# evaluate to for it (a name computed by an expression, the shell as
+# $<LINK_ONLY:zevo_ui_$<LOWER_CASE:SHELL>>), its link options together with
+# those of everything it links (a library of the root handing on
+# "LINKER:-lQt6Widgets"), and for a library the folders the compiler
+# searches for its includes, in order, which is where the check looks for
+# the headers outside the tree that its files include. No spelling hides a
+# link from the second reading; the first sees the branches of the
+# configurations this build is not.
 #
 # A source listed through a generator expression ($<...:file>), the
 # target's own or one it hands to what links it (INTERFACE_SOURCES), has no
@@ -73,11 +86,12 @@ endfunction()
 function(_zevo_linked_names text out)
   string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" tokens "${text}")
   string(REGEX MATCHALL "zevo_[A-Za-z0-9_]+" own "${text}")
-  # -lQt6Widgets, libQt6Widgets.so, Qt6Widgets, QtWidgets.framework
-  string(REGEX MATCHALL "(^|[^A-Za-z0-9_:])(lib|-l)?Qt6?[A-Z][A-Za-z0-9]*" files "${text}")
+  # -lQt6Widgets, -l:libQt6Widgets.so.6, libQt6Widgets.so, Qt6Widgets,
+  # QtWidgets.framework, after a "LINKER:" or a configuration's ":" too
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(-l:?)?(lib)?Qt[56]?[A-Z][A-Za-z0-9]*" files "${text}")
   set(modules "")
   foreach(file IN LISTS files)
-    string(REGEX REPLACE "^.*Qt6?([A-Z][A-Za-z0-9]*)$" "Qt6::\\1" module "${file}")
+    string(REGEX REPLACE "^.*Qt[56]?([A-Z][A-Za-z0-9]*)$" "Qt6::\\1" module "${file}")
     list(APPEND modules ${module})
   endforeach()
   set(names "")
@@ -85,6 +99,8 @@ function(_zevo_linked_names text out)
     if(TARGET "${token}")
       get_target_property(aliased "${token}" ALIASED_TARGET)
       if(aliased)
+        # (The check reads what CMake evaluates by the names it gives.)
+        set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_ALIASES "${token}|ALIAS|||${aliased}||")
         set(token "${aliased}")
       endif()
       list(APPEND names "${token}")
@@ -155,9 +171,37 @@ function(_zevo_follow_imported links)
   endforeach()
 endfunction()
 
+# A target's link list as an expression the target can evaluate outside a
+# link step: the expressions CMake accepts only while it links give their
+# items ($<LINK_ONLY:items>, $<LINK_LIBRARY:feature,items>,
+# $<LINK_GROUP:feature,items>), and every link language's branch is taken.
+function(_zevo_evaluable text out)
+  string(REPLACE "$<LINK_ONLY:" "$<1:" text "${text}")
+  string(REPLACE "$<LINK_LIBRARY:" "$<1:" text "${text}")
+  string(REPLACE "$<LINK_GROUP:" "$<1:" text "${text}")
+  string(REPLACE "$<LINK_LANGUAGE>" "CXX" text "${text}")
+  string(REPLACE "$<LINK_LANGUAGE:" "$<1:1$<0:" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 function(zevo_collect_directory dir file out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   set(text "")
+  # Every imported target of the folder: with its links when the root sees
+  # it, by its name and folder when only the folder does.
+  get_property(imported DIRECTORY ${dir} PROPERTY IMPORTED_TARGETS)
+  foreach(target IN LISTS imported)
+    if(TARGET ${target})
+      _zevo_collect_imported(${target})
+    else()
+      get_property(done GLOBAL PROPERTY ZEVO_LAYER_IMPORTED)
+      if(NOT target IN_LIST done)
+        set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_IMPORTED ${target})
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+        set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_IMPORTED_TEXT "${target}|IMPORTED|${folder}||||\n")
+      endif()
+    endif()
+  endforeach()
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "UTILITY")
@@ -206,22 +250,50 @@ function(zevo_collect_directory dir file out)
     list(REMOVE_DUPLICATES links)
     list(REMOVE_ITEM links ${target})
     _zevo_follow_imported("${links}")
-    # Whether the code of a library compiles with Qt Widgets, from what it
-    # links at any depth (each Qt module defines QT_<MODULE>_LIB for what
-    # links it), as CMake resolves it when it generates the build.
-    set(usage "")
-    if(type MATCHES "LIBRARY$")
-      set(usage ${file}.widgets)
-      set(definitions COMPILE_DEFINITIONS)
-      if(type STREQUAL "INTERFACE_LIBRARY")
-        set(definitions INTERFACE_COMPILE_DEFINITIONS)
-      endif()
-      set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_WIDGETS_TEXT
-        "${target}|$<IN_LIST:QT_WIDGETS_LIB,$<TARGET_PROPERTY:${target},${definitions}>>\n")
+    # What CMake itself resolves of the target when it generates the build,
+    # whatever spelt it: for a library whether its code compiles with Qt
+    # Widgets (each Qt module defines QT_<MODULE>_LIB for what links it),
+    # the names its link lists evaluate to (a computed name, $<LINK_ONLY:...>,
+    # a configuration's branch as this build takes it), its link options
+    # with those of everything it links, and for a library the folders the
+    # compiler searches for its includes, in order. (A test file's object
+    # library is part of its folder's test program, no library the check
+    # judges.)
+    set(own "")
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(own INTERFACE_)
     endif()
+    set(library OFF)
+    if(type MATCHES "LIBRARY$" AND NOT (type STREQUAL "OBJECT_LIBRARY" AND folder MATCHES "(^|/)tests(/|$)"))
+      set(library ON)
+    endif()
+    set(line "${target}|")
+    if(library)
+      string(APPEND line "$<IN_LIST:QT_WIDGETS_LIB,$<TARGET_PROPERTY:${target},${own}COMPILE_DEFINITIONS>>")
+    endif()
+    string(APPEND line "|")
+    _zevo_link_text(${target} "LINK_LIBRARIES;INTERFACE_LINK_LIBRARIES;INTERFACE_LINK_LIBRARIES_DIRECT" listed)
+    if(listed)
+      # (Handed over in a property of its own, as the target evaluates it.)
+      _zevo_evaluable("${listed}" listed)
+      set_property(TARGET ${target} PROPERTY ZEVO_LAYER_LINKED "${listed}")
+      string(APPEND line "$<TARGET_GENEX_EVAL:${target},$<TARGET_PROPERTY:${target},ZEVO_LAYER_LINKED>>")
+    endif()
+    string(APPEND line "|$<TARGET_PROPERTY:${target},LINK_OPTIONS>;$<TARGET_PROPERTY:${target},INTERFACE_LINK_OPTIONS>")
+    foreach(property LINK_FLAGS LINK_FLAGS_$<UPPER_CASE:$<CONFIG>> STATIC_LIBRARY_OPTIONS STATIC_LIBRARY_FLAGS
+                     STATIC_LIBRARY_FLAGS_$<UPPER_CASE:$<CONFIG>>)
+      string(APPEND line ";$<TARGET_GENEX_EVAL:${target},$<TARGET_PROPERTY:${target},${property}>>")
+    endforeach()
+    string(APPEND line "|")
+    if(library)
+      set(searched "$<TARGET_PROPERTY:${target},${own}INCLUDE_DIRECTORIES>;${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES}")
+      string(APPEND line "$<REMOVE_DUPLICATES:${searched}>")
+    endif()
+    set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_RESOLVED_TEXT "${line}\n")
     list(JOIN sources "," sourceText)
     list(JOIN links "," linkText)
-    string(APPEND text "${target}|${type}|${folder}|${sourceText}|${linkText}|${evaluated}|${usage}\n")
+    list(JOIN ZEVO_LAYER_RESOLVED_FILES "," resolvedText)
+    string(APPEND text "${target}|${type}|${folder}|${sourceText}|${linkText}|${evaluated}|${resolvedText}\n")
   endforeach()
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirectories)
@@ -249,11 +321,30 @@ function(_zevo_write_layers_last file)
   endif()
   set_property(GLOBAL PROPERTY ZEVO_LAYER_IMPORTED "")
   set_property(GLOBAL PROPERTY ZEVO_LAYER_IMPORTED_TEXT "")
-  set_property(GLOBAL PROPERTY ZEVO_LAYER_WIDGETS_TEXT "")
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_RESOLVED_TEXT "")
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_ALIASES "")
+  # One file of what CMake resolves per configuration it generates.
+  get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi)
+    set(ZEVO_LAYER_RESOLVED_FILES "")
+    foreach(configuration IN LISTS CMAKE_CONFIGURATION_TYPES)
+      list(APPEND ZEVO_LAYER_RESOLVED_FILES ${file}.resolved-${configuration})
+    endforeach()
+    set(output ${file}.resolved-$<CONFIG>)
+  else()
+    set(ZEVO_LAYER_RESOLVED_FILES ${file}.resolved)
+    set(output ${file}.resolved)
+  endif()
   zevo_collect_directory(${PROJECT_SOURCE_DIR} ${file} text)
   get_property(imported GLOBAL PROPERTY ZEVO_LAYER_IMPORTED_TEXT)
-  get_property(widgets GLOBAL PROPERTY ZEVO_LAYER_WIDGETS_TEXT)
-  file(GENERATE OUTPUT ${file}.widgets CONTENT "${widgets}")
+  get_property(resolved GLOBAL PROPERTY ZEVO_LAYER_RESOLVED_TEXT)
+  file(GENERATE OUTPUT ${output} CONTENT "${resolved}")
+  get_property(aliases GLOBAL PROPERTY ZEVO_LAYER_ALIASES)
+  list(REMOVE_DUPLICATES aliases)
+  list(JOIN aliases "\n" aliases)
+  if(aliases)
+    string(APPEND imported "${aliases}\n")
+  endif()
   file(WRITE ${file}.new "${text}${imported}")
   file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
   file(REMOVE ${file}.new)

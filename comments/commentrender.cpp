@@ -153,22 +153,17 @@ CardFrame cardFrameOf(const CommentSettings& settings, qint64 nowMs)
     return frame;
 }
 
-QImage transparent(QSize size)
-{
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    return picture;
-}
-
-QImage renderCard(const CommentSettings& settings, QSize size, qint64 nowMs)
+void renderCardInto(QImage& picture, const CommentSettings& settings, QSize size, qint64 nowMs)
 {
     const CardFrame frame = cardFrameOf(settings, nowMs);
-    if (!frame.message)
-        return transparent(size);
+    if (!frame.message) {
+        titlerender::drawWithin(picture, size, QRect(), {});
+        return;
+    }
     TitleData data = cardData(*frame.card, *frame.message, settings.avatars);
     data.anim = frame.anim;
     data.animStart = frame.start;
-    return titlerender::render(*frame.card, data, size, nowMs, QDateTime::currentDateTime(), 0);
+    titlerender::renderInto(picture, *frame.card, data, size, nowMs, QDateTime::currentDateTime(), 0);
 }
 
 // The fonts and measures shared by every line of the chat column.
@@ -437,18 +432,38 @@ TitleData cardData(const TitleTemplate& tpl, const CommentMessage& message, bool
 
 QImage render(const CommentSettings& settings, QSize size, qint64 nowMs)
 {
-    if (size.isEmpty())
-        return QImage();
-    if (settings.mode != CommentMode::Chat)
-        return renderCard(settings, size, nowMs);
-    QImage picture = transparent(size);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(size.width() / kRefWidth, size.height() / kRefHeight);
-    renderChat(settings, painter, nowMs);
-    painter.end();
+    QImage picture;
+    renderInto(picture, settings, size, nowMs);
     return picture;
+}
+
+void renderInto(QImage& picture, const CommentSettings& settings, QSize size, qint64 nowMs)
+{
+    if (size.isEmpty()) {
+        picture = QImage();
+        return;
+    }
+    if (settings.mode != CommentMode::Chat) {
+        renderCardInto(picture, settings, size, nowMs);
+        return;
+    }
+    titlerender::drawWithin(picture, size, chatArea(settings, size), [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(size.width() / kRefWidth, size.height() / kRefHeight);
+        renderChat(settings, painter, nowMs);
+    });
+}
+
+QRect chatArea(const CommentSettings& settings, QSize size)
+{
+    // The column: its cards lie between its top and its bottom, a card
+    // coming in 16 below its place; with room for antialiased edges and
+    // glyphs that lean out of their lines.
+    const double w = std::clamp(settings.width, 200, 1920);
+    const QRectF column(kColumnRight - w - 8, kColumnTop - 8, w + 16, kColumnBottom - kColumnTop + 32);
+    const QTransform scale = QTransform::fromScale(size.width() / kRefWidth, size.height() / kRefHeight);
+    return scale.mapRect(column).toAlignedRect().adjusted(-2, -2, 2, 2) & QRect(QPoint(), size);
 }
 
 QString frameKey(const CommentSettings& settings, qint64 nowMs, bool* animating)

@@ -25,6 +25,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -59,6 +60,16 @@ TitleData cardData(const TitleTemplate& tpl, const CommentMessage& message, bool
 // The comment input's frame at `size` (premultiplied ARGB32, transparent
 // where nothing is drawn; null for an empty size) at engine time nowMs.
 QImage render(const CommentSettings& settings, QSize size, qint64 nowMs);
+// The same drawn into `picture`, whose memory is drawn over when it has
+// that size and format and nothing else holds it (a card or chat drawn at
+// every tick then takes no new frame of memory each time); else it becomes
+// a new picture. A picture drawn over has only the area drawn in last
+// cleared (titlerender::drawWithin): a card's elements' reach, the chat
+// column (chatArea).
+void renderInto(QImage& picture, const CommentSettings& settings, QSize size, qint64 nowMs);
+// The part of a picture of `size` that the chat column draws in, at the
+// settings' width, outside which it draws nothing.
+QRect chatArea(const CommentSettings& settings, QSize size);
 // A text identifying the frame render would draw at nowMs; *animating (when
 // not null) is set while the frame changes from moment to moment.
 QString frameKey(const CommentSettings& settings, qint64 nowMs, bool* animating);

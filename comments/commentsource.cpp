@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "render/mediacache.h"
+#include "video/framepool.h"
 
 namespace tolv::media {
 
@@ -22,15 +23,32 @@ public:
         const qint64 now = context().engine ? context().engine->clock()->now() : 0;
         bool animating = false;
         const QString frameKey = commentrender::frameKey(item.comments, now, &animating);
-        if (!animating && frameKey == lastFrameKey_)
+        if (!animating && frameKey == lastFrameKey_) {
+            // Nothing drawn for a while: the frames kept for drawing go, the
+            // one shown stays with the media cache.
+            if (now - lastDrawnMs_ > kKeepFramesMs)
+                frames_.clear();
             return;
+        }
         lastFrameKey_ = frameKey;
-        if (context().cache)
-            context().cache->setLiveFrame(key(), commentrender::render(item.comments, context().outputSize, now));
+        if (!context().cache)
+            return;
+        lastDrawnMs_ = now;
+        QImage& frame = frames_.next(context().outputSize);
+        commentrender::renderInto(frame, item.comments, context().outputSize, now);
+        context().cache->setLiveFrame(key(), frame);
     }
 
+    int frameAllocations() const { return frames_.allocations(); }
+
 private:
+    // How long the frames stay after the last one drawn, engine ms: a card
+    // or a chat line coming in again within it draws into them.
+    static constexpr qint64 kKeepFramesMs = 5000;
+
     QString lastFrameKey_;
+    FramePool frames_;
+    qint64 lastDrawnMs_ = 0;
 };
 
 } // namespace
@@ -38,6 +56,12 @@ private:
 ExtraSource* createCommentSource(const InputItem& item, const MediaContext& context, QObject* parent)
 {
     return new CommentSource(item, context, parent);
+}
+
+int commentFrameAllocations(const ExtraSource* source)
+{
+    const auto* comments = dynamic_cast<const CommentSource*>(source);
+    return comments ? comments->frameAllocations() : 0;
 }
 
 } // namespace tolv::media

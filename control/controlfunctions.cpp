@@ -4,7 +4,7 @@
 #include "control/controldefs.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/model/switcherstate.h"
 
 #include <QtCore/QRegularExpression>

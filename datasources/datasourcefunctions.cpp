@@ -1,5 +1,6 @@
 // The fifteen data-source functions: rows, the automatic advance, adding,
 // changing and removing sources, reading them again, and title bindings.
+#include "callers/secretdestination.h"
 #include "datasources/datasourcesarea.h"
 #include "datasources/parse.h"
 #include "datasources/presetdatasources.h"
@@ -145,6 +146,9 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
         return FunctionResult::failure(QStringLiteral("Zoom Chat sources need the Zoom input (a later phase)."));
     if (area.sources().sources.size() >= DataSourcesArea::kMaxSources)
         return FunctionResult::failure(DataSourcesArea::tooManySourcesText());
+    if (call.untrustedPeer
+        && area.sources().sources.size() >= DataSourcesArea::kMaxSources - DataSourcesArea::kSourcesKeptForThisComputer)
+        return FunctionResult::failure(DataSourcesArea::sourcesKeptForThisComputerText());
     QString name = pieces.size() > 1 ? pieces.at(1).trimmed() : QString();
     if (name.isEmpty())
         name = type;
@@ -210,6 +214,11 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
             return FunctionResult::failure(DataSourcesArea::localFilesText());
         if (call.untrustedPeer && !value.isEmpty() && !platform::net::mayBeElsewhere(QUrl(value).host()))
             return FunctionResult::failure(thisComputerMessage());
+        // The operator's key stays with the address it was given for.
+        if (call.untrustedPeer
+            && !platform::net::mayMoveSecrets(QUrl(source->url, QUrl::TolerantMode), QUrl(value, QUrl::TolerantMode),
+                                              {{source->apiKeyRef, source->apiKey}}))
+            return FunctionResult::failure(secretDestinationMessage());
         source->url = value;
         source->elsewhereOnly = call.untrustedPeer;
         resetAfter = true;
@@ -226,6 +235,12 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
         source->apiKey = value;
         if (!value.isEmpty() && !isKeyReference(source->apiKeyRef))
             source->apiKeyRef = newKeyReference();
+        // The key a caller on the network gives is its own, kept for the
+        // run only; a trusted caller's is the operator's.
+        if (call.untrustedPeer)
+            platform::net::noteCallerSecret(source->apiKeyRef, value);
+        else
+            platform::net::forgetCallerSecret(source->apiKeyRef);
     } else if (is("RefreshMs")) {
         int ms = 0;
         if (!readInt(value, &ms) || ms < 100)

@@ -68,6 +68,15 @@ QString DataSourcesArea::tooManySourcesText()
     return QStringLiteral("A production holds at most %1 data sources.").arg(kMaxSources);
 }
 
+QString DataSourcesArea::sourcesKeptForThisComputerText()
+{
+    return QStringLiteral("Callers on the network add data sources while a production holds fewer than %1: the last "
+                          "%2 of the %3 it may hold are kept for this computer.")
+        .arg(kMaxSources - kSourcesKeptForThisComputer)
+        .arg(kSourcesKeptForThisComputer)
+        .arg(kMaxSources);
+}
+
 QString DataSourcesArea::localFilesText()
 {
     return QStringLiteral("Local files can be data sources over the network only with an API password.");

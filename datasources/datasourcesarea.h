@@ -93,6 +93,10 @@ public:
     static constexpr int kParseShare = 8;
     // The most sources a production holds.
     static constexpr int kMaxSources = 32;
+    // The last of them are this computer's: a caller on the network without
+    // the password adds a source only while the production holds fewer
+    // than kMaxSources less these.
+    static constexpr int kSourcesKeptForThisComputer = 4;
     // The most the sources' tables and their content on its way hold in all.
     static constexpr qint64 kMaxHeldBytes = qint64(256) << 20;
     // What content on its way may take for each of its bytes: the body and
@@ -102,6 +106,10 @@ public:
     static constexpr qint64 kReadingFactor = 8;
     // "A production holds at most 32 data sources."
     static QString tooManySourcesText();
+    // "Callers on the network add data sources while a production holds
+    // fewer than 28: the last 4 of the 32 it may hold are kept for this
+    // computer."
+    static QString sourcesKeptForThisComputerText();
     // "Local files can be data sources over the network only with an API
     // password.": the answer to such a caller's file, and the error of a
     // held source's (DataSource::elsewhereOnly), which is not read.

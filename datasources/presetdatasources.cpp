@@ -2,6 +2,7 @@
 
 #include "datasources/datasourcesarea.h"
 #include "engine/preset/presetdata.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetvalues.h"
 #include "platform/secrets.h"
 
@@ -9,7 +10,6 @@
 #include <QtCore/QUuid>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
-#include <QtCore/QtDebug>
 
 namespace tolv::datasources {
 
@@ -79,13 +79,14 @@ void PresetSection::writeProduction(QXmlStreamWriter& w, const PresetData& data)
         if (s.elsewhereOnly)
             truth(w, "elsewhereOnly", true);
         if (!s.apiKey.isEmpty() && isKeyReference(s.apiKeyRef)) {
-            const QByteArray key = s.apiKey.toUtf8();
-            QString error;
-            if (secrets.read(s.apiKeyRef) == key || secrets.write(s.apiKeyRef, key, &error))
+            // Kept for the source's address; one a caller on the network
+            // gave is kept for the run only (presetsecrets.h).
+            if (keepSecret(secrets, s.apiKeyRef, s.apiKey, s.url, s.elsewhereOnly))
                 attr(w, "apiKeyRef", s.apiKeyRef);
-            else
-                qWarning("preset: the secret store did not take the key of data source %s (%s); it is not saved",
-                         qPrintable(s.name), qPrintable(error));
+            // Only when the write compares: a changed key changes the production.
+            const QString mark = secretMark(s.apiKey);
+            if (!mark.isEmpty())
+                attr(w, "apiKeyMark", mark);
         }
         attr(w, "refreshMs", s.refreshMs);
         truth(w, "autoNext", s.autoNext);
@@ -135,7 +136,9 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
         const QString clear = readText(a, "apiKey");
         const platform::secrets::SecretStore secrets(secretsFolder_);
         if (isKeyReference(reference) && secrets.contains(reference)) {
-            s.apiKey = QString::fromUtf8(secrets.read(reference));
+            // Only into the address it was kept for.
+            s.apiKey = keptSecret(secrets, reference, s.url, s.elsewhereOnly,
+                                  QStringLiteral("data source \"%1\"").arg(s.name), QStringLiteral("API key"));
             s.apiKeyRef = reference;
         } else if (!clear.isEmpty()) {
             // Moved into the secret store by the next save.

@@ -13,8 +13,11 @@
 // global. A source's parsed content is not kept, only each table's name and
 // selected row (the next load takes the rows over by name). A key is never
 // written: it goes to the secret store under the source's reference
-// ("datasource-" and 32 hexadecimal digits) and only the reference is
-// written; when the store refuses it, neither is. Reading takes a reference
+// ("datasource-" and 32 hexadecimal digits), kept for the source's address,
+// and only the reference is written; when the store refuses it, neither is
+// (engine/preset/presetsecrets.h: a key a caller on the network gave is
+// kept for the run only, and a file fills a stored key only into a source
+// of the address it was kept for). Reading takes a reference
 // only when it has that form (anything else is dropped, so a shared preset
 // can neither read nor overwrite another secret); the key of an older preset
 // written in clear ("apiKey") is read and gets a new reference. Unusable

@@ -159,7 +159,7 @@ public:
     virtual void loadPreset(const PresetData& data) {}
     // A preset a caller on the network without the API password opens, before
     // it is taken: it points no secret of the operator's at another
-    // destination (platform/net/secretdestination.h). An input of the area's
+    // destination (callers/secretdestination.h). An input of the area's
     // kinds that the production in force holds too (the same key), that keeps
     // such a secret there or brings one from the secret store, and that the
     // preset would point elsewhere keeps the destination in force. Answers

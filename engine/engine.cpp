@@ -2,7 +2,7 @@
 
 #include "engine/area.h"
 #include "engine/areacontext.h"
-#include "engine/heldcalls.h"
+#include "callers/heldcalls.h"
 #include "engine/preset/presetfiles.h"
 #include "platform/lowpriority.h"
 

@@ -371,9 +371,12 @@ public:
     void lastPresetLater(const QByteArray& unlessDigest, QObject* receiver,
                          std::function<void(const QByteArray& digest, const QByteArray& bytes)> done);
     // SavePreset: writes the production to the Value's file, else to
-    // presetPath(). For a caller on the network without the password
+    // presetPath(), which the file written becomes, with the production as
+    // saved. For a caller on the network without the password
     // (fromNetwork) the file is written as platform::CallerWrites writes
-    // such a caller's files: never over a file it did not write.
+    // such a caller's files: never over a file it did not write; and a
+    // file other than presetPath() leaves presetPath() and the unsaved
+    // changes as they were.
     FunctionResult savePreset(const QString& value, bool fromNetwork = false);
     // Absolute path of the file last opened or saved; empty for a new
     // production and for one opened from the autosave file.
@@ -391,11 +394,13 @@ signals:
     // Snapshot and SnapshotInput: the trimmed path (empty for the
     // default), whether a caller on the network without the password asked
     // (its file is written as platform::CallerWrites writes such a caller's
-    // files), and the answer, which the receiver finishes once the file is
-    // written or cannot be.
-    void snapshotRequested(const QString& path, bool fromNetwork, const std::shared_ptr<tolv::PendingResult>& answer);
+    // files), the answer, which the receiver finishes once the file is
+    // written or cannot be, and the caller's address (FunctionCall::peer),
+    // whose place in the snapshot queue it takes.
+    void snapshotRequested(const QString& path, bool fromNetwork, const std::shared_ptr<tolv::PendingResult>& answer,
+                           const QString& peer);
     void inputSnapshotRequested(const QUuid& key, const QString& path, bool fromNetwork,
-                                const std::shared_ptr<tolv::PendingResult>& answer);
+                                const std::shared_ptr<tolv::PendingResult>& answer, const QString& peer);
     void mediaSeekRequested(const QUuid& key, qint64 positionMs);
     void playbackProgress();
     void metersChanged();
@@ -459,7 +464,11 @@ private:
     void registerMasterAudioFunctions();  // functions_media.cpp
     void registerDynamicSlotFunctions();
     // Preset functions that answer before anything is read (functions_presets.cpp).
-    FunctionResult lastPreset(Origin origin);
+    FunctionResult lastPreset(Origin origin, bool untrustedPeer);
+    // openPreset of a file whose path is known (the autosave's too): named
+    // is how a refusal names it.
+    FunctionResult openPresetFile(const QString& path, const QString& named, Origin origin, bool untrustedPeer,
+                                  const preset::PresetRead* readAhead = nullptr);
     FunctionResult newPreset();
 
     // Auto restart and auto play of one playable item going on air.

@@ -61,7 +61,7 @@ void Engine::registerSnapshotFunctions()
         if (badName(call.value))
             return refusal(call.value);
         const auto answer = std::make_shared<PendingResult>();
-        emit snapshotRequested(call.value.trimmed(), call.untrustedPeer, answer);
+        emit snapshotRequested(call.value.trimmed(), call.untrustedPeer, answer, call.peer);
         return answerOf(answer);
     }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
     reg(QStringLiteral("SnapshotInput"), [badName, refusal, pathFromNetwork, answerOf, this](const FunctionCall& call) {
@@ -74,7 +74,7 @@ void Engine::registerSnapshotFunctions()
         if (badName(call.value))
             return refusal(call.value);
         const auto answer = std::make_shared<PendingResult>();
-        emit inputSnapshotRequested(key, call.value.trimmed(), call.untrustedPeer, answer);
+        emit inputSnapshotRequested(key, call.value.trimmed(), call.untrustedPeer, answer, call.peer);
         return answerOf(answer);
     }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
 }

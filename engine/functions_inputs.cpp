@@ -3,8 +3,8 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
-#include "engine/heldcalls.h"
-#include "engine/heldinputs.h"
+#include "callers/heldcalls.h"
+#include "callers/heldinputs.h"
 #include "engine/model/audio/audiobuses.h"
 #include "engine/valuetext.h"
 #include "platform/files.h"
@@ -107,7 +107,7 @@ InputType fileKindOf(const QString& word)
 }
 
 // The first file of the program's own among the files the fields name as
-// written (engine/heldcalls.h, filePaths), before anything reads them.
+// written (callers/heldcalls.h, filePaths), before anything reads them.
 QString programFileNamed(const QString& fields)
 {
     const QStringList folders = platform::files::programFolders();
@@ -155,6 +155,8 @@ FunctionResult Engine::addInput(const FunctionCall& call)
 
     if (state_.inputs.size() >= kMaxInputs)
         return FunctionResult::failure(tooManyInputsMessage());
+    if (call.untrustedPeer && state_.inputs.size() >= kMaxInputs - kInputsKeptForThisComputer)
+        return FunctionResult::failure(inputsKeptForThisComputerMessage());
     // A file of the program's own that a caller on the network without the
     // password names is refused before anything reads it (a title template,
     // a playlist, a folder of pictures); the files the input finds through

@@ -3,9 +3,10 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetfiles.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tolv {
@@ -24,7 +25,8 @@ void Engine::registerPresetFunctions()
             return FunctionResult::failure(localFilesMessage());
         return savePreset(call.value, call.untrustedPeer);
     }).carries(Parameter::Value, CarriesPath, {}, localFilesMessage());
-    reg(QStringLiteral("LastPreset"), [this](const FunctionCall& call) { return lastPreset(call.origin); });
+    reg(QStringLiteral("LastPreset"),
+        [this](const FunctionCall& call) { return lastPreset(call.origin, call.untrustedPeer); });
     reg(QStringLiteral("NewPreset"), [this](const FunctionCall&) { return newPreset(); });
 }
 
@@ -57,19 +59,29 @@ FunctionResult Engine::savePreset(const QString& value, bool fromNetwork)
                            fromNetwork ? &platform::CallerWrites::shared() : nullptr))
         return FunctionResult::failure(error);
 
-    presetPath_ = QFileInfo(target).absoluteFilePath();
+    // A caller on the network that saves another file than the production's
+    // own leaves the production's file and its unsaved changes as they
+    // were: the operator's next plain save still writes the operator's file,
+    // and the operator is still asked before the changes are dropped.
+    const QString written = QFileInfo(target).absoluteFilePath();
+    if (fromNetwork && QDir::cleanPath(written) != QDir::cleanPath(presetPath_))
+        return FunctionResult::success();
+    presetPath_ = written;
     resetPresetBaseline();
     emit presetChanged();
     changed(true);
     return FunctionResult::success();
 }
 
-FunctionResult Engine::lastPreset(Origin origin)
+FunctionResult Engine::lastPreset(Origin origin, bool untrustedPeer)
 {
     const QString path = lastPresetPath();
     if (!QFileInfo(path).isFile())
         return FunctionResult::failure(QStringLiteral("There is no last preset yet."));
-    return openPreset(path, origin);
+    // The autosave lies outside the documents folder, yet a caller on the
+    // network opens it as it opens its own files: held, its files judged,
+    // its stored secrets only where they were kept for.
+    return openPresetFile(path, QFileInfo(path).fileName(), origin, untrustedPeer);
 }
 
 FunctionResult Engine::newPreset()

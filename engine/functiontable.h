@@ -13,7 +13,7 @@
 // A function says there what its parameters carry (FunctionEntry::parameters,
 // engine/model/functioncall.h): texts, addresses, paths or an input's
 // source. The engine's dispatch judges the calls of callers on the network
-// without the API password by it (engine/heldcalls.h), and the callers'
+// without the API password by it (callers/heldcalls.h), and the callers'
 // texts budget counts by it, so a function registers them with itself:
 //     table.add(group, name, handler).carries(Parameter::Value, CarriesAddress);
 // A function whose value is JSON says so of each field that names a file or

@@ -5,14 +5,14 @@
 #include "engine/engine.h"
 
 #include "engine/area.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
 #include "engine/settings/outputchoices.h"
 #include "platform/files.h"
 #include "platform/lowpriority.h"
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ int markAsCallersHeld(PresetData& data)
 
 // A preset a caller on the network without the password opens points no
 // secret of the operator's at another destination
-// (platform/net/secretdestination.h): a stream slot or SRT output whose
+// (callers/secretdestination.h): a stream slot or SRT output whose
 // configuration in force keeps such a secret, or that brings one from the
 // secret store, and that the preset would point elsewhere keeps the
 // configuration in force. Answers how many kept theirs.
@@ -337,7 +337,10 @@ bool Engine::readPresetAhead(const FunctionCall& call, std::function<void(const 
     presetReads_->start([this, call = FunctionCall(call), path, sections = presetSections(), done = std::move(done)]() mutable {
         auto read = std::make_shared<preset::PresetRead>();
         read->path = path;
-        read->ok = preset::readFile(path, &read->data, &read->error, sections);
+        {
+            const preset::NetworkCallerRead forCaller(call.untrustedPeer);
+            read->ok = preset::readFile(path, &read->data, &read->error, sections);
+        }
         if (read->ok && call.untrustedPeer) {
             read->heldRefused = markAsCallersHeld(read->data);
             read->heldMarked = true;
@@ -368,9 +371,17 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
     // SavePreset writes: a file right in the documents folder. Any other
     // path is answered as a file that is not there, so that the answer
     // tells nothing of the files of this computer.
-    const QString notOpened = QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed());
     if (untrustedPeer && presetFileToOpen(file, untrustedPeer).isEmpty())
-        return FunctionResult::failure(notOpened);
+        return FunctionResult::failure(QStringLiteral("Preset file cannot be opened: %1").arg(file.trimmed()));
+    return openPresetFile(path, file.trimmed(), origin, untrustedPeer, readAhead);
+}
+
+FunctionResult Engine::openPresetFile(const QString& path, const QString& named, Origin origin, bool untrustedPeer,
+                                      const preset::PresetRead* readAhead)
+{
+    if (state_.recording)
+        return FunctionResult::failure(QStringLiteral("Cannot open a preset while recording."));
+    const QString notOpened = QStringLiteral("Preset file cannot be opened: %1").arg(named);
     PresetData data;
     QString error;
     std::optional<QList<preset::MissingFile>> missingRead;
@@ -380,8 +391,12 @@ FunctionResult Engine::openPreset(const QString& file, Origin origin, bool untru
             return FunctionResult::failure(untrustedPeer ? notOpened : readAhead->error);
         data = readAhead->data;
         missingRead = readAhead->missing;
-    } else if (!preset::readFile(path, &data, &error, presetSections())) {
-        return FunctionResult::failure(untrustedPeer ? notOpened : error);
+    } else {
+        // Such a caller's read takes no secret kept before secrets kept
+        // their destination (presetsecrets.h).
+        const preset::NetworkCallerRead forCaller(untrustedPeer);
+        if (!preset::readFile(path, &data, &error, presetSections()))
+            return FunctionResult::failure(untrustedPeer ? notOpened : error);
     }
     // Whatever the file says, every input of it is then that caller's
     // (markAsCallersHeld); a read ahead for that caller marked it already.

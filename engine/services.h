@@ -42,7 +42,7 @@ public:
     virtual bool startReplayRecording(QString* error) = 0;
     virtual void stopReplayRecording() = 0;
     // fromNetwork: a caller on the network without the password asked; its
-    // files count among what such callers leave (platform/callerwrites.h).
+    // files count among what such callers leave (callers/callerwrites.h).
     virtual bool exportReplayEvents(const QList<ReplayEvent>& events, const ReplayExportOptions& options,
                                     QString* error, bool fromNetwork) = 0;
     virtual bool deleteReplayRecordings(QString* error) = 0;

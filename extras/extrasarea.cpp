@@ -14,7 +14,6 @@
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
 #include "platform/files.h"
-#include "platform/net/secretdestination.h"
 #include "platform/secrets.h"
 #include "platform/textcut.h"
 #include "sources/inputextras.h"
@@ -183,11 +182,13 @@ void buildBrowser(const QString& fields, InputItem& item, QString& error)
     item.hasAudio = true;
 }
 
-// A folder a caller named: a relative one is taken inside the documents
-// folder; absolute and clean.
+// A folder a caller named: a relative one (":x" too, which is no built-in
+// resource here) is taken inside the documents folder; absolute and clean.
 QString callerFolder(const QString& text)
 {
-    return QDir::cleanPath(QDir(platform::files::documentsFolder()).absoluteFilePath(text));
+    return QDir::cleanPath(platform::files::namesAbsolutePath(text)
+                               ? text
+                               : platform::files::documentsFolder() + u'/' + text);
 }
 
 // The folder, then an option ("NoThumbnails", any case; others ignored).
@@ -469,10 +470,11 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
     }
     if (isAnyWord(kind, {"Stream", "SRT", "RTSP"})) {
         buildStream(fields, item, error);
-        // The passphrase a caller on the network without the password gives
-        // (its input is held from the start) is that caller's own.
+        // The passphrase and address password a caller on the network
+        // without the password gives (its input is held from the start) are
+        // that caller's own.
         if (item.elsewhereOnly)
-            platform::net::noteCallerSecret(preset::passphraseSecretName(item), item.sourceParams.srtPassphrase);
+            preset::noteCallerStreamSecrets(item);
         return true;
     }
     if (isAnyWord(kind, {"OMT"})) {

@@ -3,7 +3,7 @@
 #include "audio/devices/deviceids.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
 #include "extras/dataformat.h"
@@ -11,7 +11,7 @@
 #include "extras/inputfunctions.h"
 #include "extras/mixoverlay.h"
 #include "extras/presetextras.h"
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 #include "sources/streamplan.h"
 
 #include <QFileInfo>
@@ -89,24 +89,43 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
     const QString refusal = setStreamProperty(params, property, value);
     if (!refusal.isEmpty())
         return FunctionResult::failure(refusal);
+    const bool passphrase = property.compare(QLatin1String("Passphrase"), Qt::CaseInsensitive) == 0;
+    const bool url = property.compare(QLatin1String("Url"), Qt::CaseInsensitive) == 0;
     // What a caller on the network changes is its stream from then on: no
     // address of this computer, now or wherever it leads. An address a
     // trusted caller gives is that caller's own.
     if (call.untrustedPeer) {
+        // An address of the same destination without the credentials the
+        // one in force carries keeps them, rather than clearing them.
+        bool carried = false;
+        if (url && platform::net::sameDestination(QUrl(media::planStream(item->sourceParams).url),
+                                                  QUrl(media::planStream(params).url)))
+            params.url = platform::net::withCredentials(item->sourceParams.url, params.url, &carried);
         InputItem changed = *item;
         changed.sourceParams = params;
         if (namesThisComputer(changed))
             return FunctionResult::failure(thisComputerMessage());
         // Nor does it point the operator's SRT passphrase at another
-        // sender; the passphrase it gives is its own.
+        // sender; the passphrase it gives is its own, and so are the
+        // credentials of an address it gives.
         if (!mayMoveStream(*item, params, false))
             return FunctionResult::failure(secretDestinationMessage());
-        if (property.compare(QLatin1String("Passphrase"), Qt::CaseInsensitive) == 0)
+        if (passphrase)
             platform::net::noteCallerSecret(preset::passphraseSecretName(*item), params.srtPassphrase);
+        else if (url && !carried && params.srtPassphrase.isEmpty())
+            preset::noteCallerStreamSecrets(changed);
+        else if (url && !carried)
+            platform::net::noteCallerSecret(preset::addressPasswordSecretName(*item),
+                                            QUrl(params.url, QUrl::TolerantMode).password(QUrl::FullyDecoded));
         item->elsewhereOnly = true;
-    } else if (property.compare(QLatin1String("Url"), Qt::CaseInsensitive) == 0
-               || property.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0) {
-        item->elsewhereOnly = false;
+    } else {
+        if (url || property.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0)
+            item->elsewhereOnly = false;
+        // What a trusted caller gives is no longer such a caller's.
+        if (passphrase || url) {
+            platform::net::forgetCallerSecret(preset::passphraseSecretName(*item));
+            platform::net::forgetCallerSecret(preset::addressPasswordSecretName(*item));
+        }
     }
     item->sourceParams = params;
     context.changed(true);
@@ -277,6 +296,10 @@ FunctionResult changeInputSource(AreaContext& context, const FunctionCall& call)
     }
     InputItem* target = context.mutableInput(key);
     takeSource(*target, taken.first());
+    // The secrets of a source a caller on the network gave are its own,
+    // under the input's names now.
+    if (call.untrustedPeer)
+        preset::noteCallerStreamSecrets(*target);
     context.inputsDirty();
     return FunctionResult::success();
 }

@@ -32,7 +32,7 @@ QString setStreamProperty(SourceParams& params, const QString& property, const Q
 // input `next` for its settings: the secrets they keep beside the address
 // prove themselves to, or are sent to, where the input connects
 // (media::planStream), so settings that keep the operator's are not
-// pointed at another sender (platform/net/secretdestination.h). The SRT
+// pointed at another sender (callers/secretdestination.h). The SRT
 // passphrase of either settings counts for an SRT stream; with `stored`
 // (settings a preset brings, which get a password of their address's user
 // part back from the secret store) so does that password of `next`.

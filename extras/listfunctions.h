@@ -62,7 +62,7 @@ bool listMediaEnded(InputItem& item, qint64 nowMs);
 // folder. The write is atomic. *named gets the trimmed text with any added
 // suffix; false when the text names no file (empty, a control character) or
 // the file cannot be written. With caller, the file of a caller on the
-// network, written through it (platform/callerwrites.h: never over a file
+// network, written through it (callers/callerwrites.h: never over a file
 // that caller did not write); *refused then gets why it was refused.
 bool exportM3u(const QString& text, const QStringList& items, QString* named,
                platform::CallerWrites* caller = nullptr, QString* refused = nullptr);

@@ -2,7 +2,7 @@
 
 #include "engine/areacontext.h"
 #include "engine/functiontable.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "extras/extrashelpers.h"
 #include "extras/inputfunctions.h"
 #include "extras/ndiinputs.h"

@@ -1,6 +1,7 @@
 #include "extras/presetextras.h"
 
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
+#include "callers/secretdestination.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titledata.h"
@@ -9,6 +10,7 @@
 #include "graphics/catalogue.h"
 #include "platform/textcut.h"
 #include "sources/inputextras.h"
+#include "sources/streamplan.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
@@ -203,8 +205,10 @@ void writeStream(QXmlStreamWriter& w, const InputItem& item, platform::secrets::
     const SourceParams& p = item.sourceParams;
     const SplitAddress address = splitAddress(p.url);
     const QString passphrase = p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase;
-    keepSecret(secrets, passphraseSecretName(item), passphrase);
-    keepSecret(secrets, addressPasswordSecretName(item), address.password);
+    // Both kept for where the input connects.
+    const QString destination = media::planStream(p).url;
+    keepSecret(secrets, passphraseSecretName(item), passphrase, destination, item.elsewhereOnly);
+    keepSecret(secrets, addressPasswordSecretName(item), address.password, destination, item.elsewhereOnly);
     attr(w, "streamType", p.streamType);
     attr(w, "url", address.address);
     attr(w, "bufferMs", p.bufferMs);
@@ -490,12 +494,16 @@ void readSource(const QXmlStreamAttributes& a, InputItem& item, const platform::
 
     if (item.type != InputType::Stream)
         return;
-    // The secrets the writer kept aside, unless the file carries its own.
+    // The secrets the writer kept aside, unless the file carries its own:
+    // only where they were kept for, where the input connects.
+    const QString destination = media::planStream(p).url;
     if (p.srtPassphrase.isEmpty())
-        p.srtPassphrase = keptSecret(secrets, passphraseSecretName(item));
+        p.srtPassphrase = keptSecret(secrets, passphraseSecretName(item), destination, item.elsewhereOnly,
+                                     inputForLog(item), QStringLiteral("SRT passphrase"));
     QUrl url(p.url, QUrl::TolerantMode);
     if (url.isValid() && !url.userName().isEmpty() && url.password().isEmpty()) {
-        const QString password = keptSecret(secrets, addressPasswordSecretName(item));
+        const QString password = keptSecret(secrets, addressPasswordSecretName(item), destination,
+                                            item.elsewhereOnly, inputForLog(item), QStringLiteral("address password"));
         if (!password.isEmpty()) {
             url.setPassword(password, QUrl::DecodedMode);
             p.url = url.toString(QUrl::FullyEncoded);
@@ -555,6 +563,17 @@ QString passphraseSecretName(const InputItem& item)
 QString addressPasswordSecretName(const InputItem& item)
 {
     return inputSecretName(item.key, QLatin1StringView("url-password"));
+}
+
+void noteCallerStreamSecrets(const InputItem& item)
+{
+    if (item.type != InputType::Stream)
+        return;
+    const SourceParams& p = item.sourceParams;
+    const SplitAddress address = splitAddress(p.url);
+    platform::net::noteCallerSecret(passphraseSecretName(item),
+                                    p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase);
+    platform::net::noteCallerSecret(addressPasswordSecretName(item), address.password);
 }
 
 void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets)

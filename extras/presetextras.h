@@ -21,9 +21,11 @@
 //
 // A preset never holds a stream input's secrets in the clear: the SRT
 // passphrase and a password inside the stream address are kept in the
-// secret store under names made from the input's key, the file gets the
-// address without them and an empty "srtPassphrase", and reading puts them
-// back. A file that does carry them in the clear is read as it stands.
+// secret store under names made from the input's key, for the address the
+// input connects to (media::planStream), the file gets the address without
+// them and an empty "srtPassphrase", and reading puts them back where the
+// file names that same destination (engine/preset/presetsecrets.h). A file
+// that does carry them in the clear is read as it stands.
 //
 // Threads: pure functions over the values and the secret store's files;
 // any thread.
@@ -55,6 +57,11 @@ bool readInputExtras(QXmlStreamReader& reader, InputItem* item, const platform::
 // password inside its address.
 QString passphraseSecretName(const InputItem& item);
 QString addressPasswordSecretName(const InputItem& item);
+// Notes the stream input's secrets as a preset keeps them (its passphrase,
+// else the one in its address; the password in its address) as those of a
+// caller on the network without the API password that gave its source
+// (callers/secretdestination.h): kept for the run only.
+void noteCallerStreamSecrets(const InputItem& item);
 
 } // namespace preset
 } // namespace tolv

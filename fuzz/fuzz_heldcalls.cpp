@@ -1,5 +1,5 @@
 // The rule at the call for what a caller on the network without the
-// password gives (engine/heldcalls.h): tolv::addressHosts and filePaths on
+// password gives (callers/heldcalls.h): tolv::addressHosts and filePaths on
 // a parameter's text, fieldTexts on it as JSON, and tolv::heldRefusal by
 // what it carries. The first byte picks what the parameter carries (its low
 // four bits), whether the caller is on the network (the next bit), and
@@ -9,7 +9,7 @@
 // every path is absolute and clean, no field's text is read from what is no
 // JSON, a trusted caller is never refused and a refusal is the rule's own.
 
-#include "engine/heldcalls.h"
+#include "callers/heldcalls.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QtCore/QDir>

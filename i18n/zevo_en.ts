@@ -955,12 +955,12 @@
 <context>
     <name>LameRuntime</name>
     <message>
-        <source>MP3 녹음에 필요한 LAME 라이브러리(%1)가 프로그램 폴더에 없습니다.</source>
-        <translation>The LAME library (%1) that MP3 recording needs is not in the program folder.</translation>
-    </message>
-    <message>
         <source>MP3 녹음에 필요한 LAME 라이브러리를 불러올 수 없습니다: %1</source>
         <translation>The LAME library that MP3 recording needs cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>MP3 녹음에 필요한 LAME 라이브러리(%1)가 프로그램 폴더에도 시스템 라이브러리 폴더에도 없습니다.</source>
+        <translation>The LAME library (%1) that MP3 recording needs is neither in the program folder nor in the system&apos;s library folders.</translation>
     </message>
 </context>
 <context>
@@ -3135,6 +3135,13 @@
     <message>
         <source>버스 %1 + %2</source>
         <translation>Bus %1 + %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPorts</name>
+    <message>
+        <source>이번 실행은 포트 %1을(를) 씁니다</source>
+        <translation>This run uses port %1</translation>
     </message>
 </context>
 <context>
@@ -5812,6 +5819,14 @@
     <message>
         <source>리플레이</source>
         <translation>Replay</translation>
+    </message>
+    <message>
+        <source>재생 메뉴</source>
+        <translation>Play Menu</translation>
+    </message>
+    <message>
+        <source>인스턴트 리플레이: 리플레이 녹화기가 돌고 있지 않아 녹화된 것이 없습니다. 패널 아래쪽 재생 줄의 ● (리플레이 녹화 시작 / 정지)를 눌러 녹화를 시작하세요.</source>
+        <translation>Instant Replay: The replay recorder is not running, so nothing has been recorded. Start it with ● (Start / stop replay recording) in the panel&apos;s transport row below.</translation>
     </message>
 </context>
 <context>
@@ -9027,6 +9042,14 @@ Guests on the same network (LAN) always connect directly.</translation>
         <source>스크립트 &quot;%1&quot;을(를) 완전히 지울까요?</source>
         <translation>Permanently delete the script &quot;%1&quot;?</translation>
     </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::CopyFromDialog</name>
@@ -9691,6 +9714,14 @@ Graphics adapter: %1</translation>
     <message>
         <source>없음</source>
         <translation>None</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
     </message>
 </context>
 <context>
@@ -14882,6 +14913,22 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
         <source>취소</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>재생목록에 추가</source>
+        <translation>Add to PlayList</translation>
+    </message>
+    <message>
+        <source>재생목록에서 빼기</source>
+        <translation>Remove from PlayList</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::PlaybackBar</name>
@@ -15050,6 +15097,14 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
         <source>취소</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::PtzTab</name>
@@ -15104,6 +15159,50 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     <message>
         <source>연결됨</source>
         <translation>Connected</translation>
+    </message>
+    <message>
+        <source>왼쪽 위로</source>
+        <translation>Move Up Left</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>오른쪽 위로</source>
+        <translation>Move Up Right</translation>
+    </message>
+    <message>
+        <source>왼쪽으로</source>
+        <translation>Move Left</translation>
+    </message>
+    <message>
+        <source>오른쪽으로</source>
+        <translation>Move Right</translation>
+    </message>
+    <message>
+        <source>왼쪽 아래로</source>
+        <translation>Move Down Left</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>오른쪽 아래로</source>
+        <translation>Move Down Right</translation>
+    </message>
+    <message>
+        <source>홈 위치로</source>
+        <translation>Go to Home Position</translation>
+    </message>
+    <message>
+        <source>줌 인</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>줌 아웃</source>
+        <translation>Zoom Out</translation>
     </message>
 </context>
 <context>
@@ -17203,6 +17302,14 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     <message>
         <source>AI 연결</source>
         <translation>AI Connections</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
     </message>
 </context>
 <context>
@@ -19348,6 +19455,14 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
         <source>이 이벤트는 해당 기능(타이틀 카운트다운·영상 통화·Zoom·리플레이)이 생기면 동작합니다.</source>
         <translation>This event works once its feature (title countdown, video call, Zoom, replay) is available.</translation>
     </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::VideoDelayForm</name>
@@ -20112,6 +20227,14 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     <message>
         <source>재생목록 (*.m3u)</source>
         <translation>Playlist (*.m3u)</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Move Down</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,9 @@
 #include "livepen/inkbounds.h"
 
+#include "platform/net/clientnetwork.h"
+
+#include <QtNetwork/QHostAddress>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,8 +49,10 @@ bool InkBounds::Pace::full(qint64 now, Rate rate) const
     return left + double(now - at) * rate.perSecond / 1000.0 >= double(rate.burst);
 }
 
-InkBounds::PeerPaces& InkBounds::pacesOf(const QString& peer, qint64 now)
+InkBounds::PeerPaces& InkBounds::pacesOf(const QString& address, qint64 now)
 {
+    const QHostAddress parsed(address.trimmed());
+    const QString peer = parsed.isNull() ? address : clientNetwork(parsed).toString();
     auto it = peers_.find(peer);
     if (it != peers_.end())
         return it.value();
@@ -61,14 +67,17 @@ InkBounds::PeerPaces& InkBounds::pacesOf(const QString& peer, qint64 now)
     PeerPaces fresh;
     for (int kind = 0; kind < Kinds; ++kind)
         fresh.paces[kind] = Pace{double(kRates[kind][0].burst), now};
+    fresh.thisComputer = plainAddress(parsed).isLoopback();
     return peers_.insert(peer, fresh).value();
 }
 
 qsizetype InkBounds::available(PeerPaces& peer, Kind kind, qsizetype wanted, qint64 now)
 {
     Pace& own = peer.paces[kind];
-    Pace& all = all_[kind];
     own.fill(now, kRates[kind][0]);
+    if (peer.thisComputer)
+        return std::max<qsizetype>(0, std::min(wanted, qsizetype(own.left)));
+    Pace& all = all_[kind];
     all.fill(now, kRates[kind][1]);
     return std::max<qsizetype>(0, std::min({wanted, qsizetype(own.left), qsizetype(all.left)}));
 }
@@ -76,7 +85,8 @@ qsizetype InkBounds::available(PeerPaces& peer, Kind kind, qsizetype wanted, qin
 void InkBounds::spend(PeerPaces& peer, Kind kind, qsizetype count)
 {
     peer.paces[kind].left -= double(count);
-    all_[kind].left -= double(count);
+    if (!peer.thisComputer)
+        all_[kind].left -= double(count);
 }
 
 bool InkBounds::takeAll(const QString& peer, Kind kind, qsizetype count, qint64 now)

@@ -2,20 +2,24 @@
 // tolv::livepen::InkBounds: drawing that comes from outside the program is
 // bounded to what a hand draws, where it enters: the strokes of the live
 // pen pages (livepen/web/livepenweb.h) and those an untrusted caller gives
-// LivePenDraw, under one pace. Points are paced per peer address (2,000 a
-// second, a burst of up to 4,000 after a pause, on the engine clock) and
-// for every peer together (8,000 a second); a stroke holds at most 10,000
+// LivePenDraw, under one pace. Points are paced per peer network (an IPv4
+// address, an IPv6 /64: platform/net/clientnetwork.h; 2,000 a second, a
+// burst of up to 4,000 after a pause, on the engine clock) and for every
+// peer of the network together (8,000 a second); this computer's pages
+// (loopback) have their own pace and are never counted in all, so that
+// pages of the network drawing their fastest leave a tablet of this
+// computer its hand's pace. A stroke holds at most 10,000
 // points and, freehand, 100,000 pixels of length (of a picture 1080 pixels
 // high), for painting a stroke costs its length more than its points.
 //
 // What a page sends is paced too, before any of it is read: its messages'
-// bytes (160 KiB a second per peer address, a burst of 320 KiB; 640 KiB a
+// bytes (160 KiB a second per peer network, a burst of 320 KiB; 640 KiB a
 // second for all together), so that reading what a page sends costs the
 // GUI thread a bounded share however fast the page sends; and its function
-// calls (20 a second per peer address, a burst of 40; 60 a second for all
+// calls (20 a second per peer network, a burst of 40; 60 a second for all
 // together), for an undo or redo repaints the whole drawing; and the work
 // of its erasers, which test the strokes and segments they pass (300,000 a
-// second per peer address, a burst as large; 800,000 a second for all
+// second per peer network, a burst as large; 800,000 a second for all
 // together).
 //
 // The pages drop what is over and tell the page; LivePenDraw refuses the
@@ -100,6 +104,7 @@ private:
     enum Kind { Points, Bytes, Calls, Tests, Kinds };
     struct PeerPaces {
         Pace paces[Kinds];
+        bool thisComputer = false; // loopback: not counted in all
     };
     static const Rate kRates[Kinds][2];
     PeerPaces& pacesOf(const QString& peer, qint64 now);
@@ -109,7 +114,7 @@ private:
     void spend(PeerPaces& peer, Kind kind, qsizetype count);
     bool takeAll(const QString& peer, Kind kind, qsizetype count, qint64 now);
 
-    QHash<QString, PeerPaces> peers_; // by peer address, until filled up again
+    QHash<QString, PeerPaces> peers_; // by peer network, until filled up again
     Pace all_[Kinds] = {
         {double(kPointBurst), 0}, {double(kByteBurst), 0}, {double(kCallBurst), 0}, {double(kEraserTestBurst), 0}};
 };

@@ -2,6 +2,7 @@
 
 #include "audio/audioroutes.h"
 #include "platform/sharedblock.h"
+#include "video/cpublend.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QtEndian>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tolv::media {
 
@@ -83,6 +85,9 @@ struct SharedMemoryExternal::Worker {
     bool hasPending = false;
     bool stop = false;
     std::thread thread;
+    // The writer's own: a picture at the block's size and the scaler's halvings.
+    std::vector<std::uint32_t> scaled;
+    cpublend::ScaleScratch scratch;
 };
 
 SharedMemoryExternal::SharedMemoryExternal() = default;
@@ -139,6 +144,11 @@ bool SharedMemoryExternal::open(int number, const ExternalConfig& config, QSize 
 {
     close();
     size_ = size.isValid() ? size : QSize(1, 1);
+    fps_ = fps;
+    lastSlot_ = -1;
+    written_.store(0);
+    replaced_.store(0);
+    missed_.store(0);
     const int channels = channelsFor(config.audioChannels);
     const qint64 stride = qint64(size_.width()) * 4;
     const qint64 bytes = kVideoOffset + stride * size_.height() + channels * kRingBytesPerChannel;
@@ -193,8 +203,16 @@ void SharedMemoryExternal::pushVideo(const QImage& picture, qint64 timeNs)
 {
     if (!worker_)
         return;
+    if (fps_ > 0.0) {
+        const qint64 slot = std::llround(double(timeNs) * fps_ / 1e9);
+        if (lastSlot_ >= 0 && slot > lastSlot_ + 1)
+            missed_.fetch_add(quint64(slot - lastSlot_ - 1), std::memory_order_relaxed);
+        lastSlot_ = std::max(lastSlot_, slot);
+    }
     {
         std::lock_guard lock(worker_->mutex);
+        if (worker_->hasPending)
+            replaced_.fetch_add(1, std::memory_order_relaxed);
         worker_->pending = picture;
         worker_->pendingTime = timeNs;
         worker_->hasPending = true;
@@ -207,22 +225,67 @@ void SharedMemoryExternal::writePicture(const QImage& picture, qint64 timeNs)
     if (!block_ || !block_->writableData() || picture.isNull())
         return;
     QImage image = picture;
-    if (image.format() != QImage::Format_RGBA8888 && image.format() != QImage::Format_RGBA8888_Premultiplied)
+    // 0xAARRGGBB words are scaled as they are and turned into R, G, B, A
+    // bytes at the block's size; other formats become RGBA first.
+    bool swap = false;
+    switch (image.format()) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBX8888:
+        break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB32:
+        swap = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+        if (!swap)
+            image = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        break;
+    default:
         image = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (image.size() != size_)
-        image = image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        break;
+    }
+    const int w = size_.width();
+    const int h = size_.height();
+    const qint64 stride = qint64(w) * 4;
+    // Scaled outside the block first, so that readers meet a picture being
+    // written only for the copy.
+    const uchar* rows = image.constBits();
+    qint64 rowStride = image.bytesPerLine();
+    if (image.size() != size_) {
+        worker_->scaled.resize(std::size_t(w) * std::size_t(h));
+        cpublend::scalePicture(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine(),
+                               image.width(), image.height(), worker_->scaled.data(), stride, w, h, worker_->scratch);
+        rows = reinterpret_cast<const uchar*>(worker_->scaled.data());
+        rowStride = stride;
+    }
     auto* base = static_cast<uchar*>(block_->writableData());
-    const qint64 stride = qint64(size_.width()) * 4;
-    const qint64 rowBytes = std::min<qint64>(stride, image.bytesPerLine());
+    const qint64 rowBytes = std::min<qint64>(stride, rowStride);
 
     counter(base, kSequenceAt).fetch_add(1, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    for (int row = 0; row < size_.height(); ++row)
-        std::memcpy(base + kVideoOffset + row * stride, image.constScanLine(row), size_t(rowBytes));
+    for (int row = 0; row < h; ++row) {
+        uchar* to = base + kVideoOffset + row * stride;
+        const uchar* from = rows + row * rowStride;
+        if (swap)
+            cpublend::swapRedBlue(reinterpret_cast<std::uint32_t*>(to), reinterpret_cast<const std::uint32_t*>(from),
+                                  int(rowBytes / 4));
+        else
+            std::memcpy(to, from, size_t(rowBytes));
+    }
     qToLittleEndian<qint64>(timeNs, base + kTimeAt);
     counter(base, kFramesAt).fetch_add(1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     counter(base, kSequenceAt).fetch_add(1, std::memory_order_seq_cst);
+    written_.fetch_add(1, std::memory_order_relaxed);
+}
+
+ExternalBackend::Counts SharedMemoryExternal::counts() const
+{
+    Counts c;
+    c.written = written_.load(std::memory_order_relaxed);
+    c.replaced = replaced_.load(std::memory_order_relaxed);
+    c.missed = missed_.load(std::memory_order_relaxed);
+    return c;
 }
 
 void SharedMemoryExternal::pushAudio(const float* samples, int frames)
@@ -258,6 +321,8 @@ void SharedMemoryExternal::close()
         {
             std::lock_guard lock(worker_->mutex);
             worker_->stop = true;
+            if (worker_->hasPending)
+                replaced_.fetch_add(1, std::memory_order_relaxed);
         }
         worker_->wake.notify_one();
         if (worker_->thread.joinable())

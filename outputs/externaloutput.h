@@ -24,7 +24,8 @@
 //
 // Threads: open, close and pushVideo on the GUI thread; pushAudio on the
 // audio thread, at the same time as pushVideo; a writer thread per open
-// backend copies the pictures. readFrame may be called from any thread.
+// backend copies the pictures. readFrame and counts may be called from any
+// thread.
 
 #include "engine/settings/outputconfig.h"
 
@@ -33,6 +34,7 @@
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
+#include <atomic>
 #include <memory>
 
 namespace tolv::platform {
@@ -57,6 +59,20 @@ public:
     // frame as the opened configuration's audio route carries.
     virtual void pushAudio(const float* samples, int frames) = 0;
     virtual void close() = 0;
+
+    // What became of the programme's frames since open (they stay readable
+    // after close): the frames written, and the frame clock's slots not
+    // written, of two kinds: a frame handed in that a newer one replaced
+    // before it was written (or that still waited when the output closed),
+    // and a slot no frame was handed in for (by the
+    // frames' times: a frame the programme dropped, a tick it skipped).
+    struct Counts {
+        quint64 written = 0;
+        quint64 replaced = 0;
+        quint64 missed = 0;
+        quint64 notWritten() const { return replaced + missed; }
+    };
+    virtual Counts counts() const { return {}; }
 };
 
 class SharedMemoryExternal final : public ExternalBackend {
@@ -79,13 +95,16 @@ public:
     // Closes whatever is open, creates the block and starts the writer
     // thread; false with the platform's text when the block cannot be made.
     bool open(int number, const ExternalConfig& config, QSize size, double fps, QString* error) override;
-    // The newest picture wins: one not yet written is replaced.
+    // The newest picture wins: one not yet written is replaced (counted).
+    // timeNs places it in its slot of the frame clock (the frame rate given
+    // to open): slots passed over since the last picture are counted too.
     void pushVideo(const QImage& picture, qint64 timeNs) override;
     // Writes straight into the audio ring, without a lock.
     void pushAudio(const float* samples, int frames) override;
     // Stops the writer thread, sets active to 0 and releases the block,
     // which removes its name. Closing a closed backend does nothing.
     void close() override;
+    Counts counts() const override;
 
     // "ZEVO_External<n>", or the base set and n.
     static QString keyFor(int n);
@@ -108,7 +127,14 @@ private:
 
     std::unique_ptr<platform::SharedBlock> block_;
     QSize size_;
+    double fps_ = 0.0;
     std::unique_ptr<Worker> worker_;
+    // The slot of the last picture handed in, -1 before the first (GUI
+    // thread); the counts, written by the GUI and the writer thread.
+    qint64 lastSlot_ = -1;
+    std::atomic<quint64> written_{0};
+    std::atomic<quint64> replaced_{0};
+    std::atomic<quint64> missed_{0};
 };
 
 // The backend kinds there are: one new SharedMemoryExternal.

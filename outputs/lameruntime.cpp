@@ -131,8 +131,9 @@ const Api* api(Problem* problem, QString* text)
 QString unavailableText(Problem problem, const QString& text)
 {
     if (problem == Problem::NotFound)
-        return QCoreApplication::translate("LameRuntime",
-                                           "MP3 녹음에 필요한 LAME 라이브러리(%1)가 프로그램 폴더에 없습니다.")
+        return QCoreApplication::translate(
+                   "LameRuntime",
+                   "MP3 녹음에 필요한 LAME 라이브러리(%1)가 프로그램 폴더에도 시스템 라이브러리 폴더에도 없습니다.")
             .arg(libraryFileName());
     return QCoreApplication::translate("LameRuntime", "MP3 녹음에 필요한 LAME 라이브러리를 불러올 수 없습니다: %1")
         .arg(text);

@@ -628,6 +628,42 @@ void OutputManager::flushLogs()
         drainSessionLog(n, streams_[size_t(n)].session);
         drainSessionLog(n, streams_[size_t(n)].drain.session);
     }
+    // An external output that lost frames says so, at most every 10 s.
+    for (ExternalEntry& entry : externals_) {
+        const quint64 loss = entry.backend->counts().notWritten();
+        if (loss > entry.loggedLoss && now() - entry.loggedAtMs >= kExternalLogMs) {
+            logExternal(entry);
+            entry.loggedLoss = loss;
+            entry.loggedAtMs = now();
+        }
+    }
+}
+
+void OutputManager::logExternal(const ExternalEntry& entry) const
+{
+    const ExternalBackend::Counts c = entry.backend->counts();
+    qInfo("External output %d: %llu programme frames written, %llu not written (%llu never came to it, "
+          "%llu replaced by a newer one before they were written)",
+          entry.number, qulonglong(c.written), qulonglong(c.notWritten()), qulonglong(c.missed),
+          qulonglong(c.replaced));
+}
+
+QList<OutputManager::ExternalRow> OutputManager::externalRows() const
+{
+    QList<ExternalRow> rows;
+    for (const ExternalEntry& entry : externals_) {
+        ExternalRow row;
+        row.number = entry.number;
+        row.name = entry.backend->name();
+        row.size = entry.size;
+        const ExternalBackend::Counts counts = entry.backend->counts();
+        row.written = counts.written;
+        row.notWritten = counts.notWritten();
+        const qint64 liveMs = now() - entry.startedMs;
+        row.fps = liveMs > 0 ? double(row.written) * 1000.0 / double(liveMs) : 0.0;
+        rows.append(row);
+    }
+    return rows;
 }
 
 OutputManager::StreamInfo OutputManager::streamInfo(int n) const
@@ -859,6 +895,10 @@ bool OutputManager::startExternal(QString& error)
         pictures->delay = delayMs < 0 ? -qint64(delayMs) * 1000000 : 0;
         ExternalEntry entry;
         entry.backend = backend;
+        entry.number = n;
+        entry.size = size;
+        entry.startedMs = now();
+        entry.loggedAtMs = entry.startedMs;
         // The sink and the tap reach the backend by plain pointer: stopExternal
         // removes both before it closes and releases the backend.
         ExternalBackend* target = backend.get();
@@ -911,6 +951,7 @@ void OutputManager::stopExternal()
         if (entry.tapId)
             audio_.removeTap(entry.tapId);
         entry.backend->close();
+        logExternal(entry);
     }
     externals_.clear();
     if (had || engine_.state().outputs.externalOn)

@@ -124,6 +124,9 @@ public:
     static constexpr int kLogLines = 300;
     // The longest a stopped stream drains before it is cut off.
     static constexpr qint64 kDrainMs = 3000;
+    // An external output that lost frames logs its counts at most this often
+    // (and once when it stops).
+    static constexpr qint64 kExternalLogMs = 10000;
     // A stopped SRT connection stays open for the receiver's latency (and
     // 100 ms), at most kSrtHoldMaxMs, then its close waits for the
     // receiver's acknowledgements at most kSrtLingerSec: its drain ends
@@ -216,6 +219,19 @@ public:
     // the problems, or that no device is set, when none runs.
     bool startExternal(QString& error) override;
     void stopExternal() override;
+
+    // One running external output: its number, picture size, the frames
+    // it wrote a second since it started, and of the programme's frames
+    // the ones it wrote and did not write (ExternalBackend::Counts).
+    struct ExternalRow {
+        int number = 0;
+        QString name;
+        QSize size;
+        double fps = 0.0;
+        quint64 written = 0;
+        quint64 notWritten = 0;
+    };
+    QList<ExternalRow> externalRows() const;
 
     // ---- multi-recorder ----
     // The sources of the running recording, else of the one finishing last.
@@ -396,9 +412,16 @@ private:
 
     struct ExternalEntry {
         std::shared_ptr<ExternalBackend> backend;
+        int number = 0;
+        QSize size;
         int sinkId = 0;
         int tapId = 0;
+        qint64 startedMs = 0;     // on the engine's clock
+        quint64 loggedLoss = 0;   // the frames not written when the log last said
+        qint64 loggedAtMs = 0;
     };
+    // The log line of an external output's counts.
+    void logExternal(const ExternalEntry& entry) const;
 
     // Finishes a recording's file without telling the engine: an MP3
     // recorder is stopped and its result reported, a live session finishes

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/model/sourceparams.h"
 #include "engine/settings/outputchoices.h"
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QtCore/QRegularExpression>
@@ -225,26 +225,38 @@ void OutputsArea::registerFunctions(FunctionTable& table)
             // key, user name or password of the operator's to another
             // destination; the secrets it gives are its own.
             const QList<std::pair<QString, QString>> secrets = outputs::streamSecrets(destination, slot);
+            const qsizetype which = field == &StreamDestination::key ? 0
+                : field == &StreamDestination::username              ? 1
+                                                                     : 2;
             if (field == &StreamDestination::url) {
                 if (call.untrustedPeer && !mayLeadElsewhere(text))
                     return FunctionResult::failure(thisComputerMessage());
                 StreamDestination moved = destination;
                 moved.url = text;
+                const QUrl before(outputs::streamAddress(destination), QUrl::TolerantMode);
+                // The same destination again without the credentials its
+                // address carries keeps them, rather than clearing them.
+                bool carried = false;
                 if (call.untrustedPeer
-                    && !platform::net::mayMoveSecrets(QUrl(outputs::streamAddress(destination), QUrl::TolerantMode),
-                                                      QUrl(outputs::streamAddress(moved), QUrl::TolerantMode), secrets))
+                    && platform::net::sameDestination(before, QUrl(outputs::streamAddress(moved), QUrl::TolerantMode)))
+                    text = moved.url = platform::net::withCredentials(destination.url, text, &carried);
+                if (call.untrustedPeer
+                    && !platform::net::mayMoveSecrets(before, QUrl(outputs::streamAddress(moved), QUrl::TolerantMode),
+                                                      secrets))
                     return FunctionResult::failure(secretDestinationMessage());
                 destination.elsewhereOnly = call.untrustedPeer;
-                // The credentials its own address carries are that caller's.
-                if (call.untrustedPeer) {
-                    for (const auto& [name, secret] : outputs::streamSecrets(moved, slot).mid(3))
+                // The credentials its own address carries are that caller's;
+                // a trusted caller's are the operator's.
+                for (const auto& [name, secret] : outputs::streamSecrets(moved, slot).mid(3)) {
+                    if (!call.untrustedPeer)
+                        platform::net::forgetCallerSecret(name);
+                    else if (!carried)
                         platform::net::noteCallerSecret(name, secret);
                 }
             } else if (call.untrustedPeer) {
-                const qsizetype which = field == &StreamDestination::key ? 0
-                    : field == &StreamDestination::username              ? 1
-                                                                         : 2;
                 platform::net::noteCallerSecret(secrets.at(which).first, text);
+            } else {
+                platform::net::forgetCallerSecret(secrets.at(which).first);
             }
             destination.*field = text;
             if (field == &StreamDestination::url && destination.destination == QLatin1String("None")) {

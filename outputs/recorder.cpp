@@ -269,6 +269,8 @@ void Recorder::beginSession(std::unique_ptr<Session> part)
     lostPictures_.clear();
     soundGaps_.clear();
     onAir_ = OnAirSlips();
+    sameRepeats_ = SameSlots();
+    sameSkips_ = SameSlots();
     const audio::AudioMixer::Gaps gaps = audio_.mixer().programmeGaps();
     gapsSeen_ = gaps.count;
     gapFramesSeen_ = gaps.frames;
@@ -331,6 +333,17 @@ void Recorder::onAudioChunk(int generation, qint64 position, const QByteArray& s
     }
 }
 
+qint64 Recorder::SameSlots::match(qint64 missedNow, qint64 slipsNow)
+{
+    const qint64 allMissed = missed + missedNow;
+    const qint64 allSlips = slips + slipsNow;
+    const qint64 same = std::min(allMissed, allSlips);
+    // Only this picture's own are left for the next one to match.
+    missed = std::min(missedNow, allMissed - same);
+    slips = std::min(slipsNow, allSlips - same);
+    return same;
+}
+
 void Recorder::onProgramFrame(const CpuFrame& frame)
 {
     if (!recording_ || !live_)
@@ -359,6 +372,10 @@ void Recorder::onProgramFrame(const CpuFrame& frame)
     const SlotPlacement at = live.feed.place(frame.frameNumber, t, rate);
     live.stats.droppedRenderReadback += at.readback;
     live.stats.droppedRenderTiming += at.timing;
+    // The sources' slips that fell on the slots the programme missed are
+    // those slots, counted twice.
+    live.stats.sameSlotRepeats += sameRepeats_.match(at.missed(), qint64(slipped.repeats));
+    live.stats.sameSlotSkips += sameSkips_.match(at.missed(), qint64(slipped.skips));
     qint64 lost = at.readback + at.timing;
     for (qint64 slot = at.slot - at.missed(); slot < at.slot; ++slot) {
         if (live.output && live.output->repeatVideo(slot))

@@ -96,6 +96,11 @@ public:
         // sources lost, which the frames above do not count.
         qint64 sourceRepeats = 0;
         qint64 sourceSkips = 0;
+        // Of those, the ones on slots the dropped frames above count too: a
+        // late slot the programme missed, which the sources on air lost as
+        // well (the file holds it once, as the picture before it again).
+        qint64 sameSlotRepeats = 0;
+        qint64 sameSlotSkips = 0;
         qint64 queuePeakBytes = 0; // the most the writer's queue held (known once the part is finalised)
         qint64 audioSamples = 0; // audio frames handed to the writer
         qint64 droppedSamples = 0; // audio frames discarded
@@ -285,6 +290,18 @@ private:
     int tapId_ = 0;
     // The sources on air, looked at with each picture of the recording.
     OnAirSlips onAir_;
+    // Late slots and sources' slips of the last picture not yet found to be
+    // the same slots (the sources may count theirs a picture before or after
+    // the slot's placement): repeats, then skips.
+    struct SameSlots {
+        qint64 missed = 0;
+        qint64 slips = 0;
+        // How many of this picture's missed slots and slips are the same
+        // slots, carrying what is left of this picture's to the next one.
+        qint64 match(qint64 missedNow, qint64 slipsNow);
+    };
+    SameSlots sameRepeats_;
+    SameSlots sameSkips_;
     LossWindow lostPictures_;
     LossWindow soundGaps_;
     qint64 gapsSeen_ = 0; // the programme's gaps at the last look, and their silence

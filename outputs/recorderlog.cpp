@@ -131,6 +131,10 @@ void Recorder::writeLogFooter(const Session& part) const
           << QStringLiteral("  DueToEncoderQueue: %1").arg(s.droppedEncoderQueue)
           << QStringLiteral("SourceRepeats: %1").arg(s.sourceRepeats)
           << QStringLiteral("SourceSkips: %1").arg(s.sourceSkips)
+          << QStringLiteral("SameSlots: %1 SourceRepeats and %2 SourceSkips are late slots DroppedFrames counts "
+                            "(each filled once with the picture before it): do not add them")
+                 .arg(s.sameSlotRepeats)
+                 .arg(s.sameSlotSkips)
           << QStringLiteral("AudioSamples: %1").arg(s.audioSamples)
           << QStringLiteral("DroppedSamples: %1").arg(s.droppedSamples)
           << QStringLiteral("SoundGaps: %1 (%2 ms)").arg(s.soundGaps).arg(s.soundGapFrames / 48)

@@ -214,8 +214,14 @@ QString userFilePath(const QString& text, const QString& baseFolder)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QString();
     }
-    const QString path = QDir::isAbsolutePath(name) ? name : QDir(baseFolder).filePath(name);
+    const QString path = namesAbsolutePath(name) ? name : QDir(baseFolder).absolutePath() + u'/' + name;
     return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+bool namesAbsolutePath(const QString& text)
+{
+    const QString name = text.trimmed();
+    return QDir::isAbsolutePath(name) && !name.startsWith(u':');
 }
 
 bool isPlainFileName(const QString& text)

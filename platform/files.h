@@ -43,7 +43,7 @@ enum class WriteStep { Open, Write, Rename };
 bool writeThenRename(const QByteArray& temporary, const QByteArray& target, const QByteArray& bytes, int mode,
                      WriteStep* step = nullptr, int* number = nullptr);
 // The first steps of it, for a writer that gives the file its name itself
-// (platform/callerwrites.h): makes `temporary` exclusively, writes every
+// (callers/callerwrites.h): makes `temporary` exclusively, writes every
 // byte, syncs and closes it; on failure the temporary goes.
 bool writeTemporary(const QByteArray& temporary, const QByteArray& bytes, int mode, WriteStep* step = nullptr,
                     int* number = nullptr);
@@ -74,6 +74,11 @@ bool readRegular(const QString& path, qint64 maxBytes, QByteArray* out, QString*
 // the text cannot name a file: it is empty after trimming, holds a control
 // character (a NUL would cut the name short), or ends in a folder separator.
 QString userFilePath(const QString& text, const QString& baseFolder);
+// Whether a name a caller gave (trimmed) is a path from the root, which
+// userFilePath keeps as it is. A name that starts with ":" is not (Qt takes
+// it for one of its built-in resources, which no file of a caller is): it is
+// a plain name, taken inside its folder like any other.
+bool namesAbsolutePath(const QString& text);
 // True when the text (trimmed) is the name of a file without any folder: not
 // empty, no "/" or "\\", not "." or "..", no control character.
 bool isPlainFileName(const QString& text);

@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QUrl>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -82,23 +83,57 @@ bool SecretStore::contains(const QString& name) const
 
 bool SecretStore::write(const QString& name, const QByteArray& value, QString* error)
 {
+    return writeFor(name, value, QString(), error);
+}
+
+bool SecretStore::writeFor(const QString& name, const QByteArray& value, const QString& destination, QString* error)
+{
     if (!validName(name)) {
         if (error)
             *error = QStringLiteral("invalid secret name");
         return false;
     }
-    QByteArray stored;
-    if (!protectSecret(value, &stored, associatedData(name))) {
-        if (error)
-            *error = QStringLiteral("cannot protect the secret");
-        return false;
+    const QString kept = destinationOf(name);
+    const QString place = QDir(folder_).filePath(destinationFileName(name));
+    // The earlier destination goes first, so that a write that stops half
+    // way leaves the secret kept for none, never the new one for the old.
+    if (kept != destination && !kept.isEmpty() && ::unlink(QFile::encodeName(place).constData()) != 0
+        && errno != ENOENT)
+        return fail(error, "destination", errno);
+    if (!contains(name) || read(name) != value) {
+        QByteArray stored;
+        if (!protectSecret(value, &stored, associatedData(name))) {
+            if (error)
+                *error = QStringLiteral("cannot protect the secret");
+            return false;
+        }
+        if (!writePrivateFile(pathOf(name), stored, error))
+            return false;
     }
-    return writePrivateFile(pathOf(name), stored, error);
+    if (destination.isEmpty() || kept == destination)
+        return true;
+    return writePrivateFile(place, destination.toUtf8(), error);
+}
+
+QString SecretStore::destinationOf(const QString& name) const
+{
+    if (!validName(name))
+        return QString();
+    QFile file(QDir(folder_).filePath(destinationFileName(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // An address's text; a longer file is no destination of ours.
+    constexpr qint64 kMostDestination = 4096;
+    const QByteArray bytes = file.read(kMostDestination + 1);
+    return bytes.size() > kMostDestination ? QString() : QString::fromUtf8(bytes);
 }
 
 bool SecretStore::remove(const QString& name)
 {
     if (!validName(name))
+        return false;
+    const QByteArray destination = QFile::encodeName(QDir(folder_).filePath(destinationFileName(name)));
+    if (::unlink(destination.constData()) != 0 && errno != ENOENT)
         return false;
     return ::unlink(QFile::encodeName(pathOf(name)).constData()) == 0 || errno == ENOENT;
 }
@@ -106,6 +141,21 @@ bool SecretStore::remove(const QString& name)
 QString secretFileName(const QString& name)
 {
     return name + QStringLiteral(".token");
+}
+
+QString destinationFileName(const QString& name)
+{
+    return name + QStringLiteral(".destination");
+}
+
+QString destinationText(const QString& address)
+{
+    const QString text = address.trimmed();
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return text;
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
 }
 
 bool protectSecret(const QByteArray& plain, QByteArray* out, const QByteArray&)

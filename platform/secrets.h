@@ -41,10 +41,23 @@ public:
 
     // Stores the secret, replacing an earlier value in one step. On failure
     // returns false, sets *error (when given) and leaves an earlier file as it was.
+    // The secret is then kept for no destination (see writeFor).
     bool write(const QString &name, const QByteArray &value, QString *error = nullptr);
 
+    // Stores the secret as write does, kept for a destination: the text of
+    // what it is sent to or proves itself to (an address), kept beside it in
+    // "<name>.destination" (0600). An empty destination keeps it for none.
+    // Whatever fails on the way leaves the secret kept for no destination
+    // rather than for the earlier one: the earlier destination goes first.
+    // Nothing is written when both are as stored already.
+    bool writeFor(const QString &name, const QByteArray &value, const QString &destination,
+                  QString *error = nullptr);
+    // The destination the secret under name was kept for; empty for one
+    // kept for none (written by write, or before destinations were kept).
+    QString destinationOf(const QString &name) const;
+
     // False for an invalid name; true when there is no file; otherwise
-    // whether the file was deleted.
+    // whether the file was deleted. Its destination goes with it.
     bool remove(const QString &name);
 
 private:
@@ -53,6 +66,12 @@ private:
 
 // name + ".token" (no check of the name).
 QString secretFileName(const QString &name);
+// name + ".destination": where a secret's destination is kept (no check of the name).
+QString destinationFileName(const QString &name);
+// The destination a secret is kept for, from the address it is sent to: the
+// address's scheme, host and port (no user, path, query or fragment), or
+// the trimmed text itself when it names no host (a file's path).
+QString destinationText(const QString &address);
 
 // The protection hooks; on this platform both copy their input to *out and
 // return true.

@@ -402,6 +402,14 @@ double threadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
+qint64 minorPageFaults()
+{
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return -1;
+    return qint64(usage.ru_minflt);
+}
+
 QStringList runningProcessNames()
 {
     return detail::processNamesIn(QStringLiteral("/proc"));

@@ -140,6 +140,11 @@ qint64 residentBytes();
 // be read. Any thread, for itself.
 double threadCpuMs();
 
+// The minor page faults of the whole process so far (pages the kernel
+// filled in without reading a file: fresh memory first written); -1 when
+// it cannot be read.
+qint64 minorPageFaults();
+
 // One name per running process (the executable's file name, else the
 // kernel's short name), in ascending process id order.
 QStringList runningProcessNames();

@@ -113,6 +113,11 @@ public:
     virtual bool collectFrame() { return false; }
     // Waits for the frame in flight, if any, and publishes it.
     virtual void finishFrame() {}
+    // Called on the drawing thread as soon as a frame in flight is drawn,
+    // so that its receiver can have it published (collectFrame) without
+    // waiting for the next tick; empty for none. Setting it waits for a
+    // frame in flight to be drawn, so that the one before is called no more.
+    virtual void setFrameDrawnNotifier(std::function<void()> notifier) { (void)notifier; }
     // Shows the frame in the compositor's own monitor windows (GPU path only).
     virtual void present() = 0;
     // The latest CPU picture of a bus, or null when the compositor keeps none.

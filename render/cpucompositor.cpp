@@ -329,7 +329,16 @@ void CpuCompositor::render(const Scene& programme, const Scene& preview, quint64
     worker_.start([this] {
         drawFrame(frame_);
         drawn_.store(true, std::memory_order_release);
+        if (drawnNotifier_)
+            drawnNotifier_();
     });
+}
+
+void CpuCompositor::setFrameDrawnNotifier(std::function<void()> notifier)
+{
+    // The worker reads the notifier once it has drawn: never while it changes.
+    worker_.waitForDone();
+    drawnNotifier_ = std::move(notifier);
 }
 
 void CpuCompositor::startPreview(const Scene& scene)

@@ -13,11 +13,14 @@
 // the scenes themselves are copies), starts drawing on a worker thread of
 // its own and returns. The drawn frame is published - swapped into the bus
 // pictures that busImage gives and handed to the programme frame callback
-// with its own frame number and time - by the next collectFrame (the render
-// engine's next tick), finishFrame or render. The programme therefore shows
-// one tick late: the accepted cost of a GUI thread that never waits for the
-// drawing. A programme frame callback set while a frame is drawn receives
-// frames from the next one on.
+// with its own frame number and time - by the next collectFrame, finishFrame
+// or render. The worker tells the frame drawn notifier as soon as it has
+// drawn, and the render engine then collects it at once from its event
+// loop, so that the programme goes out as soon as it is drawn rather than at
+// the next tick; a GUI thread busy meanwhile publishes it at its next tick
+// at the latest. The GUI thread never waits for the drawing. A programme
+// frame callback set while a frame is drawn receives frames from the next
+// one on.
 //
 // tolv::OutputFrames owns one for its route, output and multiview pictures
 // and calls composeMixes and renderScene directly: those draw at once from
@@ -145,6 +148,7 @@ public:
     bool frameInFlight() const override { return inFlight_; }
     bool collectFrame() override;
     void finishFrame() override;
+    void setFrameDrawnNotifier(std::function<void()> notifier) override;
     void present() override {}
     const QImage* busImage(Bus bus) const override;
     QWindow* createMonitorWindow(Bus) override { return nullptr; }
@@ -228,6 +232,9 @@ private:
     mutable QImage scratch_;        // pictures asked for in RGBA are drawn here first
     QHash<QUuid, QImage> spareMixPictures_;  // each Mix input's picture before last
     ProgramFrameCallback programFrameCallback;
+    // Called by the worker once a frame is drawn; changed only while no
+    // frame is being drawn.
+    std::function<void()> drawnNotifier_;
     bool rgbaCopyWanted_ = true;
     FrameSnapshot snapshot_;
     std::unique_ptr<CpuMixFrames> mixFrames_;

@@ -1,6 +1,6 @@
 #include "render/cpudraw.h"
 
-#include "render/cpublend.h"
+#include "video/cpublend.h"
 #include "video/pixelprocess.h"
 
 #include <QPainter>
@@ -620,7 +620,19 @@ void CpuDraw::useSampled(Op& op)
             op.xoff = -op.area.left();
             op.yoff = -op.area.top();
         } else {
-            entry->pixels.resize(std::size_t(op.area.width()) * std::size_t(op.area.height()));
+            const std::size_t count = std::size_t(op.area.width()) * std::size_t(op.area.height());
+            // The memory of pixels kept for a picture no longer drawn, when
+            // it is large enough: a new block of that size at every picture
+            // of a playing video would be new memory, a page fault a page.
+            if (entry->pixels.capacity() < count && !sparePixels_.empty()
+                && sparePixels_.back().capacity() >= count) {
+                entry->pixels = std::move(sparePixels_.back());
+                sparePixels_.pop_back();
+                entry->pixels.clear();
+            }
+            if (entry->pixels.capacity() < count)
+                ++sampleBlocks_;
+            entry->pixels.resize(count);
             op.keep = entry->pixels.data();
         }
         return;
@@ -781,6 +793,8 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
     constexpr quint64 kRecentCalls = 4;
     for (auto it = sampled_.begin(); it != sampled_.end();) {
         if ((*it)->used + kRecentCalls < calls_) {
+            if ((*it)->pixels.capacity() > 0 && sparePixels_.size() < kSparePixels)
+                sparePixels_.push_back(std::move((*it)->pixels));
             it = sampled_.erase(it);
             continue;
         }
@@ -790,6 +804,9 @@ void CpuDraw::draw(QImage& image, const QList<fx::DrawItem>& items, const Pictur
     }
     for (auto it = coverage_.begin(); it != coverage_.end();)
         it = (*it)->used + kRecentCalls < calls_ ? coverage_.erase(it) : std::next(it);
+    // Once no scaled picture is drawn any more, its memory goes back too.
+    if (sampled_.empty())
+        sparePixels_.clear();
 }
 
 CpuDraw::Base CpuDraw::baseOf(int w, int h) const

@@ -5,7 +5,7 @@
 // sampled and blended with the same arithmetic, so that the result matches
 // a QPainter drawing within one step of rounding per channel; but the work
 // runs in horizontal bands on the global thread pool, each band owning its
-// rows of the target, with the vectorised row loops of render/cpublend.h:
+// rows of the target, with the vectorised row loops of video/cpublend.h:
 // pictures drawn 1:1 or moved, scaled (bilinear, fixed point) or seen in
 // perspective (bilinear, per-pixel projection of a scanline).
 //
@@ -16,7 +16,9 @@
 // A scaled picture that is drawn the same way in consecutive calls (the
 // same pixels, the same transform and area: a picture-in-picture overlay)
 // keeps its sampled pixels from the second call on, so that later calls
-// only blend them. A picture drawn 1:1 over others in consecutive calls (a
+// only blend them; the memory of samples no call draws any more serves the
+// next picture's (a playing video's, each drawn by the programme and the
+// preview call), and goes once no scaled picture is drawn. A picture drawn 1:1 over others in consecutive calls (a
 // full-frame overlay) keeps a map of its transparent and opaque runs from
 // the second call on, so that later calls neither read its transparent
 // parts nor blend its opaque ones.
@@ -32,6 +34,7 @@
 #include <QImage>
 #include <QList>
 #include <QUuid>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -79,6 +82,10 @@ public:
     };
     const Base& lastBase() const { return base_; }
 
+    // How many blocks of memory the kept samples of scaled pictures have
+    // taken so far; a block taken over for the next picture does not count.
+    int sampleBlocks() const { return sampleBlocks_; }
+
     struct Op;
     struct Sampled;
     struct Coverage;
@@ -97,6 +104,11 @@ private:
     int count_ = 0;
     std::vector<QImage> faded_; // scratch pictures of additive items below full opacity seen in perspective
     std::vector<std::unique_ptr<Sampled>> sampled_; // scaled pictures seen in recent calls
+    // The kept pixels of scaled pictures no call draws any more, for the
+    // next picture's (a playing video's pictures, one after another).
+    std::vector<std::vector<std::uint32_t>> sparePixels_;
+    static constexpr std::size_t kSparePixels = 2;
+    int sampleBlocks_ = 0;
     std::vector<std::unique_ptr<Coverage>> coverage_; // pictures drawn 1:1 in recent calls
     quint64 calls_ = 0;
     Base base_;

@@ -561,6 +561,28 @@ void MediaCache::setLiveFrame(const QUuid& key, const QImage& picture, const QRe
     }
 }
 
+void MediaCache::passLiveFrame(const QUuid& key, const QImage& picture)
+{
+    QImage lost; // let go of after the lock
+    QMutexLocker lock(&liveMutex_);
+    PassQueue& queue = passed_[key];
+    ++queue.counts.handed;
+    if (int(queue.waiting.size()) >= kPassWaiting) {
+        // The oldest still goes first, the one after it gives way.
+        lost = std::move(queue.waiting.back());
+        queue.waiting.pop_back();
+        ++queue.counts.lost;
+    }
+    queue.waiting.push_back(picture);
+}
+
+MediaCache::PassedPictures MediaCache::passedPictures(const QUuid& key) const
+{
+    QMutexLocker lock(&liveMutex_);
+    const auto it = passed_.constFind(key);
+    return it == passed_.constEnd() ? PassedPictures() : it->counts;
+}
+
 void MediaCache::setLiveClock(std::function<qint64()> nowUs)
 {
     liveClock_ = std::move(nowUs);
@@ -642,6 +664,11 @@ void MediaCache::frameNotDrawn()
 {
     for (LiveLane& lane : lanes_)
         lane.notDrawn();
+    QMutexLocker lock(&liveMutex_);
+    for (PassQueue& queue : passed_) {
+        if (queue.takenAt == tick_)
+            queue.undrawn = true;
+    }
 }
 
 void MediaCache::pollLiveFrames()
@@ -704,6 +731,40 @@ void MediaCache::takeLiveFrames(const LiveLane::Tick* tick)
                                                  [](const TimedPicture& p) { return !p.image.isNull(); }));
             if (!shown.isNull())
                 timedFrames.insert(it.key(), std::move(shown));
+            ++it;
+        }
+        for (auto it = passed_.begin(); it != passed_.end();) {
+            PassQueue& queue = it.value();
+            if (!entries_.contains(it.key())) {
+                for (QImage& picture : queue.waiting)
+                    released.push_back(std::move(picture));
+                it = passed_.erase(it);
+                continue;
+            }
+            if (!tick) {
+                // No frame clock: the newest, as a live frame's.
+                if (!queue.waiting.empty())
+                    frames.insert(it.key(), std::move(queue.waiting.back()));
+                for (size_t i = 0; i + 1 < queue.waiting.size(); ++i)
+                    released.push_back(std::move(queue.waiting[i]));
+                queue.waiting.clear();
+                queue.undrawn = false;
+                ++it;
+                continue;
+            }
+            // A picture the last tick took in without drawing it shows at
+            // this one, unless the queue is full.
+            const bool keep = queue.undrawn && int(queue.waiting.size()) < kPassWaiting;
+            if (keep) {
+                queue.takenAt = tick_;
+            } else if (!queue.waiting.empty()) {
+                if (queue.undrawn)
+                    ++queue.counts.lost;
+                frames.insert(it.key(), std::move(queue.waiting.front()));
+                queue.waiting.pop_front();
+                queue.takenAt = tick_;
+            }
+            queue.undrawn = false;
             ++it;
         }
     }

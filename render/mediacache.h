@@ -179,6 +179,24 @@ public:
     // pollLiveFrames. Without a region the whole picture counts as changed.
     void setLiveFrame(const QUuid& key, const QImage& picture);
     void setLiveFrame(const QUuid& key, const QImage& picture, const QRegion& changed);
+    // Any thread: a picture of a live input every picture of which is to
+    // show (a call's: each is a moment of a guest), however close together
+    // they come: a picture no tick has taken in yet is not replaced by a
+    // newer one, which waits for the next tick; and a picture taken in by a
+    // tick that drew no frame (frameNotDrawn) stays for the next tick. Only
+    // beyond kPassWaiting waiting pictures is one replaced (the one waiting
+    // longest but for the oldest), counted as lost, as is an undrawn one
+    // that a full queue makes the next tick pass over. Without a frame
+    // clock (pollLiveFrames()) the newest is taken, as setLiveFrame's.
+    void passLiveFrame(const QUuid& key, const QImage& picture);
+    static constexpr int kPassWaiting = 2;
+    // What became of an input's passed pictures since its first: handed
+    // over, and lost (never taken in by a tick that drew its frame).
+    struct PassedPictures {
+        quint64 handed = 0;
+        quint64 lost = 0;
+    };
+    PassedPictures passedPictures(const QUuid& key) const;
     // Any thread: the newest picture of a live input, which shows only in
     // `placed` of the frame (normalised; the picture is scaled into it) with
     // transparency around it. frame() answers the whole frame.
@@ -292,6 +310,14 @@ private:
     QHash<QUuid, QImage> pendingFrames_;   // guarded by liveMutex_
     QHash<QUuid, QRegion> pendingRegions_; // guarded by liveMutex_; no entry = whole picture
     QHash<QUuid, QRectF> pendingPlacements_; // guarded by liveMutex_; no entry = fills the frame
+    // Passed pictures (passLiveFrame), per input; guarded by liveMutex_.
+    struct PassQueue {
+        std::deque<QImage> waiting;
+        quint64 takenAt = 0;   // the tick that took the entry's picture in from here, 0 = none
+        bool undrawn = false;  // that tick drew no frame
+        PassedPictures counts;
+    };
+    QHash<QUuid, PassQueue> passed_;
     struct TimedQueue {
         std::deque<TimedPicture> pictures;
         qint64 endUs = 0;    // the due time plus duration of the last picture queued

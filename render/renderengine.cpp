@@ -32,11 +32,16 @@ RenderEngine::RenderEngine(Engine& engine, MediaCache& cache, Compositor& compos
     connect(&timer_, &QTimer::timeout, this, &RenderEngine::frameStep);
     connect(&engine_, &Engine::snapshotRequested, this, &RenderEngine::saveSnapshot);
     connect(&engine_, &Engine::inputSnapshotRequested, this, &RenderEngine::saveInputSnapshot);
+    // A frame drawn off the GUI thread is published once drawn, from the
+    // event loop (a queued call, dropped with this object).
+    compositor_.setFrameDrawnNotifier(
+        [this] { QMetaObject::invokeMethod(this, [this] { publishDrawn(); }, Qt::QueuedConnection); });
 }
 
 RenderEngine::~RenderEngine()
 {
     // The compositor outlives us: it must never call into a destroyed engine.
+    compositor_.setFrameDrawnNotifier({});
     compositor_.setProgramFrameCallback(ProgramFrameCallback());
     sinks_.clear();
 }
@@ -89,8 +94,24 @@ void RenderEngine::stop()
     deferredBytes_ = 0;
 }
 
+void RenderEngine::publishDrawn()
+{
+    // A step publishes what is drawn by then itself; inside a window's job
+    // the frame waits for the next step, where its sinks run.
+    if (stopped_ || inStep_ || drawnInsideJob_ || compositor_.isGpu() || !compositor_.frameInFlight())
+        return;
+    if (!compositor_.collectFrame())
+        return;
+    const double drawMs = compositor_.gpuStats().drawMs;
+    if (drawMs >= 0.0)
+        windowRenderMs_ += drawMs;
+    emit framesReady();
+}
+
 bool RenderEngine::catchUp(const QObject* receiver, bool insideJob)
 {
+    if (receiver == this)
+        drawnInsideJob_ = insideJob;
     if (inStep_ || stopped_ || !clock_.isValid() || receiver == &timer_)
         return false;
     const double now = double(nowNs()) / 1e6;

@@ -8,10 +8,13 @@
 // statistics of the status bar and, for the load test, running sums of how
 // long each phase of a frame step took.
 //
-// A compositor that draws off the GUI thread (the CPU one) publishes at each
-// tick the frame it started at an earlier one, before anything new is drawn:
-// the bus pictures and the programme sinks see a frame one tick after its
-// tick, with that tick's frame number and time. A frame's time is its
+// A compositor that draws off the GUI thread (the CPU one) publishes a frame
+// as soon as it is drawn, from the event loop (its drawing thread's notice),
+// and at the latest at the next tick, before anything new is drawn: the bus
+// pictures and the programme sinks see a frame its drawing's time after its
+// tick (a tick after it when the GUI thread was busy meanwhile, or inside a
+// window's job, where the notice waits for the next step), with that tick's
+// frame number and time. A frame's time is its
 // tick's ideal time, by which its timed pictures are taken, however late
 // the tick runs within an interval (an output places it in its own slot);
 // a tick over an interval late restarts the clock and carries the present.
@@ -251,11 +254,14 @@ public slots:
     // written on the snapshot writers' low-priority pool, those of a caller
     // on the network (fromNetwork) as platform::CallerWrites writes them;
     // the answer (when given) is finished once the file is written or
-    // cannot be, and failures go to the log too.
+    // cannot be, and failures go to the log too. The caller's address
+    // (peer: FunctionCall::peer) tells whose place in the queue the
+    // snapshot takes (snapshots::Caller::of), and one of the network may
+    // wait for its turn there.
     void saveSnapshot(const QString& path, bool fromNetwork = false,
-                      const std::shared_ptr<tolv::PendingResult>& answer = {});
+                      const std::shared_ptr<tolv::PendingResult>& answer = {}, const QString& peer = QString());
     void saveInputSnapshot(const QUuid& key, const QString& path, bool fromNetwork = false,
-                           const std::shared_ptr<tolv::PendingResult>& answer = {});
+                           const std::shared_ptr<tolv::PendingResult>& answer = {}, const QString& peer = QString());
 
 signals:
     void frameTick();
@@ -296,6 +302,9 @@ private:
     // The last published frame's drawing off the GUI thread, in ms (0 on a
     // compositor that draws within render, or before the first).
     double offThreadDrawMs() const;
+    // A frame drawn off the GUI thread (the worker's notice, queued):
+    // published now, unless a step runs or the event comes inside a job.
+    void publishDrawn();
     // Hands the frames of catch-up steps to the sinks, oldest first.
     void deliverDeferred();
     void deliver(const CpuFrame& frame);
@@ -346,6 +355,7 @@ private:
     int everyTickKeepers_ = 0; // keepEveryTick(true) calls not yet given up
     quint64 publishedFrameNumber_ = 0;
     bool deferSinks_ = false;  // a catch-up step runs: frames wait
+    bool drawnInsideJob_ = false; // the last event delivered to this object came inside a job
     bool unannounced_ = false; // a catch-up step published a frame not yet signalled
     std::vector<CpuFrame> deferred_;
     qint64 deferredBytes_ = 0; // their pictures' memory

@@ -1,21 +1,27 @@
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/files.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "render/snapshots.h"
 
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "video/cpupictures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace tolv {
@@ -69,41 +75,113 @@ platform::LowPriorityPool& writers()
 
 namespace {
 
-std::atomic<int> pendingCount{0};
 // A skipped request was logged since the last place came free.
 std::atomic<bool> skipLogged{false};
 
-// Gives back one place; the last one gives the freed memory back too.
-void release()
+void logSkipped()
+{
+    if (!skipLogged.exchange(true))
+        qWarning("ZEVO: snapshot skipped: %d snapshots are still being written", places().pending());
+}
+
+// The turns of the requests waiting for a place, served on the GUI thread
+// at the next turn's time (and whenever a write ends), on the clock of the
+// last request taken. Lives as long as the application.
+class Turns final : public QObject {
+public:
+    Turns()
+        : QObject(QCoreApplication::instance())
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] { serve(); });
+    }
+    void use(const std::shared_ptr<Clock>& clock)
+    {
+        if (!clock || clock == clock_)
+            return;
+        if (clock_)
+            places().newClock();
+        clock_ = clock;
+    }
+    void soon() { timer_.start(0); }
+    void serve()
+    {
+        if (!clock_)
+            return;
+        const qint64 next = places().serve(clock_->now());
+        if (next < 0)
+            timer_.stop();
+        else
+            timer_.start(int(std::clamp<qint64>(next - clock_->now(), 0, Places::kMostWaitMs)));
+    }
+
+private:
+    std::shared_ptr<Clock> clock_;
+    QTimer timer_{this};
+};
+
+Turns& turns()
+{
+    static QPointer<Turns> made;
+    if (!made)
+        made = new Turns;
+    return *made;
+}
+
+// Gives back the caller's place; the last one gives the freed memory back
+// too, and requests waiting for a place are served on the GUI thread.
+void release(const Caller& caller)
 {
     skipLogged.store(false);
-    if (pendingCount.fetch_sub(1) == 1)
+    const bool waiting = places().give(caller);
+    if (places().pending() == 0)
         platform::releaseFreeMemory();
+    if (waiting && QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { serveTurns(); }, Qt::QueuedConnection);
 }
 
 } // namespace
 
+Places& places()
+{
+    static Places shared;
+    return shared;
+}
+
 int pending()
 {
-    return pendingCount.load();
+    return places().pending();
 }
 
 bool reserve()
 {
-    int now = pendingCount.load();
-    do {
-        if (now >= kMaxPending) {
-            if (!skipLogged.exchange(true))
-                qWarning("ZEVO: snapshot skipped: %d snapshots are still being written", now);
-            return false;
-        }
-    } while (!pendingCount.compare_exchange_weak(now, now + 1));
-    return true;
+    if (places().take(Caller{}, 0) == Places::Taken::Now)
+        return true;
+    logSkipped();
+    return false;
 }
 
-void unreserve()
+Places::Taken reserve(const Caller& caller, const std::shared_ptr<Clock>& clock, Places::Waited then)
 {
-    release();
+    Turns& waiting = turns();
+    waiting.use(clock);
+    const Places::Taken taken = places().take(caller, clock ? clock->now() : 0, std::move(then));
+    if (taken == Places::Taken::Refused)
+        logSkipped();
+    else if (taken == Places::Taken::Later)
+        waiting.soon();
+    return taken;
+}
+
+void unreserve(const Caller& caller)
+{
+    release(caller);
+}
+
+void serveTurns()
+{
+    turns().serve();
 }
 
 QString queueFullMessage()
@@ -120,6 +198,11 @@ void Asker::answerWith(const FunctionResult& result) const
 {
     if (answer)
         answer->finish(result);
+}
+
+QString Asker::named(const QString& path) const
+{
+    return fromNetwork ? QFileInfo(path).fileName() : path;
 }
 
 bool writeInBackground(const QImage& picture, const QString& path, const char* warning, bool reserved,
@@ -153,10 +236,10 @@ bool writeInBackground(const QImage& picture, const QString& path, const char* w
                          qPrintable(reason));
             picture = QImage();
         }
-        release();
+        release(asker.caller);
         // Answered once the place is free again: a caller that waits for the
         // answer and asks at once for the next finds room.
-        asker.answerWith(reason.isEmpty() ? FunctionResult::success() : FunctionResult::failure(cannotWriteMessage(path, reason)));
+        asker.answerWith(reason.isEmpty() ? FunctionResult::success() : FunctionResult::failure(cannotWriteMessage(asker.named(path), reason)));
     });
     return true;
 }
@@ -181,88 +264,122 @@ QString targetPath(const QString& given, const QString& fallback)
 namespace snapshots {
 namespace {
 
-// Takes a place for the asker's snapshot of target: false, with the asker
-// answered, when the queue is full or a caller on the network may not
-// write there.
-bool reserveFor(const Asker& asker, const QString& target)
+// Takes a place for the asker's snapshot of target: true when it is taken
+// now; false when the snapshot waits for its turn (taken is then called
+// once it has its place; the asker is answered when its wait is over
+// without one), and with the asker answered when the queue is full or a
+// caller on the network may not write there.
+bool reserveFor(const Asker& asker, const QString& target, const std::shared_ptr<Clock>& clock,
+                const std::function<void()>& taken)
 {
     QString reason;
     if (asker.fromNetwork && !platform::CallerWrites::shared().mayWrite(target, 0, &reason)) {
-        asker.answerWith(FunctionResult::failure(cannotWriteMessage(target, reason)));
+        asker.answerWith(FunctionResult::failure(cannotWriteMessage(asker.named(target), reason)));
         return false;
     }
-    if (!reserve()) {
+    const Places::Taken now = reserve(asker.caller, clock, [asker, taken](bool placed) {
+        if (placed)
+            taken();
+        else
+            asker.answerWith(FunctionResult::failure(queueFullMessage()));
+    });
+    if (now == Places::Taken::Refused)
         asker.answerWith(FunctionResult::failure(queueFullMessage()));
-        return false;
-    }
-    return true;
+    return now == Places::Taken::Now;
+}
+
+// The answer of a programme snapshot whose frame never came (its render
+// engine went, perhaps before its turn).
+FunctionResult noFrameCame()
+{
+    return FunctionResult::failure(QStringLiteral("The snapshot was not taken: no programme frame came."));
 }
 
 } // namespace
 } // namespace snapshots
 
-void RenderEngine::saveSnapshot(const QString& path, bool fromNetwork, const std::shared_ptr<PendingResult>& answer)
+void RenderEngine::saveSnapshot(const QString& path, bool fromNetwork, const std::shared_ptr<PendingResult>& answer,
+                                const QString& peer)
 {
-    const snapshots::Asker asker{fromNetwork, answer};
-    const QString target =
-        snapshots::targetPath(path, snapshots::programmePath(snapshots::defaultFolder(), QDateTime::currentDateTime()));
-    if (!snapshots::reserveFor(asker, target))
-        return;
+    const snapshots::Asker asker{fromNetwork, answer, snapshots::Caller::of(fromNetwork, peer)};
+    const QString target = snapshots::targetPath(
+        path, snapshots::programmePath(snapshots::defaultFolder(), QDateTime::currentDateTime()));
     // The sink acts on the first programme frame only; later frames that
     // reach it before its removal has run are ignored. Its place is given
     // back by the write, or here when no frame came before the sink went.
     // The frame is shared with the write and converted there, off the GUI
     // thread.
-    struct Holder {
-        int id = 0;
-        bool done = false;
-        snapshots::Asker asker;
-        ~Holder()
-        {
-            if (done)
+    const auto shoot = [this, asker, target] {
+        struct Holder {
+            int id = 0;
+            bool done = false;
+            snapshots::Asker asker;
+            ~Holder()
+            {
+                if (done)
+                    return;
+                snapshots::unreserve(asker.caller);
+                asker.answerWith(snapshots::noFrameCame());
+            }
+        };
+        const auto holder = std::make_shared<Holder>();
+        holder->asker = asker;
+        holder->id = addProgramSink([this, holder, target](const CpuFrame& frame) {
+            if (holder->done)
                 return;
-            snapshots::unreserve();
-            asker.answerWith(FunctionResult::failure(QStringLiteral("The snapshot was not taken: no programme frame came.")));
-        }
+            holder->done = true;
+            snapshots::writeInBackground(frame.image, target, "ZEVO: snapshot could not be written: %s", true,
+                                         QImage::Format_RGB32, holder->asker);
+            const int id = holder->id;
+            QMetaObject::invokeMethod(
+                this, [this, id] { removeProgramSink(id); }, Qt::QueuedConnection);
+        });
+        // An idle CPU path draws the next tick at once.
+        haveLastScenes_ = false;
     };
-    const auto holder = std::make_shared<Holder>();
-    holder->asker = asker;
-    holder->id = addProgramSink([this, holder, target](const CpuFrame& frame) {
-        if (holder->done)
-            return;
-        holder->done = true;
-        snapshots::writeInBackground(frame.image, target, "ZEVO: snapshot could not be written: %s", true,
-                                     QImage::Format_RGB32, holder->asker);
-        const int id = holder->id;
-        QMetaObject::invokeMethod(this, [this, id] { removeProgramSink(id); }, Qt::QueuedConnection);
-    });
-    // An idle CPU path draws the next tick at once.
-    haveLastScenes_ = false;
+    const QPointer<RenderEngine> guard(this);
+    if (snapshots::reserveFor(asker, target, engine_.clock(), [guard, asker, shoot] {
+            if (guard)
+                return shoot();
+            snapshots::unreserve(asker.caller);
+            asker.answerWith(snapshots::noFrameCame());
+        }))
+        shoot();
 }
 
 void RenderEngine::saveInputSnapshot(const QUuid& key, const QString& path, bool fromNetwork,
-                                     const std::shared_ptr<PendingResult>& answer)
+                                     const std::shared_ptr<PendingResult>& answer, const QString& peer)
 {
-    const snapshots::Asker asker{fromNetwork, answer};
+    const snapshots::Asker asker{fromNetwork, answer, snapshots::Caller::of(fromNetwork, peer)};
     const InputItem* item = engine_.input(key);
     const QString name = item ? item->title : QStringLiteral("Input");
     const QString target = snapshots::targetPath(
         path, snapshots::inputPath(snapshots::defaultFolder(), name, QDateTime::currentDateTime()));
-    if (!snapshots::reserveFor(asker, target))
-        return;
-
-    const Scene preview = engine_.previewScene();
-    video::CpuPictures pictures(cache_);
-    pictures.setMasterSize(cache_.masterSize());
-    const QImage picture =
-        pictures.pictureOrSource(key, preview.looks, preview.mirrored, cache_.masterSize()).copy();
-    if (picture.isNull()) {
-        snapshots::unreserve();
-        asker.answerWith(FunctionResult::failure(QStringLiteral("The snapshot was not taken: the input shows nothing.")));
-        return;
-    }
-    snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s", true,
-                                 QImage::Format_Invalid, asker);
+    const auto nothing = [] {
+        return FunctionResult::failure(QStringLiteral("The snapshot was not taken: the input shows nothing."));
+    };
+    const auto shoot = [this, asker, key, target, nothing] {
+        const Scene preview = engine_.previewScene();
+        video::CpuPictures pictures(cache_);
+        pictures.setMasterSize(cache_.masterSize());
+        const QImage picture
+            = pictures.pictureOrSource(key, preview.looks, preview.mirrored, cache_.masterSize()).copy();
+        if (picture.isNull()) {
+            snapshots::unreserve(asker.caller);
+            asker.answerWith(nothing());
+            return;
+        }
+        snapshots::writeInBackground(picture, target, "ZEVO: input snapshot could not be written: %s", true,
+                                     QImage::Format_Invalid, asker);
+    };
+    const QPointer<RenderEngine> guard(this);
+    if (snapshots::reserveFor(asker, target, engine_.clock(), [guard, asker, shoot, nothing] {
+            if (guard)
+                return shoot();
+            snapshots::unreserve(asker.caller);
+            asker.answerWith(nothing());
+        }))
+        shoot();
 }
 
 } // namespace tolv

@@ -5,10 +5,15 @@
 // saveInputSnapshot (defined in snapshots.cpp) use these.
 //
 // At most kMaxPending snapshots wait for their picture or their write at
-// once: a request beyond them is refused (and logged), so a caller asking
-// for snapshots faster than they are written holds a few pictures, never
-// one per request. When the last pending write ends, the freed memory is
-// given back to the system.
+// once, and who may take those places is snapshotplaces.h's: this computer
+// keeps places that callers on the network cannot take, callers with the
+// password keep some that those without it cannot, and those without it
+// take turns per network, each network one snapshot at a time and at most
+// two a second, a request that finds no place for it waiting up to 3 s for
+// its turn. A request beyond them is refused (and logged), so a caller
+// asking for snapshots faster than they are written holds a few pictures,
+// never one per request. When the last pending write ends, the freed
+// memory is given back to the system.
 //
 // A snapshot's call is answered (tolv::PendingResult) once its file is
 // written, or when it cannot be: the queue is full, no picture came, the
@@ -17,18 +22,24 @@
 // did not write, and within what such callers may leave.
 //
 // Threads: the path helpers and pending() may be called on any thread;
-// reserve and writeInBackground are called on the GUI thread and write on
+// reserve, serveTurns and writeInBackground are called on the GUI thread
+// and write on
 // the snapshot writers' pool (a low-priority pool: a snapshot yields to the
 // programme when the machine is short), each job with its own copy of the
 // picture and the path.
 
 #include "engine/model/functioncall.h"
+#include "render/snapshotplaces.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QString>
 
 #include <memory>
+
+namespace tolv {
+class Clock;
+}
 
 namespace tolv::platform {
 class LowPriorityPool;
@@ -53,16 +64,27 @@ QString inputPath(const QString& folder, const QString& name, const QDateTime& w
 // folder.
 QString imagePath(const QString& path);
 
-constexpr int kMaxPending = 8;
+constexpr int kMaxPending = Places::kPlaces;
 
 // Snapshots taken and not yet written (waiting for their picture, queued or
 // being written).
 int pending();
-// Takes one of the kMaxPending places, for a snapshot whose picture comes
-// later; false (logged once until a place is free again) when all are taken.
+// The process's places.
+Places& places();
+// Takes one of the kMaxPending places for this computer, for a snapshot
+// whose picture comes later; false (logged once until a place is free
+// again) when all are taken.
 bool reserve();
-// Gives back a place reserve() gave whose picture never came.
-void unreserve();
+// Takes a place for the caller at the clock's time (see snapshotplaces.h):
+// Now, Later (then is called on the GUI thread once it is taken, true, or
+// its wait is over, false) or Refused (logged as reserve() logs it).
+Places::Taken reserve(const Caller& caller, const std::shared_ptr<Clock>& clock, Places::Waited then);
+// Gives back a place the caller took whose picture never came.
+void unreserve(const Caller& caller = {});
+// Hands the free places to the requests waiting whose turn came, on the
+// clock the last request was taken on; every end of a write calls it, and
+// so does a timer at the next turn.
+void serveTurns();
 
 // "The snapshot queue is full: %1 snapshots are still being written."
 QString queueFullMessage();
@@ -74,9 +96,14 @@ QString cannotWriteMessage(const QString& path, const QString& reason);
 struct Asker {
     bool fromNetwork = false;
     std::shared_ptr<PendingResult> answer;
+    // Whose place the snapshot holds.
+    Caller caller;
 
     // Finishes the answer, when there is one.
     void answerWith(const FunctionResult& result) const;
+    // How the answer names the file at path: for a caller on the network by
+    // its name in its folder, never by the folders of this computer above.
+    QString named(const QString& path) const;
 };
 
 // Writes the picture on the writers' pool in the format the suffix names,

@@ -1,11 +1,12 @@
 #include "replay/replayarea.h"
 
 #include "api/replayxml.h"
+#include "callers/callerwrites.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/model/replaystate.h"
 #include "engine/valuetext.h"
-#include "platform/callerwrites.h"
+#include "platform/files.h"
 #include "replay/functions/replayfunctions.h"
 #include "replay/replayproperty.h"
 #include "replay/sessionfile.h"
@@ -21,10 +22,13 @@ namespace {
 // The duration a replay input shows until the tick knows the recorded span.
 constexpr qint64 kUnknownDurationMs = -33;
 
-// An absolute, clean folder with "/" separators; a relative one lies in base.
+// An absolute, clean folder with "/" separators; a relative one (":x" too,
+// which is no built-in resource here) lies in base.
 QString absoluteFolder(const QString& folder, const QString& base)
 {
-    return QDir::cleanPath(QDir(QDir::fromNativeSeparators(base)).absoluteFilePath(folder));
+    return QDir::cleanPath(platform::files::namesAbsolutePath(folder)
+                               ? folder
+                               : QDir(QDir::fromNativeSeparators(base)).absolutePath() + u'/' + folder);
 }
 
 InputItem replayInput(InputType type, const QString& title)
@@ -195,11 +199,12 @@ FunctionResult ReplayArea::addReplayInput(const QString& value, bool held)
 
     fresh.config.folder = absoluteFolder(fresh.config.folder, recordings);
     // Such a caller's session is a folder of its own, never the operator's
-    // session (whose files it would write over, and could delete).
+    // session (whose files it would write over, and could delete); it is
+    // named to such a caller by its name in its folder.
     QString refused;
     if (held && !platform::CallerWrites::shared().makeFolder(fresh.config.folder, &refused))
         return FunctionResult::failure(QStringLiteral("The replay session folder cannot be created: %1 (%2)")
-                                           .arg(QDir::toNativeSeparators(fresh.config.folder), refused));
+                                           .arg(QFileInfo(fresh.config.folder).fileName(), refused));
     if (!QDir().mkpath(fresh.config.folder))
         return FunctionResult::failure(QStringLiteral("The replay session folder cannot be created: %1")
                                            .arg(QDir::toNativeSeparators(fresh.config.folder)));

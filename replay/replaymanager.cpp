@@ -4,7 +4,7 @@
 #include "engine/model/replaystate.h"
 #include "engine/replaysession.h"
 #include "media/files/filedecoder.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 #include "replay/recordings/replayexporter.h"

@@ -4,7 +4,7 @@
 #include "engine/model/functioncall.h"
 #include "engine/model/replaystate.h"
 #include "engine/model/replaytext.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/files.h"
 #include "replay/replayvalues.h"
 
@@ -173,11 +173,12 @@ bool applyReplayProperty(const Engine& engine, ReplayState& state, const QString
             QString folder;
             if (!heldFolder(v, &folder))
                 return false;
-            // A camera's storage of its own, as the session's folder.
+            // A camera's storage of its own, as the session's folder; named
+            // to such a caller by its name in the Replay folder.
             QString refused;
             if (!platform::CallerWrites::shared().makeFolder(folder, &refused))
                 return fail(error, QStringLiteral("The replay storage folder cannot be created: %1 (%2)")
-                                       .arg(QDir::toNativeSeparators(folder), refused));
+                                       .arg(QFileInfo(folder).fileName(), refused));
             config.storage[size_t(n - 1)] = folder;
             return true;
         }

@@ -18,6 +18,18 @@ AudioConverter::Format converterFormat(const QAudioFormat& format)
     return {AudioConverter::SampleFormat(int(format.sampleFormat())), format.channelCount(), format.sampleRate()};
 }
 
+// The player hands each block of sound over once its start is
+// kSoundLeadMs ahead of its time, and the mixer reads the sources for a
+// block of 10 ms once that block's time has passed. So a ring that puts
+// every sample at its own time in the mix holds the lead, a mix block and
+// on average half a decoded block more (an AAC block lasts 21 ms, an MP3
+// one 24 ms). The ring starts playing at this level and skips what it holds
+// beyond it; below it a file's sound goes out ahead of its pictures, which
+// show at the frame tick they are due at.
+constexpr int kRingStartFrames = int(FilePlayer::kSoundLeadMs + 10 + 10) * 48;
+// Trimmed back above 250 ms, as every other source.
+constexpr int kRingHighWaterFrames = 250 * 48;
+
 } // namespace
 
 FileSource::FileSource(const InputItem& item, const MediaContext& context, QObject* parent)
@@ -29,7 +41,7 @@ FileSource::FileSource(const InputItem& item, const MediaContext& context, std::
                        QObject* parent, FileSource* previous)
     : MediaSource(item.key, context, parent)
 {
-    openAudio(item.title);
+    openAudio(item.title, kRingStartFrames, kRingHighWaterFrames, false);
     converter_.setFormat({AudioConverter::SampleFormat::Float, 2, 48000});
 
     player_ = new FilePlayer(std::move(clock), this);

@@ -149,7 +149,7 @@ void put(PictureStore& s, QHash<QString, Held>& table, const QString& key, Held 
 QString localKey(const QString& source)
 {
     // The documents folder only for a relative path: finding it reads a file.
-    const bool relative = !QDir::isAbsolutePath(source.trimmed());
+    const bool relative = !platform::files::namesAbsolutePath(source);
     return platform::files::userFilePath(source, relative ? platform::files::documentsFolder() : QString());
 }
 

@@ -3,7 +3,7 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/model/titles/titletext.h"
 #include "news/core/newsarea.h"

@@ -5,11 +5,16 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace tolv::titlerender {
 
@@ -90,6 +95,100 @@ bool motionOf(const TitleElement& e, const TitleData& data, qint64 timeMs, Motio
         motion->wipe = QRectF(r.x() - 400, fromTop ? r.y() : r.bottom() - h, r.width() + 800, h);
     }
     return true;
+}
+
+// The element's motion as a transform of canvas units (before the
+// picture's scale).
+QTransform motionTransform(const Motion& motion)
+{
+    QTransform transform;
+    transform.translate(motion.offset.x(), motion.offset.y());
+    if (motion.scaleX != 1 || motion.scaleY != 1) {
+        transform.translate(motion.scaleOrigin.x(), motion.scaleOrigin.y());
+        transform.scale(std::max(motion.scaleX, 0.001), std::max(motion.scaleY, 0.001));
+        transform.translate(-motion.scaleOrigin.x(), -motion.scaleOrigin.y());
+    }
+    return transform;
+}
+
+// Canvas units around the element that its drawing may reach, before its
+// motion: its box, or its corners; a text also its glyphs beyond the box
+// (a line is fitted to the box's width, not to its height), its outline,
+// its hard shadow and its soft shadow's blur and offset.
+QRectF reachOf(const TitleElement& e, const TitleField* field)
+{
+    QRectF reach = e.rect;
+    if (!e.points.isEmpty())
+        reach = reach.united(QPolygonF(e.points).boundingRect());
+    if (e.type != TitleElementType::Text)
+        return reach;
+    const double glyphs = fontOf(e, field).pixelSize();
+    const double grow = 3 * e.softShadow + std::abs(e.shadowOffset.x()) + std::abs(e.shadowOffset.y())
+                      + 2 * e.outline + (e.shadow ? 3 : 0) + 4;
+    return reach.adjusted(-grow - glyphs, -grow - glyphs, grow + glyphs, grow + glyphs);
+}
+
+// The pictures renderInto drew last (a few, from every thread): each one's
+// cacheKey as the drawing left it, which any later change of its pixels
+// changes, and the rectangle outside which it is transparent. A picture
+// drawn over again needs only that rectangle cleared, not the whole frame:
+// the whole frame is a block of memory as large as the processor's caches,
+// written at every tick.
+struct DrawnAreas {
+    struct Entry {
+        qint64 key = 0;
+        QRect area;
+    };
+    QMutex mutex;
+    std::array<Entry, 32> entries;
+    std::size_t next = 0;
+
+    // The area of `picture` when it is unchanged since renderInto drew it;
+    // else none.
+    std::optional<QRect> of(const QImage& picture)
+    {
+        const qint64 key = picture.cacheKey();
+        QMutexLocker lock(&mutex);
+        for (const Entry& entry : entries) {
+            if (entry.key == key)
+                return entry.area;
+        }
+        return std::nullopt;
+    }
+    void note(const QImage& picture, const QRect& area)
+    {
+        const qint64 key = picture.cacheKey();
+        QMutexLocker lock(&mutex);
+        for (Entry& entry : entries) {
+            if (entry.key == key) {
+                entry.area = area;
+                return;
+            }
+        }
+        entries[next] = Entry{key, area};
+        next = (next + 1) % entries.size();
+    }
+    static DrawnAreas& shared()
+    {
+        static DrawnAreas areas;
+        return areas;
+    }
+};
+
+// `area` of the picture made transparent.
+void clearArea(QImage& picture, const QRect& area)
+{
+    const QRect clear = area.intersected(picture.rect());
+    if (clear.isEmpty())
+        return;
+    if (clear == picture.rect()) {
+        picture.fill(Qt::transparent);
+        return;
+    }
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int y = clear.top(); y <= clear.bottom(); ++y)
+        std::memset(bits + y * stride + qsizetype(clear.left()) * 4, 0, std::size_t(clear.width()) * 4);
 }
 
 void drawShape(QPainter& painter, const TitleElement& e, const TitleField* field)
@@ -282,21 +381,29 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
     return picture;
 }
 
-void renderInto(QImage& picture, const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
-                const QDateTime& now, double fps)
+namespace {
+
+// The elements drawn at one moment, each with its motion, and the device
+// pixels of a picture of `size` they may reach (two more each way for
+// antialiased edges).
+struct Plan {
+    struct Drawing {
+        const TitleElement* e;
+        const TitleField* field;
+        Motion motion;
+    };
+    std::vector<Drawing> drawings;
+    QRect area;
+};
+
+Plan planOf(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs)
 {
-    if (size.isEmpty()) {
-        picture = QImage();
-        return;
-    }
-    if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.isDetached())
-        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    if (tpl.canvas.isEmpty())
-        return;
-    const double rate = fps > 1 ? fps : kDefaultFps;
-    QPainter painter(&picture);
-    painter.scale(double(size.width()) / tpl.canvas.width(), double(size.height()) / tpl.canvas.height());
+    Plan plan;
+    if (tpl.canvas.isEmpty() || size.isEmpty())
+        return plan;
+    const QTransform canvasScale =
+        QTransform::fromScale(double(size.width()) / tpl.canvas.width(), double(size.height()) / tpl.canvas.height());
+    plan.drawings.reserve(std::size_t(tpl.elements.size()));
     for (const TitleElement& e : tpl.elements) {
         const TitleField* field = findField(data.fields, e.field);
         if (field && !field->visible)
@@ -304,36 +411,86 @@ void renderInto(QImage& picture, const TitleTemplate& tpl, const TitleData& data
         Motion motion;
         if (!motionOf(e, data, timeMs, &motion) || motion.opacity <= 0.001)
             continue;
-        painter.save();
-        painter.setOpacity(painter.opacity() * motion.opacity);
+        plan.drawings.push_back({&e, field, motion});
+        QRectF reach = (motionTransform(motion) * canvasScale).mapRect(reachOf(e, field));
         if (motion.wipe.width() != 0 || motion.wipe.height() != 0)
-            painter.setClipRect(motion.wipe, Qt::IntersectClip);
-        painter.translate(motion.offset);
-        if (motion.scaleX != 1 || motion.scaleY != 1) {
-            painter.translate(motion.scaleOrigin);
-            painter.scale(std::max(motion.scaleX, 0.001), std::max(motion.scaleY, 0.001));
-            painter.translate(-motion.scaleOrigin);
-        }
-        switch (e.type) {
-        case TitleElementType::Shape:
-            drawShape(painter, e, field);
-            break;
-        case TitleElementType::Text:
-            drawTextElement(painter, e, field, data.fields, now);
-            break;
-        case TitleElementType::Image:
-            drawImageElement(painter, e, field, pictureUse(tpl, e, size));
-            break;
-        case TitleElementType::Ticker:
-            drawTicker(painter, e, field, timeMs, now, rate);
-            break;
-        case TitleElementType::Qr:
-            drawQr(painter, e, field);
-            break;
-        }
-        painter.restore();
+            reach = reach.intersected(canvasScale.mapRect(motion.wipe));
+        if (!reach.isEmpty())
+            plan.area |= reach.toAlignedRect().adjusted(-2, -2, 2, 2);
     }
-    painter.end();
+    plan.area &= QRect(QPoint(), size);
+    return plan;
+}
+
+} // namespace
+
+void drawWithin(QImage& picture, QSize size, const QRect& area, const std::function<void(QPainter&)>& draw)
+{
+    // What the picture holds outside the area cleared below: nothing when it
+    // is new (cleared whole) or unchanged since a drawing here.
+    std::optional<QRect> before;
+    if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.isDetached())
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    else
+        before = DrawnAreas::shared().of(picture);
+    const QRect drawn = area & picture.rect();
+    clearArea(picture, before ? *before | drawn : picture.rect());
+    if (!drawn.isEmpty()) {
+        QPainter painter(&picture);
+        // Nothing is drawn outside the area noted for the next drawing over
+        // this picture, which clears only that.
+        painter.setClipRect(drawn);
+        draw(painter);
+        painter.end();
+    }
+    DrawnAreas::shared().note(picture, drawn);
+}
+
+void renderInto(QImage& picture, const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
+                const QDateTime& now, double fps)
+{
+    if (size.isEmpty()) {
+        picture = QImage();
+        return;
+    }
+    const Plan plan = planOf(tpl, data, size, timeMs);
+    drawWithin(picture, size, plan.area, [&](QPainter& painter) {
+        const double rate = fps > 1 ? fps : kDefaultFps;
+        painter.scale(double(size.width()) / tpl.canvas.width(), double(size.height()) / tpl.canvas.height());
+        for (const Plan::Drawing& drawing : plan.drawings) {
+            const TitleElement& e = *drawing.e;
+            const TitleField* field = drawing.field;
+            const Motion& motion = drawing.motion;
+            painter.save();
+            painter.setOpacity(painter.opacity() * motion.opacity);
+            if (motion.wipe.width() != 0 || motion.wipe.height() != 0)
+                painter.setClipRect(motion.wipe, Qt::IntersectClip);
+            painter.setTransform(motionTransform(motion), true);
+            switch (e.type) {
+            case TitleElementType::Shape:
+                drawShape(painter, e, field);
+                break;
+            case TitleElementType::Text:
+                drawTextElement(painter, e, field, data.fields, now);
+                break;
+            case TitleElementType::Image:
+                drawImageElement(painter, e, field, pictureUse(tpl, e, size));
+                break;
+            case TitleElementType::Ticker:
+                drawTicker(painter, e, field, timeMs, now, rate);
+                break;
+            case TitleElementType::Qr:
+                drawQr(painter, e, field);
+                break;
+            }
+            painter.restore();
+        }
+    });
+}
+
+QRect drawnArea(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs)
+{
+    return planOf(tpl, data, size, timeMs).area;
 }
 
 PictureUse pictureUse(const TitleTemplate& tpl, const TitleElement& e, QSize size)

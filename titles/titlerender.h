@@ -12,7 +12,8 @@
 // colour and font; a hidden field hides them.
 //
 // Threads: every function may be called from any thread and from several at
-// once; the picture store and the soft-shadow cache carry their own locks.
+// once; the picture store, the soft-shadow cache and the areas the pictures
+// drawn last were drawn in carry their own locks.
 // Callers keep the template and the title data unchanged during a call.
 
 #include "engine/model/titles/titledata.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 
@@ -44,9 +46,23 @@ QImage render(const TitleTemplate& tpl, const TitleData& data, QSize size, qint6
 // The same drawn into `picture`, whose memory is drawn over when it has
 // that size and format and nothing else holds it (a title drawn at every
 // tick then takes no new frame of memory each time); else it becomes a new
-// picture.
+// picture. The drawing keeps to the area its elements may reach at that
+// moment (drawnArea); a picture drawn over that is unchanged since it was
+// drawn here has only its last such area cleared, not the whole frame.
 void renderInto(QImage& picture, const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs,
                 const QDateTime& now, double fps);
+// Draws into `picture` at `size` with `draw`, clipped to `area` (device
+// pixels): the picture's memory is drawn over when it has that size and
+// format and nothing else holds it, else it becomes a new picture; one
+// drawn over that is unchanged since a drawing here has only that drawing's
+// area cleared, else the whole of it. The areas are noted for the last
+// pictures drawn (a few), by their cacheKey.
+void drawWithin(QImage& picture, QSize size, const QRect& area, const std::function<void(QPainter&)>& draw);
+// The device pixels of a picture of `size` that the elements shown at
+// timeMs may reach (their boxes moved as their animations move them, with
+// room around texts for their glyphs, outlines and shadows), outside which
+// renderInto draws nothing.
+QRect drawnArea(const TitleTemplate& tpl, const TitleData& data, QSize size, qint64 timeMs);
 
 // How the picture of an image element is drawn in the title's picture of
 // `size`: into (or covering) the element's box at that size, at most the

@@ -145,8 +145,8 @@ struct TitleSource::Renders {
     // and one let go of), so that a title drawn whole at
     // every tick draws over the memory of one the cache let go of rather
     // than taking a new frame of memory each time (a block that large is a
-    // mapping of its own, a page fault for every page drawn). Let go of at
-    // an update that draws nothing.
+    // mapping of its own, a page fault for every page drawn). Let go of
+    // once no whole picture was asked for kKeepCanvasesMs.
     QList<QImage> canvases;
     static constexpr qsizetype kCanvases = 4;
 
@@ -403,7 +403,10 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
                       frameRate_,  renderer_,       form.kept,            form.scale,      ++askedSequence_};
     last_ = Last{tpl, next.data, timeMs, wallClock};
     kept_ = form.kept;
-    mayKeepCanvases_ = mayKeepCanvases_ || form.kept == Kept::Whole;
+    if (form.kept == Kept::Whole) {
+        mayKeepCanvases_ = true;
+        wholeAskedMs_ = clockMs();
+    }
     keptScale_ = form.scale;
     // Until it is handed over, what it will keep is what it keeps now or
     // what the form takes, whichever is more.
@@ -439,9 +442,11 @@ void TitleSource::ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, c
 
 void TitleSource::letGoOfCanvases()
 {
-    // Only a title drawn whole keeps any (most titles, at most ticks, not);
-    // one still drawn may hand one over after: looked at again next time.
-    if (!mayKeepCanvases_)
+    // Only a title drawn whole keeps any (most titles, at most ticks, not),
+    // for a while after its last whole picture: a lower third that goes in
+    // and out every few seconds draws each animation over the same memory.
+    // One still drawn may hand one over after: looked at again next time.
+    if (!mayKeepCanvases_ || clockMs() - wholeAskedMs_ < kKeepCanvasesMs)
         return;
     QMutexLocker lock(&work_->mutex);
     work_->canvases.clear();
@@ -512,9 +517,9 @@ void TitleSource::update(const InputItem& item)
 {
     const TitleData& data = item.titleData;
     account();
+    letGoOfCanvases();
     if (data.renderPaused && rendered_) {
         // Its last picture stays, drawn again only in another form.
-        letGoOfCanvases();
         if (last_) {
             const Form form = wantedForm(last_->tpl, last_->data);
             reform(form);
@@ -556,7 +561,6 @@ void TitleSource::update(const InputItem& item)
             lastSlot_ = 0;
     }
     if (!due) {
-        letGoOfCanvases();
         reform(form);
         keepWithinBudget(clockMs());
         return;

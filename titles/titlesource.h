@@ -38,7 +38,9 @@
 // let go). A title drawn whole at every tick draws over the memory of a
 // picture of its own that the media cache and the frames in flight let go
 // of, so that it takes no new frame of memory (and page faults) each tick;
-// an update that draws nothing keeps none. A picture field whose new file is still being decoded is
+// it keeps them for kKeepCanvasesMs after it last asked for a whole
+// picture (a lower third going in and out every few seconds draws every
+// animation over the same memory), then lets go of them. A picture field whose new file is still being decoded is
 // drawn with the picture the field showed before (titlepictures.h). The
 // pictures the title shows are held in the picture store (holdPictures)
 // from each render on, until the source goes.
@@ -81,6 +83,7 @@ public:
     static constexpr double kSmallScale = 0.25;
     static constexpr double kSmallestScale = 0.0625;
     static constexpr qint64 kLingerMs = 2000;
+    static constexpr qint64 kKeepCanvasesMs = 5000;
 
     // Renders nothing yet: the first frame tick does.
     TitleSource(const InputItem& item, const MediaContext& context, double frameRate, QObject* parent = nullptr);
@@ -120,7 +123,8 @@ private:
     void ask(TitleData data, const TitleTemplate* tpl, qint64 timeMs, const QDateTime& wallClock, const Form& form);
     // The last title drawn again in a new form, when the form changed.
     void reform(const Form& form);
-    // An update that draws nothing keeps no whole picture to draw over.
+    // No whole picture asked for kKeepCanvasesMs: no whole picture kept to
+    // draw over.
     void letGoOfCanvases();
     // What the renders handed over, into the shared budget; and the titles
     // kept Drawn made Small, shown least lately first, while all of them
@@ -157,6 +161,7 @@ private:
     std::optional<Last> last_;
     Kept kept_ = Kept::None;      // the form asked for last
     bool mayKeepCanvases_ = false; // a whole picture was asked for since the canvases were let go of
+    qint64 wholeAskedMs_ = 0;      // the engine clock's ms when one was asked for last
     double keptScale_ = 1.0;
     quint64 askedSequence_ = 0;   // of the render asked for last
     // As of the last look at the renders: the form of the picture handed

@@ -172,7 +172,7 @@ QHttpServerResponse seeOther(const QString& target)
 void installTitlesPage(ApiServer& server, Engine& engine)
 {
     for (const char* path : {"/titles", "/titles/"})
-        server.addPage(QLatin1String(path), QStringLiteral("API"),
+        server.addPage(QLatin1String(path), QStringLiteral("Titles|API"),
                        [&engine](const QHttpServerRequest& request, const PageCaller& caller) {
                            return webTitles(engine, request, caller);
                        });

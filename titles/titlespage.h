@@ -23,8 +23,8 @@ class Engine;
 struct PageCaller;
 
 // Adds the page on "/titles" and "/titles/" of the server, behind its
-// access check as the function API ("API"). GUI thread, before the server
-// starts listening.
+// access check; the pages without login open it when they name "Titles" or
+// the function API ("API"). GUI thread, before the server starts listening.
 void installTitlesPage(ApiServer& server, Engine& engine);
 
 // True for "/titles" and paths beginning with "/titles/" (with case).

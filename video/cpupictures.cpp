@@ -1,5 +1,7 @@
 #include "video/cpupictures.h"
 
+#include "video/cpublend.h"
+#include "video/framepool.h"
 #include "video/lut.h"
 #include "video/pixelprocess.h"
 #include "video/placement.h"
@@ -12,6 +14,9 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
 namespace tolv::video {
 
@@ -44,6 +49,40 @@ struct SubPicture {
     VideoLayer layer;  // input and position
     bool mirror = false;
 };
+
+// `frame` reduced into `into`, a premultiplied ARGB picture of a smaller
+// size: pairs of pixels averaged while a side halves, then bilinear
+// (cpublend::scalePicture).
+void reduceInto(const QImage& frame, QImage& into, cpublend::ScaleScratch& scratch)
+{
+    QImage source = frame;
+    bool swap = false;
+    switch (frame.format()) {
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB32:
+        break;
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBX8888:
+        swap = true;
+        break;
+    default:
+        source = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        break;
+    }
+    const int w = into.width(), h = into.height();
+    cpublend::scalePicture(reinterpret_cast<const std::uint32_t*>(source.constBits()), source.bytesPerLine(),
+                           source.width(), source.height(), reinterpret_cast<std::uint32_t*>(into.bits()),
+                           into.bytesPerLine(), w, h, scratch);
+    if (!swap)
+        return;
+    // RGBA bytes to ARGB words, a row at a time.
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
+        cpublend::swapRedBlue(row.data(), line, w);
+        std::copy(row.cbegin(), row.cend(), line);
+    }
+}
 
 QList<QDateTime> effectFileTimes(const InputLook& look)
 {
@@ -125,7 +164,10 @@ struct CpuPictures::Impl {
         quint64 used = 0;  // the scene count when last drawn
         quint64 revision = 0;
         QSize target;
-        QImage picture;
+        // The reduced frame (one of the entry's frames), drawn anew into a
+        // frame nothing else holds any more when the source moves on.
+        FramePool frames;
+        const QImage* picture = nullptr;
     };
     struct PixelEntry {
         quint64 used = 0;
@@ -134,7 +176,10 @@ struct CpuPictures::Impl {
         QList<QDateTime> fileTimes;
         QList<quint64> luts;
         InputLook look;
-        QImage picture;
+        // The processed picture (one of the entry's frames), drawn anew
+        // into a frame nothing else holds any more when the source moves on.
+        FramePool frames;
+        const QImage* picture = nullptr;
         quint64 revision = 0;
     };
     struct ScaledEntry {
@@ -148,7 +193,8 @@ struct CpuPictures::Impl {
         AspectMode aspectMode = AspectMode::Source;
         QRectF contentRect;
         bool underlay = false;
-        QImage picture;
+        FramePool frames; // as a PixelEntry's
+        const QImage* picture = nullptr;
         quint64 pictureRevision = 0;
     };
 
@@ -157,7 +203,7 @@ struct CpuPictures::Impl {
     const FrameSource& source;
     QHash<SizedKey, std::shared_ptr<FrameEntry>> frames;
     QHash<SizedKey, std::shared_ptr<PixelEntry>> pixels;  // by the processed picture's size
-    QHash<SizedKey, std::shared_ptr<ScaledEntry>> scaled[3];
+    QHash<SizedKey, std::shared_ptr<ScaledEntry>> scaledPictures[3];
     quint64 revisionCounter = 1;
     QHash<QUuid, InputLook> looks;
     QList<QUuid> mirrored;
@@ -165,6 +211,14 @@ struct CpuPictures::Impl {
     QSize master{-1, -1};
     QImage placeholder;
     quint64 scenes = 0;  // calls with a new set of looks so far
+    Clock clock;
+    // The float pictures of every pixel pass and the halved pictures of
+    // every reduction, kept from call to call (passes and reductions run
+    // one after another) and let go of once none ran for a while.
+    PixelScratch pixelScratch;
+    cpublend::ScaleScratch scaleScratch;
+    bool scaled = false; // a reduction ran since the last call
+    qint64 scaledAtMs = 0;
 
     quint64 nextRevision() { return (revisionCounter++) | kOwnRevisionBit; }
 
@@ -180,6 +234,12 @@ void CpuPictures::Impl::beginCall(const QHash<QUuid, InputLook>& callLooks, cons
     // A new set of looks means a new scene: the time to give back what
     // belongs to inputs that are gone.
     const bool newLooks = !callLooks.isSharedWith(looks);
+    const qint64 now = clock();
+    pixelScratch.settle(now);
+    if (std::exchange(scaled, false))
+        scaledAtMs = now;
+    else if (now - scaledAtMs >= PixelScratch::kIdleMs)
+        scaleScratch = cpublend::ScaleScratch();
     looks = callLooks;
     mirrored = callMirrored;
     target = size;
@@ -208,7 +268,7 @@ void CpuPictures::Impl::prune()
     };
     dropGone(frames);
     dropGone(pixels);
-    for (auto& cache : scaled)
+    for (auto& cache : scaledPictures)
         dropGone(cache);
 }
 
@@ -224,13 +284,16 @@ Picture CpuPictures::Impl::sourceFrame(const QUuid& key)
     if (!entry)
         entry = std::make_shared<FrameEntry>();
     entry->used = scenes;
-    if (entry->picture.isNull() || entry->revision != revision || entry->target != target) {
+    if (!entry->picture || entry->revision != revision || entry->target != target) {
         entry->revision = revision;
         entry->target = target;
-        entry->picture = frame.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QSize size = frame.size().scaled(target, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        QImage& into = entry->frames.next(size);
+        reduceInto(frame, into, scaleScratch);
+        entry->picture = &into;
+        scaled = true;
     }
-    return {&entry->picture, revision};
+    return {entry->picture, revision};
 }
 
 Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
@@ -262,7 +325,7 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
         if (!entry)
             entry = std::make_shared<PixelEntry>();
         entry->used = scenes;
-        if (entry->picture.isNull() || entry->sourceRevision != current.revision
+        if (!entry->picture || entry->sourceRevision != current.revision
             || entry->fillRevision != fill.revision || !(entry->look == *look) || entry->fileTimes != fileTimes
             || entry->luts != luts) {
             entry->sourceRevision = current.revision;
@@ -270,10 +333,12 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
             entry->look = *look;
             entry->fileTimes = fileTimes;
             entry->luts = luts;
-            entry->picture = processPixels(*current.image, *look, fill ? *fill.image : QImage());
+            QImage& into = entry->frames.next(current.image->size());
+            processPixelsInto(into, *current.image, *look, fill ? *fill.image : QImage(), &pixelScratch);
+            entry->picture = &into;
             entry->revision = nextRevision();
         }
-        current = {&entry->picture, entry->revision};
+        current = {entry->picture, entry->revision};
     }
 
     const bool wanted = depth <= 1 && (look->hasLayers() || !look->quoteUnderlay.isNull());
@@ -311,15 +376,15 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
     }
     const QRectF contentRect = source.contentRect(sourceKey);
 
-    auto& entry = scaled[std::clamp(depth, 0, 2)][SizedKey{key, target}];
+    auto& entry = scaledPictures[std::clamp(depth, 0, 2)][SizedKey{key, target}];
     if (!entry)
         entry = std::make_shared<ScaledEntry>();
     entry->used = scenes;
-    if (!entry->picture.isNull() && entry->revision == current.revision && entry->position == look->position
+    if (entry->picture && entry->revision == current.revision && entry->position == look->position
         && entry->subRevisions == subRevisions && entry->subLayers == subLayers && entry->mirrors == mirrors
         && entry->target == target && entry->aspectMode == look->aspectMode && entry->contentRect == contentRect
         && entry->underlay == underlay)
-        return {&entry->picture, entry->pictureRevision};
+        return {entry->picture, entry->pictureRevision};
 
     entry->revision = current.revision;
     entry->position = look->position;
@@ -331,7 +396,10 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
     entry->contentRect = contentRect;
     entry->underlay = underlay;
 
-    QImage picture(target, QImage::Format_ARGB32_Premultiplied);
+    // Drawn over one of the entry's pictures that nothing else holds any
+    // more: a new frame of memory at every picture of a playing video is a
+    // page fault for every page drawn.
+    QImage& picture = entry->frames.next(target);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
@@ -356,16 +424,49 @@ Picture CpuPictures::Impl::buildPicture(const QUuid& key, int depth)
                        tw, th);
         }
     }
-    entry->picture = std::move(picture);
+    entry->picture = &picture;
     entry->pictureRevision = nextRevision();
-    return {&entry->picture, entry->pictureRevision};
+    return {entry->picture, entry->pictureRevision};
 }
 
-CpuPictures::CpuPictures(const FrameSource& source) : d(std::make_unique<Impl>(source)) {}
+CpuPictures::CpuPictures(const FrameSource& source) : d(std::make_unique<Impl>(source))
+{
+    setClock({});
+}
 
 CpuPictures::~CpuPictures() = default;
 
 void CpuPictures::setMasterSize(QSize size) { d->master = size; }
+
+void CpuPictures::setClock(Clock clock)
+{
+    if (!clock) {
+        clock = [] {
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+        };
+    }
+    d->clock = std::move(clock);
+}
+
+CpuPictures::Memory CpuPictures::memory() const
+{
+    Memory memory;
+    memory.scratchBytes = d->pixelScratch.bytes();
+    for (const std::vector<std::uint32_t>& halved : d->scaleScratch.halved)
+        memory.scratchBytes += qint64(halved.capacity() * sizeof(std::uint32_t));
+    memory.scratchAllocations = d->pixelScratch.allocations();
+    for (const auto& entry : std::as_const(d->frames))
+        memory.frameAllocations += entry->frames.allocations();
+    for (const auto& entry : std::as_const(d->pixels))
+        memory.frameAllocations += entry->frames.allocations();
+    for (const auto& cache : d->scaledPictures) {
+        for (const auto& entry : cache)
+            memory.frameAllocations += entry->frames.allocations();
+    }
+    return memory;
+}
 
 const QImage* CpuPictures::picture(const QUuid& key, const QHash<QUuid, InputLook>& looks,
                                    const QList<QUuid>& mirrored, QSize size)

@@ -418,12 +418,13 @@ void boxColumns(const float* in, float* out, int w, int h, int x0, int x1, int r
     }
 }
 
-// The buffer blurred with sigma; the input stays as it is.
-std::vector<float> triBoxBlur(const std::vector<float>& buffer, int w, int h, double sigma)
+// The buffer blurred with sigma into `b` (of the buffer's size), `a` the
+// blur's other picture; the input stays as it is.
+void triBoxBlur(const std::vector<float>& buffer, int w, int h, double sigma, std::vector<float>& a,
+                std::vector<float>& b)
 {
     const int r = std::max(int(nearest((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)), 1);
-    std::vector<float> a = buffer;
-    std::vector<float> b(buffer.size());
+    std::copy(buffer.begin(), buffer.end(), a.begin());
     forBands(h, kMinRows, [&](int y0, int y1) {
         std::vector<float> tmp(size_t(w) * 4);
         for (int y = y0; y < y1; ++y) {
@@ -439,7 +440,6 @@ std::vector<float> triBoxBlur(const std::vector<float>& buffer, int w, int h, do
         boxColumns(b.data(), a.data(), w, h, x0, x1, r, sum);
         boxColumns(a.data(), b.data(), w, h, x0, x1, r, sum);
     });
-    return b;
 }
 
 // ---------------------------------------------------------------------------
@@ -548,7 +548,10 @@ void applyLut(std::vector<float>& buf, int w, const QRect& region, const Lut3D& 
     });
 }
 
-void applyEffect(std::vector<float>& buf, int w, int h, const InputEffect& effect)
+// A blur's two pictures, of the buffer's size, taken when a blur needs them.
+using BlurPictures = std::function<std::pair<std::vector<float>*, std::vector<float>*>()>;
+
+void applyEffect(std::vector<float>& buf, int w, int h, const InputEffect& effect, const BlurPictures& blur)
 {
     const QRect region = effectRegion(effect, w, h);
     if (region.isEmpty())
@@ -558,7 +561,9 @@ void applyEffect(std::vector<float>& buf, int w, int h, const InputEffect& effec
         const double sigma = blurSigma(effect.strength, h);
         if (sigma < 0.3)
             return;
-        copyRegion(triBoxBlur(buf, w, h, sigma), buf, w, region);
+        const auto [a, b] = blur();
+        triBoxBlur(buf, w, h, sigma, *a, *b);
+        copyRegion(*b, buf, w, region);
         return;
     }
     case InputEffectType::LUT: {
@@ -589,7 +594,7 @@ void applyEffect(std::vector<float>& buf, int w, int h, const InputEffect& effec
     }
 }
 
-void applyMask(std::vector<float>& buf, int w, int h, const LookMask& mask)
+void applyMask(std::vector<float>& buf, int w, int h, const LookMask& mask, const BlurPictures& blur)
 {
     const QRectF rect = mask.rect.intersected(QRectF(0.0, 0.0, 1.0, 1.0));
     if (rect.isEmpty())
@@ -620,7 +625,9 @@ void applyMask(std::vector<float>& buf, int w, int h, const LookMask& mask)
         const double sigma = double(h) / 1080.0 * mask.amount;
         if (sigma < 0.3)
             return;
-        const std::vector<float> blurred = triBoxBlur(buf, w, h, sigma);
+        const auto [a, b] = blur();
+        triBoxBlur(buf, w, h, sigma, *a, *b);
+        const std::vector<float>& blurred = *b;
         forMaskPixels([&](int x, int y, float* px) {
             std::copy_n(blurred.data() + (size_t(y) * w + x) * 4, 4, px);
         });
@@ -844,10 +851,70 @@ double blurSigma(double strength, int height)
     return std::clamp(strength, 0.0, 1.0) * 60.0 * height / 1080.0;
 }
 
+// ---------------------------------------------------------------------------
+// The kept float pictures
+
+// What the pass takes of a scratch.
+struct PixelPass {
+    static std::vector<float>& source(PixelScratch& s, std::size_t n) { return s.take(s.source_, n); }
+    static std::vector<float>& picture(PixelScratch& s, std::size_t n) { return s.take(s.picture_, n); }
+    static std::pair<std::vector<float>*, std::vector<float>*> blur(PixelScratch& s, std::size_t n)
+    {
+        return {&s.take(s.blurA_, n), &s.take(s.blurB_, n)};
+    }
+};
+
+std::vector<float>& PixelScratch::take(Floats& floats, std::size_t n)
+{
+    floats.taken = true;
+    if (floats.data.capacity() < n) {
+        // Exactly n floats (a resize would grow by more), each written by
+        // the pass before it is read.
+        floats.data = std::vector<float>();
+        ++allocations_;
+    }
+    floats.data.resize(n);
+    return floats.data;
+}
+
+void PixelScratch::settle(qint64 nowMs)
+{
+    for (Floats* floats : {&source_, &picture_, &blurA_, &blurB_}) {
+        if (std::exchange(floats->taken, false))
+            floats->usedMs = nowMs;
+        else if (floats->data.capacity() > 0 && nowMs - floats->usedMs >= kIdleMs)
+            floats->data = std::vector<float>();
+    }
+}
+
+void PixelScratch::clear()
+{
+    for (Floats* floats : {&source_, &picture_, &blurA_, &blurB_})
+        *floats = Floats();
+}
+
+qint64 PixelScratch::bytes() const
+{
+    qint64 total = 0;
+    for (const Floats* floats : {&source_, &picture_, &blurA_, &blurB_})
+        total += qint64(floats->data.capacity() * sizeof(float));
+    return total;
+}
+
 QImage processPixels(const QImage& source, const InputLook& look, const QImage& keyFill)
 {
-    if (source.isNull())
-        return QImage();
+    QImage out;
+    processPixelsInto(out, source, look, keyFill);
+    return out;
+}
+
+void processPixelsInto(QImage& out, const QImage& source, const InputLook& look, const QImage& keyFill,
+                       PixelScratch* scratch)
+{
+    if (source.isNull()) {
+        out = QImage();
+        return;
+    }
     const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width(), h = src.height();
 
@@ -866,10 +933,15 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
     const bool floatStage = anyEffect || !look.newsMasks.isEmpty();
     const size_t rowFloats = size_t(w) * 4;
 
+    PixelScratch own;
+    PixelScratch& kept = scratch ? *scratch : own;
+    const std::size_t pictureFloats = rowFloats * std::size_t(h);
+
+    std::vector<float> none;
+
     // The source as floats, read by the neighbourhood pass.
-    std::vector<float> sourceFloats;
+    std::vector<float>& sourceFloats = neighbour ? PixelPass::source(kept, pictureFloats) : none;
     if (neighbour) {
-        sourceFloats.resize(rowFloats * h);
         forBands(h, kMinRows, [&](int y0, int y1) {
             Row row(w);
             for (int y = y0; y < y1; ++y) {
@@ -879,8 +951,11 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
         });
     }
 
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    std::vector<float> buffer(floatStage ? rowFloats * h : 0);
+    // Every pixel of `out` is written below: its memory is kept when it has
+    // the size and nothing else holds it (the source included).
+    if (out.size() != src.size() || out.format() != QImage::Format_ARGB32_Premultiplied || !out.isDetached())
+        out = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    std::vector<float>& buffer = floatStage ? PixelPass::picture(kept, pictureFloats) : none;
     forBands(h, kMinRows, [&](int y0, int y1) {
         Row row;
         std::vector<float> above, here, below, pass;
@@ -905,20 +980,20 @@ QImage processPixels(const QImage& source, const InputLook& look, const QImage& 
         }
     });
     if (!floatStage)
-        return out;
+        return;
 
+    const BlurPictures blur = [&kept, pictureFloats] { return PixelPass::blur(kept, pictureFloats); };
     for (const InputEffect& effect : look.effects) {
         if (effect.enabled)
-            applyEffect(buffer, w, h, effect);
+            applyEffect(buffer, w, h, effect, blur);
     }
     for (const LookMask& mask : look.newsMasks)
-        applyMask(buffer, w, h, mask);
+        applyMask(buffer, w, h, mask, blur);
 
     forBands(h, kMinRows, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)
             storeBytes(buffer.data() + rowFloats * y, reinterpret_cast<QRgb*>(out.scanLine(y)), w);
     });
-    return out;
 }
 
 } // namespace tolv::video

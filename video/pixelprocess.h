@@ -12,7 +12,8 @@
 // Rows are processed in parallel bands on the application's global thread
 // pool; the caller blocks until the picture is done.
 //
-// Threads: free functions without state of their own; any thread. The LUT
+// Threads: free functions without state of their own; any thread. A
+// PixelScratch serves one pass at a time (its owner's thread). The LUT
 // cache and the alpha-mask picture cache are process-wide, each behind its
 // own mutex.
 
@@ -21,7 +22,9 @@
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace tolv::platform {
 class LowPriorityPool;
@@ -73,10 +76,52 @@ std::array<std::array<float, 4>, 16> pixelParamVectors(const PixelParams& params
 // `height` lines high: strength 1 is sigma 60 on 1080 lines.
 double blurSigma(double strength, int height);
 
+// The float pictures the pass works in, four floats a pixel (about 33 MB
+// each at 1920x1080): the source for the neighbourhood pass (deinterlace,
+// sharpen), the picture the effects and news masks work on, and the two a
+// blur takes. A caller that runs the pass at every frame keeps them from one
+// frame to the next: taken anew each time, each is a mapping of its own
+// (platform::mapLargeBlocks) that the kernel fills page by page. A pass
+// writes every float it reads, so they are never cleared between passes.
+class PixelScratch {
+public:
+    // The pictures taken by the passes since the last call count as used
+    // at `nowMs`; those no pass took for kIdleMs are let go of.
+    void settle(qint64 nowMs);
+    // Lets go of all of them.
+    void clear();
+    // The bytes they hold.
+    qint64 bytes() const;
+    // How many times one of them took new memory.
+    int allocations() const { return allocations_; }
+
+    static constexpr qint64 kIdleMs = 5000;
+
+private:
+    friend struct PixelPass;
+    struct Floats {
+        std::vector<float> data;
+        bool taken = false; // by a pass since the last settle
+        qint64 usedMs = 0;
+    };
+    // `floats` sized n, its memory kept when it holds n already.
+    std::vector<float>& take(Floats& floats, std::size_t n);
+
+    Floats source_, picture_, blurA_, blurB_;
+    int allocations_ = 0;
+};
+
 // The look applied to `source`; same size, 8-bit premultiplied ARGB. `keyFill`
 // is the key fill input's current picture or a null image. A null source
 // gives a null image.
 QImage processPixels(const QImage& source, const InputLook& look, const QImage& keyFill);
+// The same written into `out`, whose memory is kept when it has the size
+// and nothing else holds it (a playing input's look then takes no new
+// picture of memory at every frame); else it becomes a new picture. The
+// float pictures are those of `scratch` (kept by the caller), else ones
+// of its own for this pass.
+void processPixelsInto(QImage& out, const QImage& source, const InputLook& look, const QImage& keyFill,
+                       PixelScratch* scratch = nullptr);
 
 // The picture in an alpha-mask file as read, through the process-wide mask
 // cache that the CPU pass reads its masks from: read again only when the

@@ -177,6 +177,36 @@ struct ProbedEngine {
     }
 };
 
+// Both API servers of one engine, on loopback, their clients' addresses
+// read as lanStandIn; one of them started.
+struct LanServers {
+    ProbedEngine probed;
+    ApiServer http{probed.engine};
+    TcpApiServer line{probed.engine};
+    bool tcp = false;
+
+    explicit LanServers(bool tcpApi)
+        : tcp(tcpApi)
+    {
+        http.setPeerAddressSource(lanStandIn);
+        line.setPeerAddressSource(lanStandIn);
+    }
+    bool start()
+    {
+        return tcp ? line.start(QStringLiteral("127.0.0.1"), 0, false) : http.start(QStringLiteral("127.0.0.1"), 0);
+    }
+    quint16 port() const { return tcp ? line.port() : http.port(); }
+    int held() const { return tcp ? line.connectionCount() : http.connectionCount(); }
+};
+
+// The rows of a test of either API.
+void eitherApi()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("HTTP API") << false;
+    QTest::newRow("TCP API") << true;
+}
+
 // Waits until the flood is up: 'R' when it is, 'E' when the child cannot
 // hold that many connections, 0 when it did not finish in time.
 char flooded(Flood& flood)
@@ -203,6 +233,8 @@ private slots:
     void thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses_data();
     void thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses();
     void callerWithTheLoginAnsweredBesideManyIdleConnections();
+    void freshDeviceAnsweredBesideUnfinishedRequestsOfManyAddresses_data();
+    void freshDeviceAnsweredBesideUnfinishedRequestsOfManyAddresses();
     void sendBufferAsSet_data();
     void sendBufferAsSet();
 };
@@ -337,9 +369,7 @@ void ApiConnectionsTest::capPerClientAddress()
 
 void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyAddresses_data()
 {
-    QTest::addColumn<bool>("tcp");
-    QTest::newRow("HTTP API") << false;
-    QTest::newRow("TCP API") << true;
+    eitherApi();
 }
 
 // One idle connection from each of 600 devices, more than the budget
@@ -351,14 +381,11 @@ void ApiConnectionsTest::thisComputerAnsweredBesideAnIdleConnectionOfEachOfManyA
     FileLimit lowered(kLowLimit);
     if (!lowered.ok())
         QSKIP("the file limit cannot be lowered here");
-    ProbedEngine probed;
-    ApiServer http(probed.engine);
-    TcpApiServer line(probed.engine);
-    http.setPeerAddressSource(lanStandIn);
-    line.setPeerAddressSource(lanStandIn);
-    QVERIFY(tcp ? line.start(QStringLiteral("127.0.0.1"), 0, false) : http.start(QStringLiteral("127.0.0.1"), 0));
-    const quint16 port = tcp ? line.port() : http.port();
-    const auto held = [&] { return tcp ? line.connectionCount() : http.connectionCount(); };
+    LanServers servers(tcp);
+    QVERIFY(servers.start());
+    ProbedEngine& probed = servers.probed;
+    const quint16 port = servers.port();
+    const auto held = [&] { return servers.held(); };
 
     Flood flood;
     const char up = idleDevices(flood, port);
@@ -444,6 +471,75 @@ void ApiConnectionsTest::callerWithTheLoginAnsweredBesideManyIdleConnections()
     QTRY_COMPARE(probed.calls, 3);
     QVERIFY(!device.hungUp());
     QVERIFY(server.connectionCount() <= ApiListener::connectionBudget());
+}
+
+void ApiConnectionsTest::freshDeviceAnsweredBesideUnfinishedRequestsOfManyAddresses_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("HTTP API, heads without their end") << false << false;
+    QTest::newRow("HTTP API, nothing sent") << false << true;
+    QTest::newRow("TCP API, lines without their end") << true << false;
+    QTest::newRow("TCP API, nothing sent") << true << true;
+}
+
+// Without a password, 600 devices (10.0.0.2 to 10.0.2.89) each hold a
+// request without its end (or a connection that sent nothing yet), more
+// than the network's places: a device that
+// comes then, from another /24 or from the flood's own, is answered, the
+// request held longest making room for it each time; a device whose
+// connection idles after its answer keeps it meanwhile (requests without
+// their end go first), and so does this computer's.
+void ApiConnectionsTest::freshDeviceAnsweredBesideUnfinishedRequestsOfManyAddresses()
+{
+    QFETCH(bool, tcp);
+    QFETCH(bool, silent);
+    FileLimit lowered(kLowLimit);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    LanServers servers(tcp);
+    QVERIFY(servers.start());
+    ProbedEngine& probed = servers.probed;
+    const quint16 port = servers.port();
+    const auto held = [&] { return servers.held(); };
+    const QByteArray request = tcp ? QByteArray("FUNCTION Probe\n")
+                                   : QByteArray("GET /api?Function=Probe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const QByteArray answered = tcp ? QByteArray("FUNCTION OK") : QByteArray("Function completed successfully.");
+    // A device answered once whose connection then idles, and a caller on
+    // this computer that does the same.
+    StalledClient idle(port, "127.0.8.1");
+    StalledClient local(port, "127.0.0.1");
+    for (StalledClient* client : {&idle, &local}) {
+        QVERIFY(client->send(request));
+        QVERIFY(client->readUntilContains(answered));
+    }
+
+    Flood flood;
+    const QByteArray unfinished = silent ? QByteArray()
+        : tcp                            ? QByteArray("FUNCTION Probe")
+                                         : request.first(request.size() - 2);
+    QVERIFY(flood.start(port, 600, 2, 1, unfinished));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+    const int networkRoom = ApiListener::connectionBudget() - ApiListener::loopbackReserve();
+    QTRY_COMPARE(held(), networkRoom + 1);
+    QCOMPARE(probed.calls, 2);
+    for (const char* from : {"127.0.9.1", "127.0.2.200", "127.0.9.2", "127.0.2.201"}) {
+        StalledClient fresh(port, from);
+        QVERIFY2(fresh.send(request), from);
+        QVERIFY2(fresh.readUntilContains(answered), from);
+    }
+    QCOMPARE(probed.calls, 6);
+    // The idle ones were kept: each is answered again on its connection.
+    for (StalledClient* client : {&idle, &local}) {
+        QVERIFY(client->send(request));
+        while (client->received.count(answered) < 2 && client->readUntil(client->received.size() + 1)) { }
+        QCOMPARE(client->received.count(answered), 2);
+    }
+    QCOMPARE(probed.calls, 8);
+    QVERIFY(held() <= networkRoom + 1);
 }
 
 QTEST_GUILESS_MAIN(ApiConnectionsTest)

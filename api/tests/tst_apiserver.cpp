@@ -129,6 +129,7 @@ private slots:
     void routesMatchWholePaths_data();
     void routesMatchWholePaths();
     void loginRequired();
+    void exemptAreasAndReplay_data();
     void exemptAreasAndReplay();
     void loopbackWithoutLogin();
     void networkCallersWithoutPasswordAreMarked();
@@ -338,13 +339,29 @@ void ApiServerTest::loginRequired()
     QCOMPARE(f.get("/titles").status, 401);
 }
 
+void ApiServerTest::exemptAreasAndReplay_data()
+{
+    QTest::addColumn<QStringList>("noLogin");
+    QTest::addColumn<int>("api");
+    QTest::addColumn<int>("titles");
+    // The titles page opens for its own entry and for the function API's.
+    QTest::newRow("API") << QStringList{"api"} << 200 << 200;
+    QTest::newRow("Titles") << QStringList{"Titles"} << 401 << 200;
+    QTest::newRow("Titles, in capitals") << QStringList{"TITLES"} << 401 << 200;
+    QTest::newRow("another page's") << QStringList{"Controller", "Tally"} << 401 << 401;
+}
+
 void ApiServerTest::exemptAreasAndReplay()
 {
+    QFETCH(QStringList, noLogin);
+    QFETCH(int, api);
+    QFETCH(int, titles);
     Fixture f;
     QVERIFY(f.start());
-    f.requireLogin({QStringLiteral("api")});
-    QCOMPARE(f.get("/api").status, 200);
-    QCOMPARE(f.get("/titles").status, 200);
+    f.requireLogin(noLogin);
+    QCOMPARE(f.get("/api").status, api);
+    QCOMPARE(f.get("/titles").status, titles);
+    QCOMPARE(f.get("/titles/").status, titles);
     QCOMPARE(f.get("/ReplayAPI").status, 401);
     QCOMPARE(f.get("/ReplayEventsAPI", basicLogin("admin:s3cret")).status, 200);
 }

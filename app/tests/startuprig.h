@@ -55,10 +55,11 @@ struct StartupRig {
     }
 
     // The program on the CPU renderer with its frame clock started, as
-    // launch leaves it: the render engine, null when it could not start.
-    RenderEngine* launchWithClock()
+    // launch leaves it (with these command-line options besides): the
+    // render engine, null when it could not start.
+    RenderEngine* launchWithClock(const QStringList& options = {})
     {
-        if (!prepareHome() || !start({QStringLiteral("--renderer"), QStringLiteral("cpu")}))
+        if (!prepareHome() || !start(QStringList{QStringLiteral("--renderer"), QStringLiteral("cpu")} + options))
             return nullptr;
         startup->launch();
         RenderEngine* render = startup->renderEngine();

@@ -90,8 +90,14 @@ private slots:
         // meanwhile (as the web engine's first start does): the hook's step
         // at the next delivery draws the ticks it passed over, each with its
         // own frame number and its ideal time, before its own tick.
+        // The ride-out draws no tick whose drawing takes an interval or more,
+        // and the CPU compositor's drawing takes real time, whatever the
+        // test's clock says: at one frame a second it fits in an interval
+        // however busy the machine (a frame took 150 ms with nine other
+        // copies of the test on the core; the 17 ms of 59.94 frames a
+        // second let it ride out none).
         test::StartupRig rig;
-        RenderEngine* render = rig.launchWithClock();
+        RenderEngine* render = rig.launchWithClock({QStringLiteral("--stress-fps"), QStringLiteral("1")});
         QVERIFY(render);
         QList<quint64> frames;
         QList<qint64> times;

@@ -1,6 +1,8 @@
 // The virtual set, comment and live pen sources: an unknown set is reported
 // once and shows nothing; comment cards render once and again only when
-// their content changes; the live pen keeps the document's aspect on an
+// their content changes, and a card or chat moving on the programme for
+// many ticks draws into the few frames its source keeps (no new frame of
+// memory a tick), letting go of them once it stood still; the live pen keeps the document's aspect on an
 // output of zero height, hands over its first picture, then nothing while
 // its canvas reports no change, then each drawn change, and installs the
 // grabber of an input's current picture.
@@ -10,6 +12,7 @@
 #include "livepen/livepenarea.h"
 #include "livepen/livepensource.h"
 #include "render/mediacache.h"
+#include "video/framepool.h"
 
 #include <QTest>
 
@@ -72,6 +75,8 @@ public:
 private slots:
     void anUnknownVirtualSetIsReported();
     void commentsRenderOnlyWhenTheirContentChanges();
+    void movingCommentsDrawIntoKeptFrames_data();
+    void movingCommentsDrawIntoKeptFrames();
     void livePenKeepsTheAspectOnAZeroHeightOutput_data();
     void livePenKeepsTheAspectOnAZeroHeightOutput();
     void livePenInstallsTheFrameGrabber();
@@ -118,6 +123,88 @@ void DrawnSourcesTest::commentsRenderOnlyWhenTheirContentChanges()
     const std::optional<QImage> gone = desk.poll();
     QVERIFY(gone);
     QVERIFY(!drawsSomething(*gone));
+}
+
+void DrawnSourcesTest::movingCommentsDrawIntoKeptFrames_data()
+{
+    QTest::addColumn<bool>("chat");
+    QTest::newRow("a card coming in again and again") << false;
+    QTest::newRow("chat lines coming in") << true;
+}
+
+void DrawnSourcesTest::movingCommentsDrawIntoKeptFrames()
+{
+    QFETCH(bool, chat);
+    constexpr double kTickMs = 1000.0 / 59.94;
+    Desk desk(InputType::Comments);
+    CommentSettings& comments = desk.item().comments;
+    CommentMessage message;
+    message.id = QStringLiteral("m1");
+    message.author = QStringLiteral("Ana");
+    message.text = QStringLiteral("Hello");
+    message.kind = CommentMessage::Kind::SuperChat;
+    message.amount = QStringLiteral("10,000");
+    if (chat) {
+        comments.mode = CommentMode::Chat;
+        comments.chat.append(CommentLine{message, 0, false});
+    } else {
+        comments.onAir = message;
+        comments.showing = true;
+        comments.transition = 1;
+    }
+    std::unique_ptr<media::ExtraSource> source(media::createCommentSource(desk.item(), desk.context(), nullptr));
+    // What holds the source's pictures as the program runs: the media cache
+    // (its current picture) and the programme frames in flight (the last two
+    // the cache gave out).
+    QList<QImage> inFlight;
+    int drawn = 0;
+    const auto tick = [&](int i) {
+        desk.rig.clock->set(qint64(i * kTickMs));
+        source->update(desk.item());
+        if (desk.poll())
+            ++drawn;
+        inFlight.append(desk.cache.frame(desk.key));
+        if (inFlight.size() > 2)
+            inFlight.removeFirst();
+    };
+    // 600 ticks (10 s), the card or a new line coming in every 0.5 s.
+    for (int i = 0; i < 600; ++i) {
+        if (i % 30 == 0) {
+            const qint64 now = qint64(i * kTickMs);
+            if (chat) {
+                message.id = QStringLiteral("m%1").arg(i);
+                comments.chat.append(CommentLine{message, now, false});
+            } else {
+                comments.transitionStart = now;
+            }
+            ++comments.revision;
+        }
+        tick(i);
+    }
+    QVERIFY2(drawn >= 300, qPrintable(QString::number(drawn)));
+    QVERIFY(drawsSomething(desk.cache.frame(desk.key)));
+    const int allocations = media::commentFrameAllocations(source.get());
+    QVERIFY2(allocations >= 1 && allocations <= FramePool::kSlots, qPrintable(QString::number(allocations)));
+
+    // Still for more than 5 s: the kept frames go, so the next move takes
+    // new ones, and the picture on show stays.
+    int i = 600;
+    for (; i < 600 + 120; ++i)
+        tick(i);
+    const QImage shown = desk.cache.frame(desk.key);
+    for (; i < 600 + 480; ++i)
+        tick(i);
+    QCOMPARE(desk.cache.frame(desk.key), shown);
+    QCOMPARE(media::commentFrameAllocations(source.get()), allocations);
+    if (chat) {
+        message.id = QStringLiteral("last");
+        comments.chat.append(CommentLine{message, qint64(i * kTickMs), false});
+    } else {
+        comments.transitionStart = qint64(i * kTickMs);
+    }
+    ++comments.revision;
+    tick(i);
+    QCOMPARE(media::commentFrameAllocations(source.get()), allocations + 1);
 }
 
 void DrawnSourcesTest::livePenKeepsTheAspectOnAZeroHeightOutput_data()

@@ -7,21 +7,32 @@
 // come up as well. Afterwards no Korean text may have gone without an
 // English translation, no window open at a close-up may have shown Korean
 // (nor the stream's status), no button or label of such a window showed its
-// object name as its English text, and no button, label or tab of a window
-// on show was narrower than its text.
+// object name as its English text, no button, label or tab of a window on
+// show was narrower than its text, and no button on show said nothing in
+// words without a tool tip (an icon or a glyph alone). Every name the
+// operator's guide (docs/guide.md) gives in bold is one this run showed: a
+// window's title, a button, label, tab, list or menu entry, a tool tip, or
+// a text of the web controller's pages.
 #include "app/tests/startuprig.h"
+#include "control/web/webcontroller.h"
 #include "engine/settings/outputchoices.h"
 #include "i18n/languages.h"
 #include "news/bars/barstyles.h"
 #include "news/bars/weather.h"
 #include "platform/web/webhost.h"
+#include "ui/desk/playlistwindow.h"
 #include "ui/inputs/inputbar.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/inputtile.h"
 #include "ui/inputtabs/inputsettingsdialog.h"
+#include "ui/news/newsui.h"
+#include "ui/outputs/outputui.h"
+#include "ui/outputs/recordingdialogs.h"
+#include "ui/shell/footerbar.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/toolsmenu.h"
+#include "ui/titles/datasourcesdialog.h"
 #include "ui/theme/panelbutton.h"
 #include "ui/theme/theme.h"
 
@@ -30,6 +41,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +92,25 @@ QString shownButtonText(const QAbstractButton* button)
     return text;
 }
 
+// A push, tool or panel button whose face shows no word: an icon, a glyph
+// ("●", "⚙") or nothing. Check boxes and radio buttons are named by their
+// row; the scroll buttons of a tab bar, the buttons inside a line edit and
+// a table's corner button are the toolkit's own.
+bool saysNothing(const QAbstractButton* button)
+{
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button))
+        return false;
+    const QWidget* parent = button->parentWidget();
+    if (qobject_cast<const QTabBar*>(parent) || qobject_cast<const QLineEdit*>(parent)
+        || qobject_cast<const QAbstractItemView*>(parent))
+        return false;
+    for (const QChar c : button->text()) {
+        if (c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
 // Hangul syllables and letters.
 bool hasKorean(const QString& text)
 {
@@ -90,6 +122,112 @@ bool hasKorean(const QString& text)
     return false;
 }
 
+// The texts the run showed, in the form the guide writes them: without
+// mnemonic marks, blanks simplified, a trailing ":" or "..." left out.
+class ShownTexts {
+public:
+    static QString plain(QString text)
+    {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        text = text.simplified();
+        for (const QString& end : {QStringLiteral("..."), QStringLiteral("…"), QStringLiteral(":")}) {
+            if (text.endsWith(end))
+                text.chop(end.size());
+        }
+        return text.trimmed();
+    }
+
+    void note(const QString& text)
+    {
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString shown = plain(line);
+            if (!shown.isEmpty())
+                texts_.insert(shown);
+        }
+    }
+
+    void noteRich(const QString& text)
+    {
+        if (!Qt::mightBeRichText(text)) {
+            note(text);
+            return;
+        }
+        QTextDocument document;
+        document.setHtml(text);
+        note(document.toPlainText());
+    }
+
+    void noteMenu(const QMenu* menu, int depth = 0)
+    {
+        if (!menu || depth > 4)
+            return;
+        note(menu->title());
+        for (const QAction* action : menu->actions()) {
+            note(action->text());
+            note(action->toolTip());
+            noteMenu(action->menu(), depth + 1);
+        }
+    }
+
+    // Every visible widget's texts, and the menus of its buttons.
+    void noteWindow(const QWidget* window)
+    {
+        note(window->windowTitle());
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(window))
+                continue;
+            noteRich(widget->toolTip());
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+                note(button->text());
+                if (const auto* push = qobject_cast<const QPushButton*>(widget))
+                    noteMenu(push->menu());
+                else if (const auto* tool = qobject_cast<const QToolButton*>(widget))
+                    noteMenu(tool->menu());
+            } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+                noteRich(label->text());
+            } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+                note(group->title());
+            } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+                note(edit->placeholderText());
+            } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    note(tabs->tabText(i));
+            } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+                for (int i = 0; i < combo->count(); ++i)
+                    note(combo->itemText(i));
+            } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+                const QAbstractItemModel* model = view->model();
+                if (!model)
+                    continue;
+                const int rows = std::min(model->rowCount(), 200);
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    note(model->headerData(c, Qt::Horizontal).toString());
+                    for (int r = 0; r < rows; ++r)
+                        note(model->index(r, c).data().toString());
+                }
+            }
+        }
+    }
+
+    // The text between the tags of a page.
+    void notePage(const QByteArray& page)
+    {
+        static const QRegularExpression between(QStringLiteral(">([^<>]+)<"));
+        QTextDocument entities;
+        for (const QRegularExpressionMatch& m : between.globalMatch(QString::fromUtf8(page))) {
+            entities.setHtml(m.captured(1));
+            note(entities.toPlainText());
+        }
+    }
+
+    bool contains(const QString& name) const { return texts_.contains(plain(name)); }
+
+private:
+    QSet<QString> texts_;
+};
+
 // Watches every window the run shows and reports each button, label and
 // tab whose text is wider than the room its widget draws it in (a tab
 // partly behind its bar's scroll buttons has only the part on show). A
@@ -99,10 +237,16 @@ bool hasKorean(const QString& text)
 class CutTextWatch : public QObject {
 public:
     QStringList found;
+    // Buttons on show that say nothing in words (an icon, a glyph or
+    // nothing at all) and carry no tooltip either, as "Class: Widget#name".
+    QStringList mute;
+    // What the windows and menus on show said.
+    ShownTexts shown;
 
     // Measures every visible widget of window now.
     void check(QWidget* window)
     {
+        shown.noteWindow(window);
         const QString where = QString::fromLatin1(window->metaObject()->className());
         const auto note = [&](const QWidget* widget, const QString& text, int need, int room) {
             if (need <= room)
@@ -114,6 +258,10 @@ public:
                          .arg(room);
         };
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && saysNothing(button) && button->toolTip().isEmpty())
+                mute << QStringLiteral("%1: %2#%3 \"%4\"")
+                            .arg(where, QString::fromLatin1(button->metaObject()->className()), button->objectName(),
+                                 button->text());
             if (!button->isVisible() || button->text().isEmpty())
                 continue;
             const QString text = shownButtonText(button);
@@ -202,6 +350,8 @@ protected:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show) {
+            if (const auto* menu = qobject_cast<const QMenu*>(widget))
+                shown.noteMenu(menu);
             dirty_.insert(widget->window());
         } else if (event->type() == QEvent::Paint) {
             QWidget* window = widget->window();
@@ -406,6 +556,8 @@ private slots:
         connect(&closer, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
         });
         closer.start(50);
         QCoreApplication::processEvents();
@@ -425,6 +577,8 @@ private slots:
             for (int type = ui::InputSelectDialog::Camera; type <= ui::InputSelectDialog::MobileCapture; ++type) {
                 picker.selectType(ui::InputSelectDialog::Type(type));
                 QCoreApplication::processEvents();
+                // Read now: a busy machine may paint only the last page.
+                cutTexts_.shown.noteWindow(&picker);
             }
             picker.close();
         }
@@ -434,6 +588,8 @@ private slots:
             for (int tab = 0; tab < ui::InputSettingsDialog::tabNames().size(); ++tab) {
                 ui::InputSettingsDialog::openOnTab(main->context(), input.key, tab, main);
                 QCoreApplication::processEvents();
+                for (ui::InputSettingsDialog* window : ui::InputSettingsDialog::openWindows())
+                    cutTexts_.shown.noteWindow(window);
             }
             closeTopLevels(main);
         }
@@ -483,16 +639,68 @@ private slots:
         }
         closeTopLevels(main);
 
-        // The Tools menu's windows.
+        // The Tools menu's windows, the news ones among them, and the
+        // play list window.
         {
             std::unique_ptr<QMenu> tools(ui::createToolsMenu(main->context(), main));
+            ui::newsui::addToolsMenuItems(tools.get(), main->context(), main);
             for (QAction* action : tools->actions()) {
                 if (action->isEnabled() && !action->data().isValid())
                     action->trigger();
                 QCoreApplication::processEvents();
             }
         }
+        ui::PlayListWindow::openFor(main->context(), main);
+        QCoreApplication::processEvents();
         closeTopLevels(main);
+
+        // What the operator's guide walks through besides: the menus of the
+        // bars' buttons, opened with a click on each arrow and on the file
+        // and tools buttons; the recording and streaming settings; a new
+        // data source's own window; the web controller's pages.
+        {
+            QList<QPointer<ui::PanelButton>> arrows;
+            for (ui::PanelButton* button : main->findChildren<ui::PanelButton*>()) {
+                if (button->arrow != 0 && button->isVisible())
+                    arrows << button;
+            }
+            for (const QPointer<ui::PanelButton>& button : std::as_const(arrows)) {
+                if (button && button->isVisible())
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->arrowRect().center());
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(arrows.size() >= 8);
+            auto* file = main->findChild<ui::FileMenuButton*>();
+            QVERIFY(file);
+            QTest::mouseClick(file, Qt::LeftButton);
+            auto* footer = main->findChild<ui::FooterBar*>();
+            QVERIFY(footer);
+            QTest::mouseClick(footer->toolsButton, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            {
+                ui::RecordingSetupDialog setup(rig_.engine().settings(), QString(), main);
+                setup.show();
+                QCoreApplication::processEvents();
+                cutTexts_.shown.noteWindow(&setup);
+            }
+            QVERIFY(main->outputUi());
+            main->outputUi()->openStreamingSettings(0);
+            QCoreApplication::processEvents();
+            ui::DataSourcesDialog* sources = ui::DataSourcesDialog::open(main->context(), main);
+            auto* add = sources->findChild<QToolButton*>(QStringLiteral("addSource"));
+            QVERIFY(add && add->menu() && !add->menu()->actions().isEmpty());
+            // The source's window asks modally: it is read, then cancelled.
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    cutTexts_.shown.noteWindow(modal);
+            });
+            add->menu()->actions().first()->trigger();
+            QCoreApplication::processEvents();
+            closeTopLevels(main);
+            cutTexts_.shown.notePage(control::WebController::shortcutsPage(rig_.engine()));
+            cutTexts_.shown.notePage(control::WebController::controllerPage());
+            cutTexts_.shown.notePage(control::WebController::tallyListPage(rig_.engine()));
+        }
 
         const QStringList missing = i18n::missingLookups();
         // One key a line, line breaks written as \n.
@@ -511,6 +719,34 @@ private slots:
         for (const QString& line : std::as_const(cut))
             qWarning("cut text: %s", qPrintable(line));
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts wider than their widgets").arg(cut.size())));
+        QStringList mute = cutTexts_.mute;
+        mute.removeDuplicates();
+        for (const QString& line : std::as_const(mute))
+            qWarning("button without words or tooltip: %s", qPrintable(line));
+        QVERIFY2(mute.isEmpty(), qPrintable(QStringLiteral("%1 buttons without words or tooltip").arg(mute.size())));
+    }
+
+    // After the run of every window (the function before): each name the
+    // guide gives in bold ("**Add Input**") was on show.
+    void guideNamesAreShown()
+    {
+        QFile file(QStringLiteral(ZEVO_GUIDE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), ZEVO_GUIDE);
+        const QString guide = QString::fromUtf8(file.readAll());
+        static const QRegularExpression bold(QStringLiteral("\\*\\*([^*\\n]+)\\*\\*"));
+        QStringList names;
+        for (const QRegularExpressionMatch& m : bold.globalMatch(guide))
+            names << m.captured(1);
+        names.removeDuplicates();
+        QVERIFY2(names.size() >= 60, qPrintable(QString::number(names.size())));
+        QStringList unseen;
+        for (const QString& name : std::as_const(names)) {
+            if (!cutTexts_.shown.contains(name))
+                unseen << name;
+        }
+        for (const QString& name : std::as_const(unseen))
+            qWarning("the guide names what no window showed: %s", qPrintable(name));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral(", "))));
     }
 };
 

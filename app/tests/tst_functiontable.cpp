@@ -1,17 +1,23 @@
 // The whole function table of an engine with the application's areas, in
 // table order: any change of order or of a name shows here, and so does a
-// name registered twice; and every function of it has its entry in the
-// function catalogue the function picker lists (resources/spec/functions.json).
+// name registered twice; every function of it has its entry in the
+// function catalogue the function picker lists (resources/spec/functions.json);
+// and the fields of JSON Values that name files or addresses are declared.
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "engine/model/effects.h"
+#include "engine/preset/presetdata.h"
+#include "platform/tests/folderwatch.h"
 #include "replay/tests/replaynames.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolv;
@@ -115,6 +121,7 @@ private slots:
     void videoFunctionsAndFlags();
     void catalogueEntries();
     void jsonFieldsThatNameFilesOrAddresses();
+    void jsonFieldsOpenedAreDeclared();
 };
 
 void FunctionTableTest::wholeTableInOrder()
@@ -348,6 +355,28 @@ QStringList functionsWithoutEntry()
         names << QStringLiteral("SetLayerDynamic%1").arg(QLatin1String(property));
     return names;
 }
+
+// The functions whose Value the catalogue gives as JSON ("... JSON 객체"),
+// in the catalogue's order.
+QStringList jsonFunctions()
+{
+    QFile file(QStringLiteral(":/spec/functions.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject object = value.toObject();
+        const QString format = object.value(QLatin1String("params"))
+                                   .toObject()
+                                   .value(QLatin1String("Value"))
+                                   .toObject()
+                                   .value(QLatin1String("format"))
+                                   .toString();
+        if (format.contains(QLatin1String("JSON")))
+            names.append(object.value(QLatin1String("name")).toString());
+    }
+    return names;
+}
 } // namespace
 
 // Every registered function has an entry of its name in the function
@@ -425,6 +454,21 @@ void FunctionTableTest::jsonFieldsThatNameFilesOrAddresses()
         }
     }
 
+    // The functions whose JSON Value names no file and no address; with the
+    // rows above, every function the catalogue gives a JSON Value has its
+    // say here, so a new one fails until it is written down.
+    const QStringList withoutFiles{"SetLayerPositions", "LayoutOptions", "NewsSettings", "SourceSet", "WeatherSet"};
+    QStringList unsaid;
+    for (const QString& name : jsonFunctions()) {
+        const bool said = withoutFiles.contains(name) || std::any_of(expected.cbegin(), expected.cend(), [&](const Field& f) {
+                              return f.function == name;
+                          });
+        if (!said)
+            unsaid.append(name);
+    }
+    QVERIFY2(unsaid.isEmpty(), qPrintable(QStringLiteral("a JSON Value whose fields are not listed: ")
+                                          + unsaid.join(QStringLiteral(", "))));
+
     const Engine engine(std::make_shared<ManualClock>());
     QStringList missing;
     QSet<QString> listed;
@@ -447,6 +491,165 @@ void FunctionTableTest::jsonFieldsThatNameFilesOrAddresses()
         }
     }
     QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("declared, not listed: ") + unlisted.join(QStringLiteral(", "))));
+}
+
+namespace {
+
+// Names of fields that name a file, for the walk below.
+QStringList fileFieldNames()
+{
+    QStringList names{"file", "path", "filename", "fileName", "filePath", "src", "image", "picture", "photo",
+                      "logo", "icon", "background", "audio", "video", "font"};
+    for (const char* stem : {"image", "photo", "picture", "logo", "icon", "background", "backdrop", "thumbnail",
+                             "poster", "avatar", "cover", "banner", "frame", "overlay", "still", "audio", "sound",
+                             "video", "clip", "media", "font", "document", "slide", "attachment", "art"}) {
+        for (const char* suffix : {"File", "Path"})
+            names.append(QLatin1String(stem) + QLatin1String(suffix));
+    }
+    return names;
+}
+
+// Names of fields that may hold an object, or a list of objects, with such
+// fields inside.
+QStringList containerNames()
+{
+    return {"backdrop", "background", "source", "person", "people", "outlet", "outlets", "item", "items",
+            "articles", "article", "quote", "quotes", "card", "style", "look", "logo", "image", "sign", "layout",
+            "ticker", "entries", "rows", "slides", "media", "data", "weather", "settings", "options", "guest"};
+}
+
+} // namespace
+
+// Every function the catalogue gives a JSON Value is called as the operator
+// would, on a production of the inputs such functions work on, with objects
+// of one field naming a picture of a watched folder: each name of a field
+// that names a file, at the top and, under each field the function reads
+// (its answer changes with what the field holds), in an object and in a
+// list of one object. A field whose file the function opens must be
+// declared (carriesField) and so listed above: a new function that opens
+// a file a field of its JSON names, undeclared, fails here by that field.
+void FunctionTableTest::jsonFieldsOpenedAreDeclared()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList keys = fileFieldNames();
+    const QStringList containers = containerNames();
+    QStringList fields = keys;
+    for (const QString& container : containers) {
+        for (const QString& key : keys)
+            fields << container + u'.' + key << container + QStringLiteral("[].") + key;
+    }
+    // Each field's own picture, named by the field.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    }
+    for (const QString& field : std::as_const(fields)) {
+        QFile file(folder.filePath(field + QStringLiteral(".png")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    }
+    const auto pathOf = [&folder](const QString& field) { return folder.filePath(field + QStringLiteral(".png")); };
+    tolv::testing::FolderWatch watch(folder.path());
+    QVERIFY(watch.ok());
+
+    Engine engine(std::make_shared<ManualClock>());
+    QStringList targets{QString()};
+    for (const char* kind : {"Quote", "NewsBar", "Layout", "Colour|#123456",
+                             "VirtualSet", "Telestrator", "Comments", "Blank"}) {
+        const FunctionResult added = engine.dispatch(QStringLiteral("AddInput"), QString(), QLatin1String(kind));
+        QVERIFY2(added.ok, qPrintable(QLatin1String(kind) + u' ' + added.message));
+        targets << engine.state().inputs.last().key.toString(QUuid::WithoutBraces);
+    }
+    // A person and an outlet by the id the probes may name (an update finds
+    // what it changes first).
+    const QString id = QStringLiteral("walk");
+    for (const char* add : {"PersonAdd", "OutletAdd"}) {
+        const FunctionResult added = engine.dispatch(QLatin1String(add), QString(),
+                                                     QStringLiteral(R"({"id":"walk","name":"Walk"})"));
+        QVERIFY2(added.ok, qPrintable(QLatin1String(add) + u' ' + added.message));
+    }
+    const PresetData production = engine.presetData();
+    engine.loadPresetData(production, QString());
+    watch.take();
+
+    const QStringList functions = jsonFunctions();
+    QVERIFY(functions.size() >= 10);
+    QStringList undeclared;
+    int calls = 0;
+    for (const QString& name : functions) {
+        const FunctionEntry* entry = engine.findRegistryEntry(name.toLower());
+        QVERIFY2(entry, qPrintable(name));
+        QString target;
+        // The answer to a value, the production put back after a call that
+        // went through; the fields whose pictures it opened noted.
+        QSet<QString> opened;
+        const auto answer = [&](const QJsonValue& value) {
+            FunctionCall call;
+            call.function = name;
+            call.input = target;
+            call.value = value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact))
+                                          : value.toString();
+            ++calls;
+            const FunctionResult result = engine.dispatch(call);
+            if (result.ok)
+                engine.loadPresetData(production, QString());
+            for (const QString& file : watch.take()) {
+                if (file.endsWith(QLatin1String(".png")))
+                    opened.insert(file.chopped(4));
+            }
+            return QString::number(result.ok) + result.message;
+        };
+        // One target of each way of answering, and the probes with the id
+        // of what is there too where it changes the answer.
+        QSet<QString> ways;
+        for (const QString& each : std::as_const(targets)) {
+            target = each;
+            const QString empty = answer(QJsonObject());
+            const QString way = empty + u'\n' + answer(QStringLiteral("x"));
+            if (ways.contains(way))
+                continue;
+            ways.insert(way);
+            QList<QJsonObject> bases{QJsonObject()};
+            if (answer(QJsonObject{{"id", id}}) != empty)
+                bases.append(QJsonObject{{"id", id}});
+            for (const QJsonObject& base : std::as_const(bases)) {
+                const auto with = [&base](const QString& key, const QJsonValue& value) {
+                    QJsonObject object = base;
+                    object.insert(key, value);
+                    return object;
+                };
+                const QString plain = answer(base);
+                for (const QString& key : keys)
+                    answer(with(key, pathOf(key)));
+                for (const QString& container : containers) {
+                    bool read = false;
+                    for (const QJsonValue& held : {QJsonValue(12345), QJsonValue(QStringLiteral("x")),
+                                                   QJsonValue(QJsonObject()), QJsonValue(QJsonArray())})
+                        read = read || answer(with(container, held)) != plain;
+                    if (!read)
+                        continue;
+                    for (const QString& key : keys) {
+                        answer(with(container, QJsonObject{{key, pathOf(container + u'.' + key)}}));
+                        answer(with(container, QJsonArray{QJsonObject{
+                                                   {key, pathOf(container + QStringLiteral("[].") + key)}}}));
+                    }
+                }
+            }
+        }
+        for (const QString& field : std::as_const(opened)) {
+            const bool declared = std::any_of(entry->parameters.cbegin(), entry->parameters.cend(), [&](const ParameterKind& kind) {
+                return kind.parameter == Parameter::Value && kind.field == field && (kind.carries & CarriesPath);
+            });
+            if (!declared)
+                undeclared.append(name + u' ' + field);
+        }
+    }
+    qInfo("%d calls", calls);
+    QVERIFY2(undeclared.isEmpty(), qPrintable(QStringLiteral("a file its JSON names opened, the field not declared: ")
+                                              + undeclared.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(FunctionTableTest)

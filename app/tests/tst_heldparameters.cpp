@@ -9,7 +9,7 @@
 // production then keeps (in its preset or its state document), or whose
 // files the function opens or writes, must say so: that is how the dispatch
 // holds a caller on the network without the password to the rule for what
-// it gives (engine/heldcalls.h), and how a function added later cannot
+// it gives (callers/heldcalls.h), and how a function added later cannot
 // forget it. Then each one that says it carries an address, a path or a
 // source is called so by such a caller, with this computer's address and
 // files of the program's own folder: nothing of them may be kept where it
@@ -18,7 +18,7 @@
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "engine/engine.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetxml.h"
 #include "extras/extrasarea.h"
@@ -440,14 +440,14 @@ void HeldParametersTest::whatEveryParameterKeepsItSays()
     QVERIFY2(reached.isEmpty(), qPrintable(reached.join(u'\n')));
 }
 
-// The guide of the roads out (platform/net/README.md) lists every function
+// The guide of the roads out (callers/README.md) lists every function
 // whose parameters carry an address, a path or an input's source.
 void HeldParametersTest::everyAddressAndPathIsListed()
 {
-    QFile guide(QStringLiteral(ZEVO_NET_README));
+    QFile guide(QStringLiteral(ZEVO_CALLERS_README));
     QVERIFY(guide.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(guide.readAll());
-    const qsizetype table = text.indexOf(QLatin1String("### The functions' addresses and paths"));
+    const qsizetype table = text.indexOf(QLatin1String("## The functions' addresses and paths"));
     QVERIFY(table >= 0);
     const QString rows = text.mid(table);
     Engine engine(std::make_shared<ManualClock>());

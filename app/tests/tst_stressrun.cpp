@@ -2,9 +2,12 @@
 // (empty and short sample lists, "-" fields, the drop allowance, the frame
 // rate lines), the stream URL split and the stop reason; then short runs of
 // the stage machine on a real frame clock with a generated clip: the result
-// file's shape, stages that do not grow, and a video that cannot be added.
+// file's shape, stages that do not grow, the super chat card and the chat
+// on the programme taking a new message at every step, and a video that
+// cannot be added.
 #include "app/sourcekinds.h"
 #include "app/stressrun.h"
+#include "comments/commentsarea.h"
 #include "sources/tests/production.h"
 #include "sources/tests/testmedia.h"
 
@@ -18,10 +21,14 @@ extern "C" {
 
 }
 
-// The input kinds of the application.
+// The input kinds of the application, and the comments area (the run's
+// super chat card and chat).
 static void installTestSourceKinds()
 {
     tolv::app::installStandardSourceKinds();
+    tolv::installAreas({[](tolv::AreaContext& context) {
+        return std::make_unique<tolv::comments::CommentsArea>(context);
+    }});
 }
 
 using namespace tolv;
@@ -51,7 +58,7 @@ QStringList columns(const StageFigures& f)
 
 enum Column {
     Stage = 0, Videos, Fps, FpsMin, RenderDrop, CpuAvg, CpuP95, CpuMax, GpuAvg, GpuP95, Cores, SystemPct, MemAvg,
-    MemMax, GpuMem, RecFps, RecDrop, RecEncoder, Streams, Verdict, ThreadPct, FrameMs, ColumnCount
+    MemMax, GpuMem, RecFps, RecDrop, RecEncoder, Streams, Verdict, ThreadPct, FrameMs, MinorFaults, ColumnCount
 };
 
 } // namespace
@@ -110,6 +117,7 @@ void StressRunTest::headerNamesEveryColumn()
     QCOMPARE(names.at(Verdict), QStringLiteral("verdict"));
     QCOMPARE(names.at(FrameMs),
              QStringLiteral("frame_ms(tick/receivers/poll/render[gpu wait]/present/after/between)"));
+    QCOMPARE(names.at(MinorFaults), QStringLiteral("minor_faults_per_s"));
 }
 
 void StressRunTest::emptyWindowWritesDashes()
@@ -123,7 +131,7 @@ void StressRunTest::emptyWindowWritesDashes()
     QCOMPARE(c.at(Fps), QStringLiteral("50.00"));
     QCOMPARE(c.at(FpsMin), QStringLiteral("-"));
     for (int column : {CpuAvg, CpuP95, CpuMax, GpuAvg, GpuP95, MemAvg, MemMax, GpuMem, RecFps, RecDrop, RecEncoder,
-                       Streams, ThreadPct})
+                       Streams, ThreadPct, MinorFaults})
         QVERIFY2(c.at(column) == QStringLiteral("-"), qPrintable(QString::number(column) + ": " + c.at(column)));
     QCOMPARE(c.at(Verdict), QStringLiteral("OK"));
     QCOMPARE(c.at(Cores), QStringLiteral("0.00"));
@@ -158,6 +166,7 @@ void StressRunTest::sampleStatistics()
     f.systemPercent = 61.24;
     f.gpuMemoryBytes = 3 * 1048576 + 1;
     f.threadCpuMs = 2500.0; // 2.5 s of one core in 10 s
+    f.minorFaults = 12340;  // in 10 s
     const QStringList c = columns(f);
     QTEST(c.at(CpuAvg), "avg");
     QTEST(c.at(CpuP95), "p95");
@@ -170,6 +179,7 @@ void StressRunTest::sampleStatistics()
     QCOMPARE(c.at(Cores), QStringLiteral("2.00"));
     QCOMPARE(c.at(SystemPct), QStringLiteral("61.2"));
     QCOMPARE(c.at(ThreadPct), QStringLiteral("25.0"));
+    QCOMPARE(c.at(MinorFaults), QStringLiteral("1234"));
 }
 
 void StressRunTest::verdict_data()
@@ -374,19 +384,40 @@ void StressRunTest::stagesEndToEnd()
         QCOMPARE(c.at(Streams), QStringLiteral("-"));
         QVERIFY(QStringList({"OK", "STRAINED", "FAIL"}).contains(c.at(Verdict)));
         QVERIFY(c.at(ThreadPct) != QStringLiteral("-"));
+        QVERIFY(c.at(MinorFaults).toDouble() >= 0.0 && c.at(MinorFaults) != QStringLiteral("-"));
     }
     QCOMPARE(lines.at(8), QStringLiteral("# end: all stages done"));
 
     // The stream slot was set up from the URL with the run's quality; the
-    // news bar input failed (no such inputs yet), so the videos are 1 and 2.
+    // news bar input failed (no such inputs yet), so the comment inputs are
+    // 1 and 2 and the videos 3 and 4.
     const StreamingConfig& streaming = p.engine.settings().outputs.config.streaming;
     QCOMPARE(streaming.streamSlots[0].destination, QStringLiteral("Custom RTMP Server"));
     QCOMPARE(streaming.streamSlots[0].url, QStringLiteral("rtmp://127.0.0.1:9/live"));
     QCOMPARE(streaming.streamSlots[0].key, QStringLiteral("key"));
     QCOMPARE(streaming.streamSlots[0].quality.videoKbps, 6000);
     QCOMPARE(streaming.streamSlots[0].quality.level, QStringLiteral("4.2"));
-    QCOMPARE(p.engine.state().inputs.size(), qsizetype(2));
-    QCOMPARE(p.engine.state().program, p.engine.inputAt(1)->key);
+    QCOMPARE(p.engine.state().inputs.size(), qsizetype(4));
+    QCOMPARE(p.engine.state().program, p.engine.inputAt(3)->key);
+
+    // A card and a chat read no chat of their own: each step of the run
+    // brought a super chat onto the card and a line into the chat, both on
+    // overlays over the programme.
+    const InputItem* card = p.engine.inputAt(1);
+    const InputItem* chat = p.engine.inputAt(2);
+    QVERIFY(card && chat);
+    QCOMPARE(card->type, InputType::Comments);
+    QCOMPARE(card->comments.mode, CommentMode::SuperChat);
+    QCOMPARE(chat->comments.mode, CommentMode::Chat);
+    QVERIFY(card->comments.destination == 0 && card->comments.video.isEmpty());
+    QVERIFY(chat->comments.destination == 0 && chat->comments.video.isEmpty());
+    QVERIFY(card->comments.showing);
+    QVERIFY2(card->comments.onAir.id.startsWith(QStringLiteral("stress-")), qPrintable(card->comments.onAir.id));
+    QVERIFY(!chat->comments.chat.isEmpty());
+    QCOMPARE(p.engine.state().overlays[2].key, card->key);
+    QCOMPARE(p.engine.state().overlays[3].key, chat->key);
+    QCOMPARE(p.engine.state().overlays[2].state, int(OverlayChannel::On));
+    QCOMPARE(p.engine.state().overlays[3].state, int(OverlayChannel::On));
 }
 
 void StressRunTest::videoThatCannotBeAddedEndsTheRun()

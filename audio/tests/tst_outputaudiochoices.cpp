@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <thread>
 
 using namespace tolv;
 using namespace tolv::test;
@@ -468,6 +470,27 @@ void TestOutputAudioChoices::engineList()
         QCOMPARE(audio2Engine(), &temporary);
         QVERIFY(Engine::supportedFunctions().contains(QStringLiteral("SetOutputAudioProperty")));
         QCOMPARE(audio2Engine(), &temporary);
+    }
+    QCOMPARE(audio2Engine(), first.get());
+
+    // An engine made on another thread (the function catalogue lists the
+    // names off the GUI thread) has the function but stays out of the list:
+    // while it lives, the GUI thread's engine is the one found.
+    {
+        QSemaphore made;
+        QSemaphore done;
+        QStringList names;
+        std::thread other([&] {
+            const Engine elsewhere(std::make_shared<ManualClock>());
+            names = Engine::supportedFunctions();
+            made.release();
+            done.acquire();
+        });
+        made.acquire();
+        QCOMPARE(audio2Engine(), first.get());
+        QVERIFY(names.contains(QStringLiteral("SetOutputAudioProperty")));
+        done.release();
+        other.join();
     }
     QCOMPARE(audio2Engine(), first.get());
 

@@ -9,8 +9,8 @@
 // floor ("floors"); the CPU column is the whole process's CPU time.
 
 #include "engine/model/effects.h"
-#include "render/cpublend.h"
 #include "render/cpucompositor.h"
+#include "video/cpublend.h"
 #include "video/framesource.h"
 #include "video/pixelprocess.h"
 

@@ -3,18 +3,25 @@
 //   bench_titles
 // draws a title with a clock text "{0:HH:mm:ss}", a text with a soft shadow
 // and a bar, a gradient shape and a picture, every element moving in and
-// then out, for 600 frames at 59.94 fps timing, and prints
+// then out, for 600 frames at 59.94 fps timing, as a title drawn whole at
+// every tick is drawn: into a kept canvas once the media cache let go of it
+// (titlerender::renderInto). Prints
 //   render median ms: X
 //   render p99 ms: X
 //   soft shadow cold ms: X
 //   soft shadow cached ms: X
-// exiting with 0 when the frame takes at most 4 ms at the median and 8 ms at
-// the 99th percentile and the shadow at most 30 ms cold and 0.5 ms cached.
 // Then a comment card frame during its in-animation and a chat column of ten
-// lines with avatars, each at 1920x1080 for 600 frames:
+// lines with avatars, each at 1920x1080 for 600 frames, drawn by a comment
+// source into a media cache as the program draws them (the source's kept
+// frames):
 //   card render p99 ms: X
 //   chat render p99 ms: X
-// each at most 4 ms.
+// and the minor page faults of the whole run (fresh memory written):
+//   minor page faults: N
+// exiting with 0 when the title takes at most 1 ms at the median and 1.5 ms
+// at the 99th percentile, the shadow at most 30 ms cold and 0.5 ms cached,
+// the card and the chat at most 2 ms at the 99th percentile and the run at
+// most 30,000 page faults.
 //
 //   bench_titles pictures
 // sets 120 distinct pictures of 5600x5600 (a few kilobytes each, under the
@@ -52,6 +59,7 @@
 // writes the comment card's preview picture (the card picker's sample).
 #include "bench/benchcore.h"
 #include "comments/commentrender.h"
+#include "comments/commentsource.h"
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "platform/sysinfo.h"
@@ -60,6 +68,7 @@
 #include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
 #include "titles/titlesource.h"
+#include "video/framepool.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -111,26 +120,6 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-// The 99th percentile of kFrames frames drawn by `frameAt(i)`, after one
-// warm-up pass over every fourth frame.
-template <typename Frame>
-double frameP99(const Frame& frameAt)
-{
-    for (int i = 0; i < kFrames; i += 4)
-        frameAt(i);
-    std::vector<double> times;
-    times.reserve(kFrames);
-    for (int i = 0; i < kFrames; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const QImage frame = frameAt(i);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (frame.isNull())
-            qFatal("bench frame %d not drawn", i);
-    }
-    return percentile(times, 0.99);
-}
-
 CommentMessage benchMessage(int i, CommentMessage::Kind kind)
 {
     CommentMessage m;
@@ -145,6 +134,75 @@ CommentMessage benchMessage(int i, CommentMessage::Kind kind)
     return m;
 }
 
+// A comment input on a 1920x1080 media cache, drawn by its comment source
+// as the program draws it at each frame tick: the source hands its picture
+// to the cache, which keeps it as the input's picture until the next tick's
+// (the programme frame drawn from it is done by then).
+struct CommentDesk {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(0);
+    Engine engine{clock};
+    MediaCache cache{engine, QSize(1920, 1080)};
+    InputItem& item;
+    std::unique_ptr<media::ExtraSource> source;
+    QImage shown; // the input's picture the tick took in
+
+    explicit CommentDesk(const CommentSettings& settings) : item(added(engine))
+    {
+        item.type = InputType::Comments;
+        item.comments = settings;
+        engine.inputsDirty();
+        cache.sync();
+        source.reset(media::createCommentSource(item, {&engine, &cache, nullptr, QSize(1920, 1080)}, nullptr));
+    }
+    static InputItem& added(Engine& engine)
+    {
+        InputItem* item = engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Blank")).ok
+                              ? engine.mutableInput(engine.lastAddedKey())
+                              : nullptr;
+        if (!item)
+            qFatal("bench comment input not added");
+        return *item;
+    }
+    // The comment at time t drawn and handed to the cache (what is timed).
+    void draw(qint64 t)
+    {
+        clock->set(t);
+        source->update(item);
+    }
+    // The tick taking it in.
+    QImage take()
+    {
+        cache.pollLiveFrames();
+        shown = cache.frame(item.key);
+        return shown;
+    }
+};
+
+// The 99th percentile of kFrames comment frames, after one warm-up pass over
+// every fourth frame; `before(i)` moves the comment to frame i, untimed.
+template <typename Before>
+double commentP99(CommentDesk& desk, const Before& before)
+{
+    const auto frame = [&](int i, std::vector<double>* times) {
+        const qint64 t = qint64(i * 1000.0 / kFps);
+        before(i, t);
+        QElapsedTimer timer;
+        timer.start();
+        desk.draw(t);
+        if (times)
+            times->push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (desk.take().isNull())
+            qFatal("bench comment frame %d not drawn", i);
+    };
+    for (int i = 0; i < kFrames; i += 4)
+        frame(i, nullptr);
+    std::vector<double> times;
+    times.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        frame(i, &times);
+    return percentile(times, 0.99);
+}
+
 // A card coming in, again and again over its in-animation.
 double commentCardP99()
 {
@@ -154,10 +212,10 @@ double commentCardP99()
     settings.showing = true;
     settings.transition = 1;
     const int in = commentrender::cardTemplate(settings.cardTemplate)->inDurationMs();
-    return frameP99([&](int i) {
-        const qint64 t = qint64(i * 1000.0 / kFps);
-        settings.transitionStart = t - t % (in + 100);
-        return commentrender::render(settings, QSize(1920, 1080), t);
+    CommentDesk desk(settings);
+    return commentP99(desk, [&](int, qint64 t) {
+        desk.item.comments.transitionStart = t - t % (in + 100);
+        ++desk.item.comments.revision;
     });
 }
 
@@ -176,10 +234,10 @@ double chatColumnP99()
     for (int i = 0; i < 10; ++i)
         settings.chat.append(
             CommentLine{benchMessage(i, i == 4 ? CommentMessage::Kind::SuperChat : CommentMessage::Kind::Text), 0, false});
-    return frameP99([&](int i) {
-        const qint64 t = qint64(i * 1000.0 / kFps);
-        settings.chat.last().arrived = t - t % 400;
-        return commentrender::render(settings, QSize(1920, 1080), t);
+    CommentDesk desk(settings);
+    return commentP99(desk, [&](int, qint64 t) {
+        desk.item.comments.chat.last().arrived = t - t % 400;
+        ++desk.item.comments.revision;
     });
 }
 
@@ -207,6 +265,11 @@ int renderBench()
     data.fields = tpl.defaultFields();
     const QSize size(1920, 1080);
     const QDateTime start = QDateTime::currentDateTime();
+    // The title source's canvases: a picture handed over stays with the
+    // media cache until the next tick's; the next title is drawn over one
+    // the cache let go of.
+    FramePool canvases;
+    QImage shown;
     // Cycles of one second in and one second out.
     const auto frameAt = [&](int i) {
         const qint64 t = qint64(i * 1000.0 / kFps);
@@ -214,11 +277,14 @@ int renderBench()
         const bool in = i - cycleStart < 60;
         data.anim = in ? TitleAnim::In : TitleAnim::Out;
         data.animStart = qint64((in ? cycleStart : cycleStart + 60) * 1000.0 / kFps);
-        return titlerender::render(tpl, data, size, t, start.addMSecs(t), kFps);
+        QImage& canvas = canvases.next(size);
+        titlerender::renderInto(canvas, tpl, data, size, t, start.addMSecs(t), kFps);
+        return canvas;
     };
+    const auto hand = [&](const QImage& frame) { shown = frame; };
     // Warm-up: every shadow key and font the run meets.
     for (int i = 0; i < kFrames; i += 4)
-        frameAt(i);
+        hand(frameAt(i));
     std::vector<double> times;
     times.reserve(kFrames);
     qint64 checksum = 0;
@@ -228,7 +294,9 @@ int renderBench()
         const QImage frame = frameAt(i);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         checksum += qAlpha(frame.pixel(960, 900));
+        hand(frame);
     }
+    shown = QImage();
     const double median = percentile(times, 0.5);
     const double p99 = percentile(times, 0.99);
 
@@ -272,9 +340,14 @@ int renderBench()
     std::printf("soft shadow cached ms: %.3f\n", cachedMs);
     std::printf("card render p99 ms: %.3f\n", cardP99);
     std::printf("chat render p99 ms: %.3f\n", chatP99);
+    const qint64 faults = platform::sysinfo::minorPageFaults();
+    std::printf("minor page faults: %lld\n", static_cast<long long>(faults));
     std::fflush(stdout);
     std::fprintf(stderr, "(%d frames, checksum %lld)\n", kFrames, static_cast<long long>(checksum));
-    return median <= 4 && p99 <= 8 && coldMs <= 30 && cachedMs <= 0.5 && cardP99 <= 4 && chatP99 <= 4 ? 0 : 1;
+    return median <= 1 && p99 <= 1.5 && coldMs <= 30 && cachedMs <= 0.5 && cardP99 <= 2 && chatP99 <= 2
+                   && faults >= 0 && faults <= 30000
+               ? 0
+               : 1;
 }
 
 // The size of "<W>x<H>", or an empty size with a message.

@@ -32,6 +32,27 @@
 //                                        before they came; the next line
 //                                        gives it once they have closed and
 //                                        the time a page took meanwhile
+//   plain pages 1280x720 30 fps, <kind>: receive buffer <ms> ms a frame at the start, <ms> after <S> s (target ...);
+//   drawn to shown <ms> ms (<n> pictures); the sender's pacer <ms> ms a packet (<n> packets a frame), encode <ms> ms a frame
+//                                        with --plain-pages S only: two plain
+//                                        pages of the web engine in a call on
+//                                        loopback (a canvas sent at 30 fps,
+//                                        1200 kbit/s at most), the receiving
+//                                        one's buffer (getStats) over its
+//                                        first 5 s and its last 10 of S, for
+//                                        the picture alone, with a sound in
+//                                        its stream, with the sound taken as
+//                                        a stream of its own, and as the host
+//                                        page sends (that, H.264 first and
+//                                        the pictures written to a track
+//                                        generator); over the
+//                                        last 10 s the median time from a
+//                                        picture's drawing in the sending
+//                                        page to its first presentation in
+//                                        the receiving one (its number in
+//                                        cells along the bottom), and the
+//                                        sending page's pacer and encode
+//                                        times (getStats)
 //   call page snapshots 1280x720: <fps> fps, <percent> % of one core
 //                                        one call session on the web host,
 //                                        its host page showing a moving test
@@ -136,11 +157,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
@@ -1095,6 +1118,271 @@ void returnAudioWrites()
     std::printf("return audio write 480 frames: %.0f ns\n", bench::median(ns));
 }
 
+// Two plain pages of the web engine in a call on loopback, signalled
+// through their web hosts' bridges: one sends a 1280x720 canvas drawn at 30
+// fps (each picture's number in 16 cells along the bottom, with when it was
+// drawn, and its pacer and encode times, said every second; for "host" as
+// the host page sends: H.264 first, each picture written to a track
+// generator) (with a tone in the same stream for "sound" and "apart"; with "apart"
+// the receiving page takes the sound as a stream of its own, as the host
+// page does), capped at 1200 kbit/s (the Default return preset's); the
+// other shows it and says every second how long its frames waited in its
+// receive buffer (getStats), with the parts of the buffer's target where
+// the engine's legacy statistics have them.
+const char* const kPlainPage = R"(<!doctype html><html><body style="margin:0;background:#000">
+<video id="v" autoplay muted playsinline style="width:100%;height:100%"></video><script>
+(function () {
+  var bridge = window.__zevoWebView || (window.chrome && window.chrome.webview);
+  var q = location.search, send = q.indexOf('send') >= 0, sound = q.indexOf('sound') >= 0, apart = q.indexOf('apart') >= 0;
+  var host = q.indexOf('host') >= 0; // as the host page sends: H.264 first, pictures written to a track generator
+  var post = function (m) { bridge.postMessage(JSON.stringify(m)); };
+  var pc = new RTCPeerConnection({ bundlePolicy: 'max-bundle' });
+  pc.onicecandidate = function (e) { if (e.candidate) post({ t: 'ice', c: e.candidate.toJSON() }); };
+  var ownSound = function (sdp) {
+    var audio = false;
+    return sdp.split('\r\n').map(function (l) {
+      if (l.indexOf('m=') === 0) audio = l.indexOf('m=audio') === 0;
+      return audio ? l.replace(/^(a=msid:|a=ssrc:\d+ msid:)(\S+)/, '$1$2-sound') : l;
+    }).join('\r\n');
+  };
+  bridge.addEventListener('message', async function (ev) {
+    var m = JSON.parse(ev.data);
+    if (m.t === 'sdp') {
+      await pc.setRemoteDescription(apart ? { type: m.d.type, sdp: ownSound(m.d.sdp) } : m.d);
+      if (m.d.type === 'offer') {
+        await pc.setLocalDescription(await pc.createAnswer());
+        post({ t: 'sdp', d: pc.localDescription.toJSON() });
+      }
+    } else if (m.t === 'ice') {
+      pc.addIceCandidate(m.c).catch(function () {});
+    }
+  });
+  if (send) {
+    var c = document.createElement('canvas'); c.width = 1280; c.height = 720;
+    var g = c.getContext('2d'), n = 0, drawn = [];
+    setInterval(function () {
+      ++n;
+      g.fillStyle = 'hsl(' + (n * 3 % 360) + ',60%,40%)'; g.fillRect(0, 0, 1280, 720);
+      for (var i = 0; i < 40; ++i) {
+        g.fillStyle = 'rgb(' + ((n * 7 + i * 31) % 255) + ',' + ((i * 53) % 255) + ',' + ((n * 11) % 255) + ')';
+        g.fillRect((n * 13 + i * 97) % 1280, (i * 71 + n * 5) % 720, 120, 90);
+      }
+      g.fillStyle = '#fff'; g.font = '80px sans-serif'; g.fillText(String(n), 40, 120);
+      // The picture's number in 16 cells of 80 px along the bottom, and when it was drawn.
+      for (var b = 0; b < 16; ++b) { g.fillStyle = (n >> b) & 1 ? '#fff' : '#000'; g.fillRect(b * 80, 640, 80, 80); }
+      drawn.push([n & 0xffff, performance.timeOrigin + performance.now()]);
+      if (genWriter && genWriter.desiredSize > 0) genWriter.write(new VideoFrame(c, { timestamp: Math.round(performance.now() * 1000) }));
+    }, 1000 / 30);
+    // Every second: the pictures drawn, and the sender's pacer and encode times a packet and a frame.
+    var sentBefore = null;
+    setInterval(async function () {
+      var r = await pc.getStats(), o = null;
+      r.forEach(function (x) { if (x.type === 'outbound-rtp' && x.kind === 'video') o = x; });
+      var out = { t: 'drawn', d: drawn };
+      drawn = [];
+      if (o && sentBefore && o.packetsSent > sentBefore.packetsSent && o.framesEncoded > sentBefore.framesEncoded) {
+        out.pacer = 1000 * (o.totalPacketSendDelay - sentBefore.totalPacketSendDelay) / (o.packetsSent - sentBefore.packetsSent);
+        out.encode = 1000 * (o.totalEncodeTime - sentBefore.totalEncodeTime) / (o.framesEncoded - sentBefore.framesEncoded);
+        out.packets = (o.packetsSent - sentBefore.packetsSent) / (o.framesEncoded - sentBefore.framesEncoded);
+      }
+      if (o) sentBefore = o;
+      post(out);
+    }, 1000);
+    var gen = host ? new MediaStreamTrackGenerator({ kind: 'video' }) : null;
+    var genWriter = gen ? gen.writable.getWriter() : null;
+    var stream = gen ? new MediaStream([gen]) : c.captureStream(30);
+    if (sound) {
+      var ac = new AudioContext(), o = ac.createOscillator(), d = ac.createMediaStreamDestination();
+      o.connect(d); o.start(); stream.addTrack(d.stream.getAudioTracks()[0]);
+    }
+    stream.getTracks().forEach(function (t) { pc.addTrack(t, stream); });
+    // H.264 (packetization mode 1, constrained baseline) first, as the call's host pages have it.
+    if (host) pc.getTransceivers().forEach(function (t) {
+      if (t.sender.track && t.sender.track.kind === 'video') {
+        var rank = function (c) { return !/h264/i.test(c.mimeType) ? 2 : /packetization-mode=1/.test(c.sdpFmtpLine || '') && /profile-level-id=42e0/i.test(c.sdpFmtpLine || '') ? 0 : 1; };
+        t.setCodecPreferences(RTCRtpReceiver.getCapabilities('video').codecs.slice().sort(function (a, b) { return rank(a) - rank(b); }));
+      }
+    });
+    pc.getSenders().forEach(function (s) {
+      if (!s.track || s.track.kind !== 'video') return;
+      var p = s.getParameters(); if (!p.encodings || !p.encodings.length) p.encodings = [{}];
+      p.encodings[0].maxBitrate = 1200000; p.encodings[0].maxFramerate = 30; s.setParameters(p).catch(function () {});
+    });
+    pc.createOffer().then(function (o) { return pc.setLocalDescription(o); }).then(function () {
+      post({ t: 'sdp', d: pc.localDescription.toJSON() });
+    });
+  } else {
+    pc.ontrack = function (e) {
+      var v = document.getElementById('v');
+      if (!v.srcObject) v.srcObject = new MediaStream();
+      v.srcObject.addTrack(e.track); v.play().catch(function () {});
+    };
+    // Every picture the video element presents: its number, read from a 320x180 copy, and when.
+    var v = document.getElementById('v'), copy = document.createElement('canvas'), shown = [];
+    copy.width = 320; copy.height = 180;
+    var cg = copy.getContext('2d', { willReadFrequently: true });
+    var onPicture = function () {
+      try {
+        cg.drawImage(v, 0, 0, 320, 180);
+        var d = cg.getImageData(0, 170, 320, 1).data, num = 0;
+        for (var b = 0; b < 16; ++b) if (d[(b * 20 + 10) * 4 + 1] > 128) num += 1 << b;
+        shown.push([num, performance.timeOrigin + performance.now()]);
+      } catch (x) {}
+      v.requestVideoFrameCallback(onPicture);
+    };
+    v.requestVideoFrameCallback(onPicture);
+    var before = null;
+    setInterval(async function () {
+      var r = await pc.getStats(), now = null;
+      r.forEach(function (x) { if (x.type === 'inbound-rtp' && x.kind === 'video') now = x; });
+      if (!now) return;
+      var out = { t: 'stats' };
+      out.shown = shown;
+      shown = [];
+      if (before && now.jitterBufferEmittedCount > before.jitterBufferEmittedCount)
+        out.buffer = 1000 * (now.jitterBufferDelay - before.jitterBufferDelay) / (now.jitterBufferEmittedCount - before.jitterBufferEmittedCount);
+      before = now;
+      try {
+        await new Promise(function (done) {
+          pc.getStats(function (res) {
+            res.result().forEach(function (x) {
+              if (x.type === 'ssrc' && x.stat('googTargetDelayMs')) {
+                ['googTargetDelayMs', 'googJitterBufferMs', 'googMaxDecodeMs', 'googRenderDelayMs', 'googMinPlayoutDelayMs']
+                  .forEach(function (k) { out[k] = Number(x.stat(k)); });
+              }
+            });
+            done();
+          });
+          setTimeout(done, 2000);
+        });
+      } catch (e) {}
+      post(out);
+    }, 1000);
+  }
+  post({ t: 'ready' });
+})();
+</script></body></html>)";
+
+// One run of the two plain pages, `seconds` after the first frame came:
+// the receive buffer a frame over the first 5 s and over the last 10.
+bool plainPages(int seconds, const QString& kind)
+{
+    std::unique_ptr<platform::WebHost> receiver{platform::createWebHost(nullptr)};
+    std::unique_ptr<platform::WebHost> sender{platform::createWebHost(nullptr)};
+    if (!receiver || !sender) {
+        std::fprintf(stderr, "plain pages: %s\n", qPrintable(platform::webHostStatus()));
+        return false;
+    }
+    QList<QJsonObject> stats;
+    QList<QJsonObject> sent;          // the sending page's seconds: pacer and encode times
+    QHash<int, double> drawnAt;       // when each picture number was drawn (ms of the wall clock)
+    bool receiverReady = false;
+    bool senderReady = false;
+    QStringList toSender; // what the receiver said before the sender was there
+    for (platform::WebHost* host : {receiver.get(), sender.get()}) {
+        platform::WebHostOptions options;
+        options.muted = true;
+        host->setOptions(options);
+        host->setLocalContent(QStringLiteral("bench.example"), [](const QString& path, QString* mime) {
+            if (path != QLatin1String("/plain.html"))
+                return QByteArray();
+            *mime = QStringLiteral("text/html; charset=utf-8");
+            return QByteArray(kPlainPage);
+        });
+    }
+    QObject::connect(receiver.get(), &platform::WebHost::messageReceived, receiver.get(), [&](const QString& text) {
+        const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
+        const QString t = m.value(QLatin1String("t")).toString();
+        if (t == QLatin1String("ready"))
+            receiverReady = true;
+        else if (t == QLatin1String("stats"))
+            stats.append(m);
+        else if (senderReady)
+            sender->postMessage(text);
+        else
+            toSender.append(text);
+    });
+    QObject::connect(sender.get(), &platform::WebHost::messageReceived, sender.get(), [&](const QString& text) {
+        const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
+        if (m.value(QLatin1String("t")).toString() == QLatin1String("drawn")) {
+            for (const QJsonValue& picture : m.value(QLatin1String("d")).toArray())
+                drawnAt.insert(picture.toArray().at(0).toInt(), picture.toArray().at(1).toDouble());
+            if (m.contains(QLatin1String("pacer")))
+                sent.append(m);
+        } else if (m.value(QLatin1String("t")).toString() == QLatin1String("ready")) {
+            senderReady = true;
+            for (const QString& queued : std::as_const(toSender))
+                sender->postMessage(queued);
+            toSender.clear();
+        } else {
+            receiver->postMessage(text);
+        }
+    });
+    const QString query = kind == QLatin1String("picture") ? QString()
+                          : kind == QLatin1String("sound") ? QStringLiteral("&sound")
+                          : kind == QLatin1String("apart") ? QStringLiteral("&sound&apart")
+                                                           : QStringLiteral("&sound&apart&host");
+    receiver->start(QSize(1280, 720), QStringLiteral("https://bench.example/plain.html?recv") + query, QString());
+    if (!runUntil([&] { return receiverReady; }, 30000)) {
+        std::fprintf(stderr, "plain pages: the receiving page did not start\n");
+        return false;
+    }
+    sender->start(QSize(320, 180), QStringLiteral("https://bench.example/plain.html?send") + query, QString());
+    if (!runUntil([&] { return !stats.isEmpty() && stats.last().contains(QLatin1String("buffer")); }, 30000)) {
+        std::fprintf(stderr, "plain pages: no picture came\n");
+        return false;
+    }
+    const qsizetype first = stats.size() - 1;
+    runUntil([] { return false; }, seconds * 1000, 1000);
+    const auto mean = [&stats](qsizetype from, qsizetype to) {
+        double sum = 0;
+        int n = 0;
+        for (qsizetype i = std::max<qsizetype>(0, from); i < std::min(to, stats.size()); ++i) {
+            if (stats.at(i).contains(QLatin1String("buffer"))) {
+                sum += stats.at(i).value(QLatin1String("buffer")).toDouble();
+                ++n;
+            }
+        }
+        return n ? sum / n : -1.0;
+    };
+    const QJsonObject last = stats.last();
+    const auto part = [&last](const char* name) { return last.value(QLatin1String(name)).toInt(-1); };
+    // Page to page over the last 10 s: each picture's first presentation in
+    // the receiving page after its drawing in the sending one.
+    std::vector<double> toShown;
+    QSet<int> seen;
+    for (qsizetype i = std::max<qsizetype>(0, stats.size() - 10); i < stats.size(); ++i) {
+        for (const QJsonValue& picture : stats.at(i).value(QLatin1String("shown")).toArray()) {
+            const int number = picture.toArray().at(0).toInt();
+            const auto drawn = drawnAt.constFind(number);
+            if (drawn != drawnAt.constEnd() && !seen.contains(number)) {
+                seen.insert(number);
+                toShown.push_back(picture.toArray().at(1).toDouble() - *drawn);
+            }
+        }
+    }
+    std::vector<double> pacer, encode, packets;
+    for (qsizetype i = std::max<qsizetype>(0, sent.size() - 10); i < sent.size(); ++i) {
+        pacer.push_back(sent.at(i).value(QLatin1String("pacer")).toDouble());
+        encode.push_back(sent.at(i).value(QLatin1String("encode")).toDouble());
+        packets.push_back(sent.at(i).value(QLatin1String("packets")).toDouble());
+    }
+    const auto medianOr = [](const std::vector<double>& values) { return values.empty() ? -1.0 : bench::median(values); };
+    std::printf("plain pages 1280x720 30 fps, %s: receive buffer %.1f ms a frame at the start, %.1f after %d s "
+                "(target %d ms: jitter %d, decode %d, render %d, minimum playout %d); drawn to shown %.1f ms "
+                "(%zu pictures); the sender's pacer %.1f ms a packet (%.1f packets a frame), encode %.1f ms a frame\n",
+                kind == QLatin1String("picture") ? "picture only"
+                : kind == QLatin1String("sound") ? "picture and sound in one stream"
+                : kind == QLatin1String("apart") ? "picture and sound, the sound a stream of its own"
+                                                 : "as the host page sends: the sound apart, H.264 first, a track generator",
+                mean(first, first + 5), mean(stats.size() - 10, stats.size()), seconds, part("googTargetDelayMs"),
+                part("googJitterBufferMs"), part("googMaxDecodeMs"), part("googRenderDelayMs"),
+                part("googMinPlayoutDelayMs"), medianOr(toShown), toShown.size(), medianOr(pacer), medianOr(packets),
+                medianOr(encode));
+    std::fflush(stdout);
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     tolv::platform::prepareWebHosts();
@@ -1102,15 +1390,26 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     QString dir;
     int pageSeconds = 20;
+    int plainSeconds = 0;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--certificate") && i + 1 < args.size()) {
             dir = args.at(++i);
         } else if (args.at(i) == QLatin1String("--page-seconds") && i + 1 < args.size()) {
             pageSeconds = qMax(1, args.at(++i).toInt());
+        } else if (args.at(i) == QLatin1String("--plain-pages") && i + 1 < args.size()) {
+            plainSeconds = qMax(10, args.at(++i).toInt());
         } else {
-            std::fprintf(stderr, "usage: bench_call [--certificate DIR] [--page-seconds N]\n");
+            std::fprintf(stderr, "usage: bench_call [--certificate DIR] [--page-seconds N] [--plain-pages S]\n");
             return 2;
         }
+    }
+    if (plainSeconds > 0) {
+        // Only the two plain pages, on the cores the benchmark was given.
+        bool ok = true;
+        for (const QString& kind :
+             {QStringLiteral("picture"), QStringLiteral("sound"), QStringLiteral("apart"), QStringLiteral("host")})
+            ok = plainPages(plainSeconds, kind) && ok;
+        return ok ? 0 : 1;
     }
     tolv::bench::pinToOneCore();
 

@@ -4,6 +4,34 @@ input of zevo, or two copies of zevo calling each other in Connect mode.
 
   call_trial.py guest BUILD [--seconds N] [--stamp] [--preset NAME] [--ports P]
   call_trial.py connect BUILD [--seconds N] [--preset NAME] [--ports P]
+  call_trial.py camera BUILD [--settle S] [--seconds N] [--baseline B] [--sync] [--cpus 5-9] [--out DIR] [--ports P]
+  call_trial.py programmes BUILD [--settle S] [--seconds N] [--direction both|BtoA|AtoB] [--cpus 5-9] [--out DIR]
+
+camera and programmes measure a call on air, programme output included
+(call_onair.py, as root: each zevo headless in a mount namespace of its
+own with a private /dev/shm, its virtual output read there). camera: a
+headless Chromium guest whose camera is a 1280x720 30 fps canvas carrying
+its page's clock and a picture counter joins a call input on programme;
+after S s (default 20) it measures for N s: camera to programme output
+(median, p90), camera to the host page's presentation and the hand-over
+from there to the programme output (in ms and programme frames), the host
+page's receive buffer a frame every second from the join on (its getStats
+through its web engine's DevTools, with the legacy statistics' parts of
+the buffer's target where the engine has them), the pictures sent,
+presented in the host page, shown on the programme and lost, the
+programme frames the virtual output did not write, zevo's own call line,
+the guest's outgoing picture, the return picture sent against decoded by
+the guest, and zevo's process tree's CPU (with --baseline B, B s without
+the call first). With --sync the guest's camera also shows a white square
+on three pictures every second, and its sound is a 1 kHz tone that beeps
+for 100 ms from the first of them; the window is recorded (StartRecording,
+the programme recording's default MP4) and read back with ffmpeg: each
+flash's first picture against its beep's first millisecond, sound minus
+picture on the programme (median, p10, p90: lip sync). programmes: two zevo copies in Connect mode, each
+playing a numbered clip; programme to programme each way in turn, the
+clip pictures lost, the receiving host page's buffer. --cpus pins every
+process to those cores. Each figure is printed with the machine's load;
+the measurements (JSON, the frames read, the logs) stay in DIR.
 
 Everything runs on loopback under an X server of its own (Xvfb, 1920x1080),
 each zevo with a home of its own and the CPU renderer; the ports are free
@@ -285,8 +313,14 @@ def make_clip(scratch):
 
 
 def show_clip(zevo, clip):
-    for answer in (zevo.api("AddInput", Value="Video|" + clip), time.sleep(2), zevo.api("LoopOn", Input="1"),
-                   zevo.api("Play", Input="1"), zevo.api("ActiveInput", Input="1")):
+    """The clip added as an input of its own (a new production has inputs before it), looping on programme."""
+    answers = [zevo.api("AddInput", Value="Video|" + clip)]
+    time.sleep(2)
+    numbers = [int(dict(re.findall(r'(\w+)="([^"]*)"', m.group(1))).get("number", 0))
+               for m in re.finditer(r"<input ([^>]*)>", zevo.api()) if 'type="Video"' in m.group(1)]
+    number = str(max(numbers)) if numbers else "1"
+    answers += [zevo.api("LoopOn", Input=number), zevo.api("Play", Input=number), zevo.api("ActiveInput", Input=number)]
+    for answer in answers:
         if answer and answer[:1].isdigit() and not answer.startswith("2"):
             print(f"{zevo.name}: {answer.strip()[:200]}")
 
@@ -416,8 +450,14 @@ async def trial(args):
 
 
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "shm":
+        # inside a zevo's mount namespace: its virtual output read (call_onair.py)
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import call_onair
+        call_onair.shm_main(sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5])
+        return 0
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["guest", "connect"])
+    parser.add_argument("mode", choices=["guest", "connect", "camera", "programmes"])
     parser.add_argument("build")
     parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--stamp", action="store_true")
@@ -426,7 +466,21 @@ def main():
     parser.add_argument("--threads", action="store_true", help="name the busiest threads")
     parser.add_argument("--hold", type=int, default=0, help="keep the call up so long after measuring")
     parser.add_argument("--ports", type=int, default=0, help="take the ports from this one up")
+    parser.add_argument("--settle", type=float, default=20, help="camera, programmes: s after the join before measuring")
+    parser.add_argument("--direction", default="both", choices=["both", "BtoA", "AtoB"],
+                        help="programmes: which programme goes to which")
+    parser.add_argument("--baseline", type=float, default=0,
+                        help="camera: s of zevo's CPU measured before the call is added")
+    parser.add_argument("--sync", action="store_true",
+                        help="camera: the guest flashes and beeps together; sound against picture on the recording")
+    parser.add_argument("--cpus", default="", help="camera, programmes: the cores everything runs on (5-9 or 1,3,5)")
+    parser.add_argument("--out", default="", help="camera, programmes: the folder of the measurements")
     args = parser.parse_args()
+    if args.mode in ("camera", "programmes"):
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import call_onair
+        call_onair.run(args)
+        return 0
     NEXT_PORT[0] = args.ports
     global VERBOSE
     VERBOSE = args.threads

@@ -7,10 +7,10 @@
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/functiontable.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 
 #include <functional>
 

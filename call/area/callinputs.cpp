@@ -7,7 +7,7 @@
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
 #include "engine/valuetext.h"
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 #include "platform/textcut.h"
 
 namespace tolv::call {

@@ -1,6 +1,7 @@
 #include "call/area/callpreset.h"
 
 #include "call/area/callchoices.h"
+#include "call/area/connectaddress.h"
 #include "engine/model/callsettings.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetsecrets.h"
@@ -17,15 +18,16 @@ QString callPasswordSecretName(const InputItem& item)
     return inputSecretName(item.key, QLatin1StringView("call-password"));
 }
 
-void writeInputCall(QXmlStreamWriter& w, const InputItem& item, platform::secrets::SecretStore& secrets)
+void writeInputCall(QXmlStreamWriter& w, const InputItem& item)
 {
     if (item.type != InputType::VideoCall)
         return;
     const CallSettings& s = item.call;
-    keepSecret(secrets, callPasswordSecretName(item), s.password);
     w.writeEmptyElement(QStringLiteral("call"));
-    // Kept, empty, so that readers of older files still find it.
-    attr(w, "password", secretMark(s.password));
+    // The room's code travels with the show: its guest links and the
+    // other room's password work wherever the file is opened.
+    attr(w, "password", s.password);
+    truth(w, "passwordInFile", true);
     attr(w, "mode", s.mode ? QStringLiteral("Connect") : QStringLiteral("Host"));
     attr(w, "videoSource", s.videoSource);
     attr(w, "audioSource", s.audioSource);
@@ -61,10 +63,6 @@ void readInputCall(const QXmlStreamAttributes& a, InputItem& item, const platfor
         return;
     CallSettings s;
     s.password = readText(a, "password");
-    // The password the writer kept aside; a file that carries its own (an
-    // older one) is read as it stands.
-    if (s.password.isEmpty() && a.hasAttribute(QLatin1String("password")))
-        s.password = keptSecret(secrets, callPasswordSecretName(item));
     s.mode = readText(a, "mode") == QLatin1String("Connect");
     s.videoSource = call::canonicalVideoSource(readText(a, "videoSource", QStringLiteral("Output1")), true);
     if (s.videoSource.isEmpty())
@@ -82,6 +80,16 @@ void readInputCall(const QXmlStreamAttributes& a, InputItem& item, const platfor
     s.connectAddress = readText(a, "connectAddress");
     s.connectName = readText(a, "connectName");
     s.autoTitle = readText(a, "autoTitle", item.title);
+    // A file written while the password was kept in the secret store holds
+    // it empty: the store's, a Connect input's only where it was kept for
+    // (presetsecrets.h). A file that carries it (passwordInFile, or an older
+    // one in the clear) is read as it stands, an empty one as none.
+    if (s.password.isEmpty() && a.hasAttribute(QLatin1String("password")) && !readTruth(a, "passwordInFile", false)) {
+        s.password = readText(a, "remote").isEmpty() && s.mode
+            ? keptSecret(secrets, callPasswordSecretName(item), call::connectSocketUrl(s.connectAddress).toString(),
+                         item.elsewhereOnly, inputForLog(item), QStringLiteral("call password"))
+            : keptSecret(secrets, callPasswordSecretName(item));
+    }
 
     s.remote = call::canonicalRemoteKind(readText(a, "remote"));
     if (!s.remote.isEmpty()) {

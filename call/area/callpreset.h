@@ -5,12 +5,16 @@
 // a sound one: a host input always gets a valid password or token, a remote
 // input is always a host input without a return feed.
 //
-// The file never holds the password (a remote input's token) in the clear:
-// it is kept in the secret store under a name made from the input's key and
-// the "password" attribute is written empty. Reading, an empty attribute
-// takes the stored password; a non-empty one (an older file) is read as it
-// stands and goes to the store at the next save. A host input whose stored
-// password is missing gets a new one, as for any invalid password.
+// The password (a remote input's token, the other room's password of a
+// Connect input) is written as stored, with "passwordInFile" "True": a
+// room's code that its guest links carry travels with the show. Reading,
+// such a file's password is taken as it stands, an empty one as none. A file
+// written while the password was kept in the secret store (under a name
+// made from the input's key) holds an empty attribute without
+// "passwordInFile": it takes the stored password, a Connect input's only
+// under the stored secrets' rule (engine/preset/presetsecrets.h), and the
+// store keeps it for such files. A host input without a valid password gets
+// a new one.
 //
 // Threads: pure functions over the values and the secret store's files;
 // any thread.
@@ -30,12 +34,12 @@ class SecretStore;
 
 namespace preset {
 
-// The secret store name of a video call input's password or token.
+// The secret store name of a video call input's password or token, as files
+// written while it was kept there read it.
 QString callPasswordSecretName(const InputItem& item);
 
 // Writes the "call" element of a VideoCall input; nothing for other types.
-// Stores or removes the input's password in `secrets`.
-void writeInputCall(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets);
+void writeInputCall(QXmlStreamWriter& writer, const InputItem& item);
 // Reads a "call" element into the item being read (its type, key and title
 // already read); nothing when the item is not a VideoCall input.
 void readInputCall(const QXmlStreamAttributes& attributes, InputItem& item,

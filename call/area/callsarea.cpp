@@ -71,8 +71,7 @@ namespace call {
 
 void PresetSection::writeInput(QXmlStreamWriter& writer, const InputItem& item) const
 {
-    platform::secrets::SecretStore secrets(secretsFolder_);
-    preset::writeInputCall(writer, item, secrets);
+    preset::writeInputCall(writer, item);
 }
 
 void PresetSection::finishInput(InputItem& item) const

@@ -1,6 +1,6 @@
 #include "call/area/connectaddress.h"
 
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 // What the call pages share: the guest page and the remote camera and
-// screen page (choosing the page's language, reading a link's parameters,
-// the time-stamped test picture) and, with the host page, the peer
+// screen page (choosing the page's language, a text in it, reading a
+// link's parameters, the time-stamped test picture) and, with the host page, the peer
 // connection's plumbing (its events, its closing, the restart after a
 // failure, the tracks it brings, the messages it reads and the Opus
 // settings of its descriptions). Loaded before each page's own script.
@@ -170,8 +170,21 @@
     });
   }
 
+  // A page's text (texts: a table of texts by language, then by key) in the
+  // language, else in English, else in Korean, else the key itself; "%1"
+  // becomes `arg` where one is given.
+  function textIn(texts, lang, key, arg) {
+    var own = Object.prototype.hasOwnProperty;
+    var table = [own.call(texts, lang) ? texts[lang] : null, texts.en, texts.ko].find(function (t) {
+      return t && own.call(t, key);
+    });
+    var text = table ? table[key] : key;
+    return arg === undefined ? text : text.split('%1').join(String(arg));
+  }
+
   window.zevoPages = {
     chooseLanguage: chooseLanguage,
+    textIn: textIn,
     readParams: readParams,
     stampTrack: stampTrack,
     watchPeer: watchPeer,

@@ -169,11 +169,7 @@
   var readParams = pages.readParams;
 
   function textIn(lang, key) {
-    var chosen = TEXTS[lang] || {};
-    if (Object.prototype.hasOwnProperty.call(chosen, key)) return chosen[key];
-    if (Object.prototype.hasOwnProperty.call(TEXTS.en, key)) return TEXTS.en[key];
-    if (Object.prototype.hasOwnProperty.call(TEXTS.ko, key)) return TEXTS.ko[key];
-    return key;
+    return pages.textIn(TEXTS, lang, key);
   }
 
   // What a guest reads for a server's error: Korean guests the server's own

@@ -16,7 +16,8 @@
   var T_CONNECTING = '{{trjs:연결하는 중}}';
   var T_FAILED = '{{trjs:연결하지 못했습니다 (방화벽이 UDP를 막고 있을 수 있습니다)}}';
 
-  var FRAMES = 960; // frames of one PCM message (20 ms)
+  var FRAMES = 960; // frames the return sound's pump catches up to after a stall (20 ms)
+  var TAP_FRAMES = 480; // frames of one PCM message of the guest's sound (10 ms)
 
   var cfg = null;
   var role = 'host';
@@ -139,7 +140,7 @@
 
   var WORKLET = [
     'class PcmTap extends AudioWorkletProcessor {',
-    '  constructor() { super(); this.buf = new Int16Array(' + FRAMES * 2 + '); this.n = 0; }',
+    '  constructor() { super(); this.buf = new Int16Array(' + TAP_FRAMES * 2 + '); this.n = 0; }',
     '  process(inputs) {',
     '    var input = inputs[0];',
     '    if (!input || !input.length) return true;',
@@ -149,9 +150,9 @@
     '      var b = r[i] < -1 ? -1 : r[i] > 1 ? 1 : r[i];',
     '      this.buf[this.n * 2] = Math.round(a * 32767);',
     '      this.buf[this.n * 2 + 1] = Math.round(b * 32767);',
-    '      if (++this.n === ' + FRAMES + ') {',
+    '      if (++this.n === ' + TAP_FRAMES + ') {',
     '        this.port.postMessage(this.buf.buffer, [this.buf.buffer]);',
-    '        this.buf = new Int16Array(' + FRAMES * 2 + '); this.n = 0;',
+    '        this.buf = new Int16Array(' + TAP_FRAMES * 2 + '); this.n = 0;',
     '      }',
     '    }',
     '    return true;',
@@ -463,6 +464,25 @@
     return lines.join('\r\n');
   }
 
+  // The other side's description with its sound in a stream of its own:
+  // the engine then keeps the picture and the sound apart rather than
+  // holding the picture back to the sound's delay (lip sync), which grows
+  // the picture's receive buffer to the sound's over the first seconds of
+  // a call. The sound leaves this page for the program's mixer anyway, on
+  // a time line of its own. Stream ids of the sound's sections (its
+  // "a=msid:" and "a=ssrc:... msid:" lines) get a suffix; a section
+  // without a stream ("-") stays.
+  function apartSdp(sdp) {
+    var audio = false;
+    return String(sdp).split('\r\n').map(function (l) {
+      if (l.indexOf('m=') === 0) audio = l.indexOf('m=audio') === 0;
+      if (!audio) return l;
+      return l.replace(/^(a=msid:|a=ssrc:\d+ msid:)(\S+)/, function (all, head, stream) {
+        return stream === '-' ? all : head + stream + '-sound';
+      });
+    }).join('\r\n');
+  }
+
   function returnStartBitrate(sdp) {
     var r = cfg && cfg.returnVideo;
     if (!cfg || !cfg.remote || !r || !r.enabled) return sdp;
@@ -642,7 +662,7 @@
     var c = pc;
     await audioGraph();
     if (pc !== c) return;
-    await c.setRemoteDescription({ type: 'offer', sdp: sdp });
+    await c.setRemoteDescription({ type: 'offer', sdp: apartSdp(sdp) });
     var transceivers = c.getTransceivers();
     for (var i = 0; i < transceivers.length; ++i) {
       var t = transceivers[i];
@@ -678,7 +698,7 @@
       if (d.sdp.type === 'answer') {
         if (!pc || number !== sid) return;
         var c = pc;
-        c.setRemoteDescription({ type: 'answer', sdp: returnStartBitrate(d.sdp.sdp) }).then(function () {
+        c.setRemoteDescription({ type: 'answer', sdp: apartSdp(returnStartBitrate(d.sdp.sdp)) }).then(function () {
           if (pc !== c) return;
           addPending(c);
           applySenderParams();

@@ -166,14 +166,10 @@
   var chooseLanguage = pages.chooseLanguage;
   var readParams = pages.readParams;
 
-  // A text in the language, else English, else the key; "%1" is the
-  // application's name unless `arg` is given.
+  // A text in the language (common.js); "%1" is the application's name
+  // unless `arg` is given.
   function textIn(lang, key, arg) {
-    var chosen = TEXTS[lang] || {};
-    var text = key;
-    if (Object.prototype.hasOwnProperty.call(chosen, key)) text = chosen[key];
-    else if (Object.prototype.hasOwnProperty.call(TEXTS.en, key)) text = TEXTS.en[key];
-    return text.split('%1').join(arg === undefined ? appName : String(arg));
+    return pages.textIn(TEXTS, lang, key, arg === undefined ? appName : arg);
   }
 
   // "/cam" or "/screen", optionally "/" and a room of ASCII letters and

@@ -49,7 +49,7 @@ const QString kBodyClasses = QStringLiteral("Array.from(document.body.classList)
 // Watches the host page: what it adds, sets, pumps and hands its return
 // video track (each frame's format, size and first luma, chroma U and V
 // bytes); a peer of the tests' own answers an offer text (window.__answer)
-// into window.__answered.
+// into window.__answered, sending a picture and a sound of one stream.
 const char* const kHostWatch = R"((function () {
   if (window.top !== window) return;
   var t = window.__t = { added: [], params: [], pumped: [], pcs: [], frames: [] };
@@ -84,7 +84,19 @@ const char* const kHostWatch = R"((function () {
   window.RTCPeerConnection.prototype = Orig.prototype;
   window.__answer = function (sdp) {
     var peer = new Orig();
+    var canvas = document.createElement('canvas');
+    canvas.width = 64;
+    canvas.height = 36;
+    canvas.getContext('2d').fillRect(0, 0, 64, 36);
+    var sound = new AudioContext().createMediaStreamDestination().stream.getAudioTracks()[0];
+    var stream = new MediaStream([canvas.captureStream(10).getVideoTracks()[0], sound]);
     peer.setRemoteDescription({ type: 'offer', sdp: sdp }).then(function () {
+      peer.getTransceivers().forEach(function (tr) {
+        var track = stream.getTracks().filter(function (x) { return x.kind === tr.receiver.track.kind; })[0];
+        tr.sender.replaceTrack(track);
+        tr.sender.setStreams(stream);
+        tr.direction = 'sendrecv';
+      });
       return peer.createAnswer();
     }).then(function (a) {
       return peer.setLocalDescription(a);
@@ -473,6 +485,20 @@ void CallPagesTest::hostOffersAndCandidates()
     call.session->guestSignal(ice(late, -1));
     QCOMPARE(call.until(afterAnswer, quoted(QStringLiteral(R"(["%1 after","%2 after"])").arg(early, late))),
              quoted(QStringLiteral(R"(["%1 after","%2 after"])").arg(early, late)));
+    // The guest's picture and sound came in one stream: the page takes the
+    // sound as a stream of its own, so that the picture is not held back
+    // to the sound's delay.
+    const auto streams = [&call](const QString& sdpOf, const QString& audioIs) {
+        return call.eval(QStringLiteral("(function () { var kind = '', out = {};"
+                                        " %1.split('\\r\\n').forEach(function (l) {"
+                                        "  if (l.indexOf('m=') === 0) kind = l.slice(2, 7);"
+                                        "  var m = /^a=msid:(\\S+)/.exec(l); if (m) out[kind] = m[1]; });"
+                                        " return out.video.length > 0 && out.audio === %2; })()")
+                             .arg(sdpOf, audioIs));
+    };
+    QCOMPARE(streams(QStringLiteral("window.__answered"), QStringLiteral("out.video")), QStringLiteral("true"));
+    QCOMPARE(streams(QStringLiteral("window.__t.pcs[0].remoteDescription.sdp"), QStringLiteral("out.video + '-sound'")),
+             QStringLiteral("true"));
 
     // The sender starts at the bandwidth's rate; a new rate changes it without a new offer.
     QCOMPARE(call.until(QStringLiteral("window.__t.params.indexOf(1200000) >= 0"), QStringLiteral("true")),
@@ -718,6 +744,13 @@ void CallPagesTest::guestFunctions_data()
     QTest::newRow("text falls back to English") << "zevoGuest.text('ko', 'err_password')"
                                                 << quoted(QStringLiteral("The password is not correct."));
     QTest::newRow("unknown key") << "zevoGuest.text('de', 'nothing')" << quoted(QStringLiteral("nothing"));
+    // The one text look-up of the guest and remote pages (common.js).
+    QTest::newRow("Korean where English has none")
+        << "zevoPages.textIn({ko: {k: '참여 %1'}, en: {}}, 'fr', 'k')" << quoted(QStringLiteral("참여 %1"));
+    QTest::newRow("%1 given") << "zevoPages.textIn({ko: {}, en: {k: 'Join %1 %1'}}, 'en', 'k', 'B')"
+                              << quoted(QStringLiteral("Join B B"));
+    QTest::newRow("a language named as an object's member")
+        << "zevoPages.textIn({ko: {}, en: {k: 'x'}}, 'constructor', 'k')" << quoted(QStringLiteral("x"));
     QTest::newRow("Korean guest gets the server's text")
         << "zevoGuest.errorText('ko', 'password', '비밀번호가 맞지 않습니다.')" << quoted(QStringLiteral("비밀번호가 맞지 않습니다."));
     QTest::newRow("German guest gets the German text")

@@ -1,12 +1,14 @@
 // Call inputs in preset files: the "call" element's attributes in their
-// order, the reader's fallbacks, the password kept in the secret store
-// rather than in the file, the automatic title kept as the base title, and
-// call and remote inputs saved and opened through the engine.
+// order, the reader's fallbacks, the password in the file (and the secret
+// store's for files written while it was kept there), the automatic title
+// kept as the base title, and call and remote inputs saved and opened
+// through the engine.
 #include "call/area/callchoices.h"
 #include "call/area/callinputs.h"
 #include "call/area/callpreset.h"
 #include "call/tests/callrig.h"
 #include "engine/model/callsettings.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetxml.h"
 #include "platform/secrets.h"
 
@@ -71,9 +73,9 @@ InputItem readOne(const QString& type, const QString& title, const QString& call
     return data.inputs.first();
 }
 
-const QStringList kCallNames{"password",       "mode",        "videoSource",  "audioSource",     "bandwidth",
-                             "p2pOnly",        "lowLatency",  "debugLogging", "remoteBandwidth", "blankOnDisconnect",
-                             "connectAddress", "connectName", "autoTitle"};
+const QStringList kCallNames{"password",        "passwordInFile",    "mode",           "videoSource", "audioSource",
+                             "bandwidth",       "p2pOnly",           "lowLatency",     "debugLogging",
+                             "remoteBandwidth", "blankOnDisconnect", "connectAddress", "connectName", "autoTitle"};
 
 } // namespace
 
@@ -89,8 +91,8 @@ private slots:
     void readFallbacks_data();
     void readFallbacks();
     void missingAndMisplacedElements();
-    void passwordKeptAside_data();
-    void passwordKeptAside();
+    void passwordTravelsWithTheShow_data();
+    void passwordTravelsWithTheShow();
     void automaticTitle();
     void throughTheEngine();
     void passwordChangeIsAnUnsavedChange();
@@ -112,7 +114,7 @@ void CallPresetTest::writtenInOrder()
     QByteArray bytes = preset::write(data, {&kSection});
     auto written = attributesOf(bytes, "call");
     QCOMPARE(namesOf(written), kCallNames);
-    QCOMPARE(valueOf(written, "password"), QString());
+    QCOMPARE(valueOf(written, "password"), QStringLiteral("Host12345"));
     QCOMPARE(valueOf(written, "mode"), QStringLiteral("Host"));
     QCOMPARE(valueOf(written, "lowLatency"), QStringLiteral("True"));
     QCOMPARE(valueOf(written, "p2pOnly"), QStringLiteral("False"));
@@ -252,7 +254,7 @@ void CallPresetTest::missingAndMisplacedElements()
     QVERIFY(attributesOf(preset::write(data, {&kSection}), "call").isEmpty());
 }
 
-void CallPresetTest::passwordKeptAside_data()
+void CallPresetTest::passwordTravelsWithTheShow_data()
 {
     QTest::addColumn<QString>("fields"); // remote kind, then mode
     QTest::addColumn<QString>("password");
@@ -261,13 +263,21 @@ void CallPresetTest::passwordKeptAside_data()
     QTest::newRow("far host's password") << "|Connect" << "Far&Host \"1\"";
 }
 
-void CallPresetTest::passwordKeptAside()
+// The password is written as stored and read back as written, on another
+// computer too (another secret store); a file written while it was kept in
+// the secret store (an empty attribute, no "passwordInFile") still takes
+// the stored one, a Connect input's only for the operator's read of an
+// input no caller on the network gave; an empty password in a file of
+// today means none and never takes a stale stored one.
+void CallPresetTest::passwordTravelsWithTheShow()
 {
     QFETCH(QString, fields);
     QFETCH(QString, password);
     QTemporaryDir folder;
     const call::PresetSection section(folder.filePath(QStringLiteral("secrets")));
-    const platform::secrets::SecretStore store(folder.filePath(QStringLiteral("secrets")));
+    platform::secrets::SecretStore store(folder.filePath(QStringLiteral("secrets")));
+    QTemporaryDir elsewhere;
+    const call::PresetSection otherComputer(elsewhere.path());
 
     InputItem item;
     item.key = QUuid::createUuid();
@@ -283,65 +293,71 @@ void CallPresetTest::passwordKeptAside()
         item.call.remoteAudio = true;
         item.call.videoSource = QStringLiteral("None");
     }
+    const QString name = preset::callPasswordSecretName(item);
+    const auto readBack = [](const QByteArray& bytes, const call::PresetSection& from) {
+        PresetData back;
+        return preset::read(bytes, &back, nullptr, {&from}) ? back.inputs.first().call.password
+                                                             : QStringLiteral("<unread>");
+    };
     // The input as a preset file gives it back (its sound and defaults).
     PresetData data;
     data.inputs.append(item);
     QVERIFY(preset::read(preset::write(data, {&section}), &data, nullptr, {&section}));
     QCOMPARE(data.inputs.first().call.password, password);
 
-    // Written: the file holds the attribute, empty, and no trace of the
-    // password; the store holds it under the input's name.
+    // Written: the file holds it as stored; the store is left alone.
+    QVERIFY(store.write(name, "Stale12345"));
     const QByteArray bytes = preset::write(data, {&section});
-    QCOMPARE(valueOf(attributesOf(bytes, "call"), "password"), QString());
-    QVERIFY(!bytes.contains(password.toUtf8()));
-    QVERIFY(!bytes.contains(password.toHtmlEscaped().toUtf8()));
-    QCOMPARE(store.read(preset::callPasswordSecretName(item)), password.toUtf8());
-
-    // Read back: the same password.
+    const auto written = attributesOf(bytes, "call");
+    QCOMPARE(valueOf(written, "password"), password);
+    QCOMPARE(valueOf(written, "passwordInFile"), QStringLiteral("True"));
+    QCOMPARE(store.read(name), QByteArray("Stale12345"));
+    // Read back here and on another computer: the same password.
+    QCOMPARE(readBack(bytes, section), password);
+    QCOMPARE(readBack(bytes, otherComputer), password);
     PresetData back;
     QVERIFY(preset::read(bytes, &back, nullptr, {&section}));
-    QCOMPARE(back.inputs.first().call.password, password);
     QCOMPARE(preset::write(back, {&section}), bytes);
 
-    // Another production's input with the same settings but another key does
-    // not find it.
-    QByteArray otherKey = bytes;
-    otherKey.replace(item.key.toString(QUuid::WithoutBraces).toLatin1(),
-                     QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1());
-    QVERIFY(preset::read(otherKey, &back, nullptr, {&section}));
-    QVERIFY(back.inputs.first().call.password != password);
-
-    // An older file with the password in the clear is read as it stands,
-    // even when the store holds another, and saved again without it.
-    QByteArray old = bytes;
-    const QString clear = QStringLiteral("Older%1").arg(item.call.remote.isEmpty() ? QStringLiteral("9876")
-                                                                                    : QStringLiteral("TokenTokenTokenTo"));
-    old.replace("password=\"\"", QStringLiteral("password=\"%1\"").arg(clear).toUtf8());
-    QVERIFY(old != bytes);
-    QVERIFY(preset::read(old, &back, nullptr, {&section}));
-    QCOMPARE(back.inputs.first().call.password, clear);
-    const QByteArray resaved = preset::write(back, {&section});
-    QCOMPARE(resaved, bytes);
-    QCOMPARE(store.read(preset::callPasswordSecretName(item)), clear.toUtf8());
-
-    // The secret gone from the store: a host input gets a new valid password
-    // (a remote one a new token), a Connect input stays without one.
-    QVERIFY(QFile::remove(store.pathOf(preset::callPasswordSecretName(item))));
-    QVERIFY(preset::read(bytes, &back, nullptr, {&section}));
-    const QString fresh = back.inputs.first().call.password;
+    // Today's file with an empty password: none, never the stored one (a
+    // host input makes a new one).
+    QByteArray none = bytes;
+    none.replace(QStringLiteral("password=\"%1\"").arg(password.toHtmlEscaped()).toUtf8(), "password=\"\"");
+    QVERIFY(none != bytes);
+    const QString fresh = readBack(none, section);
     if (item.call.mode) {
         QCOMPARE(fresh, QString());
     } else {
         QVERIFY(call::validPassword(fresh));
-        QVERIFY(fresh != password && fresh != clear);
+        QVERIFY(fresh != password && fresh != QLatin1String("Stale12345"));
         QCOMPARE(fresh.size(), item.call.remote.isEmpty() ? 10 : 26);
     }
 
-    // An input without a password leaves nothing in the store.
-    data.inputs.first().call.password = QString();
-    QVERIFY(platform::secrets::SecretStore(store.folder()).write(preset::callPasswordSecretName(item), "stale"));
-    preset::write(data, {&section});
-    QVERIFY(!store.contains(preset::callPasswordSecretName(item)));
+    // A file of the version that kept it in the secret store: the store's.
+    QByteArray older = none;
+    older.replace(" passwordInFile=\"True\"", "");
+    QVERIFY(store.write(name, password.toUtf8()));
+    QCOMPARE(readBack(older, section), password);
+    // ... but a Connect input's not for a caller on the network's read, nor
+    // into an input such a caller gave; a host's is the room's own code.
+    {
+        const preset::NetworkCallerRead forCaller;
+        QCOMPARE(readBack(older, section), item.call.mode ? QString() : password);
+    }
+    QByteArray held = older;
+    held.replace("<input ", "<input elsewhereOnly=\"True\" ");
+    QCOMPARE(readBack(held, section), item.call.mode ? QString() : password);
+    // Such a file's password gone from the store: a host input gets a new
+    // valid password (a remote one a new token), a Connect input none.
+    QVERIFY(store.remove(name));
+    const QString renewed = readBack(older, section);
+    QCOMPARE(renewed.isEmpty(), item.call.mode);
+    QVERIFY(renewed != password);
+
+    // A file older still, with the password in the clear, is read as it stands.
+    QByteArray clear = older;
+    clear.replace("password=\"\"", "password=\"Older98765\"");
+    QCOMPARE(readBack(clear, section), QStringLiteral("Older98765"));
 }
 
 void CallPresetTest::automaticTitle()
@@ -440,32 +456,29 @@ void CallPresetTest::throughTheEngine()
 void CallPresetTest::passwordChangeIsAnUnsavedChange()
 {
     // The unsaved-changes check sees a new password, and only a save puts
-    // it in the secret store: not saving keeps the saved one.
+    // it in the file: not saving keeps the saved one there.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("calls.zevo"));
+    const auto fileHolds = [&file](const char* text) {
+        QFile saved(file);
+        return saved.open(QIODevice::ReadOnly) && saved.readAll().contains(text);
+    };
     CallDesk d;
     QVERIFY(!d.add(QStringLiteral("VideoCall|Password=Host12345")).isNull());
     QVERIFY(d.run(QStringLiteral("SavePreset"), QString(), file).ok);
     QVERIFY(!d.engine.presetDirty());
-    const QString name = preset::callPasswordSecretName(d.at(1));
-    const platform::secrets::SecretStore store{QString()};
-    QCOMPARE(store.read(name), QByteArray("Host12345"));
+    QVERIFY(fileHolds("password=\"Host12345\""));
 
     QVERIFY(d.run(QStringLiteral("VideoCallResetPassword"), QStringLiteral("1"), QStringLiteral("Other12345")).ok);
     QVERIFY(d.engine.presetDirty());
-    QCOMPARE(store.read(name), QByteArray("Host12345"));
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(!saved.readAll().contains("Other12345"));
+    QVERIFY(fileHolds("password=\"Host12345\""));
+    QVERIFY(!fileHolds("Other12345"));
 
     QVERIFY(d.run(QStringLiteral("SavePreset"), QString(), file).ok);
     QVERIFY(!d.engine.presetDirty());
-    QCOMPARE(store.read(name), QByteArray("Other12345"));
-    QFile again(file);
-    QVERIFY(again.open(QIODevice::ReadOnly));
-    const QByteArray bytes = again.readAll();
-    QVERIFY(!bytes.contains("Other12345"));
-    QCOMPARE(valueOf(attributesOf(bytes, "call"), "password"), QString());
+    QVERIFY(fileHolds("password=\"Other12345\""));
+    // Nothing of it in the secret store.
+    QVERIFY(!platform::secrets::SecretStore().contains(preset::callPasswordSecretName(d.at(1))));
 }
 
 QTEST_GUILESS_MAIN(CallPresetTest)

@@ -1279,13 +1279,20 @@ void CallServerTest::hostMustNameThisComputer_data()
         << QByteArray("Origin: http://evil.example:%1\r\n") << 403;
     QTest::newRow("no such page by another name") << QByteArray("/nothing") << QByteArray("evil.example") << QByteArray()
                                                   << 403;
-    QTest::newRow("socket by another name") << QByteArray("/ws") << QByteArray("evil.example:%1") << upgrade << 403;
+    QTest::newRow("socket by another name") << QByteArray("/ws") << QByteArray("evil.example:%1")
+                                            << upgrade + "Origin: http://evil.example:%1\r\n" << 403;
     QTest::newRow("socket from another site") << QByteArray("/ws") << QByteArray("127.0.0.1:%1")
                                               << upgrade + "Origin: http://evil.example\r\n" << 403;
     // This computer's names pass, without an Origin too.
     QTest::newRow("page by address") << QByteArray("/") << QByteArray("127.0.0.1:%1") << QByteArray() << 200;
     QTest::newRow("page by localhost") << QByteArray("/cam") << QByteArray("localhost:%1") << QByteArray() << 200;
     QTest::newRow("socket by address") << QByteArray("/ws") << QByteArray("127.0.0.1:%1") << upgrade << 101;
+    // A socket without an Origin is no browser's (a browser sends one with
+    // every WebSocket): another copy's, by a name its network gives this
+    // computer. A page by that name is still refused.
+    QTest::newRow("another program's socket by another name")
+        << QByteArray("/ws") << QByteArray("studio-b.test:%1") << upgrade << 101;
+    QTest::newRow("page by that name") << QByteArray("/") << QByteArray("studio-b.test:%1") << QByteArray() << 403;
 }
 
 void CallServerTest::hostMustNameThisComputer()

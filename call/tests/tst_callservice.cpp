@@ -230,6 +230,8 @@ private slots:
     void candidatesOfGuestsHereAndOnTheNetwork();
     void siteWithFailuresPaced();
     void cleanNetworkOfAPacedSiteJudgedNext();
+    void oneDevicesWrongJoinsKeepNoOtherDeviceOut();
+    void slash64OfManyGuessingAddressesJudgedInTurn();
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
@@ -741,6 +743,143 @@ void CallServiceTest::cleanNetworkOfAPacedSiteJudgedNext()
     for (int g = 1; g < 4; ++g)
         QCOMPARE(guestJoins(200 + g, QStringLiteral("Guest %1").arg(g)), 1);
     QCOMPARE(guestJoins(200, QStringLiteral("Guest 0")), 1);
+}
+
+namespace {
+
+// Guests of the network for the tests of one /64's devices: 127.0.7.h
+// stands for fd97::h and 127.0.8.h for fd98::h (two /64s), 127.0.j.k for
+// 10.0.j.k (j from 1 to 5: IPv4 devices of a crowd), 127.0.0.1 for this
+// computer.
+QHostAddress oneSlash64(const QTcpSocket& socket)
+{
+    const quint32 v4 = socket.peerAddress().toIPv4Address();
+    const quint32 third = (v4 >> 8) & 0xff;
+    if (third == 7 || third == 8)
+        return QHostAddress(QStringLiteral("fd9%1::%2").arg(third).arg(v4 & 0xff, 0, 16));
+    if (third >= 1 && third <= 5)
+        return QHostAddress((10u << 24) | (v4 & 0xffff));
+    return socket.peerAddress();
+}
+
+// A crowd of IPv4 devices, one wrong join each, each waiting for its
+// answer: n of them from 10.0.1.1 on.
+std::vector<std::unique_ptr<BoundGuest>> crowd(Rig& rig, int n)
+{
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    const qsizetype before = rig.service->pendingRefusals();
+    for (int i = 0; i < n; ++i) {
+        guests.push_back(
+            std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(1 + i % 200)));
+        if (!guests.back()->waitConnected())
+            return {};
+        guests.back()->join(QStringLiteral("wrong%1").arg(i));
+        if (!QTest::qWaitFor([&] { return rig.service->pendingRefusals() == before + i + 1; }, 5000))
+            return {};
+    }
+    return guests;
+}
+
+} // namespace
+
+// One device's wrong passwords hold back its own address, not its /64: ten
+// from fd97::8 block it, and fd97::7 (never mistyped) joins at once; during
+// a crowd of wrong joins from IPv4 devices one wrong join blocks fd98::9,
+// and fd98::7 still joins at once.
+void CallServiceTest::oneDevicesWrongJoinsKeepNoOtherDeviceOut()
+{
+    Rig rig(false);
+    rig.buildOnTheLan(oneSlash64);
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    const auto blocked = [](BoundGuest& guest) {
+        guest.join(QStringLiteral("abcd1234"));
+        return guest.waitGone() && guest.last().value("code").toString() == QLatin1String("blocked");
+    };
+    // (The guest server takes one connection a second from a /64 whose
+    // blocked guest it closed: the other device's page is open before.)
+    BoundGuest guesser(rig.port(), QStringLiteral("127.0.7.8"));
+    BoundGuest other(rig.port(), QStringLiteral("127.0.7.7"));
+    BoundGuest once(rig.port(), QStringLiteral("127.0.8.9"));
+    BoundGuest again(rig.port(), QStringLiteral("127.0.8.7"));
+    QVERIFY(guesser.waitConnected() && other.waitConnected() && again.waitConnected() && once.waitConnected());
+    for (int i = 0; i < CallService::kMaxFailedJoins; ++i)
+        guesser.join(QStringLiteral("wrong%1").arg(i));
+    QTRY_COMPARE(rig.service->pendingRefusals(), CallService::kMaxFailedJoins);
+    rig.advance(CallService::kRefusalDelayMs);
+    QTRY_COMPARE(guesser.received.size(), CallService::kMaxFailedJoins);
+    QVERIFY(blocked(guesser));
+    other.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(other.kinds(), QStringList{QStringLiteral("joined")});
+    other.abort();
+
+    // A crowd takes the turns of the wrong answers: one wrong join from
+    // fd98::9 blocks its address, and fd98::7 joins at once.
+    const auto guests = crowd(rig, WrongLoginsInAll::kPerWindow);
+    QCOMPARE(int(guests.size()), WrongLoginsInAll::kPerWindow);
+    const qsizetype pending = rig.service->pendingRefusals();
+    once.join(QStringLiteral("wrong"));
+    QTRY_COMPARE(rig.service->pendingRefusals(), pending + 1);
+    again.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(again.kinds(), QStringList{QStringLiteral("joined")});
+    QCOMPARE(rig.service->pendingRefusals(), pending + 1);
+    QVERIFY(blocked(once));
+}
+
+// Once four addresses of one /64 guessed wrong, every join of it waits for
+// a turn among the wrong answers of all guests and is judged then: a right
+// one is let in when a wrong one beside it is answered, no sooner; another
+// /64 joins at once; and while a crowd holds every turn, the /64's right
+// join is closed unjudged.
+void CallServiceTest::slash64OfManyGuessingAddressesJudgedInTurn()
+{
+    Rig rig(false);
+    rig.buildOnTheLan(oneSlash64);
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    std::vector<std::unique_ptr<BoundGuest>> guessers;
+    for (int h = 1; h <= CallService::kManyAddresses; ++h) {
+        guessers.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.7.%1").arg(h)));
+        QVERIFY(guessers.back()->waitConnected());
+        guessers.back()->join(QStringLiteral("wrong"));
+        QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(h));
+    }
+    rig.advance(CallService::kRefusalDelayMs);
+    for (const auto& guesser : guessers)
+        QTRY_COMPARE(guesser->last().value("code").toString(), QStringLiteral("password"));
+    QCOMPARE(rig.service->pendingRefusals(), 0);
+
+    BoundGuest right(rig.port(), QStringLiteral("127.0.7.5"));
+    BoundGuest wrong(rig.port(), QStringLiteral("127.0.7.6"));
+    QVERIFY(right.waitConnected() && wrong.waitConnected());
+    right.join(QStringLiteral("abcd1234"));
+    wrong.join(QStringLiteral("wrong"));
+    QTRY_COMPARE(rig.service->pendingRefusals(), 2);
+    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.8.1"), QStringLiteral("abcd1234"));
+    QVERIFY(elsewhere);
+    QCOMPARE(elsewhere->kinds(), QStringList{QStringLiteral("joined")});
+    elsewhere->abort();
+    rig.advance(CallService::kRefusalDelayMs - 1);
+    QTest::qWait(50);
+    QVERIFY(right.received.isEmpty() && wrong.received.isEmpty());
+    rig.advance(1);
+    QTRY_COMPARE(right.kinds(), QStringList{QStringLiteral("joined")});
+    QTRY_COMPARE(wrong.last().value("code").toString(), QStringLiteral("password"));
+    QCOMPARE(rig.service->pendingRefusals(), 0);
+    right.abort();
+
+    // A crowd that holds every turn there is: the /64's join gets none.
+    const int turns
+        = WrongLoginsInAll::kPerWindow * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
+    const auto guests = crowd(rig, turns);
+    QCOMPARE(int(guests.size()), turns);
+    BoundGuest late(rig.port(), QStringLiteral("127.0.7.7"));
+    QVERIFY(late.waitConnected());
+    late.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(turns + 1));
+    rig.advance(CallService::kRefusalDelayMs);
+    QVERIFY(late.waitGone());
+    QVERIFY(late.received.isEmpty());
 }
 
 void CallServiceTest::joinedAndReplaced()
@@ -1871,7 +2010,7 @@ void CallServiceTest::statisticsLines()
         QVERIFY2(catcher.lines.first().contains(
                      QStringLiteral("| page 0.0 fps | guest audio 0 frames | latency guest->here -1 ms |")),
                  qPrintable(catcher.lines.first()));
-        QVERIFY2(catcher.lines.first().endsWith(QStringLiteral("| replaced: page 0, return 0")),
+        QVERIFY2(catcher.lines.first().endsWith(QStringLiteral("| replaced: page 0, return 0 | not shown 0 of 0")),
                  qPrintable(catcher.lines.first()));
     }
 }

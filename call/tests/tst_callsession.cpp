@@ -8,13 +8,20 @@
 #include "call/callmedia.h"
 #include "call/callreturn.h"
 #include "call/candidatefilter.h"
+#include "call/callserver.h"
 #include "call/tests/callstudio.h"
 #include "call/tests/fakewebhost.h"
+#include "call/tests/othercomputer.h"
 #include "engine/model/outputstate.h"
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/tls.h"
+#include "call/area/callpreset.h"
+#include "engine/preset/presetsecrets.h"
+#include "platform/files.h"
+#include "platform/secrets.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,6 +32,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <QtWebSockets/QWebSocket>
@@ -235,7 +243,10 @@ private slots:
     void readingPageMessages();
     void pageMessages_data();
     void pageMessages();
+    void guestSoundDelay_data();
+    void guestSoundDelay();
     void replacedPictures();
+    void picturesNotShown();
     void nativeMessages();
     void guestCandidates_data();
     void guestCandidates();
@@ -261,10 +272,14 @@ private slots:
     void teardownWaitsForWrite();
     void returnCyclesUnderTheTap();
     void connectMode();
+    void otherSystemsOwnCertificate_data();
+    void otherSystemsOwnCertificate();
     void heldConnectReachesNothingHere_data();
     void heldConnectReachesNothingHere();
     void heldConnectSignalling();
     void callersMoveNoPassword();
+    void callersFilesSendNoPassword_data();
+    void callersFilesSendNoPassword();
     void connectEnds_data();
     void connectEnds();
     void connectTargets();
@@ -399,6 +414,60 @@ void CallSessionTest::pageMessages()
     QCOMPARE(got.join(QLatin1String("; ")), expect);
 }
 
+void CallSessionTest::guestSoundDelay_data()
+{
+    QTest::addColumn<int>("stallMs"); // the page's sound held back, then sent at once
+    QTest::addColumn<QString>("expect"); // ms of sound waiting: at the start, most while steady, most after the stall
+
+    QTest::newRow("steady") << 0 << "30; 30; 30";
+    QTest::newRow("stall within the ring") << 20 << "30; 30; 30";
+    QTest::newRow("stall past the ring") << 60 << "30; 30; 30";
+    QTest::newRow("long stall") << 300 << "30; 30; 30";
+}
+
+void CallSessionTest::guestSoundDelay()
+{
+    // The guest's sound waits in its mixer ring only about 30 ms, so that
+    // it goes on air close behind its picture (lip sync), also after the
+    // page stalled and sent what it held at once: the page's 10 ms
+    // messages against the mixer's 10 ms reads.
+    QFETCH(int, stallMs);
+    QFETCH(QString, expect);
+    Rig rig;
+    QVERIFY(rig.open(QStringLiteral("VideoCall")));
+    rig.step(QStringLiteral("ready"));
+    const std::shared_ptr<audio::AudioRing> ring = rig.audio.mixer().addSource(rig.key, QStringLiteral("reader"));
+    QVERIFY(ring);
+    const std::vector<float> tone(480 * 2, 0.25f);
+    const QString message = QLatin1Char('A') + QString::fromLatin1(encodePcm16(tone.data(), 480));
+    const auto send = [&](int messages) {
+        for (int m = 0; m < messages; ++m)
+            rig.host->page(message);
+    };
+    std::vector<float> block(480 * 2);
+    // The most frames waiting before a read that plays sound.
+    const auto play = [&](int cycles, int settle) {
+        int most = 0;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            send(1);
+            const int waiting = ring->bufferedFrames();
+            if (ring->read(block.data(), 480) > 0 && cycle >= settle)
+                most = std::max(most, waiting);
+        }
+        return most / 48;
+    };
+    send(2);
+    const int start = ring->read(block.data(), 480) > 0 ? 0 : play(1, 0);
+    const int steady = play(100, 0);
+    for (int cycle = 0; cycle < stallMs / 10; ++cycle)
+        ring->read(block.data(), 480);
+    send(stallMs / 10);
+    const int after = play(100, 2);
+    QCOMPARE(QStringLiteral("%1; %2; %3").arg(start).arg(steady).arg(after), expect);
+    QCOMPARE(rig.session->framesReceived(), quint64(480 * (203 + stallMs / 10)));
+    rig.audio.mixer().removeSource(rig.key);
+}
+
 // The return pictures the page skipped for newer ones come with its
 // statistics of the sent picture; the guest's pictures that a newer one
 // replaced, from the web host.
@@ -417,6 +486,42 @@ void CallSessionTest::replacedPictures()
     QCOMPARE(rig.session->returnPicturesReplaced(), qint64(7));
     rig.host->replaced = 11;
     QCOMPARE(rig.session->pagePicturesReplaced(), qint64(11));
+}
+
+// Every guest picture the page drew reaches a tick of the frame clock, a
+// picture following close on the one before included; those that did not
+// (three before one tick, and those the web host replaced) are counted and
+// shown beside the picture's statistics.
+void CallSessionTest::picturesNotShown()
+{
+    Rig rig;
+    QVERIFY(rig.open(QStringLiteral("VideoCall|Password=abcd1234")));
+    rig.run(R"(ready; join 5 Ana; page {"t":"state","state":"connected"})");
+    const auto picture = [](int n) {
+        QImage image(64, 36, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(n, 0, 0));
+        return image;
+    };
+    qint64 tickNs = 0;
+    const auto tick = [&] {
+        tickNs += 16683333;
+        rig.cache.pollLiveFrames({tickNs, tickNs, 16683333});
+        return qRed(rig.cache.frame(rig.key).pixel(0, 0));
+    };
+    rig.host->onFrame(picture(1));
+    rig.host->onFrame(picture(2));
+    QCOMPARE(tick(), 1);
+    QCOMPARE(tick(), 2);
+    QCOMPARE(rig.session->pagePictures().notShown, qint64(0));
+    for (int n = 3; n <= 5; ++n)
+        rig.host->onFrame(picture(n));
+    QCOMPARE(tick(), 3);
+    QCOMPARE(tick(), 5);
+    rig.host->replaced = 2;
+    QCOMPARE(rig.session->pagePictures().drawn, qint64(7));
+    QCOMPARE(rig.session->pagePictures().notShown, qint64(3));
+    rig.host->page(QStringLiteral(R"({"t":"stats","video":{"w":1280,"h":720,"fps":30,"kbps":900,"jitterMs":21}})"));
+    QCOMPARE(rig.session->runtime().video, QStringLiteral("1280x720 900 kbps 30fps 21 ms 3 not shown"));
 }
 
 void CallSessionTest::nativeMessages()
@@ -1347,6 +1452,92 @@ void CallSessionTest::connectMode()
     QVERIFY(!session->retryPending());
 }
 
+void CallSessionTest::otherSystemsOwnCertificate_data()
+{
+    QTest::addColumn<QString>("address"); // %1: the port
+    QTest::addColumn<QString>("asked");   // the tunnel's target
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("a private address") << "10.89.0.2:%1" << "10.89.0.2:%1" << true;
+    QTest::newRow("a TEST-NET address") << "198.51.100.2:%1" << "198.51.100.2:%1" << true;
+    QTest::newRow("the shared address space") << "https://100.64.0.2:%1/" << "100.64.0.2:%1" << true;
+    QTest::newRow("an IPv6 unique local address") << "[fd00::2]:%1" << "[fd00::2]:%1" << true;
+    QTest::newRow("a host name") << "studio-b.test:%1" << "studio-b.test:%1" << true;
+    QTest::newRow("a host name in capitals, with its scheme")
+        << "https://Studio-B.Test:%1" << "studio-b.test:%1" << true;
+    // A relay's certificate must hold unless the relay is on a private or
+    // loopback address.
+    QTest::newRow("a relay on a private address") << "https://10.89.0.2:%1/j/Abcdef12" << "10.89.0.2:%1" << true;
+    QTest::newRow("a relay by name") << "https://relay.test:%1/j/Abcdef12" << "relay.test:%1" << false;
+}
+
+// A Connect to Call input reaches another system's guest server over TLS
+// with the certificate that server made for itself, at whatever address or
+// name the network gives that computer, and joins with the call's
+// password; a relay's certificate that nobody vouches for ends the attempt
+// unless the relay is on a private address.
+void CallSessionTest::otherSystemsOwnCertificate()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, asked);
+    QFETCH(bool, joins);
+    QTemporaryDir dir;
+    QByteArray cert, key;
+    QVERIFY(platform::makeSelfSignedCertificate(QStringLiteral("Studio B"), {QStringLiteral("localhost"),
+                                                                             QStringLiteral("127.0.0.1")},
+                                                cert, key));
+    QFile certFile(dir.filePath(QStringLiteral("cert.pem"))), keyFile(dir.filePath(QStringLiteral("key.pem")));
+    QVERIFY(certFile.open(QIODevice::WriteOnly) && certFile.write(cert) == cert.size());
+    QVERIFY(keyFile.open(QIODevice::WriteOnly) && keyFile.write(key) == key.size());
+    certFile.close();
+    keyFile.close();
+    CallServer server;
+    server.setLanListenAddress(QHostAddress::LocalHost);
+    ServerConfig config;
+    config.lanEnabled = true;
+    config.https = true;
+    config.port = 0;
+    config.certificate = certFile.fileName();
+    config.privateKey = keyFile.fileName();
+    QString error;
+    QVERIFY2(server.start(config, &error), qPrintable(error));
+    QVERIFY(server.tlsActive());
+    // The other system admits the guest with the call's password.
+    QStringList joined;
+    connect(&server, &CallServer::guestMessage, this, [&](int guest, const QJsonObject& message) {
+        if (message.value(QLatin1String("t")).toString() != QLatin1String("join"))
+            return;
+        joined << message.value(QLatin1String("password")).toString();
+        if (message.value(QLatin1String("password")).toString() == QLatin1String("efgh5678") && server.admit(guest))
+            server.send(guest, QJsonObject{{"t", "joined"}, {"host", "Studio B"}});
+    });
+
+    const platform::net::HostTableForTests names(
+        {{QStringLiteral("studio-b.test"), {QHostAddress(QStringLiteral("10.89.0.2"))}},
+         {QStringLiteral("relay.test"), {QHostAddress(QStringLiteral("10.89.0.2"))}}});
+    const QList<QHostAddress> studioB{QHostAddress(QStringLiteral("10.89.0.2")),
+                                      QHostAddress(QStringLiteral("198.51.100.2")),
+                                      QHostAddress(QStringLiteral("100.64.0.2")), QHostAddress(QStringLiteral("fd00::2"))};
+    test::OtherComputer network(studioB, server.port());
+    Rig rig;
+    rig.context.iceServers = QJsonArray();
+    const QString port = QString::number(server.port());
+    CallSession* session
+        = rig.open(QStringLiteral("VideoCall|Connect|Address=%1|Password=efgh5678|Name=A").arg(address.arg(port)));
+    QVERIFY(session);
+    rig.host->ready();
+    if (joins) {
+        QTRY_COMPARE(session->remoteHost(), QStringLiteral("Studio B"));
+        QCOMPARE(joined, QStringList{QStringLiteral("efgh5678")});
+        QCOMPARE(stateName(session->runtime().state), QStringLiteral("Connecting"));
+    } else {
+        QTRY_VERIFY(session->retryPending());
+        QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
+        QVERIFY(joined.isEmpty());
+    }
+    // Every attempt went through the test's network, to the computer asked for.
+    QCOMPARE(network.asked.value(0), asked.arg(port));
+}
+
 void CallSessionTest::heldConnectReachesNothingHere_data()
 {
     QTest::addColumn<QString>("host");
@@ -1491,6 +1682,136 @@ void CallSessionTest::callersMoveNoPassword()
     session->apply(rig.desk.of(rig.key));
     QTRY_COMPARE(theirs.received.size(), 1);
     QVERIFY(theirs.received.at(0).contains(QLatin1String(R"("password":"abcd1234")")));
+}
+
+// A Connect to Call input's password reaches only the system it was given
+// for, whoever opens a file and after whatever: a caller on the network
+// aims the operator's input at its own server with a password of its own
+// and saves a file of its own; the operator aims it back with the
+// operator's password and saves the show. The caller's file, opened by the
+// caller after NewPreset or a restart, through the last preset, by the
+// operator, or as the autosave, joins the caller's server with the caller's
+// password alone. Files written while the password was kept in the secret
+// store take the stored one only for the operator's opens of what no such
+// caller gave: the operator's older show joins the operator's system with
+// the operator's password, the caller's older file no server with it.
+void CallSessionTest::callersFilesSendNoPassword_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("theirs"); // the password their server is sent; "-" for no join
+    QTest::addColumn<QString>("ours");   // the password the operator's system is sent
+    QTest::newRow("the caller's, after NewPreset") << "caller new" << "CALLERPW7" << "-";
+    QTest::newRow("the caller's, after a restart") << "caller restart" << "CALLERPW7" << "-";
+    QTest::newRow("the caller's, as the last preset") << "caller last" << "CALLERPW7" << "-";
+    QTest::newRow("the caller's, opened by the operator") << "operator" << "CALLERPW7" << "-";
+    QTest::newRow("the autosave of the caller's, by the operator") << "operator last" << "CALLERPW7" << "-";
+    QTest::newRow("the operator's show") << "show" << "-" << "OPCALLPW7";
+    QTest::newRow("the operator's older show") << "older show" << "-" << "OPCALLPW7";
+    QTest::newRow("the operator's older show, by the caller") << "older show caller" << "-" << "";
+    QTest::newRow("the caller's older file, by the operator") << "older operator" << "" << "-";
+    QTest::newRow("the caller's older file, by the caller") << "older caller" << "" << "-";
+}
+
+void CallSessionTest::callersFilesSendNoPassword()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, theirs);
+    QFETCH(QString, ours);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    QVERIFY(QDir().mkpath(platform::files::documentsFolder()));
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString evil = stem + QStringLiteral("-evil.zevo");
+    const QString show = stem + QStringLiteral("-show.zevo");
+    // Both systems at an address of another computer, where a held input
+    // connects as well.
+    OtherSystem operators;
+    OtherSystem callers;
+    for (OtherSystem* system : {&operators, &callers}) {
+        system->server.close();
+        QVERIFY(system->server.listen(lan, 0));
+    }
+    const QString ourAddress = QStringLiteral("http://%1:%2").arg(lan.toString()).arg(operators.server.serverPort());
+    const auto call = [](Rig& rig, const QString& function, const QString& input, const QString& value,
+                         bool network) {
+        FunctionCall c;
+        c.function = function;
+        c.input = input;
+        c.value = value;
+        c.untrustedPeer = network;
+        c.peer = network ? QStringLiteral("192.0.2.50") : QString();
+        return rig.desk.engine.dispatch(c);
+    };
+    // The older form of a file: the password kept in the secret store.
+    const auto older = [](const QString& name) {
+        const QString path = platform::files::documentsFolder() + QLatin1Char('/') + name;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        bytes.replace(" passwordInFile=\"True\"", "");
+        bytes = QString::fromUtf8(bytes)
+                    .replace(QRegularExpression(QStringLiteral("(<call password=)\"[^\"]*\"")), QStringLiteral("\\1\"\""))
+                    .toUtf8();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+
+    auto rig = std::make_unique<Rig>();
+    rig->context.iceServers = QJsonArray();
+    QString message;
+    const QUuid key = rig->desk.add(
+        QStringLiteral("VideoCall|Connect|Address=%1|Password=OPCALLPW7|Name=op").arg(ourAddress), &message);
+    QVERIFY2(!key.isNull(), qPrintable(message));
+    const QString input = key.toString();
+    const QString theirAddress = QStringLiteral("http://%1:%2").arg(lan.toString()).arg(callers.server.serverPort());
+    QVERIFY(call(*rig, "VideoCallConnect", input, "lan,CALLERPW7," + theirAddress, true).ok);
+    QVERIFY(call(*rig, "SavePreset", {}, evil, true).ok);
+    QVERIFY(call(*rig, "VideoCallConnect", input, "op,OPCALLPW7," + ourAddress, false).ok);
+    QVERIFY(call(*rig, "SavePreset", {}, show, false).ok);
+    // What an older version kept: the operator's password under the input's name.
+    if (road.startsWith(QLatin1String("older"))) {
+        older(road.contains(QLatin1String("show")) ? show : evil);
+        QVERIFY(platform::secrets::SecretStore().write(preset::callPasswordSecretName(rig->desk.of(key)), "OPCALLPW7"));
+    }
+
+    const bool network = road.contains(QLatin1String("caller"));
+    const QString file = road.contains(QLatin1String("show")) ? show : evil;
+    if (road == QLatin1String("caller restart")) {
+        rig = std::make_unique<Rig>();
+        rig->context.iceServers = QJsonArray();
+    } else if (road.endsWith(QLatin1String("last"))) {
+        QVERIFY(call(*rig, "NewPreset", {}, {}, true).ok);
+        QVERIFY(call(*rig, "OpenPreset", {}, evil, true).ok);
+        QString error;
+        QVERIFY2(rig->desk.engine.writeLastPreset(&error), qPrintable(error));
+        rig = std::make_unique<Rig>();
+        rig->context.iceServers = QJsonArray();
+    } else if (network) {
+        QVERIFY(call(*rig, "NewPreset", {}, {}, true).ok);
+    }
+    const FunctionResult opened = road.endsWith(QLatin1String("last"))
+        ? call(*rig, "LastPreset", {}, {}, network)
+        : call(*rig, "OpenPreset", {}, file, network);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    QVERIFY(rig->desk.engine.input(key));
+
+    rig->key = key;
+    rig->session = std::make_unique<CallSession>(rig->desk.of(key), rig->context);
+    rig->host->ready();
+    QTRY_VERIFY(!callers.received.isEmpty() || !operators.received.isEmpty());
+    QTest::qWait(50);
+    const auto joinedWith = [](const OtherSystem& system) {
+        if (system.received.isEmpty())
+            return QStringLiteral("-");
+        return json(system.received.first()).value(QLatin1String("password")).toString();
+    };
+    QCOMPARE(joinedWith(callers), theirs);
+    QCOMPARE(joinedWith(operators), ours);
+    for (const QString& text : std::as_const(callers.received))
+        QVERIFY2(!text.contains(QLatin1String("OPCALLPW7")), qPrintable(text));
 }
 
 // How a connection ends: what the other side said (or its closing the

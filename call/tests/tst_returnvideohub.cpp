@@ -157,6 +157,7 @@ private slots:
     void rates_data();
     void rates();
     void outputEverySecondFrame();
+    void onePicturesFramesLeaveOnItsFirst();
     void routeEveryFourthFrame();
     void badSubscriptions();
     void sharedFeed();
@@ -328,6 +329,44 @@ void ReturnVideoHubTest::outputEverySecondFrame()
     QVERIFY_NEAR(session.picture(0).pixelColor(10, 10), QColor(Qt::white));
     QVERIFY_NEAR(session.picture(1).pixelColor(63, 35), QColor(Qt::darkRed));
     QVERIFY_NEAR(session.picture(2).pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+// A programme that is one input's picture whole and alone (a clip of 29.97
+// frames a second on a 59.94 programme): each picture leaves on the first
+// frame that shows it, whatever frame the pictures start on, and a still
+// picture still goes every second frame.
+void ReturnVideoHubTest::onePicturesFramesLeaveOnItsFirst()
+{
+    Studio studio;
+    ReturnVideoHub hub(&studio.frames, 59.94);
+    Session session(QSize(64, 36));
+    QVERIFY(hub.subscribe(1, QSize(64, 36), session.target) > 0);
+    // Frame 0 shows picture 0, then pictures 1 to 4 two frames each from
+    // frame 1 on, picture 4 still until frame 11, then 5 and 6 at frames 12
+    // and 14 and from 15 on again two frames each, which the step would
+    // send on their second frames.
+    QList<QImage> pictures;
+    for (int p = 0; p < 10; ++p) {
+        QImage image(128, 72, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(QColor(24 * p + 12, 0, 0));
+        pictures << image;
+    }
+    const QList<int> shown{0, 1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 4, 5, 5, 6, 7, 7, 8, 8, 9, 9};
+    QStringList sent; // "frame:picture" of each frame a job took
+    for (int n = 0; n < shown.size(); ++n) {
+        const int before = session.sequence();
+        const QImage& picture = pictures.at(shown.at(n));
+        studio.frames.onProgramFrame(CpuFrame{picture, quint64(n + 1), 0, picture});
+        hub.waitForJobs();
+        if (session.sequence() != before)
+            sent << QStringLiteral("%1:%2").arg(n).arg(
+                qRound((session.picture((session.sequence() - 1) % 3).pixelColor(10, 10).red() - 12) / 24.0));
+    }
+    // Each new picture on the first frame that shows it, at most 30 a
+    // second over any two sends; the still one every fourth frame; picture
+    // 7, which came a frame after a send, one frame late, and from picture 8
+    // on first frames again.
+    QCOMPARE(sent, (QStringList{"0:0", "1:1", "3:2", "5:3", "7:4", "11:4", "12:5", "14:6", "16:7", "17:8", "19:9"}));
 }
 
 // A route at most 15 frames a second at 59.94 gets every fourth frame.

@@ -542,6 +542,45 @@ private slots:
 
     // The column starts no higher than 60: older lines that do not fit are
     // left out whole.
+    // A chat column drawn at every tick over two pictures by turns (the one
+    // shown stays with the cache for a tick), as the comment source draws
+    // it, while lines come in, at two widths and with the card in between:
+    // each frame is the frame drawn into a new picture, and nothing of it
+    // reaches the edge of the area the next drawing over it clears.
+    void chatDrawnOverItsPictures()
+    {
+        QList<CommentMessage> messages;
+        for (int i = 0; i < 12; ++i)
+            messages.append(message(QString::number(i), i % 3 ? QStringLiteral("가나다라 Ågy long line of text %1 %1 %1 %1").arg(i)
+                                                              : QStringLiteral("hi"),
+                                    i == 4 ? CommentMessage::Kind::SuperChat : CommentMessage::Kind::Text));
+        const QSize size(480, 270);
+        QImage pictures[2];
+        int drawn = 0;
+        int shown = 0;
+        for (const int width : {560, 1920}) {
+            CommentSettings settings = chat(messages, true, width);
+            for (qint64 t = 0; t < 1600; t += 40) {
+                settings.chat.last().arrived = t - t % 400;
+                settings.mode = t % 800 == 760 ? CommentMode::SuperChat : CommentMode::Chat;
+                QImage& picture = pictures[drawn++ % 2];
+                renderInto(picture, settings, size, t);
+                const QImage fresh = render(settings, size, t);
+                QVERIFY2(picture == fresh, qPrintable(QStringLiteral("width %1 at %2").arg(width).arg(t)));
+                if (settings.mode != CommentMode::Chat)
+                    continue;
+                const QRect box = opaqueBox(fresh);
+                const QRect area = chatArea(settings, size);
+                shown += box.isEmpty() ? 0 : 1;
+                const QRect inside = area.adjusted(area.left() > 0 ? 1 : 0, 1, area.right() < size.width() - 1 ? -1 : 0,
+                                                   area.bottom() < size.height() - 1 ? -1 : 0);
+                QVERIFY2(box.isEmpty() || inside.contains(box),
+                         qPrintable(QStringLiteral("width %1 at %2").arg(width).arg(t)));
+            }
+        }
+        QVERIFY(shown > 50);
+    }
+
     void chatStopsAboveTheTop()
     {
         QList<CommentMessage> many;

@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QColor>
+#include <QtNetwork/QHostAddress>
 #include <QtGui/QKeySequence>
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponse>
@@ -320,6 +321,21 @@ WebController::Thumbnail WebController::thumbnail(const QImage& picture)
     else
         out.body.clear();
     return out;
+}
+
+QUrl webControllerUrl(const QString& bindAddress, int port)
+{
+    QHostAddress host = bindAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(bindAddress);
+    if (host == QHostAddress(QHostAddress::AnyIPv6))
+        host = QHostAddress(QHostAddress::LocalHostIPv6);
+    else if (host.isNull() || host == QHostAddress(QHostAddress::Any) || host == QHostAddress(QHostAddress::AnyIPv4))
+        host = QHostAddress(QHostAddress::LocalHost);
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host.toString());
+    url.setPort(port);
+    url.setPath(QStringLiteral("/"));
+    return url;
 }
 
 } // namespace tolv::control

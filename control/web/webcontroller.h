@@ -16,6 +16,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtGui/QImage>
 
@@ -83,6 +84,12 @@ public:
 private:
     ApiServer& server_;
 };
+
+// The address a browser of this computer opens the pages at: the API's
+// port on loopback when the API listens there or on every address
+// (bindAddress empty, "0.0.0.0", or "::" for IPv6's loopback), else on the
+// one address it listens on. What the Tools menu and the shortcut pad open.
+QUrl webControllerUrl(const QString& bindAddress, int port);
 
 } // namespace control
 } // namespace tolv

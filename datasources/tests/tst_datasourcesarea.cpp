@@ -138,6 +138,7 @@ private slots:
     void presetKeepsSettingsAndKeyReferences();
     void presetReadingRules();
     void sourcesAndWhatTheyHoldAreBounded();
+    void callersLeaveTheLastSourcesToThisComputer();
     void contentOnItsWaySharesTheBudget();
     void aRefusedFileComesOnceThereIsRoom();
     void lengthsPastAnyBudget_data();
@@ -867,6 +868,30 @@ void DataSourcesAreaTest::presetReadingRules()
     QVERIFY(!preset::write(none, {&section}).contains("dataSources"));
     setPresetSources(none, DataSourceSet{{}, true});
     QVERIFY(preset::write(none, {&section}).contains("<dataSources global=\"True\"/>"));
+}
+
+// Callers on the network, whatever their addresses, leave the last places
+// to this computer: their sources stop at 28, the operator's go on to 32.
+void DataSourcesAreaTest::callersLeaveTheLastSourcesToThisComputer()
+{
+    Studio s;
+    const int theirs = DataSourcesArea::kMaxSources - DataSourcesArea::kSourcesKeptForThisComputer;
+    for (int i = 1; i <= theirs + 1; ++i) {
+        const FunctionResult r
+            = s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i),
+                     QString(), QStringLiteral("1"), true);
+        QCOMPARE(r.ok, i <= theirs);
+        if (!r.ok)
+            QCOMPARE(r.message,
+                     QStringLiteral("Callers on the network add data sources while a production holds "
+                                    "fewer than 28: the last 4 of the 32 it may hold are kept for this "
+                                    "computer."));
+    }
+    QCOMPARE(s.area().sources().sources.size(), qsizetype(theirs));
+    for (int i = theirs + 1; i <= DataSourcesArea::kMaxSources; ++i)
+        QVERIFY(
+            s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i)).ok);
+    QCOMPARE(s.area().sources().sources.size(), qsizetype(DataSourcesArea::kMaxSources));
 }
 
 void DataSourcesAreaTest::sourcesAndWhatTheyHoldAreBounded()

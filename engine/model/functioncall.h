@@ -98,7 +98,7 @@ QString thisComputerMessage();
 // changed over the network only with an API password.": the answer to a
 // call of an untrusted peer that would move an address the operator's
 // secret is sent with (a stream slot's key, a call's password, an SRT
-// passphrase) to another destination (platform/net/secretdestination.h).
+// passphrase) to another destination (callers/secretdestination.h).
 QString secretDestinationMessage();
 
 class PendingResult;
@@ -167,7 +167,7 @@ const QString& parameterText(const FunctionCall& call, Parameter parameter);
 QString parameterName(Parameter parameter);
 
 // What a parameter of a function carries, as the rule at the call for what
-// a caller on the network without the API password gives (engine/heldcalls.h)
+// a caller on the network without the API password gives (callers/heldcalls.h)
 // and the callers' texts budget (api/callertexts.h) read it; several may
 // hold at once.
 enum Carries : quint8 {
@@ -176,10 +176,10 @@ enum Carries : quint8 {
     CarriesPath = 4, // a file or folder of this computer
     // An input's source, as AddInput's "Kind|fields" gives it: which field
     // is an address and which a file only the input built tells, so both are
-    // judged as the input is built (engine/heldinputs.h).
+    // judged as the input is built (callers/heldinputs.h).
     CarriesSource = 8,
     // With CarriesPath: a picture file the function opens, judged as a
-    // picture before it is opened (engine/heldcalls.h).
+    // picture before it is opened (callers/heldcalls.h).
     CarriesPicture = 16,
 };
 

@@ -39,4 +39,13 @@ QString tooManyInputsMessage()
     return QStringLiteral("A production holds at most %1 inputs.").arg(kMaxInputs);
 }
 
+QString inputsKeptForThisComputerMessage()
+{
+    return QStringLiteral("Callers on the network add inputs while a production holds fewer than %1: the last %2 of "
+                          "the %3 it may hold are kept for this computer.")
+        .arg(kMaxInputs - kInputsKeptForThisComputer)
+        .arg(kInputsKeptForThisComputer)
+        .arg(kMaxInputs);
+}
+
 } // namespace tolv

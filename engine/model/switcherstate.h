@@ -151,5 +151,14 @@ constexpr int kMaxInputs = 1000;
 // "A production holds at most 1000 inputs.": why an input is not added,
 // and why a preset with more is not opened.
 QString tooManyInputsMessage();
+// The last of those places are this computer's: a caller on the network
+// without the password (FunctionCall::untrustedPeer) adds an input only
+// while the production holds fewer than kMaxInputs less these, so that
+// however many addresses add inputs the operator can still add some.
+constexpr int kInputsKeptForThisComputer = 50;
+// "Callers on the network add inputs while a production holds fewer than
+// 950: the last 50 of the 1000 it may hold are kept for this computer.":
+// why such a caller's input is not added.
+QString inputsKeptForThisComputerMessage();
 
 } // namespace tolv

@@ -1,6 +1,6 @@
 #include "engine/preset/presetfiles.h"
 
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/files.h"
 
 #include "engine/preset/presetxml.h"
@@ -34,6 +34,14 @@ bool fail(QString* error, const QString& text)
     if (error)
         *error = text;
     return false;
+}
+
+// How a refusal names the target: for a caller on the network (whose file
+// goes through caller) by its name in its folder, never by the folders of
+// this computer above it.
+QString namedTo(const QString& target, const platform::CallerWrites* caller)
+{
+    return caller ? QFileInfo(target).fileName() : target;
 }
 
 } // namespace
@@ -71,7 +79,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error, pl
     // only: a stream key written into an address's path stays in the file.
     QString reason;
     if (caller ? !caller->write(target, bytes, &reason, 0600) : !platform::files::writeAtomic(target, bytes, &reason, 0600))
-        return fail(error, cannotWrite(target, reason));
+        return fail(error, cannotWrite(namedTo(target, caller), reason));
     return true;
 }
 
@@ -85,7 +93,7 @@ bool writeFile(const QString& path, const PresetData& data, QString* error, cons
         return fail(error, noFileName(path));
     QString reason;
     if (caller && !caller->mayWrite(presetFilePath(path), 0, &reason))
-        return fail(error, cannotWrite(presetFilePath(path), reason));
+        return fail(error, cannotWrite(namedTo(presetFilePath(path), caller), reason));
     return writeBytes(path, write(data, sections), error, caller);
 }
 

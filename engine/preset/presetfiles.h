@@ -70,7 +70,7 @@ bool readFile(const QString& path, PresetData* out, QString* error, const Sectio
 // On failure the earlier file stays as it was, *error (when not null) gets
 // "Preset file cannot be written: %1 (%2)" and the answer is false. With
 // caller, the file of a caller on the network: written through it, so that
-// it replaces no file that caller did not write (platform/callerwrites.h).
+// it replaces no file that caller did not write (callers/callerwrites.h).
 bool writeFile(const QString& path, const PresetData& data, QString* error, const Sections& sections = {},
                platform::CallerWrites* caller = nullptr);
 // The same with the file's bytes made already (tolv::preset::write), so

@@ -1,14 +1,50 @@
 #include "engine/preset/presetoutputs.h"
 
+#include "callers/secretdestination.h"
 #include "engine/preset/presetdata.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/preset/presetvalues.h"
 #include "engine/settings/outputchoices.h"
+#include "platform/secrets.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
 namespace tolv::preset {
 namespace {
+
+// The output configuration's secrets as presets keep them
+// (presetsecrets.h): each for the address it is sent to, none a caller on
+// the network gave, filled back only where it was kept for.
+OutputConfig::SecretKeeper presetKeeper()
+{
+    OutputConfig::SecretKeeper keeper;
+    keeper.keep = [](const QString& name, const QString& secret, const QString& address, bool held) {
+        // The credentials inside an address: such a caller's when the
+        // address it gave carried them (outputs::streamSecrets names them).
+        if (name.endsWith(QLatin1String("-address"))) {
+            const QJsonObject parts = QJsonDocument::fromJson(secret.toUtf8()).object();
+            if (platform::net::isCallerSecret(name + QLatin1String("-password"),
+                                              parts.value(QLatin1String("password")).toString())
+                && platform::net::isCallerSecret(name + QLatin1String("-passphrase"),
+                                                 parts.value(QLatin1String("passphrase")).toString()))
+                return QString();
+        }
+        platform::secrets::SecretStore store;
+        keepSecret(store, name, secret, address, held);
+        return secretMark(secret);
+    };
+    keeper.kept = [](const QString& name, const QString& address, bool held, const QString& whose) {
+        const QString what = name.endsWith(QLatin1String("-key"))        ? QStringLiteral("stream key")
+            : name.endsWith(QLatin1String("-password"))                 ? QStringLiteral("stream password")
+            : name.endsWith(QLatin1String("-address"))                  ? QStringLiteral("address credentials")
+                                                                         : QStringLiteral("SRT passphrase");
+        return keptSecret(platform::secrets::SecretStore(), name, address, held, whose, what);
+    };
+    return keeper;
+}
 
 void writeRoute(QXmlStreamWriter& w, const char* kind, int number, const OutputRoute& route)
 {
@@ -61,7 +97,7 @@ void writeOutputs(QXmlStreamWriter& w, const PresetData& data)
             writeRoute(w, "fullscreen", i + 1, data.fullscreenRoutes[std::size_t(i)]);
     }
     if (data.hasOutputConfig)
-        w.writeTextElement(QStringLiteral("config"), data.outputConfig.toJson());
+        w.writeTextElement(QStringLiteral("config"), data.outputConfig.toJson(presetKeeper()));
     w.writeEndElement();
 }
 
@@ -78,7 +114,7 @@ void readOutputs(QXmlStreamReader& r, PresetData* data)
                 // Takes the text through the end of "config", skipping any
                 // child elements.
                 const QString text = r.readElementText(QXmlStreamReader::SkipChildElements);
-                data->outputConfig = OutputConfig::fromJson(text);
+                data->outputConfig = OutputConfig::fromJson(text, presetKeeper());
                 data->hasOutputConfig = true;
             } else {
                 ++depth;

@@ -1,8 +1,10 @@
 #pragma once
 // The preset element "outputs": what outputs 1 to 4 and the two full-screen
 // outputs show, and the whole output configuration as JSON. The JSON text
-// holds no secrets: stream keys, stream passwords and SRT passphrases are
-// written empty (they live in the secret store).
+// holds no secrets: stream keys, stream passwords, the credentials inside a
+// stream's address and SRT passphrases are written empty (they live in the
+// secret store, by slot and output, under presetsecrets.h's rule: kept for
+// the address each is sent to, and filled back only where it was kept for).
 //
 // Threads: functions without state; any thread.
 

@@ -1,5 +1,6 @@
 #include "engine/settings/outputconfig.h"
 
+#include "engine/settings/outputchoices.h"
 #include "platform/secrets.h"
 
 #include <QtCore/QJsonArray>
@@ -400,6 +401,38 @@ OutputConfig OutputConfig::fromJson(const QString& text)
     return fromJson(text, SecretNaming());
 }
 
+OutputConfig::SecretKeeper OutputConfig::storeKeeper(const SecretNaming& naming)
+{
+    // An entry is written only when it differs, kept for the address it is
+    // sent to, and removed when its secret is empty. Failures stay silent
+    // here: the settings store reports its own.
+    const auto named = [naming](const QString& name) { return naming ? naming(name) : name; };
+    SecretKeeper keeper;
+    keeper.keep = [named](const QString& live, const QString& secret, const QString& address, bool) {
+        platform::secrets::SecretStore vault;
+        const QString name = named(live);
+        if (secret.isEmpty())
+            vault.remove(name);
+        else
+            vault.writeFor(name, secret.toUtf8(), platform::secrets::destinationText(address));
+        return QString();
+    };
+    keeper.kept = [named](const QString& live, const QString&, bool, const QString&) {
+        return QString::fromUtf8(platform::secrets::SecretStore().read(named(live)));
+    };
+    return keeper;
+}
+
+QString OutputConfig::toJson(const SecretNaming& naming) const
+{
+    return toJson(storeKeeper(naming));
+}
+
+OutputConfig OutputConfig::fromJson(const QString& text, const SecretNaming& naming)
+{
+    return fromJson(text, storeKeeper(naming));
+}
+
 QStringList OutputConfig::secretNames()
 {
     QStringList names;
@@ -410,21 +443,9 @@ QStringList OutputConfig::secretNames()
     return names;
 }
 
-QString OutputConfig::toJson(const SecretNaming& naming) const
+QString OutputConfig::toJson(const SecretKeeper& keeper) const
 {
-    // The secrets go to the secret store, never into the text. An entry is
-    // written only when it differs, and removed when its secret is empty.
-    // Failures stay silent here: the settings store reports its own.
-    const auto named = [&naming](const QString& name) { return naming ? naming(name) : name; };
-    platform::secrets::SecretStore vault;
-    forEachSecret(*this, [&vault, &named](const QString& live, const QString& value) {
-        const QString name = named(live);
-        if (value.isEmpty())
-            vault.remove(name);
-        else if (vault.read(name) != value.toUtf8())
-            vault.write(name, value.toUtf8());
-    });
-
+    // The secrets go to the keeper, never into the text.
     QJsonObject root;
     writeFields(*this, rootFields(), root);
     root.insert(QLatin1String("version"), 1);
@@ -439,14 +460,14 @@ QString OutputConfig::toJson(const SecretNaming& naming) const
         // The held mark is written only when set.
         if (!slot.elsewhereOnly)
             slotObject.remove(QLatin1String("elsewhereOnly"));
-        // Credentials inside the address go to the secret store as well.
+        const QString sentTo = outputs::streamAddress(slot);
+        slotObject.insert(QLatin1String("key"), keeper.keep(streamKeySecret(i + 1), slot.key, sentTo, slot.elsewhereOnly));
+        slotObject.insert(QLatin1String("password"),
+                          keeper.keep(streamPasswordSecret(i + 1), slot.password, sentTo, slot.elsewhereOnly));
+        // Credentials inside the address go to the keeper as well.
         QString address;
         const QString addressSecrets = splitAddressSecrets(slot.url, &address);
-        const QString name = named(streamAddressSecret(i + 1));
-        if (addressSecrets.isEmpty())
-            vault.remove(name);
-        else if (vault.read(name) != addressSecrets.toUtf8())
-            vault.write(name, addressSecrets.toUtf8());
+        keeper.keep(streamAddressSecret(i + 1), addressSecrets, sentTo, slot.elsewhereOnly);
         slotObject.insert(QLatin1String("url"), address);
         QJsonObject qualityObject;
         writeFields(slot.quality, qualityFields(), qualityObject);
@@ -462,11 +483,15 @@ QString OutputConfig::toJson(const SecretNaming& naming) const
     root.insert(QLatin1String("razuzOvurov"), razuzOvurovObject);
 
     QJsonArray netArray;
-    for (const OutputNetConfig& entry : net) {
+    for (int i = 0; i < int(net.size()); ++i) {
+        const OutputNetConfig& entry = net[std::size_t(i)];
         QJsonObject object;
         writeFields(entry, netFields(), object);
         if (!entry.srtElsewhereOnly)
             object.remove(QLatin1String("srtElsewhereOnly"));
+        object.insert(QLatin1String("srtPassphrase"),
+                      keeper.keep(srtPassphraseSecret(i + 1), entry.srtPassphrase,
+                                  outputs::srtOutputAddress(entry).toString(), entry.srtElsewhereOnly));
         netArray.append(object);
     }
     root.insert(QLatin1String("net"), netArray);
@@ -499,9 +524,8 @@ QString OutputConfig::toJson(const SecretNaming& naming) const
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
-OutputConfig OutputConfig::fromJson(const QString& text, const SecretNaming& naming)
+OutputConfig OutputConfig::fromJson(const QString& text, const SecretKeeper& keeper)
 {
-    const auto named = [&naming](const QString& name) { return naming ? naming(name) : name; };
     OutputConfig config;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -546,17 +570,25 @@ OutputConfig OutputConfig::fromJson(const QString& text, const SecretNaming& nam
     readFields(root.value(QLatin1String("fullscreen2")).toObject(), config.fullscreen2,
                fullscreen2Fields());
 
-    // A secret the text leaves empty comes from the secret store; one that an
+    // A secret the text leaves empty comes from the keeper; one that an
     // older text still carries in the clear is kept, and the next toJson
     // moves it into the store.
-    const platform::secrets::SecretStore vault;
-    forEachSecret(config, [&vault, &named](const QString& name, QString& value) {
-        if (value.isEmpty())
-            value = QString::fromUtf8(vault.read(named(name)));
-    });
     for (int i = 0; i < int(config.streaming.streamSlots.size()); ++i) {
-        QString& url = config.streaming.streamSlots[std::size_t(i)].url;
-        url = joinAddressSecrets(url, QString::fromUtf8(vault.read(named(streamAddressSecret(i + 1)))));
+        StreamDestination& slot = config.streaming.streamSlots[std::size_t(i)];
+        const QString sentTo = outputs::streamAddress(slot);
+        const QString whose = QStringLiteral("stream %1").arg(i + 1);
+        if (slot.key.isEmpty())
+            slot.key = keeper.kept(streamKeySecret(i + 1), sentTo, slot.elsewhereOnly, whose);
+        if (slot.password.isEmpty())
+            slot.password = keeper.kept(streamPasswordSecret(i + 1), sentTo, slot.elsewhereOnly, whose);
+        slot.url = joinAddressSecrets(slot.url,
+                                      keeper.kept(streamAddressSecret(i + 1), sentTo, slot.elsewhereOnly, whose));
+    }
+    for (int i = 0; i < int(config.net.size()); ++i) {
+        OutputNetConfig& entry = config.net[std::size_t(i)];
+        if (entry.srtPassphrase.isEmpty())
+            entry.srtPassphrase = keeper.kept(srtPassphraseSecret(i + 1), outputs::srtOutputAddress(entry).toString(),
+                                              entry.srtElsewhereOnly, QStringLiteral("SRT output %1").arg(i + 1));
     }
     return config;
 }

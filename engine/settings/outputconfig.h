@@ -225,6 +225,25 @@ struct OutputConfig {
     using SecretNaming = std::function<QString(const QString& name)>;
     QString toJson(const SecretNaming& naming) const;
     static OutputConfig fromJson(const QString& text, const SecretNaming& naming);
+    // Where a text's secrets go when it is written and come from when it
+    // is read, one call per secret: the name in force (streamKeySecret and
+    // the others below), the secret, the address it is sent to (a slot's
+    // outputs::streamAddress, an SRT output's outputs::srtOutputAddress)
+    // and whether that address is held (a caller on the network gave it).
+    // keep answers what the text carries in the secret's place (empty, or
+    // what a write that only compares marks it with); kept answers the
+    // secret for an empty one, whose naming the slot or output ("stream 2")
+    // for a log line. The credentials inside a slot's address are one
+    // secret, under streamAddressSecret.
+    struct SecretKeeper {
+        std::function<QString(const QString& name, const QString& secret, const QString& address, bool held)> keep;
+        std::function<QString(const QString& name, const QString& address, bool held, const QString& whose)> kept;
+    };
+    QString toJson(const SecretKeeper& keeper) const;
+    static OutputConfig fromJson(const QString& text, const SecretKeeper& keeper);
+    // The secret store under the naming's names: every secret written (for
+    // its address), removed when empty, and read back whatever it was kept for.
+    static SecretKeeper storeKeeper(const SecretNaming& naming);
     // Every name of the configuration in force's secrets, the address
     // credentials included.
     static QStringList secretNames();

@@ -7,7 +7,7 @@
 // for functions registered with their parameters, replaced, or declared
 // later.
 #include "engine/engine.h"
-#include "engine/heldcalls.h"
+#include "callers/heldcalls.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/tests/folderwatch.h"

@@ -67,6 +67,7 @@ private slots:
     void undoPastTheEndOfAShorterList();
     void undoListKeepsTwenty();
     void inputsAreBounded();
+    void inputsKeptForThisComputer();
     void removingSwitchedInputs();
     void removingTheTargetOfARunningTransition();
     void removeFailures_data();
@@ -453,6 +454,40 @@ void InputsTest::inputsAreBounded()
     // With room again, the removed input comes back.
     QVERIFY(removeInput(rig.engine, QString::number(kMaxInputs)).ok);
     QVERIFY(undo(rig.engine).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
+}
+
+// Callers on the network, whatever their addresses, leave the last places
+// of a production to this computer: with one place of theirs left, one of
+// them takes it, the next are refused, and the operator still adds its own.
+void InputsTest::inputsKeptForThisComputer()
+{
+    Rig rig;
+    addNumbered(rig, kMaxInputs - kInputsKeptForThisComputer - 1);
+    // Callers on the network, whatever their addresses, leave the last
+    // places to this computer: with one place of theirs left, one of them
+    // takes it, the next is refused, and the operator still adds.
+    const auto fromNetwork = [&rig](int device) {
+        FunctionCall call;
+        call.function = QStringLiteral("AddInput");
+        call.value = QStringLiteral("Colour|#00ff00");
+        call.untrustedPeer = true;
+        call.peer = QStringLiteral("10.0.%1.%2").arg(device / 250).arg(1 + device % 250);
+        return rig.engine.dispatch(call);
+    };
+    QVERIFY(fromNetwork(1).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs - kInputsKeptForThisComputer);
+    for (int device = 2; device < 600; device += 97) {
+        const FunctionResult refused = fromNetwork(device);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message,
+                 QStringLiteral("Callers on the network add inputs while a production holds fewer "
+                                "than 950: the last 50 of the 1000 it may hold are kept for this "
+                                "computer."));
+    }
+    QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs - kInputsKeptForThisComputer);
+    for (int i = 0; i < kInputsKeptForThisComputer; ++i)
+        QVERIFY(addInput(rig.engine, QStringLiteral("Blank")).ok);
     QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/preset/presetsection.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
 
@@ -25,6 +25,7 @@
 #include <QXmlStreamWriter>
 
 #include <atomic>
+#include <optional>
 
 using namespace tolv;
 using namespace tolv::test;
@@ -144,7 +145,7 @@ public:
         if (item.key != key)
             return;
         platform::secrets::SecretStore store(folder);
-        preset::keepSecret(store, name(), item.title);
+        preset::keepSecret(store, name(), item.title, QString(), false);
     }
     QString name() const { return preset::inputSecretName(key, QLatin1StringView("title")); }
     QString folder;
@@ -204,6 +205,7 @@ private slots:
     void presetOfTheMostInputsOpens();
     void networkCallersNameFilesOnly();
     void networkCallersReplaceNoFile();
+    void networkSavesLeaveTheProductionsFile();
     void networkCallersOpenTheirOwnFolderOnly_data();
     void networkCallersOpenTheirOwnFolderOnly();
     void networkCallersPresetsAreHeld();
@@ -553,11 +555,19 @@ void PresetsTest::networkCallersNameFilesOnly()
     const FunctionResult saved = p.engine.dispatch(save);
     QVERIFY2(saved.ok, qPrintable(saved.message));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(p.engine.presetPath(), QDir(documents).filePath(QStringLiteral("network-show.zevo")));
-    // Saved again without a name: where it was saved.
-    save.value.clear();
+    const QString written = QDir(documents).filePath(QStringLiteral("network-show.zevo"));
+    QVERIFY(QFileInfo::exists(written));
+    // Saved again under that name: its own file.
     QVERIFY(p.engine.dispatch(save).ok);
-    QVERIFY(QFile::remove(p.engine.presetPath()));
+    QVERIFY(p.engine.presetPath().isEmpty());
+    QVERIFY(QFile::remove(written));
+    // A name that starts with ":" (Qt's sign of a resource) is a plain name
+    // too, in the documents folder, not the working folder.
+    save.value = QStringLiteral(":network-show");
+    const FunctionResult colon = p.engine.dispatch(save);
+    QVERIFY2(colon.ok, qPrintable(colon.message));
+    QVERIFY(QFile::remove(documents + QStringLiteral("/:network-show.zevo")));
+    QVERIFY(!QFileInfo::exists(QDir::currentPath() + QStringLiteral("/:network-show.zevo")));
 
     // The same path from loopback goes where it names.
     QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), dir.filePath(QStringLiteral("show"))).ok);
@@ -603,7 +613,7 @@ void PresetsTest::networkCallersReplaceNoFile()
     const QString exists = QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
     FunctionResult r = saveAs(stem + QStringLiteral("-base"));
     QVERIFY(!r.ok);
-    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)").arg(base, exists));
+    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)").arg(QFileInfo(base).fileName(), exists));
     QCOMPARE(bytesOf(base), show);
     QVERIFY(network.engine.presetPath().isEmpty());
 
@@ -611,15 +621,20 @@ void PresetsTest::networkCallersReplaceNoFile()
     QVERIFY2(saveAs(stem + QStringLiteral("-fresh")).ok, qPrintable(r.message));
     QVERIFY(network.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#123456")).ok);
     QVERIFY(saveAs(stem + QStringLiteral("-fresh")).ok);
-    QVERIFY(saveAs(QString()).ok);
     QVERIFY(bytesOf(fileOf("-fresh")).contains("#123456"));
+    // Opened, it is the production's own file, saved back without a name.
+    QVERIFY(network.engine.dispatch(QStringLiteral("OpenPreset"), QString(), fileOf("-fresh")).ok);
+    QVERIFY(network.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#123457")).ok);
+    QVERIFY(saveAs(QString()).ok);
+    QVERIFY(bytesOf(fileOf("-fresh")).contains("#123457"));
+    QVERIFY(!network.engine.presetDirty());
 
     // The opened production's own file, which the operator opened.
     QVERIFY(network.engine.dispatch(QStringLiteral("OpenPreset"), QString(), base).ok);
     QVERIFY(network.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#654321")).ok);
     r = saveAs(QString());
     QVERIFY(!r.ok);
-    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)").arg(base, exists));
+    QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)").arg(QFileInfo(base).fileName(), exists));
     QCOMPARE(bytesOf(base), show);
     QCOMPARE(network.engine.presetPath(), base);
     // The operator's own save replaces it as before, also the production a
@@ -638,8 +653,66 @@ void PresetsTest::networkCallersReplaceNoFile()
     r = saveAs(stem + QStringLiteral("-past"));
     QVERIFY(!r.ok);
     QCOMPARE(r.message, QStringLiteral("Preset file cannot be written: %1 (%2)")
-                            .arg(fileOf("-past"), QStringLiteral("callers on the network may leave at most 2 files in one run")));
+                            .arg(QFileInfo(fileOf("-past")).fileName(),
+                                 QStringLiteral("callers on the network may leave at most 2 files in one run")));
     QVERIFY(!QFile::exists(fileOf("-past")));
+}
+
+// A caller on the network that saves under a new name writes that file
+// only: the production's own file stays the operator's, its unsaved changes
+// stay unsaved (the operator is still asked before they are dropped), and
+// the operator's next plain save writes the operator's file.
+void PresetsTest::networkSavesLeaveTheProductionsFile()
+{
+    const QDir documents(platform::files::documentsFolder());
+    QVERIFY(documents.mkpath(QStringLiteral(".")));
+    const QString stem = QStringLiteral("zevo-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString show = documents.filePath(stem + QStringLiteral("-show.zevo"));
+    const QString theirs = documents.filePath(stem + QStringLiteral("-lan.zevo"));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(show);
+        QFile::remove(theirs);
+        platform::CallerWrites::shared().reset();
+    });
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Whether the production has unsaved changes, as both ways of asking
+    // tell it (the top bar's later one and the save question's); -1 when
+    // they differ or no answer came.
+    const auto dirty = [](Engine& engine) {
+        std::optional<bool> later;
+        engine.presetDirtyLater(&engine, [&later](bool d) { later = d; });
+        const bool answered = QTest::qWaitFor([&later] { return later.has_value(); });
+        return answered && *later == engine.presetDirty() ? int(*later) : -1;
+    };
+    Production p;
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), show).ok);
+    FunctionCall save;
+    save.function = QStringLiteral("SavePreset");
+    save.value = stem + QStringLiteral("-lan");
+    save.untrustedPeer = true;
+    save.peer = QStringLiteral("10.0.0.2");
+
+    for (const bool changed : {false, true}) {
+        if (changed)
+            QVERIFY(p.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Colour|#778899")).ok);
+        QCOMPARE(dirty(p.engine), int(changed));
+        QSignalSpy presetChanged(&p.engine, &Engine::presetChanged);
+        const FunctionResult r = p.engine.dispatch(save);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(bytesOf(theirs).contains("#778899"), changed);
+        QCOMPARE(p.engine.presetPath(), show);
+        QCOMPARE(dirty(p.engine), int(changed));
+        QCOMPARE(presetChanged.count(), 0);
+    }
+    QVERIFY(!bytesOf(show).contains("#778899"));
+    // The operator's plain save.
+    QVERIFY(p.engine.dispatch(QStringLiteral("SavePreset"), QString(), QString()).ok);
+    QVERIFY(bytesOf(show).contains("#778899"));
+    QCOMPARE(p.engine.presetPath(), show);
+    QCOMPARE(dirty(p.engine), 0);
 }
 
 void PresetsTest::networkCallersOpenTheirOwnFolderOnly_data()
@@ -965,6 +1038,19 @@ void PresetsTest::lastPreset()
     rig.engine.setRecordingStatus(true, QString());
     r = rig.engine.dispatch(QStringLiteral("LastPreset"));
     QCOMPARE(r.message, QStringLiteral("Cannot open a preset while recording."));
+
+    // A caller on the network opens it as its OpenPreset opens a file of
+    // the documents folder: every input held, though the file lies elsewhere.
+    rig.engine.setRecordingStatus(false, QString());
+    FunctionCall fromNetwork;
+    fromNetwork.function = QStringLiteral("LastPreset");
+    fromNetwork.untrustedPeer = true;
+    r = rig.engine.dispatch(fromNetwork);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(rig.engine.state().inputs.size(), 4);
+    for (const InputItem& item : rig.engine.state().inputs)
+        QVERIFY(item.elsewhereOnly);
+    QVERIFY(rig.engine.presetPath().isEmpty());
 }
 
 void PresetsTest::lastPresetLater()

@@ -7,7 +7,7 @@
 // program's own files, which a caller on the network without the password
 // cannot add.
 #include "audio/devices/deviceids.h"
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/model/callsettings.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
@@ -1359,8 +1359,11 @@ void ExtrasAreaTest::presetKeepsStreamSecretsOut()
     QVERIFY(!bytes.contains("typed-in-addr"));
     QCOMPARE(back.sourceParams.srtPassphrase, QStringLiteral("typed-in-addr"));
     QCOMPARE(back.sourceParams.url, QStringLiteral("srt://10.0.0.5:9000?latency=1"));
-    // The address has no password any more: none is kept.
-    QVERIFY(!store.contains(preset::addressPasswordSecretName(item)));
+    // The address has no password any more, and it leads elsewhere: the
+    // password stays the camera's, kept for the camera alone.
+    QCOMPARE(store.destinationOf(preset::addressPasswordSecretName(item)), QStringLiteral("rtsp://cam.local:554"));
+    // The passphrase is kept for where the input connects: its SRT port wins.
+    QCOMPARE(store.destinationOf(preset::passphraseSecretName(item)), QStringLiteral("srt://10.0.0.5:5000"));
 
     // Without a passphrase the kept one goes, so an old one never comes back.
     item.sourceParams.url = QStringLiteral("srt://10.0.0.5:9000");

@@ -2,7 +2,9 @@
 // the engine: how each finds its input, its Values and messages, what it
 // changes and the change it reports.
 #include "engine/tests/enginefixture.h"
+#include "callers/secretdestination.h"
 #include "extras/extrasarea.h"
+#include "extras/presetextras.h"
 #include "platform/net/thiscomputer.h"
 
 #include <QHostInfo>
@@ -10,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 using namespace tolv;
 using test::Rig;
@@ -63,6 +66,8 @@ private slots:
     void streamsOfThisComputerFromTheNetwork_data();
     void streamsOfThisComputerFromTheNetwork();
     void whatACallerOnTheNetworkGaveIsHeld();
+    void callersKeepTheCameraLogin_data();
+    void callersKeepTheCameraLogin();
     void srtPassphrasesStayWithTheirSender_data();
     void srtPassphrasesStayWithTheirSender();
     void everyKindACallerOnTheNetworkAddsIsHeld_data();
@@ -413,6 +418,44 @@ void InputFunctionsTest::whatACallerOnTheNetworkGaveIsHeld()
     // A new source from this computer is the operator's.
     QVERIFY(desk.call(QStringLiteral("ChangeInputSource"), streamNumber, QStringLiteral("Stream|rtsp://127.0.0.1:8554/a")).ok);
     QVERIFY(!desk.item(stream).elsewhereOnly);
+}
+
+void InputFunctionsTest::callersKeepTheCameraLogin_data()
+{
+    QTest::addColumn<QString>("url");  // the caller's, for the operator's rtsp://cam:pw@cam.example:554/live
+    QTest::addColumn<QString>("kept"); // the address then
+    QTest::addColumn<bool>("own");     // its password is then the caller's
+    QTest::newRow("the login left out") << "rtsp://cam.example:554/main" << "rtsp://cam:pw-1@cam.example:554/main"
+                                        << false;
+    QTest::newRow("the user without the password, the scheme's port") << "rtsp://cam@cam.example/main"
+                                                                       << "rtsp://cam:pw-1@cam.example/main" << false;
+    QTest::newRow("a login of its own") << "rtsp://me:mine@cam.example:554/live" << "rtsp://me:mine@cam.example:554/live"
+                                        << true;
+    QTest::newRow("another camera") << "rtsp://other.example/live" << "rtsp://other.example/live" << true;
+}
+
+// A caller on the network that gives the camera's address again without the
+// login it carries keeps the operator's login (so that no save drops it);
+// an address of its own, with its own login or another camera's, replaces
+// the operator's whole, and its password is kept for the run only.
+void InputFunctionsTest::callersKeepTheCameraLogin()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, kept);
+    QFETCH(bool, own);
+    Desk desk;
+    QVERIFY(desk.call(QStringLiteral("AddInput"), QString(), QStringLiteral("Stream|rtsp://cam:pw-1@cam.example:554/live"))
+                .ok);
+    const InputItem& item = desk.item(desk.state().inputs.last().key);
+    FunctionCall call;
+    call.function = QStringLiteral("SetStreamProperty");
+    call.input = item.key.toString();
+    call.value = QStringLiteral("Url,") + url;
+    call.untrustedPeer = true;
+    QVERIFY(desk.engine.dispatch(call).ok);
+    QCOMPARE(item.sourceParams.url, kept);
+    const QString password = QUrl(kept).password();
+    QCOMPARE(platform::net::isCallerSecret(preset::addressPasswordSecretName(item), password), own);
 }
 
 void InputFunctionsTest::srtPassphrasesStayWithTheirSender_data()

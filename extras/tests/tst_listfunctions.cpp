@@ -3,7 +3,7 @@
 // found, the picture settings, the shuffle, the M3U export and play-out (the
 // end of a video list's media: tst_extrasarea; the slide shows and AutoFirst
 // of the titles area's tick: titles/tests/tst_titlesarea).
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
 #include "media/files/fileprobe.h"

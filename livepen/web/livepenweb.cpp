@@ -6,6 +6,7 @@
 #include "control/web/webcontroller.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
+#include "livepen/document.h"
 #include "livepen/livepenarea.h"
 #include "livepen/model.h"
 #include "platform/textcut.h"
@@ -407,43 +408,82 @@ int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& p
     return id;
 }
 
-void LivePenWeb::drew(Client& client)
+void LivePenWeb::drew(Client& client, quint32 strokeId, bool erased)
 {
-    client.drewAt = engine_.clock()->now();
+    const qint64 now = engine_.clock()->now();
+    client.drewAt = now;
+    client.marks.insert(strokeId, Client::Mark{now, erased});
+}
+
+void LivePenWeb::erasedBy(Client& client, const livepen::Document& doc, quint32 eraserId)
+{
+    const auto eraser = doc.erasers.constFind(eraserId);
+    if (eraser == doc.erasers.cend())
+        return;
+    // What it took of the page's own strokes keeps no place: those strokes
+    // no longer stay.
+    for (const livepen::Document::Placed& placed : eraser->action.strokes) {
+        const auto mark = client.marks.constFind(placed.stroke.id);
+        if (!placed.stroke.source.startsWith(client.prefix) && (mark == client.marks.cend() || !mark->erased))
+            drew(client, placed.stroke.id, true);
+    }
+}
+
+bool LivePenWeb::drawing(Client& client, qint64 now) const
+{
+    const livepen::Runtime* runtime = livepen::runtimeOf(engine_);
+    const std::shared_ptr<livepen::Document> doc = runtime ? runtime->find(client.key) : nullptr;
+    bool stays = false;
+    for (auto it = client.marks.begin(); it != client.marks.end();) {
+        if (now - it->at >= kDrawingMs) {
+            it = client.marks.erase(it);
+            continue;
+        }
+        const bool there = doc && doc->indexOf(it.key()) >= 0;
+        stays = stays || there != it->erased;
+        ++it;
+    }
+    return stays;
 }
 
 bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
 {
-    const bool local = peer.isLoopback();
+    // This computer's pages have places of their own.
+    if (peer.isLoopback())
+        return true;
     const QString address = clientNetwork(peer).toString();
     const qint64 now = engine_.clock()->now();
-    // Per address (an IPv6 address's /64): its sockets and its newest (the
-    // highest id).
+    // Per address (an IPv6 address's /64) of the network: its sockets and
+    // its newest (the highest id).
     struct Held {
         int count = 0;
         int newest = 0;
     };
     QHash<QString, Held> held;
+    int network = 0;
     for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
-        Held& h = held[clientNetwork(QHostAddress(it->peer)).toString()];
+        const QHostAddress at(it->peer);
+        if (at.isLoopback())
+            continue;
+        Held& h = held[clientNetwork(at).toString()];
         ++h.count;
         h.newest = it.key();
+        ++network;
     }
     const int mine = held.value(address).count;
-    if (!local && mine >= kMaxClientsPerPeer)
+    if (mine >= kMaxClientsPerPeer)
         return false;
-    if (clients_.size() < kMaxClients)
+    if (network < kMaxClients)
         return true;
-    // Of the sockets that may go (not drawing, not from loopback) of one
+    // Of the sockets of the network that may go (not drawing) of one
     // address, or of all with an empty one, the one idle longest (of two
     // idle as long, the one that came first); 0 for none.
     const auto idlest = [this, now](const QString& of) {
         int found = 0;
         qint64 since = 0;
-        for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
+        for (auto it = clients_.begin(); it != clients_.end(); ++it) {
             const QHostAddress at(it->peer);
-            if (at.isLoopback() || (it->drewAt >= 0 && now - it->drewAt < kDrawingMs)
-                || (!of.isEmpty() && clientNetwork(at).toString() != of))
+            if (at.isLoopback() || (!of.isEmpty() && clientNetwork(at).toString() != of) || drawing(*it, now))
                 continue;
             const qint64 idle = it->drewAt >= 0 ? it->drewAt : it->joinedAt;
             if (found == 0 || idle < since) {
@@ -453,19 +493,17 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
         }
         return found;
     };
-    // The address holding most, loopback never; of two holding as many, the
-    // one that came last, so that the pages that were there first stay.
+    // The address holding most; of two holding as many, the one that came
+    // last, so that the pages that were there first stay.
     QString most;
     const Held* mostHeld = nullptr;
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        if (QHostAddress(it.key()).isLoopback())
-            continue;
         if (!mostHeld || it->count > mostHeld->count || (it->count == mostHeld->count && it->newest > mostHeld->newest)) {
             most = it.key();
             mostHeld = &it.value();
         }
     }
-    int giver = mostHeld && (local || mostHeld->count >= mine + 2) ? idlest(most) : 0;
+    int giver = mostHeld && mostHeld->count >= mine + 2 ? idlest(most) : 0;
     if (giver == 0)
         giver = idlest(QString());
     if (giver == 0)
@@ -573,7 +611,7 @@ void LivePenWeb::receive(int id, const QString& text)
         if (const quint32 open = client.openStrokes.take(sid)) {
             client.ink.remove(open);
             if (endStroke(*doc, open, now))
-                drew(client);
+                drew(client, open);
         }
         livepen::Settings settings = engine_.input(key)->livePen;
         if (message.value(QLatin1String("e")).toBool())
@@ -589,10 +627,13 @@ void LivePenWeb::receive(int id, const QString& text)
         const qsizetype strokes = doc->strokes.size();
         const quint32 strokeId = doc->begin(settings, point, pressure, now, client.prefix + sid, &work);
         bounds.spendEraserTests(client.peer, tests - work, now);
-        // A stroke taken, or an eraser that took strokes away where it
-        // came down; an eraser that touched nothing drew nothing yet.
-        if (strokeId && (doc->indexOf(strokeId) >= 0 || doc->strokes.size() < strokes))
-            drew(client);
+        // A stroke taken, or an eraser that took strokes of others away
+        // where it came down; an eraser that touched nothing drew nothing
+        // yet.
+        if (strokeId && doc->indexOf(strokeId) >= 0)
+            drew(client, strokeId);
+        else if (strokeId && doc->strokes.size() < strokes)
+            erasedBy(client, *doc, strokeId);
         if (strokeId) {
             client.openStrokes.insert(sid, strokeId);
             client.ink.insert(strokeId, livepen::InkBounds::Ink{livepen::InkBounds::kept(point), 0});
@@ -635,20 +676,24 @@ void LivePenWeb::receive(int id, const QString& text)
                 tellDropped(client, livepen::InkBounds::tooFastText(), now);
         }
         // Points the stroke took (a point on top of the last one, or past
-        // its end, it does not), or strokes the eraser took away.
-        if (at >= 0 ? doc->revision != revision : doc->strokes.size() < strokes)
-            drew(client);
+        // its end, it does not), or strokes of others the eraser took away.
+        if (at >= 0 && doc->revision != revision)
+            drew(client, strokeId);
+        else if (at < 0 && doc->strokes.size() < strokes)
+            erasedBy(client, *doc, strokeId);
     } else if (type == QLatin1String("up")) {
         if (const quint32 strokeId = client.openStrokes.take(sid)) {
             client.ink.remove(strokeId);
             if (endStroke(*doc, strokeId, now))
-                drew(client);
+                drew(client, strokeId);
             emit runtime->changed(key);
         }
     } else if (type == QLatin1String("fn")) {
         const QString function = message.value(QLatin1String("f")).toString();
         QJsonObject answer{{QLatin1String("t"), QLatin1String("result")}, {QLatin1String("f"), function}};
-        bool changed = false;
+        // The strokes the call added (LivePenDraw): a call that only took
+        // strokes away (an undo, a clear) keeps no place.
+        QList<quint32> added;
         if (!bounds.takeCall(client.peer, now)) {
             answer.insert(QLatin1String("ok"), false);
             answer.insert(QLatin1String("message"), livepen::InkBounds::tooManyCallsText());
@@ -662,13 +707,21 @@ void LivePenWeb::receive(int id, const QString& text)
             // strokes it draws through LivePenDraw are bounded alike.
             call.peer = client.peer;
             call.untrustedPeer = server_.untrustedPeer(QHostAddress(client.peer));
-            const quint64 revision = doc->revision;
+            const quint32 firstNew = doc->nextId;
             const FunctionResult result = engine_.dispatch(call);
             answer.insert(QLatin1String("ok"), result.ok);
             answer.insert(QLatin1String("message"), result.message);
-            // Only a call that changed the drawing is drawing: not one
-            // refused, nor one that found nothing to do or set the pen.
-            changed = result.ok && doc->revision != revision;
+            // Only a call that added to the drawing is drawing: not one
+            // refused, one that found nothing to do, set the pen or took
+            // strokes away. The ids handed out since it began are its (they
+            // wrap past the largest).
+            const quint32 made = doc->nextId - firstNew;
+            if (result.ok && made > 0) {
+                for (const livepen::Stroke& stroke : std::as_const(doc->strokes)) {
+                    if (quint32(stroke.id - firstNew) < made)
+                        added.append(stroke.id);
+                }
+            }
         } else {
             answer.insert(QLatin1String("ok"), false);
             answer.insert(QLatin1String("message"), QStringLiteral("Only LivePen* functions."));
@@ -676,8 +729,8 @@ void LivePenWeb::receive(int id, const QString& text)
         // The function may have removed the input and so dropped the client.
         auto still = clients_.find(id);
         if (still != clients_.end()) {
-            if (changed)
-                drew(*still);
+            for (const quint32 strokeId : std::as_const(added))
+                drew(*still, strokeId);
             this->answer(*still, compact(answer));
         }
     } else if (type == QLatin1String("ping")) {

@@ -18,35 +18,39 @@
 // "state", its stroke list) is read once for all its pages.
 //
 // A page draws at most what a hand draws (livepen/inkbounds.h: 2,000
-// points a second for all the sockets of one peer address, 8,000 a second
-// for all pages and untrusted LivePenDraw callers together, 10,000 points
+// points a second for all the sockets of one peer network, 8,000 a second
+// for all pages of the network and untrusted LivePenDraw callers together,
+// this computer's pages at their own pace beside them, 10,000 points
 // and 100,000 pixels of length a freehand stroke). Points past a bound are
 // dropped, and the page is told at most once a second with an "error"
 // message. A message past the byte pace of its address (or of all pages)
 // is dropped unread, with the same message; a function call past the call
-// pace is answered "Too many calls: at most 20 a second." and not made. A page that does not read what it is sent (more than 1 MiB
-// waits for it) gets no updates and no answers until it does. Its
-// function calls carry its peer address, and are untrusted as the HTTP
-// API's calls from that address are (ApiServer::untrustedPeer).
+// pace is answered "Too many calls: at most 20 a second." and not made. A page that does not read what it is sent (more
+// than 1 MiB waits for it) gets no updates and no answers until it does. Its function calls carry its peer address, and
+// are untrusted as the HTTP API's calls from that address are (ApiServer::untrustedPeer).
 //
-// At most 16 sockets are open, at most 4 of them from one peer address (a
-// page holds one; an IPv6 address counts as its whole /64, which one
-// device picks addresses of at will), any number from loopback. A page is
-// drawing while it changed the drawing within kDrawingMs (a stroke begun,
-// grown or ended, strokes erased, or a function call that changed the
-// drawing; a refused message, an eraser that touched nothing, a call that
-// failed, found nothing to do or only set the pen, and a ping are no
-// drawing), and idle since it last drew or else since it came. With 16 open, a newcomer takes
-// the place of a socket that is not drawing and not from loopback: the one
-// idle longest of the address holding the most (of two holding as many,
-// the one that came last) when that holds at least two more than the
-// newcomer's address (whatever it holds, for a newcomer from loopback),
-// else the one idle longest of all. So a tablet that draws is never the one
-// to go, a room of idle sockets locks nobody out, and a page closed for a
-// newcomer, which reconnects, takes the place of the one idle longest in
-// turn. With every other socket drawing, or from loopback, the newcomer is
-// refused "busy". A socket is never closed for being idle while there is
-// room.
+// At most 16 sockets of the network are open, at most 4 of them from one
+// peer address (a page holds one; an IPv6 address counts as its whole /64,
+// which one device picks addresses of at will); this computer's pages
+// (loopback) keep places of their own, any number, and take none of those
+// 16. A page is drawing while drawing it made within kDrawingMs stays: a
+// stroke of its own it began, grew or ended then is still in the drawing,
+// or strokes of others its eraser took away then are still gone. A stroke
+// its own page undoes or erases keeps no place, nor does a call that
+// changed the drawing but added nothing to it (an undo, a clear), a
+// refused message, an eraser that touched nothing, a call that failed,
+// found nothing to do or only set the pen, or a ping. A page is idle since
+// it last drew, or else since it came. With 16 of the network open, a
+// newcomer from the network takes the place of a socket that is not
+// drawing: the one idle longest of the address holding the most (of two
+// holding as many, the one that came last) when that holds at least two
+// more than the newcomer's address, else the one idle longest of all. So a
+// tablet whose drawing stays is never the one to go, a room of idle
+// sockets (or of sockets that draw and undo it) locks nobody out, and a
+// page closed for a newcomer, which reconnects, takes the place of the one
+// idle longest in turn. With every other socket of the network drawing,
+// the newcomer is refused "busy". A socket is never closed for being idle
+// while there is room.
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
@@ -83,6 +87,10 @@ namespace tolv {
 
 class ApiServer;
 class Engine;
+
+namespace livepen {
+class Document;
+}
 
 namespace control {
 
@@ -129,11 +137,19 @@ public:
         qint64 toldAt = -1;      // engine clock time of the last "error"; -1 for none
         qint64 joinedAt = 0;     // engine clock time it came
         qint64 drewAt = -1;      // engine clock time it last drew; -1 for never
+        // What it drew within kDrawingMs that may keep its place, by stroke
+        // id: when it drew into a stroke of its own, or took away another's
+        // with its eraser (erased).
+        struct Mark {
+            qint64 at = 0;
+            bool erased = false;
+        };
+        QHash<quint32, Mark> marks;
     };
 
     static constexpr int kMaxClients = 16;
     static constexpr int kMaxClientsPerPeer = 4;
-    // How long a page that drew counts as drawing (its place kept).
+    // How long a page's drawing that stays keeps its place.
     static constexpr qint64 kDrawingMs = 30000;
     static constexpr qint64 kMaxMessage = 524288;
     static constexpr int kMaxSid = 64;
@@ -206,8 +222,15 @@ private:
     // Whether a socket from peer may join, after closing the socket whose
     // place it takes (see the class comment).
     bool makeRoomFor(const QHostAddress& peer);
-    // The page changed the drawing now: its place is kept for kDrawingMs.
-    void drew(Client& client);
+    // The page drew into its own stroke now, or took away another page's
+    // with its eraser (erased): its place is kept for kDrawingMs while that
+    // stays.
+    void drew(Client& client, quint32 strokeId, bool erased = false);
+    // The strokes of others the eraser's drag took away are the page's
+    // erasures.
+    void erasedBy(Client& client, const livepen::Document& doc, quint32 eraserId);
+    // Whether drawing the page made within kDrawingMs stays (see above).
+    bool drawing(Client& client, qint64 now) const;
     QHostAddress peerOf(const QWebSocket& socket) const;
     // Tells the page why points were dropped, at most once a second.
     void tellDropped(Client& client, const QString& why, qint64 now);

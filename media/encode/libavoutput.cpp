@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
@@ -750,6 +752,63 @@ void LibavOutput::Private::encodePicture(AVFrame* picture, qint64 stamp)
 
 // ---- the converter ----
 
+PlaneBlocks::PlaneBlocks(std::size_t bytes)
+    : bytes_(bytes)
+    , keep_(std::max(kMinKept, int(kKeptBytes / std::max<std::size_t>(bytes, 1))))
+{
+    spare_.reserve(std::size_t(keep_));
+}
+
+PlaneBlocks::~PlaneBlocks()
+{
+    for (uint8_t* block : spare_)
+        ::operator delete(block, std::align_val_t(kAlign));
+}
+
+AVBufferRef* PlaneBlocks::take()
+{
+    uint8_t* block = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!spare_.empty()) {
+            block = spare_.back();
+            spare_.pop_back();
+        }
+    }
+    if (!block) {
+        block = static_cast<uint8_t*>(::operator new(bytes_, std::align_val_t(kAlign), std::nothrow));
+        if (!block)
+            return nullptr;
+        allocations_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Each block holds its keeper, so that blocks still queued or encoded
+    // when the output ends come back to a living one.
+    auto* owner = new (std::nothrow) std::shared_ptr<PlaneBlocks>(shared_from_this());
+    AVBufferRef* ref = owner ? av_buffer_create(block, bytes_, giveBack, owner, 0) : nullptr;
+    if (!ref) {
+        delete owner;
+        ::operator delete(block, std::align_val_t(kAlign));
+    }
+    return ref;
+}
+
+void PlaneBlocks::giveBack(void* opaque, uint8_t* data)
+{
+    auto* owner = static_cast<std::shared_ptr<PlaneBlocks>*>(opaque);
+    PlaneBlocks& blocks = **owner;
+    bool kept = false;
+    {
+        std::lock_guard lock(blocks.mutex_);
+        if (int(blocks.spare_.size()) < blocks.keep_) {
+            blocks.spare_.push_back(data);
+            kept = true;
+        }
+    }
+    if (!kept)
+        ::operator delete(data, std::align_val_t(kAlign));
+    delete owner;
+}
+
 // One picture to convert, taken from its queue item.
 struct PictureConverter::Job {
     qint64 seq = 0;
@@ -769,6 +828,10 @@ PictureConverter::PictureConverter(LibavOutput::Private* output, SwsContext* sca
     , format_(format)
     , outWidth_(outWidth)
     , outHeight_(outHeight)
+    , blocks_([&]() -> std::shared_ptr<PlaneBlocks> {
+        const int bytes = av_image_get_buffer_size(AVPixelFormat(format), outWidth, outHeight, int(PlaneBlocks::kAlign));
+        return bytes > 0 ? std::make_shared<PlaneBlocks>(std::size_t(bytes) + PlaneBlocks::kAlign) : nullptr;
+    }())
     , thread_([this] { run(); })
 {
 }
@@ -840,7 +903,11 @@ void PictureConverter::run()
             planes->format = format_;
             planes->width = outWidth_;
             planes->height = outHeight_;
-            result = av_frame_get_buffer(planes.get(), 0);
+            planes->buf[0] = blocks_ ? blocks_->take() : nullptr;
+            result = planes->buf[0]
+                ? av_image_fill_arrays(planes->data, planes->linesize, planes->buf[0]->data, AVPixelFormat(format_),
+                                       outWidth_, outHeight_, int(PlaneBlocks::kAlign))
+                : AVERROR(ENOMEM);
         }
         if (result >= 0)
             result = convert(job.picture, planes.get(), job.twin.get(), job.over);

@@ -59,6 +59,48 @@ struct SoftwareEncoderThreads {
 };
 SoftwareEncoderThreads softwareEncoderThreads(bool hevc, int share);
 
+// The blocks one output's converted planes live in, all of one size, kept
+// for the next pictures once the encoder has let go of them. The planes of
+// a 1080p 4:2:0 picture take about 3 MB, below the size that gets a mapping
+// of its own (platform::mapLargeBlocks); a new block for every picture came
+// from the end of a heap, which gives what is freed there beyond its kept
+// top back to the system, so that each picture's planes were new memory, a
+// page fault for every 4 KiB written. Up to keep() blocks wait for reuse;
+// more, freed when a burst of queued pictures has been encoded, go back to
+// the system. (FFmpeg's own buffer pool would keep every block a burst
+// made until the output ends.)
+//
+// Threads: take() is called by the converter alone; a block comes back from
+// whichever thread lets go of the last reference to its frame. The keeper
+// lives until the output and the last of its blocks are gone.
+class PlaneBlocks : public std::enable_shared_from_this<PlaneBlocks> {
+public:
+    static constexpr std::size_t kAlign = 64; // of each block and each plane's rows
+    static constexpr std::size_t kKeptBytes = std::size_t(48) << 20;
+    static constexpr int kMinKept = 4;
+
+    explicit PlaneBlocks(std::size_t bytes);
+    ~PlaneBlocks();
+    PlaneBlocks(const PlaneBlocks&) = delete;
+    PlaneBlocks& operator=(const PlaneBlocks&) = delete;
+
+    // A reference to a block of bytes(), a kept one when one waits; null
+    // when memory is short. The block comes back when the reference goes.
+    AVBufferRef* take();
+    std::size_t bytes() const { return bytes_; }
+    int keep() const { return keep_; }
+    int allocations() const { return allocations_.load(std::memory_order_relaxed); }
+
+private:
+    static void giveBack(void* opaque, uint8_t* data);
+
+    const std::size_t bytes_;
+    const int keep_;
+    std::atomic<int> allocations_{0};
+    std::mutex mutex_;
+    std::vector<uint8_t*> spare_; // under mutex_
+};
+
 // Converts the queued 32-bit pictures into the encoder's pixel format on a
 // thread of its own, in queue order and ahead of the encoder: each queued
 // picture is replaced in its queue item by its converted planes (a third of
@@ -104,6 +146,7 @@ private:
     const int format_;
     const int outWidth_;
     const int outHeight_;
+    std::shared_ptr<PlaneBlocks> blocks_; // the planes' memory, kept for the next pictures
     qint64 lastStamp_ = -1; // the last encoded frame index given
     bool stopping_ = false; // under the queue mutex
     std::thread thread_; // started last, once the fields above are set

@@ -567,4 +567,10 @@ void FileDecoder::trim()
     std::erase_if(d_->pool, [](const State::Slot& slot) { return slot.image.isDetached(); });
 }
 
+void FileDecoder::swapPictures(FileDecoder& other)
+{
+    std::swap(d_->pool, other.d_->pool);
+    std::swap(d_->retired, other.d_->retired);
+}
+
 } // namespace tolv::media

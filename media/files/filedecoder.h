@@ -86,6 +86,11 @@ public:
     // Lets go of the pictures of its pool that nobody holds (a decoder that
     // will idle for a while).
     void trim();
+    // Exchanges the pools of pictures with other's: a looping file's
+    // decoder that takes over from the one that played the pass before
+    // draws into that one's pictures, which the pass has filled to what
+    // playing needs, and leaves it the few of its own start.
+    void swapPictures(FileDecoder& other);
 
 private:
     struct State;

@@ -113,8 +113,11 @@ public:
             return;
         }
         durationUs_ = decoder_->durationMs() >= 0 ? decoder_->durationMs() * 1000 : -1;
-        post([ms = decoder_->durationMs()](FilePlayer& p) { p.onLoaded(ms); });
+        // The play time line starts at the load, before the load is
+        // reported: a command given once the player reported it was loaded
+        // takes effect when it was given.
         anchorClockUs_ = clock_.nowUs();
+        post([ms = decoder_->durationMs()](FilePlayer& p) { p.onLoaded(ms); });
 
         for (;;) {
             std::deque<Command> commands;
@@ -384,8 +387,12 @@ private:
             return;
         }
         std::swap(decoder_, spare_);
-        // The decoder that ended waits at its end until the next seam comes
-        // near; the pictures nobody holds any more go now.
+        // The decoder taking over draws into the pictures of the pass that
+        // ended, as many as playing needs: new ones at every pass would be
+        // new memory, a page fault for every page drawn. The one that ended
+        // waits at its end with the few pictures of the start it decoded
+        // ahead, until the next seam comes near.
+        decoder_->swapPictures(*spare_);
         spareAtStart_ = false;
         spare_->trim();
         for (FileDecoder::Sound& sound : primedSounds_)

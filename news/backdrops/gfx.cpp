@@ -52,30 +52,6 @@ void blurMask(QImage& mask, int r)
 
 } // namespace
 
-QImage& FramePool::allocate(int at, QSize size)
-{
-    slots_[std::size_t(at)] = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    ++allocations_;
-    return slots_[std::size_t(at)];
-}
-
-QImage& FramePool::next(QSize size)
-{
-    const int count = int(slots_.size());
-    for (int i = 0; i < count; ++i) {
-        const int at = (cursor_ + i) % count;
-        QImage& slot = slots_[std::size_t(at)];
-        // A slot that nobody else shares: painting into it copies nothing.
-        if (slot.isNull() || (slot.size() == size && slot.isDetached())) {
-            cursor_ = (at + 1) % count;
-            return slot.isNull() ? allocate(at, size) : slot;
-        }
-    }
-    const int at = cursor_;
-    cursor_ = (cursor_ + 1) % count;
-    return allocate(at, size);
-}
-
 void prepare(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);

@@ -2,16 +2,14 @@
 // The news layer toolkit (tolv::news::gfx): what every news renderer stands
 // on. Expensive pieces of a frame (a card, a line of text, a bar, a shadow)
 // are baked once into a Layer at device resolution and composed every frame
-// with cheap moves, fades and scales; FramePool hands out the output frames
-// from a ring of four; crossFade blends two whole frames; drawSoftShadow, mix
-// and withAlpha are the shared colour and shadow steps, and drawBackdrop the
-// default two-plane backdrop.
+// with cheap moves, fades and scales into an output frame of the renderer's
+// tolv::FramePool (video/framepool.h); crossFade blends two whole frames;
+// drawSoftShadow, mix and withAlpha are the shared colour and shadow steps,
+// and drawBackdrop the default two-plane backdrop.
 // Coordinates are the caller's reference units (the 1920x1080 frame of the
 // news renderers), mapped to device pixels by a transform the caller gives.
 //
-// Threads: free functions keeping no state; any thread, several at once. A
-// FramePool belongs to its renderer's thread; other threads may drop their
-// copies of its frames at any time (a frame still shared is skipped).
+// Threads: free functions keeping no state; any thread, several at once.
 
 #include <QColor>
 #include <QImage>
@@ -21,7 +19,6 @@
 #include <QSize>
 #include <QTransform>
 
-#include <array>
 #include <functional>
 
 class QPainter;
@@ -34,27 +31,6 @@ namespace tolv::news::gfx {
 struct Layer {
     QImage image;
     QPoint origin;
-};
-
-// A ring of four reusable output frames. A frame handed out stays in its
-// slot; the caller paints it and shares a copy, and the slot counts as busy
-// while any copy of it lives elsewhere.
-class FramePool {
-public:
-    // A frame of exactly size (premultiplied ARGB32, its old pixels left in
-    // place): the first slot from the cursor on that is empty or holds a
-    // free frame of that size; when none does, the slot at the cursor gets a
-    // new frame (whoever shares the old one keeps it).
-    QImage& next(QSize size);
-    // How many frames the pool has allocated.
-    int allocations() const { return allocations_; }
-
-private:
-    QImage& allocate(int at, QSize size);
-
-    std::array<QImage, 4> slots_;
-    int cursor_ = 0;
-    int allocations_ = 0;
 };
 
 // Antialiasing, text antialiasing and smooth pixmap transformation.

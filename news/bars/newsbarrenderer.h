@@ -39,6 +39,7 @@
 #include "news/core/library/people.h"
 #include "news/core/newslook.h"
 #include "news/core/text/textmeasure.h"
+#include "video/framepool.h"
 
 #include <QDate>
 #include <QHash>
@@ -187,7 +188,7 @@ private:
     gfx::Layer makeProgramBug(const QRectF& rect) const;
     gfx::Layer makeLiveChip(const QRectF& rect) const;
 
-    gfx::FramePool frames_;
+    FramePool frames_;
     BarPalette palette_;
     QList<ResolvedTickerLine> lines_;
     QList<WeatherCity> weather_;

@@ -10,6 +10,7 @@
 #include "news/quotes/quoteink.h"
 #include "news/quotes/quoterenderer.h"
 #include "render/mediacache.h"
+#include "video/framepool.h"
 
 #include <algorithm>
 #include <optional>
@@ -251,7 +252,7 @@ private:
     }
 
     news::QuoteRenderer stagedRenderer_;
-    news::gfx::FramePool fadePool_;
+    FramePool fadePool_;
     std::optional<news::QuoteSettings> stagedSettings_;
     std::shared_ptr<const news::QuoteLayout> stagedLayout_;
     bool stagedDirty_ = false;

@@ -67,7 +67,7 @@ void addQuoteFunctions(NewsGfxArea& area, FunctionTable& table, FunctionGroup gr
                        std::initializer_list<QuoteFunctionRow> rows);
 
 // Says of the function name, whose Value is quote card JSON, which of its
-// fields name a file or an address (engine/heldcalls.h): the card's picture
+// fields name a file or an address (callers/heldcalls.h): the card's picture
 // and its backdrop's picture files, which a caller on the network without
 // the password names only as text and never has read, and the article's
 // web address, which the quote editor fetches; with articles, the same of

@@ -28,6 +28,7 @@
 #include "news/core/newslook.h"
 #include "news/core/newsruntime.h"
 #include "news/quotes/quotelayout.h"
+#include "video/framepool.h"
 
 #include <QHash>
 #include <QImage>
@@ -116,7 +117,7 @@ private:
     void drawItem(QPainter& painter, int id, double progress, QPointF offset, double opacity);
     QColor textColour(const QuoteText& text) const;
 
-    gfx::FramePool frames_;
+    FramePool frames_;
     const QuoteLayout* layoutKey_ = nullptr;
     std::shared_ptr<const QuoteLayout> layout_;
     Theme theme_;

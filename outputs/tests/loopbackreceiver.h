@@ -12,12 +12,14 @@ extern "C" {
 #include <libavformat/avio.h>
 }
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QTcpServer>
+#include <QUdpSocket>
 
 #include <algorithm>
 #include <atomic>
@@ -27,11 +29,20 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tolv::test {
 
-// A loopback port where nothing listens (yet).
-inline quint16 freePort()
+// A loopback port where nothing listens (yet): one free for TCP, or with
+// `udp` one free for UDP (SRT's). A port free for one may be taken for the
+// other.
+inline quint16 freePort(bool udp = false)
 {
+    if (udp) {
+        QUdpSocket socket;
+        socket.bind(QHostAddress::LocalHost, 0);
+        return socket.localPort();
+    }
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
@@ -48,6 +59,34 @@ inline bool bound(quint16 port, bool udp)
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() > 3 && QString::fromLatin1(fields[1]) == local && (udp || fields[3] == "0A"))
+            return true;
+    }
+    return false;
+}
+
+// Whether a UDP socket of this program is bound to the loopback port: one
+// that was free a moment before may have been taken by another program
+// since, which bound() does not tell apart.
+inline bool boundHere(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QString local = QStringLiteral("0100007F:%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    QByteArray inode;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 9 && QString::fromLatin1(fields[1]) == local)
+            inode = fields[9];
+    }
+    if (inode.isEmpty())
+        return false;
+    const QByteArray socket = "socket:[" + inode + "]";
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64];
+        const ssize_t length = ::readlink(QFile::encodeName(descriptors.filePath(name)).constData(), target, sizeof target);
+        if (length > 0 && QByteArray(target, int(length)) == socket)
             return true;
     }
     return false;

@@ -148,6 +148,16 @@ private slots:
         const auto block = platform::openSharedBlock(SharedMemoryExternal::keyFor(3));
         QCOMPARE(qint64(u64(*block, 80)), qint64(123456789));
         QCOMPARE(u64(*block, 64) % 2, quint64(0));
+
+        // A premultiplied ARGB picture of the block's own size: R, G, B, A bytes.
+        const QImage argb = filled(QSize(320, 180), QColor(0, 64, 128, 128));
+        const quint32 word = reinterpret_cast<const quint32*>(argb.constScanLine(90))[160]; // 0xAARRGGBB
+        backend.pushVideo(argb, 123456790);
+        QTRY_VERIFY((picture = SharedMemoryExternal::readFrame(3, &frames), frames == 2));
+        px = picture.constScanLine(90) + 160 * 4;
+        QCOMPARE(QList<int>({px[0], px[1], px[2], px[3]}),
+                 QList<int>({int(word >> 16) & 255, int(word >> 8) & 255, int(word) & 255, int(word >> 24)}));
+        QCOMPARE(px[3], 128);
     }
 
     // Pictures pushed faster than they are written: the last one is always
@@ -168,6 +178,43 @@ private slots:
         QVERIFY(frames <= kPushes);
         const auto block = platform::openSharedBlock(SharedMemoryExternal::keyFor(4));
         QCOMPARE(qint64(u64(*block, 80)), qint64(kPushes));
+    }
+
+    // What became of the programme's frames: pushed faster than the writer
+    // writes them (busy with scaling each), a newer one replaces the one
+    // waiting, and every frame handed in is written or counted; a slot of
+    // the frame clock no frame came for (the times jump) counts as not
+    // written too. The block's own counter agrees with the written ones.
+    void countsFramesNotWritten()
+    {
+        SharedMemoryExternal backend;
+        QString error;
+        constexpr double kFps = 50;
+        constexpr qint64 kSlotNs = 20000000;
+        QVERIFY(backend.open(4, ExternalConfig(), QSize(640, 360), kFps, &error));
+        const QImage big = filled(QSize(1920, 1080), Qt::blue);
+        constexpr int kPushes = 60;
+        for (int k = 0; k < kPushes; ++k)
+            backend.pushVideo(big, k * kSlotNs);
+        quint64 frames = 0;
+        QTRY_VERIFY((SharedMemoryExternal::readFrame(4, &frames), frames == backend.counts().written
+                     && backend.counts().written + backend.counts().replaced == quint64(kPushes)));
+        const auto busy = backend.counts();
+        QVERIFY2(busy.replaced > 0, "a writer that scales each frame falls behind frames pushed at once");
+        QCOMPARE(busy.missed, quint64(0));
+        QCOMPARE(busy.notWritten(), quint64(kPushes) - busy.written);
+
+        // Three slots pass without a frame, then one comes on time again.
+        backend.pushVideo(big, (kPushes + 3) * kSlotNs);
+        QTRY_COMPARE(backend.counts().written + backend.counts().replaced, quint64(kPushes + 1));
+        QCOMPARE(backend.counts().missed, quint64(3));
+        QCOMPARE(backend.counts().notWritten(), quint64(kPushes + 4) - backend.counts().written);
+        // A frame still waiting when the output closes was not written either.
+        backend.pushVideo(big, (kPushes + 4) * kSlotNs);
+        backend.pushVideo(big, (kPushes + 5) * kSlotNs);
+        backend.close();
+        const auto closed = backend.counts();
+        QCOMPARE(closed.written + closed.notWritten(), quint64(kPushes + 6));
     }
 
     // The reader refuses what is no whole picture: a sequence that stays odd

@@ -129,7 +129,7 @@ void Mp3FileRecorderTest::refusedLibraries()
     const QString shown = lame::unavailableText(loaded.problem, loaded.text);
     if (loaded.problem == lame::Problem::NotFound) {
         QCOMPARE(shown,
-                 QStringLiteral("MP3 녹음에 필요한 LAME 라이브러리(libmp3lame.so.0)가 프로그램 폴더에 없습니다."));
+                 QStringLiteral("MP3 녹음에 필요한 LAME 라이브러리(libmp3lame.so.0)가 프로그램 폴더에도 시스템 라이브러리 폴더에도 없습니다."));
     } else {
         QCOMPARE(shown, QStringLiteral("MP3 녹음에 필요한 LAME 라이브러리를 불러올 수 없습니다: ") + loaded.text);
     }

@@ -159,6 +159,8 @@ private slots:
     void destinationSecretsNeverShown();
     void callersMoveNoSecrets_data();
     void callersMoveNoSecrets();
+    void callersKeepTheAddressCredentials_data();
+    void callersKeepTheAddressCredentials();
     void routes_data();
     void routes();
     void routeMixField();
@@ -480,6 +482,49 @@ void OutputFunctionsTest::callersMoveNoSecrets()
     QVERIFY(bench.engine.dispatch(move).ok);
     QCOMPARE(d.url, url);
     QVERIFY(!d.elsewhereOnly);
+}
+
+void OutputFunctionsTest::callersKeepTheAddressCredentials_data()
+{
+    QTest::addColumn<QString>("address"); // the operator's
+    QTest::addColumn<QString>("url");     // the caller's
+    QTest::addColumn<QString>("kept");    // the address then
+    QTest::addColumn<bool>("own");        // the credentials of the address then are the caller's
+    const QString rtmp = QStringLiteral("rtmp://op:pw%3A1@live.example:1935/app");
+    QTest::newRow("left out") << rtmp << "rtmp://live.example:1935/app" << rtmp << false;
+    QTest::newRow("left out, another path") << rtmp << "rtmp://live.example/other"
+                                            << "rtmp://op:pw%3A1@live.example/other" << false;
+    QTest::newRow("its own") << rtmp << "rtmp://me:mine@live.example:1935/app" << "rtmp://me:mine@live.example:1935/app"
+                             << true;
+    QTest::newRow("an SRT passphrase left out") << "srt://live.example:9000?passphrase=opphrase-1"
+                                                << "srt://live.example:9000?latency=500"
+                                                << "srt://live.example:9000?latency=500&passphrase=opphrase-1" << false;
+}
+
+// A caller on the network that gives the same destination again without
+// the credentials its address carries keeps them, the operator's still (so
+// that they go nowhere else after); those it writes itself are its own.
+void OutputFunctionsTest::callersKeepTheAddressCredentials()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, url);
+    QFETCH(QString, kept);
+    QFETCH(bool, own);
+    Bench bench;
+    bench.setDestination(1, QStringLiteral("Custom RTMP Server"));
+    const auto set = [&bench](const QString& value, bool network) {
+        FunctionCall call;
+        call.function = QStringLiteral("StreamingSetURL");
+        call.value = QStringLiteral("1,") + value;
+        call.untrustedPeer = network;
+        return bench.engine.dispatch(call);
+    };
+    QVERIFY(set(address, false).ok);
+    QVERIFY(set(url, true).ok);
+    const StreamDestination& d = bench.engine.settings().outputs.config.streaming.streamSlots[1];
+    QCOMPARE(d.url, kept);
+    const FunctionResult away = set(QStringLiteral("rtmp://caller.example/app"), true);
+    QCOMPARE(away.ok, own);
 }
 
 void OutputFunctionsTest::routes_data()

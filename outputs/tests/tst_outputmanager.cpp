@@ -25,6 +25,7 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
+#include "platform/files.h"
 #include "platform/sharedblock.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -58,6 +59,7 @@ extern "C" {
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -87,6 +89,26 @@ const QString kMask = QStringLiteral("••••");
 QString testData(const char* name)
 {
     return QStringLiteral(ZEVO_TEST_DATA "/") + QLatin1String(name);
+}
+
+// Starts an SRT listener on a loopback port of its own (`query` follows
+// "mode=listener" in its address); the port, 0 when none could be bound. A
+// port found free may be bound by another program before the receiver binds
+// it (the copies of a test take ports of the same range for their own
+// sockets): the receiver then cannot bind it, and another one is started on
+// another port.
+quint16 listenSrt(std::unique_ptr<Receiver>& receiver, const QString& query = QString())
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const quint16 port = freePort(true);
+        receiver = std::make_unique<Receiver>();
+        receiver->listen(QStringLiteral("srt://127.0.0.1:%1?mode=listener%2").arg(port).arg(query), {}, "mpegts");
+        if (!QTest::qWaitFor([&] { return tolv::test::boundHere(port) || receiver->ended(); }, 10000))
+            return 0;
+        if (!receiver->ended())
+            return port;
+    }
+    return 0;
 }
 
 // The production as the start-up wires it for streams: engine on a manual
@@ -236,6 +258,76 @@ QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Whether a UDP socket is bound to that IPv4 address and port (the
+// kernel's table writes the address as it lies in memory).
+bool boundAt(const QHostAddress& address, quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    const QByteArray local = QStringLiteral(" %1:%2 ")
+                                 .arg(qFromBigEndian(address.toIPv4Address()), 8, 16, QLatin1Char('0'))
+                                 .arg(port, 4, 16, QLatin1Char('0'))
+                                 .toUpper()
+                                 .toLatin1();
+    return table.open(QIODevice::ReadOnly) && table.readAll().contains(local);
+}
+
+// An RTMP server that takes what a publisher sends as far as its first
+// commands after "connect", which name the stream (the key): the simple
+// handshake, then an answer to "connect"; everything received after the
+// handshake is kept.
+struct RtmpCommandsPeer {
+    QTcpServer server;
+    QByteArray received; // after the handshake, of every connection
+    int connections = 0;
+
+    explicit RtmpCommandsPeer(const QHostAddress& address)
+    {
+        server.listen(address, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                auto buffer = std::make_shared<QByteArray>();
+                auto stage = std::make_shared<int>(0); // 0 C0+C1, 1 C2, 2 commands, 3 answered
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, stage] {
+                    buffer->append(socket->readAll());
+                    if (*stage == 0 && buffer->size() >= 1537) {
+                        QByteArray s1(1536, '\0');
+                        for (int i = 8; i < 1536; ++i)
+                            s1[i] = char(i * 7);
+                        socket->write(QByteArray(1, '\x03') + s1 + buffer->mid(1, 1536));
+                        buffer->remove(0, 1537);
+                        *stage = 1;
+                    }
+                    if (*stage == 1 && buffer->size() >= 1536) {
+                        buffer->remove(0, 1536);
+                        *stage = 2;
+                    }
+                    if (*stage >= 2) {
+                        received += *buffer;
+                        buffer->clear();
+                    }
+                    if (*stage == 2 && received.contains("connect")) {
+                        // _result of transaction 1, as AMF0: "_result", 1.0, null, null.
+                        QByteArray body("\x02\x00\x07_result\x00\x3f\xf0\0\0\0\0\0\0\x05\x05", 20);
+                        QByteArray chunk("\x03\0\0\0", 4);
+                        chunk += char(0);
+                        chunk += char(0);
+                        chunk += char(body.size());
+                        chunk += '\x14';
+                        chunk += QByteArray(4, '\0');
+                        socket->write(chunk + body);
+                        *stage = 3;
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+    // The publisher named its stream.
+    bool named() const { return received.contains("releaseStream") || received.contains("FCPublish"); }
+};
+
 } // namespace
 
 class OutputManagerTest : public QObject {
@@ -279,6 +371,8 @@ private slots:
     void heldStreamsReachNothingHere_data();
     void heldStreamsReachNothingHere();
     void callersMoveNoKey();
+    void callersFilesSendNoKey_data();
+    void callersFilesSendNoKey();
 };
 
 void OutputManagerTest::initTestCase()
@@ -760,7 +854,8 @@ void OutputManagerTest::refusalsReachTheApi()
 // ---- external outputs ----
 
 // External output 1 at stream 1's quality size publishes output 1 in its
-// block; StopExternal removes the block. A red programme reads 255, 0, 0, 255.
+// block, counted in its row; StopExternal removes the block and logs the
+// counts. A red programme reads 255, 0, 0, 255.
 void OutputManagerTest::externalOutputs()
 {
     Studio s;
@@ -807,7 +902,18 @@ void OutputManagerTest::externalOutputs()
     QCOMPARE(QList<int>({px[0], px[1], px[2], px[3]}), QList<int>({255, 0, 0, 255}));
     // The master's sound reaches the ring.
     QTRY_VERIFY(readAudioPosition(1) > 0);
+    // Its row for the statistics: the frames written (the writer's exact
+    // counts are tst_externaloutput's).
+    const QList<OutputManager::ExternalRow> rows = s.manager.externalRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).number, 1);
+    QCOMPARE(rows.at(0).size, QSize(1280, 720));
+    QVERIFY(rows.at(0).written >= frames);
 
+    // Stopping logs what became of the programme's frames.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
+                                        "^External output 1: [1-9]\\d* programme frames written, \\d+ not written \\(\\d+ "
+                                        "never came to it, \\d+ replaced by a newer one before they were written\\)$")));
     QCOMPARE(s.call(QStringLiteral("StopExternal")).status, 200);
     QVERIFY(!s.engine.state().outputs.externalOn);
     QVERIFY(QString::fromUtf8(httpRequest(s.api.port(), "/api").body)
@@ -893,17 +999,22 @@ void OutputManagerTest::srtOutputRefusals()
 }
 
 // A receiver that is not there: the output stays on with the failure and the
-// retry in its text, the address masked and the passphrase nowhere.
+// retry in its text, the address masked and the passphrase nowhere. The
+// port is held by a socket that answers nothing, so that no other program's
+// listener can take it meanwhile.
 void OutputManagerTest::srtOutputRetriesHidingSecrets()
 {
     Studio s;
-    const quint16 port = freePort();
+    QUdpSocket silent;
+    QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+    const quint16 port = silent.localPort();
     OutputConfig config = s.engine.settings().outputs.config;
     OutputNetConfig& net = config.net[2];
     net.srtHost = QStringLiteral("127.0.0.1");
     net.srtPort = port;
     net.srtLatencyMs = 20;
-    net.srtPassphrase = QStringLiteral("hidden passphrase 4711");
+    // (Its mark is letters: a port number in the text may hold any digits.)
+    net.srtPassphrase = QStringLiteral("hidden passphrase heron");
     net.srtHardwareEncoder = false;
     s.engine.setOutputConfig(config);
     QString error;
@@ -912,7 +1023,7 @@ void OutputManagerTest::srtOutputRetriesHidingSecrets()
     QCOMPARE(state.message, QStringLiteral("연결 중: srt://127.0.0.1:%1").arg(port));
     QVERIFY(QTest::qWaitFor([&] { return state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); }, 20000));
     QVERIFY(state.on);
-    QVERIFY2(!state.message.contains(QStringLiteral("4711")), qPrintable(state.message));
+    QVERIFY2(!state.message.contains(QStringLiteral("heron")), qPrintable(state.message));
     QVERIFY2(!state.message.contains(QStringLiteral("passphrase")), qPrintable(state.message));
     // The failed session is gone; the relaunch comes 5 s later on the engine clock.
     s.collect();
@@ -1112,6 +1223,9 @@ void OutputManagerTest::streamDropsAreTheReceiversGaps()
         s.step();
         QTest::qWait(2);
     }
+    // The frame still being drawn goes out now, rather than once drawn while
+    // the stop below is under way.
+    s.render.compositor().finishFrame();
     const OutputManager::StreamInfo live = s.manager.streamInfo(0);
     QVERIFY(live.dropped >= 20);
     QCOMPARE(live.droppedRun, live.dropped);
@@ -1255,14 +1369,13 @@ void OutputManagerTest::startAfterStopIsFresh()
 void OutputManagerTest::streamsOverSrt()
 {
     Studio s;
-    const quint16 port = freePort();
-    const QString passphrase = QStringLiteral("srt passphrase 0815");
-    Receiver receiver;
-    receiver.listen(QStringLiteral("srt://127.0.0.1:%1?mode=listener&passphrase=%2")
-                        .arg(port)
-                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(passphrase))),
-                    {}, "mpegts");
-    QVERIFY(QTest::qWaitFor([&] { return bound(port, true); }, 10000));
+    // (Its mark is letters: a port number in the log may hold any digits.)
+    const QString passphrase = QStringLiteral("srt passphrase kestrel");
+    std::unique_ptr<Receiver> listening;
+    const quint16 port
+        = listenSrt(listening, QStringLiteral("&passphrase=") + QString::fromLatin1(QUrl::toPercentEncoding(passphrase)));
+    QVERIFY(port);
+    Receiver& receiver = *listening;
 
     OutputConfig config = s.engine.settings().outputs.config;
     StreamDestination& d = s.destination(config, 0);
@@ -1285,7 +1398,7 @@ void OutputManagerTest::streamsOverSrt()
     codecs.sort();
     QCOMPARE(codecs, QStringList({"aac", "h264"}));
     for (const QString& line : s.manager.streamLog(0))
-        QVERIFY2(!line.contains(QStringLiteral("0815")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("kestrel")), qPrintable(line));
     s.manager.stopStream(0);
     QCOMPARE(s.status(0), StreamStatus::Off);
     // The stopped stream drains: the receiver gets every picture its log
@@ -1306,10 +1419,10 @@ void OutputManagerTest::srtOutputToListener()
 {
     Studio s;
     QVERIFY(s.api.start(QStringLiteral("127.0.0.1"), 0));
-    const quint16 port = freePort();
-    Receiver receiver;
-    receiver.listen(QStringLiteral("srt://127.0.0.1:%1?mode=listener").arg(port), {}, "mpegts");
-    QVERIFY(QTest::qWaitFor([&] { return bound(port, true); }, 10000));
+    std::unique_ptr<Receiver> listening;
+    const quint16 port = listenSrt(listening);
+    QVERIFY(port);
+    Receiver& receiver = *listening;
     OutputConfig config = s.engine.settings().outputs.config;
     OutputNetConfig& net = config.net[0];
     net.srtHost = QStringLiteral("127.0.0.1");
@@ -1603,6 +1716,140 @@ void OutputManagerTest::callersMoveNoKey()
     QVERIFY(call(QStringLiteral("StartStreaming"), QStringLiteral("0"), false).ok);
     QVERIFY(s.pumpUntil([&] { return connections > 0; }));
     s.manager.stopStream(0);
+}
+
+// A stream slot's key and an SRT output's passphrase reach only the
+// server they were given for, whoever opens a file and after whatever: a
+// file saved while slot 1 and SRT output 1 pointed at a caller's server
+// (the caller's own StreamingSetURL, the operator's window for the SRT
+// output) without secrets, then the operator's show with both pointing at
+// the operator's servers with their secrets; both servers are real
+// listeners that take a stream only with the operator's key or passphrase.
+// The caller's file opened after NewPreset keeps the operator's
+// destinations in force; after a restart, as the last preset or by the
+// operator it streams to the caller's server without them; the operator's
+// show after a restart streams to the operator's with them.
+void OutputManagerTest::callersFilesSendNoKey_data()
+{
+    QTest::addColumn<bool>("srt");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("ours"); // the operator's server takes the stream, else no server does
+    for (const bool srt : {false, true}) {
+        const char* kind = srt ? "SRT output: " : "stream: ";
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QLatin1String(kind) + QLatin1String(name)));
+        };
+        row("the caller's, after NewPreset") << srt << "caller new" << true;
+        row("the caller's, after a restart") << srt << "caller restart" << false;
+        row("the caller's, as the last preset") << srt << "caller last" << false;
+        row("the caller's, opened by the operator") << srt << "operator" << false;
+        row("the autosave of the caller's, by the operator") << srt << "operator last" << false;
+        row("the operator's show after a restart") << srt << "show" << true;
+    }
+}
+
+void OutputManagerTest::callersFilesSendNoKey()
+{
+    QFETCH(bool, srt);
+    QFETCH(QString, road);
+    QFETCH(bool, ours);
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    const platform::net::OwnAddressesForTests otherComputer({});
+    QVERIFY(QDir().mkpath(platform::files::documentsFolder()));
+    const QString stem = QUuid::createUuid().toString(QUuid::Id128);
+    const QString evil = stem + QStringLiteral("-evil.zevo");
+    const QString show = stem + QStringLiteral("-show.zevo");
+    const QString key = QStringLiteral("operator-key-") + stem.left(8);
+    const QString phrase = QStringLiteral("operator-phrase-") + stem.left(8);
+    // The operator's server and the caller's: for streams, servers that keep
+    // the commands that name the stream; for SRT, listeners that take a
+    // connection only with the operator's passphrase.
+    RtmpCommandsPeer theirServer(lan);
+    RtmpCommandsPeer ourServer(lan);
+    const quint16 theirPort = srt ? freePort() : theirServer.port();
+    const quint16 ourPort = srt ? freePort() : ourServer.port();
+    const auto call = [](Studio& s, const QString& function, const QString& value, bool network) {
+        FunctionCall c;
+        c.function = function;
+        c.value = value;
+        c.untrustedPeer = network;
+        c.peer = network ? QStringLiteral("192.0.2.50") : QString();
+        return s.engine.dispatch(c);
+    };
+    const auto pointAt = [&](Studio& s, quint16 port, bool withSecret) {
+        OutputConfig config = s.engine.settings().outputs.config;
+        OutputNetConfig& net = config.net[0];
+        net.srtHost = lan.toString();
+        net.srtPort = port;
+        net.srtHardwareEncoder = false;
+        net.srtPassphrase = withSecret ? phrase : QString();
+        s.engine.setOutputConfig(config);
+    };
+
+    auto s = std::make_unique<Studio>();
+    OutputConfig config = s->engine.settings().outputs.config;
+    s->softwareStream1(config);
+    s->engine.setOutputConfig(config);
+    if (srt)
+        pointAt(*s, theirPort, false);
+    else
+        QVERIFY(call(*s, "StreamingSetURL", QStringLiteral("0,rtmp://%1:%2/live").arg(lan.toString()).arg(theirPort), true).ok);
+    QVERIFY(call(*s, "SavePreset", evil, true).ok);
+    if (srt) {
+        pointAt(*s, ourPort, true);
+    } else {
+        QVERIFY(call(*s, "StreamingSetURL", QStringLiteral("0,rtmp://%1:%2/live").arg(lan.toString()).arg(ourPort), false).ok);
+        QVERIFY(call(*s, "StreamingSetKey", "0," + key, false).ok);
+    }
+    QVERIFY(call(*s, "SavePreset", show, false).ok);
+
+    const bool network = road.startsWith(QLatin1String("caller"));
+    if (road == QLatin1String("caller new")) {
+        QVERIFY(call(*s, "NewPreset", {}, true).ok);
+    } else if (road.endsWith(QLatin1String("last"))) {
+        s = std::make_unique<Studio>();
+        QVERIFY(call(*s, "OpenPreset", evil, true).ok);
+        QString error;
+        QVERIFY2(s->engine.writeLastPreset(&error), qPrintable(error));
+        s = std::make_unique<Studio>();
+    } else if (road != QLatin1String("operator")) {
+        s = std::make_unique<Studio>();
+    }
+    const FunctionResult opened = road.endsWith(QLatin1String("last"))
+        ? call(*s, "LastPreset", {}, network)
+        : call(*s, "OpenPreset", road == QLatin1String("show") ? show : evil, network);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+
+    Receiver theirs;
+    Receiver operators;
+    if (srt) {
+        for (const auto& [receiver, port] : {std::pair{&theirs, theirPort}, std::pair{&operators, ourPort}}) {
+            receiver->listen(QStringLiteral("srt://%1:%2?mode=listener&passphrase=%3").arg(lan.toString()).arg(port).arg(phrase),
+                             {}, "mpegts");
+            QVERIFY(QTest::qWaitFor([&, port = port] { return boundAt(lan, port); }, 10000));
+        }
+    }
+    const StreamDestination& slot = s->engine.settings().outputs.config.streaming.streamSlots[0];
+    const OutputNetConfig& net = s->engine.settings().outputs.config.net[0];
+    QCOMPARE(srt ? net.srtPort : QUrl(slot.url).port(), int(ours ? ourPort : theirPort));
+    QVERIFY(call(*s, srt ? "StartSRTOutput" : "StartStreaming", QStringLiteral("0"), network).ok);
+    const SrtOutputState& state = s->engine.state().outputs.srtOutputs[0];
+    if (srt) {
+        QVERIFY(s->pumpUntil(
+            [&] { return theirs.opened() || operators.opened() || state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); },
+            30000));
+        QVERIFY(!theirs.opened());
+        QCOMPARE(operators.opened(), ours);
+    } else {
+        QVERIFY(s->pumpUntil([&] { return theirServer.named() || ourServer.named(); }, 30000));
+        QVERIFY(!theirServer.received.contains(key.toUtf8()));
+        QCOMPARE(ourServer.received.contains(key.toUtf8()), ours);
+        QCOMPARE(theirServer.named(), !ours);
+    }
+    s->manager.stopStream(0);
+    s->manager.stopSrtOutput(0);
 }
 
 QTEST_MAIN(OutputManagerTest)

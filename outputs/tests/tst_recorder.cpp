@@ -315,6 +315,7 @@ private slots:
     void everySlotGetsAPicture_data();
     void everySlotGetsAPicture();
     void sourcesOnAirCountTheirLosses();
+    void lateSlotsCountedOnce();
     void lossesShowForTenSeconds();
     void stoppedFileFinishesItsQueue();
 
@@ -980,7 +981,68 @@ void RecorderTest::sourcesOnAirCountTheirLosses()
     QVERIFY2(queue > 0, qPrintable(log.join(QLatin1Char('\n'))));
     QCOMPARE(log.at(queue + 1), QStringLiteral("SourceRepeats: %1").arg(repeats));
     QCOMPARE(log.at(queue + 2), QStringLiteral("SourceSkips: %1").arg(skips));
-    QCOMPARE(log.at(queue + 3).left(13), QStringLiteral("AudioSamples:"));
+    // No late slot of the programme: none of them is one the dropped frames count.
+    QVERIFY(log.at(queue + 3).startsWith(QStringLiteral("SameSlots: 0 SourceRepeats and 0 SourceSkips ")));
+    QCOMPARE(log.at(queue + 4).left(13), QStringLiteral("AudioSamples:"));
+}
+
+void RecorderTest::lateSlotsCountedOnce()
+{
+    // A file on air hands over every picture on time, but three ticks draw
+    // no frame (the one before was still being drawn): the file repeats the
+    // picture before in those slots, counted as dropped frames, and the
+    // source on air, which showed the picture before again and never
+    // showed the one taken then, counts the same slots as its repeats and
+    // skips. The log's line after them says so, so that no reader adds
+    // them; a repeat of the source's own elsewhere is not among them.
+    const QString folder = dir_.filePath(QStringLiteral("late slots"));
+    Studio studio(folder);
+    constexpr qint64 kIntervalUs = 20000;
+    constexpr qint64 kLiveStartUs = 7000000;
+    qint64 liveUs = kLiveStartUs;
+    studio.cache.setLiveClock([&liveUs] { return liveUs; });
+    const QUuid a = studio.rig.add(QStringLiteral("A"));
+    studio.rig.state().program = a;
+    studio.cache.sync();
+    QImage picture(QSize(16, 9), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::gray);
+    const auto due = [](int n) { return kLiveStartUs + qint64(n) * kIntervalUs + 3000; };
+    const QList<int> undrawn{10, 20, 30};
+    const int late = 45; // the file's own late picture, shown a tick late
+    QVERIFY(startAndBegin(studio));
+    for (int n = 0; n < 60; ++n) {
+        if (n != late)
+            studio.cache.queueLiveFrame(a, picture, due(n), kIntervalUs);
+        if (n == late + 1)
+            studio.cache.queueLiveFrame(a, picture, due(late), kIntervalUs);
+        const qint64 ideal = qint64(n) * kIntervalUs * 1000;
+        liveUs = kLiveStartUs + ideal / 1000 + 1000;
+        studio.cache.pollLiveFrames({ideal, ideal + 1000000, kIntervalUs * 1000});
+        if (undrawn.contains(n)) {
+            studio.cache.frameNotDrawn();
+            studio.miss(1, true);
+        } else {
+            studio.run(1);
+        }
+    }
+    const LiveLane::Slips slips = studio.cache.liveQueue(a).slips;
+    const Recorder::Stats stats = studio.recorder.stats();
+    QCOMPARE(stats.dropped(), qint64(undrawn.size()));
+    QCOMPARE(stats.sourceRepeats, qint64(slips.repeats));
+    QCOMPARE(stats.sourceSkips, qint64(slips.skips));
+    QVERIFY2(stats.sourceRepeats > qint64(undrawn.size()), "the file's own late picture repeats one more");
+    QCOMPARE(stats.sameSlotRepeats, qint64(undrawn.size()));
+    QCOMPARE(stats.sameSlotSkips, qint64(std::min<quint64>(slips.skips, undrawn.size())));
+
+    const QString path = stats.file;
+    QVERIFY(stopAndSave(studio));
+    const QStringList log = entriesOf(logOf(path));
+    QCOMPARE(entry(log, QStringLiteral("DroppedFrames")), QString::number(undrawn.size()));
+    QCOMPARE(entry(log, QStringLiteral("SameSlots")),
+             QStringLiteral("%1 SourceRepeats and %2 SourceSkips are late slots DroppedFrames counts (each filled once "
+                            "with the picture before it): do not add them")
+                 .arg(stats.sameSlotRepeats)
+                 .arg(stats.sameSlotSkips));
 }
 
 QTEST_MAIN(RecorderTest)

@@ -151,6 +151,7 @@ private:
     QTcpSocket* target_ = nullptr;
     ProxyServer* server_;
     bool held_;
+    const bool heldPort_; // it came to the held port
     Phase phase_ = Phase::Head;
     QByteArray buffer_; // the client's bytes while the head is read, then what came after it
     QByteArray answer_; // the target's bytes while the upstream's or the answer's head is read
@@ -168,7 +169,13 @@ public:
     // Serves the web port's socket from now on.
     bool adoptWeb(int webDescriptor);
     void take(qintptr descriptor, bool held);
-    void gone() { --count_; }
+    // A connection taken from the held port or the web port went.
+    void gone(bool heldPort)
+    {
+        --count_;
+        if (heldPort)
+            --heldCount_;
+    }
 
 private:
     class Listener : public QTcpServer {
@@ -186,6 +193,7 @@ private:
     Listener* web_ = nullptr;
     Listener* held_ = nullptr;
     int count_ = 0;
+    int heldCount_ = 0; // of them, taken from the held port
 };
 
 ProxyServer::ProxyServer() = default;
@@ -194,6 +202,9 @@ bool ProxyServer::listen(int webDescriptor, quint16* heldPort)
 {
     held_ = new Listener(this, true);
     held_->setMaxPendingConnections(256);
+    // A burst of a held page's connections waits in the system until taken,
+    // rather than being dropped and tried again a second later.
+    held_->setListenBacklogSize(GuardProxy::kMaxConnections);
     if (webDescriptor >= 0 && !adoptWeb(webDescriptor))
         return false;
     if (!held_->listen(QHostAddress::LocalHost, 0))
@@ -214,11 +225,13 @@ bool ProxyServer::adoptWeb(int webDescriptor)
 
 void ProxyServer::take(qintptr descriptor, bool held)
 {
-    if (count_ >= GuardProxy::kMaxConnections) {
+    if (count_ >= GuardProxy::kMaxConnections || (held && heldCount_ >= GuardProxy::kMaxHeldConnections)) {
         ::close(int(descriptor));
         return;
     }
     ++count_;
+    if (held)
+        ++heldCount_;
     new Connection(descriptor, held, this);
 }
 
@@ -227,6 +240,7 @@ Connection::Connection(qintptr descriptor, bool held, ProxyServer* server)
     , client_(new QTcpSocket(this))
     , server_(server)
     , held_(held)
+    , heldPort_(held)
 {
     client_->setSocketDescriptor(descriptor);
     client_->setReadBufferSize(GuardProxy::kWindow);
@@ -256,7 +270,7 @@ Connection::Connection(qintptr descriptor, bool held, ProxyServer* server)
 Connection::~Connection()
 {
     abortHostLookUp(lookup_);
-    server_->gone();
+    server_->gone(heldPort_);
 }
 
 void Connection::readHead()

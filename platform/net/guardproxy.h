@@ -31,7 +31,10 @@
 // this computer's interfaces', as the engine would have sent them there.
 //
 // Limits: a request head of at most kMaxProxyHead within 10 s, a target
-// connected within 15 s, at most kMaxConnections connections at once (more
+// connected within 15 s, at most kMaxConnections connections at once, of
+// them at most kMaxHeldConnections that came to the held port (the pages
+// and streams callers on the network gave), so that however many
+// connections those open, this computer's own pages keep the rest (more
 // are closed at once), at most kWindow bytes waiting to be written on one
 // side before the other side is read again.
 //
@@ -47,6 +50,7 @@ namespace tolv::platform::net {
 class GuardProxy {
 public:
     static constexpr int kMaxConnections = 512;
+    static constexpr int kMaxHeldConnections = 384;
     static constexpr qint64 kWindow = 1024 * 1024;
     static constexpr int kHeadTimeoutMs = 10000;
     static constexpr int kConnectTimeoutMs = 15000;

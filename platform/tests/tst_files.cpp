@@ -142,6 +142,9 @@ void FilesTest::userFilePaths_data()
     QTest::newRow("control character") << "a\tb.png" << "";
     QTest::newRow("delete character") << QStringLiteral("a\x7f.png") << "";
     QTest::newRow("empty") << "   " << "";
+    // Qt's name for a built-in resource is a plain name here.
+    QTest::newRow("a name starting with a colon") << ":x.zevo" << "/base/:x.zevo";
+    QTest::newRow("a resource's name") << ":/snap.png" << "/base/:/snap.png";
 }
 
 void FilesTest::userFilePaths()

@@ -48,6 +48,9 @@ private slots:
     void emptySecret();
     void replaceLeavesOneFile();
     void remove();
+    void keptForADestination();
+    void destinationTexts_data();
+    void destinationTexts();
     void invalidNamesNeverReachDisk();
     void failedWriteKeepsEarlierSecret();
     void folderFailure();
@@ -153,6 +156,69 @@ void TestSecrets::remove()
     QVERIFY(!store.contains(QStringLiteral("k")));
     QVERIFY(!QFile::exists(store.pathOf(QStringLiteral("k"))));
     QVERIFY(!store.remove(QStringLiteral("Bad")));
+}
+
+// A secret kept for a destination keeps it beside itself, privately; a new
+// secret or destination replaces it, a plain write or a removal takes it
+// away, and a failed write leaves the secret kept for none rather than the
+// earlier destination's.
+void TestSecrets::keptForADestination()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SecretStore store(dir.path());
+    const QString name = QStringLiteral("stream-1-key");
+    const QString place = QDir(dir.path()).filePath(destinationFileName(name));
+    QCOMPARE(store.destinationOf(name), QString());
+    QVERIFY(store.writeFor(name, "k1", QStringLiteral("rtmp://a.example:1935")));
+    QCOMPARE(store.read(name), QByteArray("k1"));
+    QCOMPARE(store.destinationOf(name), QStringLiteral("rtmp://a.example:1935"));
+    QCOMPARE(modeOf(place), 0600);
+    QVERIFY(store.writeFor(name, "k1", QStringLiteral("rtmp://b.example")));
+    QCOMPARE(store.destinationOf(name), QStringLiteral("rtmp://b.example"));
+    QVERIFY(store.writeFor(name, "k2", QStringLiteral("rtmp://b.example")));
+    QCOMPARE(store.read(name), QByteArray("k2"));
+    QCOMPARE(store.destinationOf(name), QStringLiteral("rtmp://b.example"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    // A plain write keeps it for none; so does an empty destination.
+    QVERIFY(store.write(name, "k3"));
+    QCOMPARE(store.destinationOf(name), QString());
+    QVERIFY(!QFile::exists(place));
+    QVERIFY(store.writeFor(name, "k3", QStringLiteral("rtmp://c.example")));
+    QVERIFY(store.writeFor(name, "k3", QString()));
+    QCOMPARE(store.destinationOf(name), QString());
+    QVERIFY(store.writeFor(name, "k3", QStringLiteral("rtmp://c.example")));
+    QVERIFY(store.remove(name));
+    QVERIFY(!QFile::exists(place));
+    QCOMPARE(store.destinationOf(name), QString());
+
+    // The secret cannot be written: the earlier destination is gone with it.
+    QVERIFY(store.writeFor(name, "old", QStringLiteral("rtmp://a.example")));
+    QVERIFY(QDir().mkdir(temporaryOf(store, name)));
+    QVERIFY(!store.writeFor(name, "new", QStringLiteral("rtmp://b.example")));
+    QCOMPARE(store.read(name), QByteArray("old"));
+    QCOMPARE(store.destinationOf(name), QString());
+    QVERIFY(QDir().rmdir(temporaryOf(store, name)));
+    QVERIFY(!store.writeFor(QStringLiteral("../x"), "v", QStringLiteral("rtmp://a.example")));
+}
+
+void TestSecrets::destinationTexts_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the origin only") << "rtmp://u:pw@live.example:1935/app/key?x=1#f" << "rtmp://live.example:1935";
+    QTest::newRow("no port written") << "rtsp://cam.example/live" << "rtsp://cam.example";
+    QTest::newRow("srt with a passphrase") << " srt://10.0.0.5:9000?passphrase=p&mode=caller " << "srt://10.0.0.5:9000";
+    QTest::newRow("IPv6") << "srt://[fd00::5]:9000" << "srt://[fd00::5]:9000";
+    QTest::newRow("a file") << "/home/me/sheet.xlsx" << "/home/me/sheet.xlsx";
+    QTest::newRow("nothing") << "" << "";
+}
+
+void TestSecrets::destinationTexts()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, text);
+    QCOMPARE(destinationText(address), text);
 }
 
 void TestSecrets::invalidNamesNeverReachDisk()

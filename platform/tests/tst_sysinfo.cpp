@@ -331,6 +331,12 @@ private slots:
         void* volatile frame = std::malloc(std::size_t(kMappedBlockBytes) + (1 << 20));
         QVERIFY(frame);
         QCOMPARE(::mallinfo2().hblks, before + 1);
+        // Such a block is a fresh mapping: its first writes are minor page
+        // faults of the process.
+        const qint64 faults = sysinfo::minorPageFaults();
+        QVERIFY(faults >= 0);
+        std::memset(frame, 1, std::size_t(kMappedBlockBytes) + (1 << 20));
+        QVERIFY2(sysinfo::minorPageFaults() > faults, qPrintable(QString::number(faults)));
         std::free(frame);
         QCOMPARE(::mallinfo2().hblks, before);
     }

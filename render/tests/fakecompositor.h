@@ -3,8 +3,9 @@
 // chosen picture (null unless set) to the programme frame callback at every
 // render, so that what a programme sink receives is known. Made `pipelined`,
 // it draws off the caller's thread the way the CPU compositor does: a frame
-// stays in flight from render until the test sets `drawn`, and the next
-// collectFrame (or finishFrame) hands it on.
+// stays in flight from render until the test sets `drawn` (or calls
+// drawnNow, which also gives the drawn notice), and the next collectFrame
+// (or finishFrame) hands it on.
 
 #include "render/compositor.h"
 
@@ -44,6 +45,15 @@ public:
         drawn = true;
         collectFrame();
     }
+    void setFrameDrawnNotifier(std::function<void()> notifier) override { drawnNotifier = std::move(notifier); }
+    // The frame in flight is drawn now: the notice goes out, as the CPU
+    // compositor's worker gives it.
+    void drawnNow()
+    {
+        drawn = true;
+        if (drawnNotifier)
+            drawnNotifier();
+    }
     void present() override
     {
         ++presents;
@@ -74,6 +84,7 @@ public:
     QUuid lastBase;
     ProgramFrameCallback callback;
     std::function<void()> onPresent;
+    std::function<void()> drawnNotifier;
     std::function<void()> onRender; // called in render, before the frame is handed on
 };
 

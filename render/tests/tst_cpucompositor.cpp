@@ -3,11 +3,11 @@
 #include "engine/engine.h"
 #include "platform/lowpriority.h"
 #include "render/compose.h"
-#include "render/cpublend.h"
 #include "render/cpudraw.h"
 #include "render/mediacache.h"
 #include "render/opaquepictures.h"
 #include "render/renderengine.h"
+#include "video/cpublend.h"
 #include "video/cpupictures.h"
 #include "video/tests/fakeframesource.h"
 
@@ -228,8 +228,10 @@ private slots:
     void effectsMatchThePainter_data();
     void effectsMatchThePainter();
     void repeatedPicturesFollowTheirChanges();
+    void aPlayingInsetKeepsItsSamplesInMemoryItHas();
     void scaledRowsMatchOneSampleAtATime_data();
     void scaledRowsMatchOneSampleAtATime();
+    void scaledPictures();
     void perspectiveRowsMatchOneSampleAtATime();
     void sourceOverMatchesThePainter();
     void callingThreadDrawsThePoolsPixels();
@@ -955,6 +957,37 @@ void TestCpuCompositor::repeatedPicturesFollowTheirChanges()
     check("overlay as the base");
 }
 
+void TestCpuCompositor::aPlayingInsetKeepsItsSamplesInMemoryItHas()
+{
+    // A playing video scaled into a picture in picture: a new picture at
+    // every tick, drawn by the programme and the preview call. Each keeps
+    // its samples from the second call on, in the memory of the samples of
+    // a picture gone before, not a new block each tick.
+    const QUuid base = QUuid::createUuid(), pip = QUuid::createUuid();
+    FakeFrameSource frames;
+    frames.set(base, testPicture(QSize(640, 360), 1));
+    const QSize output(640, 360);
+    Scene scene = showing(base);
+    SceneLayer inner;
+    inner.input = pip;
+    inner.progress = 1.0;
+    inner.rect = QRectF(0.52, 0.1, 0.41, 0.37);
+    scene.layers = {inner};
+    CpuDraw draw;
+    const auto lookup = [&](const QUuid& key) { return frames.frame(key); };
+    const QList<fx::DrawItem> items = fx::compose(scene, double(output.width()) / output.height());
+    for (int tick = 0; tick < 60; ++tick) {
+        frames.set(pip, testPicture(QSize(640, 360), 2 + tick % 7));
+        for (int call = 0; call < 2; ++call) {
+            QImage image(output, QImage::Format_ARGB32_Premultiplied);
+            draw.draw(image, items, lookup);
+            if (tick % 20 == 0)
+                QVERIFY2(difference(image, painted(scene, frames, output)).largest == 0, qPrintable(QString::number(tick)));
+        }
+    }
+    QVERIFY2(draw.sampleBlocks() >= 1 && draw.sampleBlocks() <= 3, qPrintable(QString::number(draw.sampleBlocks())));
+}
+
 void TestCpuCompositor::scaledRowsMatchOneSampleAtATime_data()
 {
     // Steps of a row sampled at fixed-point columns: enlarged, reduced up to
@@ -998,6 +1031,51 @@ void TestCpuCompositor::scaledRowsMatchOneSampleAtATime()
         }
         QCOMPARE(row[std::size_t(length)], 0xdeadbeefu);
     }
+}
+
+void TestCpuCompositor::scaledPictures()
+{
+    using cpublend::scalePicture;
+    cpublend::ScaleScratch scratch;
+    // Halved both ways: every output pixel is the rounded mean of its four,
+    // each byte on its own.
+    const std::vector<std::uint32_t> four = {0x10203040u, 0x20304050u, 0xff000000u, 0x01010101u,
+                                             0x30405060u, 0x40506070u, 0x00ff0000u, 0x03030303u};
+    std::vector<std::uint32_t> half(2);
+    scalePicture(four.data(), 4 * 4, 4, 2, half.data(), 2 * 4, 2, 1, scratch);
+    QCOMPARE(half[0], 0x28384858u);
+    QCOMPARE(half[1], 0x41410101u);
+
+    // 1920x1080 to 1280x720, red on the left, blue on the right: pure at
+    // the sides, a mix only at the seam; the order of the channels does not
+    // matter (the same picture with red and blue swapped scales to the
+    // result swapped).
+    const int w = 1920, h = 1080, ow = 1280, oh = 720;
+    std::vector<std::uint32_t> halves(std::size_t(w) * h), swapped(halves.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            halves[std::size_t(y) * w + x] = x < w / 2 ? 0xffff0000u : 0xff0000ffu;
+        cpublend::swapRedBlue(swapped.data() + std::size_t(y) * w, halves.data() + std::size_t(y) * w, w);
+    }
+    std::vector<std::uint32_t> out(std::size_t(ow) * oh), outSwapped(out.size()), back(out.size());
+    scalePicture(halves.data(), w * 4, w, h, out.data(), ow * 4, ow, oh, scratch);
+    scalePicture(swapped.data(), w * 4, w, h, outSwapped.data(), ow * 4, ow, oh, scratch);
+    cpublend::swapRedBlue(back.data(), outSwapped.data(), int(back.size()));
+    QVERIFY(out == back);
+    for (int y : {0, oh / 2, oh - 1}) {
+        QCOMPARE(out[std::size_t(y) * ow], 0xffff0000u);
+        QCOMPARE(out[std::size_t(y) * ow + ow / 2 - 2], 0xffff0000u);
+        QCOMPARE(out[std::size_t(y) * ow + ow / 2 + 1], 0xff0000ffu);
+        QCOMPARE(out[std::size_t(y) * ow + ow - 1], 0xff0000ffu);
+    }
+
+    // Grown: the samples between two pixels lie between them, the ends keep theirs.
+    const std::vector<std::uint32_t> two = {0xff000000u, 0xff0000ffu};
+    std::vector<std::uint32_t> grown(4);
+    scalePicture(two.data(), 8, 2, 1, grown.data(), 16, 4, 1, scratch);
+    QCOMPARE(grown.front(), 0xff000000u);
+    QCOMPARE(grown.back(), 0xff0000ffu);
+    QVERIFY((grown[1] & 0xff) > 0 && (grown[1] & 0xff) < (grown[2] & 0xff) && (grown[2] & 0xff) < 0xff);
 }
 
 void TestCpuCompositor::perspectiveRowsMatchOneSampleAtATime()

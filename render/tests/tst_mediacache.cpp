@@ -62,6 +62,8 @@ private slots:
     void syncRebuildsOnlyChangedInputs();
     void liveFrameFromOtherThreads();
     void onlyNewestPendingFrameSurvives();
+    void passedPicturesAllShow_data();
+    void passedPicturesAllShow();
     void timedPicturesWaitForTheirTick();
     void aStallCountsWhatTheQueueLost_data();
     void aStallCountsWhatTheQueueLost();
@@ -389,6 +391,56 @@ void TestMediaCache::onlyNewestPendingFrameSurvives()
     // One take-over, one new revision.
     QCOMPARE(cache.revision(), before + 1);
     QCOMPARE(cache.frameRevision(key), before + 1);
+}
+
+void TestMediaCache::passedPicturesAllShow_data()
+{
+    // Events: "h" hands over the next picture (1, 2, ...), "t" a tick of the
+    // frame clock, "u" a tick that draws no frame, "p" a take-over without a
+    // frame clock. After each take-over the picture the input shows.
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<int>("lost");
+    QTest::newRow("two before a tick take a tick each") << "hhttt" << QList<int>{1, 2, 2} << 0;
+    QTest::newRow("a third before a tick replaces the second") << "hhhtt" << QList<int>{1, 3} << 1;
+    QTest::newRow("one a tick") << "hththt" << QList<int>{1, 2, 3} << 0;
+    QTest::newRow("an undrawn one shows at the next tick") << "huhtt" << QList<int>{1, 1, 2} << 0;
+    QTest::newRow("undrawn twice") << "huuhtt" << QList<int>{1, 1, 1, 2} << 0;
+    QTest::newRow("an undrawn one before a full queue") << "huhhtt" << QList<int>{1, 2, 3} << 1;
+    QTest::newRow("without a frame clock the newest") << "hhpt" << QList<int>{2, 2} << 0;
+}
+
+void TestMediaCache::passedPicturesAllShow()
+{
+    QFETCH(QString, events);
+    QFETCH(QList<int>, shown);
+    QFETCH(int, lost);
+    Engine engine;
+    const QUuid key = addInput(engine, QStringLiteral("Blank"));
+    MediaCache cache(engine, QSize(16, 9));
+    int handed = 0;
+    qint64 tickNs = 0;
+    QList<int> seen;
+    for (const QChar event : events) {
+        if (event == u'h') {
+            ++handed;
+            cache.passLiveFrame(key, solid(QSize(16, 9), QColor(handed, 0, 0)));
+            continue;
+        }
+        if (event == u'p') {
+            cache.pollLiveFrames();
+        } else {
+            tickNs += 16683333;
+            cache.pollLiveFrames({tickNs, tickNs + 1000000, 16683333});
+            if (event == u'u')
+                cache.frameNotDrawn();
+        }
+        seen << qRed(cache.frame(key).pixel(0, 0));
+    }
+    QCOMPARE(seen, shown);
+    const MediaCache::PassedPictures counts = cache.passedPictures(key);
+    QCOMPARE(counts.handed, quint64(handed));
+    QCOMPARE(counts.lost, quint64(lost));
 }
 
 void TestMediaCache::regionsMerge_data()

@@ -66,6 +66,7 @@ private slots:
     void rgbaCopyWantedUnlessEverySinkTakesArgb();
     void cpuCompositorDeliversMasterSize();
     void frameStillDrawnDropsTheTick();
+    void drawnFrameGoesOutAtOnce();
     void catchUpInsideAJob();
     void catchUpBetweenJobsRunsTheFullStep();
     void catchUpKeepsAtMostSomeFrames();
@@ -410,6 +411,48 @@ void TestRenderEngine::frameStillDrawnDropsTheTick()
     rig.render.frameStep();
     QVERIFY2(rig.render.averageRenderMs() >= 8.0 && rig.render.averageRenderMs() < 9.0,
              qPrintable(QString::number(rig.render.averageRenderMs())));
+}
+
+void TestRenderEngine::drawnFrameGoesOutAtOnce()
+{
+    // A frame drawn off the GUI thread reaches the sinks and the monitors as
+    // soon as its drawing ends (the compositor's notice, through the event
+    // loop), not at the next tick, which then starts its own; a notice
+    // delivered inside a window's job leaves the frame to the next step.
+    Rig rig;
+    rig.compositor.pipelined = true;
+    auto& [numbers, times] = rig.collectFrames();
+    QSignalSpy ready(&rig.render, &RenderEngine::framesReady);
+    rig.render.start();
+    rig.compositor.drawnNow();
+    QVERIFY(numbers.isEmpty());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    QCOMPARE(times, (QList<qint64>{0}));
+    QCOMPARE(ready.count(), 1);
+
+    rig.setMs(17);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    QCOMPARE(rig.compositor.renders, 2);
+    QCOMPARE(rig.render.droppedFrames(), quint64(0));
+
+    // Inside a job (the watchdog names the render engine's delivery so).
+    QVERIFY(!rig.render.catchUp(&rig.render, true));
+    rig.compositor.drawnNow();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(numbers, (QList<quint64>{1}));
+    rig.setMs(34);
+    rig.render.frameStep();
+    QCOMPARE(numbers, (QList<quint64>{1, 2}));
+    QCOMPARE(ready.count(), 2);
+
+    // Out of the job again.
+    QVERIFY(!rig.render.catchUp(&rig.render, false));
+    rig.compositor.drawnNow();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(numbers, (QList<quint64>{1, 2, 3}));
+    QCOMPARE(ready.count(), 3);
 }
 
 void TestRenderEngine::catchUpInsideAJob()

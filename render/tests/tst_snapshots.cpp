@@ -6,7 +6,7 @@
 // file is written, and the files callers on the network may write.
 #include "engine/clock.h"
 #include "engine/engine.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/lowpriority.h"
 #include "platform/tests/filesizelimit.h"
 #include "render/cpucompositor.h"
@@ -27,6 +27,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 using namespace tolv;
@@ -63,37 +64,50 @@ struct Rig {
     RenderEngine render;
 };
 
+// How long the writes of a test may take. The writers run below the
+// priority of everything else: twelve pictures took 8 s with ten copies of
+// the test on one core and 33 s with 25; the bound only matters when
+// something is broken.
+constexpr int kWriteWaitMs = 120000;
+
 void waitForWrites()
 {
-    QVERIFY(snapshots::writers().waitForDone(30000));
+    QVERIFY(snapshots::writers().waitForDone(kWriteWaitMs));
 }
 
 // Holds every thread of the snapshot writers' pool, so that no write can
-// start, until let() (or its end).
+// start, until let() (or its end). The held jobs share their semaphores with
+// it: a job let go may come back from its wait after the holder is gone (on
+// a busy machine, well after), and must find its own semaphore there, not
+// what took its place (a job that read another's count there waited for
+// ever, and the pool's end with it at the program's exit).
 class HeldWriters {
 public:
     HeldWriters()
     {
         platform::LowPriorityPool& pool = snapshots::writers();
         for (int i = 0; i < threads_; ++i)
-            pool.start([this] {
-                held_.release();
-                release_.acquire();
+            pool.start([gates = gates_] {
+                gates->held.release();
+                gates->release.acquire();
             });
-        holding_ = held_.tryAcquire(threads_, 30000);
+        holding_ = gates_->held.tryAcquire(threads_, 30000);
     }
     ~HeldWriters() { let(); }
     bool holding() const { return holding_; }
     void let()
     {
-        release_.release(threads_);
+        gates_->release.release(threads_);
         threads_ = 0;
     }
 
 private:
+    struct Gates {
+        QSemaphore held;
+        QSemaphore release;
+    };
     int threads_ = snapshots::writers().maxThreadCount();
-    QSemaphore held_;
-    QSemaphore release_;
+    std::shared_ptr<Gates> gates_ = std::make_shared<Gates>();
     bool holding_ = false;
 };
 
@@ -116,6 +130,10 @@ private slots:
     void pendingSnapshotsAreBounded();
     void answeredOnceWritten();
     void networkCallersReplaceNoFile();
+    void callersOfSnapshots_data();
+    void callersOfSnapshots();
+    void placesKeptAndTakenInTurns();
+    void networkCallersTakeTurnsBesideThisComputer();
 };
 
 void TestSnapshots::imagePath_data()
@@ -451,7 +469,7 @@ void TestSnapshots::answeredOnceWritten()
         QVERIFY(!heard);
         QVERIFY(!QFile::exists(path));
     }
-    QTRY_VERIFY(heard.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(heard.has_value(), kWriteWaitMs);
     QVERIFY(heard->ok);
     QCOMPARE(heard->message, successMessage());
     QVERIFY(fileWhenHeard);
@@ -467,7 +485,7 @@ void TestSnapshots::answeredOnceWritten()
     QVERIFY(failed.pending);
     rig.render.frameStep();
     rig.compositor.finishFrame();
-    QTRY_VERIFY(failed.pending->finished());
+    QTRY_VERIFY_WITH_TIMEOUT(failed.pending->finished(), kWriteWaitMs);
     const FunctionResult answer = failed.pending->result();
     QVERIFY(!answer.ok);
     QCOMPARE(answer.message, QStringLiteral("Snapshot file cannot be written: %1 (%2)")
@@ -485,7 +503,7 @@ void TestSnapshots::networkCallersReplaceNoFile()
     const QString folder = snapshots::defaultFolder();
     QVERIFY(QDir().mkpath(folder));
     const auto cleanUp = qScopeGuard([&folder] {
-        for (const char* name : {"base", "mine", "late", "other", "third"})
+        for (const char* name : {"base", "mine", "late", ":other", "third"})
             QFile::remove(folder + QStringLiteral("/%1.png").arg(QLatin1String(name)));
         platform::CallerWrites::shared().reset();
     });
@@ -509,6 +527,8 @@ void TestSnapshots::networkCallersReplaceNoFile()
         call.value = name;
         call.untrustedPeer = true;
         call.peer = QStringLiteral("10.0.0.2");
+        // Each past the spacing of its network's turns.
+        static_cast<ManualClock*>(rig.engine.clock().get())->advance(snapshots::Places::kNetworkSpacingMs);
         return rig.engine.dispatch(call);
     };
     const auto written = [&rig](const FunctionResult& r) {
@@ -516,7 +536,7 @@ void TestSnapshots::networkCallersReplaceNoFile()
             return r;
         rig.render.frameStep();
         rig.compositor.finishFrame();
-        if (!QTest::qWaitFor([&r] { return r.pending->finished(); }, 30000))
+        if (!QTest::qWaitFor([&r] { return r.pending->finished(); }, kWriteWaitMs))
             return FunctionResult::failure(QStringLiteral("no answer"));
         return r.pending->result();
     };
@@ -524,7 +544,7 @@ void TestSnapshots::networkCallersReplaceNoFile()
 
     FunctionResult r = network(QStringLiteral("base"));
     QVERIFY(!r.ok);
-    QCOMPARE(r.message, QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(base, exists));
+    QCOMPARE(r.message, QStringLiteral("Snapshot file cannot be written: base.png (%1)").arg(exists));
     QCOMPARE(bytesOf(base), before);
 
     QCOMPARE(written(network(QStringLiteral("mine"))).message, successMessage());
@@ -544,23 +564,219 @@ void TestSnapshots::networkCallersReplaceNoFile()
         QVERIFY(operatorShot.save(late));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZEVO: snapshot could not be written: .*late\\.png"));
     }
-    QTRY_VERIFY(r.pending->finished());
-    QCOMPARE(r.pending->result().message, QStringLiteral("Snapshot file cannot be written: %1 (%2)").arg(late, exists));
+    QTRY_VERIFY_WITH_TIMEOUT(r.pending->finished(), kWriteWaitMs);
+    QCOMPARE(r.pending->result().message, QStringLiteral("Snapshot file cannot be written: late.png (%1)").arg(exists));
     QCOMPARE(bytesOf(late), before);
 
-    // Two files at most in this run: "mine" and one more.
-    QCOMPARE(written(network(QStringLiteral("other"))).message, successMessage());
+    // Two files at most in this run: "mine" and one more, a plain name in
+    // the folder also when it starts with ":" (Qt's sign of a resource).
+    QCOMPARE(written(network(QStringLiteral(":other"))).message, successMessage());
+    QCOMPARE(QImage(folder + QStringLiteral("/:other.png")).pixel(4, 4), qRgb(255, 0, 0));
     r = network(QStringLiteral("third"));
     QVERIFY(!r.ok);
-    QCOMPARE(r.message, QStringLiteral("Snapshot file cannot be written: %1 (%2)")
-                            .arg(folder + QStringLiteral("/third.png"),
-                                 QStringLiteral("callers on the network may leave at most 2 files in one run")));
+    QCOMPARE(r.message, QStringLiteral("Snapshot file cannot be written: third.png (callers on the network may leave "
+                                       "at most 2 files in one run)"));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/third.png")));
     QCOMPARE(platform::CallerWrites::shared().files(), 2);
 
     // The operator's own snapshot replaces the file as before.
     QCOMPARE(written(rig.call("Snapshot", QString(), QStringLiteral("base"))).message, successMessage());
     QCOMPARE(QImage(base).pixel(4, 4), qRgb(255, 0, 0));
+}
+
+void TestSnapshots::callersOfSnapshots_data()
+{
+    QTest::addColumn<bool>("fromNetwork");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("network");
+    using Kind = snapshots::Caller::Kind;
+    QTest::newRow("a window") << false << QString() << int(Kind::ThisComputer) << QString();
+    QTest::newRow("loopback") << false << "127.0.0.1" << int(Kind::ThisComputer) << QString();
+    QTest::newRow("loopback in IPv6 form") << false << "::ffff:127.0.0.1" << int(Kind::ThisComputer) << QString();
+    QTest::newRow("the password from the network") << false << "10.0.0.5" << int(Kind::PasswordHolder) << QString();
+    QTest::newRow("without it") << true << "10.0.0.5" << int(Kind::Network) << "10.0.0.5";
+    QTest::newRow("IPv4 in IPv6 form") << true << "::ffff:10.0.0.5" << int(Kind::Network) << "10.0.0.5";
+    QTest::newRow("an IPv6 address: its /64")
+        << true << "2001:db8:1:2:a:b:c:d" << int(Kind::Network) << "2001:db8:1:2::";
+    QTest::newRow("the program's own connection") << true << "127.0.0.1" << int(Kind::Network) << "127.0.0.1";
+}
+
+void TestSnapshots::callersOfSnapshots()
+{
+    QFETCH(bool, fromNetwork);
+    QFETCH(QString, peer);
+    QFETCH(int, kind);
+    QFETCH(QString, network);
+    const snapshots::Caller caller = snapshots::Caller::of(fromNetwork, peer);
+    QCOMPARE(int(caller.kind), kind);
+    QCOMPARE(caller.network, network);
+}
+
+// The places on a clock of the test's: callers on the network without the
+// password hold four, one a network, and those with it two more, so that
+// two stay for this computer; a network takes a place at most every
+// spacing; requests that find none wait, one a network, and take the
+// places given back in turns (the network whose last turn was earliest
+// first), or are refused when their wait is over.
+void TestSnapshots::placesKeptAndTakenInTurns()
+{
+    using Places = snapshots::Places;
+    using Caller = snapshots::Caller;
+    Places places;
+    qint64 now = 10000;
+    QStringList served;
+    QStringList refused;
+    // The networks holding a place, the earliest first.
+    QStringList holding;
+    const auto network = [](int n) { return Caller{Caller::Kind::Network, QStringLiteral("10.0.0.%1").arg(n)}; };
+    const auto ask = [&](const Caller& caller) {
+        const Places::Taken taken = places.take(caller, now, [&, caller](bool placed) {
+            (placed ? served : refused).append(caller.network);
+            if (placed)
+                holding.append(caller.network);
+        });
+        if (taken == Places::Taken::Now)
+            holding.append(caller.network);
+        return taken;
+    };
+    const auto giveBack = [&](int count) {
+        for (int i = 0; i < count && !holding.isEmpty(); ++i)
+            places.give(Caller{Caller::Kind::Network, holding.takeFirst()});
+    };
+    // Thirty networks that flood: four places, twenty-six waiting.
+    for (int n = 1; n <= 30; ++n)
+        QCOMPARE(ask(network(n)), n <= Places::kNetworkPlaces ? Places::Taken::Now : Places::Taken::Later);
+    QCOMPARE(places.networkPending(), Places::kNetworkPlaces);
+    QCOMPARE(places.waiting(), 30 - Places::kNetworkPlaces);
+    // One request of a network waits at a time, and one holding a place
+    // waits for it.
+    QCOMPARE(ask(network(5)), Places::Taken::Refused);
+    QCOMPARE(ask(network(1)), Places::Taken::Later);
+    // Callers with the password take two more; this computer the rest.
+    const Caller holder{Caller::Kind::PasswordHolder, QString()};
+    QCOMPARE(places.take(holder, now), Places::Taken::Now);
+    QCOMPARE(places.take(holder, now), Places::Taken::Now);
+    QCOMPARE(places.take(holder, now), Places::Taken::Refused);
+    QCOMPARE(places.take(Caller{}, now), Places::Taken::Now);
+    QCOMPARE(places.take(Caller{}, now), Places::Taken::Now);
+    QCOMPARE(places.take(Caller{}, now), Places::Taken::Refused);
+    QCOMPARE(places.pending(), Places::kPlaces);
+    // Given back, this computer's place is this computer's again.
+    QVERIFY(places.give(Caller{}));
+    places.serve(now);
+    QVERIFY(served.isEmpty());
+    QCOMPARE(places.take(Caller{}, now), Places::Taken::Now);
+
+    // The first network's place goes to the networks waiting that never
+    // had a turn, in the order they came, before the first's next one.
+    giveBack(1);
+    places.serve(now);
+    QCOMPARE(served, QStringList{"10.0.0.5"});
+    giveBack(3);
+    now += Places::kNetworkSpacingMs;
+    places.serve(now);
+    QCOMPARE(served, (QStringList{"10.0.0.5", "10.0.0.6", "10.0.0.7", "10.0.0.8"}));
+    for (int round = 0; round < 10 && places.waiting() > 0; ++round) {
+        giveBack(Places::kNetworkPlaces);
+        places.serve(now);
+    }
+    QCOMPARE(served.size(), 30 - Places::kNetworkPlaces + 1);
+    QCOMPARE(served.at(served.size() - 2), QStringLiteral("10.0.0.30"));
+    QCOMPARE(served.constLast(), QStringLiteral("10.0.0.1"));
+    QVERIFY(refused.isEmpty());
+    QCOMPARE(places.waiting(), 0);
+    giveBack(Places::kNetworkPlaces);
+    QCOMPARE(places.networkPending(), 0);
+    places.give(holder);
+    places.give(holder);
+    places.give(Caller{});
+    places.give(Caller{});
+    QCOMPARE(places.pending(), 0);
+
+    // A network takes a place at most every spacing: one asking sooner
+    // waits for it, and is refused when it would wait too long.
+    QCOMPARE(ask(network(40)), Places::Taken::Now);
+    giveBack(1);
+    QCOMPARE(ask(network(40)), Places::Taken::Later);
+    const qsizetype before = served.size();
+    QCOMPARE(places.serve(now + Places::kNetworkSpacingMs - 1), now + Places::kNetworkSpacingMs);
+    QCOMPARE(served.size(), before);
+    places.serve(now + Places::kNetworkSpacingMs);
+    QCOMPARE(served.constLast(), QStringLiteral("10.0.0.40"));
+
+    // A wait that finds no place before it is over is refused.
+    now += Places::kNetworkSpacingMs;
+    for (int n = 41; n <= 40 + Places::kNetworkPlaces; ++n)
+        QCOMPARE(ask(network(n)), n < 40 + Places::kNetworkPlaces ? Places::Taken::Now : Places::Taken::Later);
+    QCOMPARE(places.serve(now + Places::kMostWaitMs - 1), now + Places::kMostWaitMs);
+    places.serve(now + Places::kMostWaitMs);
+    QCOMPARE(refused, QStringList{QStringLiteral("10.0.0.44")});
+    QCOMPARE(places.waiting(), 0);
+}
+
+// Through the engine, the writes held: LAN callers of many addresses take
+// the network's places and wait for their turns, while this computer's
+// snapshots still get theirs; the ones waiting are written in turn once
+// the writes go on.
+void TestSnapshots::networkCallersTakeTurnsBesideThisComputer()
+{
+    QTemporaryDir dir;
+    Rig<test::RecordingCompositor> rig;
+    rig.compositor.picture = QImage(32, 18, QImage::Format_ARGB32_Premultiplied);
+    rig.compositor.picture.fill(Qt::red);
+    const QString image = dir.path() + "/red.png";
+    QVERIFY(rig.compositor.picture.save(image));
+    QVERIFY(rig.call("AddInput", QString(), "Image|" + image).ok);
+    const QString folder = snapshots::defaultFolder();
+    QVERIFY(QDir().mkpath(folder));
+    platform::CallerWrites::shared().reset();
+    const auto cleanUp = qScopeGuard([&folder] {
+        for (int n = 1; n <= 10; ++n)
+            QFile::remove(folder + QStringLiteral("/lan%1.png").arg(n));
+        platform::CallerWrites::shared().reset();
+    });
+    const auto network = [&rig](int n) {
+        FunctionCall call;
+        call.function = QStringLiteral("SnapshotInput");
+        call.input = QStringLiteral("1");
+        call.value = QStringLiteral("lan%1").arg(n);
+        call.untrustedPeer = true;
+        call.peer = QStringLiteral("10.0.0.%1").arg(n);
+        return rig.engine.dispatch(call);
+    };
+    QList<std::shared_ptr<PendingResult>> answers;
+    {
+        HeldWriters held;
+        QVERIFY(held.holding());
+        for (int n = 1; n <= 10; ++n) {
+            const FunctionResult r = network(n);
+            QVERIFY(r.pending);
+            answers.append(r.pending);
+        }
+        QCOMPARE(snapshots::pending(), snapshots::Places::kNetworkPlaces);
+        QCOMPARE(snapshots::places().waiting(), 10 - snapshots::Places::kNetworkPlaces);
+        // This computer's snapshots take the places the network cannot.
+        for (int i = 0; i < snapshots::kMaxPending - snapshots::Places::kNetworkPlaces; ++i) {
+            const FunctionResult r = rig.call("SnapshotInput", "1", dir.path() + QStringLiteral("/op%1").arg(i));
+            QVERIFY(r.pending);
+            answers.append(r.pending);
+        }
+        QCOMPARE(snapshots::pending(), snapshots::kMaxPending);
+        for (const auto& answer : std::as_const(answers))
+            QVERIFY(!answer->finished());
+    }
+    // The writes go on: the waiting networks are written in their turns.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(answers.cbegin(), answers.cend(), [](const auto& answer) { return answer->finished(); }),
+        kWriteWaitMs);
+    for (const auto& answer : std::as_const(answers))
+        QCOMPARE(answer->result().message, successMessage());
+    waitForWrites();
+    QCOMPARE(snapshots::pending(), 0);
+    for (int n = 1; n <= 10; ++n)
+        QVERIFY(QFile::exists(folder + QStringLiteral("/lan%1.png").arg(n)));
+    QCOMPARE(snapshots::places().waiting(), 0);
 }
 
 QTEST_MAIN(TestSnapshots)

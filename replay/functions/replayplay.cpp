@@ -172,7 +172,7 @@ FunctionResult exportEvents(ReplayArea& area, ReplayState& state, int channel, K
         return FunctionResult::failure(QStringLiteral("Replay export is not available."));
     ReplayExportOptions options = state.exportOptions;
     options.folder = call.untrustedPeer && !folder.isEmpty()
-        ? QDir(ReplayExporter::defaultFolder(state.config.folder)).filePath(folder)
+        ? platform::files::userFilePath(folder, ReplayExporter::defaultFolder(state.config.folder))
         : QDir::fromNativeSeparators(folder);
     QString error;
     if (!control->exportReplayEvents(events, options, &error, call.untrustedPeer))

@@ -43,6 +43,24 @@ ChannelBody valueFunction(ReplayArea& area, ValueStep step)
     };
 }
 
+// The speed the channel plays at without a fast wind: the event's while it
+// plays one of its queue (the item's speed wins over the channel's there),
+// else the channel's own.
+double& playSpeed(ReplayChannel& ch)
+{
+    if (ch.queueIndex >= 0 && ch.queueIndex < ch.queue.size())
+        return ch.queue[ch.queueIndex].speed;
+    return ch.speed;
+}
+
+// A new speed takes what plays now too: the channel's speed, and the event
+// playing, whose own speed would otherwise keep it at the old one.
+void setSpeed(ReplayChannel& ch, double speed)
+{
+    ch.speed = speed;
+    playSpeed(ch) = speed;
+}
+
 ChannelBody fastWind(ReplayArea& area, bool reverse)
 {
     return valueFunction(area, [reverse](ReplayState&, ReplayChannel& ch, const QString& value) {
@@ -191,7 +209,7 @@ QList<std::pair<QString, ChannelBody>> transportFunctions(ReplayArea& area)
              double v = 0;
              if (!numberWithin(value, 0, 1, v))
                  return QStringLiteral("Value must be a speed 0-1.");
-             ch.speed = v;
+             setSpeed(ch, v);
              ch.fastSpeed = 0;
              return QString();
          }));
@@ -199,7 +217,8 @@ QList<std::pair<QString, ChannelBody>> transportFunctions(ReplayArea& area)
              double v = 0;
              if (!numberWithin(value, -1, 1, v))
                  return QStringLiteral("Value must be a speed change -1..1.");
-             ch.speed = std::clamp(ch.speed + v, 0.0, 1.0);
+             // From the speed that plays: an event's own, while one plays.
+             setSpeed(ch, std::clamp(playSpeed(ch) + v, 0.0, 1.0));
              return QString();
          }));
     body("ReplayJumpFrames", frameJump(area, 1.0, 1.0));

@@ -10,8 +10,10 @@
 //   ReplaySetDirectionBackward, ReplayJumpFramesFastOn and ...Off, which take
 //   no Value and cannot fail;
 // - ReplayFastForward and ReplayFastBackward (a multiple 1 to 30),
-//   ReplaySetSpeed (0 to 1, fast wind off), ReplayChangeSpeed (-1 to 1 added,
-//   the speed kept within 0 to 1);
+//   ReplaySetSpeed (0 to 1, fast wind off), ReplayChangeSpeed (-1 to 1 added
+//   to the speed that plays, kept within 0 to 1); both set the channel's
+//   speed and, while the channel plays an event of its queue, that event's
+//   item too, which would otherwise keep its own speed;
 // - ReplayJumpFrames and its accelerated forms (Fast: factor 2 up to 32,
 //   Medium 1.5 up to 16, Slow 1.2 up to 8): a whole number of frames (whole
 //   seconds with jumpFast) from the position, or from the newest recorded

@@ -4,7 +4,7 @@
 #include "media/encode/encodeconfig.h"
 #include "media/encode/libavoutput.h"
 #include "media/libav.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "replay/recordings/aviwriter.h"

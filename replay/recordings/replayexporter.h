@@ -64,7 +64,7 @@ public:
         int idDigits = 4;            // digits of event id texts
         // A caller on the network without the password asked: each file
         // counts among what such callers leave, and one past their caps is
-        // not begun (platform/callerwrites.h).
+        // not begun (callers/callerwrites.h).
         bool fromNetwork = false;
     };
 

@@ -8,7 +8,7 @@
 #include "api/statexml.h"
 #include "engine/preset/presetdata.h"
 #include "engine/tests/enginefixture.h"
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 #include "replay/replayarea.h"
 #include "replay/sessionfile.h"
 
@@ -193,6 +193,15 @@ void ReplaySessionTest::folderAndSettings()
         QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay| games/./a/../b/ ")).ok);
         QCOMPARE(rig.state().replay.config.folder, recordings.path() + QStringLiteral("/games/b"));
         QCOMPARE(rig.state().inputs.at(0).title, QStringLiteral("b - A"));
+    }
+    {
+        // A name that starts with ":" is a plain name too, never a folder of
+        // the working folder.
+        QTemporaryDir recordings;
+        test::Rig rig(settingsIn(recordings.path()));
+        QVERIFY(rig.engine.dispatch(QStringLiteral("AddInput"), QString(), QStringLiteral("Replay|:night")).ok);
+        QCOMPARE(rig.state().replay.config.folder, recordings.path() + QStringLiteral("/:night"));
+        QVERIFY(QFile::exists(recordings.path() + QStringLiteral("/:night/replay-events.xml")));
     }
     {
         Rig rig;
@@ -419,15 +428,13 @@ void ReplaySessionTest::aCallerOnTheNetworkTakesNoSessionOfTheOperator()
             call.value = QLatin1String(value);
             const FunctionResult r = rig.engine.dispatch(call);
             QVERIFY(!r.ok);
-            QCOMPARE(r.message, QStringLiteral("The replay session folder cannot be created: %1 (%2)")
-                                    .arg(QDir::toNativeSeparators(show), exists));
+            QCOMPARE(r.message, QStringLiteral("The replay session folder cannot be created: show (%1)").arg(exists));
             QVERIFY(rig.state().inputs.isEmpty());
         }
         call.value = QStringLiteral("Replay|mine|Storage2=show");
         FunctionResult r = rig.engine.dispatch(call);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("The replay storage folder cannot be created: %1 (%2)")
-                                .arg(QDir::toNativeSeparators(show), exists));
+        QCOMPARE(r.message, QStringLiteral("The replay storage folder cannot be created: show (%1)").arg(exists));
         QCOMPARE(QDir(show).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"replay-events.xml"});
         QCOMPARE(contentOf(show + QStringLiteral("/replay-events.xml")), session);
 

@@ -1,6 +1,7 @@
 // The replay transport, camera, channel and quad functions through the
 // engine's dispatch: value bounds and refusals that change nothing, the
-// effect of each on the addressed channel, frame jumps at a frame rate and
+// effect of each on the addressed channel, a speed set while an event of the
+// queue plays, frame jumps at a frame rate and
 // their acceleration on the manual clock, clamps at the recorded range,
 // timecodes, quad gating, cameras above 8, swaps and timecode copies in
 // "AB" mode.
@@ -44,6 +45,8 @@ private slots:
     void valueBounds();
     void effects_data();
     void effects();
+    void speedOfThePlayingEvent_data();
+    void speedOfThePlayingEvent();
     void frameJumps_data();
     void frameJumps();
     void acceleratedJumps_data();
@@ -202,6 +205,39 @@ void ReplayTransportTest::effects()
     // The play functions leave live mode as it is and save nothing.
     QVERIFY(rig.replay().live);
     QCOMPARE(replayChanged.count(), 0);
+}
+
+void ReplayTransportTest::speedOfThePlayingEvent_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("speedAfter");
+
+    QTest::newRow("set") << "ReplaySetSpeed" << "0.5" << 0.5;
+    QTest::newRow("change from the event's speed") << "ReplayChangeSpeed" << "0.05" << 0.25;
+    QTest::newRow("change kept at 0") << "ReplayChangeSpeed" << "-0.5" << 0.0;
+}
+
+// While the channel plays an event of its queue at the event's own speed,
+// a new speed plays at once: the playing item takes it with the channel;
+// the items after it keep theirs.
+void ReplayTransportTest::speedOfThePlayingEvent()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, value);
+    QFETCH(double, speedAfter);
+    Rig rig;
+    ReplayChannel& a = rig.channel(0);
+    a.speed = 0.5;
+    a.queue = {{1, 1, kFirst, kFirst + 2000, 0.2}, {2, 1, kFirst + 4000, kFirst + 6000, 0.2}};
+    a.queueIndex = 0;
+    a.playing = true;
+    QVERIFY(rig.call(function, value, QStringLiteral("A")).ok);
+    QCOMPARE(a.speed, speedAfter);
+    QCOMPARE(a.queue.at(0).speed, speedAfter);
+    QCOMPARE(a.queue.at(1).speed, 0.2);
+    QCOMPARE(a.queueIndex, 0);
+    QVERIFY(a.playing);
 }
 
 void ReplayTransportTest::frameJumps_data()

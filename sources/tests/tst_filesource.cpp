@@ -8,6 +8,8 @@
 #include "engine/area.h"
 #include "engine/tests/enginefixture.h"
 #include "media/files/filedecoder.h"
+#include "media/files/fileplayer.h"
+#include "media/files/playclock.h"
 #include "media/files/fileprobe.h"
 #include "render/mediacache.h"
 #include "sources/filesource.h"
@@ -16,6 +18,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QImage>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace tolv;
@@ -122,7 +126,9 @@ private slots:
     void theEndIsReportedOnceUnlessTheFileLoops_data();
     void theEndIsReportedOnceUnlessTheFileLoops();
     void aLoopingFileWithNothingToPlayEnds();
+    void aLoopingFileDrawsIntoThePicturesOfThePassBefore();
     void soundReachesTheRingAtThePaceOfPlayback();
+    void soundIsMixedAtItsOwnTime();
     void theClipsPicturesReachTheCache();
     void theSameRateAgainLeavesThePlayerAlone();
     void aNewFileCutsTheOldThreadOff();
@@ -275,6 +281,56 @@ void FileSourceTest::theEndIsReportedOnceUnlessTheFileLoops()
     QVERIFY(desk.playFor(300, [&] { return desk.player().position() >= 200 && desk.player().position() < 1000; }));
 }
 
+void FileSourceTest::aLoopingFileDrawsIntoThePicturesOfThePassBefore()
+{
+    // Five passes of a 3 s file, the last three pictures held as the media
+    // cache and the frames in flight hold them: the pictures the passes are
+    // drawn into are the few that were in use at once in the first two (a
+    // pass, and the next one's start decoded ahead on the second decoder),
+    // not new ones at every pass. A new picture is a new block of pixels,
+    // told by its serial (the high half of its cache key).
+    const QString file = dir_.filePath(QStringLiteral("loop3s.mp4"));
+    QString error;
+    QVERIFY2(test::makeMedia(file, {QStringLiteral("testsrc=s=160x120:r=25:d=3"), QString()}, &error),
+             qPrintable(error));
+    auto clock = std::make_shared<media::ManualPlayClock>();
+    media::FilePlayer player(clock);
+    QMutex mutex;
+    std::vector<QImage> held;
+    std::set<qint64> blocks;
+    int pictures = 0;
+    int newAfterTwoPasses = 0;
+    player.setPictureHandler([&](const media::FilePlayer::Picture& picture) {
+        QMutexLocker lock(&mutex);
+        if (blocks.insert(picture.image.cacheKey() >> 32).second && pictures >= 2 * 75)
+            ++newAfterTwoPasses;
+        held.push_back(picture.image);
+        if (held.size() > 3)
+            held.erase(held.begin());
+        ++pictures;
+    });
+    player.setSource(file);
+    player.setLoops(-1);
+    QTRY_COMPARE(player.mediaStatus(), media::FilePlayer::Status::Loaded);
+    player.play();
+    const auto received = [&] {
+        QMutexLocker lock(&mutex);
+        return pictures;
+    };
+    for (int step = 0; step < 5 * 75; ++step) {
+        const int before = received();
+        clock->advance(40000);
+        static_cast<void>(QTest::qWaitFor([&] { return received() > before; }, 2000));
+    }
+    QMutexLocker lock(&mutex);
+    QVERIFY2(pictures >= 5 * 75 - 5, qPrintable(QString::number(pictures)));
+    QVERIFY2(newAfterTwoPasses == 0,
+             qPrintable(QStringLiteral("%1 new pictures in the last three passes, %2 in all for %3 shown")
+                            .arg(newAfterTwoPasses)
+                            .arg(blocks.size())
+                            .arg(pictures)));
+}
+
 void FileSourceTest::aLoopingFileWithNothingToPlayEnds()
 {
     // A WAV header of 16-bit mono at 44.1 kHz with no sound after it.
@@ -337,6 +393,44 @@ void FileSourceTest::soundReachesTheRingAtThePaceOfPlayback()
     }
     QVERIFY2(std::abs(left - 0.5f) < 0.02f, qPrintable(QString::number(left)));
     QVERIFY2(std::abs(right - 0.5f) < 0.02f, qPrintable(QString::number(right)));
+}
+
+void FileSourceTest::soundIsMixedAtItsOwnTime()
+{
+    // AAC (blocks of 21 ms) silent for 500 ms, then the tone: its onset must
+    // come out of the ring into the mix at 500 ms of playing, as the picture
+    // due then shows at the frame tick of 500 ms.
+    const QString path = dir_.filePath(QStringLiteral("onset.m4a"));
+    QString error;
+    QVERIFY2(test::makeMedia(path,
+                             {QString(), QStringLiteral("sine=frequency=1000:sample_rate=48000:duration=1.5,"
+                                                        "volume=4,adelay=500")},
+                             &error),
+             qPrintable(error));
+    Desk desk(path, true);
+    QTRY_VERIFY(desk.loaded());
+    const auto ring = desk.source->ring();
+    std::vector<float> block(std::size_t(audio::kMixBlockFrames) * 2);
+    const qint64 lead = media::FilePlayer::kSoundLeadMs;
+    double onsetMs = -1.0;
+    // As the mixer does: at every 10 ms of the clock one block, the mix's
+    // sound of the 10 ms that just passed.
+    for (qint64 t = 10; t <= 1000 && onsetMs < 0.0; t += 10) {
+        // The player has handed over every block that starts by t + lead.
+        QVERIFY2(desk.playFor(10, [&] { return desk.written() >= frames48(t + lead); }),
+                 qPrintable(QStringLiteral("%1 frames at %2 ms").arg(desk.written()).arg(t)));
+        if (ring->read(block.data(), audio::kMixBlockFrames) == 0)
+            continue; // still filling up to its start level
+        for (int i = 0; i < audio::kMixBlockFrames; ++i) {
+            if (std::abs(block[std::size_t(i) * 2]) > 0.25f) {
+                onsetMs = double(t - 10) + double(i) / 48.0;
+                break;
+            }
+        }
+    }
+    QVERIFY2(onsetMs >= 0.0, "the tone never came");
+    // Within a mix block of its time (the decoded blocks' own grid moves it).
+    QVERIFY2(std::abs(onsetMs - 500.0) <= 10.0, qPrintable(QStringLiteral("onset mixed at %1 ms").arg(onsetMs)));
 }
 
 void FileSourceTest::theClipsPicturesReachTheCache()

@@ -8,7 +8,7 @@
 // where the sources open the file (the decoder, the list, photos and image
 // sources, the media cache), so that a file swapped after the call shows
 // nothing either. The operator's own inputs open all of them as before.
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/tests/enginefixture.h"
 #include "extras/extrasarea.h"
 #include "media/files/filedecoder.h"

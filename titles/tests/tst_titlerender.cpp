@@ -7,6 +7,7 @@
 #include "i18n/fonts.h"
 #include "titles/softshadow.h"
 #include "titles/tests/titlefixture.h"
+#include "titles/titlelibrary.h"
 #include "titles/titlerender.h"
 #include "titles/titletextdraw.h"
 
@@ -69,6 +70,7 @@ private slots:
     void animations_data();
     void animations();
     void animationEnds();
+    void drawingOverAPictureClearsWhatItDrewLast();
     void binding();
     void shapes();
     void pictures();
@@ -196,6 +198,74 @@ void TitleRenderTest::animationEnds()
     TitleData data;
     data.anim = TitleAnim::In;
     QVERIFY(opaqueBox(draw(faint, data, 1)).isEmpty());
+}
+
+// A title drawn at every tick over two pictures by turns (the one shown
+// stays with the cache for a tick), as a title source draws it: each frame
+// of every built-in template and of texts reaching far beyond their boxes,
+// moving in and out, is the frame drawn into a new picture; and nothing of
+// a new picture reaches the edge of the area that the next drawing over it
+// clears (the drawing is kept inside that area: what reaches its edge was
+// cut off).
+void TitleRenderTest::drawingOverAPictureClearsWhatItDrewLast()
+{
+    QList<TitleTemplate> templates = titles::builtInTemplates();
+    const QByteArray moves = R"("in":{"anim":"slideUp","ms":300},"out":{"anim":"zoom","ms":300})";
+    templates.append(parsed(R"({"id":"reach","elements":[
+        {"type":"text","rect":[200,500,300,20],"text":"높은 글자 Ågy","size":120,"softShadow":20,"shadowOffset":[30,40],)"
+                            + moves + R"(},
+        {"type":"text","rect":[900,100,400,60],"text":"Outlined and shadowed","size":90,"italic":true,"outline":8,"shadow":true,"bar":"end",)"
+                            + moves + R"(},
+        {"type":"text","rect":[100,900,600,40],"text":"A wrapped text far too long for its box, line after line after line","size":50,"wrap":true,"shrink":false,"softShadow":6,)"
+                            + moves + R"(},
+        {"type":"rect","rect":[1700,900,100,100],"points":[[1600,1000],[1920,700],[1920,1080]],"fill":"#FF0000",)"
+                            + moves + "}]}"));
+    const QSize size(480, 270);
+    const QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 7));
+    QImage canvases[2];
+    int drawn = 0;
+    for (const TitleTemplate& tpl : std::as_const(templates)) {
+        TitleData data;
+        data.fields = tpl.defaultFields();
+        // The title still, going out, coming in and gone: every area met.
+        QList<std::pair<TitleAnim, qint64>> frames{{TitleAnim::None, 0}};
+        for (const TitleAnim anim : {TitleAnim::Out, TitleAnim::In, TitleAnim::Out}) {
+            const int length = anim == TitleAnim::In ? tpl.inDurationMs() : tpl.outDurationMs();
+            for (qint64 t = 0; t <= length + 60; t += 60)
+                frames.append({anim, t});
+        }
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            data.anim = frames[i].first;
+            data.animStart = 10000;
+            const qint64 at = 10000 + frames[i].second;
+            QImage& canvas = canvases[drawn++ % 2];
+            renderInto(canvas, tpl, data, size, at, clock, 59.94);
+            const QImage fresh = render(tpl, data, size, at, clock, 59.94);
+            QVERIFY2(canvas == fresh, qPrintable(QStringLiteral("%1 frame %2").arg(tpl.id).arg(i)));
+            const QRect box = opaqueBox(fresh);
+            const QRect area = drawnArea(tpl, data, size, at);
+            const QRect inside = area.adjusted(area.left() > 0 ? 1 : 0, area.top() > 0 ? 1 : 0,
+                                               area.right() < size.width() - 1 ? -1 : 0,
+                                               area.bottom() < size.height() - 1 ? -1 : 0);
+            QVERIFY2(box.isEmpty() || inside.contains(box),
+                     qPrintable(QStringLiteral("%1 frame %2").arg(tpl.id).arg(i)));
+        }
+    }
+    QVERIFY(drawn > 10 * templates.size());
+
+    // A picture drawn over clears only the area it was drawn in last (a pixel
+    // outside it, set behind the picture's back, stays); once changed since,
+    // the whole picture.
+    const TitleTemplate corner = parsed(R"({"id":"c","elements":[{"type":"rect","rect":[0,0,100,100]}]})");
+    QImage picture;
+    renderInto(picture, corner, TitleData(), size, 0, clock, 0);
+    const_cast<QRgb*>(reinterpret_cast<const QRgb*>(picture.constScanLine(200)))[400] = qRgba(9, 9, 9, 9);
+    renderInto(picture, corner, TitleData(), size, 0, clock, 0);
+    QCOMPARE(picture.pixel(400, 200), qRgba(9, 9, 9, 9));
+    QCOMPARE(qAlpha(picture.pixel(10, 10)), 255);
+    picture.setPixel(400, 200, qRgba(9, 9, 9, 9));
+    renderInto(picture, corner, TitleData(), size, 0, clock, 0);
+    QCOMPARE(picture.pixel(400, 200), 0u);
 }
 
 void TitleRenderTest::binding()

@@ -172,6 +172,7 @@ private slots:
     void allTitlesKeepWithinOneBudget();
     void titlesOverTheWholeFrameKeepWithinItHoweverMany();
     void aTitleDrawnAtEveryTickDrawsOverItsPictures();
+    void aTitleGoingInAndOutDrawsOverItsPictures();
 };
 
 void TitleSourceTest::theFirstTickRendersIntoTheCache()
@@ -848,6 +849,58 @@ void TitleSourceTest::aTitleDrawnAtEveryTickDrawsOverItsPictures()
     QVERIFY2(memories.size() <= 3, qPrintable(QString::number(memories.size())));
     studio.tick();
     QCOMPARE(studio.cache.frame(key), studio.drawnWhole(0));
+}
+
+// A lower third on air going in and out every 2.5 s draws each animation
+// over the pictures it kept from the animation before (no new frame of
+// memory at each one); still for more than 5 s, it lets go of them, and the
+// next animation takes new ones.
+void TitleSourceTest::aTitleGoingInAndOutDrawsOverItsPictures()
+{
+    Studio studio(QSize(1280, 720), QStringLiteral("tolv.lowerthird.blue"), 1);
+    const QUuid key = studio.keys[0];
+    const TitleTemplate* tpl = titles::findTemplate(QStringLiteral("tolv.lowerthird.blue"), nullptr);
+    QVERIFY(tpl && tpl->inDurationMs() > 0 && tpl->outDurationMs() > 0);
+    QSet<qint64> memories;
+    int drawnTicks = 0;
+    // The animation the overlay functions start, and its end after its
+    // duration (as the titles' tick step ends it).
+    const auto animate = [&](TitleAnim anim, int stillTicks) {
+        TitleData& data = studio.rig.item(key).titleData;
+        data.anim = anim;
+        data.animStart = studio.rig.clock->now();
+        data.animDuration = anim == TitleAnim::In ? tpl->inDurationMs() : tpl->outDurationMs();
+        ++data.revision;
+        const int animationTicks = int(data.animDuration / 17) + 1;
+        for (int i = 0; i < animationTicks + stillTicks; ++i) {
+            if (i == animationTicks) {
+                studio.rig.item(key).titleData.anim = TitleAnim::None;
+                ++studio.rig.item(key).titleData.revision;
+            }
+            const quint64 before = studio.source(0).renders();
+            studio.tick();
+            drawnTicks += studio.source(0).renders() > before ? 1 : 0;
+            const QImage shown = studio.cache.frame(key); // on air: kept whole
+            if (!shown.isNull())
+                memories.insert(shown.cacheKey() >> 32); // the picture, not its detach count
+        }
+    };
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        animate(TitleAnim::In, 100);
+        animate(TitleAnim::Out, 100);
+    }
+    QCOMPARE(studio.source(0).kept(), media::TitleSource::Kept::Whole);
+    QVERIFY2(drawnTicks >= 12 * 20, qPrintable(QString::number(drawnTicks)));
+    QVERIFY2(memories.size() <= 4, qPrintable(QString::number(memories.size())));
+
+    // Still for 6 s: the next animation draws into new memory.
+    const QSet<qint64> before = memories;
+    animate(TitleAnim::In, 6000 / 17);
+    memories.clear();
+    animate(TitleAnim::Out, 10);
+    QVERIFY(!memories.isEmpty());
+    for (const qint64 memory : std::as_const(memories))
+        QVERIFY(!before.contains(memory));
 }
 
 QTEST_MAIN(TitleSourceTest)

@@ -5,6 +5,7 @@
 #include "engine/model/audio/audiobuses.h"
 #include "ui/audio/levelmeterpair.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
@@ -45,16 +46,14 @@ AudioSettingsWindow* openWindow(PanelContext& context, const QUuid& key, QWidget
     QList<QPointer<AudioSettingsWindow>>& windows = registry();
     for (const QPointer<AudioSettingsWindow>& window : std::as_const(windows)) {
         if (window && window->key() == key) {
-            window->show();
-            window->raise();
-            window->activateWindow();
+            showActive(window);
             return window;
         }
     }
     auto* window = new AudioSettingsWindow(context, key, parent);
     windows.removeAll(QPointer<AudioSettingsWindow>());
     windows.append(window);
-    window->show();
+    showActive(window);
     return window;
 }
 

@@ -116,7 +116,9 @@ CallForm::CallForm(QWidget* parent)
     auto* mark = new QLabel(this);
     mark->setPixmap(brand::markPixmap(48, devicePixelRatioF()));
     header->addWidget(mark);
-    QLabel* word = brand::wordmarkLabel(trc("영상 통화"), 30, QColor(Qt::white), this);
+    // The name in the page's own text colour: the add-input picker shows its
+    // pages light.
+    QLabel* word = brand::wordmarkLabel(trc("영상 통화"), 30, QColor(), this);
     word->setObjectName(QStringLiteral("callBrand"));
     header->addWidget(word);
     header->addStretch(1);

@@ -9,6 +9,7 @@
 #include "engine/model/inputitem.h"
 #include "ui/call/callui.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
@@ -342,8 +343,7 @@ void callui::toggleCallManager(QWidget* parent, Engine& engine)
         gWindow = new CallManagerWindow(engine, parent);
         gWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
-    gWindow->show();
-    gWindow->raise();
+    showActive(gWindow);
 }
 
 } // namespace tolv::ui

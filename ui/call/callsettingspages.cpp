@@ -2,7 +2,10 @@
 
 #include "call/callserver.h"
 #include "call/callservice.h"
+#include "engine/engine.h"
 #include "engine/settings/settings.h"
+#include "ui/call/callui.h"
+#include "ui/kit/parts/settingspages.h"
 #include "ui/theme/theme.h"
 
 #include <QButtonGroup>
@@ -121,7 +124,9 @@ CallSettingsPage::CallSettingsPage(QWidget* parent)
     port_ = new QSpinBox(this);
     port_->setRange(1, 65535);
     port_->setValue(Settings().call.port);
-    form->addRow(tr("포트:"), port_);
+    portInUse_ = new QLabel(this);
+    portInUse_->setObjectName(QStringLiteral("callPortInUse"));
+    form->addRow(tr("포트:"), portRow(port_, portInUse_));
 
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("callHint"));
@@ -176,6 +181,10 @@ void CallSettingsPage::load(const Settings& settings)
 {
     const Settings::Call& c = settings.call;
     port_->setValue(c.port);
+    // The field keeps the stored port; beside it the port this run's call
+    // server takes (a command line's, say).
+    if (const Engine* engine = callui::installedEngine())
+        showPortInUse(portInUse_, c.port, engine->settings().call.port);
     (c.relay ? relay_ : c.lanEnabled ? lan_ : local_)->setChecked(true);
     relayUrl_->setText(c.relayUrl);
     relayKey_->setText(c.relayKey);

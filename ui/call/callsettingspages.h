@@ -55,6 +55,7 @@ private:
     QLineEdit* relayKey_ = nullptr;
     QCheckBox* showKey_ = nullptr;
     QSpinBox* port_ = nullptr;
+    QLabel* portInUse_ = nullptr;
     QLabel* hint_ = nullptr;
     QLineEdit* hostAddress_ = nullptr;
     QCheckBox* https_ = nullptr;

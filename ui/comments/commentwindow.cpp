@@ -9,6 +9,7 @@
 #include "ui/comments/commentui.h"
 #include "ui/comments/youtubeconnectdialog.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -211,14 +212,12 @@ CommentWindow* CommentWindow::openFor(Engine& engine, const QUuid& input, QWidge
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<CommentWindow*>(widget);
         if (window && window->input_ == input) {
-            window->show();
-            window->raise();
-            window->activateWindow();
+            showActive(window);
             return window;
         }
     }
     auto* window = new CommentWindow(engine, input, parent);
-    window->show();
+    showActive(window);
     return window;
 }
 

@@ -251,15 +251,16 @@ QWidget* ControlSettingsPages::activatorsPage()
 
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();
-    auto addArrow = [&](const char* name, const QString& text, int by) {
+    auto addArrow = [&](const char* name, const QString& text, const QString& tip, int by) {
         auto* button = new QPushButton(text);
         button->setObjectName(QLatin1String(name));
+        button->setToolTip(tip);
         button->setFixedSize(26, 24);
         connect(button, &QPushButton::clicked, this, [this, by] { moveActivator(by); });
         arrows->addWidget(button);
     };
-    addArrow("activatorUp", QStringLiteral("▲"), -1);
-    addArrow("activatorDown", QStringLiteral("▼"), 1);
+    addArrow("activatorUp", QStringLiteral("▲"), tr("위로"), -1);
+    addArrow("activatorDown", QStringLiteral("▼"), tr("아래로"), 1);
     arrows->addStretch();
     grid->addLayout(arrows, 1, 1);
 

@@ -221,29 +221,37 @@ PtzTab::PtzTab(Engine& engine, const QUuid& input, QWidget* parent)
     padGrid->setContentsMargins(0, 0, 0, 0);
     struct Move {
         const char* text;
+        const char* tip;
         int row;
         int column;
         const char* function;
     };
     static const Move kMoves[] = {
-        {"↖", 0, 0, "PTZMoveUpLeft"},   {"↑", 0, 1, "PTZMoveUp"},   {"↗", 0, 2, "PTZMoveUpRight"},
-        {"←", 1, 0, "PTZMoveLeft"},     {"→", 1, 2, "PTZMoveRight"}, {"↙", 2, 0, "PTZMoveDownLeft"},
-        {"↓", 2, 1, "PTZMoveDown"},     {"↘", 2, 2, "PTZMoveDownRight"},
+        {"↖", QT_TR_NOOP("왼쪽 위로"), 0, 0, "PTZMoveUpLeft"},
+        {"↑", QT_TR_NOOP("위로"), 0, 1, "PTZMoveUp"},
+        {"↗", QT_TR_NOOP("오른쪽 위로"), 0, 2, "PTZMoveUpRight"},
+        {"←", QT_TR_NOOP("왼쪽으로"), 1, 0, "PTZMoveLeft"},
+        {"→", QT_TR_NOOP("오른쪽으로"), 1, 2, "PTZMoveRight"},
+        {"↙", QT_TR_NOOP("왼쪽 아래로"), 2, 0, "PTZMoveDownLeft"},
+        {"↓", QT_TR_NOOP("아래로"), 2, 1, "PTZMoveDown"},
+        {"↘", QT_TR_NOOP("오른쪽 아래로"), 2, 2, "PTZMoveDownRight"},
     };
-    const auto padButton = [this](const QString& text) {
+    // The pad's arrows and signs say what they do in their tool tips.
+    const auto padButton = [this](const QString& text, const QString& tip) {
         auto* button = new QPushButton(text, pad_);
         button->setFixedSize(32, 32);
+        button->setToolTip(tip);
         return button;
     };
     for (const Move& m : kMoves) {
-        QPushButton* button = padButton(QString::fromUtf8(m.text));
+        QPushButton* button = padButton(QString::fromUtf8(m.text), tr(m.tip));
         const QString function = QString::fromLatin1(m.function);
         button->setObjectName(function);
         padGrid->addWidget(button, m.row, m.column);
         connect(button, &QPushButton::pressed, this, [this, function] { call(function, speedText(speed_)); });
         connect(button, &QPushButton::released, this, [this] { call(QStringLiteral("PTZMoveStop"), QString()); });
     }
-    QPushButton* home = padButton(QStringLiteral("●"));
+    QPushButton* home = padButton(QStringLiteral("●"), tr("홈 위치로"));
     home->setObjectName(QStringLiteral("PTZHome"));
     padGrid->addWidget(home, 1, 1);
     connect(home, &QPushButton::clicked, this, [this] { call(QStringLiteral("PTZHome"), QString()); });
@@ -254,16 +262,16 @@ PtzTab::PtzTab(Engine& engine, const QUuid& input, QWidget* parent)
     zoomSpeed_->setRange(0, 100);
     zoomSpeed_->setTickPosition(QSlider::TicksBothSides);
     zoomSpeed_->setToolTip(tr("줌 속도"));
-    const auto zoomButton = [&](const QString& text, const char* function, int row) {
-        QPushButton* button = padButton(text);
+    const auto zoomButton = [&](const QString& text, const QString& tip, const char* function, int row) {
+        QPushButton* button = padButton(text, tip);
         const QString name = QString::fromLatin1(function);
         button->setObjectName(name);
         padGrid->addWidget(button, row, 4);
         connect(button, &QPushButton::pressed, this, [this, name] { call(name, speedText(zoomSpeed_)); });
         connect(button, &QPushButton::released, this, [this] { call(QStringLiteral("PTZZoomStop"), QString()); });
     };
-    zoomButton(QStringLiteral("+"), "PTZZoomIn", 1);
-    zoomButton(QStringLiteral("−"), "PTZZoomOut", 2);
+    zoomButton(QStringLiteral("+"), tr("줌 인"), "PTZZoomIn", 1);
+    zoomButton(QStringLiteral("−"), tr("줌 아웃"), "PTZZoomOut", 2);
     padGrid->addWidget(zoomSpeed_, 0, 5, 3, 1);
     grid->addWidget(pad_, 3, 1, 1, 3, Qt::AlignLeft);
 

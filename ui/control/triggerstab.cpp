@@ -90,8 +90,10 @@ TriggersTab::TriggersTab(Engine& engine, const QUuid& input, QWidget* parent, Fu
 
     auto* up = new QPushButton(QStringLiteral("▲"), this);
     up->setObjectName(QStringLiteral("up"));
+    up->setToolTip(tr("위로"));
     auto* down = new QPushButton(QStringLiteral("▼"), this);
     down->setObjectName(QStringLiteral("down"));
+    down->setToolTip(tr("아래로"));
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();
     for (QPushButton* button : {up, down}) {

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/model/effects.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/windowservices.h"
 #include "ui/theme/theme.h"
 
@@ -62,16 +63,14 @@ void MixControlsDialog::openFor(Engine& engine, const QUuid& key, QWidget* paren
     dialogs.removeIf([](const QPointer<MixControlsDialog>& dialog) { return dialog.isNull(); });
     for (const QPointer<MixControlsDialog>& dialog : dialogs) {
         if (dialog->key_ == key) {
-            dialog->show();
-            dialog->raise();
+            showActive(dialog);
             return;
         }
     }
     auto* dialog = new MixControlsDialog(engine, key, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialogs.append(dialog);
-    dialog->show();
-    dialog->raise();
+    showActive(dialog);
 }
 
 MixControlsDialog::MixControlsDialog(Engine& engine, const QUuid& key, QWidget* parent)

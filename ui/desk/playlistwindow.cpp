@@ -174,7 +174,9 @@ PlayListWindow::PlayListWindow(PanelContext& context, QWidget* parent)
         return layout;
     };
     auto* add = new QPushButton(QStringLiteral(">"));
+    add->setToolTip(tr("재생목록에 추가"));
     auto* remove = new QPushButton(QStringLiteral("<"));
+    remove->setToolTip(tr("재생목록에서 빼기"));
     grid->addLayout(column(add, remove, QSize(76, 34)), 2, 1, 2, 1);
 
     entries_ = new QListWidget;
@@ -183,7 +185,9 @@ PlayListWindow::PlayListWindow(PanelContext& context, QWidget* parent)
     entries_->viewport()->installEventFilter(this);
     grid->addWidget(entries_, 2, 2, 2, 1);
     auto* up = new QPushButton(QStringLiteral("▲"));
+    up->setToolTip(tr("위로"));
     auto* down = new QPushButton(QStringLiteral("▼"));
+    down->setToolTip(tr("아래로"));
     grid->addLayout(column(up, down, QSize(26, 34)), 2, 3, 2, 1);
 
     auto* options = new QHBoxLayout;

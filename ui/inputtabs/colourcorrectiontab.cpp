@@ -354,6 +354,7 @@ ColourCorrectionTab::ColourCorrectionTab(Engine& engine, const QUuid& input, QWi
         auto* reset = new QToolButton(this);
         reset->setText(QStringLiteral("↺"));
         reset->setObjectName(QStringLiteral("ccReset") + QLatin1String(name));
+        reset->setToolTip(tr("%1 초기화").arg(text));
         connect(reset, &QToolButton::clicked, this, [this, function] { call(function, QStringLiteral("0")); });
         toneRow->addWidget(reset);
         toneRow->addSpacing(8);

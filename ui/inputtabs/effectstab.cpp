@@ -74,9 +74,11 @@ EffectsTab::EffectsTab(Engine& engine, const QUuid& input, QWidget* parent)
     grid->addLayout(buttons, 3, 0);
     up_ = new QPushButton(QStringLiteral("▲"), this);
     up_->setObjectName(QStringLiteral("effectUp"));
+    up_->setToolTip(tr("위로"));
     up_->setFixedSize(30, 30);
     down_ = new QPushButton(QStringLiteral("▼"), this);
     down_->setObjectName(QStringLiteral("effectDown"));
+    down_->setToolTip(tr("아래로"));
     down_->setFixedSize(30, 30);
     grid->addWidget(up_, 0, 1, Qt::AlignBottom);
     grid->addWidget(down_, 1, 1, Qt::AlignTop);

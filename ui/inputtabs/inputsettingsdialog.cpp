@@ -17,6 +17,7 @@
 #include "ui/inputtabs/positiontab.h"
 #include "ui/kit/callfunction.h"
 #include "ui/kit/categories.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/parts/inputsettingsparts.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
@@ -374,19 +375,22 @@ void InputSettingsDialog::openFor(PanelContext& context, const QUuid& key, QWidg
     if (!context.engine().input(key))
         return;
     s_open.removeAll(nullptr);
+    QPointer<QWidget> shown;
     for (InputSettingsDialog* open : std::as_const(s_open)) {
         // A closed window waits for its deletion; it is not raised again.
         if (open->key_ == key && !open->isHidden()) {
-            open->show();
-            open->raise();
-            open->activateWindow();
-            return;
+            shown = open;
+            break;
         }
     }
-    auto* window = new InputSettingsDialog(context, key, parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    s_open.append(window);
-    window->show();
+    // A new window becomes the active one as well: shown alone it would
+    // leave the keys with the window that had them (the People window, say),
+    // and Escape would close that one first.
+    showOnce(shown, [&]() -> QWidget* {
+        auto* window = new InputSettingsDialog(context, key, parent);
+        s_open.append(window);
+        return window;
+    });
 }
 
 void InputSettingsDialog::openOnTab(PanelContext& context, const QUuid& key, int tab, QWidget* parent)

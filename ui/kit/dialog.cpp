@@ -30,12 +30,15 @@ QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& mak
         made->setAttribute(Qt::WA_DeleteOnClose);
         guard = made;
     }
-    guard->show();
-    guard->raise();
-    // Active, the window takes the keys typed next (Escape closes it); on a
-    // display without a window manager showing alone leaves them where they were.
-    guard->activateWindow();
+    showActive(guard);
     return guard;
+}
+
+void showActive(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 QDialogButtonBox* okCancelButtons(QDialog* dialog)

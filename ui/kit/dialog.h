@@ -3,7 +3,8 @@
 // window's context (ui/kit/panelcontext.h), through which alone it
 // reaches the engine and the services, and deletes itself when closed, so
 // a window that exists once is opened by raising the one that is there.
-// showOnce does that for a window kept behind a guard.
+// showOnce does that for a window kept behind a guard; showActive opens
+// any window so that it takes the keys.
 //
 // okCancelButtons gives any dialog its OK ("확인") and Cancel ("취소")
 // buttons.
@@ -40,9 +41,14 @@ private:
     PanelContext& context_;
 };
 
+// Shows the window, raises it and makes it the active window: the keys
+// typed next reach it (Escape closes it), also on a display without a
+// window manager, where a window shown alone leaves them with the window
+// that had them.
+void showActive(QWidget* window);
 // The window the guard holds, else a new one from make (marked to delete
-// itself when closed, and kept in the guard); shown, raised and made the
-// active window. Null when make gives none.
+// itself when closed, and kept in the guard), through showActive. Null when
+// make gives none.
 QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& make);
 // A button box under dialog with OK and Cancel, wired to its accept() and
 // reject(). OK is the default button; Cancel never takes Return, so Return

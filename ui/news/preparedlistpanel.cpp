@@ -64,6 +64,8 @@ PreparedListPanel::PreparedListPanel(const PreparedListLabels& labels, QToolButt
     moves->setSpacing(4);
     QPushButton* up = addButton(QStringLiteral("up"), QStringLiteral("listUp"), QStringLiteral("▲"));
     QPushButton* down = addButton(QStringLiteral("down"), QStringLiteral("listDown"), QStringLiteral("▼"));
+    up->setToolTip(tr("위로"));
+    down->setToolTip(tr("아래로"));
     for (QPushButton* move : {up, down}) {
         move->setMinimumWidth(36);
         moves->addWidget(move);

@@ -279,8 +279,7 @@ void OutputUi::openStreamingSettings(int slot)
         streamingSettings_ = dialog;
     }
     streamingSettings_->selectSlot(slot);
-    streamingSettings_->show();
-    streamingSettings_->raise();
+    showActive(streamingSettings_);
 }
 
 StreamingSettingsDialog* OutputUi::streamingSettings() const

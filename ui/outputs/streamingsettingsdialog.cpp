@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/padlock.h"
 #include "ui/outputs/outputconfigstore.h"
 #include "ui/outputs/streamingprofiles.h"
@@ -439,7 +440,7 @@ void StreamingSettingsDialog::showStatus()
         return;
     auto* window = new StreamingStatusDialog(engine_, *outputs_, shown_, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    showActive(window);
 }
 
 void StreamingSettingsDialog::refreshButtons()

@@ -4,6 +4,7 @@
 #include "engine/model/replaytext.h"
 #include "engine/replaysession.h"
 #include "replay/replaymanager.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/panels.h"
 #include "ui/replay/flowrow.h"
@@ -87,6 +88,17 @@ int columnAngle(int column, int cameras)
 int clampedList(int list)
 {
     return std::clamp(list, 0, kReplayLists - 1);
+}
+
+// The speed a channel plays at (a fast wind aside): the playing event's
+// own while it plays one of its queue, else the channel's. The speed
+// buttons, the slider and the read-out all show it, and the speed functions
+// set it.
+double shownSpeed(const ReplayChannel& ch)
+{
+    if (ch.queueIndex >= 0 && ch.queueIndex < ch.queue.size())
+        return ch.queue.at(ch.queueIndex).speed;
+    return ch.speed;
 }
 
 // An event list tab: a button that takes dropped events of the table.
@@ -306,7 +318,7 @@ FlowRow* ReplayPanel::transportRow()
                                         : QStringLiteral("ReplayPlaySelectedEvent"));
     });
     events->addWidget(playEvents);
-    playMenu_ = button(QStringLiteral("▾"), QString(), 20);
+    playMenu_ = button(QStringLiteral("▾"), tr("재생 메뉴"), 20);
     connect(playMenu_, &QAbstractButton::clicked, this, &ReplayPanel::openPlayMenu);
     events->addWidget(playMenu_);
     events->addWidget(
@@ -435,15 +447,25 @@ void ReplayPanel::setButtonFace(ui::PanelButton* button, bool on, const QColor& 
 void ReplayPanel::call(const QString& function, const QString& value)
 {
     const FunctionResult result = context_.dispatch(function, QString(), value);
-    if (!result.ok)
-        emit message(tr("인스턴트 리플레이: %1").arg(result.message));
+    if (result.ok)
+        return;
+    // A mark takes recorded pictures: before the replay recorder ever ran
+    // there are none, and the engine's answer names only that, not the
+    // recorder that is off nor where it is started.
+    const ReplayState& s = state();
+    if (function.startsWith(QLatin1String("ReplayMark")) && s.active && !s.recording && s.lastMs <= 0) {
+        emit message(tr("인스턴트 리플레이: 리플레이 녹화기가 돌고 있지 않아 녹화된 것이 없습니다. 패널 아래쪽 재생 줄의 "
+                        "● (리플레이 녹화 시작 / 정지)를 눌러 녹화를 시작하세요."));
+        return;
+    }
+    emit message(tr("인스턴트 리플레이: %1").arg(result.message));
 }
 
 void ReplayPanel::openExport()
 {
     auto* dialog = new ReplayExportDialog(engine_, manager, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    ui::showActive(dialog);
 }
 
 void ReplayPanel::openConfigure()
@@ -531,7 +553,8 @@ void ReplayPanel::updateControls()
         playPause_->setText(play);
     setButtonFace(loop_, s.loop, green());
     setButtonFace(music_, s.music, green());
-    const int percent = int(std::lround(ch.speed * 100));
+    // The speed that plays, as the speed read-out shows it.
+    const int percent = int(std::lround(shownSpeed(ch) * 100));
     for (ui::PanelButton* b : std::as_const(speedButtons_))
         setButtonFace(b, b->property("speed").toInt() == percent, green());
     if (speedSlider_->value() != percent)
@@ -550,12 +573,9 @@ void ReplayPanel::updateTime()
     const qint64 last = session ? session->replayLastMs() : 0;
     const qint64 shown = ch.positionMs >= 1 ? ch.positionMs : last;
     setTextIfChanged(timeLabel_, shown < 1 ? QStringLiteral("00:00:00.00") : displayTime(shown));
-    double speed = ch.speed;
-    if (ch.queueIndex >= 0 && ch.queueIndex < ch.queue.size())
-        speed = ch.queue.at(ch.queueIndex).speed;
-    setTextIfChanged(
-        speedLabel_,
-        QStringLiteral("%1%2%").arg(ch.reverse ? QStringLiteral("-") : QString()).arg(std::lround(speed * 100)));
+    setTextIfChanged(speedLabel_, QStringLiteral("%1%2%")
+                                      .arg(ch.reverse ? QStringLiteral("-") : QString())
+                                      .arg(std::lround(shownSpeed(ch) * 100)));
     scrubBar_->setRange(first, last);
     scrubBar_->setPosition(shown);
     QList<ReplayScrubBar::Span> spans;

@@ -100,8 +100,13 @@ ReplaySessionForm::ReplaySessionForm(Engine& engine, Mode mode, QWidget* parent)
 
     rowLabel(1, tr("세션 폴더"));
     folder_ = new QComboBox(this);
+    folder_->setObjectName(QStringLiteral("replayFolder"));
     folder_->setMinimumWidth(460);
     if (mode_ == Mode::AddInputPage) {
+        // A new session's folder is typed as well as chosen: what the box
+        // shows is the folder; a typed one joins no list of its own.
+        folder_->setEditable(true);
+        folder_->setInsertPolicy(QComboBox::NoInsert);
         folder_->addItem(QString(), QString());
         for (const QString& entry : QSettings().value(kRecentKey).toStringList())
             folder_->addItem(QDir::toNativeSeparators(entry), entry);
@@ -246,10 +251,14 @@ ReplaySessionForm::ReplaySessionForm(Engine& engine, Mode mode, QWidget* parent)
     for (QComboBox* box : std::as_const(cameras_))
         connect(box, &QComboBox::currentIndexChanged, this, &ReplaySessionForm::changed);
     connect(browse_, &QPushButton::clicked, this, &ReplaySessionForm::browse);
-    connect(folder_, &QComboBox::currentIndexChanged, this, [this] {
+    const auto folderChanged = [this] {
         refreshBars();
         emit changed();
-    });
+    };
+    if (folder_->isEditable())
+        connect(folder_, &QComboBox::editTextChanged, this, folderChanged);
+    else
+        connect(folder_, &QComboBox::currentIndexChanged, this, folderChanged);
     connect(deleteAll_, &QPushButton::clicked, this, &ReplaySessionForm::deleteAll);
     connect(storage, &QPushButton::clicked, this, &ReplaySessionForm::configureStorage);
     if (mode_ == Mode::ConfigureTab) {
@@ -281,7 +290,16 @@ QComboBox* ReplaySessionForm::transitionDuration()
 
 QString ReplaySessionForm::folder() const
 {
-    return folder_->currentData().toString();
+    if (!folder_->isEditable())
+        return folder_->currentData().toString();
+    // What the box shows: a recent folder chosen from the list shows its
+    // native spelling, a typed one what was typed.
+    return QDir::fromNativeSeparators(folder_->currentText().trimmed());
+}
+
+bool ReplaySessionForm::folderUsable(const QString& folder)
+{
+    return QDir::isAbsolutePath(folder) && !folder.contains(QLatin1Char('|'));
 }
 
 void ReplaySessionForm::setFolder(const QString& path)
@@ -362,12 +380,12 @@ ReplaySessionConfig ReplaySessionForm::config() const
 
 bool ReplaySessionForm::isComplete() const
 {
-    return !folder().isEmpty();
+    return folderUsable(folder());
 }
 
 QString ReplaySessionForm::addInputValue() const
 {
-    if (folder().isEmpty())
+    if (!isComplete())
         return QString();
     const ReplaySessionConfig c = config();
     QStringList pieces = {QStringLiteral("Replay"),
@@ -432,7 +450,7 @@ QString ReplaySessionForm::apply(Engine& engine) const
 void ReplaySessionForm::refreshBars()
 {
     const QString f = folder();
-    if (f.isEmpty()) {
+    if (!folderUsable(f)) {
         ++diskScan_;
         timeBar_->setText(tr("카메라 %1대 @ %2 Mbps 기준 녹화 가능 시간").arg(kBarCameras).arg(kBarMbps));
         diskBar_->setText(tr("이 세션이 쓰는 디스크 공간 0 GB"));

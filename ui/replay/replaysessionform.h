@@ -12,8 +12,11 @@
 // operator changed as "SetReplayProperty" calls; folder, resolution and
 // frame rate cannot change there.
 //
-// A folder or storage root holding "|" is refused where it is chosen: the
-// AddInput value joins its pieces with "|". A stored camera source the
+// On the add-input page the folder box is editable: a folder is typed there
+// or chosen from the recent ones or with Browse, and what the box shows is
+// the folder. A folder or storage root holding "|" is refused (the AddInput
+// value joins its pieces with "|"), a typed folder also while it is not an
+// absolute path: the page has no value then. A stored camera source the
 // camera list lacks is kept as an item of its own, so apply sends only
 // what the operator changed.
 //
@@ -87,9 +90,10 @@ public:
     ReplaySessionConfig config() const;
     // Selects a session folder, adding it to the folder box when missing.
     void setFolder(const QString& path);
+    // A usable folder is chosen or typed.
     bool isComplete() const;
     // The AddInput value of the replay input ("Replay|..."); empty while no
-    // folder is chosen.
+    // usable folder is chosen or typed.
     QString addInputValue() const;
     // Sends the changed settings to the open session; the first failure's
     // message (the rest unsent), empty on success.
@@ -113,6 +117,7 @@ private:
     QComboBox* transitionEffect();
     QComboBox* transitionDuration();
     QString folder() const;
+    static bool folderUsable(const QString& folder);
     void showRequirements();
     void showDiskBytes(qint64 bytes);
 

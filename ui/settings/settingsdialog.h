@@ -211,6 +211,7 @@ private:
     // Web controller page.
     QCheckBox* apiEnabled_ = nullptr;
     QSpinBox* apiPort_ = nullptr;
+    QLabel* apiPortInUse_ = nullptr;
     QLabel* apiAddress_ = nullptr;
     QLineEdit* apiUsername_ = nullptr;
     QLineEdit* apiPassword_ = nullptr;
@@ -218,6 +219,7 @@ private:
     QCheckBox* lanOnly_ = nullptr;
     QCheckBox* tcpEnabled_ = nullptr;
     QSpinBox* tcpPort_ = nullptr;
+    QLabel* tcpPortInUse_ = nullptr;
     QCheckBox* tcpLanOnly_ = nullptr;
 
     // The pages of other folders and of this one.

@@ -488,7 +488,9 @@ QWidget* SettingsDialog::pageWebController()
     form->addRow(apiEnabled_);
     apiPort_ = spinBox(1, 65535);
     apiPort_->setObjectName(QStringLiteral("apiPort"));
-    form->addRow(tr("포트:"), apiPort_);
+    apiPortInUse_ = new QLabel;
+    apiPortInUse_->setObjectName(QStringLiteral("apiPortInUse"));
+    form->addRow(tr("포트:"), portRow(apiPort_, apiPortInUse_));
     apiAddress_ = new QLabel;
     apiAddress_->setObjectName(QStringLiteral("apiAddress"));
     apiAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
@@ -518,7 +520,9 @@ QWidget* SettingsDialog::pageWebController()
     form->addRow(tcpEnabled_);
     tcpPort_ = spinBox(1, 65535);
     tcpPort_->setObjectName(QStringLiteral("tcpPort"));
-    form->addRow(tr("TCP 포트:"), tcpPort_);
+    tcpPortInUse_ = new QLabel;
+    tcpPortInUse_->setObjectName(QStringLiteral("tcpPortInUse"));
+    form->addRow(tr("TCP 포트:"), portRow(tcpPort_, tcpPortInUse_));
     tcpLanOnly_ = new QCheckBox(tr("LAN에서만 접근 허용"));
     form->addRow(tcpLanOnly_);
     addNote(form,
@@ -534,16 +538,20 @@ void SettingsDialog::loadWebController(const Settings& settings)
     const Settings::Api& api = settings.api;
     apiEnabled_->setChecked(api.enabled);
     apiPort_->setValue(api.port);
-    // The address is where the controller is now: the port of this run's
-    // HTTP API (a command line's port, or a stored port changed since the
-    // start, differs from the one loaded here).
-    updateControllerAddress(engine_.settings().api.port);
+    // The fields keep the stored ports; beside them the ports of this run
+    // (a command line's port, or a stored port changed since the start,
+    // differs from the one loaded here), and the address is where the
+    // controller is now.
+    const Settings::Api& running = engine_.settings().api;
+    showPortInUse(apiPortInUse_, api.port, running.port);
+    updateControllerAddress(running.port);
     apiUsername_->setText(api.username);
     apiPassword_->setText(api.password);
     localWithoutLogin_->setChecked(api.localWithoutLogin);
     lanOnly_->setChecked(api.lanOnly);
     tcpEnabled_->setChecked(api.tcpEnabled);
     tcpPort_->setValue(api.tcpPort);
+    showPortInUse(tcpPortInUse_, api.tcpPort, running.tcpPort);
     tcpLanOnly_->setChecked(api.tcpLanOnly);
 }
 

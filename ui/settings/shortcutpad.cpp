@@ -1,5 +1,6 @@
 #include "ui/settings/shortcutpad.h"
 
+#include "control/web/webcontroller.h"
 #include "engine/engine.h"
 
 #include <QDesktopServices>
@@ -64,12 +65,8 @@ ShortcutPadDialog::ShortcutPadDialog(Engine& engine, QWidget* parent)
     layout->addLayout(row);
 
     connect(web, &QPushButton::clicked, this, [this] {
-        QUrl url;
-        url.setScheme(QStringLiteral("http"));
-        url.setHost(QStringLiteral("127.0.0.1"));
-        url.setPort(engine_.settings().api.port);
-        url.setPath(QStringLiteral("/"));
-        QDesktopServices::openUrl(url);
+        const Settings& settings = engine_.settings();
+        QDesktopServices::openUrl(control::webControllerUrl(settings.api.bindAddress, settings.api.port));
     });
     connect(edit, &QPushButton::clicked, this, &ShortcutPadDialog::editRequested);
     connect(&engine_, &Engine::shortcutsChanged, this, &ShortcutPadDialog::rebuild);

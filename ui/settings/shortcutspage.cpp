@@ -111,6 +111,8 @@ QWidget* SettingsDialog::pageShortcuts()
     };
     QPushButton* up = button(QStringLiteral("▲"), "shortcutUp");
     QPushButton* down = button(QStringLiteral("▼"), "shortcutDown");
+    up->setToolTip(tr("위로"));
+    down->setToolTip(tr("아래로"));
     QPushButton* add = button(tr("추가"), "shortcutAdd");
     QPushButton* edit = button(tr("편집"), "shortcutEdit");
     QPushButton* duplicate = button(tr("복제"), "shortcutDuplicate");

@@ -136,6 +136,7 @@ void StatisticsDialog::setOutputs(media::OutputManager* outputs)
     if (outputs) {
         feeds.streamInfo = [outputs](int slot) { return outputs->streamInfo(slot); };
         feeds.razuzOvurovRows = [outputs] { return outputs->razuzOvurovRows(); };
+        feeds.externalRows = [outputs] { return outputs->externalRows(); };
     }
     setOutputFeeds(std::move(feeds));
 }
@@ -254,6 +255,20 @@ void StatisticsDialog::refreshOutputs(QList<Row>& encoderRows, QList<Row>& srtRo
             encoderRows << Row{tr("멀티코더"),       row.name,       tr("마스터"),
                                sizeText(master),     codecLabel(config.razuzOvurov.codec),
                                QStringLiteral("-"),  QString::number(row.dropped)};
+        }
+    }
+    if (feeds_.externalRows) {
+        // A virtual output's dropped frames: the programme frames it did not
+        // write.
+        const QList<media::OutputManager::ExternalRow> rows = feeds_.externalRows();
+        for (const media::OutputManager::ExternalRow& row : rows) {
+            encoderRows << Row{QStringLiteral("%1 %2").arg(row.name).arg(row.number),
+                               QStringLiteral("Output %1").arg(row.number),
+                               QStringLiteral("-"),
+                               sizeText(row.size),
+                               QStringLiteral("RGBA"),
+                               QString::number(row.fps, 'f', 2),
+                               QString::number(row.notWritten)};
         }
     }
     for (int i = 0; i < kSrtOutputs; ++i) {

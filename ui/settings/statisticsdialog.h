@@ -53,6 +53,7 @@ public:
     struct OutputFeeds {
         std::function<media::OutputManager::StreamInfo(int slot)> streamInfo;
         std::function<QList<media::OutputManager::McRow>()> razuzOvurovRows;
+        std::function<QList<media::OutputManager::ExternalRow>()> externalRows;
     };
 
     explicit StatisticsDialog(PanelContext& context, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "ui/shell/toolsmenu.h"
 
+#include "control/web/webcontroller.h"
 #include "engine/engine.h"
 #include "ui/audio/audiodialogs.h"
 #include "ui/control/triggersmanager.h"
@@ -62,7 +63,7 @@ QMenu* createToolsMenu(PanelContext& context, QWidget* parent)
     const Settings& settings = context.engine().settings();
     QAction* web = menu->addAction(toolsMenuText("브라우저에서 웹 컨트롤러 열기"));
     web->setEnabled(settings.api.enabled);
-    web->setData(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(settings.api.port)));
+    web->setData(control::webControllerUrl(settings.api.bindAddress, settings.api.port));
     QObject::connect(web, &QAction::triggered, menu, [web] {
         if (hasDisplay())
             QDesktopServices::openUrl(web->data().toUrl());

@@ -170,7 +170,7 @@ void MainWindow::openDiagnostics()
     }
     auto* dialog = new DiagnosticsDialog(text, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    showActive(dialog);
 }
 
 void MainWindow::showSettingsMenu()

@@ -51,9 +51,14 @@ QPixmap markPixmap(int size, double devicePixelRatio)
 
 QString wordmarkHtml(const QString& word, const QColor& colour)
 {
-    return QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
-        .arg(colour.name(), QCoreApplication::applicationName().toHtmlEscaped(), QStringLiteral("#855bfb"),
-             word.toHtmlEscaped());
+    const QString name = QCoreApplication::applicationName().toHtmlEscaped();
+    const QString wordSpan = QStringLiteral("<span style=\"color:%1\">%2</span>")
+                                 .arg(QStringLiteral("#855bfb"), word.toHtmlEscaped());
+    // Without a colour the name takes the label's own text colour, the one
+    // its page gives its labels (dark on a light pane, light on a dark one).
+    if (!colour.isValid())
+        return QStringLiteral("<span>%1</span> %2").arg(name, wordSpan);
+    return QStringLiteral("<span style=\"color:%1\">%2</span> %3").arg(colour.name(), name, wordSpan);
 }
 
 QLabel* wordmarkLabel(const QString& word, int pixelSize, const QColor& colour, QWidget* parent)

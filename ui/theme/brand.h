@@ -21,7 +21,8 @@ void drawMark(QPainter& painter, const QRectF& rect);
 // A transparent pixmap of size logical pixels square with the mark; a ratio
 // below 1 counts as 1.
 QPixmap markPixmap(int size, double devicePixelRatio);
-// The product name in colour, a blank and the word in #855bfb, both escaped.
+// The product name in colour (an invalid colour: in the label's own text
+// colour), a blank and the word in #855bfb, both escaped.
 QString wordmarkHtml(const QString& word, const QColor& colour);
 // A new rich-text label under parent showing wordmarkHtml in the bold UI font.
 QLabel* wordmarkLabel(const QString& word, int pixelSize, const QColor& colour, QWidget* parent);

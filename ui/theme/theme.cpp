@@ -112,6 +112,18 @@ class NoFocusFrameStyle : public QProxyStyle {
 public:
     ~NoFocusFrameStyle() override = default;
 
+    // Every window shows its tool tips while another window of the program
+    // is the active one: a show keeps tool windows (People, the data
+    // sources) open beside the main window, and without this the main
+    // window's icon buttons would say nothing on hover then.
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (widget->isWindow())
+            widget->setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
+    using QProxyStyle::polish;
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {

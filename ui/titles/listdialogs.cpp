@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -62,8 +63,8 @@ public:
             connect(b, &QPushButton::clicked, this, handler);
             return b;
         };
-        button(QStringLiteral("▲"), [this] { moveCurrent(-1); });
-        button(QStringLiteral("▼"), [this] { moveCurrent(1); });
+        button(QStringLiteral("▲"), [this] { moveCurrent(-1); })->setToolTip(tr("위로"));
+        button(QStringLiteral("▼"), [this] { moveCurrent(1); })->setToolTip(tr("아래로"));
         button(tr("추가"), [this] { addFiles(); });
         button(tr("제거"), [this] {
             const int r = entries_->currentRow();
@@ -291,7 +292,7 @@ QDialog* openListEditor(Engine& engine, const QUuid& key, QWidget* parent)
     auto* dialog = new ListEditorDialog(engine, key, parent);
     QObject::connect(&engine, &Engine::stateChanged, dialog, &ListEditorDialog::refresh);
     dialog->refresh();
-    dialog->show();
+    showActive(dialog);
     return dialog;
 }
 

@@ -6,6 +6,7 @@
 #include "titles/titlelibrary.h"
 #include "titles/titlepictures.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/theme.h"
 
@@ -69,9 +70,7 @@ TitleEditor* TitleEditor::openFor(PanelContext& context, const QUuid& inputKey, 
     if (!input || input->type != InputType::Title)
         return nullptr;
     if (current_ && current_->inputKey_ == inputKey) {
-        current_->show();
-        current_->raise();
-        current_->activateWindow();
+        showActive(current_);
         return current_;
     }
     if (current_)
@@ -79,7 +78,7 @@ TitleEditor* TitleEditor::openFor(PanelContext& context, const QUuid& inputKey, 
     auto* editor = new TitleEditor(context, inputKey, parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     current_ = editor;
-    editor->show();
+    showActive(editor);
     return editor;
 }
 

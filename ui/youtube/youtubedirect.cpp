@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/model/inputitem.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/theme/theme.h"
 #include "ui/youtube/youtubeform.h"
 #include "ui/youtube/youtubelistform.h"
@@ -168,9 +169,7 @@ QWidget* openDirectControl(QWidget* parent, Engine& engine, const QUuid& key, QS
     if (!input)
         return nullptr;
     if (DirectControlWindow* open = openWindows().value(key)) {
-        open->show();
-        open->raise();
-        open->activateWindow();
+        showActive(open);
         return open;
     }
     const youtube::YouTubeArea* area = youtube::YouTubeArea::of(engine);
@@ -188,8 +187,7 @@ QWidget* openDirectControl(QWidget* parent, Engine& engine, const QUuid& key, QS
     }
     auto* window = new DirectControlWindow(engine, key, parent);
     openWindows().insert(key, window);
-    window->show();
-    window->raise();
+    showActive(window);
     return window;
 }
 

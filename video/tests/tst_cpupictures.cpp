@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 using tolv::AspectMode;
 using tolv::InputLook;
 using tolv::test::FakeFrameSource;
@@ -19,6 +23,13 @@ const QUuid kC = QUuid::createUuid();
 const QUuid kD = QUuid::createUuid();
 
 #define COMPARE_PIXEL(actual, expected) COMPARE_PIXEL_WITHIN(actual, expected, 2)
+
+// Blocks of 200 KB or more taken with operator new by the whole program,
+// whoever takes them: the float pictures of the pixel pass and the halved
+// pictures of a reduction are vectors, so a pass that takes its own again
+// at every frame is seen here whatever the objects count of themselves.
+constexpr std::size_t kLargeBlock = 200 * 1024;
+std::atomic<int> largeBlocks{0};
 
 tolv::VideoPosition half()
 {
@@ -48,6 +59,10 @@ private slots:
     void layerOfAKeyWithoutPicture();
     void virtualInput();
     void removedInputsFreed();
+    void aPlayingInputKeepsItsMemory_data();
+    void aPlayingInputKeepsItsMemory();
+    void aPlayingInputKeepsItsWorkingMemory_data();
+    void aPlayingInputKeepsItsWorkingMemory();
 };
 
 void TestCpuPictures::withoutLook()
@@ -161,23 +176,43 @@ void TestCpuPictures::sizesKeptApart()
 void TestCpuPictures::framesReducedBeyondOnePercent_data()
 {
     QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QImage::Format>("format");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("within 1%") << QSize(202, 101) << QSize(202, 101);
-    QTest::newRow("twice") << QSize(400, 200) << QSize(200, 100);
-    QTest::newRow("taller") << QSize(100, 400) << QSize(25, 100);
-    QTest::newRow("smaller") << QSize(50, 20) << QSize(50, 20);
+    const auto argb = QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("within 1%") << QSize(202, 101) << argb << QSize(202, 101);
+    QTest::newRow("twice") << QSize(400, 200) << argb << QSize(200, 100);
+    QTest::newRow("taller") << QSize(100, 400) << argb << QSize(25, 100);
+    QTest::newRow("smaller") << QSize(50, 20) << argb << QSize(50, 20);
+    QTest::newRow("a third larger") << QSize(267, 133) << argb << QSize(200, 100);
+    QTest::newRow("RGBA bytes") << QSize(400, 200) << QImage::Format_RGBA8888_Premultiplied << QSize(200, 100);
+    QTest::newRow("RGB words") << QSize(400, 200) << QImage::Format_RGB32 << QSize(200, 100);
+    QTest::newRow("straight alpha") << QSize(400, 200) << QImage::Format_ARGB32 << QSize(200, 100);
 }
 
 void TestCpuPictures::framesReducedBeyondOnePercent()
 {
     QFETCH(QSize, frame);
+    QFETCH(QImage::Format, format);
     QFETCH(QSize, expected);
+    // Left half blue, right half half-transparent red (opaque in a format
+    // without alpha): the reduction keeps colours, halves and alpha.
+    const bool alpha = format != QImage::Format_RGB32;
+    QImage source = solid(frame, Qt::blue);
+    {
+        QPainter painter(&source);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(frame.width() / 2, 0, frame.width() - frame.width() / 2, frame.height(),
+                         QColor(255, 0, 0, alpha ? 128 : 255));
+    }
     FakeFrameSource frames;
-    frames.set(kA, solid(frame, Qt::blue));
+    frames.set(kA, source.convertToFormat(format));
     CpuPictures pictures(frames);
     const QImage picture = pictures.pictureOrSource(kA, {}, {}, QSize(200, 100));
     QCOMPARE(picture.size(), expected);
-    QCOMPARE(picture.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(picture.format(), frame == expected ? format : QImage::Format_ARGB32_Premultiplied);
+    const int y = expected.height() / 2;
+    COMPARE_PIXEL(picture.pixel(expected.width() / 4, y), qRgb(0, 0, 255));
+    COMPARE_PIXEL(picture.pixel(expected.width() * 3 / 4, y), alpha ? qRgba(128, 0, 0, 128) : qRgb(255, 0, 0));
 }
 
 void TestCpuPictures::layersTwoLevelsDeep()
@@ -369,6 +404,152 @@ void TestCpuPictures::removedInputsFreed()
     QVERIFY(keptA.isDetached());
     QVERIFY(keptB.isDetached());
     QVERIFY(keptC.isDetached());
+}
+
+void TestCpuPictures::aPlayingInputKeepsItsMemory_data()
+{
+    QTest::addColumn<bool>("processed");
+    QTest::newRow("placed (a news layout's box)") << false;
+    QTest::newRow("with pixel operations (a colour adjustment)") << true;
+}
+
+void TestCpuPictures::aPlayingInputKeepsItsMemory()
+{
+    // A playing input with a look: a new frame at every call is placed or
+    // processed again, into the memory of the picture before once nothing
+    // else holds it; a picture still held (a frame in flight) keeps its
+    // pixels and the next one takes new memory.
+    QFETCH(bool, processed);
+    FakeFrameSource frames;
+    CpuPictures pictures(frames);
+    InputLook look;
+    if (processed)
+        look.adjust.saturation = 50;
+    else
+        look.position = half();
+    const QHash<QUuid, InputLook> looks{{kA, look}};
+    const QSize size(16, 16);
+    const uchar* memory = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        const QColor colour = QColor::fromHsv(i * 12, processed ? 0 : 255, 255);
+        frames.set(kA, solid(size, colour));
+        const QImage* picture = pictures.picture(kA, looks, {}, size);
+        QVERIFY(picture);
+        COMPARE_PIXEL(picture->pixel(8, 8), colour.rgb());
+        QCOMPARE(qAlpha(picture->pixel(1, 1)), processed ? 255 : 0);
+        if (i == 0)
+            memory = picture->constBits();
+        QCOMPARE(picture->constBits(), memory);
+    }
+    const QImage held = *pictures.picture(kA, looks, {}, size);
+    frames.set(kA, solid(size, Qt::black));
+    const QImage* next = pictures.picture(kA, looks, {}, size);
+    QVERIFY(next->constBits() != held.constBits());
+    COMPARE_PIXEL(next->pixel(8, 8), qRgb(0, 0, 0));
+    QVERIFY(held.pixel(8, 8) != qRgb(0, 0, 0));
+}
+
+void TestCpuPictures::aPlayingInputKeepsItsWorkingMemory_data()
+{
+    QTest::addColumn<InputLook>("look");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<bool>("scratch"); // float pictures of the pixel pass
+    InputLook blur;
+    blur.effects.append(tolv::InputEffect(tolv::InputEffectType::GaussianBlur));
+    blur.effects.first().strength = 0.2;
+    InputLook sharpen;
+    sharpen.sharpen = true;
+    sharpen.deinterlaceBlend = true;
+    InputLook masked;
+    masked.newsMasks.append(tolv::LookMask{QRectF(0.25, 0.25, 0.5, 0.5), false, 0, 8, QColor()});
+    InputLook placed;
+    placed.position = half();
+    const QSize size(320, 180);
+    QTest::newRow("a blur effect") << blur << size << true;
+    QTest::newRow("sharpen and deinterlace") << sharpen << size << true;
+    QTest::newRow("a news mask's blur") << masked << size << true;
+    QTest::newRow("a larger frame, reduced and placed") << placed << QSize(640, 360) << false;
+    QTest::newRow("a larger frame, reduced and blurred") << blur << QSize(640, 360) << true;
+}
+
+void TestCpuPictures::aPlayingInputKeepsItsWorkingMemory()
+{
+    // A playing input whose look works in float pictures (effects, news
+    // masks, the neighbourhood pass), or whose frames are larger than the
+    // picture asked for, takes no new memory at its frames: for many frames,
+    // the programme holding the last two pictures as frames in flight do,
+    // the pictures of its entries and the working pictures stay those of
+    // the first frames. Once no pass ran for 5 s by the clock, the working
+    // pictures go (the picture on show stays); the next frame takes them
+    // again.
+    QFETCH(InputLook, look);
+    QFETCH(QSize, frame);
+    QFETCH(bool, scratch);
+    FakeFrameSource frames;
+    CpuPictures pictures(frames);
+    qint64 now = 0;
+    pictures.setClock([&now] { return now; });
+    const QHash<QUuid, InputLook> looks{{kA, look}};
+    const QSize size(320, 180);
+    QList<QImage> inFlight;
+    const auto tick = [&](bool newFrame) {
+        now += 17;
+        if (newFrame)
+            frames.set(kA, solid(frame, QColor::fromHsv(int(now / 17) % 360, 255, 255)));
+        const QImage* picture = pictures.picture(kA, looks, {}, size);
+        QVERIFY(picture);
+        inFlight.append(*picture);
+        if (inFlight.size() > 2)
+            inFlight.removeFirst();
+    };
+    const int blocksAtStart = largeBlocks.load();
+    for (int i = 0; i < 5; ++i)
+        tick(true);
+    const CpuPictures::Memory first = pictures.memory();
+    QVERIFY(first.frameAllocations >= 1);
+    QCOMPARE(first.scratchBytes > 0, scratch || frame != size);
+    QCOMPARE(first.scratchAllocations > 0, scratch);
+    QCOMPARE(largeBlocks.load() > blocksAtStart, scratch || frame != size);
+    const int blocksPlaying = largeBlocks.load();
+    for (int i = 0; i < 300; ++i)
+        tick(true);
+    QCOMPARE(largeBlocks.load(), blocksPlaying);
+    const CpuPictures::Memory playing = pictures.memory();
+    QCOMPARE(playing.frameAllocations, first.frameAllocations);
+    QCOMPARE(playing.scratchAllocations, first.scratchAllocations);
+    QCOMPARE(playing.scratchBytes, first.scratchBytes);
+    // The last frame as the look draws it from scratch.
+    CpuPictures fresh(frames);
+    const QImage expected = *fresh.picture(kA, looks, {}, size);
+    QCOMPARE(inFlight.last(), expected);
+
+    // Paused for 5 s: the picture stays, the working memory goes.
+    for (int i = 0; i < 5100 / 17; ++i)
+        tick(false);
+    QCOMPARE(inFlight.last(), expected);
+    QCOMPARE(pictures.memory().scratchBytes, 0);
+    tick(true);
+    QCOMPARE(pictures.memory().scratchBytes, first.scratchBytes);
+    QCOMPARE(pictures.memory().scratchAllocations, scratch ? 2 * first.scratchAllocations : 0);
+}
+
+void* operator new(std::size_t size)
+{
+    if (size >= kLargeBlock)
+        largeBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
 }
 
 QTEST_GUILESS_MAIN(TestCpuPictures)

@@ -342,6 +342,47 @@ private slots:
         QCOMPARE(s.get("/controller", login).status, 200);
     }
 
+    void controllerAddress_data()
+    {
+        QTest::addColumn<QString>("bind");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("listen"); // the test listens there and asks
+        QTest::newRow("every address") << "" << "http://127.0.0.1:%1/" << false;
+        QTest::newRow("every IPv4 address") << "0.0.0.0" << "http://127.0.0.1:%1/" << false;
+        QTest::newRow("every IPv6 address") << "::" << "http://[::1]:%1/" << false;
+        QTest::newRow("loopback") << "127.0.0.1" << "http://127.0.0.1:%1/" << true;
+        QTest::newRow("another loopback address") << "127.0.0.2" << "http://127.0.0.2:%1/" << true;
+        QTest::newRow("IPv6 loopback") << "::1" << "http://[::1]:%1/" << true;
+        QTest::newRow("one LAN address") << "192.168.1.20" << "http://192.168.1.20:%1/" << false;
+        QTest::newRow("one IPv6 address") << "fd00::5" << "http://[fd00::5]:%1/" << false;
+        QTest::newRow("no address") << "studio" << "http://127.0.0.1:%1/" << false;
+    }
+
+    // The pages are opened where the API listens: loopback when it listens
+    // there or everywhere, else its one address; where the test can listen,
+    // the page answers there.
+    void controllerAddress()
+    {
+        QFETCH(QString, bind);
+        QFETCH(QString, url);
+        QFETCH(bool, listen);
+        QCOMPARE(control::webControllerUrl(bind, 8088), QUrl(url.arg(8088)));
+        if (!listen)
+            return;
+        Rig rig;
+        ApiServer server(rig.engine);
+        control::WebController web(server);
+        if (!server.start(bind, 0))
+            QSKIP("this machine cannot listen there");
+        const QUrl opened = control::webControllerUrl(bind, server.port());
+        QCOMPARE(opened, QUrl(url.arg(server.port())));
+        const QByteArray authority = opened.authority().toLatin1();
+        const Reply reply = httpRequest(server.port(), opened.path().toLatin1(), {{"Host", authority}}, "GET",
+                                        QByteArray(), QHostAddress(opened.host()));
+        QCOMPARE(reply.status, 200);
+        QVERIFY(reply.body.contains("<html"));
+    }
+
     void otherPages()
     {
         Served s;

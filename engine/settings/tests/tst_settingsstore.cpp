@@ -481,7 +481,14 @@ void TestSettingsStore::secretsOnlyInSecretStore()
         QCOMPARE(contentOf(vault.pathOf(names.at(i))), values.at(i).toUtf8());
         QCOMPARE(modeOf(vault.pathOf(names.at(i))), 0600);
     }
-    QCOMPARE(QDir(vault.folder()).entryList(QDir::Files).size(), names.size());
+    QCOMPARE(QDir(vault.folder()).entryList({QStringLiteral("*.token")}, QDir::Files).size(), names.size());
+    // Beside the stream slots' and SRT outputs' secrets, private too, the
+    // addresses they were kept for; no other file.
+    const QStringList destinations = QDir(vault.folder()).entryList({QStringLiteral("*.destination")}, QDir::Files);
+    QVERIFY(!destinations.isEmpty());
+    for (const QString& file : destinations)
+        QCOMPARE(modeOf(QDir(vault.folder()).filePath(file)), 0600);
+    QCOMPARE(QDir(vault.folder()).entryList(QDir::Files).size(), names.size() + destinations.size());
 
     QVERIFY(Settings::load() == s);
 }

@@ -433,12 +433,26 @@ void LivePenWebTest::socketsRefused()
         QCOMPARE(page.socket.closeReason(), QStringLiteral("unknown input"));
         QVERIFY(page.messages.isEmpty());
     }
+    // Sixteen tablets of the network whose drawing stays: a seventeenth is
+    // refused, a page of this computer is not.
+    int next = 0;
+    s.web.setPeerOf([&next](const QWebSocket& socket) {
+        return next == 0 ? socket.peerAddress() : QHostAddress((10u << 24) | quint32(next + 1));
+    });
     std::vector<std::unique_ptr<Page>> pages;
-    for (int i = 0; i < control::LivePenWeb::kMaxClients; ++i) {
+    for (int i = 1; i <= control::LivePenWeb::kMaxClients; ++i) {
+        next = i;
         pages.push_back(std::make_unique<Page>());
-        QVERIFY(pages.back()->open(s.socketUrl("input=3")));
+        Page& page = *pages.back();
+        QVERIFY(page.open(s.socketUrl("input=3")));
+        QVERIFY(!page.waitFor(QStringLiteral("hello")).isEmpty());
+        const QString sid = QStringLiteral("s%1").arg(i);
+        page.send({{"t", "down"}, {"sid", sid}, {"x", 0.05 * i}, {"y", 0.2}});
+        page.send({{"t", "up"}, {"sid", sid}});
+        QTRY_COMPARE(s.doc().strokes.size(), qsizetype(i));
     }
     QTRY_COMPARE(int(s.web.clients().size()), 16);
+    next = 17;
     {
         Page busy;
         busy.socket.open(s.socketUrl("input=3"));
@@ -446,13 +460,21 @@ void LivePenWebTest::socketsRefused()
         QCOMPARE(busy.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
         QCOMPARE(busy.socket.closeReason(), QStringLiteral("busy"));
     }
-    // One leaves: a new one is taken again.
+    next = 0;
+    for (int i = 0; i < 2; ++i) {
+        pages.push_back(std::make_unique<Page>());
+        QVERIFY(pages.back()->open(s.socketUrl("key=" + id(s.board))));
+        QVERIFY(!pages.back()->waitFor(QStringLiteral("hello")).isEmpty());
+    }
+    QCOMPARE(int(s.web.clients().size()), 18);
+    // One of the network leaves: a new one is taken again.
     pages.front()->socket.close();
-    QTRY_COMPARE(int(s.web.clients().size()), 15);
+    QTRY_COMPARE(int(s.web.clients().size()), 17);
+    next = 17;
     Page again;
     QVERIFY(again.open(s.socketUrl("key=" + id(s.board))));
     QVERIFY(!again.waitFor(QStringLiteral("hello")).isEmpty());
-    QCOMPARE(int(s.web.clients().size()), 16);
+    QCOMPARE(int(s.web.clients().size()), 18);
 }
 
 // Pages arrive one after another, each from an address: a letter stands for
@@ -487,13 +509,13 @@ void LivePenWebTest::socketsPerAddress_data()
         << "aaaabbbbccccdddd" + QString("ed") << "c" + QString(11, u'o') + "cooo" + QString("oo");
     QTest::newRow("the addresses of one IPv6 /64 share its four")
         << "xyzxya" << "oooobo";
-    QTest::newRow("loopback takes places from the network")
-        << "aaaabbbbccccddddLL"
-        << "oooooooocooocoooo" + QString("o");
-    QTest::newRow("loopback's own places are never taken")
-        << QString(12, u'L') + "aaaabb" << QString(12, u'o') + "ccoooo";
-    QTest::newRow("full of loopback") << QString(16, u'L') + "La"
-                                      << QString(16, u'o') + "bb";
+    // This computer's pages keep places of their own, and take none of
+    // the network's.
+    QTest::newRow("loopback beside a full network") << "aaaabbbbccccddddLL" << QString(18, u'o');
+    QTest::newRow("the network's sixteen beside loopback")
+        << QString(17, u'L') + "aaaabbbbccccdddd" << QString(33, u'o');
+    QTest::newRow("the network full beside loopback")
+        << QString(17, u'L') + "aaaabbbbccccdddde" << QString(29, u'o') + "cooo" + QString("o");
 }
 
 void LivePenWebTest::socketsPerAddress()
@@ -555,8 +577,10 @@ void LivePenWebTest::socketsPerAddress()
 // never ended it; 5 s before, "n" called a function that does not exist,
 // "l" went back to live while live (nothing to do), "w" set the pen's
 // width, "e" dragged the eraser where no stroke lies, "x" erased the strokes
-// the pages before it drew. The page that makes
-// room (its number from 1), 0 for the newcomer refused.
+// the pages before it drew, "u" drew a stroke and undid it (LivePenUndo),
+// "r" drew one and erased it itself, "c" drew one and cleared the drawing
+// (LivePenClear: the strokes of the pages before it gone too). The page
+// that makes room (its number from 1), 0 for the newcomer refused.
 void LivePenWebTest::drawingTabletsKeepTheirPlaces_data()
 {
     QTest::addColumn<QString>("pages");
@@ -575,7 +599,13 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces_data()
     QTest::newRow("setting the pen is not drawing") << "dw" + QString(14, u'd') << 2;
     QTest::newRow("an eraser that touches nothing is not drawing") << QString(15, u'd') + "e" << 16;
     QTest::newRow("sixteen failing calls make room") << QString(16, u'n') << 1;
-    QTest::newRow("an eraser that erases keeps the place") << "ddx" + QString(13, u'd') << 0;
+    // A place is kept by drawing that stays.
+    QTest::newRow("an eraser that erases others' strokes keeps the place; theirs do not")
+        << "ddx" + QString(13, u'd') << 1;
+    QTest::newRow("a stroke undone at once keeps no place") << "dddu" + QString(12, u'd') << 4;
+    QTest::newRow("a stroke its own page erases keeps no place") << QString(9, u'd') + "r" + QString(6, u'd') << 10;
+    QTest::newRow("sixteen that draw and undo make room") << QString(16, u'u') << 1;
+    QTest::newRow("a clear keeps no place, nor the strokes it took") << "dc" + QString(14, u'd') << 1;
     QTest::newRow("a stroke left open long ago") << "ddddS" + QString(11, u'd') << 5;
     // Of the idle ones, the one idle longest: the one that drew 40 s before
     // has been idle less long than the ones idle since they came.
@@ -654,6 +684,28 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces()
                 page.send({{"t", "up"}, {"sid", sid}});
                 QTRY_VERIFY(s.doc().strokes.size() < before);
                 break;
+            case 'u':
+            case 'r':
+            case 'c': {
+                // Its own stroke, far from the others', then taken away.
+                page.send({{"t", "down"}, {"sid", sid}, {"x", 0.8}, {"y", 0.8}});
+                page.send({{"t", "move"}, {"sid", sid}, {"pts", points({0.85, 0.8, -1, 0.9, 0.8, -1})}});
+                page.send({{"t", "up"}, {"sid", sid}});
+                QTRY_COMPARE(s.doc().strokes.size(), before + 1);
+                if (what == u'r') {
+                    const QString eraser = sid + QStringLiteral("e");
+                    page.send({{"t", "down"}, {"sid", eraser}, {"e", true}, {"x", 0.85}, {"y", 0.8}});
+                    page.send({{"t", "up"}, {"sid", eraser}});
+                    QTRY_COMPARE(s.doc().strokes.size(), before);
+                    break;
+                }
+                const qsizetype results = page.ofType(QStringLiteral("result")).size();
+                page.send({{"t", "fn"}, {"f", what == u'u' ? "LivePenUndo" : "LivePenClear"}, {"v", ""}});
+                QTRY_COMPARE(page.ofType(QStringLiteral("result")).size(), results + 1);
+                QVERIFY(page.ofType(QStringLiteral("result")).constLast().value(QLatin1String("ok")).toBool());
+                QCOMPARE(s.doc().strokes.size(), what == u'u' ? before : 0);
+                break;
+            }
             case 'p': {
                 const qsizetype pongs = page.ofType(QStringLiteral("pong")).size();
                 page.send({{"t", "ping"}});
@@ -1117,6 +1169,31 @@ void LivePenWebTest::pointBoundsInAll()
     for (int id : ids)
         move(id, QStringLiteral("s"), 3001, 2000);
     QCOMPARE(total(), qsizetype(2 * livepen::InkBounds::kPointBurst));
+
+    // The network's pace in all is spent: a page of this computer draws at
+    // its own pace, never counted in all.
+    const int here = s.web.addClient(s.board, nullptr, QStringLiteral("127.0.0.1"));
+    s.web.receive(here, QStringLiteral(R"({"t":"down","sid":"s","x":0,"y":0})"));
+    move(here, QStringLiteral("s"), 1, 3000);
+    QCOMPARE(total(), qsizetype(2 * livepen::InkBounds::kPointBurst + 3001));
+    for (int id : ids)
+        move(id, QStringLiteral("s"), 6001, 10);
+    QCOMPARE(total(), qsizetype(2 * livepen::InkBounds::kPointBurst + 3001));
+
+    // The addresses of one IPv6 /64 draw at one pace: a quarter of a
+    // second after the first spent its burst, the second draws what the
+    // /64's pace gave back (500), though the pace in all gave back more.
+    s.clock->advance(60000);
+    const qsizetype before = total();
+    const int first = s.web.addClient(s.board, nullptr, QStringLiteral("2001:db8::1"));
+    s.web.receive(first, QStringLiteral(R"({"t":"down","sid":"s","x":0,"y":0})"));
+    move(first, QStringLiteral("s"), 1, livepen::InkBounds::kPointBurst);
+    QCOMPARE(total(), before + livepen::InkBounds::kPointBurst);
+    s.clock->advance(250);
+    const int second = s.web.addClient(s.board, nullptr, QStringLiteral("2001:db8::2"));
+    s.web.receive(second, QStringLiteral(R"({"t":"down","sid":"s","x":0,"y":0})"));
+    move(second, QStringLiteral("s"), 1, 3000);
+    QCOMPARE(total(), before + livepen::InkBounds::kPointBurst + livepen::InkBounds::kPointsPerSecond / 4);
 }
 
 // The pages and the strokes untrusted callers give LivePenDraw (over the

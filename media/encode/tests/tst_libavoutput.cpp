@@ -30,6 +30,7 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -54,6 +55,14 @@ using test::readBack;
 using test::Track;
 
 namespace {
+
+// Aligned blocks of 200 KB or more taken with operator new by the whole
+// program, and how many of them live: the planes an output converts
+// pictures into are such blocks, so an output that takes new ones for every
+// picture, or keeps them after it ends, is seen here.
+constexpr std::size_t kLargeBlock = 200 * 1024;
+std::atomic<int> g_largeBlocks{0};
+std::atomic<int> g_liveLargeBlocks{0};
 
 // Every message logged while a test runs, from any thread.
 QMutex g_messagesMutex;
@@ -272,6 +281,8 @@ private slots:
 
     void frameStep();
     void picturesKeepTheirOrder();
+    void planesReuseTheirMemory();
+    void planeBlocksKeepFewAndGiveTheRestBack();
     void wholeInputPicturesSkipTheRoundTrip();
     void argbPicturesReadInTheirByteOrder();
     void planesAndConversionRecordTheSamePictures();
@@ -1262,6 +1273,73 @@ void LibavOutputTest::picturesKeepTheirOrder()
     QCOMPARE(finishOutput(stream), QString());
 }
 
+void LibavOutputTest::planesReuseTheirMemory()
+{
+    // 120 pictures through a queue of three, the encoder never far behind:
+    // their planes live in the few blocks that were in flight at once, not
+    // in a new block each, and the blocks go when the output ends.
+    EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("reuse.avi")), 640, 360);
+    config.audioOn = false;
+    const QImage frame = picture(640, 360, Qt::darkCyan);
+    config.queueBytes = 3 * frame.sizeInBytes();
+    constexpr int kPictures = 120;
+    const int before = g_largeBlocks.load();
+    const int liveBefore = g_liveLargeBlocks.load();
+    {
+        LibavOutput output;
+        QCOMPARE(openOutput(output, config), QString());
+        for (int i = 0; i < kPictures; ++i) {
+            QTRY_VERIFY(output.takesPicture(frame.sizeInBytes()));
+            QVERIFY(output.pushVideo(frame, i));
+        }
+        QCOMPARE(finishOutput(output), QString());
+        const int taken = g_largeBlocks.load() - before;
+        QVERIFY2(taken >= 1 && taken <= 12,
+                 qPrintable(QStringLiteral("%1 blocks for %2 pictures").arg(taken).arg(kPictures)));
+        QCOMPARE(output.stats().framesWritten, kPictures);
+    }
+    QCOMPARE(g_liveLargeBlocks.load(), liveBefore);
+    QCOMPARE(readBack(config.url).tracks.value(0).pts.size(), kPictures);
+}
+
+void LibavOutputTest::planeBlocksKeepFewAndGiveTheRestBack()
+{
+    // A burst of 60 pictures in flight: once encoded, keep() blocks wait for
+    // the next pictures and the rest go back; the next burst takes only what
+    // was not kept; the keeper's end frees the kept ones.
+    const int liveBefore = g_liveLargeBlocks.load();
+    const int before = g_largeBlocks.load();
+    auto blocks = std::make_shared<media::PlaneBlocks>(std::size_t(1) << 20);
+    const int keep = blocks->keep();
+    QCOMPARE(keep, int(media::PlaneBlocks::kKeptBytes >> 20));
+    constexpr int kBurst = 60;
+    QVERIFY(kBurst > keep);
+    for (int round = 1; round <= 2; ++round) {
+        std::vector<AVBufferRef*> refs;
+        for (int i = 0; i < kBurst; ++i) {
+            refs.push_back(blocks->take());
+            QVERIFY(refs.back());
+            QCOMPARE(refs.back()->size, size_t(1) << 20);
+            QCOMPARE(reinterpret_cast<std::uintptr_t>(refs.back()->data) % media::PlaneBlocks::kAlign, std::uintptr_t(0));
+            refs.back()->data[refs.back()->size - 1] = uint8_t(i); // the whole block is writable
+        }
+        QCOMPARE(g_liveLargeBlocks.load() - liveBefore, kBurst);
+        for (AVBufferRef*& ref : refs)
+            av_buffer_unref(&ref);
+        QCOMPARE(g_liveLargeBlocks.load() - liveBefore, keep);
+        QCOMPARE(blocks->allocations(), kBurst + (round - 1) * (kBurst - keep));
+        QCOMPARE(g_largeBlocks.load() - before, blocks->allocations());
+    }
+    // A block still held when the output lets go of its keeper comes back
+    // to it, and both go with the block.
+    AVBufferRef* held = blocks->take();
+    QVERIFY(held);
+    blocks.reset();
+    QCOMPARE(g_liveLargeBlocks.load() - liveBefore, keep);
+    av_buffer_unref(&held);
+    QCOMPARE(g_liveLargeBlocks.load(), liveBefore);
+}
+
 void LibavOutputTest::audioGapsAndOverlaps()
 {
     EncodeConfig config = smallConfig(_dir.filePath(QStringLiteral("gaps.mkv")));
@@ -1715,6 +1793,48 @@ void LibavOutputTest::srtFailureHidesSecrets()
     errFile.seek(0);
     const QString printed = QString::fromUtf8(errFile.readAll());
     QVERIFY2(!containsAny({printed}, secrets), qPrintable(printed));
+}
+
+// A block counts as large by the size the allocator gave it, so that the
+// unsized delete (the only one a compiler without sized deallocation calls)
+// tells it as well.
+bool isLargeBlock(void* p)
+{
+    return p && malloc_usable_size(p) >= kLargeBlock;
+}
+
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    const std::size_t alignment = std::max(std::size_t(align), sizeof(void*));
+    void* p = nullptr;
+    if (posix_memalign(&p, alignment, size ? size : 1) != 0)
+        throw std::bad_alloc();
+    if (isLargeBlock(p)) {
+        g_largeBlocks.fetch_add(1, std::memory_order_relaxed);
+        g_liveLargeBlocks.fetch_add(1, std::memory_order_relaxed);
+    }
+    return p;
+}
+
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    if (isLargeBlock(p))
+        g_liveLargeBlocks.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t align) noexcept
+{
+    operator delete(p, align);
 }
 
 QTEST_GUILESS_MAIN(LibavOutputTest)

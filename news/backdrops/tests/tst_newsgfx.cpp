@@ -1,7 +1,6 @@
 // The news layer toolkit: baking layers, drawing them whole, scaled and in
-// part, the soft shadow, the frame pool's reuse and allocations, the
-// cross-fade against QPainter's pixels, the colour functions and the default
-// backdrop.
+// part, the soft shadow, the cross-fade against QPainter's pixels, the
+// colour functions and the default backdrop.
 #include "news/backdrops/gfx.h"
 
 #include <QPainter>
@@ -81,9 +80,6 @@ private slots:
     void drawLayerPart();
     void softShadow_data();
     void softShadow();
-    void framePoolHeldFrames();
-    void framePoolFreeFrames();
-    void framePoolSizeChange();
     void crossFade_data();
     void crossFade();
     void mixAndAlpha_data();
@@ -264,64 +260,6 @@ void NewsGfxTest::softShadow()
     // The spread of 1.6 x blur above the moved rectangle, nothing beyond.
     QCOMPARE(alphaAt(frame, 200, 80), 0);
     QCOMPARE(alphaAt(frame, 200, 95) > 0, blur > 0);
-}
-
-void NewsGfxTest::framePoolHeldFrames()
-{
-    gfx::FramePool pool;
-    QList<QImage> held;
-    for (int i = 0; i < 5; ++i)
-        held.append(pool.next(QSize(64, 36)));
-    QCOMPARE(pool.allocations(), 5);
-    for (const QImage& frame : held)
-        QCOMPARE(frame.size(), QSize(64, 36));
-}
-
-void NewsGfxTest::framePoolFreeFrames()
-{
-    gfx::FramePool pool;
-    QList<const uchar*> first;
-    for (int i = 0; i < 4; ++i)
-        first.append(std::as_const(pool.next(QSize(64, 36))).constBits());
-    QCOMPARE(pool.allocations(), 4);
-    for (int i = 0; i < 8; ++i) {
-        QImage& frame = pool.next(QSize(64, 36));
-        QCOMPARE(std::as_const(frame).constBits(), first.at(i % 4));
-        frame.fill(Qt::red); // painting in place allocates nothing
-    }
-    QCOMPARE(pool.allocations(), 4);
-
-    // A frame someone still holds is skipped; the next free one is used.
-    const QImage held = pool.next(QSize(64, 36)); // slot 0
-    QCOMPARE(held.constBits(), first.at(0));
-    QCOMPARE(std::as_const(pool.next(QSize(64, 36))).constBits(), first.at(1));
-    QCOMPARE(std::as_const(pool.next(QSize(64, 36))).constBits(), first.at(2));
-    QCOMPARE(std::as_const(pool.next(QSize(64, 36))).constBits(), first.at(3));
-    QCOMPARE(std::as_const(pool.next(QSize(64, 36))).constBits(), first.at(1));
-    QCOMPARE(pool.allocations(), 4);
-}
-
-void NewsGfxTest::framePoolSizeChange()
-{
-    gfx::FramePool pool;
-    for (int i = 0; i < 4; ++i)
-        pool.next(QSize(64, 36));
-    // Held frames of the new size: each call replaces the slot at the cursor.
-    QList<QImage> held;
-    for (int i = 0; i < 4; ++i)
-        held.append(pool.next(QSize(32, 18)));
-    QCOMPARE(pool.allocations(), 8);
-    for (const QImage& frame : held)
-        QCOMPARE(frame.size(), QSize(32, 18));
-    held.clear();
-
-    // Frames nobody holds: the one replaced slot serves every later call.
-    gfx::FramePool other;
-    for (int i = 0; i < 4; ++i)
-        other.next(QSize(64, 36));
-    for (int i = 0; i < 6; ++i)
-        QCOMPARE(other.next(QSize(32, 18)).size(), QSize(32, 18));
-    QCOMPARE(other.allocations(), 5);
 }
 
 void NewsGfxTest::mixAndAlpha_data()

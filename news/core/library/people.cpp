@@ -26,10 +26,31 @@ constexpr qint64 kMaxStoredPhotoBytes = 16LL << 20; // a library photo, stored a
 const QString kPeopleFile = QStringLiteral("people.json");
 const QString kPhotoFolder = QStringLiteral("people");
 
-// Affiliation and title as one word: a shared character at the seam stands once.
+// A letter of a script that puts spaces between its words (Latin,
+// Cyrillic, Greek), or a digit.
+bool ofSpacedScript(char32_t c)
+{
+    if (QChar::isDigit(c))
+        return true;
+    if (!QChar::isLetter(c))
+        return false;
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Latin || script == QChar::Script_Cyrillic || script == QChar::Script_Greek;
+}
+
+// Affiliation and title joined as a Korean title follows its institution:
+// as one word, a shared character at the seam standing once ("연구소" and
+// "소장": "연구소장"). Between two words of a spaced script ("Analytical
+// Society" and "Keynote Speaker") the join puts one space and drops nothing.
 QString joinAffiliation(const QString& affiliation, const QString& title)
 {
-    if (!affiliation.isEmpty() && title.size() >= 2 && affiliation.back() == title.front())
+    if (affiliation.isEmpty() || title.isEmpty())
+        return affiliation + title;
+    const char32_t last = QStringView(affiliation).toUcs4().back();
+    const char32_t first = QStringView(title).toUcs4().front();
+    if (ofSpacedScript(last) && ofSpacedScript(first))
+        return affiliation + u' ' + title;
+    if (title.size() >= 2 && affiliation.back() == title.front())
         return affiliation + title.mid(1);
     return affiliation + title;
 }

@@ -35,7 +35,11 @@ struct Person {
     QString snsPosted; // default posting time, as shown on screen
 
     // The name-tag line: the template with its tokens replaced, or the
-    // affiliation joined with the title for an empty template.
+    // affiliation joined with the title for an empty template. The join
+    // ("{affiliation}{title}") writes them as one word, a character shared
+    // at the seam once ("연구소" and "소장": "연구소장"), but between a letter
+    // or digit of a spaced script (Latin, Cyrillic, Greek) at each end it
+    // puts one space ("MIT" and "Teaching Fellow": "MIT Teaching Fellow").
     QString displayText() const;
     // shortDisplay when set, else displayText().
     QString shortText() const;

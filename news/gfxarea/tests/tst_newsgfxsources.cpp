@@ -8,7 +8,8 @@
 // keeps its clock's width through every minute of an hour, pages its
 // ticker, sliding for 300 ms a page, and draws its ticker band in the
 // region the engine shows it in; the pools
-// allocate a bounded number of pictures across many takes. A bar added by
+// allocate a bounded number of pictures across many takes, and a bar moving
+// on air draws into two frames by turns. A bar added by
 // AddInput in a production wired as the start-up wires it (the input source
 // manager, the render engine's frame steps, the compositor) fades its top
 // band in with the programme's map to full opacity, on its own picture and
@@ -236,6 +237,7 @@ private slots:
     void theTickerPages();
     void aBarDrawsItsTickerWhereTheEngineShowsIt();
     void poolsStayBoundedAcrossTakes();
+    void aMovingBarDrawsIntoTwoFrames();
     void aBarAddedByAddInputShowsItsTopBandOnAir();
     void aFullFrameQuoteOverlayEndsItsFadeOpaque();
 };
@@ -593,6 +595,25 @@ void NewsGfxSourcesTest::poolsStayBoundedAcrossTakes()
     }
     QVERIFY(desk.renders() > 30 * 20);
     QVERIFY2(media::newsGfxFrameAllocations(desk.source.get()) <= 4,
+             qPrintable(QString::number(media::newsGfxFrameAllocations(desk.source.get()))));
+}
+
+void NewsGfxSourcesTest::aMovingBarDrawsIntoTwoFrames()
+{
+    // A ticker paging every 2 s on air slides for many ticks: each of its
+    // pictures is drawn over the one the media cache let go of, two frames
+    // by turns however long it runs.
+    Desk desk(InputType::NewsBar, [](Desk& d) {
+        d.item().newsBar.tickerItems = {ticker(news::TickerKind::Text, QStringLiteral("one")),
+                                        ticker(news::TickerKind::Text, QStringLiteral("two"))};
+        d.item().newsBar.tickerSeconds = 2;
+        d.item().newsBar.tickerStartMs = 0;
+        showTicker(d);
+    });
+    for (qint64 t = 0; t < 30000; t += 17)
+        desk.tick(t);
+    QVERIFY2(desk.renders() > 14 * 10, qPrintable(QString::number(desk.renders())));
+    QVERIFY2(media::newsGfxFrameAllocations(desk.source.get()) <= 2,
              qPrintable(QString::number(media::newsGfxFrameAllocations(desk.source.get()))));
 }
 

@@ -18,6 +18,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace tolv;
 using namespace tolv::platform::net;
 
@@ -73,6 +77,7 @@ private slots:
     void heldConnectionsNeverReachThisComputer();
     void heldConnectionsReachOtherComputersAtTheJudgedAddress();
     void theMarkHoldsTheWebPort();
+    void heldConnectionsLeaveRoomForThisComputersPages();
     void anUpstreamTakesOtherComputers();
 };
 
@@ -269,6 +274,41 @@ void GuardProxyTest::theMarkHoldsTheWebPort()
     QCOMPARE(server.requests(), 1);
     // Not a proxy request at all.
     QCOMPARE(statusOf(throughProxy(web, "GET /api HTTP/1.1\r\n\r\n")), 400);
+}
+
+// However many connections come to the held port (the pages and streams
+// callers on the network gave), this computer's pages keep their part:
+// past kMaxHeldConnections held ones are closed at once, and a page's
+// request on the web port is still answered.
+void GuardProxyTest::heldConnectionsLeaveRoomForThisComputersPages()
+{
+    const quint16 web = GuardProxy::reserveWebPort();
+    QVERIFY(web != 0);
+    QVERIFY(GuardProxy::start());
+    test::HttpPeer server;
+    server.set("/page", test::HttpPeer::Answer::ok("page"));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    const int extra = 8;
+    for (int i = 0; i < GuardProxy::kMaxHeldConnections + extra; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, heldPort());
+    }
+    const auto count = [&](QAbstractSocket::SocketState state) {
+        return int(std::count_if(held.cbegin(), held.cend(),
+                                 [state](const auto& socket) { return socket->state() == state; }));
+    };
+    // Each is taken in turn; those past the held part are closed at once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        count(QAbstractSocket::ConnectingState) == 0 && count(QAbstractSocket::UnconnectedState) == extra, 10000);
+    QCOMPARE(count(QAbstractSocket::ConnectedState), GuardProxy::kMaxHeldConnections);
+    const QByteArray authority = "127.0.0.1:" + QByteArray::number(server.serverPort());
+    const QByteArray answer
+        = throughProxy(web, "GET http://" + authority + "/page HTTP/1.1\r\nUser-Agent: Mozilla/5.0\r\n\r\n");
+    QCOMPARE(statusOf(answer), 200);
+    QVERIFY(answer.endsWith("page"));
+    // Once the held ones go, the held port takes connections again.
+    held.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(throughProxy(heldPort(), "GET /x HTTP/1.1\r\n\r\n")), 400, 10000);
 }
 
 // With an upstream proxy, connections to other computers go there (the

@@ -1064,72 +1064,84 @@ private slots:
     // UDP and TCP, and remote candidates) aimed at this computer, on
     // loopback and at its own address, send nothing there: the page runs
     // in the held-page process, whose sockets reach only the guard. The
-    // operator's page with the same script does reach the canaries (the
-    // check sees what it looks for).
+    // operator's page with the same script does reach its canaries (the
+    // check sees what it looks for). Each page has canaries of its own: the
+    // operator's page's connections go on after it closed (its content
+    // process still tries them), and they are not the held page's.
     void heldPagesSendNothingAroundTheGuard()
     {
         const QHostAddress lan = tolv::test::lanAddress();
         if (lan.isNull())
             QSKIP("this machine has no address besides loopback");
-        QUdpSocket udp;
-        QVERIFY(udp.bind(QHostAddress::AnyIPv4, 0));
-        QTcpServer tcp;
-        QVERIFY(tcp.listen(QHostAddress::AnyIPv4));
-        QStringList canary;
-        connect(&udp, &QUdpSocket::readyRead, this, [&] {
-            while (udp.hasPendingDatagrams()) {
-                const QNetworkDatagram datagram = udp.receiveDatagram();
-                canary << QStringLiteral("udp to %1").arg(datagram.destinationAddress().toString());
+        // A UDP port and a TCP listener on every address, and what reached
+        // them.
+        struct Canaries {
+            QUdpSocket udp;
+            QTcpServer tcp;
+            QStringList heard;
+            bool open()
+            {
+                if (!udp.bind(QHostAddress::AnyIPv4, 0) || !tcp.listen(QHostAddress::AnyIPv4))
+                    return false;
+                QObject::connect(&udp, &QUdpSocket::readyRead, &udp, [this] {
+                    while (udp.hasPendingDatagrams()) {
+                        const QNetworkDatagram datagram = udp.receiveDatagram();
+                        heard << QStringLiteral("udp to %1").arg(datagram.destinationAddress().toString());
+                    }
+                });
+                QObject::connect(&tcp, &QTcpServer::newConnection, &tcp, [this] {
+                    while (QTcpSocket* socket = tcp.nextPendingConnection()) {
+                        heard << QStringLiteral("tcp from %1").arg(socket->peerAddress().toString());
+                        socket->deleteLater();
+                    }
+                });
+                return true;
             }
-        });
-        connect(&tcp, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket* socket = tcp.nextPendingConnection()) {
-                canary << QStringLiteral("tcp from %1").arg(socket->peerAddress().toString());
-                socket->deleteLater();
-            }
-        });
+        };
         PageServer outside(QHostAddress::Any);
         QVERIFY(outside.server.isListening());
         const tolv::platform::net::HostTableForTests names({{QStringLiteral("outside.test"), {lan}}});
         const tolv::platform::net::OwnAddressesForTests otherComputer({});
-        const QString u = QString::number(udp.localPort());
-        const QString t = QString::number(tcp.serverPort());
         // Two connections: one with the servers, one answered by the other
         // with candidates at the canaries; window.done once gathering ends,
         // or after 6 s (the engine tries them about once a second).
-        const QString script = QStringLiteral(
-            "<script>window.log=[];setTimeout(function(){window.done=true},6000);var servers=[{urls:'stun:127.0.0.1:@U@'},{urls:'stun:@LAN@:@U@'},"
-            "{urls:['turn:127.0.0.1:@U@?transport=udp','turn:@LAN@:@U@?transport=udp',"
-            "'turn:127.0.0.1:@T@?transport=tcp','turn:@LAN@:@T@?transport=tcp'],username:'u',credential:'c'}];"
-            "try{var a=new RTCPeerConnection({iceServers:servers}),b=new RTCPeerConnection();a.createDataChannel('x');"
-            "a.onicegatheringstatechange=function(){if(a.iceGatheringState==='complete')setTimeout(function(){window.done=true},2000);};"
-            "a.createOffer().then(function(o){return a.setLocalDescription(o);}).then(function(){return b.setRemoteDescription(a.localDescription);})"
-            ".then(function(){return b.createAnswer();}).then(function(o){return a.setRemoteDescription(o);}).then(function(){"
-            "['127.0.0.1','@LAN@'].forEach(function(h,i){"
-            "a.addIceCandidate({candidate:'candidate:'+(i+7)+' 1 udp 2122260223 '+h+' @U@ typ host',sdpMid:'0',sdpMLineIndex:0});"
-            "a.addIceCandidate({candidate:'candidate:'+(i+9)+' 1 tcp 1518280447 '+h+' @T@ typ host tcptype passive',sdpMid:'0',sdpMLineIndex:0});});"
-            "}).catch(function(e){window.log.push(String(e));window.done=true;});}catch(e){window.log.push(String(e));window.done=true;}"
-            "</script><p>rtc</p>")
-                                   .replace(QLatin1String("@LAN@"), lan.toString())
-                                   .replace(QLatin1String("@U@"), u)
-                                   .replace(QLatin1String("@T@"), t);
-        outside.pages.insert("/rtc", script.toUtf8());
+        const auto script = [&lan](const Canaries& canaries) {
+            return QStringLiteral(
+                "<script>window.log=[];setTimeout(function(){window.done=true},6000);var servers=[{urls:'stun:127.0.0.1:@U@'},{urls:'stun:@LAN@:@U@'},"
+                "{urls:['turn:127.0.0.1:@U@?transport=udp','turn:@LAN@:@U@?transport=udp',"
+                "'turn:127.0.0.1:@T@?transport=tcp','turn:@LAN@:@T@?transport=tcp'],username:'u',credential:'c'}];"
+                "try{var a=new RTCPeerConnection({iceServers:servers}),b=new RTCPeerConnection();a.createDataChannel('x');"
+                "a.onicegatheringstatechange=function(){if(a.iceGatheringState==='complete')setTimeout(function(){window.done=true},2000);};"
+                "a.createOffer().then(function(o){return a.setLocalDescription(o);}).then(function(){return b.setRemoteDescription(a.localDescription);})"
+                ".then(function(){return b.createAnswer();}).then(function(o){return a.setRemoteDescription(o);}).then(function(){"
+                "['127.0.0.1','@LAN@'].forEach(function(h,i){"
+                "a.addIceCandidate({candidate:'candidate:'+(i+7)+' 1 udp 2122260223 '+h+' @U@ typ host',sdpMid:'0',sdpMLineIndex:0});"
+                "a.addIceCandidate({candidate:'candidate:'+(i+9)+' 1 tcp 1518280447 '+h+' @T@ typ host tcptype passive',sdpMid:'0',sdpMLineIndex:0});});"
+                "}).catch(function(e){window.log.push(String(e));window.done=true;});}catch(e){window.log.push(String(e));window.done=true;}"
+                "</script><p>rtc</p>")
+                .replace(QLatin1String("@LAN@"), lan.toString())
+                .replace(QLatin1String("@U@"), QString::number(canaries.udp.localPort()))
+                .replace(QLatin1String("@T@"), QString::number(canaries.tcp.serverPort()));
+        };
 
-        // The operator's page reaches them.
-        auto own = started(page(QStringLiteral("rtc-own.html"), script), QSize(100, 100));
+        // The operator's page reaches its canaries.
+        Canaries ownCanaries;
+        QVERIFY(ownCanaries.open());
+        auto own = started(page(QStringLiteral("rtc-own.html"), script(ownCanaries)), QSize(100, 100));
         QVERIFY(own);
-        QTRY_VERIFY_WITH_TIMEOUT(canary.size() >= 2, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ownCanaries.heard.size() >= 2, kWait);
         own.reset();
-        QTest::qWait(500);
-        canary.clear();
 
+        Canaries heldCanaries;
+        QVERIFY(heldCanaries.open());
+        outside.pages.insert("/rtc", script(heldCanaries).toUtf8());
         tolv::platform::WebHostOptions held;
         held.elsewhereOnly = true;
         auto host = started(QStringLiteral("http://outside.test:%1/rtc").arg(outside.server.serverPort()), QSize(100, 100),
                             held);
         QVERIFY(host);
         QVERIFY(until(host.get(), QStringLiteral("window.done === true")));
-        QVERIFY2(canary.isEmpty(), qPrintable(canary.join(u',')));
+        QVERIFY2(heldCanaries.heard.isEmpty(), qPrintable(heldCanaries.heard.join(u',')));
     }
 
     // The held pages share what they may take. Past the most pages open at
@@ -1442,14 +1454,17 @@ private slots:
     void wheelStepsScrollAHundredPixels()
     {
         const QString url = page(QStringLiteral("tall.html"),
-                                 QStringLiteral("<body style='margin:0;height:5000px'><script>"
-                                                "addEventListener('mousemove',function(){window.moved=true;});"
-                                                "</script></body>"));
+                                 QStringLiteral("<body style='margin:0;height:5000px'>"
+                                                "<div style='height:40px;background:rgb(255,0,0)'></div></body>"));
         auto host = started(url, QSize(300, 200));
         QVERIFY(host);
-        // Wheel events reach the page once its input does: a move first.
-        host->sendMouse(0, QPoint(150, 100), Qt::NoButton, Qt::NoModifier, 0);
-        QVERIFY(until(host.get(), QStringLiteral("window.moved===true")));
+        // A wheel step that comes before the engine has drawn the loaded
+        // page is lost (one of two sent as the load ends), while a mouse
+        // move reaches the page's script before that all the same. The
+        // steps come once the page's band is in a picture, as an operator's
+        // come once the page shows.
+        QTRY_VERIFY_WITH_TIMEOUT(!host->latestFrame().isNull() && host->latestFrame().pixel(150, 20) == qRgba(255, 0, 0, 255),
+                                 kWait);
         // Down a step, down half a step, up a step: the page's own position
         // after each.
         const QList<std::pair<int, int>> steps = {{-120, 100}, {-60, 150}, {120, 50}};

@@ -1,5 +1,6 @@
 // The video-call windows offscreen with real clicks and keys over an engine
-// with the calls area: the add-input form's values and return sources, the
+// with the calls area: the add-input form's values, return sources and
+// heading on a light page, the
 // guest link's status lines over a call service on loopback, the call
 // manager's cards and chat with their join codes from a relay the test
 // plays, the call settings page's load and apply, and the call input menu
@@ -11,6 +12,7 @@
 #include "call/tests/fakewebhost.h"
 #include "call/tests/remoterig.h"
 #include "engine/model/audio/audiobuses.h"
+#include "engine/settings/contrast.h"
 #include "engine/settings/settings.h"
 #include "ui/call/callsettingspages.h"
 #include "ui/call/callui.h"
@@ -18,6 +20,7 @@
 #include "ui/kit/panelcontext.h"
 #include "ui/kit/serviceregistry.h"
 #include "ui/kit/tests/carrycheck.h"
+#include "ui/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +41,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -253,12 +257,14 @@ private slots:
     void formConnectValue();
     void formReturnSources();
     void formModes();
+    void formHeadingOnALightPage();
     void formLinkStatus();
     void managerCards();
     void managerDisplayMode();
     void managerChat();
     void managerToggle();
     void settingsLoadApply();
+    void settingsPortOfThisRun();
     void settingsEnabledStates();
     void settingsValues();
     void menuEntries();
@@ -404,6 +410,34 @@ void TestCallWindows::formModes()
     QVERIFY(form->addInputValue().endsWith(QStringLiteral("|LowLatency=True")));
     form->setValue(QStringLiteral("anything"));
     QVERIFY(form->addInputValue().startsWith(QStringLiteral("VideoCall|Password=")));
+}
+
+// The heading's product name reads on the light page the add-input picker
+// shows its forms on: in the page's dark text, not white on white.
+void TestCallWindows::formHeadingOnALightPage()
+{
+    QWidget page;
+    theme::applyLightPane(&page);
+    auto* layout = new QVBoxLayout(&page);
+    ui::InputForm* form = ui::callui::createForm(&page);
+    layout->addWidget(form);
+    page.resize(900, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* heading = form->findChild<QLabel*>(QStringLiteral("callBrand"));
+    QVERIFY(heading);
+    const QRect area(heading->mapTo(&page, QPoint(0, 0)), heading->size());
+    const QImage picture = page.grab(area).toImage();
+    const QColor background = picture.pixelColor(0, 0);
+    // The name is the heading's first word: the part of the picture left of
+    // where its width ends.
+    const int nameWidth = QFontMetrics(heading->font()).horizontalAdvance(QCoreApplication::applicationName());
+    QVERIFY(nameWidth > 10 && nameWidth < picture.width());
+    double best = 1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < nameWidth; ++x)
+            best = std::max(best, contrastRatio(picture.pixelColor(x, y), background));
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
 }
 
 void TestCallWindows::formLinkStatus()
@@ -662,6 +696,31 @@ void TestCallWindows::settingsLoadApply()
     page.apply(out);
     QCOMPARE(out.call.relayUrl, Settings().call.relayUrl);
     QCOMPARE(out.call.relayPins, QStringList());
+}
+
+// The page shows the stored port, which apply writes; beside it, the port
+// this run's call server takes when that is another (a command line's).
+void TestCallWindows::settingsPortOfThisRun()
+{
+    Desk desk;
+    Settings run = desk.desk.engine.settings();
+    run.call.port = 9098;
+    desk.desk.engine.setSettings(run);
+    Settings stored;
+    stored.call.port = 8098;
+    ui::CallSettingsPage page;
+    page.load(stored);
+    page.show();
+    QCOMPARE(page.findChild<QSpinBox*>()->value(), 8098);
+    auto* note = named<QLabel>(&page, QStringLiteral("callPortInUse"));
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("이번 실행은 포트 9098을(를) 씁니다"));
+    Settings out = stored;
+    page.apply(out);
+    QCOMPARE(out.call.port, 8098);
+    stored.call.port = 9098;
+    page.load(stored);
+    QVERIFY(!note->isVisible());
 }
 
 void TestCallWindows::settingsEnabledStates()

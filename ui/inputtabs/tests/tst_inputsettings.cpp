@@ -1,7 +1,8 @@
 // The input settings window offscreen: its tabs and pages, the picture's
 // place and the layers splitter with its stored height, one window per
-// input, what the General page sends (read back from the engine's calls),
-// the name sent on close, the values shown, and the content pages.
+// input, Escape typed next to a window just opened, what the General page
+// sends (read back from the engine's calls), the name sent on close, the
+// values shown, and the content pages.
 #include "engine/engine.h"
 #include "i18n/fonts.h"
 #include "render/mediacache.h"
@@ -21,6 +22,8 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -245,6 +248,37 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
         QVERIFY(InputSettingsDialog::openWindows().isEmpty());
+    }
+
+    // A window opened while another window has the keys (the People window,
+    // say), new or raised again, takes them: Escape typed next closes it.
+    // A display without a window manager gives a new window no keys by
+    // itself (this function's run under a private X server).
+    void escapeTypedNextClosesIt()
+    {
+        Production production;
+        const QList<QUuid> keys = production.inputs({{InputType::Colour, "Red"}, {InputType::Colour, "Blue"}});
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("People"));
+        other.resize(200, 100);
+        other.show();
+        const auto giveOtherTheKeys = [&other] {
+            other.activateWindow();
+            return QTest::qWaitForWindowActive(&other);
+        };
+        QVERIFY(giveOtherTheKeys());
+        QPointer<InputSettingsDialog> blue = production.open(keys[1]);
+        QVERIFY(giveOtherTheKeys());
+        for (const QUuid& key : keys) {
+            const QPointer<InputSettingsDialog> window = production.open(key);
+            QVERIFY(window);
+            QTRY_COMPARE(QApplication::activeWindow(), window.data());
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            QTRY_VERIFY(!window || !window->isVisible());
+            QVERIFY(other.isVisible());
+            QVERIFY(giveOtherTheKeys());
+        }
+        QVERIFY(!blue || !blue->isVisible());
     }
 
     void layersSplitter()

@@ -1,7 +1,9 @@
 #include "ui/kit/parts/settingspages.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace tolv::ui {
@@ -24,6 +26,24 @@ QLabel* makeSettingsNote(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #8d959e;"));
     return label;
+}
+
+QWidget* portRow(QSpinBox* port, QLabel* inUse)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(port, 1);
+    inUse->setStyleSheet(QStringLiteral("color: #a0620a;"));
+    inUse->hide();
+    layout->addWidget(inUse);
+    return row;
+}
+
+void showPortInUse(QLabel* note, int stored, int inUse)
+{
+    note->setText(QCoreApplication::translate("SettingsPorts", "이번 실행은 포트 %1을(를) 씁니다").arg(inUse));
+    note->setVisible(stored != inUse);
 }
 
 void layOutLaterPage(QWidget* page, const QString& title, const QString& note)

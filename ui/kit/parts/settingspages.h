@@ -22,6 +22,7 @@
 
 class QDialog;
 class QLabel;
+class QSpinBox;
 class QString;
 class QWidget;
 
@@ -98,6 +99,14 @@ const SettingsPageParts& settingsPageParts();
 // The note of a settings page: a word-wrapped label with the style sheet
 // "color: #8d959e;".
 QLabel* makeSettingsNote(const QString& text, QWidget* parent = nullptr);
+// A port field of a settings page in a row with the note of the port this
+// run uses (see showPortInUse).
+QWidget* portRow(QSpinBox* port, QLabel* inUse);
+// The field shows the stored port, the one OK writes. When this run uses
+// another (a port given on the command line, or one stored since the start
+// that takes effect at the next), the note beside it says which; else it is
+// hidden.
+void showPortInUse(QLabel* note, int stored, int inUse);
 // Lays out an empty page as one with nothing of its own to show: a vertical
 // layout with margins 24, 18, 24, 18, the HTML-escaped title in bold, the
 // note under it (an empty note: that the page is not ready and its settings

@@ -8,6 +8,7 @@
 #include "news/core/newsarea.h"
 #include "news/core/text/textmeasure.h"
 #include "news/gfxarea/newsgfxarea.h"
+#include "ui/kit/dialog.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/editors/newsbarlist.h"
@@ -118,14 +119,12 @@ NewsBarEditor* NewsBarEditor::openFor(Engine& engine, const QUuid& inputKey, QWi
     for (QWidget* widget : windows) {
         auto* editor = qobject_cast<NewsBarEditor*>(widget);
         if (editor && editor->inputKey == inputKey) {
-            editor->show();
-            editor->raise();
-            editor->activateWindow();
+            showActive(editor);
             return editor;
         }
     }
     auto* editor = new NewsBarEditor(engine, inputKey, parent);
-    editor->show();
+    showActive(editor);
     return editor;
 }
 

@@ -10,6 +10,7 @@
 #include "news/quotes/quoterenderer.h"
 #include "news/quotes/quotestarters.h"
 #include "render/mediacache.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/editorcalls.h"
@@ -70,14 +71,12 @@ QuoteEditor* QuoteEditor::openFor(Engine& engine, const QUuid& key, QWidget* par
     for (QWidget* widget : windows) {
         auto* editor = qobject_cast<QuoteEditor*>(widget);
         if (editor && editor->inputKey == key) {
-            editor->show();
-            editor->raise();
-            editor->activateWindow();
+            showActive(editor);
             return editor;
         }
     }
     auto* editor = new QuoteEditor(engine, key, parent);
-    editor->show();
+    showActive(editor);
     return editor;
 }
 

@@ -240,7 +240,9 @@ private slots:
     void selectedChannel_data();
     void selectedChannel();
     void sliderAndWheel();
+    void speedOfAPlayingEvent();
     void refusal();
+    void markBeforeTheRecorderRan();
     void headersAndOpenEvent();
     void filter_data();
     void filter();
@@ -396,6 +398,42 @@ void ReplayPanelTest::sliderAndWheel()
     QCOMPARE(rig.sentOf(QStringLiteral("ReplayChangeSpeed")).last().second, QStringLiteral("0.1"));
 }
 
+// An event played at its own 20 % shows 20 %, on the read-out, the slider
+// and no speed button, though the channel was at 50 %; 50 % pressed then
+// plays it at 50 %, and the panel says so.
+void ReplayPanelTest::speedOfAPlayingEvent()
+{
+    ReplayEvent slow = ev(0, 10);
+    slow.speed = 0.2;
+    PanelRig rig(QString(), {QList<ReplayEvent>{slow}, {}});
+    auto* slider = rig.panel->findChild<QSlider*>();
+    const auto lit = [&rig] {
+        QStringList on;
+        for (const char* text : {"25%", "33%", "50%", "75%", "100%"}) {
+            if (rig.button(QLatin1String(text))->litColor.name() == kGreen)
+                on << QLatin1String(text);
+        }
+        return on;
+    };
+    rig.click(QStringLiteral("50%"));
+    QCOMPARE(rig.replay().channels[0].speed, 0.5);
+    QVERIFY(rig.engine.dispatch(QStringLiteral("ReplaySelectEventsByID"), QString(), QStringLiteral("0")).ok);
+    rig.click(QStringLiteral("이벤트 재생"));
+    const ReplayChannel& a = rig.replay().channels[0];
+    QCOMPARE(a.queueIndex, 0);
+    QCOMPARE(a.queue.at(0).speed, 0.2);
+    rig.panel->updateTime();
+    QCOMPARE(rig.label("replaySpeedLabel")->text(), QStringLiteral("20%"));
+    QCOMPARE(slider->value(), 20);
+    QCOMPARE(lit(), QStringList());
+    rig.click(QStringLiteral("50%"));
+    QCOMPARE(a.queue.at(0).speed, 0.5);
+    rig.panel->updateTime();
+    QCOMPARE(rig.label("replaySpeedLabel")->text(), QStringLiteral("50%"));
+    QCOMPARE(slider->value(), 50);
+    QCOMPARE(lit(), QStringList{QStringLiteral("50%")});
+}
+
 void ReplayPanelTest::refusal()
 {
     PanelRig rig;
@@ -412,6 +450,31 @@ void ReplayPanelTest::refusal()
     rig.click(QStringLiteral("-5"));
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("인스턴트 리플레이: There is no Instant Replay input."));
+}
+
+// A mark before the replay recorder ever ran says that it is off and where
+// it is started (the button's own tip), not only that nothing was recorded.
+void ReplayPanelTest::markBeforeTheRecorderRan()
+{
+    PanelRig rig;
+    replaySession(rig.engine)->reportReplayRange(0, 0);
+    QVERIFY(!rig.replay().recording);
+    QSignalSpy spy(rig.panel.get(), &ReplayPanel::message);
+    const QString tip = rig.button(QStringLiteral("●"))->toolTip();
+    QCOMPARE(tip, QStringLiteral("리플레이 녹화 시작 / 정지"));
+    for (const QString& mark : {QStringLiteral("In"), QStringLiteral("-10")}) {
+        spy.clear();
+        rig.click(mark);
+        QCOMPARE(spy.size(), 1);
+        const QString text = spy.at(0).at(0).toString();
+        QVERIFY2(text.contains(QStringLiteral("리플레이 녹화기가 돌고 있지 않아")) && text.contains(tip), qPrintable(text));
+    }
+    QVERIFY(rig.replay().lists[0].events.isEmpty());
+    // Once something was recorded a refusal is the engine's own again.
+    replaySession(rig.engine)->reportReplayRange(kFirst, kLast);
+    spy.clear();
+    rig.click(QStringLiteral("Out"));
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("인스턴트 리플레이: There is no event started with Mark In."));
 }
 
 void ReplayPanelTest::headersAndOpenEvent()

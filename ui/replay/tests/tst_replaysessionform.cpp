@@ -1,7 +1,8 @@
 // The replay session form offscreen, with its questions, volumes and time
 // estimate filled in by the test: a new page, the AddInput value, the
-// recent folder list, setConfig and config, apply and its refusals, the
-// bars, Delete All and the storage dialog, and the refused "|" folders.
+// recent folder list, a typed folder, setConfig and config, apply and its
+// refusals, the bars, Delete All and the storage dialog, and the refused
+// "|" folders.
 #include "engine/model/replaytext.h"
 #include "replay/recordings/replayreader.h"
 #include "replay/sessionfile.h"
@@ -13,7 +14,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -176,6 +179,55 @@ private slots:
         form.browse();
         QCOMPARE(form.addInputValue(), before);
         QCOMPARE(QSettings().value(kRecent).toStringList(), expected);
+    }
+
+    // A folder typed into the folder box, after a click there, is the
+    // page's folder (over a recent one chosen before): the engine opens the
+    // session there. One that is no absolute path, or holds "|", gives no
+    // value.
+    void typedFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("absolute") << QStringLiteral("%1/Typed Show") << true;
+        QTest::newRow("blanks around") << QStringLiteral("  %1/Typed  ") << true;
+        QTest::newRow("relative") << QStringLiteral("Typed Show") << false;
+        QTest::newRow("bar") << QStringLiteral("%1/a|b") << false;
+    }
+    void typedFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, usable);
+        test::Rig rig;
+        QTemporaryDir dir;
+        QSettings().setValue(kRecent, QStringList{dir.path() + QStringLiteral("/Recent")});
+        Form form(rig.engine, Form::Mode::AddInputPage);
+        form.show();
+        auto* box = form.findChild<QComboBox*>(QStringLiteral("replayFolder"));
+        box->setCurrentIndex(1);
+        QVERIFY(form.isComplete());
+        QSignalSpy changed(&form, &Form::changed);
+        QLineEdit* edit = box->lineEdit();
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(!box->view()->isVisible());
+        edit->selectAll();
+        const QString text = typed.contains(QStringLiteral("%1")) ? typed.arg(dir.path()) : typed;
+        QTest::keyClicks(edit, text);
+        QCOMPARE(box->currentText(), text);
+        QVERIFY(changed.count() >= text.size());
+        QCOMPARE(form.isComplete(), usable);
+        const QString value = form.addInputValue();
+        if (!usable) {
+            QVERIFY(value.isEmpty());
+            return;
+        }
+        const QString folder = text.trimmed();
+        QVERIFY2(value.startsWith(QStringLiteral("Replay|%1|").arg(folder)), qPrintable(value));
+        const FunctionResult r = rig.engine.dispatch(QStringLiteral("AddInput"), QString(), value);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(rig.engine.state().replay.config.folder, folder);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/replay-events.xml")));
     }
 
     // A folder or storage root with "|" is refused with a warning.

@@ -238,8 +238,18 @@ private slots:
             done.running = false;
             return QList<media::OutputManager::McRow>{on, done};
         };
+        feeds.externalRows = [] {
+            media::OutputManager::ExternalRow row;
+            row.number = 2;
+            row.name = QStringLiteral("가상 출력 장치 (공유 메모리)");
+            row.size = QSize(1280, 720);
+            row.fps = 58.3;
+            row.written = 3498;
+            row.notWritten = 98;
+            return QList<media::OutputManager::ExternalRow>{row};
+        };
         window.setOutputFeeds(feeds);
-        QCOMPARE(window.encoderRowCount(), 3);
+        QCOMPARE(window.encoderRowCount(), 4);
         QCOMPARE(window.srtRowCount(), 2);
         const QStringList stream = {QStringLiteral("송출 2"), QStringLiteral("Output 1"), QStringLiteral("마스터"),
                                     QStringLiteral("1280x720"), QStringLiteral("libx264 (CPU)"),
@@ -255,10 +265,16 @@ private slots:
         QCOMPARE(window.cellText(Encoders, 1, 0), QStringLiteral("멀티코더"));
         QCOMPARE(window.cellText(Encoders, 1, 4), QStringLiteral("hevc_videotoolbox (GPU)"));
         QCOMPARE(window.cellText(Encoders, 1, 6), QStringLiteral("7"));
-        QCOMPARE(window.cellText(Encoders, 2, 0), QStringLiteral("SRT 출력 2"));
-        QCOMPARE(window.cellText(Encoders, 2, 1), QStringLiteral("Output 2"));
-        QCOMPARE(window.cellText(Encoders, 2, 3), QStringLiteral("1280x720"));
-        QCOMPARE(window.cellText(Encoders, 2, 4), QStringLiteral("H264 (CPU)"));
+        // The virtual output: the programme frames it did not write are its dropped frames.
+        const QStringList external = {QStringLiteral("가상 출력 장치 (공유 메모리) 2"), QStringLiteral("Output 2"),
+                                      QStringLiteral("-"), QStringLiteral("1280x720"), QStringLiteral("RGBA"),
+                                      QStringLiteral("58.30"), QStringLiteral("98")};
+        for (int c = 0; c < external.size(); ++c)
+            QCOMPARE(window.cellText(Encoders, 2, c), external.at(c));
+        QCOMPARE(window.cellText(Encoders, 3, 0), QStringLiteral("SRT 출력 2"));
+        QCOMPARE(window.cellText(Encoders, 3, 1), QStringLiteral("Output 2"));
+        QCOMPARE(window.cellText(Encoders, 3, 3), QStringLiteral("1280x720"));
+        QCOMPARE(window.cellText(Encoders, 3, 4), QStringLiteral("H264 (CPU)"));
         QCOMPARE(window.cellText(Srt, 1, 0), QStringLiteral("srt://0.0.0.0:9001 (Listener)"));
         QCOMPARE(window.cellText(Srt, 1, 2), QStringLiteral("2128 kbps"));
 

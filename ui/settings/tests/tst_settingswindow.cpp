@@ -467,19 +467,22 @@ void SettingsWindowTest::theWebControllerTexts()
     QCOMPARE(address->text(), QStringLiteral("<a href=\"%1\">%1</a>").arg(expected));
 }
 
-// The API of this run listens on another port than the stored one (a
-// command line's port): the address shows the port listened on, while the
-// spin box loads the stored port, and OK writes the stored or typed port,
-// never the run's.
+// The APIs of this run listen on other ports than the stored ones (a
+// command line's ports): the address shows the port listened on and the
+// notes beside the fields say which ports this run uses, while the spin
+// boxes load the stored ports, and OK writes the stored or typed ports,
+// never the run's. Ports alike leave the notes hidden.
 void SettingsWindowTest::theAddressHasTheRunsPort()
 {
     Settings run = engine_.settings();
     const Settings before = run;
     run.api.port = 9123;
+    run.api.tcpPort = 9124;
     engine_.setSettings(run);
     const auto restore = qScopeGuard([&] { engine_.setSettings(before); });
     Settings stored;
     stored.api.port = 8088;
+    stored.api.tcpPort = 8099;
     const QString host = SettingsDialog::controllerAddress(QNetworkInterface::allAddresses());
     const QString shown = QStringLiteral("<a href=\"http://%1:9123\">http://%1:9123</a>").arg(host);
     {
@@ -488,8 +491,25 @@ void SettingsWindowTest::theAddressHasTheRunsPort()
         dialog.show();
         QCOMPARE(child<QLabel>(dialog, "apiAddress")->text(), shown);
         QCOMPARE(child<QSpinBox>(dialog, "apiPort")->value(), 8088);
+        QCOMPARE(child<QSpinBox>(dialog, "tcpPort")->value(), 8099);
+        for (const auto& [name, port] : {std::pair{"apiPortInUse", 9123}, std::pair{"tcpPortInUse", 9124}}) {
+            auto* note = child<QLabel>(dialog, name);
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), QStringLiteral("이번 실행은 포트 %1을(를) 씁니다").arg(port));
+        }
         QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
         QCOMPARE(dialog.result().api.port, 8088);
+        QCOMPARE(dialog.result().api.tcpPort, 8099);
+    }
+    {
+        Settings same = stored;
+        same.api.port = 9123;
+        same.api.tcpPort = 9124;
+        SettingsDialog dialog(same, engine_);
+        dialog.showTab(9);
+        dialog.show();
+        QVERIFY(!child<QLabel>(dialog, "apiPortInUse")->isVisible());
+        QVERIFY(!child<QLabel>(dialog, "tcpPortInUse")->isVisible());
     }
     {
         SettingsDialog dialog(stored, engine_);

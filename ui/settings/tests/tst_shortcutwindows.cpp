@@ -8,6 +8,7 @@
 #include "engine/model/effects.h"
 #include "engine/tests/enginefixture.h"
 #include "i18n/fonts.h"
+#include "ui/kit/picturejobs.h"
 #include "ui/kit/windowservices.h"
 #include "ui/settings/functionpicker.h"
 #include "ui/settings/settingsdialog.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
 #include <QJsonArray>
@@ -47,10 +49,36 @@ namespace {
 
 using ui::probes::onNextModal;
 
-// The built-in function catalogue's size: its functions, and those of its
-// "Transition" category (a new transition effect adds one to each).
-constexpr int kCatalogueFunctions = 1061;
-constexpr int kCatalogueTransitions = 52;
+// The functions of the tree's catalogue (resources/spec/functions.json, the
+// file the program builds in), each name with its category, in the file's
+// order.
+using Catalogue = QList<QPair<QString, QString>>;
+Catalogue treeCatalogue()
+{
+    QFile file(QStringLiteral(ZEVO_FUNCTION_CATALOGUE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Catalogue functions;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array())
+        functions.append({value[QLatin1String("name")].toString(), value[QLatin1String("category")].toString()});
+    return functions;
+}
+
+// The names of the catalogue's functions (of one category when given).
+QSet<QString> namesIn(const Catalogue& functions, const QString& category = QString())
+{
+    QSet<QString> names;
+    for (const auto& [name, of] : functions) {
+        if (category.isEmpty() || of == category)
+            names.insert(name);
+    }
+    return names;
+}
+
+QSet<QString> setOf(const QStringList& names)
+{
+    return QSet<QString>(names.cbegin(), names.cend());
+}
 
 template <class T> T* child(const QObject& window, const char* name)
 {
@@ -58,6 +86,15 @@ template <class T> T* child(const QObject& window, const char* name)
     if (!widget)
         qWarning("no child %s", name);
     return widget;
+}
+
+// Whether the work the windows handed off the GUI thread has come back: an
+// editor opened before the tallest summary of the catalogue is measured
+// there keeps three lines for the summary and takes its full size when the
+// measurement comes (on a busy machine, well after it opened).
+bool measured()
+{
+    return QTest::qWaitFor([] { return ui::picturesPending() == 0; }, 30000);
 }
 
 void click(const QObject& window, const char* button)
@@ -147,6 +184,19 @@ void clickItem(QListWidget* list, QListWidgetItem* item, bool twice = false)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The addresses the program hands the browser while it lives (the "http"
+// handler of QDesktopServices).
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 } // namespace
 
 class ShortcutsTest : public QObject {
@@ -200,7 +250,13 @@ void ShortcutsTest::document()
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QJsonArray array = document.array();
-    QCOMPARE(array.size(), kCatalogueFunctions);
+    // The program's copy is the tree's file, function for function.
+    const Catalogue tree = treeCatalogue();
+    QVERIFY(tree.size() > 1000);
+    Catalogue built;
+    for (const QJsonValue& value : array)
+        built.append({value[QLatin1String("name")].toString(), value[QLatin1String("category")].toString()});
+    QCOMPARE(built, tree);
 
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/i18n/zevo_en.qm")));
@@ -209,7 +265,6 @@ void ShortcutsTest::document()
     };
 
     QStringList categories;
-    QHash<QString, int> perCategory;
     QSet<QString> names;
     QHash<QString, int> families;
     const QStringList fields{"Channel", "Duration", "Input", "Mix", "SelectedIndex", "SelectedName", "Value"};
@@ -226,7 +281,6 @@ void ShortcutsTest::document()
         const QString category = object.value("category").toString();
         if (!categories.contains(category))
             categories << category;
-        ++perCategory[category];
         QVERIFY(object.value("params").isObject());
         const QJsonObject params = object.value("params").toObject();
         // A parameter stands only where its function reads it: the replay
@@ -266,9 +320,6 @@ void ShortcutsTest::document()
     QCOMPARE(categories, (QStringList{"General", "Audio", "Transition", "Output", "Title", "Input", "Overlay", "PlayList",
                                       "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources", "Browser",
                                       "Comments", "LivePen", "NewsGraphics"}));
-    const QList<int> counts{13, 115, kCatalogueTransitions, 35, 29, 291, 62, 5, 5, 239, 9, 4, 22, 3, 9, 8, 9, 20, 131};
-    for (int i = 0; i < categories.size(); ++i)
-        QCOMPARE(perCategory.value(categories.at(i)), counts.at(i));
     QCOMPARE(families.size(), 56);
     int members = 0;
     for (int n : std::as_const(families))
@@ -293,7 +344,7 @@ void ShortcutsTest::document()
             QVERIFY(at > last);
         last = at;
     }
-    QCOMPARE(objects, kCatalogueFunctions);
+    QCOMPARE(objects, array.size());
 }
 
 // A function's parameters are the call fields it reads: one function of
@@ -348,11 +399,17 @@ void ShortcutsTest::catalogueEntries()
     const QList<FunctionPickerDialog::Entry>& entries = FunctionPickerDialog::catalogue();
     const QStringList& effects = effects::menuEffects();
     QVERIFY(effects.size() >= 19);
-    QCOMPARE(entries.size(), kCatalogueFunctions);
+    // Every function of the tree's catalogue, and no other.
+    const QSet<QString> tree = namesIn(treeCatalogue());
+    QVERIFY(tree.size() > 1000);
     QSet<QString> names;
-    for (const FunctionPickerDialog::Entry& entry : entries)
-        names.insert(entry.name.toLower());
-    QCOMPARE(names.size(), entries.size());
+    QSet<QString> lowered;
+    for (const FunctionPickerDialog::Entry& entry : entries) {
+        names.insert(entry.name);
+        lowered.insert(entry.name.toLower());
+    }
+    QCOMPARE(names, tree);
+    QCOMPARE(lowered.size(), entries.size());
     for (int i = 0; i < effects.size(); ++i) {
         QCOMPARE(entries.at(i).name, effects.at(i));
         QCOMPARE(entries.at(i).category, QStringLiteral("Transition"));
@@ -447,13 +504,17 @@ void ShortcutsTest::pickerLists()
                                 "PlayList", "Scripting", "Replay", "NDI", "OMT", "PTZ", "Preset", "DataSources",
                                 "Browser", "Comments", "LivePen", "NewsGraphics"}));
     auto* functions = child<QListWidget>(picker, "functions");
-    QCOMPARE(functions->count(), kCatalogueFunctions);
+    // Every function of the tree's catalogue once, and no other; the same
+    // of a category.
+    const Catalogue tree = treeCatalogue();
+    QCOMPARE(setOf(itemNames(functions)), namesIn(tree));
+    QCOMPARE(functions->count(), tree.size());
     QCOMPARE(functions->currentItem(), nullptr);
     QCOMPARE(itemNames(functions).count(QStringLiteral("Fade")), 1);
 
     selectCategory(picker, QStringLiteral("Transition"));
-    QCOMPARE(functions->count(), kCatalogueTransitions);
     const QStringList transitions = itemNames(functions);
+    QCOMPARE(setOf(transitions), namesIn(tree, QStringLiteral("Transition")));
     QCOMPARE(QSet<QString>(transitions.begin(), transitions.end()).size(), transitions.size());
     QCOMPARE(functions->item(0)->text(), QStringLiteral("Fade"));
     // Highlighting it shows the document's explanation with its parameters.
@@ -727,6 +788,7 @@ void ShortcutsTest::editorRefusesWithoutFunction()
     test::Desk desk;
     ShortcutDialog dialog(shortcut(QStringLiteral("F1"), QString()), desk.engine);
     dialog.show();
+    QVERIFY(measured());
     QString text;
     QString title;
     onNextModal([&](QWidget* modal) {
@@ -771,6 +833,7 @@ void ShortcutsTest::editorKeepsItsGeometry()
     ShortcutDialog dialog(shortcut(QStringLiteral("F1"), QString()), desk.engine);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(measured());
     auto* ok = child<QPushButton>(dialog, "ok");
     auto* cancel = child<QPushButton>(dialog, "cancel");
     // A button's place in the dialog, whatever layout holds it.
@@ -1154,6 +1217,20 @@ void ShortcutsTest::padButtons()
     QSignalSpy edits(&pad, &ShortcutPadDialog::editRequested);
     click(pad, "edit");
     QCOMPARE(edits.count(), 1);
+
+    // The web controller opens where the API listens: loopback when it
+    // listens everywhere, else the one address it listens on.
+    {
+        OpenedUrls opened;
+        click(pad, "webController");
+        Settings lan = desk.engine.settings();
+        lan.api.bindAddress = QStringLiteral("192.168.1.20");
+        lan.api.port = 8188;
+        desk.engine.setSettings(lan);
+        click(pad, "webController");
+        QCOMPARE(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:8088/")),
+                                           QUrl(QStringLiteral("http://192.168.1.20:8188/"))}));
+    }
 
     // The API off at build time: the web controller button is disabled.
     Settings off;

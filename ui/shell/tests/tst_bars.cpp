@@ -2,7 +2,8 @@
 // engine (on a hand-moved "now" and hand-run ticks, the engine's other
 // thread answering whether the production changed), its layout, basic
 // mode and tool tips; the footer's output buttons (width, tool tips, painting)
-// and the footer's layout, basic mode and status setters. Offscreen,
+// and the footer's layout, icon buttons' tool tips on hover while another
+// window is active, basic mode and status setters. Offscreen,
 // measured in the built-in fonts.
 #include "engine/engine.h"
 #include "i18n/fonts.h"
@@ -116,6 +117,7 @@ private slots:
     void streamingStatus_data();
     void streamingStatus();
     void footerLayout();
+    void footerIconTipsBesideAnotherWindow();
     void basicModeFooter();
 };
 
@@ -668,6 +670,34 @@ void BarsTest::footerLayout()
     const QImage image = bar.grab().toImage();
     QCOMPARE(image.pixelColor(a + 12, 15), theme::palette().line);
     QVERIFY(hasPixel(image.copy(bar.outputsLabelRect()), [](QColor c) { return c == theme::palette().textDim; }));
+}
+
+// The icon buttons say what they are on hover, also while another window
+// of the program has the keys (a tool window open beside the main window).
+void BarsTest::footerIconTipsBesideAnotherWindow()
+{
+    Footer footer;
+    ui::FooterBar& bar = footer.bar;
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!bar.isActiveWindow());
+    const QList<std::pair<ui::PanelButton*, QString>> tips = {
+        {bar.toolsButton, QStringLiteral("도구 메뉴")},
+        {bar.statisticsButton, QStringLiteral("통계")},
+        {bar.shortcutsButton, QStringLiteral("단축키")},
+        {bar.snapshotButton, QStringLiteral("스냅샷: 송출 화면을 이미지로 저장")},
+        {bar.lockButton, QStringLiteral("잠금: 닫기·녹화 같은 버튼 잠금/해제")}};
+    for (const auto& [button, tip] : tips) {
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_COMPARE(QToolTip::text(), tip);
+        QVERIFY(QToolTip::isVisible());
+    }
+    QToolTip::hideText();
 }
 
 void BarsTest::basicModeFooter()

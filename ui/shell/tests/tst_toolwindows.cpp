@@ -460,6 +460,11 @@ private slots:
         bare.reset(ui::createToolsMenu(t.rig.context, &t.main));
         QVERIFY(bare->actions().last()->isEnabled());
         QCOMPARE(bare->actions().last()->data().toUrl(), QUrl(QStringLiteral("http://127.0.0.1:8188/")));
+        // The API on one LAN address: the page is opened there.
+        settings.api.bindAddress = QStringLiteral("192.168.1.20");
+        t.rig.engine.setSettings(settings);
+        bare.reset(ui::createToolsMenu(t.rig.context, &t.main));
+        QCOMPARE(bare->actions().last()->data().toUrl(), QUrl(QStringLiteral("http://192.168.1.20:8188/")));
         settings.api.enabled = false;
         t.rig.engine.setSettings(settings);
         bare.reset(ui::createToolsMenu(t.rig.context, &t.main));

@@ -379,6 +379,9 @@ void ThemeTest::brandMark()
     QCOMPARE(ui::brand::wordmarkHtml(QStringLiteral("<콜> & 방송"), QColor("#FFFFFF")),
              QStringLiteral("<span style=\"color:#ffffff\">ZEVO</span> "
                             "<span style=\"color:#855bfb\">&lt;콜&gt; &amp; 방송</span>"));
+    // Without a colour the name keeps the label's own.
+    QCOMPARE(ui::brand::wordmarkHtml(QStringLiteral("Call"), QColor()),
+             QStringLiteral("<span>ZEVO</span> <span style=\"color:#855bfb\">Call</span>"));
     QWidget parent;
     QLabel* label = ui::brand::wordmarkLabel(QStringLiteral("Call"), 30, Qt::white, &parent);
     QCOMPARE(label->parent(), &parent);

@@ -113,6 +113,18 @@ void NewsPeopleTest::displayTexts_data()
                                   << "홍길동 · 연구소 소장";
     QTest::newRow("joined token in a template") << "연구소" << "소장" << "{affiliation}{title} {name}"
                                                 << "연구소장 홍길동";
+    // Between words of a spaced script one space, and no shared character
+    // dropped; a Korean join stays as it is.
+    QTest::newRow("English") << "Analytical Society" << "Keynote Speaker" << ""
+                             << "Analytical Society Keynote Speaker";
+    QTest::newRow("English, a shared letter") << "MIT" << "Teaching Fellow" << "" << "MIT Teaching Fellow";
+    QTest::newRow("English in the joined token") << "MIT" << "Teaching Fellow" << "{affiliation}{title} {name}"
+                                                 << "MIT Teaching Fellow 홍길동";
+    QTest::newRow("Cyrillic") << "Институт" << "Директор" << "" << "Институт Директор";
+    QTest::newRow("Greek") << "Ίδρυμα" << "Αντιπρόεδρος" << "" << "Ίδρυμα Αντιπρόεδρος";
+    QTest::newRow("a digit") << "Studio 4" << "Producer" << "" << "Studio 4 Producer";
+    QTest::newRow("a Korean title after Latin") << "MIT" << "교수" << "" << "MIT교수";
+    QTest::newRow("a Latin title after Korean") << "연구소" << "CEO" << "" << "연구소CEO";
     QTest::newRow("short display token") << "연구소" << "소장" << "{shortDisplay}" << "홍 소장";
     QTest::newRow("without braces as typed") << "연구소" << "소장" << " 특별  출연 " << " 특별  출연 ";
 }

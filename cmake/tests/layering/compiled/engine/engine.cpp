@@ -1,4 +1,6 @@
 #include "engine/engine.h"
 #include "panel.h"
 
-int engine() { return window() + panel(); }
+#include <QtWidgets/QWidget>
+
+int engine() { return window() + panel() + qwidget(); }

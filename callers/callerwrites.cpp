@@ -1,4 +1,4 @@
-#include "platform/callerwrites.h"
+#include "callers/callerwrites.h"
 
 #include "platform/files.h"
 
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,51 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
+bool CallerWrites::Stamp::operator==(const Stamp& other) const
+{
+    return seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+// What the system tells of the file at a name (a link not followed), or of
+// an open descriptor (name empty): false with errno set when there is none.
+bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
+{
+#if defined(Q_OS_LINUX)
+    struct statx st{};
+    const unsigned mask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_CTIME | STATX_BTIME;
+    const int done = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH, mask, &st)
+                             : ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, mask, &st);
+    if (done != 0)
+        return false;
+    seen->regular = S_ISREG(st.stx_mode);
+    seen->folder = S_ISDIR(st.stx_mode);
+    seen->device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    seen->inode = st.stx_ino;
+    seen->size = qint64(st.stx_size);
+    seen->changed = Stamp{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
+    // A volume that keeps no birth time: a folder there is known by its
+    // volume and number alone.
+    seen->born = (st.stx_mask & STATX_BTIME) ? Stamp{st.stx_btime.tv_sec, st.stx_btime.tv_nsec} : Stamp{};
+#else
+    struct stat st{};
+    if ((fd >= 0 ? ::fstat(fd, &st) : ::lstat(name.constData(), &st)) != 0)
+        return false;
+    seen->regular = S_ISREG(st.st_mode);
+    seen->folder = S_ISDIR(st.st_mode);
+    seen->device = quint64(st.st_dev);
+    seen->inode = quint64(st.st_ino);
+    seen->size = qint64(st.st_size);
+#if defined(Q_OS_MACOS)
+    seen->changed = Stamp{qint64(st.st_ctimespec.tv_sec), quint32(st.st_ctimespec.tv_nsec)};
+    seen->born = Stamp{qint64(st.st_birthtimespec.tv_sec), quint32(st.st_birthtimespec.tv_nsec)};
+#else
+    seen->changed = Stamp{qint64(st.st_ctim.tv_sec), quint32(st.st_ctim.tv_nsec)};
+    seen->born = Stamp{};
+#endif
+#endif
+    return true;
+}
+
 CallerWrites::CallerWrites(int mostFiles, qint64 mostBytes) : mostFiles_(mostFiles), mostBytes_(mostBytes) {}
 
 CallerWrites& CallerWrites::shared()
@@ -58,13 +104,20 @@ QString CallerWrites::keyOf(const QString& path)
 
 CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own) const
 {
-    struct stat st{};
-    // The name itself: a link there is not followed.
-    if (::lstat(QFile::encodeName(key).constData(), &st) != 0)
+    Seen seen;
+    if (!look(-1, QFile::encodeName(key), &seen))
         return errno == ENOENT ? Name::Free : Name::Taken;
     const auto it = files_.constFind(key);
-    if (it == files_.constEnd() || !(it->folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
-        || it->device != quint64(st.st_dev) || it->inode != quint64(st.st_ino))
+    if (it == files_.constEnd() || it->device != seen.device || it->inode != seen.inode)
+        return Name::Taken;
+    // A file is theirs only unchanged since their write: its change time
+    // (which no one can set) and size are those their write left. A number
+    // the volume gave a new file after theirs went, or bytes written into
+    // theirs (a copy over it), make it someone else's. A folder changes as
+    // what they record in it is added: it is theirs by its birth.
+    const bool same = it->folder ? seen.folder && seen.born == it->stamp
+                                 : seen.regular && seen.changed == it->stamp && seen.size == it->bytes;
+    if (!same)
         return Name::Taken;
     if (own)
         *own = &*it;
@@ -99,14 +152,11 @@ bool CallerWrites::mayWrite(const QString& path, qint64 bytes, QString* reason) 
     return !refuseLocked(keyOf(path), bytes, reason, &name);
 }
 
-void CallerWrites::noteLocked(const QString& key, const QByteArray& native, qint64 bytes, bool folder)
+void CallerWrites::noteLocked(const QString& key, const Seen& seen, qint64 bytes, bool folder)
 {
-    struct stat st{};
-    if (::lstat(native.constData(), &st) != 0)
-        return;
     File& file = files_[key];
     total_ += bytes - file.bytes;
-    file = File{bytes, quint64(st.st_dev), quint64(st.st_ino), folder};
+    file = File{bytes, seen.device, seen.inode, folder ? seen.born : seen.changed, folder};
 }
 
 bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* reason, int mode)
@@ -134,6 +184,10 @@ bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* 
         release();
         return fail(reason, QString::fromLocal8Bit(std::strerror(number)));
     }
+    // Open until it has its name, so that what is noted is the file written
+    // here even should another take the name at once (the rename sets its
+    // change time); by its name where it cannot be opened.
+    const int written = ::open(temporary.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const std::lock_guard guard(lock_);
     release();
     bool renamed = false;
@@ -146,23 +200,27 @@ bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* 
     } else {
         number = EEXIST;
     }
+    Seen seen;
+    const bool seenNow = renamed && look(written, written >= 0 ? QByteArray() : target, &seen);
+    if (written >= 0)
+        ::close(written);
     if (!renamed) {
         ::unlink(temporary.constData());
         return fail(reason, number == EEXIST ? exists() : QString::fromLocal8Bit(std::strerror(number)));
     }
-    noteLocked(key, target, bytes.size());
+    if (seenNow)
+        noteLocked(key, seen, bytes.size());
     return true;
 }
 
 void CallerWrites::wrote(const QString& path)
 {
     const QString key = keyOf(path);
-    const QByteArray native = QFile::encodeName(key);
-    struct stat st{};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    Seen seen;
+    if (!look(-1, QFile::encodeName(key), &seen) || !seen.regular)
         return;
     const std::lock_guard guard(lock_);
-    noteLocked(key, native, qint64(st.st_size));
+    noteLocked(key, seen, seen.size);
 }
 
 bool CallerWrites::makeFolder(const QString& path, QString* reason)
@@ -183,7 +241,9 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
     QDir().mkpath(QFileInfo(key).absolutePath());
     if (::mkdir(native.constData(), 0755) != 0)
         return fail(reason, errno == EEXIST ? folderExists() : QString::fromLocal8Bit(std::strerror(errno)));
-    noteLocked(key, native, 0, true);
+    Seen seen;
+    if (look(-1, native, &seen) && seen.folder)
+        noteLocked(key, seen, 0, true);
     return true;
 }
 

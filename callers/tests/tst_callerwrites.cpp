@@ -1,8 +1,9 @@
 // The files callers on the network write, against real files: a file that
 // is not theirs is never replaced (the operator's, one the operator saved
-// over theirs, a link), their own is, a name taken meanwhile stays, and the
-// caps on what they leave hold also for writers at once.
-#include "platform/callerwrites.h"
+// over theirs, a link, bytes copied into theirs, a file given their freed
+// number), their own is, a name taken meanwhile stays, and the caps on what
+// they leave hold also for writers at once.
+#include "callers/callerwrites.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +34,32 @@ void put(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st{};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+bool later(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// Waits for the clock that stamps changes on path's volume to pass path's
+// change time (it may advance only a few times a second), so that what the
+// test changes next is stamped later than path. It waits by changing a file
+// beside path until the change shows a later time, never by sleeping.
+void passChangeTime(const QString& path)
+{
+    const struct timespec now = statOf(path).st_ctim;
+    const QByteArray probe = QFile::encodeName(path + QStringLiteral(".clock"));
+    QFile(QString::fromLocal8Bit(probe)).open(QIODevice::WriteOnly);
+    for (mode_t mode = 0600; !later(statOf(QString::fromLocal8Bit(probe)).st_ctim, now); mode ^= 0040)
+        ::chmod(probe.constData(), mode);
+    ::unlink(probe.constData());
 }
 
 const QString kExists = QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
@@ -83,6 +111,58 @@ private slots:
         // Nothing of the refused write stays beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
                  before == QLatin1String("folder") ? 1 : 2);
+    }
+
+    // Their file is theirs only as their write left it: bytes copied into it
+    // (a copy keeps its number), as many as theirs or not, or the number
+    // their file had given by the volume to the operator's next save, make
+    // it the operator's. The volume's reuse of a freed number is made here
+    // by keeping the file alive under a second name and saving it back.
+    void knownByTheWriteItself_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a copy into theirs, as large") << "copy";
+        QTest::newRow("a copy into theirs, larger") << "larger copy";
+        QTest::newRow("their number given to the operator's save") << "reused number";
+    }
+    void knownByTheWriteItself()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.zevo"));
+        CallerWrites writes;
+        QVERIFY(writes.write(path, "the caller's"));
+        const struct stat theirs = statOf(path);
+        // Read and looked at, it stays theirs.
+        QCOMPARE(contentOf(path), QByteArray("the caller's"));
+        QVERIFY(writes.mayWrite(path, 12));
+        QByteArray operators = "the operator";
+        if (change == QLatin1String("copy")) {
+            passChangeTime(path);
+            put(path, operators);
+        } else if (change == QLatin1String("larger copy")) {
+            operators = "the operator's show";
+            put(path, operators);
+        } else {
+            const QString kept = dir.filePath(QStringLiteral("kept"));
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+            // The operator's first save frees the number (kept here)...
+            QVERIFY(files::writeAtomic(path, "the operator's first"));
+            passChangeTime(kept);
+            put(kept, operators);
+            // ...and the second save's new file is given it.
+            QVERIFY(::rename(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData()) == 0);
+        }
+        QCOMPARE(statOf(path).st_ino, theirs.st_ino);
+        QCOMPARE(statOf(path).st_dev, theirs.st_dev);
+        QString reason;
+        QVERIFY(!writes.mayWrite(path, 12, &reason));
+        QCOMPARE(reason, kExists);
+        reason.clear();
+        QVERIFY(!writes.write(path, "the caller's", &reason));
+        QCOMPARE(reason, kExists);
+        QCOMPARE(contentOf(path), operators);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"shared.zevo"});
     }
 
     // A new file, then the same caller's file again: replaced in place of
@@ -198,6 +278,21 @@ private slots:
         QVERIFY(!writes.madeFolder(show));
         QVERIFY(!writes.write(session, "x", &reason));
         QCOMPARE(reason, kExists);
+
+        // What their recording adds changes the folder's times: still theirs.
+        put(session + QStringLiteral("/camera 1.avi"), "frames");
+        QVERIFY(QDir().mkpath(session + QStringLiteral("/camera 2")));
+        QVERIFY(writes.madeFolder(session));
+        QVERIFY(writes.makeFolder(session));
+        // A folder made again in the place of theirs is not theirs.
+        const QString again = dir.filePath(QStringLiteral("Replay/again"));
+        QVERIFY(writes.makeFolder(again));
+        passChangeTime(again);
+        QVERIFY(QDir().rmdir(again));
+        QVERIFY(QDir().mkdir(again));
+        QVERIFY(!writes.madeFolder(again));
+        QVERIFY(!writes.makeFolder(again, &reason));
+        QCOMPARE(reason, QStringLiteral("the folder exists, and a caller on the network records only in folders it made itself"));
 
         QVERIFY(writes.holdInFolder(session, 900));
         QCOMPARE(writes.bytes(), qint64(900));

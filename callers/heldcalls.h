@@ -23,7 +23,7 @@
 //   folders look empty to such a caller ("%1" there is the file as the
 //   caller wrote it).
 // - CarriesSource: an input's source; the input's building judges it
-//   (engine/heldinputs.h), since only the kind tells which field is which.
+//   (callers/heldinputs.h), since only the kind tells which field is which.
 // - CarriesText: nothing here; the callers' texts budget bounds them
 //   (api/callertexts.h).
 //

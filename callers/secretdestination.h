@@ -34,13 +34,31 @@ namespace tolv::platform::net {
 
 bool sameDestination(const QUrl& before, const QUrl& after);
 
-// At most kMostCallerSecrets names are kept; past that no new one is noted,
-// and a secret under a name not noted counts as the operator's.
+// At most kMostCallerSecrets names are kept; past that no new one is noted:
+// a secret under a name not noted then counts as the operator's where an
+// address would move (isOperatorSecret) and as such a caller's where it
+// would be stored (isCallerSecret), and the log says so once.
 inline constexpr int kMostCallerSecrets = 4096;
+// Notes the secret such a caller gave under name; an empty one too (such a
+// caller left it empty).
 void noteCallerSecret(const QString& name, const QString& secret);
+// A trusted caller gave what is kept under name: the note goes.
+void forgetCallerSecret(const QString& name);
 // Not empty, and not the secret a caller on the network without the API
 // password gave under name.
 bool isOperatorSecret(const QString& name, const QString& secret);
+// The secret (an empty one too) is what such a caller last gave under name,
+// or could be (a name not noted once the notes are full): it is kept for the
+// run only, never stored for the operator's files, and removes nothing stored.
+bool isCallerSecret(const QString& name, const QString& secret);
+
+// The address `after` with the credentials that `before` carries and it
+// leaves out: the user part's password (and user, when it names none), an
+// SRT "passphrase" in the query. For a caller on the network that gives an
+// address of the same destination again without them: it keeps them
+// rather than clearing them. `after` as given when it leaves none out;
+// *kept (when given) says whether any was taken.
+QString withCredentials(const QString& before, const QString& after, bool* kept = nullptr);
 
 // One secret kept beside an address: its name and its text.
 using KeptSecret = std::pair<QString, QString>;

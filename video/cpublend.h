@@ -1,6 +1,8 @@
 #pragma once
-// The row loops of the CPU compositor: blending a row of premultiplied ARGB
-// pixels onto another and sampling a picture bilinearly along a row, with
+// The row loops of the CPU compositor and of the pictures scaled on the CPU
+// (here so that the input pictures below the compositor reduce their frames
+// with them): blending a row of premultiplied ARGB pixels onto another and
+// sampling a picture bilinearly along a row, with
 // the arithmetic of Qt's raster engine (its 8-bit multiply with rounding,
 // its saturating add, its fixed-point and floating-point bilinear fetches),
 // so that a picture drawn here matches one drawn with QPainter.
@@ -17,7 +19,9 @@
 // Threads: any thread; the bilinear fetches keep their scratch rows and the
 // columns and weights of the last scaled run per thread.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tolv::cpublend {
 
@@ -50,6 +54,17 @@ void ontoBlack(std::uint32_t* dst, const std::uint32_t* src, int n, int alpha);
 // 8 bits, the vertical blend is rounded down before the horizontal one.
 void bilinear(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int n, int fx, int fdx,
               int disty, int left, int right);
+// A picture of 32-bit pixels (its four channels in any order: each byte is
+// filtered alike) scaled from w x h into the ow x oh pixels at `to` (strides
+// in bytes): pairs of columns and of rows averaged while a side shrinks to
+// half or less, so that every pixel counts, then sampled with bilinear at
+// the centres of the output's grid. The halved pictures are kept in
+// `scratch` from call to call.
+struct ScaleScratch {
+    std::vector<std::uint32_t> halved[2];
+};
+void scalePicture(const std::uint32_t* from, std::ptrdiff_t fromStride, int w, int h, std::uint32_t* to,
+                  std::ptrdiff_t toStride, int ow, int oh, ScaleScratch& scratch);
 // The same with weights of 4 bits (rounded from the 8-bit ones) and the four
 // pixels blended at once, for columns known to lie inside the picture: the
 // arithmetic Qt's raster engine uses when it reduces a picture by more than

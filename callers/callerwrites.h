@@ -10,9 +10,12 @@
 // either is refused. Every writer of files such a caller names goes
 // through here; the operator's own writes do not.
 //
-// A file is theirs while it is the very file they wrote (the same file of
-// the same volume, as the system tells it): one the operator saved over it
-// since is the operator's.
+// A file is theirs while it is the very file they wrote: the same volume and
+// file number, and still the change time (to the nanosecond, which no one
+// can set) and the size their write left. One the operator saved over it
+// since, bytes copied into it (a copy keeps the file number), a file the
+// volume gave their freed number to, or any other change since makes it
+// not theirs. Nothing is held open for it.
 //
 // write() checks and writes in one: the bytes go to a temporary file beside
 // the target (files::writeTemporary), which takes the target's name only
@@ -26,8 +29,11 @@
 // be written: %1 (%2)"): what the file is, and why.
 //
 // A folder for what such a caller records (a replay session) is theirs in
-// the same way: made by them in this run, counted as one of their files,
-// with what it holds counted in their bytes.
+// the same way: made by them in this run (the same volume, number and birth
+// time; its other times change as their recording adds files), counted as
+// one of their files, with what it holds counted in their bytes. On a
+// volume that keeps no birth time a folder is known by its volume and
+// number alone.
 //
 // Threads: any thread (snapshots are written on a pool); one lock guards
 // the record, and no write's bytes go to the disk while it is held.
@@ -86,18 +92,34 @@ public:
     void reset(int mostFiles = kMostFiles, qint64 mostBytes = kMostBytes);
 
 private:
+    struct Stamp {
+        qint64 seconds = 0;
+        quint32 nanoseconds = 0;
+        bool operator==(const Stamp& other) const;
+    };
     struct File {
-        qint64 bytes = 0;
+        qint64 bytes = 0; // a file's size as written
         quint64 device = 0;
         quint64 inode = 0;
+        Stamp stamp;      // a file's change time, a folder's birth time
         bool folder = false;
     };
+    struct Seen {
+        bool regular = false;
+        bool folder = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        Stamp changed;
+        Stamp born;
+    };
+    static bool look(int fd, const QByteArray& name, Seen* seen);
     // What has the name now: none, a file of theirs (*own set), or
     // something else.
     enum class Name { Free, Own, Taken };
     Name lookLocked(const QString& key, const File** own) const;
     bool refuseLocked(const QString& key, qint64 bytes, QString* reason, Name* name) const;
-    void noteLocked(const QString& key, const QByteArray& native, qint64 bytes, bool folder = false);
+    void noteLocked(const QString& key, const Seen& seen, qint64 bytes, bool folder = false);
     bool pastBytesLocked(qint64 bytes, QString* reason) const;
     static QString keyOf(const QString& path);
 

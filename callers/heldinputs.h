@@ -3,7 +3,7 @@
 // (FunctionCall::untrustedPeer) gives an input, at the call: no address of
 // this computer as written. What the input connects to later is judged
 // again where it connects (the held mark, InputItem::elsewhereOnly;
-// platform/net/README.md has every road).
+// callers/README.md has every road).
 //
 // - connectedHosts: the hosts, as written, that the input connects to by
 //   its source and its camera control: a stream's (namedHosts, where an

@@ -2,8 +2,9 @@
 // destination as the old one, which secrets are the operator's, and the
 // rule for a caller on the network without the API password that moves an
 // address keeping them.
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
@@ -26,8 +27,12 @@ private slots:
     void destinations_data();
     void destinations();
     void callersOwnSecrets();
+    void credentialsKept_data();
+    void credentialsKept();
     void movingSecrets_data();
     void movingSecrets();
+    // Last: it fills the notes of this process.
+    void notesFull();
 };
 
 void SecretDestinationTest::destinations_data()
@@ -78,12 +83,57 @@ void SecretDestinationTest::callersOwnSecrets()
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-2")));
     QVERIFY(isOperatorSecret(other, QStringLiteral("k-1")));
     // The caller's next secret under the name replaces its first; an empty
-    // one leaves it none.
+    // one leaves it none, and is that caller's too: kept for the run only.
     noteCallerSecret(name, QStringLiteral("k-2"));
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-1")));
     QVERIFY(!isOperatorSecret(name, QStringLiteral("k-2")));
+    QVERIFY(isCallerSecret(name, QStringLiteral("k-2")));
+    QVERIFY(!isCallerSecret(name, QStringLiteral("k-1")));
     noteCallerSecret(name, QString());
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-2")));
+    QVERIFY(isCallerSecret(name, QString()));
+    QVERIFY(!isCallerSecret(name, QStringLiteral("k-2")));
+    QVERIFY(!isCallerSecret(other, QString()));
+    // A trusted caller's secret under the name is the operator's again,
+    // even the text that caller gave.
+    noteCallerSecret(name, QStringLiteral("k-3"));
+    forgetCallerSecret(name);
+    QVERIFY(!isCallerSecret(name, QStringLiteral("k-3")));
+    QVERIFY(isOperatorSecret(name, QStringLiteral("k-3")));
+}
+
+// A caller that gives the same destination again without the credentials
+// the address carries keeps them; what it writes itself stays its own.
+void SecretDestinationTest::credentialsKept_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("kept"); // empty: after as given
+    QTest::newRow("user and password left out") << "rtmp://me:pa%3Ass@live.example:1935/app"
+                                                << "rtmp://live.example:1935/app"
+                                                << "rtmp://me:pa%3Ass@live.example:1935/app";
+    QTest::newRow("the same user without the password") << "rtsp://cam:pw@10.0.0.5:554/live"
+                                                        << "rtsp://cam@10.0.0.5:554/main"
+                                                        << "rtsp://cam:pw@10.0.0.5:554/main";
+    QTest::newRow("another user") << "rtsp://cam:pw@10.0.0.5/live" << "rtsp://other@10.0.0.5/live" << "";
+    QTest::newRow("a password of its own") << "rtsp://cam:pw@10.0.0.5/live" << "rtsp://cam:mine@10.0.0.5/live" << "";
+    QTest::newRow("an SRT passphrase left out") << "srt://10.0.0.5:9000?passphrase=op%20phrase&latency=1"
+                                                << "srt://10.0.0.5:9000?latency=5"
+                                                << "srt://10.0.0.5:9000?latency=5&passphrase=op%20phrase";
+    QTest::newRow("a passphrase of its own") << "srt://10.0.0.5:9000?passphrase=op" << "srt://10.0.0.5:9000?passphrase=mine"
+                                             << "";
+    QTest::newRow("none to keep") << "rtmp://live.example/app" << "rtmp://live.example/other" << "";
+}
+
+void SecretDestinationTest::credentialsKept()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, kept);
+    bool taken = true;
+    const QString result = withCredentials(before, after, &taken);
+    QCOMPARE(result, kept.isEmpty() ? after : kept);
+    QCOMPARE(taken, !kept.isEmpty());
 }
 
 void SecretDestinationTest::movingSecrets_data()
@@ -119,6 +169,26 @@ void SecretDestinationTest::movingSecrets()
     const QString password = freshName();
     QCOMPARE(mayMoveSecrets(before, QUrl(after, QUrl::TolerantMode), {{name, secret}, {password, QStringLiteral("pw")}}),
              may && (after.isEmpty() || after.contains(QLatin1String("live.example"))));
+}
+
+// Once the notes are full a secret under a name not noted counts as the
+// operator's where an address would move and as such a caller's where it
+// would be stored: neither leads anywhere new; the names noted keep theirs.
+void SecretDestinationTest::notesFull()
+{
+    const QString first = freshName();
+    noteCallerSecret(first, QStringLiteral("first"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secrets: more than 4096 secrets were given")));
+    for (int i = 0; i <= kMostCallerSecrets; ++i)
+        noteCallerSecret(freshName(), QStringLiteral("k"));
+    const QString late = freshName();
+    noteCallerSecret(late, QStringLiteral("late"));
+    QVERIFY(isOperatorSecret(late, QStringLiteral("late")));
+    QVERIFY(isCallerSecret(late, QStringLiteral("late")));
+    QVERIFY(isCallerSecret(freshName(), QStringLiteral("never given")));
+    QVERIFY(!isOperatorSecret(first, QStringLiteral("first")));
+    QVERIFY(isCallerSecret(first, QStringLiteral("first")));
+    QVERIFY(!isCallerSecret(first, QStringLiteral("another")));
 }
 
 QTEST_GUILESS_MAIN(SecretDestinationTest)

@@ -1,4 +1,4 @@
-#include "platform/net/secretdestination.h"
+#include "callers/secretdestination.h"
 
 #include "platform/net/hostlookup.h"
 
@@ -7,6 +7,10 @@
 #include <QtCore/QMessageAuthenticationCode>
 #include <QtCore/QMutex>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QUrlQuery>
+#include <QtCore/QtDebug>
+
+#include <utility>
 
 namespace tolv::platform::net {
 
@@ -38,6 +42,7 @@ struct CallerSecrets {
     QMutex mutex;
     QHash<QString, QByteArray> marks; // name -> keyed hash of the secret
     QByteArray key;
+    bool full = false; // a name went unnoted
 };
 
 CallerSecrets& callerSecrets()
@@ -74,13 +79,21 @@ void noteCallerSecret(const QString& name, const QString& secret)
 {
     CallerSecrets& kept = callerSecrets();
     QMutexLocker lock(&kept.mutex);
-    if (secret.isEmpty()) {
-        kept.marks.remove(name);
+    if (!kept.marks.contains(name) && kept.marks.size() >= kMostCallerSecrets) {
+        if (!std::exchange(kept.full, true))
+            qWarning("secrets: more than %d secrets were given over the network; the stored ones are no longer "
+                     "changed by what is kept in force",
+                     kMostCallerSecrets);
         return;
     }
-    if (!kept.marks.contains(name) && kept.marks.size() >= kMostCallerSecrets)
-        return;
     kept.marks.insert(name, markOf(kept, secret));
+}
+
+void forgetCallerSecret(const QString& name)
+{
+    CallerSecrets& kept = callerSecrets();
+    QMutexLocker lock(&kept.mutex);
+    kept.marks.remove(name);
 }
 
 bool isOperatorSecret(const QString& name, const QString& secret)
@@ -91,6 +104,42 @@ bool isOperatorSecret(const QString& name, const QString& secret)
     QMutexLocker lock(&kept.mutex);
     const auto found = kept.marks.constFind(name);
     return found == kept.marks.constEnd() || *found != markOf(kept, secret);
+}
+
+bool isCallerSecret(const QString& name, const QString& secret)
+{
+    CallerSecrets& kept = callerSecrets();
+    QMutexLocker lock(&kept.mutex);
+    const auto found = kept.marks.constFind(name);
+    return found == kept.marks.constEnd() ? kept.full : *found == markOf(kept, secret);
+}
+
+QString withCredentials(const QString& before, const QString& after, bool* kept)
+{
+    if (kept)
+        *kept = false;
+    const QUrl old(before.trimmed(), QUrl::TolerantMode);
+    QUrl next(after.trimmed(), QUrl::TolerantMode);
+    if (!old.isValid() || !next.isValid() || next.host().isEmpty())
+        return after;
+    bool taken = false;
+    if (!old.password().isEmpty() && next.password().isEmpty()
+        && (next.userName().isEmpty() || next.userName() == old.userName())) {
+        next.setUserInfo(old.userInfo(QUrl::FullyEncoded), QUrl::TolerantMode);
+        taken = true;
+    }
+    const QString item = QStringLiteral("passphrase");
+    const QUrlQuery oldQuery(old);
+    QUrlQuery query(next);
+    if (oldQuery.hasQueryItem(item) && !query.hasQueryItem(item)) {
+        query.addQueryItem(item,
+                           QString::fromUtf8(QUrl::toPercentEncoding(oldQuery.queryItemValue(item, QUrl::FullyDecoded))));
+        next.setQuery(query);
+        taken = true;
+    }
+    if (kept)
+        *kept = taken;
+    return taken ? next.toString(QUrl::FullyEncoded) : after;
 }
 
 bool mayMoveSecrets(const QUrl& before, const QUrl& after, const QList<KeptSecret>& secrets)

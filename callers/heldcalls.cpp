@@ -1,6 +1,6 @@
-#include "engine/heldcalls.h"
+#include "callers/heldcalls.h"
 
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 #include "engine/model/sourceparams.h"
 #include "platform/files.h"
 #include "platform/net/outsidefetch.h"

@@ -1,4 +1,4 @@
-#include "engine/heldinputs.h"
+#include "callers/heldinputs.h"
 
 #include "platform/files.h"
 #include "platform/net/outsidefetch.h"

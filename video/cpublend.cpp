@@ -1,4 +1,4 @@
-#include "render/cpublend.h"
+#include "video/cpublend.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -868,5 +868,89 @@ void projective(u32* out, const Texture& texture, int n, double fx, double fy, d
 }
 
 #endif
+
+namespace {
+
+// Each channel of four pixels averaged, rounded to the nearest.
+inline u32 average4(u32 p0, u32 p1, u32 p2, u32 p3)
+{
+    const u32 rb = (p0 & 0x00ff00ffu) + (p1 & 0x00ff00ffu) + (p2 & 0x00ff00ffu) + (p3 & 0x00ff00ffu) + 0x00020002u;
+    const u32 ag = ((p0 >> 8) & 0x00ff00ffu) + ((p1 >> 8) & 0x00ff00ffu) + ((p2 >> 8) & 0x00ff00ffu)
+        + ((p3 >> 8) & 0x00ff00ffu) + 0x00020002u;
+    return ((rb >> 2) & 0x00ff00ffu) | (((ag >> 2) & 0x00ff00ffu) << 8);
+}
+
+// One row of n pixels from rows a and b: with `across` pixel i averages
+// columns 2i and 2i + 1 of both rows, else column i of both.
+TOLV_VECTOR_CLONES void halveRow(const u32* __restrict a, const u32* __restrict b, int n, bool across,
+                                 u32* __restrict out)
+{
+    if (across) {
+        for (int x = 0; x < n; ++x)
+            out[x] = average4(a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]);
+    } else {
+        for (int x = 0; x < n; ++x)
+            out[x] = average4(a[x], a[x], b[x], b[x]);
+    }
+}
+
+const u32* rowOf(const u32* bits, std::ptrdiff_t stride, int y)
+{
+    return reinterpret_cast<const u32*>(reinterpret_cast<const unsigned char*>(bits) + y * stride);
+}
+
+u32* rowOf(u32* bits, std::ptrdiff_t stride, int y)
+{
+    return reinterpret_cast<u32*>(reinterpret_cast<unsigned char*>(bits) + y * stride);
+}
+
+} // namespace
+
+void scalePicture(const u32* from, std::ptrdiff_t fromStride, int w, int h, u32* to, std::ptrdiff_t toStride, int ow,
+                  int oh, ScaleScratch& scratch)
+{
+    if (w < 1 || h < 1 || ow < 1 || oh < 1)
+        return;
+    // Halvings first while a side shrinks to half or less, so that the
+    // bilinear samples meet every pixel; a halved side loses its odd last
+    // column or row.
+    int next = 0;
+    while (w >= 2 * ow || h >= 2 * oh) {
+        const bool across = w >= 2 * ow;
+        const bool down = h >= 2 * oh;
+        const int hw = across ? w / 2 : w;
+        const int hh = down ? h / 2 : h;
+        std::vector<u32>& halved = scratch.halved[next];
+        if (halved.size() < std::size_t(hw) * std::size_t(hh))
+            halved.resize(std::size_t(hw) * std::size_t(hh));
+        for (int y = 0; y < hh; ++y) {
+            const u32* a = rowOf(from, fromStride, down ? 2 * y : y);
+            halveRow(a, down ? rowOf(from, fromStride, 2 * y + 1) : a, hw, across, halved.data() + std::size_t(y) * hw);
+        }
+        from = halved.data();
+        fromStride = std::ptrdiff_t(hw) * 4;
+        w = hw;
+        h = hh;
+        next ^= 1;
+    }
+    if (w == ow && h == oh) {
+        for (int y = 0; y < oh; ++y)
+            std::copy_n(rowOf(from, fromStride, y), ow, rowOf(to, toStride, y));
+        return;
+    }
+    // At most two source columns a step from here.
+    const std::int64_t fdx = (std::int64_t(w) << 16) / ow;
+    const std::int64_t fdy = (std::int64_t(h) << 16) / oh;
+    const int fx = int(fdx / 2 - 32768);
+    for (int y = 0; y < oh; ++y) {
+        const std::int64_t fy = fdy / 2 - 32768 + y * fdy;
+        const int row = int(fy >> 16); // may be -1 at the top
+        const int top = std::clamp(row, 0, h - 1);
+        const int bottom = std::clamp(row + 1, 0, h - 1);
+        const int disty = int((fy & 0xffff) >> 8);
+        bilinear(rowOf(to, toStride, y), rowOf(from, fromStride, top), rowOf(from, fromStride, bottom), ow, fx, int(fdx),
+                 disty, 0, w);
+    }
+}
 
 } // namespace tolv::cpublend

@@ -1,0 +1,1 @@
+// The computedalias library's code.

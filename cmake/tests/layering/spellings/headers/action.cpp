@@ -1,0 +1,4 @@
+#include <qaction.h>
+#include <QtGui/qaction.h>
+
+int action() { return qaction(); }

@@ -1,0 +1,3 @@
+#include "QtPrintSupport/QPrinter"
+
+int printer() { return qprinter(); }

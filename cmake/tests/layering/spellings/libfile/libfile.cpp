@@ -1,0 +1,1 @@
+// The libfile library's code.

@@ -1,0 +1,1 @@
+// The linkonly library's code.

@@ -1,0 +1,1 @@
+// The lowercase library's code.

@@ -1,0 +1,1 @@
+// The release library's code.

@@ -1,0 +1,1 @@
+// The rootoptions library's code.
