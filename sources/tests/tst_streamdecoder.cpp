@@ -157,7 +157,10 @@ private:
 
 void StreamDecoderTest::initTestCase()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("tolv.stream.in.info=true"));
+    // A receiver joining a stream between its key frames makes the decoder
+    // warn for every picture until the next one: expected here, and kept out
+    // of the output so that a failure's own lines stay near its top.
+    QLoggingCategory::setFilterRules(QStringLiteral("tolv.stream.in.info=true\ntolv.libav.warning=false"));
     g_previous = qInstallMessageHandler(collect);
     QVERIFY(dir_.isValid());
     QString error;
@@ -431,7 +434,8 @@ void StreamDecoderTest::heldStreamsNeverReachThisComputer()
     std::optional<platform::net::OwnAddressesForTests> otherComputer;
     if (url.contains(QLatin1String("%2")))
         otherComputer.emplace(QList<QHostAddress>{});
-    QLoggingCategory::setFilterRules(QStringLiteral("tolv.stream.in.info=true\ntolv.net.proxy.warning=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("tolv.stream.in.info=true\ntolv.libav.warning=false\ntolv.net.proxy.warning=false"));
     Desk desk;
     const QString address = QString(url)
                                 .replace(QLatin1String("%1"), QString::number(inside.server.serverPort()))
