@@ -1371,6 +1371,12 @@ private slots:
         const qint64 first = tolv::platform::web::heldPageProcessId();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Held pages: their process ended")));
         ::kill(pid_t(first), SIGKILL);
+        // The page is still: the new process draws it once, maybe before the
+        // steps below are done, so what it shows is watched from here on.
+        {
+            QMutexLocker locked(&lock);
+            last = QImage();
+        }
         loaded.clear();
         QVERIFY(loaded.wait(kWait));
         QVERIFY(loaded.first().at(0).toBool());
@@ -1383,10 +1389,6 @@ private slots:
         QVERIFY(until(&host, QStringLiteral("!!window.rings.up")));
         eval(&host, QStringLiteral("pageWrite(5)"));
         QTRY_COMPARE_WITH_TIMEOUT(tolv::platform::web::ringCounter(up), 5u, kWait);
-        {
-            QMutexLocker locked(&lock);
-            last = QImage();
-        }
         QTRY_VERIFY_WITH_TIMEOUT(red(), kWait);
         host.releaseSharedBuffers();
 
