@@ -1837,8 +1837,14 @@ void OutputManagerTest::callersFilesSendNoKey()
     QVERIFY(call(*s, srt ? "StartSRTOutput" : "StartStreaming", QStringLiteral("0"), network).ok);
     const SrtOutputState& state = s->engine.state().outputs.srtOutputs[0];
     if (srt) {
+        // Where the operator's listener should take the stream, an attempt
+        // that fails on a busy machine is tried again after 5 s: wait for the
+        // connection. Elsewhere a refused attempt is the end of it.
         QVERIFY(s->pumpUntil(
-            [&] { return theirs.opened() || operators.opened() || state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")); },
+            [&] {
+                return theirs.opened() || operators.opened()
+                    || (!ours && state.message.endsWith(QStringLiteral("(5초 뒤 다시 연결)")));
+            },
             30000));
         QVERIFY(!theirs.opened());
         QCOMPARE(operators.opened(), ours);
