@@ -1768,8 +1768,19 @@ void OutputManagerTest::callersFilesSendNoKey()
     // connection only with the operator's passphrase.
     RtmpCommandsPeer theirServer(lan);
     RtmpCommandsPeer ourServer(lan);
-    const quint16 theirPort = srt ? freePort() : theirServer.port();
-    const quint16 ourPort = srt ? freePort() : ourServer.port();
+    // SRT listens on UDP: ports free for UDP at the address it listens on,
+    // two different ones.
+    const auto freeUdpPort = [&](quint16 besides) -> quint16 {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QUdpSocket socket;
+            if (socket.bind(lan, 0) && socket.localPort() != besides)
+                return socket.localPort();
+        }
+        return 0;
+    };
+    const quint16 theirPort = srt ? freeUdpPort(0) : theirServer.port();
+    const quint16 ourPort = srt ? freeUdpPort(theirPort) : ourServer.port();
+    QVERIFY(theirPort != 0 && ourPort != 0);
     const auto call = [](Studio& s, const QString& function, const QString& value, bool network) {
         FunctionCall c;
         c.function = function;
