@@ -32,6 +32,8 @@ namespace tolv::test {
 struct Production {
     using Attributes = QHash<QString, QString>;
     static constexpr int kBlock = 480;
+    // A decoded block of sound lasts up to this long (AAC 21 ms, MP3 24 ms).
+    static constexpr qint64 kBlockSlackMs = 30;
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<media::ManualPlayClock> playClock = std::make_shared<media::ManualPlayClock>();
@@ -102,13 +104,28 @@ struct Production {
     // by block, a frame step every 40 ms.
     void playAndMix(const std::function<media::FileSource*()>& file, qint64 ms)
     {
+        const audio::AudioRing* ring = nullptr;
+        qint64 writtenBefore = 0;
+        qint64 playedMs = 0;
         for (qint64 t = 0; t < ms; t += 10) {
             media::FileSource* source = file();
             playClock->advance(10000);
             clock->advance(10);
-            // The player sends its sound ahead of time: a block is there
-            // unless its thread fell behind.
-            if (source && !QTest::qWaitFor([&] { return source->ring()->bufferedFrames() >= kBlock; }, 2000))
+            if (source && source->ring().get() != ring) {
+                ring = source->ring().get();
+                writtenBefore = ring->stats().written;
+                playedMs = 0;
+            }
+            playedMs += 10;
+            // The player sends its sound ahead of time: a block is there,
+            // and the sound up to the time played (within a decoded block),
+            // unless its thread fell behind. A ring still filling up to
+            // where it starts holds a block before the player caught up.
+            const auto caughtUp = [&] {
+                return ring->bufferedFrames() >= kBlock
+                    && ring->stats().written - writtenBefore >= (playedMs - kBlockSlackMs) * 48;
+            };
+            if (source && !QTest::qWaitFor(caughtUp, 2000))
                 qWarning("The player sent no sound for 10 ms of playing");
             audio.mixer().mixAll(kBlock);
             if (t % 40 == 0) {
