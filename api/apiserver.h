@@ -5,53 +5,70 @@
 // the system add their own pages (the titles page on "/titles", ...) and
 // WebSocket endpoints through addPage and addWebSocket.
 //
-// Every request that reaches a page, and every WebSocket before its handler
-// sees it, passes one access check (built on tolv::checkAccess). Wrong
-// logins are counted per client (tolv::LoginBackoff: an IPv4 address or an
-// IPv6 /64, and the /56 and /48 around it): once a client is held back, the
-// answers to the logins it presents are made and written later (deferred
-// by the connection gate, never waited for); the wrong ones of all callers
-// on the network together take turns, and one past them is not answered:
-// its connection is dropped when its wait is over. The listener keeps
-// places for this computer and, while a password is set, for connections
-// that presented it (ApiListener::trust, from the gate's head check).
-// Pages are found by their exact path (with case) in one table, so a page
-// added late costs a request no more than the first.
+// Its connections live on the network thread (setNetworkThread; the
+// application gives it tolv::NetworkThread::shared()): there a
+// tolv::ApiListener takes them (caps per client address and in all), a
+// tolv::HttpGate watches them (request size limits, bodies refused before
+// the login, time-outs, Connection: close, the limit of unsent answers,
+// answers written in pieces as the client reads), the HTTP server parses
+// their requests and every request that reaches a page, and every
+// WebSocket before its handler sees it, passes one access check (built on
+// tolv::checkAccess). A request with a body, and an upgrade, is checked
+// with the area of the route its path names as soon as its head is in.
+// Wrong logins are counted per client (tolv::LoginBackoff: an IPv4 address
+// or an IPv6 /64, and the /56 and /48 around it): once a client is held
+// back, the answers to the logins it presents are made and written later
+// (deferred by the connection gate, never waited for); the wrong ones of
+// all callers on the network together take turns, and one past them is
+// not answered: its connection is dropped when its wait is over. The
+// listener keeps places for this computer and, while a password is set,
+// for connections that presented it (ApiListener::trust, from the gate's
+// head check). Pages are found by their exact path (with case) in one
+// table, so a page added late costs a request no more than the first.
 //
-// Connections come through a tolv::ApiListener (caps per client address and
-// in all) and are watched by a tolv::HttpGate (request size limits, bodies
-// refused before the login, time-outs, Connection: close, the limit of
-// unsent answers, answers written in pieces as the client reads); a request
-// with a body, and an upgrade, is checked with the area of the route its
-// path names as soon as its head is in.
-//
-// The state document is shared by the readers that ask for it close
-// together (tolv::SharedStateDocument, one for the engine's servers): a
-// crowd of them costs one build and holds one copy.
+// Only a whole request that passed the check crosses to the GUI thread,
+// as a copy (tolv::PageRequest), through the engine's queue
+// (tolv::EngineQueue: this computer's callers first, those on the network
+// in turns per address): there the page makes its answer beside the
+// engine, a function call runs through Engine::dispatch, and the answer
+// goes back to the network thread to be written. A connection's next
+// request waits for its answer, so each caller's calls run in the order it
+// sent them. The state document is written off the GUI thread too, from a
+// copy of the production taken there (tolv::SharedStateDocument, one for
+// the engine's servers: a crowd of readers costs one build and holds one
+// copy).
 //
 // An untrusted caller's function call of a heavy kind waits for its turn
 // (tolv::CallPacer: such calls run one at a time, 12 s apart, or 1 s after
 // an input that leaves work behind, in turns that go round the callers),
 // and such a caller's OpenPreset for its file to be read and checked off
-// the GUI thread (Engine::readPresetAhead); the connection's answer is held back
-// by the gate meanwhile (HttpGate::answerWhenReady); a call that comes
-// longer before its turn than the pacer lets one wait is refused with the
-// pacer's message (500). A call whose work ends after it ran (a snapshot,
-// FunctionResult::pending) is answered once that work is done, or has
-// failed, the gate holding the answer meanwhile (HttpGate::answerLater).
+// the GUI thread (Engine::readPresetAhead); the connection's answer is held
+// back by the gate meanwhile; a call that comes longer before its turn
+// than the pacer lets one wait is refused with the pacer's message (500).
+// A call whose work ends after it ran (a snapshot, FunctionResult::pending)
+// is answered once that work is done, or has failed, the gate holding the
+// answer meanwhile.
 //
-// Threads: lives on the GUI thread with the engine; every member is called
-// there, and every request runs synchronously there, one after the other,
-// but for the answers held back as above.
+// WebSockets: an accepted one stays on the network thread, where its
+// frames are read and checked (api/gate/websocketguard.h); its handler
+// gets a tolv::WebSocketLink on the GUI thread, through which the
+// messages come and go.
+//
+// Threads: the server lives on the GUI thread with the engine; every
+// public member is called there, and the pages and socket handlers run
+// there. gate() and loginBackoff() are the network thread's: use them on
+// that thread (tests that keep the connections on the GUI thread use them
+// there).
 
-#include "api/apiaccess.h"
-#include "api/httpgate.h"
-#include "api/loginbackoff.h"
-#include "api/statecache.h"
+#include "api/gate/apiaccess.h"
+#include "api/gate/httpgate.h"
+#include "api/gate/loginbackoff.h"
+#include "api/gate/pagerequest.h"
 #include "engine/model/functioncall.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QReadWriteLock>
 #include <QtCore/QString>
 #include <QtHttpServer/QHttpServer>
 
@@ -59,12 +76,17 @@
 #include <memory>
 
 class QTcpSocket;
+class QThread;
 class QWebSocket;
 
 namespace tolv {
 
 class ApiListener;
+class EngineQueue;
 class Engine;
+class SharedStateDocument;
+class StateDocument;
+class WebSocketLink;
 
 // Who sent a request a page answers: its address, and whether its function
 // calls are a caller's on the network without the password (or the
@@ -86,15 +108,19 @@ class ApiServer : public QObject {
     Q_OBJECT
 
 public:
-    using PageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&)>;
-    using CallerPageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&, const PageCaller&)>;
-    // Takes ownership of the socket.
-    using SocketHandler = std::function<void(QWebSocket*)>;
+    using PageHandler = std::function<QHttpServerResponse(const PageRequest&)>;
+    using CallerPageHandler = std::function<QHttpServerResponse(const PageRequest&, const PageCaller&)>;
+    // Takes ownership of the link (the GUI thread's end of the socket).
+    using SocketHandler = std::function<void(WebSocketLink*)>;
 
     // Registers the built-in routes; nothing listens yet and the access
     // record holds its defaults.
     explicit ApiServer(Engine& engine, QObject* parent = nullptr);
     ~ApiServer() override;
+
+    // The thread the connections live on, from start on; before start.
+    // Without one they live on this server's own thread.
+    void setNetworkThread(QThread* thread) { networkThread_ = thread; }
 
     // Replaces the access record; the next request meets the new one.
     void setAccess(const ApiAccess& access);
@@ -118,18 +144,20 @@ public:
     // listener's error text in *error when given. Called once.
     bool start(const QString& host, quint16 port, QString* error = nullptr);
     // Where a connection's client address is read from for its caps, its
-    // share of the reply budget and the count of its wrong logins (tests);
-    // the socket's own peer address when not set. Before start.
+    // share of the reply budget and the count of its wrong logins (tests;
+    // called on the network thread); the socket's own peer address when not
+    // set. Before start.
     using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
     void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
     // The port listened on after a successful start; 0 before.
     quint16 port() const { return port_; }
     // Connections held now (WebSockets taken over included).
     int connectionCount() const;
-    // The connection gate (time-outs run by expire, the write limit).
-    HttpGate& gate() { return gate_; }
-    // The count of wrong logins by client address.
-    LoginBackoff& loginBackoff() { return backoff_; }
+    // The connection gate (time-outs run by expire, the write limit); the
+    // network thread's.
+    HttpGate& gate();
+    // The count of wrong logins by client address; the network thread's.
+    LoginBackoff& loginBackoff();
 
     // Adds a page on path (every method) whose requests first pass the access
     // check with the area (several joined by "|": any of them in the no-login
@@ -139,85 +167,75 @@ public:
     // The same for a page that calls functions for its caller.
     void addPage(const QString& path, const QString& area, CallerPageHandler handler);
     // Accepts WebSocket upgrades on path for requests that pass the access
-    // check with the area, and hands each socket to the handler. Adding a
-    // path again replaces its handler; the area given first stays.
+    // check with the area, and hands each socket's link to the handler.
+    // Adding a path again replaces its handler; the area given first stays.
     void addWebSocket(const QString& path, const QString& area, SocketHandler handler);
 
-    // The answer of "/api" once the request passed the check: a function
-    // call, or the state document.
-    QHttpServerResponse handle(const QHttpServerRequest& request, bool thisProgram = false);
+    // The answer of "/api" once the request passed the check, made at once:
+    // a function call (a pending one answered as it stands), or the state
+    // document.
+    QHttpServerResponse handle(const PageRequest& request, bool thisProgram = false);
     // The answer of the replay routes once the request passed the check.
-    QHttpServerResponse handleReplay(const QHttpServerRequest& request, bool events);
+    QHttpServerResponse handleReplay(const PageRequest& request, bool events);
+
+    // How a page's answer made on the GUI thread goes back to its
+    // connection: once, with answer, or after a wait on the gate's clock
+    // with more work (after). Copies share the one answer.
+    class Reply;
+    using EngineWork = std::function<void(Reply)>;
 
 private:
-    // What the access check decided for one request: the verdict, how long
-    // its answer waits (a held-back address's login) and whether it is
-    // answered at all (a wrong login past the turns in all, LoginBackoff:
-    // the connection is dropped after the wait instead).
-    struct Checked {
-        AccessVerdict verdict = AccessVerdict::Allowed;
-        qint64 deferMs = 0;
-        bool answered = true;
-    };
-    // The wrong and right logins count for client: the address the
-    // listener counts the connection under (setPeerAddressSource).
-    Checked check(const AccessRequest& request, const QHostAddress& client, const QString& area, AreaRule rule);
-    QHostAddress clientOf(const QTcpSocket* socket, const QHttpServerRequest& request) const;
-    // Routes path to page: the check, then the page (or the refusal), written
-    // by the gate.
+    class Front;
+    struct Answer;
+    struct Route;
+    // The network side's way to reach this server's pages.
+    friend class Front;
+
     // The page is told whether the request is the program's own.
-    using OwnPageHandler = std::function<QHttpServerResponse(const QHttpServerRequest&, bool thisProgram)>;
-    // A page's way to hold an allowed request's answer back: true when it
-    // took the responder to answer later itself.
-    using HoldingPage
-        = std::function<bool(const QHttpServerRequest&, bool thisProgram, QHttpServerResponder& responder)>;
-    void routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page,
-                   HoldingPage holds = {});
-    // "/api"'s hold: an untrusted caller's call of a heavy kind waits for
-    // its turn (tolv::CallPacer), and its OpenPreset for the file to be read
-    // and checked off the GUI thread (Engine::readPresetAhead), before it
-    // runs; false for every other request, which is answered at once.
-    bool answerInTurn(const QHttpServerRequest& request, bool thisProgram, QHttpServerResponder& responder);
-    // The answer of a call's result; one whose work ends later
-    // (FunctionResult::pending) is answered once it is done, the gate
-    // holding the connection meanwhile (HttpGate::answerLater).
-    QHttpServerResponse callAnswer(const FunctionResult& result);
-    // Whether the connection under the responder (or the socket's) is one
-    // the program made to itself.
-    bool isOwn(const QTcpSocket* socket) const;
-    void drainWebSockets();
-    // The gate's check of a request head: for a request with a body or an
-    // upgrade, the access check of the route its path names.
-    HttpGate::HeadAnswer headVerdict(const http::RequestHead& head, const QHostAddress& peer, const QHostAddress& client);
-    // A handler's first question: false when the connection is being dropped
-    // for its backlog of unsent answers (the answer is then an empty 503).
-    bool mayAnswer() { return gate_.mayAnswer(); }
+    using OwnPageHandler = std::function<QHttpServerResponse(const PageRequest&, bool thisProgram)>;
+    // The answer of "/api": a function call (paced for an untrusted caller),
+    // or the state document; made on the GUI thread.
+    void answerApi(const PageRequest& request, bool thisProgram, Reply reply);
+    // A call's result as its answer; one whose work ends later
+    // (FunctionResult::pending) is answered once it is done.
+    void answerResult(const FunctionResult& result, Reply reply);
+    void routePage(const QString& path, const QString& area, AreaRule rule, OwnPageHandler page);
+    void routeEngine(const QString& path, const QString& area, AreaRule rule,
+                     std::function<void(const PageRequest&, bool, Reply)> work);
+    void socketTaken(const QString& path, WebSocketLink* link);
 
     Engine& engine_;
-    QHttpServer server_;
-    HttpGate gate_;
-    LoginBackoff backoff_;
-    // The state document the readers that ask close together share (the
-    // engine's, which the TCP API reads too).
+    EngineQueue& queue_;
     SharedStateDocument& stateDocument_;
-    ApiListener* listener_ = nullptr;
+    QThread* networkThread_ = nullptr;
+    // The network side: lives on the network thread once started.
+    Front* front_ = nullptr;
     PeerAddressSource peerAddressSource_;
     quint16 port_ = 0;
     bool findsOwn_ = false;
     ApiAccess access_;
     QHash<QString, SocketHandler> webSocketHandlers_;
-    QHash<QString, QString> webSocketAreas_;
-    // Each routed path's route: its area and rule for the access check of a
-    // request with a body, and its handler; the first route of a path wins.
-    using RouteHandler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
-    struct Route {
-        QString area;
-        AreaRule rule = AreaRule::UseNoLoginList;
-        std::shared_ptr<const RouteHandler> handler;
-    };
-    void addRoute(const QString& path, const QString& area, AreaRule rule, RouteHandler handler);
-    QHash<QString, Route> routes_;
-    bool drainConnected_ = false;
+};
+
+// The GUI thread's end of an answer made there (see ApiServer). Its
+// functions are called on the GUI thread, once between them.
+class ApiServer::Reply {
+public:
+    // The answer; a body that the readers of a moment share (the state
+    // document) is charged to them together.
+    void answer(QHttpServerResponse response, bool sharedBody = false) const;
+    // Waits ms on the gate's clock, then runs work on the GUI thread in its
+    // turn; the connection's next requests keep waiting.
+    void after(qint64 ms, EngineWork work) const;
+
+private:
+    friend class ApiServer;
+    friend class ApiServer::Front;
+    explicit Reply(std::shared_ptr<Answer> answer)
+        : answer_(std::move(answer))
+    {
+    }
+    std::shared_ptr<Answer> answer_;
 };
 
 } // namespace tolv

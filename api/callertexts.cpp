@@ -1,6 +1,6 @@
 #include "api/callertexts.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 

@@ -1,6 +1,6 @@
 #include "api/callpacer.h"
 
-#include "api/networkshares.h"
+#include "api/gate/networkshares.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "platform/sysinfo.h"

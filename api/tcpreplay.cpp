@@ -1,7 +1,7 @@
 #include "api/tcpreplay.h"
 
-#include "api/replayxml.h"
-#include "api/xpath.h"
+#include "api/state/replayxml.h"
+#include "api/state/xpath.h"
 #include "engine/engine.h"
 
 namespace tolv::tcp {

@@ -1,22 +1,27 @@
 #include "api/tcpserver.h"
 
-#include "api/apilistener.h"
-#include "api/apiquery.h"
 #include "api/callpacer.h"
-#include "api/httpreply.h"
-#include "api/statexml.h"
+#include "api/gate/apilistener.h"
+#include "api/gate/apiquery.h"
+#include "api/gate/enginequeue.h"
+#include "api/gate/httpreply.h"
+#include "api/state/statecache.h"
+#include "api/state/statexml.h"
+#include "api/state/xpath.h"
 #include "api/tcpreplay.h"
-#include "api/xpath.h"
 #include "engine/engine.h"
 #include "platform/descriptors.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
 #include <QtCore/QPointer>
-#include <QtCore/QScopeGuard>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace tolv {
@@ -32,9 +37,36 @@ QByteArray documentHead(const QByteArray& word, const QByteArray& bytes)
     return word + ' ' + QByteArray::number(bytes.size() + 2) + "\r\n";
 }
 
+// The version the greeting and VERSION answer.
+QString versionOf(const Engine& engine)
+{
+    const QString& reported = engine.settings().reportedVersion;
+    return reported.isEmpty() ? Settings::appVersion() : reported;
+}
+
+// Each connection's number, unique in the process (a server that starts
+// again keeps none of the numbers before).
+quint64 nextConnectionId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 QByteArray unknownCommand(const QString& word)
 {
     return tcp::replyLine(word + QLatin1String(" ER Unknown Command"));
+}
+
+// The answer of an XMLTEXT line's query over the document, without its
+// line end.
+QString xmlTextAnswer(const StateDocument& document, const QString& arguments)
+{
+    const XPathTextResult result = document.evaluate(arguments.trimmed());
+    if (result.status == 0)
+        return QLatin1String("XMLTEXT OK ") + result.value;
+    if (result.status == 1)
+        return QStringLiteral("XMLTEXT ER XML Entry Not Found");
+    return QLatin1String("XMLTEXT ER ") + result.error;
 }
 
 } // namespace
@@ -119,30 +151,27 @@ bool looksLikeHttp(QByteArrayView line, bool commandSeen)
     return isRequestLine(line) || (!commandSeen && isHeaderLine(line));
 }
 
-Session::Session(Engine& engine, SharedStateDocument* shared)
-    : engine_(engine)
-    , shared_(shared)
+LineKind lineKind(QByteArrayView line)
 {
+    const QByteArrayView trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return LineKind::Blank;
+    // As the session splits it: the word before the first blank.
+    const qsizetype space = line.indexOf(' ');
+    const QByteArrayView word = space < 0 ? line : line.first(space);
+    if (word == "XML" || word == "XMLTEXT")
+        return LineKind::Document;
+    if (word == "VERSION")
+        return LineKind::Version;
+    if (word == "QUIT")
+        return LineKind::Quit;
+    if (word == "FUNCTION" || word == "TALLY" || word == "ACTS" || word == "SUBSCRIBE" || word == "UNSUBSCRIBE"
+        || word.startsWith("REPLAY"))
+        return LineKind::Engine;
+    return LineKind::Unknown;
 }
 
-void Session::setPeer(const QHostAddress& address, bool thisProgram)
-{
-    peer_ = address.toString();
-    untrustedPeer_ = thisProgram || !address.isLoopback();
-}
-
-QString Session::versionText() const
-{
-    const QString& reported = engine_.settings().reportedVersion;
-    return reported.isEmpty() ? Settings::appVersion() : reported;
-}
-
-QByteArray Session::greeting() const
-{
-    return replyLine(QLatin1String("VERSION OK ") + versionText());
-}
-
-void Session::append(const QByteArray& data)
+void LineReader::append(const QByteArray& data)
 {
     // Lines taken are dropped once they are most of the buffer, so that a
     // long run of lines costs no move of the rest per line.
@@ -154,7 +183,7 @@ void Session::append(const QByteArray& data)
     buffer_ += data;
 }
 
-bool Session::nextLine(QByteArray* line)
+bool LineReader::nextLine(QByteArray* line)
 {
     const qsizetype lf = buffer_.indexOf('\n', std::max(taken_, searched_));
     if (lf < 0) {
@@ -173,6 +202,28 @@ bool Session::nextLine(QByteArray* line)
         searched_ = 0;
     }
     return true;
+}
+
+Session::Session(Engine& engine, SharedStateDocument* shared)
+    : engine_(engine)
+    , shared_(shared)
+{
+}
+
+void Session::setPeer(const QHostAddress& address, bool thisProgram)
+{
+    peer_ = address.toString();
+    untrustedPeer_ = thisProgram || !address.isLoopback();
+}
+
+QString Session::versionText() const
+{
+    return versionOf(engine_);
+}
+
+QByteArray Session::greeting() const
+{
+    return replyLine(QLatin1String("VERSION OK ") + versionText());
 }
 
 QList<QByteArray> Session::takeLines(const QByteArray& data)
@@ -221,6 +272,15 @@ Reply Session::respond(const QByteArray& line, bool* quit)
         sawHttp_ = true;
         return Reply();
     }
+    return answerLine(line, quit);
+}
+
+Reply Session::answerLine(const QByteArray& line, bool* quit, bool* known)
+{
+    if (quit)
+        *quit = false;
+    if (known)
+        *known = false;
     const QString text = QString::fromUtf8(line);
     if (text.trimmed().isEmpty())
         return Reply();
@@ -231,6 +291,8 @@ Reply Session::respond(const QByteArray& line, bool* quit)
     if (!reply)
         return Reply{unknownCommand(word), QByteArray()};
     commandSeen_ = true;
+    if (known)
+        *known = true;
     return *std::move(reply);
 }
 
@@ -276,7 +338,7 @@ void Session::endBurst()
     burst_.reset();
 }
 
-Session::Burst& Session::burst()
+std::shared_ptr<const StateDocument> Session::burst()
 {
     // Nothing runs between the lines of a burst but their own commands; the
     // revisions guard a session whose owner changes the state between
@@ -286,26 +348,9 @@ Session::Burst& Session::burst()
         burst_ = std::make_unique<Burst>();
         burst_->stateRevision = engine_.stateRevision();
         burst_->renderRevision = engine_.renderRevision();
-        if (!shared_)
-            burst_->document = buildStateXml(engine_);
+        burst_->document = shared_ ? shared_->now() : std::make_shared<const StateDocument>(buildStateXml(engine_).toUtf8());
     }
-    return *burst_;
-}
-
-const QByteArray& Session::stateBytes()
-{
-    Burst& b = burst();
-    if (b.bytes.isNull())
-        b.bytes = shared_ ? shared_->bytes() : b.document.toUtf8();
-    return b.bytes;
-}
-
-XPathDocument& Session::stateQueries()
-{
-    Burst& b = burst();
-    if (!b.queries)
-        b.queries = shared_ ? shared_->queries() : std::make_shared<XPathDocument>(b.document);
-    return *b.queries;
+    return burst_->document;
 }
 
 std::optional<Reply> Session::answer(const QString& word, const QString& arguments, bool* quit)
@@ -314,17 +359,11 @@ std::optional<Reply> Session::answer(const QString& word, const QString& argumen
     if (!query)
         burst_.reset();
     if (word == QLatin1String("XML")) {
-        const QByteArray& bytes = stateBytes();
+        const QByteArray bytes = burst()->bytes();
         return Reply{documentHead(QByteArrayLiteral("XML"), bytes), bytes};
     }
-    if (word == QLatin1String("XMLTEXT")) {
-        const XPathTextResult result = stateQueries().evaluate(arguments.trimmed());
-        if (result.status == 0)
-            return replyLine(QLatin1String("XMLTEXT OK ") + result.value);
-        if (result.status == 1)
-            return replyLine(QStringLiteral("XMLTEXT ER XML Entry Not Found"));
-        return replyLine(QLatin1String("XMLTEXT ER ") + result.error);
-    }
+    if (word == QLatin1String("XMLTEXT"))
+        return replyLine(xmlTextAnswer(*burst(), arguments));
     if (word == QLatin1String("TALLY"))
         return replyLine(QLatin1String("TALLY OK ") + tallyString(engine_));
     if (word == QLatin1String("FUNCTION")) {
@@ -361,127 +400,1014 @@ std::shared_ptr<ReplyBudget> TcpApiServer::sharedInputBudget()
     return budget;
 }
 
+// --- the network side ----------------------------------------------------------
+
+// The connections of the server: its listener, sockets, lines, budgets and
+// writes. Lives on the network thread once the server started with one,
+// else on the server's own thread.
+class TcpApiServer::Front : public QObject {
+public:
+    struct Connection {
+        QTcpSocket* socket = nullptr;
+        quint64 id = 0;
+        tcp::LineReader lines;
+        QHostAddress peer; // the client address (IPv4 inside IPv6 as IPv4)
+        bool own = false; // the program itself at the other end
+        bool untrusted = false; // off this computer, or the program's own
+        qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
+        qint64 lastLine = 0; // engine time it came, or a line of it was last taken
+        bool tookLine = false; // a line of it was taken
+        bool passQueued = false; // a batch of this connection waits for the next pass
+        bool paused = false; // its lines wait for its answers to be taken or for room in the budget
+        qint64 charge = 0; // what it holds of the reply budget: its unsent answers
+        qint64 unsentSeen = 0; // its unsent bytes (socket and system) at the last look
+        qint64 waitingSince = -1; // engine time since when its answers wait untaken; -1 when none wait
+        // The state document being written, what of it went to the socket,
+        // its hold on the budget and the lines pushed meanwhile, written
+        // after it.
+        QByteArray document;
+        qint64 documentSent = 0;
+        ReplyBudget::SharedHold documentHold;
+        QByteArray afterDocument;
+        qint64 inputCharge = 0; // what its unread lines hold of the unread-input budget
+        bool waitsForInputRoom = false; // its next bytes did not fit in that budget
+        // When the watch looks at it next (on watchClock_), and how long it
+        // waits after a look that found nothing moved.
+        qint64 nextLook = 0;
+        qint64 lookInterval = kWatchIntervalMs;
+        // What its lines wait for off this thread: the engine's answers of
+        // the lines sent to it, or the state document for an XML or XMLTEXT
+        // line (stashed, answered once it came).
+        enum class Waits { Nothing, Engine, Document };
+        Waits waits = Waits::Nothing;
+        std::optional<QByteArray> stashed;
+        // The document the XML and XMLTEXT lines of this burst share.
+        std::shared_ptr<const StateDocument> burst;
+        bool commandSeen = false; // a line was one of the protocol's commands
+        bool engineSide = false;  // the engine keeps a side of it (it sent lines there)
+        bool subscribed = false;  // to the tally or the activators
+    };
+
+    Front(TcpApiServer& owner, Engine& engine, std::shared_ptr<ReplyBudget> budget,
+          std::shared_ptr<ReplyBudget> inputBudget)
+        : server(&owner)
+        , queue(&EngineQueue::of(engine))
+        , clock(engine.clock())
+        , budget_(std::move(budget))
+        , inputBudget_(std::move(inputBudget))
+    {
+        sweep_ = new QTimer(this);
+        sweep_->setInterval(1000);
+        connect(sweep_, &QTimer::timeout, this, &Front::expireConnections);
+        watch_ = new QTimer(this);
+        watch_->setInterval(kWatchIntervalMs);
+        connect(watch_, &QTimer::timeout, this, &Front::watchAnswers);
+        reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
+        inputReclaimer_
+            = inputBudget_->addReclaimer([this](const QHostAddress& holder) { return reclaimInput(holder); });
+    }
+
+    ~Front() override
+    {
+        budget_->removeReclaimer(reclaimer_);
+        inputBudget_->removeReclaimer(inputReclaimer_);
+        stop();
+    }
+
+    qint64 now() const { return clock->now(); }
+
+    bool start(const QString& host, quint16 port, QString* error, const PeerAddressSource& peerSource)
+    {
+        stop();
+        listener_ = new ApiListener(this);
+        listener_->setPeerAddressSource(peerSource);
+        peerAddressSource_ = peerSource;
+        listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
+        listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
+        listener_->setStandingOf([this](const QTcpSocket* socket) { return standing(socket); });
+        listener_->setSendBufferBytes(ApiListener::kSendBufferBytes);
+        listener_->setKeepsRoomForThisComputer(true);
+        listener_->setFindsOwnConnections(findsOwn);
+        const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
+        if (!listener_->start(address, port)) {
+            if (error)
+                *error = listener_->startError();
+            delete listener_;
+            listener_ = nullptr;
+            return false;
+        }
+        connect(listener_, &QTcpServer::newConnection, this, &Front::onNewConnection);
+        sweep_->start();
+        return true;
+    }
+
+    void stop()
+    {
+        for (const auto& [socket, connection] : connections_) {
+            disconnect(connection->socket, nullptr, this, nullptr);
+            connection->socket->abort();
+            connection->socket->deleteLater();
+            budget_->charge(connection->peer, -connection->charge);
+            inputBudget_->charge(connection->peer, -connection->inputCharge);
+        }
+        connections_.clear();
+        byId_.clear();
+        count = 0;
+        watch_->stop();
+        // Deleting the listener closes it (and deletes the sockets it made).
+        delete listener_;
+        listener_ = nullptr;
+        sweep_->stop();
+    }
+
+    quint16 listeningPort() const { return listener_ ? listener_->serverPort() : 0; }
+    bool listening() const { return listener_ && listener_->isListening(); }
+    int pausedCount() const
+    {
+        return int(std::count_if(connections_.begin(), connections_.end(),
+                                 [](const auto& entry) { return entry.second->paused; }));
+    }
+
+    // --- what the engine answers -----------------------------------------
+
+    // A reply to the next line of the connection's batch.
+    void replied(quint64 id, const QByteArray& bytes)
+    {
+        if (Connection* c = findId(id); c && !bytes.isEmpty())
+            answer(*c, bytes);
+    }
+    // A pushed tally or activator line.
+    void pushed(quint64 id, const QByteArray& bytes)
+    {
+        if (Connection* c = findId(id))
+            push(c->socket, bytes);
+    }
+    // The connection's batch is answered; its next lines go on.
+    void batchDone(quint64 id, bool commandSeen, bool subscribed)
+    {
+        Connection* c = findId(id);
+        if (!c || c->waits != Connection::Waits::Engine)
+            return;
+        c->waits = Connection::Waits::Nothing;
+        c->commandSeen = c->commandSeen || commandSeen;
+        c->subscribed = subscribed;
+        c->lastLine = now();
+        resume(c->socket);
+    }
+    void documentCame(quint64 id, std::shared_ptr<const StateDocument> document)
+    {
+        Connection* c = findId(id);
+        if (!c || c->waits != Connection::Waits::Document)
+            return;
+        c->waits = Connection::Waits::Nothing;
+        c->burst = std::move(document);
+        resume(c->socket);
+    }
+
+    // --- the connections ------------------------------------------------
+
+    void onNewConnection()
+    {
+        // The listener has served only the clients admits lets in.
+        while (QTcpSocket* socket = listener_->nextPendingConnection()) {
+            const bool own = listener_->isOwnConnection(socket);
+            if (own && passwordSet) {
+                // Served only as a caller on this computer, which it is not.
+                qCWarning(lcTcpApi).noquote() << QStringLiteral(
+                    "refused a connection the program made to itself: an API password is set, and the TCP API "
+                    "has no login, so it serves this computer's other programs only");
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            auto connection = std::make_unique<Connection>();
+            connection->socket = socket;
+            connection->id = nextConnectionId();
+            connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
+            connection->own = own;
+            connection->untrusted = own || !connection->peer.isLoopback();
+            connection->lastLine = now();
+            Connection& made = *connection;
+            byId_.insert(made.id, socket);
+            connections_[socket] = std::move(connection);
+            ++count;
+            socket->setReadBufferSize(kReadBufferBytes);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onWritten(socket); });
+            QString version;
+            {
+                QMutexLocker lock(&versionMutex);
+                version = versionText;
+            }
+            answer(made, tcp::replyLine(QLatin1String("VERSION OK ") + version));
+        }
+    }
+
+    void onReadyRead(QTcpSocket* socket)
+    {
+        Connection* connection = find(socket);
+        // A batch still waits for its pass: it takes the new bytes in turn.
+        if (!connection || connection->passQueued)
+            return;
+        resume(socket);
+    }
+
+    void resume(QTcpSocket* socket)
+    {
+        Connection* connection = find(socket);
+        if (!connection || connection->passQueued)
+            return;
+        serve(socket);
+    }
+
+    void serve(QTcpSocket* socket)
+    {
+        Connection* connection = find(socket);
+        if (!connection)
+            return;
+        connection->passQueued = false;
+        if (!serveLines(socket, kLinesPerPass, now() + kPassMs))
+            return;
+        // More may wait: the next batch after the event loop has run.
+        if (Connection* more = find(socket)) {
+            more->passQueued = true;
+            QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
+        }
+    }
+
+    // Sends the connection's lines that need the engine; its next lines
+    // wait for their answers.
+    void sendToEngine(Connection& c, QList<QByteArray> lines)
+    {
+        c.waits = Connection::Waits::Engine;
+        c.engineSide = true;
+        // What waits of a begun line waits for us now, not for the client.
+        c.lineBegun = -1;
+        // A function may change the state: the burst's document goes.
+        c.burst.reset();
+        const int weight = int(lines.size());
+        queue->post(!c.untrusted, ReplyBudget::holderOf(c.peer),
+                    [server = server, id = c.id, peer = c.peer, own = c.own, lines = std::move(lines)]() mutable {
+                        if (server)
+                            server->takeBatch(id, peer, own, std::move(lines));
+                    },
+                    weight);
+    }
+
+    // Asks the engine for the state document of this moment.
+    void askDocument(Connection& c)
+    {
+        c.waits = Connection::Waits::Document;
+        c.lineBegun = -1;
+        // The server stops its front only while the GUI thread waits, so a
+        // front that is still there on the GUI thread stays for the post.
+        queue->post(!c.untrusted, ReplyBudget::holderOf(c.peer),
+                    [server = server, front = QPointer<Front>(this), id = c.id] {
+                        if (!server)
+                            return;
+                        server->stateDocument_.whenReady([front, id](std::shared_ptr<const StateDocument> document) {
+                            if (Front* alive = front.data())
+                                QMetaObject::invokeMethod(
+                                    alive, [alive, id, document] { alive->documentCame(id, document); },
+                                    Qt::QueuedConnection);
+                        });
+                    });
+    }
+
+    // Answers at most maxLines of the connection's lines, until passEnds
+    // (engine clock); answers whether lines may still wait (the batch ran
+    // out before they did).
+    bool serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds)
+    {
+        Connection* connection = find(socket);
+        if (!connection || connection->waits != Connection::Waits::Nothing)
+            return false;
+        // The engine's lines of this read, sent together.
+        QList<QByteArray> batch;
+        const int batchMost = connection->untrusted ? kLinesPerTurn : kLinesPerPass;
+        const auto sendBatch = [&]() -> bool {
+            if (batch.isEmpty())
+                return false;
+            rechargeInput(*connection);
+            sendToEngine(*connection, std::exchange(batch, {}));
+            return true;
+        };
+        int answered = 0;
+        bool passUsedUp = false;
+        QByteArray line;
+        while (!passUsedUp) {
+            if (!mayAnswer(*connection)) {
+                sendBatch();
+                pause(*connection);
+                return false;
+            }
+            if (connection->stashed) {
+                line = *std::exchange(connection->stashed, std::nullopt);
+            } else if (!connection->lines.nextLine(&line)) {
+                // The lines read are used up: read on, or wait for more.
+                rechargeInput(*connection);
+                if (socket->bytesAvailable() == 0 || connection->lines.bufferedBytes() > kMaxLineBytes
+                    || !readInput(*connection))
+                    break;
+                continue;
+            }
+            ++answered;
+            connection->lastLine = now();
+            connection->tookLine = true;
+            const tcp::LineKind kind = tcp::lineKind(line);
+            const bool http = tcp::looksLikeHttp(line, connection->commandSeen);
+            if (http || kind != tcp::LineKind::Engine) {
+                // What the engine answers of the lines before comes first.
+                if (!batch.isEmpty()) {
+                    connection->stashed = line;
+                    sendBatch();
+                    return false;
+                }
+            }
+            if (http) {
+                refuseHttp(socket);
+                return false;
+            }
+            switch (kind) {
+            case tcp::LineKind::Blank:
+                break;
+            case tcp::LineKind::Engine:
+                batch.append(line);
+                // A word the engine may not know leaves whether a command came
+                // open until it answered.
+                if (batch.size() >= batchMost || (!connection->commandSeen && line.startsWith("REPLAY"))) {
+                    sendBatch();
+                    return false;
+                }
+                break;
+            case tcp::LineKind::Document:
+                if (!connection->burst) {
+                    connection->stashed = line;
+                    askDocument(*connection);
+                    return false;
+                }
+                connection->commandSeen = true;
+                if (line.startsWith("XMLTEXT")) {
+                    const QString text = QString::fromUtf8(line);
+                    const qsizetype space = text.indexOf(u' ');
+                    answer(*connection, tcp::replyLine(xmlTextAnswer(*connection->burst,
+                                                                     space < 0 ? QString() : text.mid(space + 1))));
+                } else {
+                    const QByteArray& bytes = connection->burst->bytes();
+                    answer(*connection, tcp::Reply{documentHead(QByteArrayLiteral("XML"), bytes), bytes});
+                }
+                break;
+            case tcp::LineKind::Version: {
+                connection->commandSeen = true;
+                QMutexLocker lock(&versionMutex);
+                const QString version = versionText;
+                lock.unlock();
+                answer(*connection, tcp::replyLine(QLatin1String("VERSION OK ") + version));
+                break;
+            }
+            case tcp::LineKind::Quit:
+                connection->commandSeen = true;
+                answer(*connection, tcp::replyLine(QStringLiteral("QUIT OK Bye")));
+                // The rest of this read, and anything after it, is not answered.
+                disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+                socket->flush();
+                socket->disconnectFromHost();
+                return false;
+            case tcp::LineKind::Unknown: {
+                const QString text = QString::fromUtf8(line);
+                const qsizetype space = text.indexOf(u' ');
+                answer(*connection, unknownCommand(space < 0 ? text : text.left(space)));
+                break;
+            }
+            }
+            connection = find(socket);
+            if (!connection)
+                return false;
+            passUsedUp = answered >= maxLines || now() >= passEnds;
+        }
+        if (sendBatch())
+            return false;
+        rechargeInput(*connection);
+        if (passUsedUp)
+            return true;
+        // The lines a client sent together are through: their document goes.
+        connection->burst.reset();
+        if (connection->lines.bufferedBytes() == 0)
+            connection->lineBegun = -1;
+        else if (connection->lineBegun < 0)
+            connection->lineBegun = now();
+        if (connection->waitsForInputRoom && !watch_->isActive())
+            watch_->start();
+        if (connection->lines.bufferedBytes() > kMaxLineBytes) {
+            qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
+                                                 .arg(socket->peerAddress().toString(), QString::number(kMaxLineBytes));
+            abortConnection(socket);
+        }
+        return false;
+    }
+    bool reclaim(const QHostAddress& holder)
+    {
+        Connection* largest = nullptr;
+        const auto held = [](const Connection& c) { return c.charge + c.documentHold.part(); };
+        for (const auto& [socket, connection] : connections_) {
+            if (held(*connection) > 0 && ReplyBudget::holderOf(connection->peer) == holder && (!largest || held(*connection) > held(*largest)))
+                largest = connection.get();
+        }
+        if (!largest)
+            return false;
+        // What the system still holds for it goes with it.
+        platform::discardOnClose(largest->socket->socketDescriptor());
+        abortConnection(largest->socket);
+        return true;
+    }
+
+    bool reclaimInput(const QHostAddress& holder)
+    {
+        Connection* largest = nullptr;
+        for (const auto& [socket, connection] : connections_) {
+            if (connection->inputCharge > 0 && ReplyBudget::holderOf(connection->peer) == holder
+                && (!largest || connection->inputCharge > largest->inputCharge))
+                largest = connection.get();
+        }
+        if (!largest)
+            return false;
+        qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1: its unread lines held more than its share of what "
+                                                      "the unread lines of all connections may hold")
+                                           .arg(largest->peer.toString());
+        abortConnection(largest->socket);
+        return true;
+    }
+
+    bool admits(const QHostAddress& peer) const
+    {
+        const QHostAddress address = plainAddress(peer);
+        if (passwordSet && !address.isLoopback()) {
+            qCWarning(lcTcpApi).noquote() << QStringLiteral(
+                "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
+                                                 .arg(address.toString());
+            return false;
+        }
+        return !lanOnly || isLanAddress(address);
+    }
+
+    void refuseHttp(QTcpSocket* socket)
+    {
+        const Connection* connection = find(socket);
+        const QHostAddress peer = connection ? connection->peer : QHostAddress();
+        const qint64 now = this->now();
+        // Once a minute per address: a page that keeps sending could fill the log.
+        for (auto it = httpLogged_.begin(); it != httpLogged_.end();) {
+            if (now - it.value() >= kHttpLogIntervalMs)
+                it = httpLogged_.erase(it);
+            else
+                ++it;
+        }
+        if (!httpLogged_.contains(peer)) {
+            httpLogged_.insert(peer, now);
+            qCWarning(lcTcpApi).noquote()
+                << QStringLiteral("closed %1: it sent HTTP, which is no command here (a web page may have sent it); "
+                                  "nothing after it was run")
+                       .arg(peer.toString());
+        }
+        abortConnection(socket);
+    }
+
+    Connection* find(QTcpSocket* socket)
+    {
+        const auto it = connections_.find(socket);
+        return it == connections_.end() ? nullptr : it->second.get();
+    }
+
+    void expireConnections()
+    {
+        const qint64 now = this->now();
+        QList<QTcpSocket*> late;
+        QList<QTcpSocket*> stalled;
+        for (const auto& [socket, connection] : connections_) {
+            // A paused connection's lines wait for its answers, and a held
+            // one's for its turn, not for the client.
+            if (!connection->paused && connection->waits == Connection::Waits::Nothing && connection->lineBegun >= 0
+                && now - connection->lineBegun >= kLineTimeoutMs)
+                late.append(connection->socket);
+            noteUnsent(*connection);
+            if (connection->waitingSince >= 0 && now - connection->waitingSince >= kStallTimeoutMs)
+                stalled.append(connection->socket);
+        }
+        for (QTcpSocket* socket : std::as_const(late)) {
+            qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
+                                              .arg(socket->peerAddress().toString(), QString::number(kLineTimeoutMs));
+            abortConnection(socket);
+        }
+        for (QTcpSocket* socket : std::as_const(stalled)) {
+            const Connection* connection = find(socket);
+            if (!connection)
+                continue;
+            qCWarning(lcTcpApi).noquote()
+                << QStringLiteral("dropped %1: %2 bytes of answers waited %3 ms or more, and the client took none of them")
+                       .arg(connection->peer.toString(), QString::number(unsentBytes(*connection)),
+                            QString::number(kStallTimeoutMs));
+            // What the system still holds for it goes with it.
+            platform::discardOnClose(socket->socketDescriptor());
+            abortConnection(socket);
+        }
+    }
+
+    ApiListener::Standing standing(const QTcpSocket* socket) const
+    {
+        using Kind = ApiListener::Standing::Kind;
+        const auto it = connections_.find(socket);
+        if (it == connections_.end())
+            return {Kind::Busy, 0};
+        const Connection& c = *it->second;
+        // A line waiting for its turn or its answer, answers still to be taken,
+        // and a subscriber waiting for what is pushed are busy.
+        if (c.waits != Connection::Waits::Nothing || c.paused || c.charge > 0 || !c.document.isEmpty() || c.subscribed)
+            return {Kind::Busy, c.lastLine};
+        if (c.lineBegun >= 0)
+            return {Kind::Unfinished, c.lineBegun};
+        return {c.tookLine ? Kind::Idle : Kind::Unfinished, c.lastLine};
+    }
+
+    bool evict(QTcpSocket* socket)
+    {
+        if (!find(socket))
+            return false;
+        qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
+                                          .arg(socket->peerAddress().toString());
+        abortConnection(socket);
+        return true;
+    }
+
+    void drop(QTcpSocket* socket)
+    {
+        const auto it = connections_.find(socket);
+        if (it == connections_.end())
+            return;
+        // The engine forgets its side of it.
+        if (it->second->engineSide) {
+            QMetaObject::invokeMethod(
+                server.data(), [server = server, id = it->second->id] {
+                    if (server)
+                        server->forgetSide(id);
+                },
+                Qt::QueuedConnection);
+        }
+        byId_.remove(it->second->id);
+        --count;
+        budget_->charge(it->second->peer, -it->second->charge);
+        inputBudget_->charge(it->second->peer, -it->second->inputCharge);
+        socket->deleteLater();
+        connections_.erase(it);
+    }
+
+    void abortConnection(QTcpSocket* socket)
+    {
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        drop(socket);
+    }
+
+    qint64 unsentBytes(const Connection& connection) const
+    {
+        const qint64 system = platform::unsentBytes(connection.socket->socketDescriptor());
+        return connection.socket->bytesToWrite() + connection.afterDocument.size() + std::max<qint64>(0, system);
+    }
+
+    qint64 documentToCome(const Connection& connection, qint64 unsent) const
+    {
+        if (connection.document.isNull())
+            return 0;
+        // The socket keeps about a piece of it, the system what its send buffer
+        // takes (the system doubles what it is given).
+        const qint64 most = kDocumentPiece + 2 * ApiListener::kSendBufferBytes;
+        return std::clamp<qint64>(most - unsent, 0, connection.document.size() - connection.documentSent);
+    }
+
+    void recharge(Connection& connection)
+    {
+        const qint64 unsent = unsentBytes(connection);
+        const qint64 held = unsent + documentToCome(connection, unsent);
+        budget_->charge(connection.peer, held - connection.charge);
+        connection.charge = held;
+        // What the system holds drains without a signal: it is looked at.
+        if (held > 0 && !watch_->isActive())
+            watch_->start();
+    }
+
+    void noteUnsent(Connection& connection)
+    {
+        // What is on its way to the client is not waiting for it.
+        const qint64 unsent = connection.socket->bytesToWrite()
+            + std::max<qint64>(0, platform::bytesNotSent(connection.socket->socketDescriptor()));
+        if (unsent == 0)
+            connection.waitingSince = -1;
+        else if (connection.waitingSince < 0 || unsent < connection.unsentSeen)
+            connection.waitingSince = now();
+        connection.unsentSeen = unsent;
+    }
+
+    bool mayAnswer(Connection& connection)
+    {
+        return connection.document.isNull() && unsentBytes(connection) <= kReplyWindow
+            && budget_->makeRoom(connection.peer, 1);
+    }
+
+    bool readInput(Connection& connection)
+    {
+        const qint64 take = std::min<qint64>(kReadBytes, connection.socket->bytesAvailable());
+        // Room for the lines with what it takes (the buffer may hold more: it is
+        // charged as it grows).
+        const qint64 needed = std::max<qint64>(0, connection.lines.bufferedBytes() + take - connection.inputCharge);
+        if (!inputBudget_->makeRoom(connection.peer, needed)) {
+            connection.waitsForInputRoom = true;
+            return false;
+        }
+        connection.waitsForInputRoom = false;
+        connection.lines.append(connection.socket->read(take));
+        rechargeInput(connection);
+        return true;
+    }
+
+    void rechargeInput(Connection& connection)
+    {
+        const qint64 held = connection.lines.heldBytes();
+        inputBudget_->charge(connection.peer, held - connection.inputCharge);
+        connection.inputCharge = held;
+    }
+
+    void pause(Connection& connection)
+    {
+        if (!connection.paused) {
+            connection.paused = true;
+            // What waits of a begun line waits for us now, not for the client.
+            connection.lineBegun = -1;
+            noteUnsent(connection);
+        }
+        if (!watch_->isActive())
+            watch_->start();
+    }
+
+    void watchAnswers()
+    {
+        QList<QTcpSocket*> paused;
+        bool watching = false;
+        if (!watchClock_.isValid())
+            watchClock_.start();
+        const qint64 now = watchClock_.elapsed();
+        for (const auto& [socket, connection] : connections_) {
+            Connection& c = *connection;
+            const bool waits = c.paused || c.waitsForInputRoom;
+            watching = watching || c.charge > 0 || waits;
+            // Its socket's signals drive one whose socket holds some answers,
+            // unless it waits to go on.
+            if (now < c.nextLook || (!waits && c.socket->bytesToWrite() > 0))
+                continue;
+            const qint64 held = c.charge;
+            const qint64 unsent = c.unsentSeen;
+            if (c.charge > 0)
+                recharge(c);
+            if (waits) {
+                noteUnsent(c);
+                paused.append(c.socket);
+            }
+            const bool moved = c.charge != held || c.unsentSeen != unsent;
+            c.lookInterval = moved ? kWatchIntervalMs : std::min(2 * c.lookInterval, kLongestLookMs);
+            c.nextLook = now + c.lookInterval;
+        }
+        // Asked apart from the walk: finding room may drop other connections.
+        QList<QTcpSocket*> ready;
+        for (QTcpSocket* socket : std::as_const(paused)) {
+            Connection* connection = find(socket);
+            if (!connection)
+                continue;
+            const bool roomForInput = !connection->waitsForInputRoom
+                || inputBudget_->makeRoom(connection->peer,
+                                          std::max<qint64>(0, connection->lines.bufferedBytes()
+                                                                  + std::min<qint64>(kReadBytes, socket->bytesAvailable())
+                                                                  - connection->inputCharge));
+            // Finding room may have dropped other connections, not this one.
+            if (mayAnswer(*connection) && roomForInput)
+                ready.append(socket);
+            else
+                watching = true;
+        }
+        if (!watching)
+            watch_->stop();
+        for (QTcpSocket* socket : std::as_const(ready)) {
+            Connection* connection = find(socket);
+            if (!connection || !(connection->paused || connection->waitsForInputRoom))
+                continue;
+            connection->paused = false;
+            connection->waitsForInputRoom = false;
+            resume(socket);
+        }
+    }
+
+    void onWritten(QTcpSocket* socket)
+    {
+        Connection* connection = find(socket);
+        if (!connection)
+            return;
+        pumpDocument(*connection);
+        recharge(*connection);
+        // The system took some: the client is reading, and is looked at again soon.
+        connection->lookInterval = kWatchIntervalMs;
+        connection->nextLook = 0;
+        connection->waitingSince = -1;
+        noteUnsent(*connection);
+        if (connection->paused && mayAnswer(*connection)) {
+            connection->paused = false;
+            // Not from here: a write of the connection's own pass may have got
+            // here.
+            if (!connection->passQueued) {
+                connection->passQueued = true;
+                QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
+            }
+        }
+    }
+
+    void answer(Connection& connection, const QByteArray& bytes)
+    {
+        if (!connection.document.isNull()) {
+            // After the document being written.
+            connection.afterDocument += bytes;
+            return;
+        }
+        connection.socket->write(bytes);
+        recharge(connection);
+        if (connection.waitingSince < 0)
+            noteUnsent(connection);
+    }
+
+    void answer(Connection& connection, const tcp::Reply& reply)
+    {
+        answer(connection, reply.bytes);
+        if (reply.document.isNull())
+            return;
+        if (reply.document.isEmpty()) {
+            answer(connection, QByteArrayLiteral("\r\n"));
+            return;
+        }
+        connection.document = reply.document;
+        connection.documentSent = 0;
+        connection.documentHold = budget_->holdShared(connection.peer, reply.document);
+        pumpDocument(connection);
+        // Charged with what it will still copy, written now or not.
+        recharge(connection);
+    }
+
+    void pumpDocument(Connection& connection)
+    {
+        if (connection.document.isNull())
+            return;
+        QTcpSocket& socket = *connection.socket;
+        const qint64 size = connection.document.size();
+        const qint64 sentBefore = connection.documentSent;
+        while (connection.documentSent < size) {
+            const qint64 piece = std::min(kDocumentPiece, size - connection.documentSent);
+            // A copy of the piece: the socket holds at most about a piece of
+            // the document, the system the rest of what it took.
+            const qint64 waiting = socket.bytesToWrite();
+            if (waiting > 0 && waiting + piece > kDocumentPiece)
+                break;
+            socket.write(connection.document.constData() + connection.documentSent, piece);
+            connection.documentSent += piece;
+        }
+        if (connection.documentSent == size) {
+            connection.document = QByteArray();
+            connection.documentSent = 0;
+            connection.documentHold.reset();
+            socket.write("\r\n" + std::exchange(connection.afterDocument, QByteArray()));
+        } else if (connection.documentSent == sentBefore) {
+            return;
+        }
+        recharge(connection);
+        if (connection.waitingSince < 0)
+            noteUnsent(connection);
+    }
+
+    bool push(QTcpSocket* socket, const QByteArray& bytes)
+    {
+        Connection* connection = find(socket);
+        if (!connection)
+            return false;
+        const qint64 queued = connection->afterDocument.size() + connection->document.size() - connection->documentSent;
+        if (budget_->makeRoom(connection->peer, bytes.size())
+            && !pastWriteLimit(*socket, writeLimit_ - bytes.size() - queued)) {
+            answer(*connection, bytes);
+            return true;
+        }
+        qCWarning(lcTcpApi).noquote()
+            << QStringLiteral("dropped %1: %2 bytes waiting to be sent, and no room for more (the client does not read)")
+                   .arg(connection->peer.toString(), QString::number(unsentBytes(*connection)));
+        platform::discardOnClose(socket->socketDescriptor());
+        abortConnection(socket);
+        return false;
+    }
+
+
+
+    Connection* findId(quint64 id)
+    {
+        QTcpSocket* socket = byId_.value(id);
+        return socket ? find(socket) : nullptr;
+    }
+
+    // --- what the GUI thread sets and reads --------------------------------
+
+    QPointer<TcpApiServer> server;
+    EngineQueue* queue = nullptr;
+    std::shared_ptr<Clock> clock;
+    std::atomic<bool> passwordSet{false};
+    bool lanOnly = true;
+    bool findsOwn = false;
+    qint64 writeLimit_ = kDefaultWriteLimit;
+    // The version the greeting and VERSION answer, as the settings say.
+    QMutex versionMutex;
+    QString versionText;
+    // Connections held now.
+    std::atomic<int> count{0};
+
+private:
+    ApiListener* listener_ = nullptr;
+    QTimer* sweep_ = nullptr;
+    QTimer* watch_ = nullptr;
+    QElapsedTimer watchClock_;
+    std::shared_ptr<ReplyBudget> budget_;
+    quint64 reclaimer_ = 0;
+    std::shared_ptr<ReplyBudget> inputBudget_;
+    quint64 inputReclaimer_ = 0;
+    std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
+    QHash<quint64, QTcpSocket*> byId_;
+    PeerAddressSource peerAddressSource_;
+    // When a connection of each address was last logged for sending HTTP.
+    QHash<QHostAddress, qint64> httpLogged_;
+};
+
+// --- the engine's side -----------------------------------------------------
+
+// What the engine keeps of a connection that sent it lines: its session
+// (subscriptions, the function calls' peer), the lines it runs now and the
+// one held back for its turn or its answer.
+struct TcpApiServer::EngineSide {
+    quint64 id = 0;
+    std::unique_ptr<tcp::Session> session;
+    QHostAddress holder;
+    QList<QByteArray> lines;
+    qsizetype next = 0; // the next line of lines to answer
+    bool commandSeen = false; // a line of the batch was a command here
+    // A FUNCTION line of an untrusted client held back for its turn
+    // (tolv::CallPacer) or for its preset to be read off the GUI thread:
+    // its call, its turn, when it may run (engine clock) and whether what
+    // it waits for off the GUI thread is done; or any client's FUNCTION
+    // line that ran and whose answer comes later. The batch waits behind
+    // it.
+    struct Held {
+        FunctionCall call;
+        quint64 ticket = 0;
+        qint64 due = 0;
+        bool ready = false;
+        // Ran already, its answer still to come (FunctionResult::pending).
+        std::shared_ptr<PendingResult> pending;
+    };
+    std::optional<Held> held;
+    bool subscribed() const { return session->tallySubscribed() || session->activatorsSubscribed(); }
+};
+
 TcpApiServer::TcpApiServer(Engine& engine, QObject* parent, std::shared_ptr<ReplyBudget> budget,
                            std::shared_ptr<ReplyBudget> inputBudget)
     : QObject(parent)
     , engine_(engine)
+    , queue_(EngineQueue::of(engine))
+    , stateDocument_(SharedStateDocument::of(engine))
     , budget_(budget ? std::move(budget) : ReplyBudget::shared())
     , inputBudget_(inputBudget ? std::move(inputBudget) : sharedInputBudget())
-    , stateDocument_(SharedStateDocument::of(engine))
     , pacer_(engine.area<CallPacer>())
 {
     connect(&engine_, &Engine::stateChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::inputsChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::recordingChanged, this, &TcpApiServer::scheduleFlush);
     connect(&engine_, &Engine::functionExecuted, this, &TcpApiServer::onFunctionExecuted);
-    sweep_ = new QTimer(this);
-    sweep_->setInterval(1000);
-    connect(sweep_, &QTimer::timeout, this, &TcpApiServer::expireConnections);
+    // The greeting and VERSION say the version the settings report.
+    connect(&engine_, &Engine::settingsChanged, this, [this] {
+        toFront([version = versionOf(engine_)](Front& front) {
+            QMutexLocker lock(&front.versionMutex);
+            front.versionText = version;
+        });
+    });
     watch_ = new QTimer(this);
     watch_->setInterval(kWatchIntervalMs);
-    connect(watch_, &QTimer::timeout, this, &TcpApiServer::watchAnswers);
-    reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
-    inputReclaimer_ = inputBudget_->addReclaimer([this](const QHostAddress& holder) { return reclaimInput(holder); });
+    connect(watch_, &QTimer::timeout, this, &TcpApiServer::runHeldCalls);
 }
 
 TcpApiServer::~TcpApiServer()
 {
-    budget_->removeReclaimer(reclaimer_);
-    inputBudget_->removeReclaimer(inputReclaimer_);
     stop();
 }
 
-bool TcpApiServer::reclaim(const QHostAddress& holder)
+void TcpApiServer::toFront(std::function<void(Front&)> work)
 {
-    Connection* largest = nullptr;
-    const auto held = [](const Connection& c) { return c.charge + c.documentHold.part(); };
-    for (const auto& [socket, connection] : connections_) {
-        if (held(*connection) > 0 && ReplyBudget::holderOf(connection->peer) == holder && (!largest || held(*connection) > held(*largest)))
-            largest = connection.get();
+    Front* front = front_;
+    if (!front)
+        return;
+    if (front->thread() == QThread::currentThread()) {
+        work(*front);
+        return;
     }
-    if (!largest)
-        return false;
-    // What the system still holds for it goes with it.
-    platform::discardOnClose(largest->socket->socketDescriptor());
-    abortConnection(largest->socket);
-    return true;
+    QMetaObject::invokeMethod(front, [front, work = std::move(work)] { work(*front); }, Qt::QueuedConnection);
 }
+
+namespace {
+
+// Runs work on the object's thread and waits for it (at once when it is
+// this thread).
+template <class Work> void onThreadOf(QObject* object, Work work)
+{
+    if (object->thread() == QThread::currentThread() || !object->thread()->isRunning())
+        work();
+    else
+        QMetaObject::invokeMethod(object, std::move(work), Qt::BlockingQueuedConnection);
+}
+
+} // namespace
 
 bool TcpApiServer::start(const QString& host, quint16 port, bool lanOnly, QString* error)
 {
     stop();
-    lanOnly_ = lanOnly;
-    listener_ = new ApiListener(this);
-    listener_->setPeerAddressSource(peerAddressSource_);
-    listener_->setAdmission([this](const QHostAddress& peer) { return admits(peer); });
-    listener_->setEvictor([this](QTcpSocket* socket) { return evict(socket); });
-    listener_->setStandingOf([this](const QTcpSocket* socket) { return standing(socket); });
-    listener_->setSendBufferBytes(ApiListener::kSendBufferBytes);
-    listener_->setKeepsRoomForThisComputer(true);
-    listener_->setFindsOwnConnections(findsOwn_);
-    const QHostAddress address = host.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(host);
-    if (!listener_->start(address, port)) {
-        if (error)
-            *error = listener_->startError();
-        delete listener_;
-        listener_ = nullptr;
+    front_ = new Front(*this, engine_, budget_, inputBudget_);
+    front_->lanOnly = lanOnly;
+    front_->findsOwn = findsOwn_;
+    front_->passwordSet = passwordSet_;
+    front_->versionText = versionOf(engine_);
+    if (networkThread_)
+        front_->moveToThread(networkThread_);
+    bool started = false;
+    quint16 listening = 0;
+    Front* front = front_;
+    onThreadOf(front, [&] {
+        started = front->start(host, port, error, peerAddressSource_);
+        listening = front->listeningPort();
+    });
+    if (!started) {
+        stop();
         return false;
     }
-    connect(listener_, &QTcpServer::newConnection, this, &TcpApiServer::onNewConnection);
+    port_ = listening;
     tracker_.forget();
-    sweep_->start();
-    return true;
-}
-
-bool TcpApiServer::reclaimInput(const QHostAddress& holder)
-{
-    Connection* largest = nullptr;
-    for (const auto& [socket, connection] : connections_) {
-        if (connection->inputCharge > 0 && ReplyBudget::holderOf(connection->peer) == holder
-            && (!largest || connection->inputCharge > largest->inputCharge))
-            largest = connection.get();
-    }
-    if (!largest)
-        return false;
-    qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1: its unread lines held more than its share of what "
-                                                  "the unread lines of all connections may hold")
-                                       .arg(largest->peer.toString());
-    abortConnection(largest->socket);
     return true;
 }
 
 void TcpApiServer::stop()
 {
-    for (const auto& [socket, connection] : connections_) {
-        disconnect(connection->socket, nullptr, this, nullptr);
-        connection->socket->abort();
-        connection->socket->deleteLater();
-        budget_->charge(connection->peer, -connection->charge);
-        inputBudget_->charge(connection->peer, -connection->inputCharge);
-        if (connection->held && pacer_)
-            pacer_->release(connection->held->ticket);
+    if (Front* front = std::exchange(front_, nullptr))
+        onThreadOf(front, [front] { delete front; });
+    for (const auto& [id, side] : sides_) {
+        if (side->held && pacer_)
+            pacer_->release(side->held->ticket);
     }
-    connections_.clear();
-    turnQueues_.clear();
-    turnHolders_.clear();
-    watch_->stop();
+    sides_.clear();
     activatorSubscribers_ = 0;
     tallySubscribers_ = 0;
     tracker_.forget();
-    // Deleting the listener closes it (and deletes the sockets it made).
-    delete listener_;
-    listener_ = nullptr;
-    sweep_->stop();
+    watch_->stop();
+    port_ = 0;
 }
 
 bool TcpApiServer::isListening() const
 {
-    return listener_ && listener_->isListening();
+    return front_ && port_ != 0;
 }
 
-quint16 TcpApiServer::port() const
+void TcpApiServer::setPasswordSet(bool set)
 {
-    return listener_ ? listener_->serverPort() : 0;
+    passwordSet_ = set;
+    if (front_)
+        front_->passwordSet = set;
+}
+
+void TcpApiServer::setWriteLimit(qint64 bytes)
+{
+    toFront([bytes](Front& front) { front.writeLimit_ = bytes; });
+}
+
+int TcpApiServer::connectionCount() const
+{
+    return front_ ? front_->count.load() : 0;
+}
+
+int TcpApiServer::pausedCount() const
+{
+    int paused = 0;
+    if (Front* front = front_)
+        onThreadOf(front, [&] { paused = front->pausedCount(); });
+    return paused;
+}
+
+void TcpApiServer::expireConnections()
+{
+    if (Front* front = front_)
+        onThreadOf(front, [front] { front->expireConnections(); });
 }
 
 void TcpApiServer::scheduleFlush()
@@ -516,202 +1442,102 @@ void TcpApiServer::flushEvents()
     for (const QString& line : batch.changeLines)
         activatorBytes += tcp::replyLine(line);
     const QByteArray tallyBytes = tcp::replyLine(batch.tallyLine);
-
-    // A write may drop a connection, so walk the sockets, not the records.
-    QList<QTcpSocket*> sockets;
-    sockets.reserve(qsizetype(connections_.size()));
-    for (const auto& [socket, connection] : connections_) {
-        if (connection->session->activatorsSubscribed() || connection->session->tallySubscribed())
-            sockets.append(connection->socket);
+    // Each subscriber's lines, written on the network side in the order
+    // they are made here, after the answers made before them.
+    QList<std::pair<quint64, QByteArray>> pushes;
+    for (const auto& [id, side] : sides_) {
+        QByteArray bytes;
+        if (side->session->activatorsSubscribed())
+            bytes += activatorBytes;
+        if (side->session->tallySubscribed() && batch.tallyChanged)
+            bytes += tallyBytes;
+        if (!bytes.isEmpty())
+            pushes.append({id, bytes});
     }
-    for (QTcpSocket* socket : std::as_const(sockets)) {
-        Connection* connection = find(socket);
-        if (!connection)
-            continue;
-        const bool tally = connection->session->tallySubscribed();
-        if (connection->session->activatorsSubscribed() && !activatorBytes.isEmpty() && !push(socket, activatorBytes))
-            continue;
-        if (tally && batch.tallyChanged)
-            push(socket, tallyBytes);
-    }
+    if (pushes.isEmpty())
+        return;
+    toFront([pushes](Front& front) {
+        for (const auto& [id, bytes] : pushes)
+            front.pushed(id, bytes);
+    });
 }
 
-bool TcpApiServer::admits(const QHostAddress& peer) const
+void TcpApiServer::takeBatch(quint64 id, const QHostAddress& peer, bool own, QList<QByteArray> lines)
 {
-    const QHostAddress address = plainAddress(peer);
-    if (passwordSet_ && !address.isLoopback()) {
-        qCWarning(lcTcpApi).noquote() << QStringLiteral(
-            "refused %1: an API password is set, and the TCP API has no login, so it serves this computer only")
-                                             .arg(address.toString());
-        return false;
+    std::unique_ptr<EngineSide>& side = sides_[id];
+    if (!side) {
+        side = std::make_unique<EngineSide>();
+        side->id = id;
+        side->session = std::make_unique<tcp::Session>(engine_, &stateDocument_);
+        side->session->setPeer(peer, own);
+        side->holder = ReplyBudget::holderOf(peer);
     }
-    return !lanOnly_ || isLanAddress(address);
+    side->lines = std::move(lines);
+    side->next = 0;
+    side->commandSeen = false;
+    runBatch(id);
 }
 
-void TcpApiServer::onNewConnection()
+void TcpApiServer::continueBatch(EngineSide& side)
 {
-    // The listener has served only the clients admits lets in.
-    while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        const bool own = listener_->isOwnConnection(socket);
-        if (own && passwordSet_) {
-            // Served only as a caller on this computer, which it is not.
-            qCWarning(lcTcpApi).noquote() << QStringLiteral(
-                "refused a connection the program made to itself: an API password is set, and the TCP API "
-                "has no login, so it serves this computer's other programs only");
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    queue_.post(!side.session->untrustedPeer(), side.holder, [server = QPointer<TcpApiServer>(this), id = side.id] {
+        if (server)
+            server->runBatch(id);
+    }, int(std::max<qsizetype>(1, side.lines.size() - side.next)));
+}
+
+void TcpApiServer::answered(EngineSide& side, const QByteArray& reply)
+{
+    ++side.next;
+    if (reply.isEmpty())
+        return;
+    toFront([id = side.id, reply](Front& front) { front.replied(id, reply); });
+}
+
+void TcpApiServer::runBatch(quint64 id)
+{
+    const auto found = sides_.find(id);
+    if (found == sides_.end())
+        return;
+    EngineSide& side = *found->second;
+    if (side.held)
+        return;
+    const qint64 passEnds = engine_.clock()->now() + kPassMs;
+    while (side.next < side.lines.size()) {
+        const QByteArray& line = side.lines[side.next];
+        if (side.session->untrustedPeer()) {
+            const std::optional<FunctionCall> call = side.session->functionCallOf(line);
+            if (call && holdForTurn(side, *call))
+                return;
         }
-        auto connection = std::make_unique<Connection>();
-        connection->socket = socket;
-        connection->session = std::make_unique<tcp::Session>(engine_, &stateDocument_);
-        connection->peer = plainAddress(peerAddressSource_ ? peerAddressSource_(*socket) : socket->peerAddress());
-        connection->session->setPeer(connection->peer, own);
-        connection->lastLine = engine_.clock()->now();
-        const QByteArray greeting = connection->session->greeting();
-        connections_[socket] = std::move(connection);
-        socket->setReadBufferSize(kReadBufferBytes);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onWritten(socket); });
-        answer(*connections_[socket], greeting);
+        const bool activators = side.session->activatorsSubscribed();
+        const bool tally = side.session->tallySubscribed();
+        bool known = false;
+        const tcp::Reply reply = side.session->answerLine(line, nullptr, &known);
+        side.commandSeen = side.commandSeen || known;
+        activatorSubscribers_ += int(side.session->activatorsSubscribed()) - int(activators);
+        tallySubscribers_ += int(side.session->tallySubscribed()) - int(tally);
+        if (const std::shared_ptr<PendingResult> pending = side.session->takePending()) {
+            holdForAnswer(side, pending);
+            flushEvents();
+            return;
+        }
+        answered(side, reply.joined());
+        flushEvents();
+        // The others after the event loop has run.
+        if (side.next < side.lines.size() && engine_.clock()->now() >= passEnds) {
+            continueBatch(side);
+            return;
+        }
     }
+    side.lines.clear();
+    side.next = 0;
+    toFront([id, commandSeen = side.commandSeen, subscribed = side.subscribed()](Front& front) {
+        front.batchDone(id, commandSeen, subscribed);
+    });
 }
 
-void TcpApiServer::onReadyRead(QTcpSocket* socket)
-{
-    Connection* connection = find(socket);
-    // A batch still waits for its pass: it takes the new bytes in turn.
-    if (!connection || connection->passQueued)
-        return;
-    resume(socket);
-}
-
-void TcpApiServer::resume(QTcpSocket* socket)
-{
-    Connection* connection = find(socket);
-    if (!connection || connection->passQueued)
-        return;
-    if (!connection->session->untrustedPeer()) {
-        serve(socket);
-        return;
-    }
-    // While no other turn waits and this pass of the event loop has lines
-    // left, it takes its turn now.
-    const qint64 now = engine_.clock()->now();
-    if (turnHolders_.empty() && !turnsScheduled_) {
-        // The first of this pass: its batch starts here.
-        passLines_ = 0;
-        passEnds_ = now + kPassMs;
-    }
-    if (!turnHolders_.empty() || passLines_ >= kLinesPerPass || now >= passEnds_) {
-        queueTurn(socket);
-        return;
-    }
-    int answered = 0;
-    const bool more = serveLines(socket, std::min(kLinesPerTurn, kLinesPerPass - passLines_), passEnds_, &answered);
-    passLines_ += answered;
-    if (more)
-        queueTurn(socket);
-    else
-        scheduleTurns();
-}
-
-void TcpApiServer::scheduleTurns()
-{
-    if (turnsScheduled_)
-        return;
-    turnsScheduled_ = true;
-    QTimer::singleShot(0, this, &TcpApiServer::runTurns);
-}
-
-void TcpApiServer::serve(QTcpSocket* socket)
-{
-    Connection* connection = find(socket);
-    if (!connection)
-        return;
-    if (connection->session->untrustedPeer()) {
-        connection->passQueued = false;
-        queueTurn(socket);
-        return;
-    }
-    connection->passQueued = false;
-    if (!serveLines(socket, kLinesPerPass, engine_.clock()->now() + kPassMs, nullptr))
-        return;
-    // More may wait: the next batch after the event loop has run.
-    if (Connection* more = find(socket)) {
-        more->passQueued = true;
-        QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
-    }
-}
-
-void TcpApiServer::queueTurn(QTcpSocket* socket)
-{
-    Connection* connection = find(socket);
-    if (!connection || connection->passQueued)
-        return;
-    connection->passQueued = true;
-    const QHostAddress holder = ReplyBudget::holderOf(connection->peer);
-    std::deque<QTcpSocket*>& queue = turnQueues_[holder];
-    if (queue.empty())
-        turnHolders_.push_back(holder);
-    queue.push_back(socket);
-    scheduleTurns();
-}
-
-void TcpApiServer::forgetTurn(QTcpSocket* socket, const Connection& connection)
-{
-    if (!connection.passQueued || !connection.session->untrustedPeer())
-        return;
-    const QHostAddress holder = ReplyBudget::holderOf(connection.peer);
-    const auto queue = turnQueues_.find(holder);
-    if (queue == turnQueues_.end())
-        return;
-    queue->erase(std::remove(queue->begin(), queue->end(), socket), queue->end());
-    if (queue->empty()) {
-        turnQueues_.erase(queue);
-        turnHolders_.erase(std::remove(turnHolders_.begin(), turnHolders_.end(), holder), turnHolders_.end());
-    }
-}
-
-void TcpApiServer::runTurns()
-{
-    // A new pass of the event loop: its batch starts here.
-    turnsScheduled_ = false;
-    passEnds_ = engine_.clock()->now() + kPassMs;
-    passLines_ = 0;
-    while (!turnHolders_.empty() && passLines_ < kLinesPerPass && engine_.clock()->now() < passEnds_) {
-        // The holder goes to the back of the turns while it has more
-        // connections waiting; the connection served goes to the back of its
-        // holder's queue when its lines are not through.
-        const QHostAddress holder = turnHolders_.front();
-        turnHolders_.pop_front();
-        const auto queue = turnQueues_.find(holder);
-        if (queue == turnQueues_.end() || queue->empty())
-            continue;
-        QTcpSocket* socket = queue->front();
-        queue->pop_front();
-        if (queue->empty())
-            turnQueues_.erase(queue);
-        else
-            turnHolders_.push_back(holder);
-        Connection* connection = find(socket);
-        if (!connection)
-            continue;
-        connection->passQueued = false;
-        int answered = 0;
-        const bool more
-            = serveLines(socket, std::min(kLinesPerTurn, kLinesPerPass - passLines_), passEnds_, &answered);
-        passLines_ += answered;
-        if (more)
-            queueTurn(socket);
-    }
-    // The others after the event loop has run.
-    if (!turnHolders_.empty())
-        scheduleTurns();
-}
-
-bool TcpApiServer::holdForTurn(Connection& connection, const FunctionCall& call)
+bool TcpApiServer::holdForTurn(EngineSide& side, const FunctionCall& call)
 {
     const CallPacer::Turn turn = pacer_ ? pacer_->reserve(call) : CallPacer::Turn{};
     // A call refused its turn runs now, and is refused there.
@@ -721,18 +1547,18 @@ bool TcpApiServer::holdForTurn(Connection& connection, const FunctionCall& call)
         && !engine_.presetFileToOpen(call.value, true).isEmpty();
     if (turn.ticket == 0 && !readsAhead)
         return false;
-    connection.session->tookFunction();
-    connection.held = Connection::Held{call, turn.ticket, engine_.clock()->now() + turn.waitMs, !readsAhead, nullptr};
-    // What waits of a begun line waits for us now, not for the client.
-    connection.lineBegun = -1;
-    QTcpSocket* socket = connection.socket;
+    side.session->tookFunction();
+    side.commandSeen = true;
+    side.held = EngineSide::Held{call, turn.ticket, engine_.clock()->now() + turn.waitMs, !readsAhead, nullptr};
     if (readsAhead) {
-        engine_.readPresetAhead(call, [server = QPointer<TcpApiServer>(this), socket](const FunctionCall& read) {
-            Connection* waiting = server ? server->find(socket) : nullptr;
-            if (!waiting || !waiting->held)
+        engine_.readPresetAhead(call, [server = QPointer<TcpApiServer>(this), id = side.id](const FunctionCall& read) {
+            if (!server)
                 return;
-            waiting->held->call = read;
-            waiting->held->ready = true;
+            const auto waiting = server->sides_.find(id);
+            if (waiting == server->sides_.end() || !waiting->second->held)
+                return;
+            waiting->second->held->call = read;
+            waiting->second->held->ready = true;
             server->runHeldCalls();
         });
     }
@@ -741,519 +1567,73 @@ bool TcpApiServer::holdForTurn(Connection& connection, const FunctionCall& call)
     return true;
 }
 
-void TcpApiServer::holdForAnswer(Connection& connection, const std::shared_ptr<PendingResult>& pending)
+void TcpApiServer::holdForAnswer(EngineSide& side, const std::shared_ptr<PendingResult>& pending)
 {
-    connection.held = Connection::Held{};
-    connection.held->pending = pending;
-    // What waits of a begun line waits for us now, not for the client.
-    connection.lineBegun = -1;
-    // Known by its address only: what it calls back does not hold it.
-    pending->whenDone(this, [this, socket = connection.socket, awaited = pending.get()](const FunctionResult& result) {
-        Connection* waiting = find(socket);
-        if (!waiting || !waiting->held || waiting->held->pending.get() != awaited)
+    side.held = EngineSide::Held{};
+    side.held->pending = pending;
+    // Known by its id only: what it calls back does not hold it.
+    pending->whenDone(this, [this, id = side.id, awaited = pending.get()](const FunctionResult& result) {
+        const auto waiting = sides_.find(id);
+        if (waiting == sides_.end() || !waiting->second->held || waiting->second->held->pending.get() != awaited)
             return;
-        waiting->held.reset();
-        answer(*waiting, tcp::Reply(tcp::Session::functionReply(result)));
+        EngineSide& side = *waiting->second;
+        side.held.reset();
+        answered(side, tcp::Session::functionReply(result));
         flushEvents();
-        if (find(socket))
-            resume(socket);
+        continueBatch(side);
     });
 }
 
 bool TcpApiServer::runHeldCalls()
 {
     const qint64 now = engine_.clock()->now();
-    QList<QTcpSocket*> due;
+    QList<quint64> due;
     bool waiting = false;
-    for (const auto& [socket, connection] : connections_) {
+    for (const auto& [id, side] : sides_) {
         // One whose answer comes later is answered when it comes.
-        if (!connection->held || connection->held->pending)
+        if (!side->held || side->held->pending)
             continue;
-        if (connection->held->ready && connection->held->due <= now)
-            due.append(connection->socket);
+        if (side->held->ready && side->held->due <= now)
+            due.append(id);
         else
             waiting = true;
     }
-    for (QTcpSocket* socket : std::as_const(due)) {
-        Connection* connection = find(socket);
-        if (!connection || !connection->held)
+    for (const quint64 id : std::as_const(due)) {
+        auto found = sides_.find(id);
+        if (found == sides_.end() || !found->second->held)
             continue;
-        const Connection::Held held = *std::exchange(connection->held, std::nullopt);
-        const bool activators = connection->session->activatorsSubscribed();
-        const bool tally = connection->session->tallySubscribed();
+        const EngineSide::Held held = *std::exchange(found->second->held, std::nullopt);
         const FunctionResult result = held.ticket != 0 && pacer_ ? pacer_->run(held.call, held.ticket)
                                                                  : engine_.dispatch(held.call);
-        connection = find(socket);
-        if (!connection)
+        found = sides_.find(id);
+        if (found == sides_.end())
             continue;
-        activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
-        tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
+        EngineSide& side = *found->second;
         if (result.pending) {
-            holdForAnswer(*connection, result.pending);
+            holdForAnswer(side, result.pending);
             flushEvents();
             continue;
         }
-        answer(*connection, tcp::Reply(tcp::Session::functionReply(result)));
+        answered(side, tcp::Session::functionReply(result));
         flushEvents();
-        if (find(socket))
-            resume(socket);
+        continueBatch(side);
     }
-    if (waiting && !watch_->isActive())
-        watch_->start();
+    if (!waiting)
+        watch_->stop();
     return waiting;
 }
 
-bool TcpApiServer::serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds, int* answeredLines)
+void TcpApiServer::forgetSide(quint64 id)
 {
-    Connection* connection = find(socket);
-    if (!connection || connection->held)
-        return false;
-    // The state document the lines read so far shared goes once they are
-    // answered (or wait); a pass that ran out of time leaves it to the next.
-    bool linesWait = false;
-    const auto endBurst = qScopeGuard([this, socket, &linesWait] {
-        Connection* served = linesWait ? nullptr : find(socket);
-        if (served)
-            served->session->endBurst();
-    });
-    int answered = 0;
-    const auto count = qScopeGuard([&answered, answeredLines] {
-        if (answeredLines)
-            *answeredLines = answered;
-    });
-    bool passUsedUp = false;
-    QByteArray line;
-    while (!passUsedUp) {
-        if (!mayAnswer(*connection)) {
-            pause(*connection);
-            return false;
-        }
-        if (!connection->session->nextLine(&line)) {
-            // The lines read are used up: read on, or wait for more.
-            rechargeInput(*connection);
-            if (socket->bytesAvailable() == 0 || connection->session->bufferedBytes() > kMaxLineBytes
-                || !readInput(*connection))
-                break;
-            continue;
-        }
-        ++answered;
-        connection->lastLine = engine_.clock()->now();
-        connection->tookLine = true;
-        if (connection->session->untrustedPeer()) {
-            const std::optional<FunctionCall> call = connection->session->functionCallOf(line);
-            if (call && holdForTurn(*connection, *call)) {
-                rechargeInput(*connection);
-                return false;
-            }
-        }
-        bool quit = false;
-        const bool activators = connection->session->activatorsSubscribed();
-        const bool tally = connection->session->tallySubscribed();
-        const tcp::Reply reply = connection->session->respond(line, &quit);
-        if (connection->session->sawHttp()) {
-            refuseHttp(socket);
-            return false;
-        }
-        activatorSubscribers_ += int(connection->session->activatorsSubscribed()) - int(activators);
-        tallySubscribers_ += int(connection->session->tallySubscribed()) - int(tally);
-        if (const std::shared_ptr<PendingResult> pending = connection->session->takePending()) {
-            holdForAnswer(*connection, pending);
-            flushEvents();
-            if (Connection* held = find(socket))
-                rechargeInput(*held);
-            return false;
-        }
-        if (!reply.isEmpty())
-            answer(*connection, reply);
-        flushEvents();
-        connection = find(socket);
-        if (!connection)
-            return false;
-        if (quit) {
-            // The rest of this read, and anything after it, is not answered.
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            socket->flush();
-            socket->disconnectFromHost();
-            return false;
-        }
-        passUsedUp = answered >= maxLines || engine_.clock()->now() >= passEnds;
-    }
-    rechargeInput(*connection);
-    if (passUsedUp) {
-        linesWait = true;
-        return true;
-    }
-    if (connection->session->bufferedBytes() == 0)
-        connection->lineBegun = -1;
-    else if (connection->lineBegun < 0)
-        connection->lineBegun = engine_.clock()->now();
-    if (connection->waitsForInputRoom && !watch_->isActive())
-        watch_->start();
-    if (connection->session->bufferedBytes() > kMaxLineBytes) {
-        qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
-                                             .arg(socket->peerAddress().toString(), QString::number(kMaxLineBytes));
-        abortConnection(socket);
-    }
-    return false;
-}
-
-void TcpApiServer::refuseHttp(QTcpSocket* socket)
-{
-    const Connection* connection = find(socket);
-    const QHostAddress peer = connection ? connection->peer : QHostAddress();
-    const qint64 now = engine_.clock()->now();
-    // Once a minute per address: a page that keeps sending could fill the log.
-    for (auto it = httpLogged_.begin(); it != httpLogged_.end();) {
-        if (now - it.value() >= kHttpLogIntervalMs)
-            it = httpLogged_.erase(it);
-        else
-            ++it;
-    }
-    if (!httpLogged_.contains(peer)) {
-        httpLogged_.insert(peer, now);
-        qCWarning(lcTcpApi).noquote()
-            << QStringLiteral("closed %1: it sent HTTP, which is no command here (a web page may have sent it); "
-                              "nothing after it was run")
-                   .arg(peer.toString());
-    }
-    abortConnection(socket);
-}
-
-TcpApiServer::Connection* TcpApiServer::find(QTcpSocket* socket)
-{
-    const auto it = connections_.find(socket);
-    return it == connections_.end() ? nullptr : it->second.get();
-}
-
-void TcpApiServer::expireConnections()
-{
-    const qint64 now = engine_.clock()->now();
-    QList<QTcpSocket*> late;
-    QList<QTcpSocket*> stalled;
-    for (const auto& [socket, connection] : connections_) {
-        // A paused connection's lines wait for its answers, and a held
-        // one's for its turn, not for the client.
-        if (!connection->paused && !connection->held && connection->lineBegun >= 0
-            && now - connection->lineBegun >= kLineTimeoutMs)
-            late.append(connection->socket);
-        noteUnsent(*connection);
-        if (connection->waitingSince >= 0 && now - connection->waitingSince >= kStallTimeoutMs)
-            stalled.append(connection->socket);
-    }
-    for (QTcpSocket* socket : std::as_const(late)) {
-        qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
-                                          .arg(socket->peerAddress().toString(), QString::number(kLineTimeoutMs));
-        abortConnection(socket);
-    }
-    for (QTcpSocket* socket : std::as_const(stalled)) {
-        const Connection* connection = find(socket);
-        if (!connection)
-            continue;
-        qCWarning(lcTcpApi).noquote()
-            << QStringLiteral("dropped %1: %2 bytes of answers waited %3 ms or more, and the client took none of them")
-                   .arg(connection->peer.toString(), QString::number(unsentBytes(*connection)),
-                        QString::number(kStallTimeoutMs));
-        // What the system still holds for it goes with it.
-        platform::discardOnClose(socket->socketDescriptor());
-        abortConnection(socket);
-    }
-}
-
-ApiListener::Standing TcpApiServer::standing(const QTcpSocket* socket) const
-{
-    using Kind = ApiListener::Standing::Kind;
-    const auto it = connections_.find(socket);
-    if (it == connections_.end())
-        return {Kind::Busy, 0};
-    const Connection& c = *it->second;
-    // A line waiting for its turn or its answer, answers still to be taken,
-    // and a subscriber waiting for what is pushed are busy.
-    if (c.held || c.paused || c.charge > 0 || !c.document.isEmpty() || c.session->tallySubscribed()
-        || c.session->activatorsSubscribed())
-        return {Kind::Busy, c.lastLine};
-    if (c.lineBegun >= 0)
-        return {Kind::Unfinished, c.lineBegun};
-    return {c.tookLine ? Kind::Idle : Kind::Unfinished, c.lastLine};
-}
-
-bool TcpApiServer::evict(QTcpSocket* socket)
-{
-    if (!find(socket))
-        return false;
-    qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
-                                      .arg(socket->peerAddress().toString());
-    abortConnection(socket);
-    return true;
-}
-
-void TcpApiServer::drop(QTcpSocket* socket)
-{
-    const auto it = connections_.find(socket);
-    if (it == connections_.end())
+    const auto found = sides_.find(id);
+    if (found == sides_.end())
         return;
-    forgetTurn(socket, *it->second);
-    if (it->second->held && pacer_)
-        pacer_->release(it->second->held->ticket);
-    activatorSubscribers_ -= it->second->session->activatorsSubscribed() ? 1 : 0;
-    tallySubscribers_ -= it->second->session->tallySubscribed() ? 1 : 0;
-    budget_->charge(it->second->peer, -it->second->charge);
-    inputBudget_->charge(it->second->peer, -it->second->inputCharge);
-    socket->deleteLater();
-    connections_.erase(it);
-}
-
-void TcpApiServer::abortConnection(QTcpSocket* socket)
-{
-    disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    drop(socket);
-}
-
-int TcpApiServer::pausedCount() const
-{
-    return int(std::count_if(connections_.begin(), connections_.end(),
-                             [](const auto& entry) { return entry.second->paused; }));
-}
-
-qint64 TcpApiServer::unsentBytes(const Connection& connection) const
-{
-    const qint64 system = platform::unsentBytes(connection.socket->socketDescriptor());
-    return connection.socket->bytesToWrite() + connection.afterDocument.size() + std::max<qint64>(0, system);
-}
-
-qint64 TcpApiServer::documentToCome(const Connection& connection, qint64 unsent) const
-{
-    if (connection.document.isNull())
-        return 0;
-    // The socket keeps about a piece of it, the system what its send buffer
-    // takes (the system doubles what it is given).
-    const qint64 most = kDocumentPiece + 2 * ApiListener::kSendBufferBytes;
-    return std::clamp<qint64>(most - unsent, 0, connection.document.size() - connection.documentSent);
-}
-
-void TcpApiServer::recharge(Connection& connection)
-{
-    const qint64 unsent = unsentBytes(connection);
-    const qint64 held = unsent + documentToCome(connection, unsent);
-    budget_->charge(connection.peer, held - connection.charge);
-    connection.charge = held;
-    // What the system holds drains without a signal: it is looked at.
-    if (held > 0 && !watch_->isActive())
-        watch_->start();
-}
-
-void TcpApiServer::noteUnsent(Connection& connection)
-{
-    // What is on its way to the client is not waiting for it.
-    const qint64 unsent = connection.socket->bytesToWrite()
-        + std::max<qint64>(0, platform::bytesNotSent(connection.socket->socketDescriptor()));
-    if (unsent == 0)
-        connection.waitingSince = -1;
-    else if (connection.waitingSince < 0 || unsent < connection.unsentSeen)
-        connection.waitingSince = engine_.clock()->now();
-    connection.unsentSeen = unsent;
-}
-
-bool TcpApiServer::mayAnswer(Connection& connection)
-{
-    return connection.document.isNull() && unsentBytes(connection) <= kReplyWindow
-        && budget_->makeRoom(connection.peer, 1);
-}
-
-bool TcpApiServer::readInput(Connection& connection)
-{
-    const qint64 take = std::min<qint64>(kReadBytes, connection.socket->bytesAvailable());
-    // Room for the lines with what it takes (the buffer may hold more: it is
-    // charged as it grows).
-    const qint64 needed = std::max<qint64>(0, connection.session->bufferedBytes() + take - connection.inputCharge);
-    if (!inputBudget_->makeRoom(connection.peer, needed)) {
-        connection.waitsForInputRoom = true;
-        return false;
-    }
-    connection.waitsForInputRoom = false;
-    connection.session->append(connection.socket->read(take));
-    rechargeInput(connection);
-    return true;
-}
-
-void TcpApiServer::rechargeInput(Connection& connection)
-{
-    const qint64 held = connection.session->heldBytes();
-    inputBudget_->charge(connection.peer, held - connection.inputCharge);
-    connection.inputCharge = held;
-}
-
-void TcpApiServer::pause(Connection& connection)
-{
-    if (!connection.paused) {
-        connection.paused = true;
-        // What waits of a begun line waits for us now, not for the client.
-        connection.lineBegun = -1;
-        noteUnsent(connection);
-    }
-    if (!watch_->isActive())
-        watch_->start();
-}
-
-void TcpApiServer::watchAnswers()
-{
-    QList<QTcpSocket*> paused;
-    // The lines held back for their turn whose time came run first.
-    bool watching = runHeldCalls();
-    if (!watchClock_.isValid())
-        watchClock_.start();
-    const qint64 now = watchClock_.elapsed();
-    for (const auto& [socket, connection] : connections_) {
-        Connection& c = *connection;
-        const bool waits = c.paused || c.waitsForInputRoom;
-        watching = watching || c.charge > 0 || waits;
-        // Its socket's signals drive one whose socket holds some answers,
-        // unless it waits to go on.
-        if (now < c.nextLook || (!waits && c.socket->bytesToWrite() > 0))
-            continue;
-        const qint64 held = c.charge;
-        const qint64 unsent = c.unsentSeen;
-        if (c.charge > 0)
-            recharge(c);
-        if (waits) {
-            noteUnsent(c);
-            paused.append(c.socket);
-        }
-        const bool moved = c.charge != held || c.unsentSeen != unsent;
-        c.lookInterval = moved ? kWatchIntervalMs : std::min(2 * c.lookInterval, kLongestLookMs);
-        c.nextLook = now + c.lookInterval;
-    }
-    // Asked apart from the walk: finding room may drop other connections.
-    QList<QTcpSocket*> ready;
-    for (QTcpSocket* socket : std::as_const(paused)) {
-        Connection* connection = find(socket);
-        if (!connection)
-            continue;
-        const bool roomForInput = !connection->waitsForInputRoom
-            || inputBudget_->makeRoom(connection->peer,
-                                      std::max<qint64>(0, connection->session->bufferedBytes()
-                                                              + std::min<qint64>(kReadBytes, socket->bytesAvailable())
-                                                              - connection->inputCharge));
-        // Finding room may have dropped other connections, not this one.
-        if (mayAnswer(*connection) && roomForInput)
-            ready.append(socket);
-        else
-            watching = true;
-    }
-    if (!watching)
-        watch_->stop();
-    for (QTcpSocket* socket : std::as_const(ready)) {
-        Connection* connection = find(socket);
-        if (!connection || !(connection->paused || connection->waitsForInputRoom))
-            continue;
-        connection->paused = false;
-        connection->waitsForInputRoom = false;
-        resume(socket);
-    }
-}
-
-void TcpApiServer::onWritten(QTcpSocket* socket)
-{
-    Connection* connection = find(socket);
-    if (!connection)
-        return;
-    pumpDocument(*connection);
-    recharge(*connection);
-    // The system took some: the client is reading, and is looked at again soon.
-    connection->lookInterval = kWatchIntervalMs;
-    connection->nextLook = 0;
-    connection->waitingSince = -1;
-    noteUnsent(*connection);
-    if (connection->paused && mayAnswer(*connection)) {
-        connection->paused = false;
-        // Not from here: a write of the connection's own pass may have got
-        // here. An untrusted connection's lines go on in their turn.
-        if (connection->session->untrustedPeer()) {
-            queueTurn(socket);
-        } else if (!connection->passQueued) {
-            connection->passQueued = true;
-            QTimer::singleShot(0, socket, [this, socket] { serve(socket); });
-        }
-    }
-}
-
-void TcpApiServer::answer(Connection& connection, const QByteArray& bytes)
-{
-    if (!connection.document.isNull()) {
-        // After the document being written.
-        connection.afterDocument += bytes;
-        return;
-    }
-    connection.socket->write(bytes);
-    recharge(connection);
-    if (connection.waitingSince < 0)
-        noteUnsent(connection);
-}
-
-void TcpApiServer::answer(Connection& connection, const tcp::Reply& reply)
-{
-    answer(connection, reply.bytes);
-    if (reply.document.isNull())
-        return;
-    if (reply.document.isEmpty()) {
-        answer(connection, QByteArrayLiteral("\r\n"));
-        return;
-    }
-    connection.document = reply.document;
-    connection.documentSent = 0;
-    connection.documentHold = budget_->holdShared(connection.peer, reply.document);
-    pumpDocument(connection);
-    // Charged with what it will still copy, written now or not.
-    recharge(connection);
-}
-
-void TcpApiServer::pumpDocument(Connection& connection)
-{
-    if (connection.document.isNull())
-        return;
-    QTcpSocket& socket = *connection.socket;
-    const qint64 size = connection.document.size();
-    const qint64 sentBefore = connection.documentSent;
-    while (connection.documentSent < size) {
-        const qint64 piece = std::min(kDocumentPiece, size - connection.documentSent);
-        // A copy of the piece: the socket holds at most about a piece of
-        // the document, the system the rest of what it took.
-        const qint64 waiting = socket.bytesToWrite();
-        if (waiting > 0 && waiting + piece > kDocumentPiece)
-            break;
-        socket.write(connection.document.constData() + connection.documentSent, piece);
-        connection.documentSent += piece;
-    }
-    if (connection.documentSent == size) {
-        connection.document = QByteArray();
-        connection.documentSent = 0;
-        connection.documentHold.reset();
-        socket.write("\r\n" + std::exchange(connection.afterDocument, QByteArray()));
-    } else if (connection.documentSent == sentBefore) {
-        return;
-    }
-    recharge(connection);
-    if (connection.waitingSince < 0)
-        noteUnsent(connection);
-}
-
-bool TcpApiServer::push(QTcpSocket* socket, const QByteArray& bytes)
-{
-    Connection* connection = find(socket);
-    if (!connection)
-        return false;
-    const qint64 queued = connection->afterDocument.size() + connection->document.size() - connection->documentSent;
-    if (budget_->makeRoom(connection->peer, bytes.size())
-        && !pastWriteLimit(*socket, writeLimit_ - bytes.size() - queued)) {
-        answer(*connection, bytes);
-        return true;
-    }
-    qCWarning(lcTcpApi).noquote()
-        << QStringLiteral("dropped %1: %2 bytes waiting to be sent, and no room for more (the client does not read)")
-               .arg(connection->peer.toString(), QString::number(unsentBytes(*connection)));
-    platform::discardOnClose(socket->socketDescriptor());
-    abortConnection(socket);
-    return false;
+    EngineSide& side = *found->second;
+    if (side.held && side.held->ticket != 0 && pacer_)
+        pacer_->release(side.held->ticket);
+    activatorSubscribers_ -= side.session->activatorsSubscribed() ? 1 : 0;
+    tallySubscribers_ -= side.session->tallySubscribed() ? 1 : 0;
+    sides_.erase(found);
 }
 
 } // namespace tolv

@@ -41,10 +41,10 @@
 // client that sends many lines at once does not hold up other clients, the
 // HTTP API or the frame clock. The untrusted clients' lines (clients off
 // this computer while the API has no password, and the program's own
-// connections) share one such batch a pass, taken in turns of at most
-// kLinesPerTurn lines: each client holder (an address, an IPv6 /64) in turn,
-// and within a holder each of its connections in turn, so that however many
-// connections pipeline lines, one pass of the event loop holds their work
+// connections) that need the engine share one such batch a pass of the
+// GUI thread, taken in turns of at most kLinesPerTurn lines: each client
+// holder (an address, an IPv6 /64) in turn, so that however many
+// connections pipeline lines, one pass of the GUI thread holds their work
 // for one batch at most, and the HTTP API, the frame clock and every other
 // client come between. An untrusted client's FUNCTION line that waits for
 // its turn (tolv::CallPacer) or for its preset to be read off the GUI
@@ -86,38 +86,55 @@
 // idle connection (a tally light that only listens) stays as long as it
 // likes.
 //
-// Threads: both classes live on the GUI thread beside the engine; every
-// member is called there. Sockets and engine signals arrive on that thread;
-// there are no locks.
+// The connections live on the network thread (setNetworkThread; the
+// application gives it tolv::NetworkThread::shared()): everything above
+// but the lines' work is done there, the listener, the reads, the lines'
+// framing, time-outs and budgets, the HTTP refusal, the turns and the
+// writes, and the lines that need nothing of the engine are answered there
+// (XML and XMLTEXT from the shared document, VERSION, QUIT, a word that is
+// no command). Only whole lines that need the engine (FUNCTION, TALLY,
+// ACTS, SUBSCRIBE, UNSUBSCRIBE and the replay commands) cross to the GUI
+// thread, a connection's lines together (at most kLinesPerTurn of an
+// untrusted client, kLinesPerPass of another), through the engine's queue
+// (tolv::EngineQueue: this computer's first, the others in turns per
+// client address); their answers, and the tally and activator lines pushed
+// to subscribers, come back to be written. A connection's next lines wait
+// for the answers of those before, so its lines are answered in the order
+// it sent them.
+//
+// Threads: TcpApiServer lives on the GUI thread beside the engine; every
+// public member is called there, the engine's signals and lines' work run
+// there. A tcp::Session answers lines on the GUI thread too; a
+// tcp::LineReader is used on one thread at a time.
 
-#include "api/apilistener.h"
-#include "api/httpreply.h"
-#include "api/statecache.h"
-#include "api/tallyevents.h"
-#include "api/xpath.h"
+#include "api/gate/apilistener.h"
+#include "api/gate/httpreply.h"
+#include "api/state/tallyevents.h"
 #include "engine/model/functioncall.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 class QTcpSocket;
+class QThread;
 class QTimer;
 
 namespace tolv {
 
 class CallPacer;
 class Engine;
+class EngineQueue;
+class SharedStateDocument;
+class StateDocument;
 
 namespace tcp {
 
@@ -133,6 +150,13 @@ QByteArray replyLine(const QString& text);
 // "FUNCTION ..." lines: the connection ends there, before anything after
 // them runs. No command of the protocol has either form.
 bool looksLikeHttp(QByteArrayView line, bool commandSeen);
+
+// What a line asks for, by its first word: nothing (a blank line), the
+// state document (XML, XMLTEXT), the version, the end (QUIT), the engine
+// (FUNCTION, TALLY, ACTS, SUBSCRIBE, UNSUBSCRIBE, a word beginning with
+// REPLAY, which the engine may not know), or a word that is no command.
+enum class LineKind { Blank, Document, Version, Quit, Engine, Unknown };
+LineKind lineKind(QByteArrayView line);
 
 // The answer to one line: its bytes and, for XML, the state document that
 // follows them (shared by the readers of its moment), then CR LF.
@@ -150,21 +174,39 @@ struct Reply {
     QByteArray joined() const;
 };
 
-// One connection's line splitter and command handler.
-class Session {
+// A connection's line splitter: the bytes received, taken line by line.
+class LineReader {
 public:
-    // The state document comes from shared when given (the server's, which
-    // the connections that ask close together share), else is built.
-    explicit Session(Engine& engine, SharedStateDocument* shared = nullptr);
-
-    // "VERSION OK " and the version text, CR LF.
-    QByteArray greeting() const;
     // Appends received bytes.
     void append(const QByteArray& data);
     // Takes the next complete line, without its LF and one CR before it;
     // false when no complete line waits (an unterminated rest waits for
     // more bytes).
     bool nextLine(QByteArray* line);
+    // Bytes received and not taken as lines yet.
+    qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
+    // The memory the received bytes held take.
+    qsizetype heldBytes() const { return buffer_.capacity(); }
+
+private:
+    QByteArray buffer_;
+    qsizetype taken_ = 0; // bytes of buffer_ taken as lines already
+    qsizetype searched_ = 0; // bytes of buffer_ known to hold no line feed after taken_
+};
+
+// One connection's line splitter and command handler, beside the engine.
+class Session {
+public:
+    // The state document comes from shared when given (the engine's, which
+    // the connections that ask close together share), else is built.
+    explicit Session(Engine& engine, SharedStateDocument* shared = nullptr);
+
+    // "VERSION OK " and the version text, CR LF.
+    QByteArray greeting() const;
+    // Appends received bytes.
+    void append(const QByteArray& data) { lines_.append(data); }
+    // Takes the next complete line (LineReader::nextLine).
+    bool nextLine(QByteArray* line) { return lines_.nextLine(line); }
     // Appends data and takes every complete line, in order.
     QList<QByteArray> takeLines(const QByteArray& data);
     // The reply bytes of one line (empty: no reply); *quit set for QUIT.
@@ -175,6 +217,9 @@ public:
     // The same answer, with an XML line's document apart from the bytes
     // before it.
     Reply respond(const QByteArray& line, bool* quit = nullptr);
+    // The answer of a line that is no HTTP (the server looked): *known
+    // tells whether its word is a command here.
+    Reply answerLine(const QByteArray& line, bool* quit = nullptr, bool* known = nullptr);
     bool sawHttp() const { return sawHttp_; }
     // The call of a FUNCTION line, as respond would dispatch it; none for
     // any other line. The line is not answered: a server that takes the
@@ -196,10 +241,8 @@ public:
     // go.
     void endBurst();
 
-    // Bytes received and not taken as lines yet.
-    qsizetype bufferedBytes() const { return buffer_.size() - taken_; }
-    // The memory the received bytes held take.
-    qsizetype heldBytes() const { return buffer_.capacity(); }
+    qsizetype bufferedBytes() const { return lines_.bufferedBytes(); }
+    qsizetype heldBytes() const { return lines_.heldBytes(); }
     bool tallySubscribed() const { return tally_; }
     // The client's address: its function calls carry it
     // (FunctionCall::peer), and one off loopback (served only while the API
@@ -209,31 +252,24 @@ public:
     bool activatorsSubscribed() const { return activators_; }
 
 private:
-    struct Burst;
     QString versionText() const;
     // The reply to a command word and its arguments; none for a word that
     // is no command.
     std::optional<Reply> answer(const QString& word, const QString& arguments, bool* quit);
     QByteArray subscription(const QString& word, const QString& arguments);
     FunctionCall callOf(const QString& arguments) const;
-    // The state document of this burst, and its queries' reading of it.
-    Burst& burst();
-    const QByteArray& stateBytes();
-    XPathDocument& stateQueries();
+    // The state document of this burst.
+    std::shared_ptr<const StateDocument> burst();
 
     Engine& engine_;
     SharedStateDocument* shared_ = nullptr;
     struct Burst {
         quint64 stateRevision = 0;
         quint64 renderRevision = 0;
-        QString document; // built for this session alone, without a shared one
-        QByteArray bytes; // in UTF-8, once an XML line asked for it
-        std::shared_ptr<XPathDocument> queries;
+        std::shared_ptr<const StateDocument> document;
     };
     std::unique_ptr<Burst> burst_;
-    QByteArray buffer_;
-    qsizetype taken_ = 0; // bytes of buffer_ taken as lines already
-    qsizetype searched_ = 0; // bytes of buffer_ known to hold no line feed after taken_
+    LineReader lines_;
     bool tally_ = false;
     bool activators_ = false;
     bool untrustedPeer_ = false;
@@ -249,48 +285,6 @@ class TcpApiServer : public QObject {
     Q_OBJECT
 
 public:
-    struct Connection {
-        QTcpSocket* socket = nullptr;
-        std::unique_ptr<tcp::Session> session;
-        QHostAddress peer; // the client address (IPv4 inside IPv6 as IPv4)
-        qint64 lineBegun = -1; // engine time when the unfinished line began; -1 when none
-        qint64 lastLine = 0; // engine time it came, or a line of it was last taken
-        bool tookLine = false; // a line of it was taken
-        bool passQueued = false; // a batch of this connection waits for the next pass
-        bool paused = false; // its lines wait for its answers to be taken or for room in the budget
-        qint64 charge = 0; // what it holds of the reply budget: its unsent answers
-        qint64 unsentSeen = 0; // its unsent bytes (socket and system) at the last look
-        qint64 waitingSince = -1; // engine time since when its answers wait untaken; -1 when none wait
-        // The state document being written, what of it went to the socket,
-        // its hold on the budget and the lines pushed meanwhile, written
-        // after it.
-        QByteArray document;
-        qint64 documentSent = 0;
-        ReplyBudget::SharedHold documentHold;
-        QByteArray afterDocument;
-        qint64 inputCharge = 0; // what its unread lines hold of the unread-input budget
-        bool waitsForInputRoom = false; // its next bytes did not fit in that budget
-        // When the watch looks at it next (on watchClock_), and how long it
-        // waits after a look that found nothing moved.
-        qint64 nextLook = 0;
-        qint64 lookInterval = kWatchIntervalMs;
-        // A FUNCTION line of an untrusted client held back for its turn
-        // (tolv::CallPacer) or for its preset to be read off the GUI thread:
-        // its call, its turn, when it may run (engine clock) and whether
-        // what it waits for off the GUI thread is done; or any client's
-        // FUNCTION line that ran and whose answer comes later. The
-        // connection's next lines wait behind it.
-        struct Held {
-            FunctionCall call;
-            quint64 ticket = 0;
-            qint64 due = 0;
-            bool ready = false;
-            // Ran already, its answer still to come (FunctionResult::pending).
-            std::shared_ptr<PendingResult> pending;
-        };
-        std::optional<Held> held;
-    };
-
     // The longest line a client may send without a line feed (256 KiB: a
     // function with the longest text a caller may give is at most about
     // 90 KB percent-encoded).
@@ -338,6 +332,10 @@ public:
                           std::shared_ptr<ReplyBudget> inputBudget = {});
     ~TcpApiServer() override;
 
+    // The thread the connections live on, from the next start on. Without
+    // one they live on this server's own thread.
+    void setNetworkThread(QThread* thread) { networkThread_ = thread; }
+
     // Stops, then listens on host (empty: every interface, IPv4 and IPv6) and
     // port (0: a free one). On failure answers false with the listener's
     // error text in *error when given.
@@ -345,20 +343,20 @@ public:
     // Closes every connection and the listener; safe when not listening.
     void stop();
     bool isListening() const;
-    quint16 port() const;
+    quint16 port() const { return port_; }
 
     // While set (an API password is set), only loopback clients are served.
-    void setPasswordSet(bool set) { passwordSet_ = set; }
+    void setPasswordSet(bool set);
     // Whether connections the program made to itself are found out (see
     // above). Set before start; off as made.
     void setFindsOwnConnections(bool finds) { findsOwn_ = finds; }
-    void setWriteLimit(qint64 bytes) { writeLimit_ = bytes; }
-    // Where a new connection's peer address is read from (tests); the
-    // socket's own peer address when not set.
+    void setWriteLimit(qint64 bytes);
+    // Where a new connection's peer address is read from (tests; called on
+    // the network thread); the socket's own peer address when not set.
     using PeerAddressSource = std::function<QHostAddress(const QTcpSocket&)>;
     void setPeerAddressSource(PeerAddressSource source) { peerAddressSource_ = std::move(source); }
 
-    int connectionCount() const { return int(connections_.size()); }
+    int connectionCount() const;
     int pausedCount() const;
     const std::shared_ptr<ReplyBudget>& budget() const { return budget_; }
     const std::shared_ptr<ReplyBudget>& inputBudget() const { return inputBudget_; }
@@ -377,131 +375,54 @@ public:
     void flushEvents();
 
 private:
-    void onNewConnection();
-    void onReadyRead(QTcpSocket* socket);
-    // Answers one batch of the connection's lines: a trusted connection's
-    // in a pass of its own, then the next batch in the next pass; an
-    // untrusted one's in its turn.
-    void serve(QTcpSocket* socket);
-    // Goes on with a connection's lines: at once for a trusted client, in
-    // its turn for an untrusted one.
-    void resume(QTcpSocket* socket);
-    // Answers at most maxLines of the connection's lines, until passEnds
-    // (engine clock); answers whether lines may still wait (the batch ran
-    // out before they did).
-    bool serveLines(QTcpSocket* socket, int maxLines, qint64 passEnds, int* answered);
-    // The untrusted connections' turns: one queue per client holder
-    // (ReplyBudget::holderOf), the holders in turn.
-    void queueTurn(QTcpSocket* socket);
-    void scheduleTurns();
-    void forgetTurn(QTcpSocket* socket, const Connection& connection);
-    void runTurns();
-    // Holds the connection's FUNCTION line back when its call waits for its
-    // turn or for its preset to be read (Connection::held); false when it
-    // runs now.
-    bool holdForTurn(Connection& connection, const FunctionCall& call);
-    // Holds the connection's next lines until the answer of its FUNCTION
-    // line that ran comes, then answers it and goes on.
-    void holdForAnswer(Connection& connection, const std::shared_ptr<PendingResult>& pending);
-    // Runs the held lines whose time came, and goes on with their
-    // connections; answers whether some still wait.
+    class Front;
+    friend class Front;
+    struct EngineSide;
+
+    // Runs a connection's lines that need the engine (network thread's
+    // batch), from the GUI thread's queue.
+    void takeBatch(quint64 id, const QHostAddress& peer, bool own, QList<QByteArray> lines);
+    // Answers the batch's lines from where it stands, until one waits (its
+    // turn, or its answer that comes later) or the pass is used up.
+    void runBatch(quint64 id);
+    // Goes on with the batch in its turn of the queue.
+    void continueBatch(EngineSide& side);
+    // Holds the batch's FUNCTION line back when its call waits for its turn
+    // or for its preset to be read; false when it runs now.
+    bool holdForTurn(EngineSide& side, const FunctionCall& call);
+    // Holds the batch until the answer of its FUNCTION line that ran comes.
+    void holdForAnswer(EngineSide& side, const std::shared_ptr<PendingResult>& pending);
+    // Runs the held lines whose time came; answers whether some still wait.
     bool runHeldCalls();
+    // A line of the batch is answered: its reply goes to the connection.
+    void answered(EngineSide& side, const QByteArray& reply);
+    void forgetSide(quint64 id);
     void onFunctionExecuted(const FunctionCall& call, const FunctionResult& result);
-    Connection* find(QTcpSocket* socket);
-    void drop(QTcpSocket* socket);
-    // Aborts the socket and drops its record at once.
-    void abortConnection(QTcpSocket* socket);
-    // Writes the answer to a line (admitted by mayAnswer) and charges it.
-    void answer(Connection& connection, const QByteArray& bytes);
-    void answer(Connection& connection, const tcp::Reply& reply);
-    // Writes what the socket takes of the document being written (and
-    // what follows it once it is out).
-    void pumpDocument(Connection& connection);
-    // Takes bytes from the socket into the connection's lines, if they fit
-    // in the unread-input budget; false when they do not.
-    bool readInput(Connection& connection);
-    // Brings the connection's charge of the unread-input budget to what its
-    // lines hold.
-    void rechargeInput(Connection& connection);
-    // Drops the connection of the client address whose unread lines hold
-    // the most of the unread-input budget.
-    bool reclaimInput(const QHostAddress& holder);
-    // Writes pushed lines; false when the connection was dropped for its
-    // backlog.
-    bool push(QTcpSocket* socket, const QByteArray& bytes);
-    // Whether the connection's next line may be answered now.
-    bool mayAnswer(Connection& connection);
-    void pause(Connection& connection);
-    // Follows what the system still holds of the connections' answers, and
-    // answers the paused connections that may go on; runs while any holds
-    // some or is paused.
-    void watchAnswers();
-    // The client took some of the connection's answers.
-    void onWritten(QTcpSocket* socket);
-    // Brings the connection's charge to its unsent answers (in its socket and
-    // in the system) and what the document being written will still put
-    // there (documentToCome).
-    void recharge(Connection& connection);
-    // What the rest of the document being written will copy into the
-    // socket and the system beyond the unsent bytes they hold now, at most:
-    // charged when it is answered, so that the answers of many connections
-    // made in one pass, before any of them is written, are charged with
-    // what they will hold.
-    qint64 documentToCome(const Connection& connection, qint64 unsent) const;
-    // Looks at the connection's unsent bytes: whether they wait untaken.
-    void noteUnsent(Connection& connection);
-    qint64 unsentBytes(const Connection& connection) const;
-    bool admits(const QHostAddress& peer) const;
-    // Drops a connection to make room for another.
-    bool evict(QTcpSocket* socket);
-    // How a connection stands when places run short (ApiListener): a line
-    // begun and not ended, since it began, or no line yet, since it came; a
-    // line waiting for its turn or answer, answers not taken, or a
-    // subscription, busy; else idle since its last line.
-    ApiListener::Standing standing(const QTcpSocket* socket) const;
-    // Drops the connection of the client address whose unsent answers hold
-    // the most of the budget (lent to the budget, api/httpreply.h); false
-    // when none of its connections holds any.
-    bool reclaim(const QHostAddress& holder);
-    // Ends a connection whose line looked like HTTP, logging it once a
-    // minute per address.
-    void refuseHttp(QTcpSocket* socket);
+    // Posts work to the network side, which runs it there while it lives.
+    void toFront(std::function<void(Front&)> work);
 
     Engine& engine_;
-    ApiListener* listener_ = nullptr;
-    QTimer* sweep_ = nullptr;
-    QTimer* watch_ = nullptr;
-    QElapsedTimer watchClock_;
-    std::shared_ptr<ReplyBudget> budget_;
-    quint64 reclaimer_ = 0;
-    std::shared_ptr<ReplyBudget> inputBudget_;
-    quint64 inputReclaimer_ = 0;
+    EngineQueue& queue_;
     SharedStateDocument& stateDocument_;
-    std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
+    std::shared_ptr<ReplyBudget> budget_;
+    std::shared_ptr<ReplyBudget> inputBudget_;
+    QThread* networkThread_ = nullptr;
+    Front* front_ = nullptr;
+    quint16 port_ = 0;
+    bool findsOwn_ = false;
+    bool passwordSet_ = false;
+    PeerAddressSource peerAddressSource_;
+    // The engine's side of each connection that sent it lines.
+    std::unordered_map<quint64, std::unique_ptr<EngineSide>> sides_;
     tcp::EventTracker tracker_;
     // Sessions subscribed to activators and to the tally.
     int activatorSubscribers_ = 0;
     int tallySubscribers_ = 0;
     bool flushScheduled_ = false;
-    bool lanOnly_ = true;
-    bool passwordSet_ = false;
-    bool findsOwn_ = false;
-    qint64 writeLimit_ = kDefaultWriteLimit;
-    PeerAddressSource peerAddressSource_;
-    // When a connection of each address was last logged for sending HTTP.
-    QHash<QHostAddress, qint64> httpLogged_;
+    // Runs the held lines while some wait.
+    QTimer* watch_ = nullptr;
     // The engine's pacing of untrusted callers' heavy calls; null without it.
     CallPacer* pacer_ = nullptr;
-    // The untrusted connections whose lines wait for their turn, by client
-    // holder, and the holders in the order of their turns (a holder is
-    // there while its queue holds a connection).
-    QHash<QHostAddress, std::deque<QTcpSocket*>> turnQueues_;
-    std::deque<QHostAddress> turnHolders_;
-    bool turnsScheduled_ = false;
-    // The untrusted lines answered in this pass of the event loop, and when
-    // its time ends (engine clock): a pass begins with runTurns.
-    int passLines_ = 0;
-    qint64 passEnds_ = 0;
 };
 
 } // namespace tolv

@@ -3,10 +3,11 @@
 #include "ai/vision/aicameramanager.h"
 #include "ai/vision/visionpage.h"
 #include "ai/vision/visionservice.h"
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
+#include "api/gate/networkthread.h"
 #include "api/apiserver.h"
-#include "api/statexml.h"
-#include "api/tallyevents.h"
+#include "api/state/statexml.h"
+#include "api/state/tallyevents.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
 #include "app/areas.h"
@@ -439,6 +440,9 @@ void Startup::build()
     splashStep(QT_TRANSLATE_NOOP("main", "API·제어 준비 중…"), 0.82);
     step(QStringLiteral("http api server"));
     http_ = std::make_unique<ApiServer>(*engine_);
+    // The servers' connections live on the network thread: no caller holds
+    // the frame clock by what it sends or how slowly it reads.
+    http_->setNetworkThread(NetworkThread::shared());
     // What the program fetches for others (streams, pages, pictures) and
     // that reaches its own API is never a caller on this computer.
     http_->setFindsOwnConnections(true);
@@ -451,6 +455,7 @@ void Startup::build()
     installTitlesPage(*http_, *engine_);
     step(QStringLiteral("tcp api server"));
     tcp_ = std::make_unique<TcpApiServer>(*engine_);
+    tcp_->setNetworkThread(NetworkThread::shared());
     tcp_->setFindsOwnConnections(true);
     {
         // A password set while running closes the TCP API to other computers
@@ -811,6 +816,9 @@ int Startup::shutdown(int exitCode)
     destroy("script runner", scripts_);
     destroy("tcp api server", tcp_);
     destroy("http api server", http_);
+    // Nothing lives on the network thread any more.
+    step(QStringLiteral("stop network thread"));
+    NetworkThread::stopShared();
     if (testGuest_)
         destroy("test guest", testGuest_);
     destroy("ticker sources", tickers_);

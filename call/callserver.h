@@ -62,7 +62,7 @@
 // Threads: GUI thread only; every member is called there and every signal is
 // emitted there.
 
-#include "api/networkshares.h"
+#include "api/gate/networkshares.h"
 
 #include <QByteArray>
 #include <QHash>

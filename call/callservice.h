@@ -24,7 +24,7 @@
 // Threads: GUI thread only; every member, slot, signal and timer runs
 // there. The sessions and the return-video hub do their own thread work.
 
-#include "api/loginbackoff.h"
+#include "api/gate/loginbackoff.h"
 #include "call/callserver.h"
 #include "engine/services.h"
 

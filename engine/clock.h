@@ -1,9 +1,12 @@
 #pragma once
 // The engine's time source. Readings are milliseconds from an arbitrary start.
-// Threads: a clock is read on the thread that owns its engine (the GUI thread).
+// Threads: a clock is read on any thread (the engine's, and the network
+// thread of its API servers); a manual clock is moved on one.
 
 #include <QElapsedTimer>
 #include <QtGlobal>
+
+#include <atomic>
 
 namespace tolv {
 
@@ -27,12 +30,12 @@ private:
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(qint64 startMs = 0) : now_(startMs) {}
-    qint64 now() const override { return now_; }
+    qint64 now() const override { return now_.load(); }
     void set(qint64 ms) { now_ = ms; }
     void advance(qint64 ms) { now_ += ms; }
 
 private:
-    qint64 now_;
+    std::atomic<qint64> now_;
 };
 
 } // namespace tolv

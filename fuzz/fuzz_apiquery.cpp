@@ -1,7 +1,7 @@
 // The function query of the HTTP and TCP APIs: the text after "?". Only the
 // parser runs; no server is started and no socket opened.
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -15,7 +15,7 @@
 // ScriptStartDynamic; tally numbers stay within 1 ... 1000 and PTZ speeds
 // within 0 ... 1; no queued call is due more than 30000 ms ahead.
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "control/controlarea.h"
 #include "control/controldefs.h"
 #include "engine/tests/enginefixture.h"

@@ -2,7 +2,7 @@
 // connection, cut into reads. Only the framer runs; no server is started and
 // no socket opened.
 
-#include "api/httpframer.h"
+#include "api/gate/httpframer.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QtCore/QStringList>

@@ -20,7 +20,7 @@
 // within 1 ... 64, and its drawing text reads back the same. (A failing
 // function may leave behind the empty drawing it asked for.)
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "engine/tests/enginefixture.h"
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/livepenink.h"

@@ -15,7 +15,7 @@
 // queued behind a running transition raises none, layer animations stay
 // within two per layer).
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "engine/tests/enginefixture.h"
 #include "engine/valuetext.h"
 #include "fuzz/fuzzsupport.h"

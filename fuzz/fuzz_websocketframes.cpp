@@ -4,7 +4,7 @@
 // how the bytes were cut, a refusal is final, and a stream of
 // masked frames built from the input is never refused.
 
-#include "api/websocketguard.h"
+#include "api/gate/websocketguard.h"
 #include "fuzz/fuzzsupport.h"
 
 namespace {

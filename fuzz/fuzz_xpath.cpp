@@ -2,8 +2,8 @@
 // expression, evaluated on a fixed state document; an input holding a zero
 // byte is an expression (before it) and a document of its own (after it).
 
-#include "api/statexml.h"
-#include "api/xpath.h"
+#include "api/state/statexml.h"
+#include "api/state/xpath.h"
 #include "engine/tests/enginefixture.h"
 #include "fuzz/fuzzsupport.h"
 

@@ -1,6 +1,6 @@
 #include "omt/omtsender.h"
 
-#include "api/apilistener.h"
+#include "api/gate/apilistener.h"
 #include "omt/omtdiscovery.h"
 #include "omt/omtframe.h"
 

@@ -1,6 +1,6 @@
 #include "replay/replayarea.h"
 
-#include "api/replayxml.h"
+#include "api/state/replayxml.h"
 #include "callers/callerwrites.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"

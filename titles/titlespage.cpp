@@ -173,7 +173,7 @@ void installTitlesPage(ApiServer& server, Engine& engine)
 {
     for (const char* path : {"/titles", "/titles/"})
         server.addPage(QLatin1String(path), QStringLiteral("Titles|API"),
-                       [&engine](const QHttpServerRequest& request, const PageCaller& caller) {
+                       [&engine](const PageRequest& request, const PageCaller& caller) {
                            return webTitles(engine, request, caller);
                        });
 }
@@ -203,7 +203,7 @@ QHttpServerResponse htmlResponse(const QString& page)
                                QHttpServerResponse::StatusCode::Ok);
 }
 
-QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request, const PageCaller& caller)
+QHttpServerResponse webTitles(Engine& engine, const PageRequest& request, const PageCaller& caller)
 {
     const QUrlQuery query(request.url());
     const QUuid key = QUuid::fromString(query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded));

@@ -13,12 +13,12 @@
 
 #include <QtCore/QString>
 
-class QHttpServerRequest;
 class QHttpServerResponse;
 
 namespace tolv {
 
 class ApiServer;
+class PageRequest;
 class Engine;
 struct PageCaller;
 
@@ -35,7 +35,7 @@ bool isWebTitlesPath(const QString& path);
 // password is held and counted as over the function API). A preset link's
 // recall or delete answers 303 See Other to the input's plain page
 // ("/titles/?key=KEY"), so that the address a browser keeps does nothing.
-QHttpServerResponse webTitles(Engine& engine, const QHttpServerRequest& request, const PageCaller& caller);
+QHttpServerResponse webTitles(Engine& engine, const PageRequest& request, const PageCaller& caller);
 
 // The whole page around a body, in the user-interface language.
 QString titlesPage(const QString& windowTitle, const QString& body);

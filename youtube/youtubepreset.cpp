@@ -1,6 +1,6 @@
 #include "youtube/youtubepreset.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "youtube/youtubelink.h"
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetvalues.h"

@@ -129,7 +129,7 @@ void installVisionApi(ApiServer& server, const VisionService* vision, const AiCa
 {
     const Engine& engine = server.engine();
     server.addPage(QStringLiteral("/api/vision"), QStringLiteral("API"),
-                   [&engine, vision, cameras](const QHttpServerRequest&) {
+                   [&engine, vision, cameras](const PageRequest&) {
                        const QByteArray body
                            = QJsonDocument(visionJson(engine, vision, cameras)).toJson(QJsonDocument::Compact);
                        return QHttpServerResponse(QByteArrayLiteral("application/json"), body,

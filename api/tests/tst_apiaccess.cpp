@@ -1,7 +1,7 @@
 // The one access check of the HTTP API port, on plain values: local network
 // only, the cross-site refusal, the Host a request without the login must
 // name, the login exemptions and the Basic login.
-#include "api/apiaccess.h"
+#include "api/gate/apiaccess.h"
 #include "engine/settings/settings.h"
 
 #include <QHostInfo>

@@ -6,10 +6,10 @@
 // their order; after ten wrong logins an address's answers wait, longer for
 // each, one at a time, while the time-outs leave them be and another
 // address is answered at once. Time runs on a manual clock.
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "api/apiserver.h"
-#include "api/httpreply.h"
-#include "api/loginbackoff.h"
+#include "api/gate/httpreply.h"
+#include "api/gate/loginbackoff.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/stalledclient.h"
 #include "engine/clock.h"
@@ -47,11 +47,11 @@ struct Fixture {
                 return FunctionResult::success();
             },
             false, FunctionTable::Replaces);
-        server.addPage(QStringLiteral("/big"), QStringLiteral("API"), [this](const QHttpServerRequest&) {
+        server.addPage(QStringLiteral("/big"), QStringLiteral("API"), [this](const PageRequest&) {
             ++pages;
             return QHttpServerResponse(QByteArrayLiteral("application/octet-stream"), bigBody());
         });
-        server.addPage(QStringLiteral("/small"), QStringLiteral("API"), [](const QHttpServerRequest&) {
+        server.addPage(QStringLiteral("/small"), QStringLiteral("API"), [](const PageRequest&) {
             return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArray("small"));
         });
     }

@@ -3,7 +3,7 @@
 // file limit: the servers hold no more than their caps, a client on this
 // computer is still answered, files still open, and half-open requests go
 // at their time-out.
-#include "api/apilistener.h"
+#include "api/gate/apilistener.h"
 #include "api/apiserver.h"
 #include "api/tcpserver.h"
 #include "api/tests/filelimit.h"

@@ -1,7 +1,7 @@
 // The replay documents (state, events, the replay input's element) and the
 // replay commands and activators of the TCP API.
-#include "api/replayxml.h"
-#include "api/statexml.h"
+#include "api/state/replayxml.h"
+#include "api/state/statexml.h"
 #include "api/tcpreplay.h"
 #include "engine/tests/enginefixture.h"
 

@@ -1,5 +1,5 @@
 // The query-to-call parser and the local-network address test.
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 
 #include <QHostAddress>
 #include <QTest>

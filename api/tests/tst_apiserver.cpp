@@ -6,6 +6,8 @@
 // send requests without reading the answers, or that stop half way; and
 // the program's own requests, which never pass for a loopback caller's.
 #include "api/apiserver.h"
+#include "api/gate/websocketlink.h"
+#include "api/state/statecache.h"
 #include "api/callpacer.h"
 #include "api/tests/documentcounter.h"
 #include "api/tests/httpclient.h"
@@ -638,7 +640,7 @@ void ApiServerTest::theProgramsOwnRequestsAreNoLoopbackCallers()
     QCOMPARE(statusOf(requestFromOtherProcess(f.server.port(), cut)), 200);
     QCOMPARE(f.calls, 4);
     bool opened = false;
-    f.server.addWebSocket(QStringLiteral("/socket"), QStringLiteral("Socket"), [&](QWebSocket* socket) {
+    f.server.addWebSocket(QStringLiteral("/socket"), QStringLiteral("Socket"), [&](WebSocketLink* socket) {
         opened = true;
         socket->deleteLater();
     });
@@ -688,15 +690,15 @@ void ApiServerTest::addedPagesPassTheCheck()
 {
     Fixture f;
     int served = 0;
-    f.server.addPage(QStringLiteral("/tally"), QStringLiteral("Tally"), [&](const QHttpServerRequest&) {
+    f.server.addPage(QStringLiteral("/tally"), QStringLiteral("Tally"), [&](const PageRequest&) {
         ++served;
         return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"), QByteArrayLiteral("tally"));
     });
-    f.server.addPage(QStringLiteral("/api"), QStringLiteral("Tally"), [&](const QHttpServerRequest&) {
+    f.server.addPage(QStringLiteral("/api"), QStringLiteral("Tally"), [&](const PageRequest&) {
         ++served;
         return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("shadow"));
     });
-    f.server.addPage(QStringLiteral("/web/style.css"), QStringLiteral("Controller"), [&](const QHttpServerRequest&) {
+    f.server.addPage(QStringLiteral("/web/style.css"), QStringLiteral("Controller"), [&](const PageRequest&) {
         return QHttpServerResponse(QByteArrayLiteral("text/css"), QByteArrayLiteral("body{}"));
     });
     QVERIFY(f.start());
@@ -715,11 +717,11 @@ void ApiServerTest::addedPagesPassTheCheck()
 void ApiServerTest::webSocketAcceptedAndRefused()
 {
     Fixture f;
-    QList<QWebSocket*> accepted;
-    f.server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [&](QWebSocket* socket) {
+    QList<WebSocketLink*> accepted;
+    f.server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [&](WebSocketLink* socket) {
         accepted.append(socket);
         socket->setParent(&f.server);
-        QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+        QObject::connect(socket, &WebSocketLink::textMessageReceived, socket,
                          [socket](const QString& text) { socket->sendTextMessage(text.toUpper()); });
     });
     QVERIFY(f.start());
@@ -822,7 +824,7 @@ void ApiServerTest::rebindingHostRefusedForWebSockets()
 {
     Fixture f;
     int accepted = 0;
-    f.server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [&](QWebSocket* socket) {
+    f.server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [&](WebSocketLink* socket) {
         ++accepted;
         socket->deleteLater();
     });
@@ -1026,7 +1028,7 @@ void ApiServerTest::clientThatDoesNotReadIsDropped()
     Fixture f;
     int served = 0;
     const QByteArray big(1024 * 1024, 'b');
-    f.server.addPage(QStringLiteral("/big"), QStringLiteral("API"), [&](const QHttpServerRequest&) {
+    f.server.addPage(QStringLiteral("/big"), QStringLiteral("API"), [&](const PageRequest&) {
         ++served;
         return QHttpServerResponse(QByteArrayLiteral("text/plain"), big);
     });

@@ -5,7 +5,7 @@
 // that go give their part back; the windows and callers on this computer
 // are never refused for it.
 #include "api/callertexts.h"
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"

@@ -1,7 +1,7 @@
 // Framing HTTP requests as their bytes arrive: heads, bodies by length and
 // in chunks, pipelined requests, upgrades, the size limits, and the requests
 // that could be read more than one way, which are refused.
-#include "api/httpframer.h"
+#include "api/gate/httpframer.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // /48, and whose place a newcomer takes: the network that holds more than
 // the newcomer's share at the first level where one does, down to its
 // address holding most.
-#include "api/networkshares.h"
+#include "api/gate/networkshares.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // of its elements, values that follow the switcher, the output, overlay,
 // recording, streaming, audio and dynamic forms, escaping with forbidden
 // characters dropped, and the input element of each kind.
-#include "api/statexml.h"
-#include "api/tallyevents.h"
+#include "api/state/statexml.h"
+#include "api/state/tallyevents.h"
 #include "engine/engine.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Tally and activators: the tally text, the activator values and their
 // level form, the ACTS query, the change lines and the event tracker.
-#include "api/tallyevents.h"
+#include "api/state/tallyevents.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QTest>

@@ -3,10 +3,10 @@
 // tally and activator changes, many lines at once answered in batches while
 // other clients are served, the line and write limits, who is served, and
 // restarts.
-#include "api/apilistener.h"
+#include "api/gate/apilistener.h"
 #include "api/callpacer.h"
-#include "api/httpreply.h"
-#include "api/statexml.h"
+#include "api/gate/httpreply.h"
+#include "api/state/statexml.h"
 #include "api/tcpserver.h"
 #include "api/tests/documentcounter.h"
 #include "api/tests/otherprocess.h"

@@ -5,8 +5,9 @@
 // than its WebSocket has read is closed with 1008, and a closed WebSocket
 // gives its connection's place back.
 #include "api/apiserver.h"
+#include "api/gate/websocketlink.h"
 #include "api/tests/rawclient.h"
-#include "api/websocketguard.h"
+#include "api/gate/websocketguard.h"
 #include "engine/engine.h"
 
 #include <QTest>
@@ -43,14 +44,14 @@ struct Fixture {
 
     Fixture()
     {
-        server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [this](QWebSocket* socket) {
+        server.addWebSocket(QStringLiteral("/livepen/ws"), QStringLiteral("Telestrator"), [this](WebSocketLink* socket) {
             ++accepted;
             socket->setParent(&server);
-            QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
+            QObject::connect(socket, &WebSocketLink::textMessageReceived, socket, [this, socket](const QString& text) {
                 ++handled;
                 socket->sendTextMessage(text.toUpper());
             });
-            QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &WebSocketLink::disconnected, socket, &QObject::deleteLater);
         });
     }
 };

@@ -1,6 +1,6 @@
 // Text queries by the XPath subset: what each accepted form selects, how
 // positions and texts are gathered, the forms refused, and malformed XML.
-#include "api/xpath.h"
+#include "api/state/xpath.h"
 
 #include <QTest>
 

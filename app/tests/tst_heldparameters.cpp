@@ -14,7 +14,7 @@
 // source is called so by such a caller, with this computer's address and
 // files of the program's own folder: nothing of them may be kept where it
 // connects or opens, and none of those files opened.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "engine/engine.h"

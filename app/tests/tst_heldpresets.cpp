@@ -12,7 +12,7 @@
 // ChangeInputSource or a production it opens, is never read (real files
 // watched), and answers as a missing one.
 #include "api/callpacer.h"
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "app/adapters.h"
 #include "app/areas.h"
 #include "datasources/datasourcesarea.h"

@@ -2,7 +2,7 @@
 // sign window's answers, a source mask on the programme snapshot, the production's and an input's news elements of the
 // state document, people reaching a title's guests, and Escape on the input
 // settings window's source and masks page.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "app/tests/startuprig.h"
 #include "engine/engine.h"
 #include "ui/inputtabs/inputsettingsdialog.h"

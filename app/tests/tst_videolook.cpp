@@ -2,7 +2,7 @@
 // automatic colour functions read the media cache's source pictures, and
 // what the video functions set shows in programme snapshots and in the state
 // document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "app/startup.h"
 #include "app/tests/startuprig.h"
 #include "engine/engine.h"

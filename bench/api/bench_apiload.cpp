@@ -35,7 +35,7 @@
 //
 // The exit code is 1 when a goal is missed.
 #include "api/apiserver.h"
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
 #include "app/areas.h"

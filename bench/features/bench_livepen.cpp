@@ -117,6 +117,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include "api/gate/websocketlink.h"
+
 #include <QWebSocket>
 
 #include <algorithm>
@@ -400,9 +402,9 @@ WebFigures webRun()
     WebFigures figures;
     {
         control::LivePenWeb web(server);
-        std::vector<std::unique_ptr<QWebSocket>> sockets;
+        std::vector<std::unique_ptr<WebSocketLink>> sockets;
         for (int i = 0; i < 16; ++i) {
-            sockets.push_back(std::make_unique<QWebSocket>());
+            sockets.push_back(WebSocketLink::unconnected());
             web.addClient(key, sockets.back().get());
         }
         Document& doc = *engine.area<LivePenArea>()->runtime().document(key);
@@ -447,10 +449,10 @@ WebFigures webRun()
         // drawing of 1,800 finished strokes; every fifth tick each page
         // lifts its pen and starts a new stroke.
         control::LivePenWeb web(server);
-        std::vector<std::unique_ptr<QWebSocket>> sockets;
+        std::vector<std::unique_ptr<WebSocketLink>> sockets;
         QList<int> ids;
         for (int i = 0; i < 16; ++i) {
-            sockets.push_back(std::make_unique<QWebSocket>());
+            sockets.push_back(WebSocketLink::unconnected());
             ids.append(web.addClient(key, sockets.back().get()));
         }
         Document& doc = *engine.area<LivePenArea>()->runtime().document(key);

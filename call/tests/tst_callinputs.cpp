@@ -2,7 +2,7 @@
 // refusals in order, the limits, unique passwords and tokens, the shared
 // bandwidth of plain calls; the call status reports; the call attributes of
 // the state document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "call/area/callchoices.h"
 #include "call/area/callinputs.h"
 #include "call/tests/callrig.h"

@@ -8,9 +8,9 @@
 // stopping, the connection gate's limits, clients that ask for a
 // font and do not read, the Host a request must name, and the LAN address
 // choice.
-#include "api/apilistener.h"
-#include "api/httpgate.h"
-#include "api/httpreply.h"
+#include "api/gate/apilistener.h"
+#include "api/gate/httpgate.h"
+#include "api/gate/httpreply.h"
 #include "api/tests/filelimit.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/rawclient.h"

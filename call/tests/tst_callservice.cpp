@@ -2,7 +2,7 @@
 // real guest server on loopback (free ports), a relay client played by the
 // test, and the engine's manual clock for the wrong-password window and the
 // delay of its answers.
-#include "api/loginbackoff.h"
+#include "api/gate/loginbackoff.h"
 #include "call/calllinks.h"
 #include "call/callservice.h"
 #include "call/callsession.h"

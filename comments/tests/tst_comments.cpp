@@ -2,7 +2,7 @@
 // options and refusals, the comment service's report operations, the nine
 // comment functions with their messages and card transitions, the "comments"
 // element of presets and the comment attributes of the state document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "comments/commentinput.h"
 #include "comments/commentqueue.h"
 #include "comments/commentsarea.h"

@@ -8,7 +8,7 @@
 #include "youtube/youtubepreset.h"
 #include "youtube/youtubereports.h"
 #include "engine/preset/presetxml.h"
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
 #include "xmlattributes.h"

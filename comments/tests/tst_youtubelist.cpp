@@ -3,7 +3,7 @@
 // back, the player's error texts, the entries of a list and the shown entry,
 // the AddInput kind "YouTubeList" of the comments area, and lists in preset
 // files and the state document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "comments/commentsarea.h"
 #include "youtube/youtubearea.h"
 #include "youtube/youtubelink.h"

@@ -3,8 +3,8 @@
 // what a JavaScript script reaches through API, Input, Console and Sleep.
 // Script threads are real; the test waits for them by spinning the event
 // loop, and every wait for a script ends on its stop.
-#include "api/apiquery.h"
-#include "api/statexml.h"
+#include "api/gate/apiquery.h"
+#include "api/state/statexml.h"
 #include "control/scriptbridge.h"
 #include "control/scriptrunner.h"
 #include "control/tests/controlfixture.h"

@@ -1,7 +1,7 @@
 #include "control/web/webcontroller.h"
 
 #include "api/apiserver.h"
-#include "api/tallyevents.h"
+#include "api/state/tallyevents.h"
 #include "control/devices/tally.h"
 #include "engine/engine.h"
 #include "engine/settings/contrast.h"
@@ -58,7 +58,7 @@ QHttpServerResponse page(const QByteArray& body)
     return QHttpServerResponse(kHtml, body);
 }
 
-QString queryValue(const QHttpServerRequest& request, const QString& key)
+QString queryValue(const PageRequest& request, const QString& key)
 {
     return request.query().queryItemValue(key, QUrl::FullyDecoded);
 }
@@ -120,8 +120,8 @@ WebController::WebController(ApiServer& server, QObject* parent) : QObject(paren
     const QString tally = QStringLiteral("Tally");
 
     server_.addPage(QStringLiteral("/"), shortcuts,
-                    [this](const QHttpServerRequest&) { return page(shortcutsPage(server_.engine())); });
-    server_.addPage(QStringLiteral("/shortcut"), shortcuts, [this](const QHttpServerRequest& request) {
+                    [this](const PageRequest&) { return page(shortcutsPage(server_.engine())); });
+    server_.addPage(QStringLiteral("/shortcut"), shortcuts, [this](const PageRequest& request) {
         Engine& engine = server_.engine();
         const auto index = shortcutIndex(queryValue(request, QStringLiteral("id")), int(engine.shortcuts().size()));
         if (!index)
@@ -134,8 +134,8 @@ WebController::WebController(ApiServer& server, QObject* parent) : QObject(paren
                                              : QHttpServerResponse::StatusCode::InternalServerError);
     });
     server_.addPage(QStringLiteral("/controller"), controller,
-                    [](const QHttpServerRequest&) { return page(controllerPage()); });
-    server_.addPage(QStringLiteral("/thumbnail"), controller, [this](const QHttpServerRequest& request) {
+                    [](const PageRequest&) { return page(controllerPage()); });
+    server_.addPage(QStringLiteral("/thumbnail"), controller, [this](const PageRequest& request) {
         if (!thumbnailProvider)
             return notFound();
         Thumbnail picture = thumbnail(thumbnailProvider(keyOf(queryValue(request, QStringLiteral("key")))));
@@ -143,14 +143,14 @@ WebController::WebController(ApiServer& server, QObject* parent) : QObject(paren
             return notFound();
         return QHttpServerResponse(picture.contentType, std::move(picture.body));
     });
-    auto tallyRoute = [this](const QHttpServerRequest& request) {
+    auto tallyRoute = [this](const PageRequest& request) {
         const Engine& engine = server_.engine();
         const QByteArray body = tallyPage(engine, keyOf(queryValue(request, QStringLiteral("key"))));
         return page(body.isEmpty() ? tallyListPage(engine) : body);
     };
     server_.addPage(QStringLiteral("/tally"), tally, tallyRoute);
     server_.addPage(QStringLiteral("/tally/"), tally, tallyRoute);
-    auto updateRoute = [this](const QHttpServerRequest& request) {
+    auto updateRoute = [this](const PageRequest& request) {
         const QByteArray body = tallyUpdate(server_.engine(), keyOf(queryValue(request, QStringLiteral("key"))));
         if (body.isEmpty())
             return notFound();
@@ -158,11 +158,11 @@ WebController::WebController(ApiServer& server, QObject* parent) : QObject(paren
     };
     server_.addPage(QStringLiteral("/tallyupdate"), tally, updateRoute);
     server_.addPage(QStringLiteral("/tallyupdate/"), tally, updateRoute);
-    server_.addPage(QStringLiteral("/duzivid"), QStringLiteral("DuziVID"), [](const QHttpServerRequest&) {
+    server_.addPage(QStringLiteral("/duzivid"), QStringLiteral("DuziVID"), [](const PageRequest&) {
         return page(messagePage(QStringLiteral("DuziVID"),
                                 translated("DuziVID(출력 영상 보기)은 아직 제공되지 않습니다.")));
     });
-    server_.addPage(QStringLiteral("/web/style.css"), QString(), [this](const QHttpServerRequest&) {
+    server_.addPage(QStringLiteral("/web/style.css"), QString(), [this](const PageRequest&) {
         return QHttpServerResponse(QByteArrayLiteral("text/css; charset=utf-8"), styleSheet(server_.engine()));
     });
 }

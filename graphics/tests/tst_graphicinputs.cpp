@@ -3,7 +3,7 @@
 // attributes, and the media cache's pictures of Graphic inputs (every style,
 // the quick preview, the pool jobs of which only the newest counts, the wait
 // for running jobs when the cache goes).
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/tests/enginefixture.h"
 #include "graphics/catalogue.h"
 #include "graphics/graphicsarea.h"

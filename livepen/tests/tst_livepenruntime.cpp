@@ -3,7 +3,7 @@
 // of presets (attributes, defaults of unreadable values, the drawing text
 // only when the input saves its drawing) with a production saved and opened
 // again, and the element in the XML state document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"
 #include "livepen/elements.h"

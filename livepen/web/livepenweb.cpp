@@ -1,8 +1,9 @@
 #include "livepen/web/livepenweb.h"
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "api/apiserver.h"
-#include "api/networkshares.h"
+#include "api/gate/networkshares.h"
+#include "api/gate/websocketlink.h"
 #include "control/web/webcontroller.h"
 #include "engine/engine.h"
 #include "i18n/languages.h"
@@ -23,7 +24,6 @@
 #include <QtGui/QPainter>
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponse>
-#include <QtWebSockets/QWebSocket>
 
 #include <cmath>
 
@@ -225,7 +225,7 @@ bool endStroke(livepen::Document& doc, quint32 id, qint64 now)
 LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
     : QObject(parent), store(std::make_shared<Store>()), server_(server), engine_(server.engine())
 {
-    const auto pageRoute = [this](const QHttpServerRequest& request) {
+    const auto pageRoute = [this](const PageRequest& request) {
         QUuid key = keyFromUrl(engine_, request.url());
         if (key.isNull()) {
             const QList<QUuid> inputs = livePenInputs(engine_);
@@ -236,15 +236,15 @@ LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
     };
     for (const char* path : {"/livepen", "/livepen/", "/telestrator", "/telestrator/"})
         server_.addPage(QString::fromLatin1(path), kPageName, pageRoute);
-    server_.addPage(QStringLiteral("/livepen/app.js"), kPageName, [](const QHttpServerRequest&) {
+    server_.addPage(QStringLiteral("/livepen/app.js"), kPageName, [](const PageRequest&) {
         return pageResponse(QByteArrayLiteral("text/javascript; charset=utf-8"),
                             WebController::resource(QStringLiteral("livepen.js")));
     });
-    server_.addPage(QStringLiteral("/livepen/style.css"), kPageName, [](const QHttpServerRequest&) {
+    server_.addPage(QStringLiteral("/livepen/style.css"), kPageName, [](const PageRequest&) {
         return pageResponse(QByteArrayLiteral("text/css; charset=utf-8"),
                             WebController::resource(QStringLiteral("livepen.css")));
     });
-    server_.addPage(QStringLiteral("/livepen/frame.jpg"), kPageName, [this](const QHttpServerRequest& request) {
+    server_.addPage(QStringLiteral("/livepen/frame.jpg"), kPageName, [this](const PageRequest& request) {
         const QUuid key = keyFromUrl(engine_, request.url());
         if (key.isNull())
             return pageResponse(kText, QByteArrayLiteral("Not found"), QHttpServerResponse::StatusCode::NotFound);
@@ -264,7 +264,7 @@ LivePenWeb::LivePenWeb(ApiServer& server, QObject* parent)
             return pageResponse(kText, QByteArray(), QHttpServerResponse::StatusCode::NoContent);
         return pageResponse(QByteArrayLiteral("image/jpeg"), std::move(jpeg));
     });
-    server_.addWebSocket(QStringLiteral("/livepen/ws"), kPageName, [this](QWebSocket* socket) { accept(socket); });
+    server_.addWebSocket(QStringLiteral("/livepen/ws"), kPageName, [this](WebSocketLink* socket) { accept(socket); });
 
     pushTimer_.setObjectName(QStringLiteral("livePenPush"));
     pushTimer_.setInterval(40);
@@ -390,12 +390,12 @@ void LivePenWeb::makeJpegs()
 
 // --- the WebSocket ------------------------------------------------------------
 
-QHostAddress LivePenWeb::peerOf(const QWebSocket& socket) const
+QHostAddress LivePenWeb::peerOf(const WebSocketLink& socket) const
 {
     return plainAddress(peerOf_ ? peerOf_(socket) : socket.peerAddress());
 }
 
-int LivePenWeb::addClient(const QUuid& key, QWebSocket* socket, const QString& peer)
+int LivePenWeb::addClient(const QUuid& key, WebSocketLink* socket, const QString& peer)
 {
     const int id = nextClient_++;
     Client client;
@@ -522,7 +522,7 @@ void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now)
     answer(client, compact(QJsonObject{{QLatin1String("t"), QLatin1String("error")}, {QLatin1String("message"), why}}));
 }
 
-void LivePenWeb::accept(QWebSocket* socket)
+void LivePenWeb::accept(WebSocketLink* socket)
 {
     const QUuid key = keyFromUrl(engine_, socket->requestUrl());
     const auto refuse = [socket](const QString& reason) {
@@ -535,10 +535,9 @@ void LivePenWeb::accept(QWebSocket* socket)
         return refuse(QStringLiteral("busy"));
     socket->setParent(this);
     socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessage));
-    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessage));
     const int id = addClient(key, socket);
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) { receive(id, text); });
-    connect(socket, &QWebSocket::disconnected, this, [this, id] { drop(id, QString()); });
+    connect(socket, &WebSocketLink::textMessageReceived, this, [this, id](const QString& text) { receive(id, text); });
+    connect(socket, &WebSocketLink::disconnected, this, [this, id] { drop(id, QString()); });
 
     QJsonArray palette;
     for (const QColor& colour : livepen::palette())
@@ -954,7 +953,7 @@ void LivePenWeb::drop(int id, const QString& reason)
             emit runtime->changed(client.key);
         }
     }
-    if (QWebSocket* socket = client.socket.data()) {
+    if (WebSocketLink* socket = client.socket.data()) {
         socket->disconnect(this);
         if (!reason.isEmpty())
             socket->sendTextMessage(QString::fromUtf8(

@@ -64,6 +64,7 @@
 // the encoding tasks, so it lives until the object and every running task
 // have let go of it.
 
+#include "api/gate/websocketlink.h"
 #include "livepen/inkbounds.h"
 
 #include <QByteArray>
@@ -81,7 +82,6 @@
 #include <utility>
 
 class QHostAddress;
-class QWebSocket;
 
 namespace tolv {
 
@@ -122,7 +122,7 @@ public:
 
     // One open WebSocket.
     struct Client {
-        QPointer<QWebSocket> socket;
+        QPointer<WebSocketLink> socket;
         QUuid key;
         QString prefix;          // "web<id>:", the start of the source of its strokes
         quint64 changes = 0;     // the document revision at the last update
@@ -195,7 +195,7 @@ public:
     // The JPEG timer's tick: encodes the wanted inputs whose picture changed.
     void makeJpegs();
     // Takes a socket upgraded on "/livepen/ws" (its access check passed).
-    void accept(QWebSocket* socket);
+    void accept(WebSocketLink* socket);
     // One text message of a client.
     void receive(int id, const QString& text);
     // The 40 ms tick: state and drawing updates of every client.
@@ -206,11 +206,11 @@ public:
     const QMap<int, Client>& clients() const { return clients_; }
     // Where a socket's peer address is read from (tests: pages on loopback
     // standing for devices on the network); its own when not set.
-    using PeerOf = std::function<QHostAddress(const QWebSocket&)>;
+    using PeerOf = std::function<QHostAddress(const WebSocketLink&)>;
     void setPeerOf(PeerOf peerOf) { peerOf_ = std::move(peerOf); }
     // Test and fuzzing entry: a client without a socket on key, its id; its
     // peer is the socket's address (as setPeerOf reads it), else `peer`.
-    int addClient(const QUuid& key, QWebSocket* socket = nullptr, const QString& peer = QString());
+    int addClient(const QUuid& key, WebSocketLink* socket = nullptr, const QString& peer = QString());
 
 private:
     // Stroke objects by stroke id and first point, made once a tick.
@@ -231,7 +231,7 @@ private:
     void erasedBy(Client& client, const livepen::Document& doc, quint32 eraserId);
     // Whether drawing the page made within kDrawingMs stays (see above).
     bool drawing(Client& client, qint64 now) const;
-    QHostAddress peerOf(const QWebSocket& socket) const;
+    QHostAddress peerOf(const WebSocketLink& socket) const;
     // Tells the page why points were dropped, at most once a second.
     void tellDropped(Client& client, const QString& why, qint64 now);
     // More than kMaxUnsent bytes wait to be sent to the client.

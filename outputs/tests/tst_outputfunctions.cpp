@@ -1,7 +1,7 @@
 // The output functions called by name: their checks and answers with and
 // without an output manager, the destination setters, the route and overlay
 // mask setters, the recording log note, and what the state document shows.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/settings/outputchoices.h"
 #include "engine/tests/enginefixture.h"
 #include "outputs/outputsarea.h"

@@ -5,7 +5,7 @@
 // presets keep and reopen it; the replay clock, the recorder's reports, the
 // save after a change, media functions on a replay input and the replay
 // element of the state document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/preset/presetdata.h"
 #include "engine/tests/enginefixture.h"
 #include "callers/callerwrites.h"

@@ -1,6 +1,6 @@
 #include "ui/desk/inputpreviewwindow.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/engine.h"
 #include "render/mediacache.h"
 #include "ui/kit/display.h"

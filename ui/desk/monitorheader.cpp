@@ -3,7 +3,7 @@
 // of the picture it shows and the clicks that act on it.
 #include "ui/desk/monitorview.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"

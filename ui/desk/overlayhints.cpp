@@ -1,6 +1,6 @@
 #include "ui/desk/overlayhints.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "youtube/youtubewindows.h"
 #include "engine/area.h"
 #include "engine/engine.h"

@@ -1,7 +1,7 @@
 #include "ui/inputs/inputtile.h"
 
 #include "ai/aiwindows.h"
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "audio/aiaudioconfig.h"
 #include "call/callwindows.h"
 #include "comments/commentwindows.h"

@@ -1,6 +1,6 @@
 #include "ui/inputtabs/previewpositiontool.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/engine.h"
 #include "livepen/livepenwindows.h"
 #include "ui/kit/callfunction.h"

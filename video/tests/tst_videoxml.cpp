@@ -1,7 +1,7 @@
 // The video elements of the state document: each input's layer overlays,
 // position, crop and colour correction, and the Mix inputs, written by the
 // video area at their places in the document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/tests/enginefixture.h"
 #include "video/videoarea.h"
 #include "video/videoxml.h"

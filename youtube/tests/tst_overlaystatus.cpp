@@ -4,7 +4,7 @@
 // staged quote card on preview), the cache that a state change or 200 ms
 // renews, the signal from the tick's settled step only when a status
 // differs, a status given for a bus, and the status in the state document.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "youtube/overlaystatus.h"
 #include "youtube/youtubearea.h"
 #include "engine/area.h"

@@ -1,7 +1,7 @@
 // Tally lights: the pin layouts and their settings text, the Firmata bytes,
 // the per-input states, and the manager driving boards that are
 // pseudo-terminals in the test (the test holds the board's end).
-#include "api/tallyevents.h"
+#include "api/state/tallyevents.h"
 #include "control/devices/tally.h"
 #include "engine/model/switcherstate.h"
 #include "engine/tests/enginefixture.h"

@@ -1,7 +1,7 @@
 // The web controller's pages over the real HTTP API server on loopback on a
 // free port: an engine with three inputs A (programme), B (preview) and C,
 // a "Probe" function that notes its calls and a "Fails" function that fails.
-#include "api/apiaccess.h"
+#include "api/gate/apiaccess.h"
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
 #include "control/web/webcontroller.h"

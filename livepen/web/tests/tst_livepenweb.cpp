@@ -2,7 +2,7 @@
 // port: the list and drawing pages, the frame route and its JPEG store, and
 // the WebSocket protocol with real sockets. The production is the live pen
 // tests' one (camera 1, colour 2, live pen "Board" 3) on a manual clock.
-#include "api/apiaccess.h"
+#include "api/gate/apiaccess.h"
 #include "api/apiserver.h"
 #include "api/tests/httpclient.h"
 #include "api/tests/rawclient.h"
@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include "api/gate/websocketlink.h"
+
 #include <QWebSocket>
 
 #include <atomic>
@@ -436,7 +438,7 @@ void LivePenWebTest::socketsRefused()
     // Sixteen tablets of the network whose drawing stays: a seventeenth is
     // refused, a page of this computer is not.
     int next = 0;
-    s.web.setPeerOf([&next](const QWebSocket& socket) {
+    s.web.setPeerOf([&next](const WebSocketLink& socket) {
         return next == 0 ? socket.peerAddress() : QHostAddress((10u << 24) | quint32(next + 1));
     });
     std::vector<std::unique_ptr<Page>> pages;
@@ -525,7 +527,7 @@ void LivePenWebTest::socketsPerAddress()
     QCOMPARE(outcome.size(), arrivals.size());
     Served s;
     QChar next;
-    s.web.setPeerOf([&next](const QWebSocket& socket) {
+    s.web.setPeerOf([&next](const WebSocketLink& socket) {
         if (next == u'L')
             return socket.peerAddress();
         if (next >= u'x')
@@ -618,7 +620,7 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces()
     QFETCH(int, gives);
     Served s;
     int next = 0;
-    s.web.setPeerOf([&next](const QWebSocket&) { return QHostAddress((10u << 24) | quint32(next + 2)); });
+    s.web.setPeerOf([&next](const WebSocketLink&) { return QHostAddress((10u << 24) | quint32(next + 2)); });
     std::vector<std::unique_ptr<Page>> open;
     for (int i = 0; i < pages.size(); ++i) {
         next = i;
@@ -942,9 +944,9 @@ void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
     }
     // Three pages whose sockets are not connected (what is sent to them
     // counts, and costs nothing), driven by the ticks alone.
-    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    std::vector<std::unique_ptr<WebSocketLink>> sockets;
     for (int i = 0; i < 3; ++i) {
-        sockets.push_back(std::make_unique<QWebSocket>());
+        sockets.push_back(WebSocketLink::unconnected());
         s.web.addClient(s.board, sockets.back().get());
     }
     const auto served = [&] {
@@ -1366,7 +1368,7 @@ void LivePenWebTest::unreadPageGetsNoMore()
     page.socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     page.send(test::upgradeRequest("/livepen/ws?key=" + id(s.board), "127.0.0.1:" + QByteArray::number(s.server.port())));
     QTRY_COMPARE(s.web.clients().size(), 1);
-    QWebSocket* socket = s.web.clients().first().socket.data();
+    WebSocketLink* socket = s.web.clients().first().socket.data();
     QVERIFY(socket);
     // Each tick a new stroke of 20,000 points, about a quarter of a megabyte
     // of "draw": once more than 1 MiB waits, a tick sends nothing.

@@ -4,7 +4,7 @@
 // the regions an input sees, the on-air state, labelFor's rebuilds, the
 // per-frame step (re-coordination, movement, the day check), news changes,
 // presets and the state document's news elements.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/preset/presetdata.h"
 #include "engine/tests/enginefixture.h"
 #include "news/core/newsarea.h"

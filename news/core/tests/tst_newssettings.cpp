@@ -4,7 +4,7 @@
 // defaults file in the test's own data folder, both preset elements with the
 // version rule, and a preset opened and saved again through the engine with
 // its state-document elements.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/preset/presetdata.h"
 #include "engine/preset/presetxml.h"
 #include "engine/tests/enginefixture.h"

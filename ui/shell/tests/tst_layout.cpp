@@ -4,7 +4,7 @@
 // automatic height's one-more-row rule, the side panel's bounds and its
 // drag handle, basic mode, the alert band, the detached mixer, the display
 // options and the input preview the engine asks for.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/engine.h"
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/inputpreviewwindow.h"

@@ -1,9 +1,10 @@
-#include "api/httpreply.h"
+#include "api/gate/httpreply.h"
 
-#include "api/apiquery.h"
-#include "api/networkshares.h"
+#include "api/gate/apiquery.h"
+#include "api/gate/networkshares.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QThread>
 #include <QtHttpServer/QAbstractHttpServer>
 #include <QtHttpServer/QHttpServerResponder>
 #include <QtHttpServer/QHttpServerResponse>
@@ -75,18 +76,31 @@ qint64 ReplyBudget::fairShareAmong(qint64 holders) const
 
 qint64 ReplyBudget::fairShare(const QHostAddress& holder) const
 {
+    QMutexLocker lock(&mutex_);
     if (holderOf(holder).isLoopback())
         return cap_;
     return fairShareAmong(holdersOffLoopback_ + (usedBy(holder) > 0 ? 0 : 1));
 }
 
-bool ReplyBudget::fits(const QHostAddress& holder, qint64 bytes) const
+bool ReplyBudget::fits(const QHostAddress& holder, qint64 bytes, bool oneWhole) const
 {
+    QMutexLocker lock(&mutex_);
     if (used_ + bytes > cap_)
         return false;
     if (holderOf(holder).isLoopback())
         return true;
-    return usedOffLoopback_ + bytes <= cap_ - share() && usedBy(holder) + bytes <= fairShare(holder);
+    return usedOffLoopback_ + bytes <= cap_ - share() && usedBy(holder) + bytes <= allowance(holder, bytes, oneWhole);
+}
+
+qint64 ReplyBudget::allowance(const QHostAddress& holder, qint64 bytes, bool oneWhole) const
+{
+    QMutexLocker lock(&mutex_);
+    const qint64 fair = fairShare(holder);
+    // An address that holds nothing gets one whole document, however many
+    // hold theirs: its share of many may be smaller than one.
+    if (oneWhole && usedBy(holder) == 0)
+        return std::max(fair, std::min(bytes, share()));
+    return fair;
 }
 
 QHostAddress ReplyBudget::largestBeyond(qint64 most, const QHostAddress& holder,
@@ -103,9 +117,10 @@ QHostAddress ReplyBudget::largestBeyond(qint64 most, const QHostAddress& holder,
     return largest;
 }
 
-bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
+bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes, bool oneWhole)
 {
-    if (fits(holder, bytes))
+    QMutexLocker lock(&mutex_);
+    if (fits(holder, bytes, oneWhole))
         return true;
     // Only an address that holds at most half its share takes room from
     // others: one whose answer was just dropped for another does not take
@@ -113,7 +128,7 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
     // another's answers in turn.
     const QHostAddress key = holderOf(holder);
     const qint64 fair = fairShare(key);
-    if (key.isLoopback() || usedBy(key) > fair / 2 || usedBy(key) + bytes > fair)
+    if (key.isLoopback() || usedBy(key) > fair / 2 || usedBy(key) + bytes > allowance(key, bytes, oneWhole))
         return false;
     // Each drop gives back at least one answer's hold; a newcomer needs a
     // few at most, and the count keeps one answer's look at the rest short.
@@ -121,16 +136,18 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
     QList<QHostAddress> skipped;
     int dropped = 0;
     QHash<QHostAddress, int> droppedOf;
-    while (!fits(key, bytes) && dropped < kMostDrops) {
+    while (!fits(key, bytes, oneWhole) && dropped < kMostDrops) {
         // The shares as they are with the asker counted among the holders.
         const QHostAddress largest = largestBeyond(fairShare(key), key, skipped);
         if (largest.isNull())
             break;
         bool reclaimed = false;
-        // A copy: a reclaimer may add or remove reclaimers.
+        // A copy: a reclaimer may add or remove reclaimers. Only the servers
+        // of this thread drop answers here: another thread's connections are
+        // its own to close.
         const auto reclaimers = reclaimers_;
-        for (const auto& [id, reclaim] : reclaimers) {
-            if (reclaim(largest)) {
+        for (const auto& [id, reclaimer] : reclaimers) {
+            if (reclaimer.thread == QThread::currentThread() && reclaimer.reclaim(largest)) {
                 reclaimed = true;
                 break;
             }
@@ -158,11 +175,12 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes)
                    .arg(it.value())
                    .arg(it.key().toString(), key.toString(), heldName_);
     }
-    return fits(key, bytes);
+    return fits(key, bytes, oneWhole);
 }
 
 bool ReplyBudget::change(const QHostAddress& holder, qint64 delta)
 {
+    QMutexLocker lock(&mutex_);
     if (delta > 0 && !fits(holder, delta))
         return false;
     charge(holder, delta);
@@ -171,6 +189,7 @@ bool ReplyBudget::change(const QHostAddress& holder, qint64 delta)
 
 void ReplyBudget::charge(const QHostAddress& holder, qint64 delta)
 {
+    QMutexLocker lock(&mutex_);
     if (delta == 0)
         return;
     const QHostAddress key = holderOf(holder);
@@ -190,13 +209,15 @@ void ReplyBudget::charge(const QHostAddress& holder, qint64 delta)
 
 quint64 ReplyBudget::addReclaimer(Reclaimer reclaimer)
 {
+    QMutexLocker lock(&mutex_);
     const quint64 id = nextReclaimer_++;
-    reclaimers_.append({id, std::move(reclaimer)});
+    reclaimers_.append({id, Lent{std::move(reclaimer), QThread::currentThread()}});
     return id;
 }
 
 void ReplyBudget::removeReclaimer(quint64 id)
 {
+    QMutexLocker lock(&mutex_);
     reclaimers_.removeIf([id](const auto& entry) { return entry.first == id; });
 }
 
@@ -234,6 +255,7 @@ qint64 ReplyBudget::SharedHold::part() const
 
 ReplyBudget::SharedHold ReplyBudget::holdShared(const QHostAddress& holder, const QByteArray& body)
 {
+    QMutexLocker lock(&mutex_);
     SharedHold hold;
     if (body.isEmpty())
         return hold;
@@ -251,6 +273,7 @@ ReplyBudget::SharedHold ReplyBudget::holdShared(const QHostAddress& holder, cons
 
 qint64 ReplyBudget::sharedPart(const QByteArray& body) const
 {
+    QMutexLocker lock(&mutex_);
     const auto it = sharedBodies_.constFind(body.constData());
     const int holds = it == sharedBodies_.cend() ? 0 : it->holds;
     return body.size() / (holds + 1);
@@ -258,6 +281,7 @@ qint64 ReplyBudget::sharedPart(const QByteArray& body) const
 
 void ReplyBudget::release(quint64 id)
 {
+    QMutexLocker lock(&mutex_);
     const auto hold = holds_.constFind(id);
     if (hold == holds_.cend())
         return;
@@ -280,6 +304,7 @@ void ReplyBudget::release(quint64 id)
 
 qint64 ReplyBudget::partOf(quint64 id) const
 {
+    QMutexLocker lock(&mutex_);
     const auto hold = holds_.constFind(id);
     if (hold == holds_.cend())
         return 0;
@@ -306,6 +331,7 @@ void ReplyBudget::spread(SharedBody& shared)
 
 qint64 ReplyBudget::usedBy(const QHostAddress& holder) const
 {
+    QMutexLocker lock(&mutex_);
     return held_.value(holderOf(holder));
 }
 

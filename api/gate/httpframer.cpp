@@ -1,4 +1,4 @@
-#include "api/httpframer.h"
+#include "api/gate/httpframer.h"
 
 #include <QtCore/QUrl>
 

@@ -73,10 +73,11 @@
 // the program fetches for someone else that reaches the server this way
 // never counts as a caller on this computer (isOwnConnection).
 //
-// Threads: lives on the thread of its owner (the GUI thread); every member is
-// called there.
+// Threads: lives on the thread of its owner (the API servers' network
+// thread, the call guest server's GUI thread); every member is called
+// there, but connectionCount, which any thread may read.
 
-#include "api/networkshares.h"
+#include "api/gate/networkshares.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -85,6 +86,7 @@
 #include <QtNetwork/QTcpServer>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -183,7 +185,8 @@ public:
     // trusted since.
     bool onProbation(const QTcpSocket* socket) const;
 
-    int connectionCount() const { return int(places_.size()); }
+    // Any thread: a count of the moment.
+    int connectionCount() const { return held_.load(); }
     int connectionsFrom(const QHostAddress& peer) const;
     // The client address a held connection was admitted with.
     QHostAddress peerOf(const QTcpSocket* socket) const;
@@ -251,6 +254,7 @@ private:
     QByteArray refusal_;
     QString startError_;
     QHash<const QTcpSocket*, Place> places_;
+    std::atomic<int> held_{0}; // places_.size(), read on any thread
     NetworkShares shares_;
     // The places of the kind Network only: the newcomers from the network
     // take theirs by these shares.

@@ -30,7 +30,8 @@
 //   WebSocket does) and tells its check where the WebSocket's reads end.
 // - tolv::ws::ClientFrames follows the frame heads of one client's stream.
 //
-// Threads: the GUI thread, with the servers.
+// Threads: the thread of the server's connections (the API server's
+// network thread, the call guest server's GUI thread).
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QMetaMethod>

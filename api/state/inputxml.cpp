@@ -1,5 +1,5 @@
 // The input element of the state document: one per input, in list order.
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/area.h"
 #include "engine/engine.h"
 #include "engine/model/inputstate.h"
@@ -217,6 +217,18 @@ void appendInputXmlChildren(QString& out, const InputItem& item)
 void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,
                     int index)
 {
+    QString attributes;
+    QString children;
+    for (const Area* area : engine.areas()) {
+        area->writeState(StatePlace::InputAttributes, &item, attributes);
+        area->writeState(StatePlace::InputChildren, &item, children);
+    }
+    appendInputElement(out, values, item, index, attributes, children);
+}
+
+void appendInputElement(QString& out, const StateDocumentValues& values, const InputItem& item, int index,
+                        const QString& areaAttributes, const QString& areaChildren)
+{
     const bool timeline = isTimelineKind(item.type);
 
     // 1: the start of the tag
@@ -243,8 +255,7 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
 
     // 2 to 6: the areas' attributes (call, YouTube, comments), then the
     // YouTube player's overlay rule
-    for (const Area* area : engine.areas())
-        area->writeState(StatePlace::InputAttributes, &item, out);
+    out += areaAttributes;
     if (item.type == InputType::YouTube) {
         const QString hidden = youtubeOverlaysHidden(values, item);
         if (!hidden.isEmpty()) {
@@ -270,8 +281,7 @@ void appendInputXml(QString& out, const Engine& engine, const StateDocumentValue
     // 11, 12: children
     appendInputXmlChildren(out, item);
     // The areas' children (video, replay, YouTube, live pen, news, layout).
-    for (const Area* area : engine.areas())
-        area->writeState(StatePlace::InputChildren, &item, out);
+    out += areaChildren;
     out += QLatin1String("</input>");
 }
 

@@ -1,13 +1,14 @@
-#include "api/httpgate.h"
+#include "api/gate/httpgate.h"
 
-#include "api/apilistener.h"
-#include "api/apiquery.h"
-#include "api/httpreply.h"
+#include "api/gate/apilistener.h"
+#include "api/gate/apiquery.h"
+#include "api/gate/httpreply.h"
 #include "engine/clock.h"
 #include "platform/descriptors.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
+#include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
 #include <QtHttpServer/QHttpServerResponse>
 #include <QtNetwork/QSslSocket>
@@ -492,6 +493,37 @@ void HttpGate::answer(const QHttpServerRequest& request, QHttpServerResponder&& 
         pump(*c);
 }
 
+QString HttpGate::refusalKeyOf(const Connection& c, const QHttpServerRequest& request) const
+{
+    return c.peer.toString() + u' ' + request.url().toString(QUrl::FullyEncoded);
+}
+
+bool HttpGate::refusedBeforeMaking(Connection& c, const QHttpServerRequest& request)
+{
+    // An address without room for the answer of this request it was last
+    // refused is refused before this answer is made: making it would cost
+    // as much as writing it, for every request of a stalled reader. What
+    // was refused is remembered only while the address holds answers that
+    // may still give room back: once they ended, the next answer is made
+    // afresh and judged by its own size.
+    const QString refusalKey = refusalKeyOf(c, request);
+    if (budget_->usedBy(c.peer) == 0)
+        refusedCost_.remove(refusalKey);
+    const qint64 needed = std::max<qint64>(1, refusedCost_.value(refusalKey));
+    if (budget_->makeRoom(c.peer, needed))
+        return false;
+    answerBusy(c, needed);
+    return true;
+}
+
+bool HttpGate::refusesBeforeMaking(const QHttpServerRequest& request, QHttpServerResponder& responder)
+{
+    Connection* c = find(responder.socket());
+    if (!c || !c->socket || c->phase == Phase::Lingering || c->reply)
+        return false;
+    return refusedBeforeMaking(*c, request);
+}
+
 HttpGate::Ready HttpGate::answerWhenReady(const QHttpServerRequest& request, QHttpServerResponder&& responder,
                                           Producer produce)
 {
@@ -519,7 +551,8 @@ HttpGate::Ready HttpGate::readyOf(const QPointer<QTcpSocket>& socket, quint64 se
         if (!waiting || !waiting->reply || waiting->reply->serial != serial || waiting->reply->due != LLONG_MAX)
             return;
         waiting->reply->due = gate->now() + std::max<qint64>(0, deferMs);
-        waiting->deadline = std::max(waiting->deadline, waiting->reply->due + kIdleTimeoutMs);
+        // The wait for the owner is over: the time-outs run from the answer.
+        waiting->deadline = waiting->reply->due + kIdleTimeoutMs;
         if (deferMs > 0)
             gate->scheduleDue();
         else
@@ -574,14 +607,9 @@ void HttpGate::pump(Connection& c)
         // reader. What was refused is remembered only while the address
         // holds answers that may still give room back: once they ended,
         // the next answer is made afresh and judged by its own size.
-        const QString refusalKey = c.peer.toString() + u' ' + r.request->url().toString(QUrl::FullyEncoded);
-        if (budget_->usedBy(c.peer) == 0)
-            refusedCost_.remove(refusalKey);
-        const qint64 needed = std::max<qint64>(1, refusedCost_.value(refusalKey));
-        if (!budget_->makeRoom(c.peer, needed)) {
-            answerBusy(c, needed);
+        if (refusedBeforeMaking(c, *r.request))
             return;
-        }
+        const QString refusalKey = refusalKeyOf(c, *r.request);
         QByteArray body;
         {
             // The body is kept without a copy; the response lets go of its
@@ -609,7 +637,9 @@ void HttpGate::pump(Connection& c)
         // Its part of a shared body must fit too, except for a caller on
         // this computer.
         const qint64 part = shared && !c.peer.isLoopback() ? budget_->sharedPart(r.body) : 0;
-        if (!budget_->makeRoom(c.peer, charge - c.charge + part) || !budget_->change(c.peer, charge - c.charge)) {
+        // A reader that holds nothing gets the document of the moment whole.
+        if (!budget_->makeRoom(c.peer, charge - c.charge + part, shared)
+            || !budget_->change(c.peer, charge - c.charge)) {
             if (refusedCost_.size() >= kMostRefusedCosts)
                 refusedCost_.clear();
             refusedCost_.insert(refusalKey, charge - c.charge + part);
@@ -643,6 +673,9 @@ void HttpGate::replyWritten(Connection& c)
 {
     c.reply.reset();
     c.since = now();
+    // The idle time-out runs from the end of the answer (one that waited
+    // for its owner held the connection longer meanwhile).
+    c.deadline = now() + kIdleTimeoutMs;
     // What is left waits in the write buffer and is charged until it drains.
     lowerCharge(c, c.socket ? bytesWaiting(*c.socket) : 0);
     if (c.holding)

@@ -1,6 +1,6 @@
-#include "api/apiaccess.h"
+#include "api/gate/apiaccess.h"
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 #include "engine/settings/settings.h"
 
 #include "platform/net/thiscomputer.h"

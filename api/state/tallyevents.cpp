@@ -1,6 +1,6 @@
-#include "api/tallyevents.h"
+#include "api/state/tallyevents.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "api/tcpreplay.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"

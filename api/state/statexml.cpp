@@ -1,4 +1,6 @@
-#include "api/statexml.h"
+#include "api/state/statexml.h"
+
+#include "api/state/statesnapshot.h"
 
 #include "engine/area.h"
 #include "engine/engine.h"
@@ -19,13 +21,14 @@ void appendNumber(QString& out, qint64 value)
     out += QString::number(value);
 }
 
-void appendOverlays(QString& out, const Engine& engine, const StateDocumentValues& values)
+void appendOverlays(QString& out, const StateSnapshot& snapshot)
 {
-    const SwitcherState& state = engine.state();
+    const SwitcherState& state = snapshot.state;
+    const StateDocumentValues& values = snapshot.values;
     out += QLatin1String("<overlays>");
     for (int k = 1; k <= kOverlayChannels; ++k) {
         const OverlayChannel& channel = state.overlays[size_t(k - 1)];
-        const int n = engine.numberOf(channel.key);
+        const int n = snapshot.numberOf(channel.key);
         if (channel.state == OverlayChannel::Off || n == 0) {
             out += QLatin1String("<overlay number=\"");
             appendNumber(out, k);
@@ -142,7 +145,9 @@ QString audioBusesXml(const StateDocumentValues& values)
     return out;
 }
 
-QString outputXml(const Engine& engine, QLatin1StringView type, int number, const OutputRoute& route)
+namespace {
+
+QString outputElement(int inputNumber, QLatin1StringView type, int number, const OutputRoute& route)
 {
     QString out;
     out += QLatin1String("<output type=\"");
@@ -158,11 +163,18 @@ QString outputXml(const Engine& engine, QLatin1StringView type, int number, cons
         out += u'"';
     } else if (route.source == OutputSource::Input) {
         out += QLatin1String(" input=\"");
-        appendNumber(out, engine.numberOf(route.input));
+        appendNumber(out, inputNumber);
         out += u'"';
     }
     out += QLatin1String(" />");
     return out;
+}
+
+} // namespace
+
+QString outputXml(const Engine& engine, QLatin1StringView type, int number, const OutputRoute& route)
+{
+    return outputElement(engine.numberOf(route.input), type, number, route);
 }
 
 StateDocumentValues stateDocumentValues(const Engine& engine)
@@ -201,31 +213,64 @@ StateDocumentValues stateDocumentValues(const Engine& engine)
     return values;
 }
 
-namespace {
-QString writeStateXml(const Engine& engine, const StateDocumentValues& values, bool withInputs);
-}
-
 QString buildStateXml(const Engine& engine)
 {
-    return buildStateXml(engine, stateDocumentValues(engine));
+    return buildStateXml(takeStateSnapshot(engine));
 }
 
 QString buildStateXml(const Engine& engine, const StateDocumentValues& values)
 {
-    return writeStateXml(engine, values, true);
+    return buildStateXml(takeStateSnapshot(engine, values));
 }
 
 QString buildProductionXml(const Engine& engine, const StateDocumentValues& values)
 {
-    return writeStateXml(engine, values, false);
+    return buildStateXml(takeStateSnapshot(engine, values, false));
 }
 
-namespace {
-
-QString writeStateXml(const Engine& engine, const StateDocumentValues& values, bool withInputs)
+StateSnapshot takeStateSnapshot(const Engine& engine)
 {
-    const SwitcherState& state = engine.state();
+    return takeStateSnapshot(engine, stateDocumentValues(engine));
+}
+
+StateSnapshot takeStateSnapshot(const Engine& engine, const StateDocumentValues& values, bool withInputs)
+{
+    StateSnapshot snapshot;
+    snapshot.state = engine.state();
+    snapshot.values = values;
     const Settings& settings = engine.settings();
+    snapshot.version = settings.reportedVersion.isEmpty() ? Settings::appVersion() : settings.reportedVersion;
+    snapshot.edition = settings.edition;
+    snapshot.withInputs = withInputs;
+    const QList<InputItem>& inputs = snapshot.state.inputs;
+    snapshot.numbers.reserve(inputs.size());
+    for (qsizetype i = 0; i < inputs.size(); ++i)
+        snapshot.numbers.insert(inputs[i].key, int(i + 1));
+    if (withInputs) {
+        snapshot.inputParts.resize(inputs.size());
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            StateSnapshot::InputParts& parts = snapshot.inputParts[i];
+            for (const Area* area : engine.areas()) {
+                area->writeState(StatePlace::InputAttributes, &inputs[i], parts.attributes);
+                area->writeState(StatePlace::InputChildren, &inputs[i], parts.children);
+            }
+        }
+    } else {
+        // Only the numbers are read of the inputs.
+        snapshot.state.inputs.clear();
+    }
+    for (const Area* area : engine.areas()) {
+        area->writeState(StatePlace::AfterTransitions, nullptr, snapshot.afterTransitions);
+        area->writeState(StatePlace::Production, nullptr, snapshot.production);
+    }
+    return snapshot;
+}
+
+QString buildStateXml(const StateSnapshot& snapshot)
+{
+    const SwitcherState& state = snapshot.state;
+    const StateDocumentValues& values = snapshot.values;
+    const bool withInputs = snapshot.withInputs;
 
     // Room for what the document took last time, so that a large one is
     // not copied again and again as it grows.
@@ -236,9 +281,9 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
 
     // 1, 2: version, edition, preset
     out += QLatin1String("<vozi><version>");
-    appendXmlEscaped(out, settings.reportedVersion.isEmpty() ? Settings::appVersion() : settings.reportedVersion);
+    appendXmlEscaped(out, snapshot.version);
     out += QLatin1String("</version><edition>");
-    appendXmlEscaped(out, settings.edition);
+    appendXmlEscaped(out, snapshot.edition);
     out += QLatin1String("</edition>");
     if (!values.presetPath.isEmpty()) {
         out += QLatin1String("<preset>");
@@ -249,26 +294,30 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
     // 3: inputs
     out += QLatin1String("<inputs>");
     for (qsizetype i = 0; withInputs && i < state.inputs.size(); ++i)
-        appendInputXml(out, engine, values, state.inputs[i], int(i));
+        appendInputElement(out, values, state.inputs[i], int(i), snapshot.inputParts[i].attributes,
+                           snapshot.inputParts[i].children);
     out += QLatin1String("</inputs>");
 
     // 4: outputs, full-screen outputs first
     const auto& routes = values.outputs.outputRoutes;
     out += QLatin1String("<outputs>");
-    out += outputXml(engine, QLatin1StringView("fullscreen"), 1, routes[kFullscreenRoute1]);
-    out += outputXml(engine, QLatin1StringView("fullscreen"), 2, routes[kFullscreenRoute2]);
+    const auto output = [&snapshot](QLatin1StringView type, int number, const OutputRoute& route) {
+        return outputElement(snapshot.numberOf(route.input), type, number, route);
+    };
+    out += output(QLatin1StringView("fullscreen"), 1, routes[kFullscreenRoute1]);
+    out += output(QLatin1StringView("fullscreen"), 2, routes[kFullscreenRoute2]);
     for (int n = 1; n <= 4; ++n)
-        out += outputXml(engine, QLatin1StringView("output"), n, routes[size_t(n - 1)]);
+        out += output(QLatin1StringView("output"), n, routes[size_t(n - 1)]);
     out += QLatin1String("</outputs>");
 
     // 5: overlays
-    appendOverlays(out, engine, values);
+    appendOverlays(out, snapshot);
 
     // 6: preview, active, fade to black
     out += QLatin1String("<preview>");
-    appendNumber(out, engine.numberOf(state.preview));
+    appendNumber(out, snapshot.numberOf(state.preview));
     out += QLatin1String("</preview><active>");
-    appendNumber(out, engine.numberOf(state.program));
+    appendNumber(out, snapshot.numberOf(state.program));
     out += QLatin1String("</active><fadeToBlack>");
     appendTruth(out, state.fadeToBlack);
     out += QLatin1String("</fadeToBlack>");
@@ -288,8 +337,7 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
     out += QLatin1String("</transitions>");
 
     // 8: the areas' elements after the transitions (the Mix inputs)
-    for (const Area* area : engine.areas())
-        area->writeState(StatePlace::AfterTransitions, nullptr, out);
+    out += snapshot.afterTransitions;
 
     // 9 to 12
     appendRecording(out, values);
@@ -321,8 +369,7 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
     out += QLatin1String("</audio>");
 
     // 14: the areas' production elements (the news graphics)
-    for (const Area* area : engine.areas())
-        area->writeState(StatePlace::Production, nullptr, out);
+    out += snapshot.production;
 
     // 15: dynamic slots
     out += QLatin1String("<dynamic>");
@@ -352,7 +399,5 @@ QString writeStateXml(const Engine& engine, const StateDocumentValues& values, b
     // whatever it lets through, the document stays well-formed.
     return xmlClean(out);
 }
-
-} // namespace
 
 } // namespace tolv

@@ -1,6 +1,6 @@
-#include "api/replayxml.h"
+#include "api/state/replayxml.h"
 
-#include "api/statexml.h"
+#include "api/state/statexml.h"
 #include "engine/engine.h"
 #include "engine/model/replaytext.h"
 #include "engine/replaysession.h"

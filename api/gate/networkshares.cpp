@@ -1,6 +1,6 @@
-#include "api/networkshares.h"
+#include "api/gate/networkshares.h"
 
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 
 #include <algorithm>
 

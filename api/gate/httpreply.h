@@ -38,13 +38,17 @@
 // them) that a QHttpServerResponse writes before its body, read without
 // copying the body.
 //
-// Threads: a budget is used on the thread of the servers that share it (the
-// GUI thread); responseHead on the thread of the request.
+// Threads: a budget is shared by servers on several threads (the API
+// servers' network thread, the call guest server's GUI thread): every
+// member may be called on any thread. A reclaimer is asked only on the
+// thread that lent it, so each server closes only its own connections;
+// responseHead runs on the thread of the request.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QRecursiveMutex>
 #include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 
@@ -54,6 +58,7 @@
 
 class QHttpServerRequest;
 class QHttpServerResponse;
+class QThread;
 
 namespace tolv {
 
@@ -99,16 +104,22 @@ public:
     // What one answer more that holds body would hold of it.
     qint64 sharedPart(const QByteArray& body) const;
     // The holds on shared bodies now.
-    int sharedHolds() const { return int(holds_.size()); }
+    int sharedHolds() const
+    {
+        QMutexLocker lock(&mutex_);
+        return int(holds_.size());
+    }
 
-    // Whether the client address may hold bytes more (see above).
-    bool fits(const QHostAddress& holder, qint64 bytes) const;
+    // Whether the client address may hold bytes more (see above); oneWhole:
+    // they are one document that the readers of a moment share, which an
+    // address that holds nothing may take whole (allowance).
+    bool fits(const QHostAddress& holder, qint64 bytes, bool oneWhole = false) const;
     // Whether it fits, once answers of the addresses holding more than their
     // fair share were dropped to make room, when the client address holds at
     // most half its own and asks for no more than the rest (see above).
     // Answers of loopback callers are never dropped; a loopback caller finds
     // its room in the last quarter.
-    bool makeRoom(const QHostAddress& holder, qint64 bytes);
+    bool makeRoom(const QHostAddress& holder, qint64 bytes, bool oneWhole = false);
     // Changes what the client address holds by delta bytes. A growth that
     // does not fit is refused (false, nothing changes); a shrinking always
     // succeeds.
@@ -117,7 +128,11 @@ public:
     // its size was known (it may go past the bounds by that one answer).
     void charge(const QHostAddress& holder, qint64 delta);
 
-    qint64 used() const { return used_; }
+    qint64 used() const
+    {
+        QMutexLocker lock(&mutex_);
+        return used_;
+    }
     qint64 usedBy(const QHostAddress& holder) const;
     qint64 cap() const { return cap_; }
     // The most one address off this computer may hold: a quarter of the cap.
@@ -126,6 +141,10 @@ public:
     // this computer, share() or its fair part of what those addresses may
     // hold together, whichever is less; the cap for a loopback caller.
     qint64 fairShare(const QHostAddress& holder) const;
+    // What it may hold with an answer of bytes more: its fair share, or,
+    // for a shared document (oneWhole) while it holds nothing, that
+    // document whole up to share(), however many hold theirs.
+    qint64 allowance(const QHostAddress& holder, qint64 bytes, bool oneWhole = false) const;
     // The holder a client address counts as: loopback and IPv4 addresses
     // (plain, IPv4 inside IPv6 too) as themselves, an IPv6 address as its /64.
     static QHostAddress holderOf(const QHostAddress& address);
@@ -170,8 +189,13 @@ private:
     qint64 usedOffLoopback_ = 0;
     qint64 holdersOffLoopback_ = 0;
     QHash<QHostAddress, qint64> held_;
+    mutable QRecursiveMutex mutex_;
     quint64 nextReclaimer_ = 1;
-    QList<std::pair<quint64, Reclaimer>> reclaimers_;
+    struct Lent {
+        Reclaimer reclaim;
+        QThread* thread = nullptr;
+    };
+    QList<std::pair<quint64, Lent>> reclaimers_;
     // The shared bodies held, by the address of their bytes (alive while
     // they are held), and the holds.
     QHash<const char*, SharedBody> sharedBodies_;

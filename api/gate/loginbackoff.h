@@ -48,7 +48,8 @@
 // The owner applies the waits (as deferred answers, never by blocking);
 // this class only counts, on the owner's clock.
 //
-// Threads: used on the thread of its server (the GUI thread).
+// Threads: used on the thread of its server's connections (the API server's
+// network thread, the call service's GUI thread).
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>

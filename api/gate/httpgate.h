@@ -67,13 +67,16 @@
 // Dropping or closing a connection gives back what its answer held (a
 // dropped one at once).
 //
-// Threads: lives on the GUI thread with the HTTP server; every member is
-// called there.
+// Threads: lives on the thread of its HTTP server (the API server's
+// network thread, the call guest server's GUI thread); every member is
+// called there, and so are the functions answerWhenReady and answerLater
+// return (the API server calls them there once the GUI thread made the
+// answer).
 
-#include "api/apiaccess.h"
-#include "api/apilistener.h"
-#include "api/httpframer.h"
-#include "api/httpreply.h"
+#include "api/gate/apiaccess.h"
+#include "api/gate/apilistener.h"
+#include "api/gate/httpframer.h"
+#include "api/gate/httpreply.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -196,6 +199,11 @@ public:
     // function it returns).
     Ready answerLater(Producer next);
 
+    // For route handlers whose answer is made elsewhere (on the GUI thread):
+    // true when the request's answer is refused for the budget before it is
+    // made, as one an address was last refused and still has no room for
+    // (see pump); it is answered 503 then, and the handler does nothing more.
+    bool refusesBeforeMaking(const QHttpServerRequest& request, QHttpServerResponder& responder);
     // For route handlers: false when the connection whose requests are being
     // answered has more than the write limit waiting to be sent; it is
     // dropped once the server is through with this read, and the handler
@@ -290,6 +298,11 @@ private:
     bool tookSome(Connection& connection);
     void sendDue();
     void scheduleDue();
+    // What a refused answer is remembered by: the address and the target.
+    QString refusalKeyOf(const Connection& connection, const QHttpServerRequest& request) const;
+    // Answers 503 when the request is one the address was refused and has
+    // no room for yet (see pump).
+    bool refusedBeforeMaking(Connection& connection, const QHttpServerRequest& request);
     // Answers 503 "The server is busy." for an answer that does not fit
     // (more bytes than the budget has room for) and closes.
     void answerBusy(Connection& connection, qint64 more);

@@ -1,7 +1,7 @@
-#include "api/loginbackoff.h"
+#include "api/gate/loginbackoff.h"
 
-#include "api/apiquery.h"
-#include "api/networkshares.h"
+#include "api/gate/apiquery.h"
+#include "api/gate/networkshares.h"
 #include "engine/clock.h"
 
 #include <QtCore/QLoggingCategory>

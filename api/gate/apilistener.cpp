@@ -1,7 +1,7 @@
-#include "api/apilistener.h"
+#include "api/gate/apilistener.h"
 
-#include "api/apiquery.h"
-#include "api/websocketguard.h"
+#include "api/gate/apiquery.h"
+#include "api/gate/websocketguard.h"
 #include "platform/descriptors.h"
 #include "platform/net/thiscomputer.h"
 #include "platform/sysinfo.h"
@@ -165,6 +165,7 @@ void ApiListener::release(const QTcpSocket* socket)
     const QHostAddress peer = it->peer;
     count(*it, -1);
     places_.erase(it);
+    held_ = int(places_.size());
     shares_.remove(peer);
     // Warned again only once the connections have fallen well below the budget.
     if (places_.size() < connectionBudget() * 9 / 10)
@@ -240,6 +241,7 @@ void ApiListener::incomingConnection(qintptr descriptor)
     if (sendBufferBytes_ > 0)
         socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(sendBufferBytes_));
     const Place& place = *places_.insert(socket, Place{socket, peer, nextOrder_++, own, *kind});
+    held_ = int(places_.size());
     count(place, 1);
     shares_.add(peer);
     crowd_ = std::max(crowd_, places_.size());

@@ -12,8 +12,10 @@
 // carriage return, lone surrogates, U+FFFE and U+FFFF) are dropped, so that
 // no single value can make the document unreadable.
 //
-// Threads: the builders read the engine and run on the GUI thread, where the
-// engine lives; formatVolume, formatMeter, xmlEscape and xmlClean are pure.
+// Threads: the builders that take the engine read it and run on the GUI
+// thread, where the engine lives; a document written from a snapshot
+// (api/state/statesnapshot.h) is written on any thread; formatVolume,
+// formatMeter, xmlEscape and xmlClean are pure.
 
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/outputstate.h"
@@ -97,6 +99,10 @@ QString inputDisplayTitle(const InputItem& item);
 // The input element of the input at 0-based list position index.
 void appendInputXml(QString& out, const Engine& engine, const StateDocumentValues& values, const InputItem& item,
                     int index);
+// The same with the areas' parts of it written already (StatePlace's
+// InputAttributes and InputChildren): what a snapshot holds.
+void appendInputElement(QString& out, const StateDocumentValues& values, const InputItem& item, int index,
+                        const QString& areaAttributes, const QString& areaChildren);
 // The bus list of an input's audiobusses attribute: "M" when it goes to the
 // master, then the letters of the enabled buses in its mask, joined with ",".
 QString inputAudioBusses(const StateDocumentValues& values, const InputItem& item);

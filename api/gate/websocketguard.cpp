@@ -1,6 +1,6 @@
-#include "api/websocketguard.h"
+#include "api/gate/websocketguard.h"
 
-#include "api/apilistener.h"
+#include "api/gate/apilistener.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>

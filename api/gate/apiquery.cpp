@@ -1,4 +1,4 @@
-#include "api/apiquery.h"
+#include "api/gate/apiquery.h"
 
 #include <QtNetwork/QHostAddress>
 

@@ -1,4 +1,4 @@
-#include "api/xpath.h"
+#include "api/state/xpath.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSet>
