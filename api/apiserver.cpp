@@ -453,6 +453,9 @@ bool ApiServer::start(const QString& host, quint16 port, QString* error)
             listener->setSendBufferBytes(ApiListener::kSendBufferBytes);
             listener->setKeepsRoomForThisComputer(true);
             listener->setKeepsRoomForLogins(!front->access.password.isEmpty());
+            // The HTTP server takes a connection only once its first request
+            // head is whole: one that never sends one costs the gate alone.
+            listener->setOffersWhenReady(true);
             // The gate watches each connection before the HTTP server sees it.
             front->gate->attach(listener);
             front->http.bind(listener);

@@ -462,9 +462,10 @@ public:
         watch_ = new QTimer(this);
         watch_->setInterval(kWatchIntervalMs);
         connect(watch_, &QTimer::timeout, this, &Front::watchAnswers);
-        reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
+        // Asked on the thread this front lives on then: its connections'.
+        reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); }, this);
         inputReclaimer_
-            = inputBudget_->addReclaimer([this](const QHostAddress& holder) { return reclaimInput(holder); });
+            = inputBudget_->addReclaimer([this](const QHostAddress& holder) { return reclaimInput(holder); }, this);
     }
 
     ~Front() override
@@ -920,13 +921,20 @@ public:
         if (it == connections_.end())
             return {Kind::Busy, 0};
         const Connection& c = *it->second;
-        // A line waiting for its turn or its answer, answers still to be taken,
-        // and a subscriber waiting for what is pushed are busy.
-        if (c.waits != Connection::Waits::Nothing || c.paused || c.charge > 0 || !c.document.isEmpty() || c.subscribed)
+        // A line waiting for its turn or its answer and a subscriber waiting
+        // for what is pushed are busy.
+        if (c.waits != Connection::Waits::Nothing || c.subscribed)
+            return {Kind::Busy, c.lastLine};
+        // One that has sent no whole line is unfinished, whatever of its
+        // greeting the system still holds.
+        if (!c.tookLine)
+            return {Kind::Unfinished, c.lineBegun >= 0 ? c.lineBegun : c.lastLine};
+        // Answers still to be taken are busy.
+        if (c.paused || c.charge > 0 || !c.document.isEmpty())
             return {Kind::Busy, c.lastLine};
         if (c.lineBegun >= 0)
             return {Kind::Unfinished, c.lineBegun};
-        return {c.tookLine ? Kind::Idle : Kind::Unfinished, c.lastLine};
+        return {Kind::Idle, c.lastLine};
     }
 
     bool evict(QTcpSocket* socket)

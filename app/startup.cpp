@@ -455,7 +455,7 @@ void Startup::build()
     installTitlesPage(*http_, *engine_);
     step(QStringLiteral("tcp api server"));
     tcp_ = std::make_unique<TcpApiServer>(*engine_);
-    tcp_->setNetworkThread(NetworkThread::shared());
+    tcp_->setNetworkThread(NetworkThread::shared(1));
     tcp_->setFindsOwnConnections(true);
     {
         // A password set while running closes the TCP API to other computers

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <vector>
 
 namespace tolv {
@@ -23,9 +24,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcListener, "tolv.api.listener")
 
-// Connections taken in one wake-up, so that a flood does not hold up the
-// rest of the event loop.
-constexpr int kAcceptBatch = 64;
+// Connections taken in one wake-up: as many as a burst brings (taking one
+// costs little beside what its reads will), so that the system's queue of
+// them does not fill and drop the attempts of other clients, while the
+// rest of the event loop still comes between bursts.
+constexpr int kAcceptBatch = 256;
 
 // Lives as a child of an admitted socket and gives its place back when the
 // socket goes, whoever owns it by then.
@@ -164,6 +167,13 @@ void ApiListener::release(const QTcpSocket* socket)
         return;
     const QHostAddress peer = it->peer;
     count(*it, -1);
+    byOrder_.erase(it->order);
+    const auto ofPeer = byPeer_.find(clientNetwork(peer, 128));
+    if (ofPeer != byPeer_.end()) {
+        ofPeer->remove(it->order);
+        if (ofPeer->isEmpty())
+            byPeer_.erase(ofPeer);
+    }
     places_.erase(it);
     held_ = int(places_.size());
     shares_.remove(peer);
@@ -197,12 +207,54 @@ void ApiListener::acceptWaiting()
             warnedOutOfDescriptors_ = true;
             notifier_->setEnabled(false);
             pause_->start();
-            return;
+            break;
         }
         if (taken.descriptor < 0)
-            return;
+            break;
         warnedOutOfDescriptors_ = false;
+        accepting_ = true;
         incomingConnection(taken.descriptor);
+        accepting_ = false;
+    }
+    offerTaken();
+}
+
+void ApiListener::offerTaken()
+{
+    if (taken_.isEmpty())
+        return;
+    // One newConnection for the connections taken together: those who take
+    // them take every pending one, and look at who sent it once.
+    const QList<QPointer<QTcpSocket>> taken = std::exchange(taken_, {});
+    // Each connection made pending tells those who take them (the HTTP
+    // server looks at who told it, at a cost that grows with the
+    // connections it holds): the last one tells for all.
+    QList<QTcpSocket*> pending;
+    for (const QPointer<QTcpSocket>& socket : taken) {
+        const auto place = socket ? places_.find(socket.data()) : places_.end();
+        if (place == places_.end())
+            continue;
+        place->offered = true;
+        pending.append(socket);
+    }
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const bool last = i + 1 == pending.size();
+        const bool blocked = last ? signalsBlocked() : blockSignals(true);
+        addPendingConnection(pending[i]);
+        if (!last)
+            blockSignals(blocked);
+    }
+    emit newConnection();
+    // Taking a pending connection turns the base class's own accepting back
+    // on; it stays with acceptWaiting.
+    pauseAccepting();
+    for (const QPointer<QTcpSocket>& socket : taken) {
+        if (!socket)
+            continue;
+        const QPointer<QTcpSocket> offeredSocket = socket;
+        emit offered(socket);
+        if (auto* tls = qobject_cast<QSslSocket*>(offeredSocket.data()))
+            tls->startServerEncryption();
     }
 }
 
@@ -242,20 +294,39 @@ void ApiListener::incomingConnection(qintptr descriptor)
         socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(sendBufferBytes_));
     const Place& place = *places_.insert(socket, Place{socket, peer, nextOrder_++, own, *kind});
     held_ = int(places_.size());
+    byOrder_.emplace(place.order, socket);
+    byPeer_[clientNetwork(peer, 128)].insert(place.order, socket);
     count(place, 1);
     shares_.add(peer);
     crowd_ = std::max(crowd_, places_.size());
     new PlaceKeeper(this, socket);
     emit admitted(socket);
-    addPendingConnection(socket);
-    emit newConnection();
-    // Taking a pending connection turns the base class's own accepting back
-    // on; it stays with acceptWaiting.
-    pauseAccepting();
-    const QPointer<QTcpSocket> offeredSocket = socket;
-    emit offered(socket);
-    if (auto* tls = qobject_cast<QSslSocket*>(offeredSocket.data()))
-        tls->startServerEncryption();
+    if (offersWhenReady_) {
+        // Waits for its owner; until offered, this listener lets it go.
+        connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+            if (!offeredAlready(socket))
+                socket->deleteLater();
+        });
+        return;
+    }
+    offer(socket);
+}
+
+void ApiListener::offer(QTcpSocket* socket)
+{
+    const auto place = places_.find(socket);
+    if (place == places_.end() || place->offered || place->queued)
+        return;
+    place->queued = true;
+    taken_.append(socket);
+    if (!accepting_)
+        offerTaken();
+}
+
+bool ApiListener::offeredAlready(const QTcpSocket* socket) const
+{
+    const auto place = places_.constFind(socket);
+    return place == places_.cend() || place->offered;
 }
 
 std::optional<ApiListener::Kind> ApiListener::admit(const QHostAddress& peer, bool own)
@@ -321,9 +392,48 @@ void ApiListener::warnBudgetFull()
                                            .arg(places_.size());
 }
 
+bool ApiListener::evictPlace(QTcpSocket* socket)
+{
+    // One not offered yet is known to this listener alone (or, offered when
+    // ready, to its gate, which closes it).
+    if (!offersWhenReady_ && !offeredAlready(socket)) {
+        taken_.removeAll(QPointer<QTcpSocket>(socket));
+        release(socket);
+        socket->abort();
+        socket->deleteLater();
+        return true;
+    }
+    if (!evictor_(socket))
+        return false;
+    release(socket);
+    return true;
+}
+
 bool ApiListener::evictFrom(const QHostAddress& peer, bool (*mayGo)(Kind))
 {
-    return evictOldest([&](const Place& place) { return mayGo(place.kind) && clientNetwork(place.peer, 128) == peer; });
+    if (!evictor_)
+        return false;
+    // The address's connections, oldest first; each one that may go is
+    // found without a copy of them (going changes them).
+    quint64 from = 0;
+    for (;;) {
+        const auto ofPeer = byPeer_.constFind(peer);
+        if (ofPeer == byPeer_.cend())
+            return false;
+        QTcpSocket* candidate = nullptr;
+        for (auto it = ofPeer->lowerBound(from); it != ofPeer->cend(); ++it) {
+            const auto place = places_.constFind(it.value());
+            if (place != places_.cend() && mayGo(place->kind)) {
+                candidate = place->socket;
+                from = it.key() + 1;
+                break;
+            }
+        }
+        if (!candidate)
+            return false;
+        if (evictPlace(candidate))
+            return true;
+    }
 }
 
 bool ApiListener::evictProbation()
@@ -331,38 +441,76 @@ bool ApiListener::evictProbation()
     return heldOf(Kind::Probation) > 0 && evictOldest([](const Place& place) { return place.kind == Kind::Probation; });
 }
 
+bool ApiListener::worse(const Candidate& a, const Candidate& b)
+{
+    if (a.standing.kind != b.standing.kind)
+        return a.standing.kind < b.standing.kind;
+    // Among the idle, the newest go first: a client that was there before
+    // a crowd keeps its place.
+    if (a.standing.kind == Standing::Kind::Idle)
+        return a.order > b.order;
+    if (a.standing.since != b.standing.since)
+        return a.standing.since < b.standing.since;
+    return a.order < b.order;
+}
+
+void ApiListener::rankWorst()
+{
+    std::vector<Candidate> held;
+    held.reserve(size_t(heldOf(Kind::Network)));
+    for (const Place& place : std::as_const(places_)) {
+        if (place.kind != Kind::Network)
+            continue;
+        // One taken in this wake-up and not offered yet has sent its owner
+        // nothing: unfinished, the newest of all.
+        const Standing standing = !offersWhenReady_ && !place.offered
+            ? Standing{Standing::Kind::Unfinished, std::numeric_limits<qint64>::max()}
+            : standingOf_(place.socket);
+        held.push_back(Candidate{standing, place.order, place.socket});
+    }
+    const size_t keep = std::min(held.size(), size_t(kWorstRanked));
+    std::partial_sort(held.begin(), held.begin() + qsizetype(keep), held.end(), &ApiListener::worse);
+    held.resize(keep);
+    // The worst last, taken from the back.
+    std::reverse(held.begin(), held.end());
+    worst_ = std::move(held);
+    if (!rankClock_.isValid())
+        rankClock_.start();
+    rankedAt_ = rankClock_.elapsed();
+}
+
 bool ApiListener::evictStandingWorst()
 {
     if (!standingOf_ || !evictor_)
         return false;
-    struct Candidate {
-        Standing standing;
-        quint64 order = 0;
-        QTcpSocket* socket = nullptr;
-    };
-    std::vector<Candidate> held;
-    held.reserve(size_t(heldOf(Kind::Network)));
-    for (const Place& place : std::as_const(places_)) {
-        if (place.kind == Kind::Network)
-            held.push_back(Candidate{standingOf_(place.socket), place.order, place.socket});
-    }
-    const auto worse = [](const Candidate& a, const Candidate& b) {
-        if (a.standing.kind != b.standing.kind)
-            return a.standing.kind < b.standing.kind;
-        if (a.standing.since != b.standing.since)
-            return a.standing.since < b.standing.since;
-        return a.order < b.order;
-    };
-    // The worst first; one that must stay (a WebSocket) is passed over.
-    while (!held.empty()) {
-        const auto worst = std::min_element(held.begin(), held.end(), worse);
-        QTcpSocket* socket = worst->socket;
-        if (evictor_(socket)) {
-            release(socket);
-            return true;
+    // A crowd of newcomers each needs the worst connection: they are ranked
+    // once for many, and ranked afresh when the ranking ran out or is old.
+    // A ranked connection whose standing changed since is passed over. A
+    // request unfinished when ranked stays worse than any that came or
+    // began since (their time is later); the others are taken only from a
+    // ranking made now, since a connection that began a request since is
+    // worse than them.
+    for (int round = 0; round < 2; ++round) {
+        const bool fresh = round > 0 || worst_.empty() || !rankClock_.isValid()
+            || rankClock_.elapsed() - rankedAt_ > kRankedMs;
+        if (fresh)
+            rankWorst();
+        while (!worst_.empty()) {
+            const Candidate ranked = worst_.back();
+            if (!fresh && ranked.standing.kind != Standing::Kind::Unfinished)
+                break;
+            worst_.pop_back();
+            const auto place = places_.constFind(ranked.socket);
+            if (place == places_.cend() || place->order != ranked.order || place->kind != Kind::Network)
+                continue;
+            const Standing now = !offersWhenReady_ && !place->offered
+                ? Standing{Standing::Kind::Unfinished, std::numeric_limits<qint64>::max()}
+                : standingOf_(ranked.socket);
+            if (now.kind != ranked.standing.kind || now.since != ranked.standing.since)
+                continue;
+            if (evictPlace(ranked.socket))
+                return true;
         }
-        *worst = held.back();
-        held.pop_back();
     }
     return false;
 }
@@ -371,17 +519,17 @@ bool ApiListener::evictOldest(const std::function<bool(const Place&)>& mayGo)
 {
     if (!evictor_)
         return false;
-    QList<Place> held;
-    for (const Place& place : std::as_const(places_)) {
-        if (mayGo(place))
-            held.append(place);
-    }
-    std::sort(held.begin(), held.end(), [](const Place& a, const Place& b) { return a.order < b.order; });
-    for (const Place& place : std::as_const(held)) {
-        if (evictor_(place.socket)) {
-            release(place.socket);
+    // Oldest first (a copy of the order: evicting changes it).
+    std::vector<const QTcpSocket*> order;
+    order.reserve(byOrder_.size());
+    for (const auto& [number, socket] : byOrder_)
+        order.push_back(socket);
+    for (const QTcpSocket* socket : order) {
+        const auto place = places_.constFind(socket);
+        if (place == places_.cend() || !mayGo(*place))
+            continue;
+        if (evictPlace(place->socket))
             return true;
-        }
     }
     return false;
 }

@@ -39,7 +39,8 @@
 // network's places full and no network holding clearly more than its own
 // takes the place of the connection the owner says stands worst
 // (setStandingOf): the one whose request has waited longest for its end
-// (its head or body still coming), else the one idle longest, else the
+// (its head or body still coming), else the idle one that came last (so
+// that a client that was there before a crowd keeps its place), else the
 // one whose answer has been under way longest; so requests held without
 // their end of head from thousands of addresses, reconnecting after each
 // close, leave a fresh client answered (its connection is the newest, and
@@ -79,13 +80,18 @@
 
 #include "api/gate/networkshares.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 
 #include <array>
+#include <map>
+#include <vector>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -102,9 +108,10 @@ class ApiListener : public QTcpServer {
 public:
     static constexpr int kMaxConnectionsPerPeer = 512;
     // Connections the system may hold for the listener before it takes them,
-    // so that a burst of clients (256 opened at once) is not slowed by
-    // connection attempts the system drops and the clients repeat.
-    static constexpr int kListenBacklog = 1024;
+    // so that a burst of clients (hundreds opened at once, a flood's several
+    // bursts) is not slowed by connection attempts the system drops and the
+    // clients repeat a second later (the system may hold fewer).
+    static constexpr int kListenBacklog = 4096;
     // How long accepting pauses after the process ran out of descriptors.
     static constexpr int kOutOfDescriptorsPauseMs = 250;
     // Connections at once that make a crowd (see above).
@@ -159,6 +166,17 @@ public:
     // The system send buffer of each connection admitted from now on; 0 (as
     // made) leaves it to the system, which grows it with the connection.
     void setSendBufferBytes(qint64 bytes) { sendBufferBytes_ = bytes; }
+    // Whether an admitted connection waits to be offered until its owner
+    // calls offer (off as made: each is offered as it comes). The HTTP gate
+    // offers a connection once its first request head is whole, so that the
+    // HTTP server, whose cost grows with the connections it holds, holds
+    // none of a flood's that never send one. One not offered that closes is
+    // deleted here.
+    void setOffersWhenReady(bool offers) { offersWhenReady_ = offers; }
+    // Offers an admitted connection that waits (see above); nothing for any
+    // other.
+    void offer(QTcpSocket* socket);
+    bool offeredAlready(const QTcpSocket* socket) const;
     // Whether connections from loopback are looked at for the program itself
     // at the other end, from the next connection on (off as made).
     void setFindsOwnConnections(bool finds) { findsOwn_ = finds; }
@@ -196,7 +214,8 @@ public:
 
 signals:
     // A connection was admitted; emitted before it is offered through
-    // nextPendingConnection and newConnection.
+    // nextPendingConnection and newConnection (once for the connections
+    // taken in one wake-up).
     void admitted(QTcpSocket* socket);
     // The admitted connection has been offered; those listening to
     // newConnection have taken it.
@@ -221,20 +240,36 @@ private:
         quint64 order = 0;
         bool own = false; // the program itself is at the other end
         Kind kind = Kind::Network;
+        bool queued = false;  // to be offered at the end of this wake-up
+        bool offered = false; // handed to those who take the connections
     };
 
     void acceptWaiting();
+    // Offers the connections taken since the last offer.
+    void offerTaken();
     // The kind of place a newcomer gets, making room when it must; none when
     // it is refused.
     std::optional<Kind> admit(const QHostAddress& peer, bool own);
     // Closes the oldest connection of the address of one of the kinds that
     // may go; true when one went.
     bool evictFrom(const QHostAddress& peer, bool (*mayGo)(Kind));
+    // Closes the connection to make room: one not offered yet itself, any
+    // other through the evictor; true when it went.
+    bool evictPlace(QTcpSocket* socket);
     // Closes the connection on probation the longest that may go.
     bool evictProbation();
     // Closes the network's plain connection that stands worst
     // (setStandingOf); true when one went.
     bool evictStandingWorst();
+    // A connection as it stood when ranked.
+    struct Candidate {
+        Standing standing;
+        quint64 order = 0;
+        QTcpSocket* socket = nullptr;
+    };
+    static bool worse(const Candidate& a, const Candidate& b);
+    // Ranks the worst kWorstRanked of the network's plain connections.
+    void rankWorst();
     // Closes the oldest connection that may go by mayGo and the evictor.
     bool evictOldest(const std::function<bool(const Place&)>& mayGo);
     void warnBudgetFull();
@@ -254,6 +289,21 @@ private:
     QByteArray refusal_;
     QString startError_;
     QHash<const QTcpSocket*, Place> places_;
+    // The places by their order, and each address's by theirs: the oldest
+    // of an address is found without a look at every place.
+    std::map<quint64, const QTcpSocket*> byOrder_;
+    QHash<QHostAddress, QMap<quint64, const QTcpSocket*>> byPeer_;
+    // The worst standing ranked last (evictStandingWorst), when, and for
+    // how long a ranking serves; how many it keeps.
+    static constexpr int kWorstRanked = 256;
+    static constexpr qint64 kRankedMs = 50;
+    std::vector<Candidate> worst_;
+    // The connections admitted in this wake-up, offered together.
+    QList<QPointer<QTcpSocket>> taken_;
+    bool accepting_ = false;
+    bool offersWhenReady_ = false;
+    QElapsedTimer rankClock_;
+    qint64 rankedAt_ = 0;
     std::atomic<int> held_{0}; // places_.size(), read on any thread
     NetworkShares shares_;
     // The places of the kind Network only: the newcomers from the network

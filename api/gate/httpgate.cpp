@@ -113,7 +113,8 @@ void HttpGate::setBudget(std::shared_ptr<ReplyBudget> budget)
 
 void HttpGate::lendReclaimer()
 {
-    reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); });
+    // Asked on the thread the gate lives on then: its connections'.
+    reclaimer_ = budget_->addReclaimer([this](const QHostAddress& holder) { return reclaim(holder); }, this);
 }
 
 bool HttpGate::reclaim(const QHostAddress& holder)
@@ -285,6 +286,10 @@ void HttpGate::beforeRead(QTcpSocket* socket)
         }
         switch (step.event) {
         case http::RequestFramer::Event::NeedMore:
+            // Not offered to the HTTP server yet: what was framed stays in
+            // the socket, to be passed over at the next read.
+            if (listener_ && !listener_->offeredAlready(socket))
+                c->seenUnread = offset;
             return;
         case http::RequestFramer::Event::Head:
         case http::RequestFramer::Event::Upgrade: {
@@ -300,6 +305,18 @@ void HttpGate::beforeRead(QTcpSocket* socket)
                            decided.answered);
                     return;
                 }
+            }
+            if (listener_ && !listener_->offeredAlready(socket)) {
+                // The first whole head: the HTTP server takes the connection
+                // now and reads it from the start, in this same read (so that
+                // requests are judged in the order they came); what was framed
+                // here is not framed again.
+                c->seenUnread = offset;
+                const QPointer<QTcpSocket> offered = socket;
+                listener_->offer(socket);
+                if (offered)
+                    emit offered->readyRead();
+                return;
             }
             if (step.event == http::RequestFramer::Event::Upgrade) {
                 c->phase = Phase::Upgrading;

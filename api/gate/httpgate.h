@@ -156,7 +156,10 @@ public:
 
     // Watches the connections the listener admits from now on; the listener
     // asks the gate which connection it may close when its budget is full,
-    // and how each stands (standing).
+    // and how each stands (standing). A listener that offers its
+    // connections when ready (ApiListener::setOffersWhenReady) is told to
+    // offer each once its first request head is whole and passed the head
+    // check.
     void attach(ApiListener* listener);
     void setHeadCheck(HeadCheck check) { headCheck_ = std::move(check); }
     // Whether an answer's body is one that answers share (see above).

@@ -4,6 +4,7 @@
 #include "api/gate/networkshares.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QObject>
 #include <QtCore/QThread>
 #include <QtHttpServer/QAbstractHttpServer>
 #include <QtHttpServer/QHttpServerResponder>
@@ -147,7 +148,8 @@ bool ReplyBudget::makeRoom(const QHostAddress& holder, qint64 bytes, bool oneWho
         // its own to close.
         const auto reclaimers = reclaimers_;
         for (const auto& [id, reclaimer] : reclaimers) {
-            if (reclaimer.thread == QThread::currentThread() && reclaimer.reclaim(largest)) {
+            const QThread* thread = reclaimer.context ? reclaimer.context->thread() : reclaimer.thread;
+            if (thread == QThread::currentThread() && reclaimer.reclaim(largest)) {
                 reclaimed = true;
                 break;
             }
@@ -207,11 +209,11 @@ void ReplyBudget::charge(const QHostAddress& holder, qint64 delta)
         held_.remove(key);
 }
 
-quint64 ReplyBudget::addReclaimer(Reclaimer reclaimer)
+quint64 ReplyBudget::addReclaimer(Reclaimer reclaimer, const QObject* context)
 {
     QMutexLocker lock(&mutex_);
     const quint64 id = nextReclaimer_++;
-    reclaimers_.append({id, Lent{std::move(reclaimer), QThread::currentThread()}});
+    reclaimers_.append({id, Lent{std::move(reclaimer), QThread::currentThread(), context}});
     return id;
 }
 

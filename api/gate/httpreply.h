@@ -58,6 +58,7 @@
 
 class QHttpServerRequest;
 class QHttpServerResponse;
+class QObject;
 class QThread;
 
 namespace tolv {
@@ -156,8 +157,11 @@ public:
     // goes.
     // (holder is as holderOf gives it: compare holderOf of each connection's
     // address with it.)
+    // A reclaimer is asked on the thread its context lives on when asked
+    // (its server's connections'), or without one on the thread that lent
+    // it.
     using Reclaimer = std::function<bool(const QHostAddress& holder)>;
-    quint64 addReclaimer(Reclaimer reclaimer);
+    quint64 addReclaimer(Reclaimer reclaimer, const QObject* context = nullptr);
     void removeReclaimer(quint64 id);
 
 private:
@@ -194,6 +198,7 @@ private:
     struct Lent {
         Reclaimer reclaim;
         QThread* thread = nullptr;
+        const QObject* context = nullptr;
     };
     QList<std::pair<quint64, Lent>> reclaimers_;
     // The shared bodies held, by the address of their bytes (alive while

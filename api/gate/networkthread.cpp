@@ -1,27 +1,34 @@
 #include "api/gate/networkthread.h"
 
+#include "platform/net/manysockets.h"
+
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace tolv {
 
 namespace {
 
-std::unique_ptr<QThread>& sharedThread()
+std::unique_ptr<QThread>& sharedThread(int n)
 {
-    static std::unique_ptr<QThread> thread;
-    return thread;
+    static std::unique_ptr<QThread> threads[NetworkThread::kThreads];
+    return threads[std::clamp(n, 0, NetworkThread::kThreads - 1)];
 }
 
 } // namespace
 
-QThread* NetworkThread::shared()
+QThread* NetworkThread::shared(int n)
 {
-    std::unique_ptr<QThread>& thread = sharedThread();
+    std::unique_ptr<QThread>& thread = sharedThread(n);
     if (!thread) {
         thread = std::make_unique<QThread>();
-        thread->setObjectName(QStringLiteral("network"));
+        thread->setObjectName(n <= 0 ? QStringLiteral("network") : QStringLiteral("network %1").arg(n + 1));
+        // A loop that asks the system only about the sockets that are ready:
+        // Qt's own asks about every one it holds each time it waits.
+        if (QAbstractEventDispatcher* dispatcher = platform::net::eventDispatcherForManySockets())
+            thread->setEventDispatcher(dispatcher);
         thread->start();
         // Stopped with the application at the latest, before the statics go.
         static const bool registered = [] {
@@ -35,12 +42,14 @@ QThread* NetworkThread::shared()
 
 void NetworkThread::stopShared()
 {
-    std::unique_ptr<QThread>& thread = sharedThread();
-    if (!thread)
-        return;
-    thread->quit();
-    thread->wait();
-    thread.reset();
+    for (int n = 0; n < kThreads; ++n) {
+        std::unique_ptr<QThread>& thread = sharedThread(n);
+        if (!thread)
+            continue;
+        thread->quit();
+        thread->wait();
+        thread.reset();
+    }
 }
 
 } // namespace tolv

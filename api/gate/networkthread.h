@@ -8,9 +8,11 @@
 // through the engine queue (api/gate/enginequeue.h), and its answer
 // crosses back.
 //
-// One thread serves every server of the process (shared()); it is started
+// The process keeps a few such threads (shared(n)): each server takes one of
+// its own (the HTTP API the first, the TCP API the second), so that a
+// crowd on one port does not slow the answers of the other. Each is started
 // on first use and runs an event loop until stopShared(), which the
-// application calls after the servers that live on it are gone.
+// application calls after the servers that live on them are gone.
 //
 // Threads: shared and stopShared are called on the GUI thread.
 
@@ -20,10 +22,12 @@ namespace tolv {
 
 class NetworkThread {
 public:
-    // The process's network thread, started on first use.
-    static QThread* shared();
-    // Ends its event loop and waits for it; a later shared() starts a new
-    // one.
+    static constexpr int kThreads = 2;
+    // The process's network thread number n (0 to kThreads - 1; others are
+    // the last), started on first use.
+    static QThread* shared(int n = 0);
+    // Ends their event loops and waits for them; a later shared() starts a
+    // new one.
     static void stopShared();
 };
 

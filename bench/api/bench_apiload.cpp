@@ -9,7 +9,7 @@
 // timed by the GUI-thread watchdog (every job, no frame clock), memory is
 // the process's resident size (the clients' own is a few buffers).
 //
-//   bench_apiload [texts] [lines] [readers] [httpreaders]   (default: all)
+//   bench_apiload [texts] [lines] [readers] [httpreaders] [flood]   (default: all)
 //
 //   texts: 300 AddInput Title|zevo.event.agenda over the TCP API from 14
 //     devices, each with its 6 text fields set to 10,000 "&" (5 bytes each
@@ -32,9 +32,27 @@
 //     and a 15th device that reads "/api" at once, 20 times:
 //     "HTTP slow readers: ... a device reading at once got <n> of 20"
 //     goal: 20 of 20.
+//   flood: the servers' connections on the network thread, as start-up puts
+//     them, with the open-file limit of 20,000 (5,000 places a server); a
+//     child process opens 40,000 connections from 100 addresses (400 each,
+//     500 begun every 50 ms), each sending 7,000 bytes of a request head
+//     (then of a TCP line) without its end and waiting, on the HTTP port
+//     and then on the TCP port, 25 s each; 60 slow readers of the state
+//     and a storm of whole requests (2 devices, 500 a second) beside it.
+//     Meanwhile this computer asks /api, a function call and (TCP) an XML
+//     line on a new connection every 0.5 s, and a fresh device /api every
+//     2 s: "flood of <port>: GUI jobs over 50 ms <n> (over 100 ms <n>,
+//     longest <ms> ms); this computer's answers longest <ms> ms, a fresh
+//     device's <ms> ms; the port's network thread <s> s of processor"
+//     goals: at most 3 GUI jobs over 50 ms and none over 100 ms, this
+//     computer answered within 100 ms every time, a fresh device within 1 s.
+//     Run it with four cores (taskset -c 0-3): the GUI and network threads
+//     are kept on the first two, the flood's child and the probes on the
+//     others.
 //
 // The exit code is 1 when a goal is missed.
 #include "api/apiserver.h"
+#include "api/gate/networkthread.h"
 #include "api/state/statexml.h"
 #include "api/tcpserver.h"
 #include "app/adapters.h"
@@ -45,6 +63,7 @@
 #include "platform/sysinfo.h"
 #include "ui/kit/guiwatchdog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
@@ -53,6 +72,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,6 +85,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <sched.h>
 #include <vector>
 
 using namespace tolv;
@@ -169,6 +193,7 @@ struct Fetched {
     int status = 0;
     double ms = 0;
     size_t bytes = 0;
+    double connectMs = 0; // of ms, until the connection was made
 };
 
 Fetched fetch(quint16 port, const std::string& target, const std::string& from = "127.0.0.1")
@@ -177,6 +202,7 @@ Fetched fetch(quint16 port, const std::string& target, const std::string& from =
     QElapsedTimer clock;
     clock.start();
     const int fd = connectFrom(from, port);
+    fetched.connectMs = double(clock.nsecsElapsed()) / 1e6;
     if (fd < 0)
         return fetched;
     sendAll(fd, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
@@ -198,24 +224,33 @@ Fetched fetch(quint16 port, const std::string& target, const std::string& from =
     fetched.bytes = answer.size();
     if (answer.compare(0, 9, "HTTP/1.1 ") == 0)
         fetched.status = std::atoi(answer.c_str() + 9);
+    if (fetched.status != 200 && getenv("BENCH_VERBOSE"))
+        std::fprintf(stderr, "answered %d: %s\n", fetched.status,
+                     answer.substr(answer.find("\r\n\r\n") == std::string::npos ? 0 : answer.find("\r\n\r\n") + 4, 200).c_str());
     return fetched;
 }
 
-// The engine, its servers and the watchdog's count of long jobs.
+// The engine, its servers and the watchdog's count of long jobs; with
+// onNetworkThread, the servers' connections on the network thread.
 struct Rig {
     Engine engine;
     ApiServer http{engine};
     TcpApiServer tcp{engine};
 
-    Rig()
+    explicit Rig(bool onNetworkThread = false)
     {
+        if (onNetworkThread) {
+            http.setNetworkThread(NetworkThread::shared());
+            tcp.setNetworkThread(NetworkThread::shared(1));
+        }
         if (auto* extras = engine.area<extras::ExtrasArea>())
             extras->setTemplateLookup(app::titleTemplateLookup());
-        // 127.0.0.k (k > 1) stands for the device 10.0.0.k on the network.
+        // 127.0.j.k (but 127.0.0.1) stands for the device 10.0.j.k on the
+        // network.
         const auto peer = [](const QTcpSocket& socket) {
             const quint32 address = socket.peerAddress().toIPv4Address();
             if ((address >> 24) == 127 && (address & 0xffffff) > 1)
-                return QHostAddress((10u << 24) | (address & 0xff));
+                return QHostAddress((10u << 24) | (address & 0xffff));
             return socket.peerAddress();
         };
         http.setPeerAddressSource(peer);
@@ -519,6 +554,254 @@ bool httpReaders(ui::GuiWatchdog& watchdog)
     return answered == 20;
 }
 
+
+// --- flood ----------------------------------------------------------------
+
+// The child's flood: n connections from 127.0.1.1 on (per to each address),
+// 500 begun every 50 ms, each sending head (without its end) and then
+// waiting until the server closes it or secs passed. Returns when done.
+void floodChild(quint16 port, int n, int per, const std::string& head, double secs)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const int cap = int(std::min<rlim_t>(limit.rlim_cur, 60000)) - 100;
+    const int ep = ::epoll_create1(0);
+    struct Conn {
+        size_t sent = 0;
+    };
+    std::vector<Conn> conns(size_t(cap + 1024));
+    int open = 0;
+    int begun = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 next = 0;
+    epoll_event events[1024];
+    while (clock.elapsed() < qint64(secs * 1000)) {
+        while (begun < n && clock.elapsed() >= next && open < cap) {
+            for (int i = 0; i < 500 && begun < n && open < cap; ++i, ++begun) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (fd < 0)
+                    break;
+                sockaddr_in local{};
+                local.sin_family = AF_INET;
+                local.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | quint32(1 + begun / per));
+                ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(port);
+                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+                if (size_t(fd) >= conns.size())
+                    conns.resize(size_t(fd) + 1024);
+                conns[size_t(fd)] = Conn{};
+                epoll_event event{};
+                event.events = EPOLLOUT | EPOLLIN | EPOLLRDHUP;
+                event.data.fd = fd;
+                ::epoll_ctl(ep, EPOLL_CTL_ADD, fd, &event);
+                ++open;
+            }
+            next += 50;
+        }
+        const int ready = ::epoll_wait(ep, events, 1024, 10);
+        for (int i = 0; i < ready; ++i) {
+            const int fd = events[i].data.fd;
+            Conn& c = conns[size_t(fd)];
+            bool gone = (events[i].events & (EPOLLERR | EPOLLHUP | EPOLLRDHUP)) != 0;
+            if (!gone && (events[i].events & EPOLLIN)) {
+                char buffer[4096];
+                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                gone = got == 0 || (got < 0 && errno != EAGAIN);
+            }
+            if (!gone && (events[i].events & EPOLLOUT) && c.sent < head.size()) {
+                const ssize_t put = ::send(fd, head.data() + c.sent, head.size() - c.sent, MSG_NOSIGNAL);
+                if (put > 0)
+                    c.sent += size_t(put);
+                if (c.sent == head.size()) {
+                    epoll_event event{};
+                    event.events = EPOLLIN | EPOLLRDHUP;
+                    event.data.fd = fd;
+                    ::epoll_ctl(ep, EPOLL_CTL_MOD, fd, &event);
+                }
+            }
+            if (gone) {
+                ::epoll_ctl(ep, EPOLL_CTL_DEL, fd, nullptr);
+                ::close(fd);
+                --open;
+            }
+        }
+    }
+}
+
+// The cores the program was given, split: the first two serve (the GUI and
+// network threads), the others run the flood and the probes, as the
+// trial's machine does; with fewer than three, all share them.
+struct Cores {
+    cpu_set_t serving;
+    cpu_set_t others;
+    bool split = false;
+    Cores()
+    {
+        cpu_set_t given;
+        CPU_ZERO(&given);
+        CPU_ZERO(&serving);
+        CPU_ZERO(&others);
+        ::sched_getaffinity(0, sizeof given, &given);
+        int seen = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &given))
+                continue;
+            CPU_SET(cpu, seen++ < 2 ? &serving : &others);
+        }
+        split = seen >= 3;
+        if (!split)
+            others = serving = given;
+    }
+    static void pin(pid_t tid, const cpu_set_t& set) { ::sched_setaffinity(tid, sizeof set, &set); }
+};
+
+// The processor time of the thread whose system id is tid, in seconds.
+double threadCpuSeconds(pid_t tid)
+{
+    FILE* file = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/stat").c_str(), "r");
+    if (!file)
+        return 0;
+    char text[1024] = {};
+    const size_t read = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[read] = 0;
+    const char* after = std::strrchr(text, ')');
+    unsigned long user = 0;
+    unsigned long system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0;
+    return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+}
+
+bool floodOf(ui::GuiWatchdog& watchdog, bool tcpPort)
+{
+    // 5,000 places a server, as the trial's machine gives.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit before = limit;
+    limit.rlim_cur = std::min<rlim_t>(20000, limit.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    bool met = false;
+    {
+        Rig rig(true);
+        if (!rig.start())
+            return false;
+        runBeside([&] { makeLargeState(rig.tcp.port()); });
+        // The network threads: the flooded port's is the one measured.
+        pid_t networkTids[NetworkThread::kThreads] = {};
+        for (int n = 0; n < NetworkThread::kThreads; ++n) {
+            QMetaObject::invokeMethod(
+                QAbstractEventDispatcher::instance(NetworkThread::shared(n)),
+                [&networkTids, n] { networkTids[n] = pid_t(::gettid()); }, Qt::BlockingQueuedConnection);
+        }
+        const pid_t networkTid = networkTids[tcpPort ? 1 : 0];
+        const double cpuBefore = threadCpuSeconds(networkTid);
+        const Cores cores;
+        Cores::pin(0, cores.serving);
+        for (const pid_t tid : networkTids)
+            Cores::pin(tid, cores.serving);
+        const quint16 port = tcpPort ? rig.tcp.port() : rig.http.port();
+        const std::string pad(7000, 'a');
+        const std::string head = tcpPort ? "FUNCTION PreviewInput Input=2&Pad=" + pad
+                                         : "GET /api/ HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+                + "\r\nX-Pad: " + pad;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Cores::pin(0, cores.others);
+            floodChild(port, 40000, 400, head, 25);
+            ::_exit(0);
+        }
+        heldJobs.clear();
+        watchdog.resetLongest();
+        double local = 0;
+        double fresh = 0;
+        int unanswered = 0;
+        runBeside([&] {
+            Cores::pin(0, cores.others);
+            SlowReaders slow;
+            slow.open(rig.http.port(), 4, "GET /api HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(rig.http.port())
+                                              + "\r\n\r\n");
+            std::atomic<bool> storming{true};
+            std::thread storm([&] {
+                Cores::pin(0, cores.others);
+                // Whole requests of two devices, as fast as 500 a second.
+                QElapsedTimer clock;
+                clock.start();
+                int k = 0;
+                while (storming) {
+                    fetch(rig.http.port(), "/api?Function=PreviewInput&Input=2", device(k++ % 2));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            QElapsedTimer clock;
+            clock.start();
+            int round = 0;
+            while (clock.elapsed() < 25000) {
+                for (const char* target : {"/api", "/api/?Function=PreviewInput&Input=2"}) {
+                    const Fetched probe = fetch(rig.http.port(), target);
+                    if (getenv("BENCH_VERBOSE") && probe.ms > 100)
+                        std::fprintf(stderr, "%.1f s: %s %d in %.0f ms (connected in %.0f ms)\n",
+                                     double(clock.elapsed()) / 1000, target, probe.status, probe.ms, probe.connectMs);
+                    local = std::max(local, probe.status == 200 ? probe.ms : 1e9);
+                    unanswered += probe.status == 200 ? 0 : 1;
+                }
+                if (tcpPort) {
+                    QElapsedTimer line;
+                    line.start();
+                    const int fd = connectFrom("127.0.0.1", rig.tcp.port());
+                    const bool whole = fd >= 0 && !readLine(fd).empty() && sendAll(fd, "XML\n") && !readLine(fd).empty();
+                    if (fd >= 0)
+                        ::close(fd);
+                    const double ms = double(line.nsecsElapsed()) / 1e6;
+                    if (getenv("BENCH_VERBOSE") && (ms > 100 || !whole))
+                        std::fprintf(stderr, "%.1f s: XML line %s in %.0f ms\n", double(clock.elapsed()) / 1000,
+                                     whole ? "answered" : "not answered", ms);
+                    local = std::max(local, whole ? ms : 1e9);
+                    unanswered += whole ? 0 : 1;
+                }
+                if (round++ % 4 == 0) {
+                    const Fetched probe = fetch(rig.http.port(), "/api", "127.0.3." + std::to_string(1 + round));
+                    if (getenv("BENCH_VERBOSE") && (probe.ms > 1000 || probe.status != 200))
+                        std::fprintf(stderr, "%.1f s: a fresh device's /api %d in %.0f ms (connected in %.0f ms)\n",
+                                     double(clock.elapsed()) / 1000, probe.status, probe.ms, probe.connectMs);
+                    fresh = std::max(fresh, probe.status == 200 ? probe.ms : 1e9);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+            storming = false;
+            storm.join();
+        });
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const int over50 = int(std::count_if(heldJobs.begin(), heldJobs.end(), [](double ms) { return ms > 50; }));
+        const int over100 = int(std::count_if(heldJobs.begin(), heldJobs.end(), [](double ms) { return ms > 100; }));
+        std::printf("flood of the %s port: GUI jobs over 50 ms %d (over 100 ms %d, longest %.1f ms); this computer's "
+                    "answers longest %.0f ms (%d not answered), a fresh device's %.0f ms; the port's network thread "
+                    "%.1f s of processor\n",
+                    tcpPort ? "TCP" : "HTTP", over50, over100, watchdog.longestMs(), local, unanswered, fresh,
+                    threadCpuSeconds(networkTid) - cpuBefore);
+        met = over50 <= 3 && over100 == 0 && local <= 100 && fresh <= 1000;
+        // The rest of the program's work on every core again.
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &cores.serving) || CPU_ISSET(cpu, &cores.others))
+                CPU_SET(cpu, &all);
+        }
+        Cores::pin(0, all);
+        for (const pid_t tid : networkTids)
+            Cores::pin(tid, all);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -541,7 +824,7 @@ int main(int argc, char** argv)
     QStringList sections = app.arguments().mid(1);
     if (sections.isEmpty())
         sections = {QStringLiteral("texts"), QStringLiteral("lines"), QStringLiteral("readers"),
-                    QStringLiteral("httpreaders")};
+                    QStringLiteral("httpreaders"), QStringLiteral("flood")};
     bool met = true;
     for (const QString& section : std::as_const(sections)) {
         if (section == QLatin1String("texts"))
@@ -552,8 +835,13 @@ int main(int argc, char** argv)
             met = readers(watchdog) && met;
         else if (section == QLatin1String("httpreaders"))
             met = httpReaders(watchdog) && met;
+        else if (section == QLatin1String("flood"))
+        {
+            const bool http = floodOf(watchdog, false);
+            met = floodOf(watchdog, true) && http && met;
+        }
         else {
-            std::fprintf(stderr, "usage: bench_apiload [texts] [lines] [readers] [httpreaders]\n");
+            std::fprintf(stderr, "usage: bench_apiload [texts] [lines] [readers] [httpreaders] [flood]\n");
             return 2;
         }
     }
