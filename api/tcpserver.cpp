@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <set>
 
 namespace tolv {
 
@@ -435,6 +436,7 @@ public:
         // waits after a look that found nothing moved.
         qint64 nextLook = 0;
         qint64 lookInterval = kWatchIntervalMs;
+        qsizetype watchIndex = -1; // its place among the watched; -1 when not there
         // What its lines wait for off this thread: the engine's answers of
         // the lines sent to it, or the state document for an XML or XMLTEXT
         // line (stashed, answered once it came).
@@ -512,6 +514,8 @@ public:
             inputBudget_->charge(connection->peer, -connection->inputCharge);
         }
         connections_.clear();
+        inputHolders_.clear();
+        watched_.clear();
         byId_.clear();
         count = 0;
         watch_->stop();
@@ -798,8 +802,11 @@ public:
             connection->lineBegun = -1;
         else if (connection->lineBegun < 0)
             connection->lineBegun = now();
-        if (connection->waitsForInputRoom && !watch_->isActive())
-            watch_->start();
+        if (connection->waitsForInputRoom) {
+            watch(*connection);
+            if (!watch_->isActive())
+                watch_->start();
+        }
         if (connection->lines.bufferedBytes() > kMaxLineBytes) {
             qCWarning(lcTcpApi).noquote() << QStringLiteral("dropped %1: more than %2 bytes without a line feed")
                                                  .arg(socket->peerAddress().toString(), QString::number(kMaxLineBytes));
@@ -825,17 +832,14 @@ public:
 
     bool reclaimInput(const QHostAddress& holder)
     {
-        Connection* largest = nullptr;
-        for (const auto& [socket, connection] : connections_) {
-            if (connection->inputCharge > 0 && ReplyBudget::holderOf(connection->peer) == holder
-                && (!largest || connection->inputCharge > largest->inputCharge))
-                largest = connection.get();
-        }
-        if (!largest)
+        // The holder's connection whose unread lines hold the most.
+        const auto of = inputHolders_.constFind(holder);
+        if (of == inputHolders_.cend() || of->empty())
             return false;
-        qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1: its unread lines held more than its share of what "
-                                                      "the unread lines of all connections may hold")
-                                           .arg(largest->peer.toString());
+        Connection* largest = of->rbegin()->second;
+        // Told once a sweep for all, with the last address: a crowd's would
+        // be thousands of lines a second.
+        droppedForInput_.note(largest->peer);
         abortConnection(largest->socket);
         return true;
     }
@@ -891,15 +895,24 @@ public:
             if (!connection->paused && connection->waits == Connection::Waits::Nothing && connection->lineBegun >= 0
                 && now - connection->lineBegun >= kLineTimeoutMs)
                 late.append(connection->socket);
-            noteUnsent(*connection);
+            // Nothing to send, nothing waits: no need to ask the system.
+            if (connection->charge > 0 || connection->socket->bytesToWrite() > 0)
+                noteUnsent(*connection);
+            else
+                connection->waitingSince = -1;
             if (connection->waitingSince >= 0 && now - connection->waitingSince >= kStallTimeoutMs)
                 stalled.append(connection->socket);
         }
-        for (QTcpSocket* socket : std::as_const(late)) {
-            qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1: a line begun %2 ms ago or more has not ended")
-                                              .arg(socket->peerAddress().toString(), QString::number(kLineTimeoutMs));
+        if (!late.isEmpty())
+            qCInfo(lcTcpApi).noquote() << QStringLiteral("dropped %1 (%2 connections in all): a line begun %3 ms ago or "
+                                                         "more has not ended")
+                                              .arg(late.first()->peerAddress().toString(), QString::number(late.size()),
+                                                   QString::number(kLineTimeoutMs));
+        for (QTcpSocket* socket : std::as_const(late))
             abortConnection(socket);
-        }
+        droppedForInput_.tell(QStringLiteral("its unread lines held more than its share of what the unread lines of "
+                                             "all connections may hold"));
+        droppedForRoom_.tell(QStringLiteral("to make room for a connection from another address"));
         for (QTcpSocket* socket : std::as_const(stalled)) {
             const Connection* connection = find(socket);
             if (!connection)
@@ -941,8 +954,7 @@ public:
     {
         if (!find(socket))
             return false;
-        qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 to make room for a connection from another address")
-                                          .arg(socket->peerAddress().toString());
+        droppedForRoom_.note(find(socket)->peer);
         abortConnection(socket);
         return true;
     }
@@ -965,6 +977,8 @@ public:
         --count;
         budget_->charge(it->second->peer, -it->second->charge);
         inputBudget_->charge(it->second->peer, -it->second->inputCharge);
+        indexInput(*it->second, 0);
+        unwatch(*it->second);
         socket->deleteLater();
         connections_.erase(it);
     }
@@ -999,8 +1013,11 @@ public:
         budget_->charge(connection.peer, held - connection.charge);
         connection.charge = held;
         // What the system holds drains without a signal: it is looked at.
-        if (held > 0 && !watch_->isActive())
-            watch_->start();
+        if (held > 0) {
+            watch(connection);
+            if (!watch_->isActive())
+                watch_->start();
+        }
     }
 
     void noteUnsent(Connection& connection)
@@ -1029,6 +1046,7 @@ public:
         const qint64 needed = std::max<qint64>(0, connection.lines.bufferedBytes() + take - connection.inputCharge);
         if (!inputBudget_->makeRoom(connection.peer, needed)) {
             connection.waitsForInputRoom = true;
+            watch(connection);
             return false;
         }
         connection.waitsForInputRoom = false;
@@ -1040,12 +1058,50 @@ public:
     void rechargeInput(Connection& connection)
     {
         const qint64 held = connection.lines.heldBytes();
+        if (held == connection.inputCharge)
+            return;
         inputBudget_->charge(connection.peer, held - connection.inputCharge);
+        indexInput(connection, held);
         connection.inputCharge = held;
+    }
+
+    // Keeps the connection among its holder's by what its unread lines hold
+    // (held after the change): the one to drop for room is found without a
+    // look at every connection.
+    void indexInput(Connection& connection, qint64 held)
+    {
+        const QHostAddress holder = ReplyBudget::holderOf(connection.peer);
+        auto& of = inputHolders_[holder];
+        if (connection.inputCharge > 0)
+            of.erase({connection.inputCharge, &connection});
+        if (held > 0)
+            of.insert({held, &connection});
+        if (of.empty())
+            inputHolders_.remove(holder);
+    }
+
+    void watch(Connection& connection)
+    {
+        if (connection.watchIndex >= 0)
+            return;
+        connection.watchIndex = qsizetype(watched_.size());
+        watched_.push_back(&connection);
+    }
+
+    void unwatch(Connection& connection)
+    {
+        if (connection.watchIndex < 0)
+            return;
+        Connection* last = watched_.back();
+        watched_[size_t(connection.watchIndex)] = last;
+        last->watchIndex = connection.watchIndex;
+        watched_.pop_back();
+        connection.watchIndex = -1;
     }
 
     void pause(Connection& connection)
     {
+        watch(connection);
         if (!connection.paused) {
             connection.paused = true;
             // What waits of a begun line waits for us now, not for the client.
@@ -1063,10 +1119,20 @@ public:
         if (!watchClock_.isValid())
             watchClock_.start();
         const qint64 now = watchClock_.elapsed();
-        for (const auto& [socket, connection] : connections_) {
+        // Only the connections with answers unsent or that wait: a crowd of
+        // quiet ones costs no look. From the last, so that one that leaves
+        // the watch (its place taken by the last) is not passed over.
+        for (qsizetype i = qsizetype(watched_.size()) - 1; i >= 0; --i) {
+            if (i >= qsizetype(watched_.size()))
+                continue;
+            Connection* connection = watched_[size_t(i)];
             Connection& c = *connection;
             const bool waits = c.paused || c.waitsForInputRoom;
-            watching = watching || c.charge > 0 || waits;
+            if (c.charge <= 0 && !waits) {
+                unwatch(c);
+                continue;
+            }
+            watching = true;
             // Its socket's signals drive one whose socket holds some answers,
             // unless it waits to go on.
             if (now < c.nextLook || (!waits && c.socket->bytesToWrite() > 0))
@@ -1076,12 +1142,17 @@ public:
             if (c.charge > 0)
                 recharge(c);
             if (waits) {
-                noteUnsent(c);
+                // Only a connection paused for its answers waits for the
+                // client; one waiting for room for its lines does not.
+                if (c.paused)
+                    noteUnsent(c);
                 paused.append(c.socket);
             }
             const bool moved = c.charge != held || c.unsentSeen != unsent;
             c.lookInterval = moved ? kWatchIntervalMs : std::min(2 * c.lookInterval, kLongestLookMs);
             c.nextLook = now + c.lookInterval;
+            if (c.charge <= 0 && !waits)
+                unwatch(c);
         }
         // Asked apart from the walk: finding room may drop other connections.
         QList<QTcpSocket*> ready;
@@ -1095,7 +1166,7 @@ public:
                                                                   + std::min<qint64>(kReadBytes, socket->bytesAvailable())
                                                                   - connection->inputCharge));
             // Finding room may have dropped other connections, not this one.
-            if (mayAnswer(*connection) && roomForInput)
+            if (roomForInput && mayAnswer(*connection))
                 ready.append(socket);
             else
                 watching = true;
@@ -1248,6 +1319,32 @@ private:
     quint64 inputReclaimer_ = 0;
     std::unordered_map<const QTcpSocket*, std::unique_ptr<Connection>> connections_;
     QHash<quint64, QTcpSocket*> byId_;
+    // Connections dropped since the last sweep for one reason, told then in
+    // one line (with the last address).
+    struct Dropped {
+        int count = 0;
+        QHostAddress last;
+        void note(const QHostAddress& peer)
+        {
+            ++count;
+            last = peer;
+        }
+        void tell(const QString& why)
+        {
+            if (count == 0)
+                return;
+            qCDebug(lcTcpApi).noquote() << QStringLiteral("dropped %1 (%2 connections in all): %3")
+                                               .arg(last.toString(), QString::number(count), why);
+            count = 0;
+        }
+    };
+    Dropped droppedForInput_;
+    Dropped droppedForRoom_;
+    // The connections the watch looks at: answers unsent, paused, or waiting
+    // for room for their lines (each knows its place here).
+    std::vector<Connection*> watched_;
+    // The connections holding unread lines, by holder, least to most.
+    QHash<QHostAddress, std::set<std::pair<qint64, Connection*>>> inputHolders_;
     PeerAddressSource peerAddressSource_;
     // When a connection of each address was last logged for sending HTTP.
     QHash<QHostAddress, qint64> httpLogged_;

@@ -32,7 +32,8 @@
 //     and a 15th device that reads "/api" at once, 20 times:
 //     "HTTP slow readers: ... a device reading at once got <n> of 20"
 //     goal: 20 of 20.
-//   flood: the servers' connections on the network thread, as start-up puts
+//   flood (floodhttp, floodtcp: one port only): the servers' connections on
+//     the network threads, as start-up puts
 //     them, with the open-file limit of 20,000 (5,000 places a server); a
 //     child process opens 40,000 connections from 100 addresses (400 each,
 //     500 begun every 50 ms), each sending 7,000 bytes of a request head
@@ -835,6 +836,10 @@ int main(int argc, char** argv)
             met = readers(watchdog) && met;
         else if (section == QLatin1String("httpreaders"))
             met = httpReaders(watchdog) && met;
+        else if (section == QLatin1String("floodhttp"))
+            met = floodOf(watchdog, false) && met;
+        else if (section == QLatin1String("floodtcp"))
+            met = floodOf(watchdog, true) && met;
         else if (section == QLatin1String("flood"))
         {
             const bool http = floodOf(watchdog, false);
