@@ -606,6 +606,9 @@ public:
                 version = versionText;
             }
             answer(made, tcp::replyLine(QLatin1String("VERSION OK ") + version));
+            // Handed to the system now: a crowd of newcomers costs no turn of
+            // the write watch each.
+            socket->flush();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "platform/descriptors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -10,9 +11,13 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __linux__
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <linux/sockios.h>
 #endif
 
@@ -191,12 +196,102 @@ qint64 bytesNotSent(qintptr descriptor)
 #endif
 }
 
+namespace {
+
+#if defined(__linux__)
+// The slots of the process's descriptor table (every descriptor is below
+// it), from /proc/self/status; the open-file limit when it cannot be read.
+int descriptorTableSize()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        int size = 0;
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "FDSize: %d", &size) == 1)
+                break;
+        }
+        std::fclose(status);
+        if (size > 0)
+            return size;
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return int(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+    return 1 << 16;
+}
+
+// The inode of the TCP socket of this system whose own end is local and
+// whose peer is remote, asked of the kernel's socket table (sock_diag); 0
+// when there is none or the table cannot be asked.
+ino_t tcpSocketInode(const End& local, const End& remote)
+{
+    static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    const bool v4 = std::memcmp(local.address, kMapped, 12) == 0 && std::memcmp(remote.address, kMapped, 12) == 0;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.request.sdiag_family = v4 ? AF_INET : AF_INET6;
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = ~0u;
+    ask.request.id.idiag_sport = htons(local.port);
+    ask.request.id.idiag_dport = htons(remote.port);
+    std::memcpy(ask.request.id.idiag_src, v4 ? local.address + 12 : local.address, v4 ? 4 : 16);
+    std::memcpy(ask.request.id.idiag_dst, v4 ? remote.address + 12 : remote.address, v4 ? 4 : 16);
+    ask.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    const int table = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (table < 0)
+        return 0;
+    ino_t inode = 0;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(table, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) == ssize_t(sizeof ask)) {
+        alignas(nlmsghdr) char answer[8192];
+        const ssize_t got = ::recv(table, answer, sizeof answer, 0);
+        if (got > 0) {
+            const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+            if (NLMSG_OK(header, size_t(got)) && header->nlmsg_type == SOCK_DIAG_BY_FAMILY
+                && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                inode = ino_t(reinterpret_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_inode);
+        }
+    }
+    ::close(table);
+    return inode;
+}
+#endif
+
+} // namespace
+
 bool connectedToThisProcess(qintptr descriptor)
 {
     const End self = localEnd(int(descriptor));
     const End peer = remoteEnd(int(descriptor));
     if (!self.valid || !peer.valid)
         return false;
+#if defined(__linux__)
+    // The other end's socket is found by its ends in the kernel's table; it
+    // is this process's when one of its descriptors is that socket. Asking
+    // each descriptor which socket it is (fstat) costs far less than asking
+    // each for its ends, with thousands of connections open.
+    if (const ino_t inode = tcpSocketInode(peer, self)) {
+        // Each descriptor number up to the size of the process's table, asked
+        // directly: listing /proc/self/fd makes the kernel build an entry for
+        // each, which costs far more with thousands open.
+        const int most = descriptorTableSize();
+        for (int other = 0; other < most; ++other) {
+            if (other == int(descriptor))
+                continue;
+            struct stat status {};
+            if (::fstat(other, &status) == 0 && S_ISSOCK(status.st_mode) && status.st_ino == inode)
+                return true;
+        }
+        return false;
+    }
+#endif
     DIR* folder = ::opendir("/proc/self/fd");
     if (!folder)
         return false;
