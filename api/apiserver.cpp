@@ -10,6 +10,7 @@
 #include "api/state/statecache.h"
 #include "engine/engine.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtHttpServer/QHttpServerRouterRule>
@@ -139,10 +140,10 @@ struct ApiServer::Route {
 // without a network thread, on the server's own.
 class ApiServer::Front : public QObject {
 public:
-    Front(ApiServer& owner, Engine& engine)
+    Front(ApiServer& owner, Engine& engine, EngineQueue& engineQueue, QThread* ownerOf)
         : server(&owner)
-        , ownerThread(owner.thread())
-        , queue(&EngineQueue::of(engine))
+        , ownerThread(ownerOf)
+        , queue(&engineQueue)
         , http(this)
         , gate(new HttpGate(engine.clock(), this))
         , backoff(engine.clock())
@@ -384,7 +385,29 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
     , engine_(engine)
     , queue_(EngineQueue::of(engine))
     , stateDocument_(SharedStateDocument::of(engine))
-    , front_(new Front(*this, engine))
+    , front_(new Front(*this, engine, queue_, thread()))
+{
+    routeBuiltIn();
+}
+
+void ApiServer::setNetworkThread(QThread* thread)
+{
+    if (!thread || thread == front_->thread())
+        return;
+    // The HTTP server is made on the thread it serves on: it keeps objects
+    // of its own (its WebSocket handshakes) that moving it would leave
+    // behind. Its routes are the server's own again.
+    deleteFront();
+    Front* made = nullptr;
+    QMetaObject::invokeMethod(
+        QAbstractEventDispatcher::instance(thread),
+        [&] { made = new Front(*this, engine_, queue_, this->thread()); }, Qt::BlockingQueuedConnection);
+    front_ = made;
+    front_->access = access_;
+    routeBuiltIn();
+}
+
+void ApiServer::routeBuiltIn()
 {
     const auto api = [this](const PageRequest& request, bool thisProgram, Reply reply) {
         answerApi(request, thisProgram, std::move(reply));
@@ -401,7 +424,14 @@ ApiServer::ApiServer(Engine& engine, QObject* parent)
 
 ApiServer::~ApiServer()
 {
+    deleteFront();
+}
+
+void ApiServer::deleteFront()
+{
     Front* front = std::exchange(front_, nullptr);
+    if (!front)
+        return;
     if (front->thread() != QThread::currentThread() && front->thread()->isRunning())
         QMetaObject::invokeMethod(front, [front] { delete front; }, Qt::BlockingQueuedConnection);
     else
@@ -435,8 +465,6 @@ void ApiServer::setAccess(const ApiAccess& access)
 bool ApiServer::start(const QString& host, quint16 port, QString* error)
 {
     Front* front = front_;
-    if (networkThread_ && front->thread() != networkThread_)
-        front->moveToThread(networkThread_);
     QString failure;
     quint16 listening = 0;
     const auto listen = [&] {

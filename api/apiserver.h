@@ -118,9 +118,10 @@ public:
     explicit ApiServer(Engine& engine, QObject* parent = nullptr);
     ~ApiServer() override;
 
-    // The thread the connections live on, from start on; before start.
-    // Without one they live on this server's own thread.
-    void setNetworkThread(QThread* thread) { networkThread_ = thread; }
+    // The thread the connections live on (running), given before anything
+    // is added or started; without one they live on this server's own
+    // thread.
+    void setNetworkThread(QThread* thread);
 
     // Replaces the access record; the next request meets the new one.
     void setAccess(const ApiAccess& access);
@@ -203,12 +204,14 @@ private:
     void routeEngine(const QString& path, const QString& area, AreaRule rule,
                      std::function<void(const PageRequest&, bool, Reply)> work);
     void socketTaken(const QString& path, WebSocketLink* link);
+    // The function API's and the replay documents' routes.
+    void routeBuiltIn();
+    void deleteFront();
 
     Engine& engine_;
     EngineQueue& queue_;
     SharedStateDocument& stateDocument_;
-    QThread* networkThread_ = nullptr;
-    // The network side: lives on the network thread once started.
+    // The network side: lives on the network thread when one is given.
     Front* front_ = nullptr;
     PeerAddressSource peerAddressSource_;
     quint16 port_ = 0;

@@ -312,6 +312,8 @@ void HttpGate::beforeRead(QTcpSocket* socket)
                 // requests are judged in the order they came); what was framed
                 // here is not framed again.
                 c->seenUnread = offset;
+                if (step.event == http::RequestFramer::Event::Upgrade)
+                    c->phase = Phase::Upgrading;
                 const QPointer<QTcpSocket> offered = socket;
                 listener_->offer(socket);
                 if (offered)
