@@ -63,6 +63,9 @@ class CallTestGuest;
 namespace comments {
 class CommentService;
 }
+namespace news {
+class TickerSources;
+}
 namespace control {
 class ControlHub;
 class LivePenWeb;
@@ -77,7 +80,6 @@ namespace ui {
 class MainWindow;
 class PanelContext;
 class SplashScreen;
-class TickerSources;
 namespace fileopen {
 class OpenQueue;
 }
