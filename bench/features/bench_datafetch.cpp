@@ -245,7 +245,7 @@ int main(int argc, char** argv)
     qint64 bytes = 0;
     datasources::DataSourceFetcher fetcher(
         [area](const QString& name) {
-            const datasources::DataSource* source = area->find(name);
+            const DataSource* source = area->find(name);
             return source ? source->type : QString();
         },
         [area, &answers, &bytes](const QString& name, const QByteArray& body, const QString& error) {
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
             area->provideDataSourceContent(name, body, error);
         });
     fetcher.setHeldOf([area](const QString& name) {
-        const datasources::DataSource* source = area->find(name);
+        const DataSource* source = area->find(name);
         return source && source->elsewhereOnly;
     });
     fetcher.setHold([area](const QString& name, qint64 size) { return area->holdComing(name, size); });
@@ -265,7 +265,7 @@ int main(int argc, char** argv)
 
     const QString url = QStringLiteral("http://%1:%2/table.csv").arg(QString::fromStdString(address)).arg(port);
     for (int i = 0; i < sources; ++i) {
-        datasources::DataSource source;
+        DataSource source;
         source.type = QStringLiteral("Excel/CSV");
         source.name = QStringLiteral("table %1").arg(i + 1);
         source.url = url;
@@ -307,7 +307,7 @@ int main(int argc, char** argv)
     ::waitpid(server, nullptr, 0);
 
     int withTables = 0;
-    for (const datasources::DataSource& source : area->sources().sources)
+    for (const DataSource& source : area->sources().sources)
         withTables += source.tables.isEmpty() ? 0 : 1;
     std::printf("data fetch: %d answers, %.0f MB in %.1f s; sources with tables %d of %d\n", answers,
                 double(bytes) / 1e6, double(run.elapsed()) / 1000.0, withTables, sources);

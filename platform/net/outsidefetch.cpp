@@ -148,16 +148,19 @@ public:
 
     bool running() const { return !delivered_ && !refused_ && !shared_->ended.load(); }
 
-    // The newest size the job asked about (posted by the job).
-    void ask()
+    // A size the job asks about (posted by the job): `given`, or, for -1,
+    // the newest one it noted.
+    void ask(qint64 given)
     {
-        qint64 bytes = -1;
+        qint64 bytes = given;
         OutsideResult head;
         {
             QMutexLocker lock(&shared_->mutex);
-            bytes = shared_->toAsk;
+            if (given < 0) {
+                bytes = shared_->toAsk;
+                shared_->askPosted = false;
+            }
             head = shared_->head;
-            shared_->askPosted = false;
         }
         if (delivered_ || refused_ || bytes < 0 || !mayHold_)
             return;
@@ -727,13 +730,20 @@ private:
         QMutexLocker lock(&shared_->mutex);
         if (bytes <= shared_->toAsk)
             return true;
+        // The first size (the announced length, when there is one) is asked
+        // as it is; the later ones are coalesced into the newest.
+        const bool first = shared_->toAsk < 0;
         shared_->toAsk = bytes;
         if (reply_)
             shared_->head = answer(reply_, QByteArray());
-        if (!shared_->askPosted && shared_->ticket) {
+        FetchTicket* ticket = shared_->ticket;
+        if (!ticket)
+            return true;
+        if (first) {
+            QMetaObject::invokeMethod(ticket, [ticket, bytes] { ticket->ask(bytes); }, Qt::QueuedConnection);
+        } else if (!shared_->askPosted) {
             shared_->askPosted = true;
-            FetchTicket* ticket = shared_->ticket;
-            QMetaObject::invokeMethod(ticket, [ticket] { ticket->ask(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(ticket, [ticket] { ticket->ask(-1); }, Qt::QueuedConnection);
         }
         return true;
     }

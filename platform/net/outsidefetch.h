@@ -99,7 +99,8 @@ struct OutsideLimits {
     // (OutsideFailure::TooLarge, "over the memory allowed"), whatever came
     // meanwhile. Called on the thread of the fetch's context, never after
     // the fetch has ended; the fetch reads on while the question crosses
-    // (within maxBytes), and the newest size is asked when several came.
+    // (within maxBytes): the first size is asked as it is, and of the
+    // later ones that came while a question crossed, the newest.
     std::function<bool(qint64 bytes)> mayHold;
 };
 
