@@ -104,7 +104,7 @@ private:
     FetchThread()
         : root_(new QObject)
     {
-        thread_.setObjectName(QStringLiteral("outside fetch"));
+        thread_.setObjectName(QStringLiteral("ZEVO outside fetch"));
         root_->moveToThread(&thread_);
         thread_.start();
     }

@@ -185,6 +185,26 @@ void fetchOutside(const QUrl& url, const QByteArray& accept, const OutsideLimits
 OutsideFetch fetchOutside(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
                           std::function<void(const OutsideResult&)> done);
 
+namespace detail {
+template <typename Value>
+OutsideFetch startRead(const OutsideGet& get, const OutsideLimits& limits, bool anyAddress, QObject* context,
+                       std::function<Value(const OutsideResult&)> read,
+                       std::function<void(const OutsideResult&, Value&)> done)
+{
+    auto finish = std::make_shared<std::function<void(const OutsideResult&, Value&)>>(std::move(done));
+    return startFetch(
+        get, limits, anyAddress, context,
+        [read = std::move(read), finish](const OutsideResult& result) -> ReadDone {
+            auto value = std::make_shared<Value>(read(result));
+            return [finish, value](const OutsideResult& bare) { (*finish)(bare, *value); };
+        },
+        [finish](const OutsideResult& result) {
+            Value none{};
+            (*finish)(result, none);
+        });
+}
+} // namespace detail
+
 // The same, with the body read off the caller's thread: `read` runs on a
 // reading thread with the whole result (a failure's too), and `done` on the
 // thread of `context` with the result, its body left out, and what `read`
@@ -197,17 +217,7 @@ OutsideFetch fetchOutsideRead(const OutsideGet& get, const OutsideLimits& limits
                               std::function<Value(const OutsideResult&)> read,
                               std::function<void(const OutsideResult&, Value&)> done)
 {
-    auto finish = std::make_shared<std::function<void(const OutsideResult&, Value&)>>(std::move(done));
-    return detail::startFetch(
-        get, limits, false, context,
-        [read = std::move(read), finish](const OutsideResult& result) -> detail::ReadDone {
-            auto value = std::make_shared<Value>(read(result));
-            return [finish, value](const OutsideResult& bare) { (*finish)(bare, *value); };
-        },
-        [finish](const OutsideResult& result) {
-            Value none{};
-            (*finish)(result, none);
-        });
+    return detail::startRead<Value>(get, limits, false, context, std::move(read), std::move(done));
 }
 
 // A GET of an address the operator or the program itself set, never one
@@ -217,6 +227,14 @@ OutsideFetch fetchOutsideRead(const OutsideGet& get, const OutsideLimits& limits
 // elsewhereOnly when it is set. http and https only.
 OutsideFetch fetchOwnAddress(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
                              std::function<void(const OutsideResult&)> done);
+// The same with a read step, as fetchOutsideRead.
+template <typename Value>
+OutsideFetch fetchOwnAddressRead(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                                 std::function<Value(const OutsideResult&)> read,
+                                 std::function<void(const OutsideResult&, Value&)> done)
+{
+    return detail::startRead<Value>(get, limits, true, context, std::move(read), std::move(done));
+}
 // The addresses callers on the network without the API password gave for
 // fetching later (a picture of a title, a cell of their data source): a
 // fetch of one is held to OutsideLimits::elsewhereOnly, whoever asks for it,
