@@ -167,7 +167,7 @@ private:
     std::unique_ptr<replay::ReplayManager> replay_;
     std::unique_ptr<call::CallService> calls_;
     std::unique_ptr<comments::CommentService> comments_;
-    std::unique_ptr<ui::TickerSources> tickers_;
+    std::unique_ptr<news::TickerSources> tickers_;
     std::unique_ptr<call::CallTestGuest> testGuest_;
     std::unique_ptr<ApiServer> http_;
     std::unique_ptr<TcpApiServer> tcp_;
