@@ -734,7 +734,7 @@ private:
         // as it is; the later ones are coalesced into the newest.
         const bool first = shared_->toAsk < 0;
         shared_->toAsk = bytes;
-        if (reply_)
+        if (first && reply_)
             shared_->head = answer(reply_, QByteArray());
         FetchTicket* ticket = shared_->ticket;
         if (!ticket)
@@ -876,7 +876,8 @@ private:
             if (!shared_->ticket)
                 return;
         }
-        readPool().start([shared = shared_, read = std::move(read_), result = OutsideResult(result), bodyBytes]() mutable {
+        readPool().start([shared = shared_, read = std::move(read_), result = OutsideResult(result),
+                          bodyBytes]() mutable {
             detail::ReadDone then = read(result);
             // The body stays here: only what was read crosses.
             result.body = QByteArray();
