@@ -15,7 +15,10 @@
 // C cores. Prints:
 //
 //   data fetch: <n> answers, <MB> MB in <s> s; sources with tables <n> of <N>
+//   GUI jobs over 16 ms: <n>
 //   GUI jobs over 50 ms: <n>, longest <ms> ms (<event> to <class>)
+//
+// (the longest job of the run, however short).
 //   frame clock gaps over 50 ms: <n>, longest <ms> ms
 //
 // Goal: at most 3 jobs over 50 ms in 40 s. The exit code is 1 when it is
@@ -55,6 +58,8 @@ namespace {
 
 constexpr int kPeriodMs = 100;
 constexpr double kHoldMs = 50.0;
+// The GUI-thread watchdog's limit: a job this long already delays a tick.
+constexpr double kWatchdogMs = 16.0;
 
 // This machine's first IPv4 address that is neither loopback nor
 // link-local; empty when it has none.
@@ -163,18 +168,20 @@ public:
         const bool result = QGuiApplication::notify(receiver, event);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         --depth_;
-        if (watching && ms > kHoldMs) {
+        if (watching && ms > kWatchdogMs)
+            ++overWatchdog;
+        if (watching && ms > kHoldMs)
             ++held;
-            if (ms > longest) {
-                longest = ms;
-                longestEvent = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(type));
-                longestClass = QString::fromLatin1(className);
-            }
+        if (watching && ms > longest) {
+            longest = ms;
+            longestEvent = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(type));
+            longestClass = QString::fromLatin1(className);
         }
         return result;
     }
 
     bool watching = false;
+    int overWatchdog = 0;
     int held = 0;
     double longest = 0.0;
     QString longestEvent;
@@ -311,6 +318,7 @@ int main(int argc, char** argv)
         withTables += source.tables.isEmpty() ? 0 : 1;
     std::printf("data fetch: %d answers, %.0f MB in %.1f s; sources with tables %d of %d\n", answers,
                 double(bytes) / 1e6, double(run.elapsed()) / 1000.0, withTables, sources);
+    std::printf("GUI jobs over 16 ms: %d\n", app.overWatchdog);
     std::printf("GUI jobs over 50 ms: %d, longest %.1f ms (%s to %s)\n", app.held, app.longest,
                 qPrintable(app.longestEvent.isEmpty() ? QStringLiteral("-") : app.longestEvent),
                 qPrintable(app.longestClass.isEmpty() ? QStringLiteral("-") : app.longestClass));
