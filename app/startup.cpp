@@ -73,7 +73,7 @@
 #include "ui/kit/picturejobs.h"
 #include "ui/livepen/drawingwindow.h"
 #include "ui/news/layout/layoutui.h"
-#include "ui/news/tickersources.h"
+#include "news/feeds/tickersources.h"
 #include "ui/settings/updatedialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/splashscreen.h"
@@ -425,7 +425,7 @@ void Startup::build()
     comments_->start();
 
     step(QStringLiteral("ticker sources"));
-    tickers_ = std::make_unique<ui::TickerSources>(*engine_);
+    tickers_ = std::make_unique<news::TickerSources>(*engine_);
     // The article service's address is a build setting; its access token
     // lives in the secret store.
     tickers_->setZevoService(QUrl(QStringLiteral(ZEVO_ARTICLE_SERVICE)), [] {

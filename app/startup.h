@@ -63,6 +63,9 @@ class CallTestGuest;
 namespace comments {
 class CommentService;
 }
+namespace news {
+class TickerSources;
+}
 namespace control {
 class ControlHub;
 class LivePenWeb;
@@ -77,7 +80,6 @@ namespace ui {
 class MainWindow;
 class PanelContext;
 class SplashScreen;
-class TickerSources;
 namespace fileopen {
 class OpenQueue;
 }
@@ -165,7 +167,7 @@ private:
     std::unique_ptr<replay::ReplayManager> replay_;
     std::unique_ptr<call::CallService> calls_;
     std::unique_ptr<comments::CommentService> comments_;
-    std::unique_ptr<ui::TickerSources> tickers_;
+    std::unique_ptr<news::TickerSources> tickers_;
     std::unique_ptr<call::CallTestGuest> testGuest_;
     std::unique_ptr<ApiServer> http_;
     std::unique_ptr<TcpApiServer> tcp_;

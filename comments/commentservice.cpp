@@ -210,7 +210,7 @@ void CommentService::sync()
             }
             continue;
         }
-        auto* source = new YouTubeChatSource(network_, auth_, target, timings_, this);
+        auto* source = new YouTubeChatSource(auth_, target, timings_, this);
         entry.source = source;
         connect(source, &ChatSource::statusChanged, this,
                 [this, key](CommentStatus status, const QString& message, const QString& chat, const QString& title) {

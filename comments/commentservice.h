@@ -16,8 +16,9 @@
 // no source reads the chat, at once when unreadable, when its account is
 // removed, and by clearAllData(). The purge runs at start and every hour.
 //
-// The service owns the account store and the network access manager that
-// every YouTube request shares. One process-wide instance (the first made)
+// The service owns the account store and the network access manager its
+// sign-in requests share; the chat sources read their pages on the
+// outside-fetch thread (youtubechatsource.h). One process-wide instance (the first made)
 // serves the comment windows through instance().
 //
 // Threads: GUI thread only; sources, timers, the account store and the

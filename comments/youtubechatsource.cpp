@@ -9,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,10 +34,17 @@ QString withoutKey(QString text, const QString& key)
 
 } // namespace
 
-YouTubeChatSource::YouTubeChatSource(QNetworkAccessManager* manager, YouTubeAuth* auth, const ChatTarget& target,
-                                     const PollTimings& timings, QObject* parent)
+struct YouTubeChatSource::Answer {
+    youtube::ApiError error;
+    QJsonObject body; // the answer's JSON object, when it succeeded
+    // A page of messages: those parsed, and whether the chat ended.
+    QList<CommentMessage> batch;
+    bool ended = false;
+};
+
+YouTubeChatSource::YouTubeChatSource(YouTubeAuth* auth, const ChatTarget& target, const PollTimings& timings,
+                                     QObject* parent)
     : ChatSource(parent)
-    , network_(manager)
     , auth_(auth)
     , target_(target)
     , timings_(timings)
@@ -73,13 +78,8 @@ void YouTubeChatSource::stop()
 
 void YouTubeChatSource::dropReply()
 {
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    if (!reply)
-        return;
-    disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    reply->deleteLater();
+    reply_.abandon();
+    inFlight_ = false;
 }
 
 YouTubeChatSource::Step YouTubeChatSource::scheduledStep() const
@@ -159,8 +159,8 @@ void YouTubeChatSource::withAuth(const Request& request)
     });
 }
 
-QNetworkReply* YouTubeChatSource::get(const QString& path, const Query& query, const QString& token,
-                                      const QString& key)
+void YouTubeChatSource::send(const QString& path, const Query& query, const QString& token, const QString& key,
+                             bool messages, void (YouTubeChatSource::*handler)(const Answer&))
 {
     QByteArray address = youtube::endpoints().api.toString().toUtf8() + path.toUtf8();
     Query items = query;
@@ -171,14 +171,42 @@ QNetworkReply* YouTubeChatSource::get(const QString& path, const Query& query, c
         address += separator + QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
         separator = '&';
     }
-    return network_->get(youtube::request(QUrl::fromEncoded(address, QUrl::StrictMode), token));
-}
-
-void YouTubeChatSource::send(QNetworkReply* reply, const QString& key,
-                             void (YouTubeChatSource::*handler)(QNetworkReply*, const QString&))
-{
-    reply_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key, handler] { (this->*handler)(reply, key); });
+    platform::net::OutsideGet get;
+    get.url = QUrl::fromEncoded(address, QUrl::StrictMode);
+    if (!token.isEmpty())
+        get.headers.append({QByteArrayLiteral("Authorization"), "Bearer " + token.toUtf8()});
+    platform::net::OutsideLimits limits;
+    limits.maxBytes = kMaxAnswerBytes;
+    limits.idleMs = youtube::kTransferTimeoutMs;
+    limits.timeoutMs = 3 * youtube::kTransferTimeoutMs;
+    limits.noLessSafeRedirects = true;
+    inFlight_ = true;
+    // The service's address is the program's own (tests stand in for it on
+    // this computer); the answer is classified and read off the GUI thread.
+    reply_ = platform::net::fetchOwnAddressRead<Answer>(
+        get, limits, this,
+        [key, messages](const platform::net::OutsideResult& result) {
+            using platform::net::OutsideFailure;
+            Answer answer;
+            // No answer (a connection that failed or broke, a time-out, an
+            // answer past the cap) is a network error; any status the
+            // service answered is classified with its body.
+            const bool transportError = result.failure != OutsideFailure::None
+                                        && result.failure != OutsideFailure::Status;
+            answer.error = youtube::classify(transportError ? 0 : result.status, result.body, transportError,
+                                             withoutKey(result.error, key));
+            if (answer.error.kind != youtube::ApiError::Kind::None)
+                return answer;
+            answer.body = QJsonDocument::fromJson(result.body).object();
+            if (messages)
+                answer.batch = youtube::parseMessages(answer.body.value(QLatin1String("items")).toArray(), &answer.ended);
+            return answer;
+        },
+        [this, handler](const platform::net::OutsideResult&, Answer& answer) {
+            reply_ = platform::net::OutsideFetch();
+            inFlight_ = false;
+            (this->*handler)(answer);
+        });
 }
 
 void YouTubeChatSource::resolve()
@@ -187,53 +215,34 @@ void YouTubeChatSource::resolve()
         && status_ != CommentStatus::Error)
         setStatus(CommentStatus::Connecting, tr("라이브 채팅을 찾는 중"));
     withAuth([this](const QString& token, const QString& key) {
-        QNetworkReply* reply = nullptr;
         if (!target_.channelId.isEmpty()) {
             const QString title = auth_ ? auth_->account(target_.channelId).title : QString();
             if (!title.isEmpty())
                 channelTitle_ = title;
-            reply = get(QStringLiteral("/liveBroadcasts"),
-                        {{QStringLiteral("part"), QStringLiteral("snippet")},
-                         {QStringLiteral("broadcastStatus"), QStringLiteral("active")},
-                         {QStringLiteral("broadcastType"), QStringLiteral("all")},
-                         {QStringLiteral("maxResults"), QStringLiteral("5")}},
-                        token, key);
+            send(QStringLiteral("/liveBroadcasts"),
+                 {{QStringLiteral("part"), QStringLiteral("snippet")},
+                  {QStringLiteral("broadcastStatus"), QStringLiteral("active")},
+                  {QStringLiteral("broadcastType"), QStringLiteral("all")},
+                  {QStringLiteral("maxResults"), QStringLiteral("5")}},
+                 token, key, false, &YouTubeChatSource::resolved);
         } else {
-            reply = get(QStringLiteral("/videos"),
-                        {{QStringLiteral("part"), QStringLiteral("snippet,liveStreamingDetails")},
-                         {QStringLiteral("id"), target_.videoId}},
-                        token, key);
+            send(QStringLiteral("/videos"),
+                 {{QStringLiteral("part"), QStringLiteral("snippet,liveStreamingDetails")},
+                  {QStringLiteral("id"), target_.videoId}},
+                 token, key, false, &YouTubeChatSource::resolved);
         }
-        send(reply, key, &YouTubeChatSource::resolved);
     });
 }
 
-bool YouTubeChatSource::take(QNetworkReply* reply, const QString& key, youtube::ApiError* error, QByteArray* body)
+void YouTubeChatSource::resolved(const Answer& reply)
 {
-    reply->deleteLater();
-    if (reply != reply_)
-        return false;
-    reply_.clear();
-    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    *body = reply->readAll();
-    const bool transportError = reply->error() != QNetworkReply::NoError && httpStatus == 0;
-    *error = youtube::classify(httpStatus, *body, transportError, withoutKey(reply->errorString(), key));
-    return true;
-}
-
-void YouTubeChatSource::resolved(QNetworkReply* reply, const QString& key)
-{
-    youtube::ApiError error;
-    QByteArray body;
-    if (!take(reply, key, &error, &body))
-        return;
-    if (error.kind != youtube::ApiError::Kind::None) {
-        failed(error, Step::Resolve);
+    if (reply.error.kind != youtube::ApiError::Kind::None) {
+        failed(reply.error, Step::Resolve);
         return;
     }
     errorBackoffMs_ = 0;
     tokenRetried_ = false;
-    const QJsonArray items = QJsonDocument::fromJson(body).object().value(QLatin1String("items")).toArray();
+    const QJsonArray items = reply.body.value(QLatin1String("items")).toArray();
     QString chat;
     if (!target_.channelId.isEmpty()) {
         for (const QJsonValue& item : items) {
@@ -282,26 +291,22 @@ void YouTubeChatSource::poll()
                     {QStringLiteral("hl"), youtube::hlFor(i18n::current())}};
         if (!pageToken_.isEmpty())
             query.append({QStringLiteral("pageToken"), pageToken_});
-        send(get(QStringLiteral("/liveChat/messages"), query, token, key), key, &YouTubeChatSource::polled);
+        send(QStringLiteral("/liveChat/messages"), query, token, key, true, &YouTubeChatSource::polled);
     });
 }
 
-void YouTubeChatSource::polled(QNetworkReply* reply, const QString& key)
+void YouTubeChatSource::polled(const Answer& reply)
 {
-    youtube::ApiError error;
-    QByteArray body;
-    if (!take(reply, key, &error, &body))
-        return;
-    if (error.kind != youtube::ApiError::Kind::None) {
-        failed(error, Step::Poll);
+    if (reply.error.kind != youtube::ApiError::Kind::None) {
+        failed(reply.error, Step::Poll);
         return;
     }
     tokenRetried_ = false;
     errorBackoffMs_ = 0;
     rateBackoffMs_ /= 2;
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    bool ended = false;
-    const QList<CommentMessage> batch = youtube::parseMessages(answer.value(QLatin1String("items")).toArray(), &ended);
+    const QJsonObject& answer = reply.body;
+    const bool ended = reply.ended;
+    const QList<CommentMessage>& batch = reply.batch;
     const QJsonValue next = answer.value(QLatin1String("nextPageToken"));
     if (next.isString())
         pageToken_ = next.toString();

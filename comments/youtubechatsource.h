@@ -17,20 +17,27 @@
 //
 // One single-shot timer drives every step, each step sends at most one
 // request, and the next step is scheduled from its answer: at most one
-// request is in flight. stop() and the destructor drop that request before
-// aborting it, so no answer is handled after them.
+// request is in flight. stop() and the destructor abandon that request, so
+// no answer is handled after them. An answer is read up to kMaxAnswerBytes
+// (a longer one is a network error), given up once no bytes move for the
+// service's transfer time-out, and redirects are followed only when they
+// are not less safe.
 //
-// Threads: GUI thread only.
+// Threads: made, called and destroyed on the GUI thread (timers, status,
+// signals). The requests run on the outside-fetch thread and every answer
+// is classified and its JSON read on a reading thread
+// (platform/net/outsidefetch.h, fetchOwnAddressRead): only what was read
+// (the error, the chat found, the messages parsed) crosses to the GUI
+// thread.
 
 #include "comments/chatsource.h"
+#include "platform/net/outsidefetch.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <utility>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 namespace tolv::comments {
@@ -47,10 +54,13 @@ class YouTubeChatSource final : public ChatSource {
 public:
     enum class Step : qint32 { None = 0, Resolve = 1, Poll = 2 };
 
-    // Neither `manager` nor `auth` is owned; `auth` may go first (the source
-    // then sends nothing). Sends and emits nothing yet.
-    YouTubeChatSource(QNetworkAccessManager* manager, YouTubeAuth* auth, const ChatTarget& target,
-                      const PollTimings& timings, QObject* parent = nullptr);
+    // The largest answer read.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+
+    // `auth` is not owned and may go first (the source then sends nothing).
+    // Sends and emits nothing yet.
+    YouTubeChatSource(YouTubeAuth* auth, const ChatTarget& target, const PollTimings& timings,
+                      QObject* parent = nullptr);
     ~YouTubeChatSource() override;
 
     QString platform() const override { return QStringLiteral("YouTube"); }
@@ -72,7 +82,7 @@ public:
     // nothing is scheduled (a request or a token is awaited, or stopped).
     Step scheduledStep() const;
     int scheduledMs() const;
-    bool requestInFlight() const { return !reply_.isNull(); }
+    bool requestInFlight() const { return inFlight_; }
 
     // The timer's slot: runs the scheduled step now (the timer stops).
     void run();
@@ -80,30 +90,31 @@ public:
 private:
     using Request = std::function<void(const QString& token, const QString& key)>;
     using Query = QList<std::pair<QString, QString>>;
+    // An answer as the reading thread read it.
+    struct Answer;
 
     void schedule(Step step, int ms);
     void resolve();
     void poll();
     void withAuth(const Request& request);
-    QNetworkReply* get(const QString& path, const Query& query, const QString& token, const QString& key);
-    // Starts following the reply's answer with `handler`.
-    void send(QNetworkReply* reply, const QString& key, void (YouTubeChatSource::*handler)(QNetworkReply*, const QString&));
-    // The answer of the reply in flight, classified; false for a stale reply.
-    bool take(QNetworkReply* reply, const QString& key, youtube::ApiError* error, QByteArray* body);
-    void resolved(QNetworkReply* reply, const QString& key);
-    void polled(QNetworkReply* reply, const QString& key);
+    // Sends a GET of the service's path and hands its answer, read, to
+    // `handler`.
+    void send(const QString& path, const Query& query, const QString& token, const QString& key, bool messages,
+              void (YouTubeChatSource::*handler)(const Answer&));
+    void resolved(const Answer& answer);
+    void polled(const Answer& answer);
     void failed(const youtube::ApiError& error, Step step);
     void setStatus(CommentStatus status, const QString& text);
-    // Forgets the reply in flight, then aborts it.
+    // Abandons the request in flight.
     void dropReply();
 
-    QNetworkAccessManager* network_;
     QPointer<YouTubeAuth> auth_;
     const ChatTarget target_;
     const PollTimings timings_;
     QTimer* timer_;
     Step step_ = Step::None;
-    QPointer<QNetworkReply> reply_;
+    platform::net::OutsideFetch reply_;
+    bool inFlight_ = false;
     QString liveChatId_;
     QString pageToken_;
     QString channelTitle_;

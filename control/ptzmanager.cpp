@@ -7,12 +7,11 @@
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
 
+#include <QtCore/QMutex>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkDatagram>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 #include <QtNetwork/QUdpSocket>
 
 #include <algorithm>
@@ -61,14 +60,123 @@ int clampZoom(qint64 z)
 
 } // namespace
 
+struct PtzManager::Replies {
+    QMutex mutex;
+    PtzManager* manager = nullptr; // null once the manager goes
+};
+
+// One VISCA camera's UDP socket on the outside-fetch thread: it sends the
+// datagrams the manager posts, in order, and reads every datagram that
+// comes there, so that whatever reaches its port costs the GUI thread
+// nothing. Only the camera's own replies (its address and port) are read
+// on, unwrapped for VISCA over IP and parsed; a position reply's values go
+// to the manager, tagged with the link's number.
+//
+// Threads: made on the GUI thread and moved to the outside-fetch thread
+// before its socket opens; from then on everything runs there. The manager
+// posts to it and ends it with deleteLater.
+class ViscaLink : public QObject {
+public:
+    ViscaLink(const QUuid& input, quint64 id, const QHostAddress& host, quint16 port, bool overIp,
+              std::shared_ptr<PtzManager::Replies> replies)
+        : input_(input)
+        , id_(id)
+        , host_(host)
+        , port_(port)
+        , overIp_(overIp)
+        , replies_(std::move(replies))
+    {
+    }
+
+    // On the outside-fetch thread.
+    void open()
+    {
+        socket_ = new QUdpSocket(this);
+        const bool v6 = host_.protocol() == QAbstractSocket::IPv6Protocol;
+        QHostAddress local = v6 ? QHostAddress(QHostAddress::AnyIPv6) : QHostAddress(QHostAddress::AnyIPv4);
+        if (host_.isLoopback())
+            local = v6 ? QHostAddress(QHostAddress::LocalHostIPv6) : QHostAddress(QHostAddress::LocalHost);
+        socket_->bind(local, 0);
+        connect(socket_, &QUdpSocket::readyRead, this, &ViscaLink::read);
+    }
+
+    void send(const QByteArray& datagram)
+    {
+        if (socket_)
+            socket_->writeDatagram(datagram, host_, port_);
+    }
+
+    // Posts work to the link's thread (any thread).
+    static void post(ViscaLink* link, std::function<void(ViscaLink&)> work)
+    {
+        QMetaObject::invokeMethod(link, [link, work = std::move(work)] { work(*link); }, Qt::QueuedConnection);
+    }
+
+private:
+    void read()
+    {
+        while (socket_->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = socket_->receiveDatagram();
+            // Only the camera itself may change the position its stored inputs recall.
+            if (datagram.senderPort() != port_
+                || !datagram.senderAddress().isEqual(host_, QHostAddress::ConvertV4MappedToIPv4))
+                continue;
+            const QByteArray reply = overIp_ ? ptz::viscaOverIpPayload(datagram.data()) : datagram.data();
+            int pan = 0;
+            int tilt = 0;
+            int zoom = 0;
+            bool zoomReply = false;
+            if (ptz::visca::parseZoomReply(reply, &zoom))
+                zoomReply = true;
+            else if (!ptz::visca::parsePanTiltReply(reply, &pan, &tilt))
+                continue;
+            QMutexLocker lock(&replies_->mutex);
+            PtzManager* manager = replies_->manager;
+            if (!manager)
+                return;
+            QMetaObject::invokeMethod(
+                manager,
+                [manager, input = input_, id = id_, zoomReply, pan, tilt, zoom] {
+                    manager->tookReply(input, id, zoomReply, pan, tilt, zoom);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    const QUuid input_;
+    const quint64 id_;
+    const QHostAddress host_;
+    const quint16 port_;
+    const bool overIp_;
+    std::shared_ptr<PtzManager::Replies> replies_;
+    QUdpSocket* socket_ = nullptr;
+};
+
 PtzManager::PtzManager(Engine& engine, QObject* parent)
-    : QObject(parent), engine_(engine), network_(new QNetworkAccessManager(this))
+    : QObject(parent)
+    , engine_(engine)
+    , replies_(std::make_shared<Replies>())
 {
-    network_->setTransferTimeout(kHttpTimeoutMs);
+    replies_->manager = this;
     connect(&engine_, &Engine::inputsChanged, this, &PtzManager::prune);
 }
 
-PtzManager::~PtzManager() = default;
+PtzManager::~PtzManager()
+{
+    {
+        QMutexLocker lock(&replies_->mutex);
+        replies_->manager = nullptr;
+    }
+    for (Camera& camera : cameras_)
+        closeLink(camera);
+}
+
+void PtzManager::closeLink(Camera& camera)
+{
+    if (camera.link)
+        camera.link->deleteLater();
+    camera.link = nullptr;
+}
 
 PtzManager::Camera* PtzManager::camera(const QUuid& key, QString* error)
 {
@@ -101,14 +209,12 @@ PtzManager::Camera* PtzManager::camera(const QUuid& key, QString* error)
         // A held input's camera is sent nothing at an address of this computer.
         if (camera.held && !platform::net::isElsewhereAddress(camera.host))
             return failed(thisComputerMessage());
-        auto* socket = new QUdpSocket(this);
-        const bool v6 = camera.host.protocol() == QAbstractSocket::IPv6Protocol;
-        QHostAddress local = v6 ? QHostAddress(QHostAddress::AnyIPv6) : QHostAddress(QHostAddress::AnyIPv4);
-        if (camera.host.isLoopback())
-            local = v6 ? QHostAddress(QHostAddress::LocalHostIPv6) : QHostAddress(QHostAddress::LocalHost);
-        socket->bind(local, 0);
-        connect(socket, &QUdpSocket::readyRead, this, [this, key] { readReplies(key); });
-        camera.socket = socket;
+        camera.linkId = ++nextLink_;
+        auto* link = new ViscaLink(key, camera.linkId, camera.host, camera.port,
+                                   protocol == QLatin1String("visca-ip"), replies_);
+        link->moveToThread(platform::net::outsideThread());
+        ViscaLink::post(link, [](ViscaLink& l) { l.open(); });
+        camera.link = link;
     } else if (protocol == QLatin1String("panasonic") || protocol == QLatin1String("sony-cgi")) {
         if (item->ptzAddress.trimmed().isEmpty())
             return failed(QStringLiteral("PTZ address is empty."));
@@ -125,9 +231,9 @@ PtzManager::Camera* PtzManager::camera(const QUuid& key, QString* error)
     }
 
     Camera& inserted = cameras_.insert(key, std::move(camera)).value();
-    if (protocol == QLatin1String("visca-ip") && inserted.socket) {
-        inserted.socket->writeDatagram(ptz::viscaOverIpResetSequence(inserted.sequence), inserted.host,
-                                       inserted.port);
+    if (protocol == QLatin1String("visca-ip") && inserted.link) {
+        const QByteArray reset = ptz::viscaOverIpResetSequence(inserted.sequence);
+        ViscaLink::post(inserted.link, [reset](ViscaLink& l) { l.send(reset); });
         ++inserted.sequence;
     }
     emit connectionChanged(key);
@@ -140,7 +246,7 @@ FunctionResult PtzManager::connectInput(const QUuid& key)
     Camera* cam = camera(key, &error);
     if (!cam)
         return fail(error);
-    if (cam->socket)
+    if (cam->link)
         inquire(*cam);
     return FunctionResult::success();
 }
@@ -350,34 +456,37 @@ FunctionResult PtzManager::moveTo(const QUuid& key, const PtzPosition& p)
 
 void PtzManager::sendVisca(Camera& cam, const QByteArray& bytes, bool inquiry)
 {
-    if (!cam.socket)
+    if (!cam.link)
         return;
     QByteArray datagram = bytes;
     if (cam.protocol == QLatin1String("visca-ip")) {
         datagram = ptz::viscaOverIp(bytes, cam.sequence, inquiry ? ptz::kViscaInquiry : ptz::kViscaCommand);
         ++cam.sequence;
     }
-    cam.socket->writeDatagram(datagram, cam.host, cam.port);
+    ViscaLink::post(cam.link, [datagram](ViscaLink& l) { l.send(datagram); });
     log(datagram);
 }
 
 void PtzManager::sendHttp(const Camera& cam, const QUrl& url)
 {
     log(url.toString(QUrl::FullyEncoded).toUtf8());
+    // The answer is read on the outside-fetch thread, at most its first
+    // 64 KiB, and dropped there.
+    platform::net::OutsideLimits limits;
+    limits.maxBytes = 64 * 1024;
+    limits.cutAtMax = true;
+    limits.timeoutMs = kHttpTimeoutMs;
     if (cam.held) {
         // The camera's name is looked up once and judged there, and the
         // command sent to the address judged (platform/net/outsidefetch.h).
-        platform::net::OutsideLimits limits;
-        limits.maxBytes = 64 * 1024;
-        limits.cutAtMax = true;
-        limits.timeoutMs = kHttpTimeoutMs;
         limits.maxRedirects = 0;
         limits.elsewhereOnly = true;
-        platform::net::fetchOutside(*network_, url, limits, this, [](const QByteArray&, const QString&) {});
+        platform::net::fetchOutside({url, {}}, limits, this, [](const platform::net::OutsideResult&) {});
         return;
     }
-    QNetworkReply* reply = network_->get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // The operator's own camera, at whatever address the operator gave.
+    limits.noLessSafeRedirects = true;
+    platform::net::fetchOwnAddress({url, {}}, limits, this, [](const platform::net::OutsideResult&) {});
 }
 
 void PtzManager::inquire(Camera& cam)
@@ -386,33 +495,20 @@ void PtzManager::inquire(Camera& cam)
     sendVisca(cam, ptz::visca::zoomInquiry(), true);
 }
 
-void PtzManager::readReplies(const QUuid& key)
+void PtzManager::tookReply(const QUuid& key, quint64 linkId, bool zoomReply, int pan, int tilt, int zoom)
 {
     const auto it = cameras_.find(key);
-    if (it == cameras_.end() || !it->socket)
+    // A reply of a link since closed (the camera changed or went) is no one's.
+    if (it == cameras_.end() || !it->link || it->linkId != linkId)
         return;
     Camera& cam = it.value();
-    QUdpSocket* socket = cam.socket;
-    while (socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket->receiveDatagram();
-        // Only the camera itself may change the position its stored inputs recall.
-        if (datagram.senderPort() != cam.port ||
-            !datagram.senderAddress().isEqual(cam.host, QHostAddress::ConvertV4MappedToIPv4))
-            continue;
-        const QByteArray reply = cam.protocol == QLatin1String("visca-ip") ? ptz::viscaOverIpPayload(datagram.data())
-                                                                           : datagram.data();
-        int pan = 0;
-        int tilt = 0;
-        int zoom = 0;
-        if (ptz::visca::parseZoomReply(reply, &zoom)) {
-            cam.position.zoom = zoom;
-            cam.position.valid = true;
-        } else if (ptz::visca::parsePanTiltReply(reply, &pan, &tilt)) {
-            cam.position.pan = pan;
-            cam.position.tilt = tilt;
-            cam.position.valid = true;
-        }
+    if (zoomReply) {
+        cam.position.zoom = zoom;
+    } else {
+        cam.position.pan = pan;
+        cam.position.tilt = tilt;
     }
+    cam.position.valid = true;
 }
 
 void PtzManager::log(const QByteArray& bytes)
@@ -431,8 +527,7 @@ void PtzManager::prune()
             ++it;
             continue;
         }
-        if (it->socket)
-            it->socket->deleteLater();
+        closeLink(it.value());
         dropped.append(it.key());
         it = cameras_.erase(it);
     }

@@ -10,9 +10,16 @@
 // input's camera (InputItem::elsewhereOnly) is reached only at addresses
 // elsewhere: a VISCA address of this computer is refused, and its HTTP
 // commands go out under the rule for fetches a caller on the network named
-// (platform/net/outsidefetch.h).
+// (platform/net/outsidefetch.h); the operator's own camera's under the same
+// limits at any address (fetchOwnAddress).
 //
-// Threads: GUI thread only (engine, sockets, timers and HTTP replies).
+// Threads: made, called and destroyed on the GUI thread (engine, timers,
+// positions). Each VISCA camera's UDP socket lives on the outside-fetch
+// thread (platform/net/outsidefetch.h, outsideThread), which sends what the
+// manager hands it, reads the replies, keeps only the camera's own and
+// parses them: only a position reply's values cross to the GUI thread. The
+// HTTP commands run on the outside-fetch thread too; nothing of their
+// answers crosses.
 
 #include "engine/model/functioncall.h"
 #include "engine/model/ptzposition.h"
@@ -21,14 +28,11 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QHostAddress>
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QUdpSocket;
 class QUrl;
 
 namespace tolv {
@@ -38,6 +42,7 @@ class Engine;
 namespace control {
 
 class UvcPtzDriver;
+class ViscaLink;
 
 class PtzManager : public QObject {
     Q_OBJECT
@@ -50,7 +55,10 @@ public:
         QString address;
         QString protocol;
         bool held = false; // the input's held mark (InputItem::elsewhereOnly)
-        QPointer<QUdpSocket> socket;
+        // A VISCA camera's socket, on the outside-fetch thread (null for
+        // the other protocols); its replies carry linkId.
+        ViscaLink* link = nullptr;
+        quint64 linkId = 0;
         QHostAddress host;
         quint16 port = 0;
         quint32 sequence = 0;
@@ -80,16 +88,24 @@ signals:
     void connectionChanged(const QUuid& input);
 
 private:
+    friend class ViscaLink;
+    // Where the links post their replies: this manager while it lives.
+    struct Replies;
+
     void sendVisca(Camera& camera, const QByteArray& bytes, bool inquiry);
     void sendHttp(const Camera& camera, const QUrl& url);
     void inquire(Camera& camera);
-    void readReplies(const QUuid& input);
+    // A position reply a link read: the zoom, or the pan and tilt.
+    void tookReply(const QUuid& input, quint64 linkId, bool zoomReply, int pan, int tilt, int zoom);
     void log(const QByteArray& bytes);
     void prune();
+    // Ends a camera's link (on its thread).
+    static void closeLink(Camera& camera);
 
     Engine& engine_;
     QHash<QUuid, Camera> cameras_;
-    QNetworkAccessManager* network_;
+    std::shared_ptr<Replies> replies_;
+    quint64 nextLink_ = 0;
     QList<QByteArray> log_;
 };
 

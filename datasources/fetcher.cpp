@@ -1,7 +1,6 @@
 #include "datasources/fetcher.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtNetwork/QNetworkAccessManager>
 
 #include <memory>
 
@@ -11,7 +10,6 @@ DataSourceFetcher::DataSourceFetcher(TypeOf typeOf, Deliver deliver, QObject* pa
     : QObject(parent)
     , typeOf_(std::move(typeOf))
     , deliver_(std::move(deliver))
-    , network_(new QNetworkAccessManager(this))
 {
     limits_.maxBytes = kMaxBytes;
     limits_.idleMs = kIdleMs;
@@ -53,7 +51,7 @@ void DataSourceFetcher::fetch(const QString& name, const QString& url)
             return !*refused;
         };
     }
-    platform::net::fetchOutside(*network_, address, limits, this,
+    platform::net::fetchOutside(address, limits, this,
                                 [this, name, key, refused](const QByteArray& body, const QString& error) {
                                     running_.remove(key);
                                     if (*refused)

@@ -24,6 +24,9 @@
 // and connects it to the data sources area.
 //
 // Threads: made, called and destroyed on the GUI thread; answers come there.
+// The fetches run on the outside-fetch thread (outsidefetch.h), where the
+// bodies are taken and inflated: only a whole body, within its bounds, and
+// the questions of what it will hold (setHold) cross to the GUI thread.
 
 #include "platform/net/outsidefetch.h"
 
@@ -33,8 +36,6 @@
 #include <QtCore/QUrl>
 
 #include <functional>
-
-class QNetworkAccessManager;
 
 namespace tolv::datasources {
 
@@ -80,7 +81,6 @@ private:
     HeldOf heldOf_;
     Hold hold_;
     Deliver deliver_;
-    QNetworkAccessManager* network_ = nullptr;
     QUrl sheetHost_{QStringLiteral("https://docs.google.com")};
     platform::net::OutsideLimits limits_;
     QSet<QString> running_;  // lower-cased names

@@ -5266,6 +5266,25 @@
     </message>
 </context>
 <context>
+    <name>tolv::news::TickerSources</name>
+    <message>
+        <source>기사 서비스가 답하지 않습니다</source>
+        <translation>The news service is not answering</translation>
+    </message>
+    <message>
+        <source>ZEVO에 로그인하면 받습니다</source>
+        <translation>Sign in to ZEVO to receive them</translation>
+    </message>
+    <message>
+        <source>요청이 너무 많아 잠시 쉽니다</source>
+        <translation>Too many requests; pausing for a moment</translation>
+    </message>
+    <message>
+        <source>기사 서비스가 아직 준비되지 않았습니다</source>
+        <translation>The news service is not ready yet</translation>
+    </message>
+</context>
+<context>
     <name>tolv::platform::CpuShare</name>
     <message>
         <source>코어 %2개 중 %1 %</source>
@@ -18639,25 +18658,6 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     <message>
         <source>%1 (연결 안 됨)</source>
         <translation>%1 (not connected)</translation>
-    </message>
-</context>
-<context>
-    <name>tolv::ui::TickerSources</name>
-    <message>
-        <source>기사 서비스가 답하지 않습니다</source>
-        <translation>The news service is not answering</translation>
-    </message>
-    <message>
-        <source>ZEVO에 로그인하면 받습니다</source>
-        <translation>Sign in to ZEVO to receive them</translation>
-    </message>
-    <message>
-        <source>요청이 너무 많아 잠시 쉽니다</source>
-        <translation>Too many requests; pausing for a moment</translation>
-    </message>
-    <message>
-        <source>기사 서비스가 아직 준비되지 않았습니다</source>
-        <translation>The news service is not ready yet</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -19,7 +18,6 @@ PictureFetcher::PictureFetcher(const QString& folder, QObject* parent)
     , folder_(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                      + QStringLiteral("/title-pictures")
                                : folder)
-    , network_(new QNetworkAccessManager(this))
 {
     limits_.noLessSafeRedirects = true;
     worker_.setMaxThreadCount(kDecoders);
@@ -47,7 +45,7 @@ void PictureFetcher::startNext()
         ++running_;
         platform::net::OutsideLimits limits = limits_;
         limits.elsewhereOnly = platform::net::isCallerAddress(url);
-        platform::net::fetchOutside(*network_, QUrl(url), limits, this,
+        platform::net::fetchOutside(QUrl(url), limits, this,
                                     [this, url](const QByteArray& body, const QString& error) { done(url, body, error); });
     }
 }

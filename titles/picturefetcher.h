@@ -20,9 +20,11 @@
 // the store with its file, which keeps it no larger than its titles draw it
 // (titlerender::setRemoteImageFile).
 //
-// Threads: made, called and destroyed on the GUI thread. Decoding and
-// writing run on kDecoders worker threads of its own, which touch only the
-// picture store; the destructor waits for them.
+// Threads: made, called and destroyed on the GUI thread. The downloads run
+// on the outside-fetch thread (outsidefetch.h), which takes their bytes;
+// each whole body crosses to the GUI thread only to be handed on. Decoding
+// and writing run on kDecoders worker threads of its own, which touch only
+// the picture store; the destructor waits for them.
 
 #include "platform/net/outsidefetch.h"
 
@@ -31,8 +33,6 @@
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
-
-class QNetworkAccessManager;
 
 namespace tolv::titles {
 
@@ -78,7 +78,6 @@ private:
     void done(const QString& url, const QByteArray& body, const QString& error);
 
     QString folder_;
-    QNetworkAccessManager* network_ = nullptr;
     platform::net::OutsideLimits limits_;
     QTimer timer_;
     QQueue<QString> waiting_;

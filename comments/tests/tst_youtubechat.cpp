@@ -3,7 +3,9 @@
 // every error kind with its wait and status, the credentials it picks, its
 // status reports, stop() with a request in flight and the encoding of the
 // query. The source runs with its real waits; the test reads the wait it
-// scheduled and then runs the step itself, so nothing sleeps.
+// scheduled and then runs the step itself, so nothing sleeps. The source's
+// requests run on the outside-fetch thread, the fake and the answers read
+// on the test's thread.
 #include "comments/youtubechatsource.h"
 
 #include "comments/tests/chatrig.h"
@@ -125,7 +127,7 @@ void YouTubeChatTest::cleanup()
 
 std::unique_ptr<YouTubeChatSource> YouTubeChatTest::make(const ChatTarget& target, const PollTimings& timings)
 {
-    auto source = std::make_unique<YouTubeChatSource>(network_.get(), auth_.get(), target, timings);
+    auto source = std::make_unique<YouTubeChatSource>(auth_.get(), target, timings);
     status_ = std::make_unique<QSignalSpy>(source.get(), &YouTubeChatSource::statusChanged);
     messages_ = std::make_unique<QSignalSpy>(source.get(), &YouTubeChatSource::messagesArrived);
     return source;

@@ -1,6 +1,8 @@
 // The PTZ manager against cameras on loopback: a UDP socket stands in for a
 // VISCA camera and a small HTTP listener for a Panasonic one; the Sony and
-// test devices are checked through what the manager sent.
+// test devices are checked through what the manager sent. The manager's
+// VISCA sockets and HTTP commands run on the outside-fetch thread, the
+// stand-in cameras and the positions read on the test's thread.
 #include "control/devices/ptzprotocols.h"
 #include "control/ptzmanager.h"
 #include "engine/tests/enginefixture.h"

@@ -6,7 +6,9 @@
 // tables, and redirects from https; a source a caller on the network gave
 // names, and is fetched from, no address of this computer; a slow body that
 // keeps coming loads, a silent server is given up; a caller's sources share
-// the sources' budget and the operator's come all the same.
+// the sources' budget and the operator's come all the same. The fetches run
+// on the outside-fetch thread; the server, the area and the answers are on
+// the test's thread.
 #include "datasources/datasourcesarea.h"
 #include "datasources/fetcher.h"
 #include "engine/area.h"

@@ -4,11 +4,13 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/thiscomputer.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 
 #include <zlib.h>
@@ -21,8 +23,6 @@
 namespace tolv::platform::net {
 
 namespace {
-
-using Done = std::function<void(const OutsideResult&)>;
 
 int defaultPort(const QUrl& url)
 {
@@ -42,6 +42,201 @@ LowPriorityPool& inflatePool()
 {
     static LowPriorityPool* pool = new LowPriorityPool(2);
     return *pool;
+}
+
+// The threads the read steps of fetchOutsideRead run on: a pool of their
+// own, so that a long parse waits for neither the inflating nor the fetches.
+LowPriorityPool& readPool()
+{
+    static LowPriorityPool* pool = new LowPriorityPool(2);
+    return *pool;
+}
+
+class FetchTicket;
+
+// What a fetch's job (on the fetch thread) and its ticket (on the caller's
+// thread) share.
+struct FetchShared {
+    QMutex mutex;
+    // The ticket, until it goes; under the mutex, so that what is posted to
+    // it is posted while it lives.
+    FetchTicket* ticket = nullptr;
+    // The job has ended (its result is on its way) or was dropped.
+    std::atomic<bool> ended{false};
+    // The newest size a body will hold not yet asked of the caller, and the
+    // head of that answer; under the mutex.
+    qint64 toAsk = -1;
+    bool askPosted = false;
+    OutsideResult head;
+};
+
+// The thread every fetch runs on, with its network access manager and the
+// jobs by their numbers. Made on first use and kept to the end of the
+// process, as the pools are.
+//
+// Threads: post from any thread; network() and the job table on the fetch
+// thread only.
+class FetchThread {
+public:
+    static FetchThread& instance()
+    {
+        static FetchThread* thread = new FetchThread;
+        return *thread;
+    }
+
+    // Runs `work` on the fetch thread, after what was posted before it.
+    void post(std::function<void()> work)
+    {
+        QMetaObject::invokeMethod(root_, std::move(work), Qt::QueuedConnection);
+    }
+
+    QNetworkAccessManager& network()
+    {
+        if (!network_)
+            network_ = new QNetworkAccessManager(root_);
+        return *network_;
+    }
+    QHash<quint64, QObject*>& jobs() { return jobs_; }
+    QThread* thread() { return &thread_; }
+    quint64 nextNumber() { return ++number_; }
+
+private:
+    FetchThread()
+        : root_(new QObject)
+    {
+        thread_.setObjectName(QStringLiteral("ZEVO outside fetch"));
+        root_->moveToThread(&thread_);
+        thread_.start();
+    }
+
+    QThread thread_;
+    QObject* root_;
+    QNetworkAccessManager* network_ = nullptr;
+    QHash<quint64, QObject*> jobs_;
+    std::atomic<quint64> number_{0};
+};
+
+// A fetch as its caller sees it: a child of the caller's context, on its
+// thread. It asks what a body will hold (mayHold), hands the result over
+// once (done, or the read step's answer) and, when it goes before that
+// (abandoned, or its context gone), has the job dropped.
+class FetchTicket : public QObject {
+public:
+    using Done = std::function<void(const OutsideResult&)>;
+
+    FetchTicket(QObject* context, std::shared_ptr<FetchShared> shared, quint64 number, Done done,
+                std::function<bool(qint64)> mayHold)
+        : QObject(context)
+        , shared_(std::move(shared))
+        , number_(number)
+        , done_(std::move(done))
+        , mayHold_(std::move(mayHold))
+    {
+        QMutexLocker lock(&shared_->mutex);
+        shared_->ticket = this;
+    }
+
+    ~FetchTicket() override
+    {
+        {
+            QMutexLocker lock(&shared_->mutex);
+            shared_->ticket = nullptr;
+        }
+        if (!delivered_)
+            dropJob();
+    }
+
+    bool running() const { return !delivered_ && !refused_ && !shared_->ended.load(); }
+
+    // A size the job asks about (posted by the job): `given`, or, for -1,
+    // the newest one it noted.
+    void ask(qint64 given)
+    {
+        qint64 bytes = given;
+        OutsideResult head;
+        {
+            QMutexLocker lock(&shared_->mutex);
+            if (given < 0) {
+                bytes = shared_->toAsk;
+                shared_->askPosted = false;
+            }
+            head = shared_->head;
+        }
+        if (delivered_ || refused_ || bytes < 0 || !mayHold_)
+            return;
+        if (bytes < asked_)
+            return;
+        asked_ = bytes;
+        if (mayHold_(bytes))
+            return;
+        // Refused: the fetch ends here, whatever the job still reads.
+        refused_ = true;
+        dropJob();
+        OutsideResult result = head;
+        result.body.clear();
+        result.failure = OutsideFailure::TooLarge;
+        result.error = QStringLiteral("over the memory allowed");
+        QMetaObject::invokeMethod(this, [this, result] { deliver(result, nullptr, 0); }, Qt::QueuedConnection);
+    }
+
+    // The job's result (its body left out after a read step, whose answer
+    // `read` is); bodyBytes is the size of the body it had.
+    void deliver(OutsideResult result, detail::ReadDone read, qint64 bodyBytes)
+    {
+        if (delivered_)
+            return;
+        // The whole body is asked about before it is handed over.
+        if (!refused_ && mayHold_ && result.failure == OutsideFailure::None && bodyBytes != asked_) {
+            asked_ = bodyBytes;
+            refused_ = !mayHold_(bodyBytes);
+        }
+        if (refused_) {
+            result.body.clear();
+            result.failure = OutsideFailure::TooLarge;
+            result.error = QStringLiteral("over the memory allowed");
+            read = nullptr;
+        }
+        delivered_ = true;
+        shared_->ended.store(true);
+        const Done done = std::move(done_);
+        mayHold_ = nullptr;
+        deleteLater();
+        if (read)
+            read(result);
+        else if (done)
+            done(result);
+    }
+
+private:
+    void dropJob()
+    {
+        shared_->ended.store(true);
+        const quint64 number = number_;
+        FetchThread::instance().post([number] { delete FetchThread::instance().jobs().take(number); });
+    }
+
+    std::shared_ptr<FetchShared> shared_;
+    const quint64 number_;
+    Done done_;
+    std::function<bool(qint64)> mayHold_;
+    qint64 asked_ = -1; // the newest size asked of mayHold
+    bool delivered_ = false;
+    bool refused_ = false;
+};
+
+// Posts a job's result to its ticket, while the ticket lives.
+void postResult(const std::shared_ptr<FetchShared>& shared, const OutsideResult& result, detail::ReadDone read,
+                qint64 bodyBytes)
+{
+    QMutexLocker lock(&shared->mutex);
+    FetchTicket* ticket = shared->ticket;
+    if (!ticket)
+        return;
+    QMetaObject::invokeMethod(
+        ticket, [ticket, result, read = std::move(read), bodyBytes]() mutable {
+            ticket->deliver(std::move(result), std::move(read), bodyBytes);
+        },
+        Qt::QueuedConnection);
 }
 
 // The body of one answer that came compressed (Content-Encoding gzip,
@@ -246,17 +441,23 @@ private:
     std::atomic<qint64> inflated_{0};
 };
 
-// One fetch; a child of the caller's context object, gone when it is done.
+// One fetch, on the fetch thread: in the thread's job table from its start
+// to its end (or until its ticket drops it), then gone. Its result goes to
+// its ticket, through the read step when it has one.
 class OutsideJob : public QObject {
 public:
-    OutsideJob(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits, QObject* context,
-               Done done)
-        : QObject(context)
-        , network_(network)
+    OutsideJob(quint64 number, const OutsideGet& get, const OutsideLimits& limits, bool anyAddress,
+               bool asksHold, std::shared_ptr<FetchShared> shared, detail::ReadStep read)
+        : number_(number)
+        , network_(FetchThread::instance().network())
         , get_(get)
         , limits_(limits)
-        , done_(std::move(done))
+        , anyAddress_(anyAddress)
+        , asksHold_(asksHold)
+        , shared_(std::move(shared))
+        , read_(std::move(read))
     {
+        limits_.mayHold = nullptr; // asked of the caller, on its thread
     }
 
     ~OutsideJob() override
@@ -301,7 +502,9 @@ private:
     // Whether an address may be fetched under the limits' rule.
     bool allowed(const QHostAddress& address) const
     {
-        return limits_.elsewhereOnly ? isElsewhereAddress(address) : isOutsideAddress(address);
+        if (limits_.elsewhereOnly)
+            return isElsewhereAddress(address);
+        return anyAddress_ || isOutsideAddress(address);
     }
 
     // Calls `next` when the address may be fetched; else finishes.
@@ -516,17 +719,33 @@ private:
             idle_.start();
     }
 
-    // Whether the body may hold that many bytes (OutsideLimits::mayHold);
-    // when it may not, the fetch ends.
+    // Asks the caller whether the body may hold that many bytes
+    // (OutsideLimits::mayHold, on the caller's thread: the newest size, once
+    // the question before has been taken); a refusal drops this job from
+    // there. False once the fetch has ended.
     bool holds(qint64 bytes)
     {
-        if (finished_ || !limits_.mayHold || limits_.mayHold(bytes))
+        if (finished_ || !asksHold_)
             return !finished_;
-        OutsideResult result = reply_ ? answer(reply_, QByteArray()) : OutsideResult();
-        result.failure = OutsideFailure::TooLarge;
-        result.error = QStringLiteral("over the memory allowed");
-        finish(result);
-        return false;
+        QMutexLocker lock(&shared_->mutex);
+        if (bytes <= shared_->toAsk)
+            return true;
+        // The first size (the announced length, when there is one) is asked
+        // as it is; the later ones are coalesced into the newest.
+        const bool first = shared_->toAsk < 0;
+        shared_->toAsk = bytes;
+        if (first && reply_)
+            shared_->head = answer(reply_, QByteArray());
+        FetchTicket* ticket = shared_->ticket;
+        if (!ticket)
+            return true;
+        if (first) {
+            QMetaObject::invokeMethod(ticket, [ticket, bytes] { ticket->ask(bytes); }, Qt::QueuedConnection);
+        } else if (!shared_->askPosted) {
+            shared_->askPosted = true;
+            QMetaObject::invokeMethod(ticket, [ticket] { ticket->ask(-1); }, Qt::QueuedConnection);
+        }
+        return true;
     }
 
     // Ends the hop when its status is not a success, whatever the body's
@@ -642,22 +861,39 @@ private:
             reply_->deleteLater();
             reply_ = nullptr;
         }
-        // Handed over after the reply's own signal handling has returned.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result] {
-                const Done done = std::move(done_);
-                deleteLater();
-                done(result);
-            },
-            Qt::QueuedConnection);
+        shared_->ended.store(true);
+        FetchThread::instance().jobs().remove(number_);
+        // Gone after the reply's own signal handling has returned.
+        deleteLater();
+        const qint64 bodyBytes = result.body.size();
+        if (!read_) {
+            postResult(shared_, result, nullptr, bodyBytes);
+            return;
+        }
+        {
+            // A fetch no one waits for is not read.
+            QMutexLocker lock(&shared_->mutex);
+            if (!shared_->ticket)
+                return;
+        }
+        readPool().start([shared = shared_, read = std::move(read_), result = OutsideResult(result),
+                          bodyBytes]() mutable {
+            detail::ReadDone then = read(result);
+            // The body stays here: only what was read crosses.
+            result.body = QByteArray();
+            postResult(shared, result, std::move(then), bodyBytes);
+        });
     }
 
+    const quint64 number_;
     QNetworkAccessManager& network_;
     OutsideGet get_;
     QUrl current_; // the address of the hop in progress
     OutsideLimits limits_;
-    Done done_;
+    const bool anyAddress_;
+    const bool asksHold_;
+    std::shared_ptr<FetchShared> shared_;
+    detail::ReadStep read_;
     QPointer<QNetworkReply> reply_;
     QByteArray received_; // the body read so far (as it came, while it is not inflated)
     // The hop's compressed body, inflated off this thread; with its answer
@@ -681,16 +917,21 @@ QByteArray OutsideResult::header(const QByteArray& name) const
     return QByteArray();
 }
 
+QThread* outsideThread()
+{
+    return FetchThread::instance().thread();
+}
+
 bool OutsideFetch::running() const
 {
-    const auto* job = static_cast<const OutsideJob*>(job_.data());
-    return job && !job->finished();
+    const auto* ticket = static_cast<const FetchTicket*>(ticket_.data());
+    return ticket && ticket->running();
 }
 
 void OutsideFetch::abandon()
 {
-    delete job_.data();
-    job_.clear();
+    delete ticket_.data();
+    ticket_.clear();
 }
 
 bool isOutsideAddress(const QHostAddress& address)
@@ -780,30 +1021,81 @@ bool refusedAsWritten(const QUrl& url)
     return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost"));
 }
 
-void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
+void fetchOutside(const QUrl& url, const OutsideLimits& limits, QObject* context,
                   std::function<void(const QByteArray& body, const QString& error)> done)
 {
-    fetchOutside(network, url, QByteArray(), limits, context,
-                 [done = std::move(done)](const OutsideResult& result) {
-                     done(result.error.isEmpty() ? result.body : QByteArray(), result.error);
-                 });
+    fetchOutside(url, QByteArray(), limits, context, [done = std::move(done)](const OutsideResult& result) {
+        done(result.error.isEmpty() ? result.body : QByteArray(), result.error);
+    });
 }
 
-void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
-                  const OutsideLimits& limits, QObject* context, std::function<void(const OutsideResult&)> done)
+void fetchOutside(const QUrl& url, const QByteArray& accept, const OutsideLimits& limits, QObject* context,
+                  std::function<void(const OutsideResult&)> done)
 {
     OutsideGet get{url, {}};
     if (!accept.isEmpty())
         get.headers.append({QByteArrayLiteral("Accept"), accept});
-    fetchOutside(network, get, limits, context, std::move(done));
+    fetchOutside(get, limits, context, std::move(done));
 }
 
-OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits,
-                          QObject* context, std::function<void(const OutsideResult&)> done)
+OutsideFetch fetchOutside(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                          std::function<void(const OutsideResult&)> done)
 {
-    auto* job = new OutsideJob(network, get, limits, context, std::move(done));
-    job->start();
-    return OutsideFetch(job);
+    return detail::startFetch(get, limits, false, context, nullptr, std::move(done));
+}
+
+OutsideFetch fetchOwnAddress(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                             std::function<void(const OutsideResult&)> done)
+{
+    return detail::startFetch(get, limits, true, context, nullptr, std::move(done));
+}
+
+OutsideFetch detail::startFetch(const OutsideGet& get, const OutsideLimits& limits, bool anyAddress,
+                                QObject* context, ReadStep read, std::function<void(const OutsideResult&)> done)
+{
+    FetchThread& thread = FetchThread::instance();
+    const quint64 number = thread.nextNumber();
+    auto shared = std::make_shared<FetchShared>();
+    auto* ticket = new FetchTicket(context, shared, number, std::move(done), limits.mayHold);
+    // What is refused as written is refused here, at once: no trip to the
+    // fetch thread, and the handle runs no more.
+    QString refusal;
+    if (!isOutsideUrl(get.url)) {
+        refusal = QStringLiteral("not an http or https address");
+    } else {
+        const QString host = get.url.host();
+        const QHostAddress literal(host);
+        const bool allowed = literal.isNull() || (limits.elsewhereOnly ? isElsewhereAddress(literal)
+                                                                        : anyAddress || isOutsideAddress(literal));
+        if (!allowed)
+            refusal = QStringLiteral("address not allowed: %1").arg(host);
+    }
+    if (!refusal.isEmpty()) {
+        shared->ended.store(true);
+        OutsideResult result;
+        result.failure = OutsideFailure::Refused;
+        result.error = refusal;
+        if (read) {
+            // Read where every read is, so that the caller sees one way.
+            readPool().start([shared, read = std::move(read), result]() mutable {
+                detail::ReadDone then = read(result);
+                postResult(shared, result, std::move(then), 0);
+            });
+        } else {
+            postResult(shared, result, nullptr, 0);
+        }
+        return OutsideFetch(ticket);
+    }
+    const bool asksHold = bool(limits.mayHold);
+    thread.post([number, get, limits, anyAddress, asksHold, shared, read = std::move(read)]() mutable {
+        // Dropped before it began: its ticket is gone.
+        if (shared->ended.load())
+            return;
+        auto* job = new OutsideJob(number, get, limits, anyAddress, asksHold, std::move(shared), std::move(read));
+        FetchThread::instance().jobs().insert(number, job);
+        job->start();
+    });
+    return OutsideFetch(ticket);
 }
 
 } // namespace tolv::platform::net

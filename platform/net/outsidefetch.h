@@ -23,8 +23,16 @@
 // stricter rule (OutsideLimits::elsewhereOnly, thiscomputer.h): none of
 // this computer's own addresses or names either.
 //
-// Threads: GUI thread (or the thread of `network` and `context`); the
-// inflating runs on a pool of two low-priority threads.
+// Threads: fetchOutside, OutsideFetch and the caller's functions (done,
+// mayHold) on the thread of `context`, which has an event loop (the GUI
+// thread, for every fetcher of the program). The fetch itself runs on the
+// outside-fetch thread, one for the process with its own network access
+// manager and host look-ups: the answer's bytes are taken there, never on
+// the caller's thread. Its inflating runs on a pool of two low-priority
+// threads, and a fetch with a read step (fetchOutsideRead) reads its body
+// on a second such pool. What crosses to the caller's thread is the result
+// (with its body, or, after a read step, without it and with the read's
+// value) and what a body will hold (mayHold).
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -36,11 +44,18 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
-class QNetworkAccessManager;
+class QThread;
 
 namespace tolv::platform::net {
+
+// The outside-fetch thread: where every fetch runs, and where the sockets
+// whose far end a caller can name are read (a PTZ camera's replies), so
+// that what such a peer sends is taken and judged off the GUI thread. Made
+// on first use and kept to the end of the process; any thread may ask.
+QThread* outsideThread();
 
 // An address outside content may make us connect to: not loopback, not
 // link-local, not unspecified (IPv4 inside IPv6 judged as IPv4).
@@ -78,10 +93,14 @@ struct OutsideLimits {
     bool elsewhereOnly = false;
     // When set, asked as a successful answer's body comes, with the bytes
     // it will hold: its announced length (0 or more) once the head has
-    // come, then what came so far (inflated, for a compressed body); never
-    // below zero. Once it answers false
-    // the fetch ends (OutsideFailure::TooLarge, "over the memory allowed").
-    // Called on the fetch's thread, never after the fetch has ended.
+    // come, then what came so far (inflated, for a compressed body), and
+    // the whole body's size before done; never below zero, never less than
+    // it was asked with before. Once it answers false the fetch ends
+    // (OutsideFailure::TooLarge, "over the memory allowed"), whatever came
+    // meanwhile. Called on the thread of the fetch's context, never after
+    // the fetch has ended; the fetch reads on while the question crosses
+    // (within maxBytes): the first size is asked as it is, and of the
+    // later ones that came while a question crossed, the newest.
     std::function<bool(qint64 bytes)> mayHold;
 };
 
@@ -123,34 +142,99 @@ struct OutsideGet {
 };
 
 // A running fetch. abandon() ends it without calling done; running() is
-// false once done was called or the fetch was abandoned. A default handle
-// runs nothing.
+// false once the fetch has ended (its result is on its way, or done was
+// called) or it was abandoned. A default handle runs nothing. On the
+// thread of the fetch's context.
 class OutsideFetch {
 public:
     OutsideFetch() = default;
-    explicit OutsideFetch(QObject* job) : job_(job) {}
+    explicit OutsideFetch(QObject* ticket) : ticket_(ticket) {}
     bool running() const;
     void abandon();
 
 private:
-    QPointer<QObject> job_;
+    QPointer<QObject> ticket_;
 };
+
+namespace detail {
+// What the caller's thread runs once a read step has read a result.
+using ReadDone = std::function<void(const OutsideResult& result)>;
+// A read step: on a reading thread with the whole result; answers what the
+// caller's thread then runs with the result, its body left out.
+using ReadStep = std::function<ReadDone(const OutsideResult& result)>;
+// The start of every fetch: under the outside-address rule, or (anyAddress)
+// under none but elsewhereOnly when it is set.
+OutsideFetch startFetch(const OutsideGet& get, const OutsideLimits& limits, bool anyAddress, QObject* context,
+                        ReadStep read, std::function<void(const OutsideResult&)> done);
+} // namespace detail
 
 // The body of a GET of `url` under the rule above, or an error text ("not
 // an http or https address", "address not allowed: %1", "host not found: %1",
 // "too many redirects", "no answer (HTTP status %1)", "larger than %1
 // bytes", "over the memory allowed", "timed out" or the network's own). `done` is
 // called once, on the thread of `context`, unless `context` is destroyed
-// first, which abandons the fetch.
-void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const OutsideLimits& limits, QObject* context,
+// first, which abandons the fetch. Fetches end in the order their answers
+// come, each told on its context's thread.
+void fetchOutside(const QUrl& url, const OutsideLimits& limits, QObject* context,
                   std::function<void(const QByteArray& body, const QString& error)> done);
 // The same with an Accept header (none when empty) and the whole result.
-void fetchOutside(QNetworkAccessManager& network, const QUrl& url, const QByteArray& accept,
-                  const OutsideLimits& limits, QObject* context, std::function<void(const OutsideResult&)> done);
+void fetchOutside(const QUrl& url, const QByteArray& accept, const OutsideLimits& limits, QObject* context,
+                  std::function<void(const OutsideResult&)> done);
 // The same with the request's own headers, answering a handle. `done` is
 // called once unless the handle abandons the fetch or `context` goes first.
-OutsideFetch fetchOutside(QNetworkAccessManager& network, const OutsideGet& get, const OutsideLimits& limits,
-                          QObject* context, std::function<void(const OutsideResult&)> done);
+OutsideFetch fetchOutside(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                          std::function<void(const OutsideResult&)> done);
+
+namespace detail {
+template <typename Value>
+OutsideFetch startRead(const OutsideGet& get, const OutsideLimits& limits, bool anyAddress, QObject* context,
+                       std::function<Value(const OutsideResult&)> read,
+                       std::function<void(const OutsideResult&, Value&)> done)
+{
+    auto finish = std::make_shared<std::function<void(const OutsideResult&, Value&)>>(std::move(done));
+    return startFetch(
+        get, limits, anyAddress, context,
+        [read = std::move(read), finish](const OutsideResult& result) -> ReadDone {
+            auto value = std::make_shared<Value>(read(result));
+            return [finish, value](const OutsideResult& bare) { (*finish)(bare, *value); };
+        },
+        [finish](const OutsideResult& result) {
+            Value none{};
+            (*finish)(result, none);
+        });
+}
+} // namespace detail
+
+// The same, with the body read off the caller's thread: `read` runs on a
+// reading thread with the whole result (a failure's too), and `done` on the
+// thread of `context` with the result, its body left out, and what `read`
+// answered (a Value made with no arguments when the fetch was refused by
+// mayHold before it was read). So a large answer is taken, inflated and
+// parsed away from the caller's thread, and only the parsed value crosses.
+// `read` must use nothing of the caller's but what it holds by value.
+template <typename Value>
+OutsideFetch fetchOutsideRead(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                              std::function<Value(const OutsideResult&)> read,
+                              std::function<void(const OutsideResult&, Value&)> done)
+{
+    return detail::startRead<Value>(get, limits, false, context, std::move(read), std::move(done));
+}
+
+// A GET of an address the operator or the program itself set, never one
+// outside content or a caller on the network named (the operator's own
+// camera on this network, the video platform's service): the same fetch on
+// the same thread, with every limit, but no address rule beyond
+// elsewhereOnly when it is set. http and https only.
+OutsideFetch fetchOwnAddress(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                             std::function<void(const OutsideResult&)> done);
+// The same with a read step, as fetchOutsideRead.
+template <typename Value>
+OutsideFetch fetchOwnAddressRead(const OutsideGet& get, const OutsideLimits& limits, QObject* context,
+                                 std::function<Value(const OutsideResult&)> read,
+                                 std::function<void(const OutsideResult&, Value&)> done)
+{
+    return detail::startRead<Value>(get, limits, true, context, std::move(read), std::move(done));
+}
 // The addresses callers on the network without the API password gave for
 // fetching later (a picture of a title, a cell of their data source): a
 // fetch of one is held to OutsideLimits::elsewhereOnly, whoever asks for it,

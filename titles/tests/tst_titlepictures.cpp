@@ -7,7 +7,8 @@
 // keeps only pictures, named by the address's digest and the picture's
 // kind, keeps the video
 // platform's pictures in memory, empties its folder of regular files only
-// and follows no redirect from https to http.
+// and follows no redirect from https to http. The fetcher's downloads run
+// on the outside-fetch thread, its decoding on its own workers.
 #include "i18n/fonts.h"
 #include "news/core/library/tests/newspictures.h"
 #include "platform/files.h"

@@ -1,13 +1,11 @@
 #include "ui/news/imagefetcher.h"
 
 #include <QImage>
-#include <QNetworkAccessManager>
 
 namespace tolv::ui {
 
 ImageFetcher::ImageFetcher(QObject* parent)
     : QObject(parent)
-    , network_(new QNetworkAccessManager(this))
 {
 }
 
@@ -32,20 +30,30 @@ bool ImageFetcher::fetch(const QUrl& url)
     limits.timeoutMs = timeoutMs_;
     limits.maxRedirects = kRedirects;
     limits.noLessSafeRedirects = true;
-    reply_ = platform::net::fetchOutside(*network_, get, limits, this,
-                                         [this](const platform::net::OutsideResult& result) { arrived(result); });
+    reply_ = platform::net::fetchOutsideRead<Read>(
+        get, limits, this,
+        [](const platform::net::OutsideResult& result) {
+            Read read;
+            if (result.failure == platform::net::OutsideFailure::None) {
+                read.picture = !QImage::fromData(result.body).isNull();
+                if (read.picture)
+                    read.bytes = result.body;
+            }
+            return read;
+        },
+        [this](const platform::net::OutsideResult& result, Read& read) { arrived(result, read); });
     return true;
 }
 
-void ImageFetcher::arrived(const platform::net::OutsideResult& result)
+void ImageFetcher::arrived(const platform::net::OutsideResult& result, const Read& read)
 {
     using platform::net::OutsideFailure;
     switch (result.failure) {
     case OutsideFailure::None:
-        if (QImage::fromData(result.body).isNull())
+        if (!read.picture)
             done(QByteArray(), tr("받은 파일이 그림이 아닙니다."));
         else
-            done(result.body, QString());
+            done(read.bytes, QString());
         return;
     case OutsideFailure::TooLarge:
         done(QByteArray(), tr("사진이 너무 큽니다 (15 MB까지)."));

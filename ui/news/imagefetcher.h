@@ -13,7 +13,10 @@
 // bytes and a message.
 //
 // Threads: made, called and destroyed on the GUI thread; `finished` comes
-// on that thread, never after destruction.
+// on that thread, never after destruction. The download runs on the
+// outside-fetch thread and the picture is decoded on a reading thread
+// (outsidefetch.h, fetchOutsideRead): the bytes of a picture that decoded,
+// or the failure, cross to the GUI thread.
 
 #include "platform/net/outsidefetch.h"
 
@@ -21,8 +24,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
-class QNetworkAccessManager;
 
 namespace tolv::ui {
 
@@ -53,9 +54,14 @@ signals:
     void finished(const QByteArray& image, const QString& error);
 
 private:
-    void arrived(const platform::net::OutsideResult& result);
+    // What the reading thread found in a download: its bytes, and whether
+    // they decode as a picture.
+    struct Read {
+        QByteArray bytes;
+        bool picture = false;
+    };
+    void arrived(const platform::net::OutsideResult& result, const Read& read);
 
-    QNetworkAccessManager* network_ = nullptr;
     platform::net::OutsideFetch reply_;
     int timeoutMs_ = kTimeoutMs;
 };

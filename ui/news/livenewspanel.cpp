@@ -3,7 +3,7 @@
 #include "i18n/languages.h"
 #include "news/bars/newsfeeds.h"
 #include "platform/textcut.h"
-#include "ui/news/tickersources.h"
+#include "news/feeds/tickersources.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -165,7 +164,6 @@ QString elidedArticleTitle(const QString& title)
 
 LiveNewsPanel::LiveNewsPanel(QWidget* parent)
     : QGroupBox(parent)
-    , network_(new QNetworkAccessManager(this))
     , refreshTimer_(new QTimer(this))
     , flashTimer_(new QTimer(this))
     , targetHint_(tr("누르면 편집 중인 항목에 들어갑니다."))
@@ -275,7 +273,7 @@ QUrl LiveNewsPanel::serviceBase() const
 {
     if (hasOwnService_)
         return base_;
-    if (const TickerSources* sources = TickerSources::instance())
+    if (const news::TickerSources* sources = news::TickerSources::instance())
         return sources->zevoBase();
     return QUrl();
 }
@@ -284,7 +282,7 @@ QByteArray LiveNewsPanel::serviceToken() const
 {
     if (hasOwnService_)
         return token_ ? token_() : QByteArray();
-    if (const TickerSources* sources = TickerSources::instance())
+    if (const news::TickerSources* sources = news::TickerSources::instance())
         return sources->zevoToken();
     return QByteArray();
 }
@@ -394,32 +392,40 @@ void LiveNewsPanel::refresh()
     get.url = news::liveNewsUrl(base, sort(), section(), search_->text(), kLimit);
     get.headers = {{QByteArrayLiteral("Authorization"), "Bearer " + token},
                    {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
-                   {QByteArrayLiteral("User-Agent"), TickerSources::userAgent().toUtf8()}};
+                   {QByteArrayLiteral("User-Agent"), news::TickerSources::userAgent().toUtf8()}};
     platform::net::OutsideLimits limits;
     limits.maxBytes = kMaxBytes;
     limits.timeoutMs = kTimeoutMs;
-    limits.maxRedirects = TickerSources::kRedirects;
+    limits.maxRedirects = news::TickerSources::kRedirects;
     limits.noLessSafeRedirects = true;
     limits.sameOriginRedirects = true; // the request carries the token
-    reply_ = platform::net::fetchOutside(*network_, get, limits, this,
-                                         [this](const platform::net::OutsideResult& result) { fetched(result); });
+    reply_ = platform::net::fetchOutsideRead<Read>(
+        get, limits, this,
+        [](const platform::net::OutsideResult& result) {
+            Read read;
+            read.ok = result.failure == platform::net::OutsideFailure::None && result.status == 200
+                      && news::parseLiveNews(result.body, &read.list, nullptr);
+            if (!read.ok)
+                read.error = news::TickerSources::failureText(result, true);
+            return read;
+        },
+        [this](const platform::net::OutsideResult&, Read& read) { fetched(read); });
     if (articles_.isEmpty())
         status_->setText(tr("받는 중..."));
 }
 
-void LiveNewsPanel::fetched(const platform::net::OutsideResult& result)
+void LiveNewsPanel::fetched(const Read& read)
 {
     reply_ = platform::net::OutsideFetch();
-    news::LiveNewsList list;
-    if (result.failure == platform::net::OutsideFailure::None && result.status == 200
-        && news::parseLiveNews(result.body, &list, nullptr)) {
+    const news::LiveNewsList& list = read.list;
+    if (read.ok) {
         articles_ = list.articles;
         total_ = list.total;
         stale_ = list.stale;
         error_.clear();
         receivedAt_ = QTime::currentTime().toString(QStringLiteral("HH:mm"));
     } else {
-        error_ = TickerSources::failureText(result, true);
+        error_ = read.error;
         stale_ = !articles_.isEmpty();
     }
     fill();
@@ -465,7 +471,7 @@ void LiveNewsPanel::fill()
 
     QStringList lines;
     if (!error_.isEmpty()) {
-        const QString text = TickerSources::newsErrorText(error_);
+        const QString text = news::TickerSources::newsErrorText(error_);
         lines << (articles_.isEmpty() ? text : tr("지난 목록 (%1): %2").arg(receivedAt_, text));
     } else if (!receivedAt_.isEmpty()) {
         if (articles_.isEmpty()) {

@@ -15,7 +15,9 @@
 // the service's origin, which holds the token. A failure keeps the list
 // shown, marks it as the last list and says why; no dialog.
 //
-// Threads: GUI thread only.
+// Threads: GUI thread only; the request runs on the outside-fetch thread and
+// its answer is read on a reading thread (outsidefetch.h, fetchOutsideRead):
+// only the list read, or the failure's text, crosses to the GUI thread.
 
 #include "engine/model/news/newsbaritems.h"
 #include "platform/net/outsidefetch.h"
@@ -30,7 +32,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QNetworkAccessManager;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -88,10 +89,16 @@ protected:
 private:
     void fill();
     void menu(const QPoint& pos);
-    void fetched(const platform::net::OutsideResult& result);
+    // What the reading thread found in an answer: the list, or the text of
+    // the failure (TickerSources::failureText).
+    struct Read {
+        bool ok = false;
+        news::LiveNewsList list;
+        QString error;
+    };
+    void fetched(const Read& read);
     void choose(int row);
 
-    QNetworkAccessManager* network_ = nullptr;
     platform::net::OutsideFetch reply_;
     QTimer* refreshTimer_ = nullptr;
     QTimer* flashTimer_ = nullptr;

@@ -9,7 +9,10 @@
 // body's size; and the stricter rule of fetches a caller on the network
 // asked for: no spelling, name or redirect of this computer either; a
 // fetch ended once no bytes move for a while, within the ceiling of the
-// whole fetch; and what a body will hold asked as it comes.
+// whole fetch; and what a body will hold asked as it comes. Every fetch
+// runs on the outside-fetch thread and its read step on a reading thread;
+// the servers, the results and the questions of mayHold are on the test's
+// thread.
 #include "platform/net/hostlookup.h"
 #include "platform/net/outsidefetch.h"
 #include "platform/net/thiscomputer.h"
@@ -18,9 +21,9 @@
 
 #include <QElapsedTimer>
 #include <QHostInfo>
+#include <QThread>
 #include <QSslSocket>
 
-#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <zlib.h>
@@ -42,11 +45,10 @@ struct Result {
 // Runs one fetch to its end.
 std::optional<Result> fetch(const QString& url, const OutsideLimits& limits = OutsideLimits())
 {
-    QNetworkAccessManager network;
     QObject context;
     std::optional<Result> result;
     int calls = 0;
-    fetchOutside(network, QUrl(url), limits, &context, [&](const QByteArray& body, const QString& error) {
+    fetchOutside(QUrl(url), limits, &context, [&](const QByteArray& body, const QString& error) {
         result = Result{body, error};
         ++calls;
     });
@@ -89,6 +91,8 @@ private slots:
     void idleAndCeiling();
     void whatABodyWillHoldIsAsked_data();
     void whatABodyWillHoldIsAsked();
+    void answersAreTakenAndReadOffTheCallersThread();
+    void ownAddressesAreFetchedUnderTheirLimits();
 };
 
 void OutsideFetchTest::addresses_data()
@@ -243,12 +247,11 @@ void OutsideFetchTest::capsAndTimeOuts()
     QCOMPARE(fits->body.size(), 1000);
     // Cut at the cap: the body's start, with the type the server sent.
     peer.set("/typed", test::HttpPeer::Answer::typed(QByteArray(3000, 'y'), "text/html; charset=utf-8"));
-    QNetworkAccessManager network;
     QObject context;
     std::optional<OutsideResult> cut;
     OutsideLimits cutting = limits;
     cutting.cutAtMax = true;
-    fetchOutside(network, QUrl(peer.url(lan, "/typed")), "text/html", cutting, &context,
+    fetchOutside(QUrl(peer.url(lan, "/typed")), "text/html", cutting, &context,
                  [&](const OutsideResult& result) { cut = result; });
     QVERIFY(QTest::qWaitFor([&] { return cut.has_value(); }, 20000));
     QVERIFY2(cut->error.isEmpty(), qPrintable(cut->error));
@@ -263,11 +266,10 @@ void OutsideFetchTest::capsAndTimeOuts()
 void OutsideFetchTest::aContextThatGoesAbandonsTheFetch()
 {
     test::HttpPeer peer;
-    QNetworkAccessManager network;
     int calls = 0;
     {
         QObject context;
-        fetchOutside(network, QUrl(QStringLiteral("ftp://example.org/x")), OutsideLimits(), &context,
+        fetchOutside(QUrl(QStringLiteral("ftp://example.org/x")), OutsideLimits(), &context,
                      [&](const QByteArray&, const QString&) { ++calls; });
     }
     QCoreApplication::sendPostedEvents();
@@ -279,10 +281,9 @@ namespace {
 // One fetch of a GET with headers to its end.
 std::optional<OutsideResult> get(const OutsideGet& request, const OutsideLimits& limits = OutsideLimits())
 {
-    QNetworkAccessManager network;
     QObject context;
     std::optional<OutsideResult> result;
-    fetchOutside(network, request, limits, &context, [&](const OutsideResult& r) { result = r; });
+    fetchOutside(request, limits, &context, [&](const OutsideResult& r) { result = r; });
     if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
         return std::nullopt;
     return result;
@@ -389,24 +390,23 @@ void OutsideFetchTest::anAbandonedFetchCallsNothing()
     test::HttpPeer peer;
     peer.set("/hang", test::HttpPeer::Answer::none());
     peer.set("/ok", test::HttpPeer::Answer::ok("ok"));
-    QNetworkAccessManager network;
     QObject context;
     int calls = 0;
-    OutsideFetch hanging = fetchOutside(network, {QUrl(peer.url(lan, "/hang")), {}}, OutsideLimits(), &context,
+    OutsideFetch hanging = fetchOutside({QUrl(peer.url(lan, "/hang")), {}}, OutsideLimits(), &context,
                                         [&](const OutsideResult&) { ++calls; });
     QTRY_COMPARE(peer.requests(), 1);
     QVERIFY(hanging.running());
     hanging.abandon();
     QVERIFY(!hanging.running());
     // Abandoned after its end but before the answer is handed over: nothing either.
-    OutsideFetch quick = fetchOutside(network, {QUrl(QStringLiteral("ftp://example.org/")), {}}, OutsideLimits(),
+    OutsideFetch quick = fetchOutside({QUrl(QStringLiteral("ftp://example.org/")), {}}, OutsideLimits(),
                                       &context, [&](const OutsideResult&) { ++calls; });
     QVERIFY(!quick.running());
     quick.abandon();
     QTest::qWait(100);
     QCOMPARE(calls, 0);
     // One that runs to its end is no longer running.
-    OutsideFetch done = fetchOutside(network, {QUrl(peer.url(lan, "/ok")), {}}, OutsideLimits(), &context,
+    OutsideFetch done = fetchOutside({QUrl(peer.url(lan, "/ok")), {}}, OutsideLimits(), &context,
                                      [&](const OutsideResult&) { ++calls; });
     QTRY_COMPARE(calls, 1);
     QVERIFY(!done.running());
@@ -853,6 +853,129 @@ void OutsideFetchTest::whatABodyWillHoldIsAsked()
     // Asked no more once refused.
     QVERIFY(asked.last() > allowed);
     QCOMPARE(std::count_if(asked.cbegin(), asked.cend(), [&](qint64 bytes) { return bytes > allowed; }), qsizetype(1));
+}
+
+// The fetch runs on a thread of its own and a read step on another: the
+// caller's thread gets the result (done there), after a read step without
+// its body and with what the read answered; what is refused as written is
+// read the same way; a read refused by mayHold hands over an empty value.
+void OutsideFetchTest::answersAreTakenAndReadOffTheCallersThread()
+{
+    const QHostAddress lan = test::lanAddress();
+    if (lan.isNull())
+        QSKIP("this machine has no address besides loopback");
+    test::HttpPeer peer;
+    peer.set("/data", test::HttpPeer::Answer::ok("a,b\n1,2\n"));
+    peer.set("/big", test::HttpPeer::Answer::ok(QByteArray(300000, 'x')));
+    struct Seen {
+        QThread* readOn = nullptr;
+        QThread* doneOn = nullptr;
+        QByteArray bodyAtDone;
+        QByteArray value;
+        OutsideFailure failure = OutsideFailure::None;
+        QString error;
+        int status = -1;
+        int calls = 0;
+    };
+    QObject context;
+    const auto fetchRead = [&](const QUrl& url, const OutsideLimits& limits, Seen* seen) {
+        fetchOutsideRead<QByteArray>(
+            {url, {}}, limits, &context,
+            [seen](const OutsideResult& result) {
+                seen->readOn = QThread::currentThread();
+                return result.error.isEmpty() ? result.body.toUpper() : result.error.toUtf8();
+            },
+            [seen](const OutsideResult& result, QByteArray& value) {
+                seen->doneOn = QThread::currentThread();
+                seen->bodyAtDone = result.body;
+                seen->value = value;
+                seen->failure = result.failure;
+                seen->error = result.error;
+                seen->status = result.status;
+                ++seen->calls;
+            });
+    };
+    Seen read;
+    fetchRead(QUrl(peer.url(lan, "/data")), OutsideLimits(), &read);
+    QTRY_COMPARE_WITH_TIMEOUT(read.calls, 1, 20000);
+    QCOMPARE(read.value, QByteArray("A,B\n1,2\n"));
+    QCOMPARE(read.status, 200);
+    QVERIFY(read.bodyAtDone.isEmpty());
+    QCOMPARE(read.doneOn, QThread::currentThread());
+    QVERIFY(read.readOn && read.readOn != QThread::currentThread());
+
+    // The plain fetch's answer comes on the caller's thread too.
+    QThread* plainOn = nullptr;
+    QByteArray plainBody;
+    fetchOutside(QUrl(peer.url(lan, "/data")), OutsideLimits(), &context,
+                 [&](const QByteArray& body, const QString&) {
+                     plainOn = QThread::currentThread();
+                     plainBody = body;
+                 });
+    QTRY_VERIFY_WITH_TIMEOUT(plainOn, 20000);
+    QCOMPARE(plainOn, QThread::currentThread());
+    QCOMPARE(plainBody, QByteArray("a,b\n1,2\n"));
+
+    Seen refused;
+    fetchRead(QUrl(QStringLiteral("http://127.0.0.1/x")), OutsideLimits(), &refused);
+    QTRY_COMPARE(refused.calls, 1);
+    QCOMPARE(refused.failure, OutsideFailure::Refused);
+    QCOMPARE(refused.value, QByteArray("address not allowed: 127.0.0.1"));
+    QVERIFY(refused.readOn && refused.readOn != QThread::currentThread());
+
+    Seen held;
+    OutsideLimits small;
+    QThread* askedOn = nullptr;
+    small.mayHold = [&](qint64 bytes) {
+        askedOn = QThread::currentThread();
+        return bytes <= 1000;
+    };
+    fetchRead(QUrl(peer.url(lan, "/big")), small, &held);
+    QTRY_COMPARE_WITH_TIMEOUT(held.calls, 1, 20000);
+    QCOMPARE(askedOn, QThread::currentThread());
+    QCOMPARE(held.failure, OutsideFailure::TooLarge);
+    QCOMPARE(held.error, QStringLiteral("over the memory allowed"));
+    QVERIFY(held.value.isEmpty());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(held.calls, 1);
+}
+
+// An address the operator set may be this computer's own (a camera on the
+// studio's network, a service a test stands in for), and is fetched with
+// every limit; a fetch held to a caller's rule still reaches none of it,
+// and only http and https are fetched.
+void OutsideFetchTest::ownAddressesAreFetchedUnderTheirLimits()
+{
+    test::HttpPeer peer;
+    peer.set("/camera", test::HttpPeer::Answer::ok("ok"));
+    peer.set("/big", test::HttpPeer::Answer::ok(QByteArray(5000, 'x')));
+    QObject context;
+    std::optional<OutsideResult> own;
+    fetchOwnAddress({QUrl(peer.url(QHostAddress::LocalHost, "/camera")), {}}, OutsideLimits(), &context,
+                    [&](const OutsideResult& result) { own = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(own.has_value(), 20000);
+    QVERIFY2(own->error.isEmpty(), qPrintable(own->error));
+    QCOMPARE(own->body, QByteArray("ok"));
+    std::optional<OutsideResult> capped;
+    OutsideLimits limits;
+    limits.maxBytes = 1000;
+    fetchOwnAddress({QUrl(peer.url(QHostAddress::LocalHost, "/big")), {}}, limits, &context,
+                    [&](const OutsideResult& result) { capped = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(capped.has_value(), 20000);
+    QCOMPARE(capped->failure, OutsideFailure::TooLarge);
+    std::optional<OutsideResult> held;
+    OutsideLimits elsewhere;
+    elsewhere.elsewhereOnly = true;
+    fetchOwnAddress({QUrl(peer.url(QHostAddress::LocalHost, "/camera")), {}}, elsewhere, &context,
+                    [&](const OutsideResult& result) { held = result; });
+    QTRY_VERIFY(held.has_value());
+    QCOMPARE(held->failure, OutsideFailure::Refused);
+    std::optional<OutsideResult> other;
+    fetchOwnAddress({QUrl(QStringLiteral("file:///etc/passwd")), {}}, OutsideLimits(), &context,
+                    [&](const OutsideResult& result) { other = result; });
+    QTRY_VERIFY(other.has_value());
+    QCOMPARE(other->error, QStringLiteral("not an http or https address"));
+    QCOMPARE(peer.requests(), 2);
 }
 
 QTEST_GUILESS_MAIN(OutsideFetchTest)

@@ -14,7 +14,7 @@
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/editors/quoteeditor.h"
 #include "ui/news/livenewspanel.h"
-#include "ui/news/tickersources.h"
+#include "news/feeds/tickersources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,7 +203,7 @@ QWidget* NewsBarEditor::buildTickerTab(QWidget* parent)
         stagedBand->watch(spin);
     stagedBand->watch(clockFixedEdit);
     connect(refreshNow, &QPushButton::clicked, this, [] {
-        if (TickerSources* sources = TickerSources::instance())
+        if (news::TickerSources* sources = news::TickerSources::instance())
             sources->refreshNow();
     });
     connect(weatherTable, &QTableWidget::itemChanged, this, [this] {
@@ -212,8 +212,8 @@ QWidget* NewsBarEditor::buildTickerTab(QWidget* parent)
     });
     connect(addCity, &QPushButton::clicked, this, &NewsBarEditor::addWeatherCity);
     connect(removeCity, &QPushButton::clicked, this, &NewsBarEditor::removeWeatherCity);
-    if (TickerSources* sources = TickerSources::instance())
-        connect(sources, &TickerSources::updated, this, &NewsBarEditor::refreshSources);
+    if (news::TickerSources* sources = news::TickerSources::instance())
+        connect(sources, &news::TickerSources::updated, this, &NewsBarEditor::refreshSources);
     return page;
 }
 
@@ -568,10 +568,10 @@ void NewsBarEditor::refreshSources()
                 if (live.stale)
                     line += tr(" (지난 값: %1)")
                                 .arg(live.error.isEmpty() ? tr("기사 서비스의 지난 목록")
-                                                          : TickerSources::newsErrorText(live.error));
+                                                          : news::TickerSources::newsErrorText(live.error));
                 lines.append(line);
             } else if (!live.error.isEmpty()) {
-                lines.append(tr("%1: 받지 못함 (%2)").arg(name, TickerSources::newsErrorText(live.error)));
+                lines.append(tr("%1: 받지 못함 (%2)").arg(name, news::TickerSources::newsErrorText(live.error)));
             } else {
                 lines.append(tr("%1: 기다리는 중").arg(name));
             }

@@ -1,13 +1,11 @@
 #include "ui/news/editors/opengraphfetcher.h"
 
-#include <QNetworkAccessManager>
 #include <QRegularExpression>
 
 namespace tolv::ui {
 
 OpenGraphFetcher::OpenGraphFetcher(QObject* parent)
     : QObject(parent)
-    , manager_(new QNetworkAccessManager(this))
 {
 }
 
@@ -39,8 +37,16 @@ bool OpenGraphFetcher::fetch(const QUrl& address)
     limits.timeoutMs = timeoutMs_;
     limits.maxRedirects = kRedirects;
     limits.noLessSafeRedirects = true;
-    reply_ = platform::net::fetchOutside(*manager_, get, limits, this,
-                                         [this](const platform::net::OutsideResult& result) { arrived(result); });
+    reply_ = platform::net::fetchOutsideRead<Read>(
+        get, limits, this,
+        [](const platform::net::OutsideResult& result) {
+            Read read;
+            read.empty = result.body.isEmpty();
+            if (result.failure == platform::net::OutsideFailure::None && !read.empty)
+                read.data = news::parseOpenGraph(result.body, charsetOf(result.contentType));
+            return read;
+        },
+        [this](const platform::net::OutsideResult& result, Read& read) { arrived(result, read); });
     return true;
 }
 
@@ -49,7 +55,7 @@ void OpenGraphFetcher::drop()
     reply_.abandon();
 }
 
-void OpenGraphFetcher::arrived(const platform::net::OutsideResult& result)
+void OpenGraphFetcher::arrived(const platform::net::OutsideResult& result, const Read& read)
 {
     using platform::net::OutsideFailure;
     switch (result.failure) {
@@ -72,11 +78,11 @@ void OpenGraphFetcher::arrived(const platform::net::OutsideResult& result)
         done(tr("페이지에 연결하지 못했습니다."));
         return;
     }
-    if (result.body.isEmpty()) {
+    if (read.empty) {
         done(tr("페이지에 연결하지 못했습니다."));
         return;
     }
-    const news::OpenGraph data = news::parseOpenGraph(result.body, charsetOf(result.contentType));
+    const news::OpenGraph data = read.data;
     reply_.abandon();
     emit finished(data, news::hasArticleInfo(data) ? QString() : tr("이 페이지에는 기사 정보(Open Graph)가 없습니다."));
 }

@@ -19,7 +19,10 @@
 // with the "no article information" message.
 //
 // Threads: made, called and destroyed on the GUI thread; `finished` comes
-// on that thread, never after destruction.
+// on that thread, never after destruction. The page is fetched on the
+// outside-fetch thread and its head parsed on a reading thread
+// (outsidefetch.h, fetchOutsideRead): only the metadata crosses to the GUI
+// thread.
 
 #include "news/quotes/opengraph.h"
 #include "platform/net/outsidefetch.h"
@@ -27,8 +30,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
-class QNetworkAccessManager;
 
 namespace tolv::ui {
 
@@ -59,10 +60,15 @@ signals:
     void finished(const tolv::news::OpenGraph& data, const QString& error);
 
 private:
-    void arrived(const platform::net::OutsideResult& result);
+    // What the reading thread found in a page: whether it had a body, and
+    // its metadata.
+    struct Read {
+        bool empty = true;
+        news::OpenGraph data;
+    };
+    void arrived(const platform::net::OutsideResult& result, const Read& read);
     void done(const QString& error);
 
-    QNetworkAccessManager* manager_ = nullptr;
     platform::net::OutsideFetch reply_;
     int timeoutMs_ = kTimeoutMs;
 };

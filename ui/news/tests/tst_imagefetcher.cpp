@@ -2,7 +2,8 @@
 // machine's address that is not loopback: what `fetch` refuses, the
 // message of every failure, the 15 MiB cap, pictures only, the time-out
 // and a second fetch replacing the first. Exactly one `finished` per
-// started download.
+// started download. The download runs on the outside-fetch thread and the
+// picture is decoded on a reading thread; `finished` comes on the test's.
 #include "platform/net/tests/httppeer.h"
 #include "ui/news/imagefetcher.h"
 #include "platform/net/tests/tlspeer.h"

@@ -2,7 +2,9 @@
 // machine's address that is not loopback, driven with real clicks and keys:
 // when it asks and with what, the rows and meta lines it shows, its status
 // texts after answers and failures, selection and scroll across a refresh,
-// the context menu and the hint line.
+// the context menu and the hint line. The request runs on the outside-fetch
+// thread and its answer is read on a reading thread; the panel and the fake
+// service are on the test's thread.
 #include "i18n/languages.h"
 #include "platform/net/tests/httppeer.h"
 #include "ui/news/livenewspanel.h"

@@ -4,7 +4,8 @@
 // the Content-Type, redirects (at most 5, never from https to http),
 // loopback and link-local hosts refused, the headers the server sees, the
 // time-out, and abandoned fetches that report nothing. Exactly one
-// `finished` per started fetch.
+// `finished` per started fetch. The page is fetched on the outside-fetch
+// thread and read on a reading thread; `finished` comes on the test's.
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/tests/tlspeer.h"
 #include "ui/news/editors/opengraphfetcher.h"

@@ -1,5 +1,5 @@
 #pragma once
-// tolv::ui::TickerSources: keeps the outside data of news bar tickers up to
+// tolv::news::TickerSources: keeps the outside data of news bar tickers up to
 // date. It looks through the input list for news bars, collects the sources
 // their settings ask for (the weather of cities, RSS and Atom feeds, the
 // article service's live news lists), fetches each on its own period and
@@ -24,7 +24,11 @@
 // answer's "Expires" pushes the next fetch out by at most the later of the
 // period and 24 hours.
 //
-// Threads: GUI thread only (timers, replies and the engine calls).
+// Threads: made, called and destroyed on the GUI thread (timers, results
+// and the engine calls). The requests run on the outside-fetch thread and
+// every answer is read (JSON, RSS and Atom) on a reading thread
+// (outsidefetch.h, fetchOutsideRead): only the readings cross to the GUI
+// thread.
 
 #include "platform/net/outsidefetch.h"
 
@@ -37,14 +41,13 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
 class QTimer;
 
 namespace tolv {
 
 class Engine;
 
-namespace ui {
+namespace news {
 
 class TickerSources : public QObject {
     Q_OBJECT
@@ -120,14 +123,15 @@ private:
 
     void tick();
     void rescan();
+    // What the reading thread found in one answer.
+    struct Reading;
     void fetch(const QString& id, Source& source);
-    void finished(const QString& id, const platform::net::OutsideResult& result);
+    void finished(const QString& id, const platform::net::OutsideResult& result, const Reading& reading);
     qint64 monoNow() const;
     void backOff(Source& source) const;
     void pushOutByExpires(Source& source, const QByteArray& expires) const;
 
     Engine& engine_;
-    QNetworkAccessManager* network_ = nullptr;
     QTimer* tickTimer_ = nullptr;
     QTimer* rescanTimer_ = nullptr;
     QHash<QString, Source> sources_;
@@ -137,5 +141,5 @@ private:
     std::function<qint64()> wallClock_;
 };
 
-} // namespace ui
+} // namespace news
 } // namespace tolv

@@ -1,4 +1,4 @@
-#include "ui/news/tickersources.h"
+#include "news/feeds/tickersources.h"
 
 #include "engine/engine.h"
 #include "news/bars/newsfeeds.h"
@@ -11,14 +11,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
 
-namespace tolv::ui {
+namespace tolv::news {
 
 namespace {
 
@@ -61,10 +60,27 @@ QString keyOf(const QString& id)
 
 } // namespace
 
+struct TickerSources::Reading {
+    // A live news list, read when it was one.
+    bool newsRead = false;
+    LiveNewsList news;
+    // The article service's weather: its reading when the answer held a temperature.
+    bool kmaRead = false;
+    WeatherNow kma;
+    // A forecast of MET Norway, read when it was one.
+    bool metNoRead = false;
+    WeatherNow metNo;
+    // A feed's titles, or why it had none.
+    QStringList titles;
+    QString feedError;
+    // failureText of the answer, with and without the service's code.
+    QString failureWithCode;
+    QString failure;
+};
+
 TickerSources::TickerSources(Engine& engine, QObject* parent)
     : QObject(parent)
     , engine_(engine)
-    , network_(new QNetworkAccessManager(this))
     , tickTimer_(new QTimer(this))
     , rescanTimer_(new QTimer(this))
 {
@@ -338,10 +354,41 @@ void TickerSources::fetch(const QString& id, Source& source)
     limits.elsewhereOnly = source.held;
 
     source.nextDueMs = monoNow() + source.intervalMs;
-    source.reply = platform::net::fetchOutside(*network_, get, limits, this,
-                                               [this, id](const platform::net::OutsideResult& result) {
-                                                   finished(id, result);
-                                               });
+    // The answer is read where it arrives, off the GUI thread, by what it
+    // was asked as.
+    const bool isNews = source.isNews;
+    const bool isWeather = source.isWeather;
+    const bool usingKma = source.usingKma;
+    source.reply = platform::net::fetchOutsideRead<Reading>(
+        get, limits, this,
+        [isNews, isWeather, usingKma](const platform::net::OutsideResult& result) {
+            Reading reading;
+            const bool fresh = result.failure == platform::net::OutsideFailure::None && result.status == 200;
+            reading.failureWithCode = failureText(result, true);
+            reading.failure = failureText(result, false);
+            if (isNews) {
+                reading.newsRead = fresh && parseLiveNews(result.body, &reading.news, nullptr);
+            } else if (isWeather && usingKma) {
+                const QJsonObject answer = QJsonDocument::fromJson(result.body).object();
+                reading.kmaRead = fresh && answer.value(QLatin1String("temperature")).isDouble();
+                if (reading.kmaRead) {
+                    WeatherNow& kma = reading.kma;
+                    kma.ok = true;
+                    kma.temperature = int(std::round(answer.value(QLatin1String("temperature")).toDouble()));
+                    kma.symbol = answer.value(QLatin1String("code")).toString();
+                    kma.icon = kmaIcon(kma.symbol);
+                    kma.text = platform::cutShownText(answer.value(QLatin1String("text")).toString(), 12);
+                    kma.source = QStringLiteral("kma");
+                    kma.stale = answer.value(QLatin1String("stale")).toBool(false);
+                }
+            } else if (isWeather) {
+                reading.metNoRead = fresh && parseMetNo(result.body, &reading.metNo);
+            } else if (fresh) {
+                reading.titles = parseFeedTitles(result.body, &reading.feedError);
+            }
+            return reading;
+        },
+        [this, id](const platform::net::OutsideResult& result, Reading& reading) { finished(id, result, reading); });
 }
 
 void TickerSources::backOff(Source& source) const
@@ -366,7 +413,8 @@ void TickerSources::pushOutByExpires(Source& source, const QByteArray& expires) 
     source.nextDueMs = std::max(source.nextDueMs, monoNow() + delay);
 }
 
-void TickerSources::finished(const QString& id, const platform::net::OutsideResult& result)
+void TickerSources::finished(const QString& id, const platform::net::OutsideResult& result,
+                             const Reading& reading)
 {
     const auto it = sources_.find(id);
     if (it == sources_.end())
@@ -379,15 +427,14 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
 
     if (source.isNews) {
         news::LiveNewsNow now = area ? area->tickerData().live.value(key) : news::LiveNewsNow();
-        news::LiveNewsList list;
-        if (answered && result.status == 200 && news::parseLiveNews(result.body, &list, nullptr)) {
+        if (reading.newsRead) {
             now.ok = true;
-            now.articles = list.articles.mid(0, 10);
-            now.stale = list.stale;
+            now.articles = reading.news.articles.mid(0, 10);
+            now.stale = reading.news.stale;
             now.error.clear();
             now.fetchedAt = nowMs();
         } else {
-            now.error = failureText(result, true);
+            now.error = reading.failureWithCode;
             now.stale = now.ok;
             backOff(source);
         }
@@ -399,23 +446,15 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
 
     if (source.isWeather && source.usingKma) {
         source.usingKma = false;
-        const QJsonObject answer = QJsonDocument::fromJson(result.body).object();
-        if (!answered || result.status != 200 || !answer.value(QLatin1String("temperature")).isDouble()) {
+        if (!reading.kmaRead) {
             source.kmaRetryAt = monoNow() + std::min<qint64>(30LL * msPerMinute_, source.intervalMs);
             fetch(id, source);
             return;
         }
-        news::WeatherNow reading;
-        reading.ok = true;
-        reading.temperature = int(std::round(answer.value(QLatin1String("temperature")).toDouble()));
-        reading.symbol = answer.value(QLatin1String("code")).toString();
-        reading.icon = news::kmaIcon(reading.symbol);
-        reading.text = platform::cutShownText(answer.value(QLatin1String("text")).toString(), 12);
-        reading.source = QStringLiteral("kma");
-        reading.stale = answer.value(QLatin1String("stale")).toBool(false);
-        reading.fetchedAt = nowMs();
+        news::WeatherNow now = reading.kma;
+        now.fetchedAt = nowMs();
         if (area)
-            area->setNewsWeather(key, reading);
+            area->setNewsWeather(key, now);
         emit updated();
         return;
     }
@@ -433,11 +472,11 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
 
     if (source.isWeather) {
         news::WeatherNow now = area ? area->tickerData().weather.value(key) : news::WeatherNow();
-        news::WeatherNow reading;
-        if (fresh && news::parseMetNo(result.body, &reading)) {
-            reading.source = QStringLiteral("metno");
-            reading.fetchedAt = nowMs();
-            now = reading;
+        if (reading.metNoRead) {
+            news::WeatherNow fetched = reading.metNo;
+            fetched.source = QStringLiteral("metno");
+            fetched.fetchedAt = nowMs();
+            now = fetched;
         } else if (notModified) {
             now.stale = false;
         } else if (now.ok) {
@@ -448,24 +487,22 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
     } else {
         news::FeedNow now = area ? area->tickerData().feeds.value(key) : news::FeedNow();
         if (fresh) {
-            QString error;
-            const QStringList titles = news::parseFeedTitles(result.body, &error);
-            if (!titles.isEmpty()) {
+            if (!reading.titles.isEmpty()) {
                 now.ok = true;
-                now.titles = titles;
+                now.titles = reading.titles;
                 now.stale = false;
                 now.error.clear();
                 now.fetchedAt = nowMs();
             } else {
                 now.stale = now.ok;
-                now.error = error;
+                now.error = reading.feedError;
             }
         } else if (notModified) {
             now.stale = false;
             now.error.clear();
         } else {
             now.stale = now.ok;
-            now.error = failureText(result, false);
+            now.error = reading.failure;
         }
         if (area)
             area->setNewsFeed(key, now);
@@ -473,6 +510,6 @@ void TickerSources::finished(const QString& id, const platform::net::OutsideResu
     emit updated();
 }
 
-} // namespace tolv::ui
+} // namespace tolv::news
 
 #include "moc_tickersources.cpp"

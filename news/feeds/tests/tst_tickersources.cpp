@@ -8,7 +8,7 @@
 #include "platform/net/hostlookup.h"
 #include "platform/net/tests/httppeer.h"
 #include "news/bars/weather.h"
-#include "ui/news/tickersources.h"
+#include "news/feeds/tickersources.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -92,7 +92,7 @@ struct Rig {
     HttpPeer peer;
     tolv::test::Rig engine{settings()};
     QByteArray token = "secret-token";
-    std::unique_ptr<ui::TickerSources> sources;
+    std::unique_ptr<news::TickerSources> sources;
 
     Settings settings() const
     {
@@ -104,7 +104,7 @@ struct Rig {
 
     void start()
     {
-        sources = std::make_unique<ui::TickerSources>(engine.engine);
+        sources = std::make_unique<news::TickerSources>(engine.engine);
         sources->setMsPerMinute(kMinute);
         sources->setZevoService(QUrl(url("/svc/")), [this] { return token; });
     }
@@ -122,7 +122,7 @@ struct Rig {
     const news::TickerData& data() const { return news::newsTickerData(engine.engine); }
     news::NewsGfxArea& area() { return *news::newsGfxAreaOf(engine.engine); }
     qint64 now() const { return engine.clock->now(); }
-    const ui::TickerSources::Source* source(const QString& id) const { return sources->source(id); }
+    const news::TickerSources::Source* source(const QString& id) const { return sources->source(id); }
     bool idle(const QString& id) const { return source(id) && !source(id)->reply.running(); }
 };
 
@@ -352,7 +352,7 @@ void TickerSourcesTest::feedAnswers()
     marked.error = QStringLiteral("HTTP 502");
     rig.area().setNewsFeed(url, marked);
     rig.peer.set("/feed", HttpPeer::Answer::ok(QByteArray(), 304));
-    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QSignalSpy updated(rig.sources.get(), &news::TickerSources::updated);
     rig.engine.clock->advance(15 * kMinute);
     QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(rig.data().feeds.value(url), good);
@@ -426,7 +426,7 @@ void TickerSourcesTest::backOff()
     rig.start();
     const QString url = rig.url("/feed");
     rig.bar(tickerBar({news ? newsItem(news::kLiveNewsLatest, QString(), refresh) : feedItem(url, refresh)}));
-    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QSignalSpy updated(rig.sources.get(), &news::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
     const QString id = rig.sources->wanted().value(0);
     QVERIFY(rig.source(id));
@@ -468,7 +468,7 @@ void TickerSourcesTest::anAnswerThatIsNotTheListFails()
     rig.peer.set("/svc/api/news", HttpPeer::Answer::ok(newsAnswer(2)));
     rig.start();
     rig.bar(tickerBar({newsItem(news::kLiveNewsLatest, QString(), 3)}));
-    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QSignalSpy updated(rig.sources.get(), &news::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
     const QString id = rig.sources->wanted().value(0);
     // A 200 that is not the news answer after a good fetch: the old list
@@ -488,9 +488,9 @@ void TickerSourcesTest::theCap_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("sized");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("exactly the cap") << int(ui::TickerSources::kMaxBytes) << true << true;
-    QTest::newRow("a byte more, announced") << int(ui::TickerSources::kMaxBytes) + 1 << true << false;
-    QTest::newRow("a byte more, unannounced") << int(ui::TickerSources::kMaxBytes) + 1 << false << false;
+    QTest::newRow("exactly the cap") << int(news::TickerSources::kMaxBytes) << true << true;
+    QTest::newRow("a byte more, announced") << int(news::TickerSources::kMaxBytes) + 1 << true << false;
+    QTest::newRow("a byte more, unannounced") << int(news::TickerSources::kMaxBytes) + 1 << false << false;
 }
 
 void TickerSourcesTest::theCap()
@@ -505,7 +505,7 @@ void TickerSourcesTest::theCap()
     rig.start();
     const QString url = rig.url("/feed");
     rig.bar(tickerBar({feedItem(url)}));
-    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QSignalSpy updated(rig.sources.get(), &news::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
     const news::FeedNow now = rig.data().feeds.value(url);
     QCOMPARE(now.ok, ok);
@@ -538,7 +538,7 @@ void TickerSourcesTest::signedOutEveryMinute()
     earlier.articles = {news::LiveArticle{QStringLiteral("남은 기사"), {}, {}, {}, {}, 0}};
     rig.area().setNewsLive(QStringLiteral("latest|"), earlier);
     rig.bar(tickerBar({newsItem(news::kLiveNewsLatest, QString(), 30)}));
-    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QSignalSpy updated(rig.sources.get(), &news::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
     const news::LiveNewsNow now = rig.data().live.value(QStringLiteral("latest|"));
     QCOMPARE(now.error, QStringLiteral("signed_out"));
@@ -600,7 +600,7 @@ void TickerSourcesTest::kmaFallsBackToMetNo()
     QTRY_VERIFY(rig.data().weather.value(QString::fromLatin1(kOslo)).ok);
     QCOMPARE(rig.peer.requestsFor("/svc/api/weather"), 1); // Oslo lies outside the Korean grid
     QCOMPARE(rig.peer.requestsFor(metNoPath), 2);
-    const ui::TickerSources::Source* source = rig.source(QStringLiteral("weather:") + seoul);
+    const news::TickerSources::Source* source = rig.source(QStringLiteral("weather:") + seoul);
     QCOMPARE(source->kmaRetryAt, rig.now() + 30 * kMinute);
     // Before then the next fetch goes to MET Norway, after it to the service.
     rig.engine.clock->advance(29 * kMinute);
@@ -660,7 +660,7 @@ void TickerSourcesTest::expires()
     rig.sources->setWallClock([wall] { return wall.toMSecsSinceEpoch(); });
     const QString url = rig.url("/feed");
     rig.bar(tickerBar({feedItem(url, 15)}));
-    QSignalSpy updated(rig.sources.get(), &ui::TickerSources::updated);
+    QSignalSpy updated(rig.sources.get(), &news::TickerSources::updated);
     QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(rig.source(QStringLiteral("feed:") + url)->nextDueMs - rig.now(), delayMs);
 }
@@ -676,19 +676,19 @@ void TickerSourcesTest::refreshNowAndErrorTexts()
                 && rig.peer.requests() == 2);
     rig.sources->refreshNow();
     QTRY_COMPARE(rig.peer.requests(), 4);
-    QCOMPARE(ui::TickerSources::instance(), rig.sources.get());
+    QCOMPARE(news::TickerSources::instance(), rig.sources.get());
     rig.sources.reset();
-    QCOMPARE(ui::TickerSources::instance(), nullptr);
+    QCOMPARE(news::TickerSources::instance(), nullptr);
 
     const QStringList signedOut{"signed_out", "unauthorized", "invalid_token"};
     for (const QString& code : signedOut)
-        QCOMPARE(ui::TickerSources::newsErrorText(code), QStringLiteral("ZEVO에 로그인하면 받습니다"));
-    QCOMPARE(ui::TickerSources::newsErrorText(QStringLiteral("upstream")), QStringLiteral("기사 서비스가 답하지 않습니다"));
-    QCOMPARE(ui::TickerSources::newsErrorText(QStringLiteral("rate_limited")),
+        QCOMPARE(news::TickerSources::newsErrorText(code), QStringLiteral("ZEVO에 로그인하면 받습니다"));
+    QCOMPARE(news::TickerSources::newsErrorText(QStringLiteral("upstream")), QStringLiteral("기사 서비스가 답하지 않습니다"));
+    QCOMPARE(news::TickerSources::newsErrorText(QStringLiteral("rate_limited")),
              QStringLiteral("요청이 너무 많아 잠시 쉽니다"));
-    QCOMPARE(ui::TickerSources::newsErrorText(QStringLiteral("not_configured")),
+    QCOMPARE(news::TickerSources::newsErrorText(QStringLiteral("not_configured")),
              QStringLiteral("기사 서비스가 아직 준비되지 않았습니다"));
-    QCOMPARE(ui::TickerSources::newsErrorText(QStringLiteral("HTTP 503")), QStringLiteral("HTTP 503"));
+    QCOMPARE(news::TickerSources::newsErrorText(QStringLiteral("HTTP 503")), QStringLiteral("HTTP 503"));
 
     // A failed fetch by its answer: an error status or a redirect not
     // followed by that status, else by what went wrong.
@@ -701,22 +701,22 @@ void TickerSourcesTest::refreshNowAndErrorTexts()
         result.error = QStringLiteral("what went wrong");
         return result;
     };
-    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Status, 503), false), QStringLiteral("HTTP 503"));
-    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Status, 429, R"({"error":"rate_limited"})"), true),
+    QCOMPARE(news::TickerSources::failureText(failure(OutsideFailure::Status, 503), false), QStringLiteral("HTTP 503"));
+    QCOMPARE(news::TickerSources::failureText(failure(OutsideFailure::Status, 429, R"({"error":"rate_limited"})"), true),
              QStringLiteral("rate_limited"));
-    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Refused, 302), false), QStringLiteral("HTTP 302"));
-    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::Network, 200), false),
+    QCOMPARE(news::TickerSources::failureText(failure(OutsideFailure::Refused, 302), false), QStringLiteral("HTTP 302"));
+    QCOMPARE(news::TickerSources::failureText(failure(OutsideFailure::Network, 200), false),
              QStringLiteral("what went wrong"));
-    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::TooLarge, 200), false),
+    QCOMPARE(news::TickerSources::failureText(failure(OutsideFailure::TooLarge, 200), false),
              QStringLiteral("what went wrong"));
-    QCOMPARE(ui::TickerSources::failureText(failure(OutsideFailure::HostNotFound, 0), false),
+    QCOMPARE(news::TickerSources::failureText(failure(OutsideFailure::HostNotFound, 0), false),
              QStringLiteral("what went wrong"));
     // A fetch that succeeded with an answer not usable: by its status.
     platform::net::OutsideResult page;
     page.status = 200;
     page.body = "<html></html>";
-    QCOMPARE(ui::TickerSources::failureText(page, true), QStringLiteral("HTTP 200"));
-    QCOMPARE(ui::TickerSources::failureText(page, false), QStringLiteral("HTTP 200"));
+    QCOMPARE(news::TickerSources::failureText(page, true), QStringLiteral("HTTP 200"));
+    QCOMPARE(news::TickerSources::failureText(page, false), QStringLiteral("HTTP 200"));
 }
 
 QTEST_GUILESS_MAIN(TickerSourcesTest)

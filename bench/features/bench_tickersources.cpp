@@ -15,9 +15,9 @@
 #include "news/bars/newsfeeds.h"
 #include "news/core/newsarea.h"
 #include "news/gfxarea/newsgfxarea.h"
-#include "ui/news/tickersources.h"
+#include "news/feeds/tickersources.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -34,20 +34,20 @@ constexpr int kPasses = 20;
 
 } // namespace
 
-namespace tolv::ui {
+namespace tolv::news {
 
 struct TickerSourcesBench {
     static void rescan(TickerSources& sources) { sources.rescan(); }
     static void tick(TickerSources& sources) { sources.tick(); }
 };
 
-} // namespace tolv::ui
+} // namespace tolv::news
 
 int main(int argc, char** argv)
 {
     bench::pinToCores(1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     installAreas({[](AreaContext& context) { return std::make_unique<news::NewsGfxArea>(context); },
                   [](AreaContext& context) { return std::make_unique<news::NewsArea>(context); }});
     Settings settings;
@@ -90,10 +90,10 @@ int main(int argc, char** argv)
     }
     engine.loadPresetData(data, QString());
 
-    ui::TickerSources sources(engine);
+    news::TickerSources sources(engine);
     sources.setZevoService(QUrl(QStringLiteral("http://127.0.0.1:9/")), [] { return QByteArray(); });
     // The first pass fetches everything once; the refusals arrive queued.
-    ui::TickerSourcesBench::rescan(sources);
+    news::TickerSourcesBench::rescan(sources);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
 
@@ -103,11 +103,11 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < kPasses; ++i)
-            ui::TickerSourcesBench::rescan(sources);
+            news::TickerSourcesBench::rescan(sources);
         rescans.push_back(double(timer.nsecsElapsed()) / kPasses / 1e6);
         timer.restart();
         for (int i = 0; i < kPasses * 10; ++i)
-            ui::TickerSourcesBench::tick(sources);
+            news::TickerSourcesBench::tick(sources);
         ticks.push_back(double(timer.nsecsElapsed()) / (kPasses * 10) / 1e3);
     }
     std::printf("tickersources rescan %d bars: %.3f ms, sources %d\n", kBars, bench::median(rescans),
