@@ -64,7 +64,8 @@ struct Studio : test::Rig {
     }
 
     FunctionResult call(const QString& function, const QString& value, const QString& selectedName = QString(),
-                        const QString& input = QStringLiteral("1"), bool untrusted = false)
+                        const QString& input = QStringLiteral("1"), bool untrusted = false,
+                        const QString& peer = QString())
     {
         FunctionCall c;
         c.function = function;
@@ -72,6 +73,7 @@ struct Studio : test::Rig {
         c.selectedName = selectedName;
         c.input = input;
         c.untrustedPeer = untrusted;
+        c.peer = peer;
         return engine.dispatch(c);
     }
 
@@ -139,6 +141,7 @@ private slots:
     void presetReadingRules();
     void sourcesAndWhatTheyHoldAreBounded();
     void callersLeaveTheLastSourcesToThisComputer();
+    void sourcesPerDevice();
     void contentOnItsWaySharesTheBudget();
     void aRefusedFileComesOnceThereIsRoom();
     void lengthsPastAnyBudget_data();
@@ -876,10 +879,11 @@ void DataSourcesAreaTest::callersLeaveTheLastSourcesToThisComputer()
 {
     Studio s;
     const int theirs = DataSourcesArea::kMaxSources - DataSourcesArea::kSourcesKeptForThisComputer;
+    // Callers of many devices, each within its part.
     for (int i = 1; i <= theirs + 1; ++i) {
         const FunctionResult r
             = s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i),
-                     QString(), QStringLiteral("1"), true);
+                     QString(), QStringLiteral("1"), true, QStringLiteral("10.77.0.%1").arg(10 + i));
         QCOMPARE(r.ok, i <= theirs);
         if (!r.ok)
             QCOMPARE(r.message,
@@ -892,6 +896,30 @@ void DataSourcesAreaTest::callersLeaveTheLastSourcesToThisComputer()
         QVERIFY(
             s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i)).ok);
     QCOMPARE(s.area().sources().sources.size(), qsizetype(DataSourcesArea::kMaxSources));
+}
+
+// One device adds at most its part of the sources callers may add: past it
+// it is refused with a clear refusal, another device and the operator add
+// theirs, and a source of its that goes gives its place back.
+void DataSourcesAreaTest::sourcesPerDevice()
+{
+    Studio s;
+    const auto add = [&s](int i, const QString& peer) {
+        return s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|d%1|http://example.invalid/%1").arg(i),
+                      QString(), QStringLiteral("1"), true, peer);
+    };
+    for (int i = 0; i < DataSourcesArea::kSourcesPerNetwork; ++i)
+        QVERIFY(add(i, QStringLiteral("fd77::%1").arg(i + 1)).ok);
+    const FunctionResult refused = add(100, QStringLiteral("fd77::ff"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, QStringLiteral("Callers on the network add at most 8 data sources from one device, and "
+                                             "this one's added as many: remove some of them, or add it from this "
+                                             "computer or with an API password."));
+    QVERIFY(add(101, QStringLiteral("10.77.0.30")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|mine|http://example.invalid/mine")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral("d0")).ok);
+    QVERIFY(add(102, QStringLiteral("fd77::1")).ok);
+    QVERIFY(!add(103, QStringLiteral("fd77::1")).ok);
 }
 
 void DataSourcesAreaTest::sourcesAndWhatTheyHoldAreBounded()
