@@ -148,6 +148,14 @@ QString CallerWrites::keyOf(const QString& path)
 
 CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own) const
 {
+    // What is kept inside the program's files is theirs for the run.
+    if (const auto kept = files_.constFind(key); kept != files_.constEnd() && kept->kept) {
+        if (own)
+            *own = &*kept;
+        return Name::Own;
+    }
+    if (key.startsWith(QLatin1String("kept:")))
+        return Name::Free;
     Seen seen;
     if (!look(-1, QFile::encodeName(key), &seen))
         return errno == ENOENT ? Name::Free : Name::Taken;
@@ -388,6 +396,30 @@ bool CallerWrites::holdInFolder(const QString& path, qint64 bytes, QString* reas
                                 .arg(sizeText(byteCount_.whole()), sizeText(byteCount_.part())));
     return fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run")
                             .arg(sizeText(byteCount_.whole())));
+}
+
+QString CallerWrites::keptKey(const QString& key)
+{
+    return QStringLiteral("kept:") + key;
+}
+
+bool CallerWrites::mayKeep(const QString& key, qint64 bytes, QString* reason)
+{
+    const std::lock_guard guard(lock_);
+    Name name = Name::Free;
+    return !refuseLocked(keptKey(key), bytes, reason, &name);
+}
+
+bool CallerWrites::keep(const QString& key, qint64 bytes, QString* reason)
+{
+    const QString kept = keptKey(key);
+    const std::lock_guard guard(lock_);
+    Name name = Name::Free;
+    if (refuseLocked(kept, bytes, reason, &name))
+        return false;
+    noteLocked(kept, Seen{}, bytes, net::callerNetworkOnThisThread());
+    files_[kept].kept = true;
+    return true;
 }
 
 int CallerWrites::files() const

@@ -100,6 +100,13 @@ public:
     // there and once more when it closes.
     bool holdInFolder(const QString& path, qint64 bytes, QString* reason = nullptr);
 
+    // What such a caller leaves inside a file the program writes for it (a
+    // person in the people library, with its photo): one of its files, of
+    // `bytes` bytes, known by key, kept for the run. mayKeep asks first;
+    // keep notes it: false with the reason past a cap, and nothing is noted.
+    bool mayKeep(const QString& key, qint64 bytes, QString* reason = nullptr);
+    bool keep(const QString& key, qint64 bytes, QString* reason = nullptr);
+
     // The files noted, and their bytes together; of one network.
     int files() const;
     qint64 bytes() const;
@@ -134,6 +141,7 @@ private:
         bool born = true; // a folder's birth time is known
         Entries entries;  // without one, what it held
         QString network;  // whose part it takes
+        bool kept = false; // kept inside a file of the program's (keep)
     };
     struct Seen {
         bool regular = false;
@@ -160,6 +168,7 @@ private:
     // theirs give back what they took.
     void sweepLocked(const QString& network, bool whole);
     static QString keyOf(const QString& path);
+    static QString keptKey(const QString& key);
 
     mutable std::mutex lock_;
     QHash<QString, File> files_;
