@@ -61,8 +61,9 @@ CallerSecrets& callerSecrets()
 
 // The notes of network (all, once the whole is full) whose holders the
 // production no longer names go, at most once a second for each. Called
-// under the lock (the production's text is read on its own thread only).
-void sweepLocked(CallerSecrets& kept, const QString& network)
+// with the lock held; the production's text is read without it (writing it
+// asks whose secrets are whose), on its own thread only.
+void sweep(CallerSecrets& kept, QMutexLocker<QMutex>& lock, const QString& network)
 {
     const bool all = kept.parts.of(network) < kept.parts.part();
     if (!kept.swept.due(all ? QStringLiteral("*") : network))
@@ -75,11 +76,15 @@ void sweepLocked(CallerSecrets& kept, const QString& network)
             holders.append(it->holder);
         }
     }
+    lock.unlock();
     const QList<bool> named = productionNames(holders);
+    lock.relock();
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (named.at(i))
             continue;
         const auto it = kept.notes.find(names.at(i));
+        if (it == kept.notes.end() || it->holder != holders.at(i))
+            continue;
         kept.parts.giveBack(it->network);
         kept.notes.erase(it);
     }
@@ -121,7 +126,7 @@ bool noteCallerSecret(const QString& name, const QString& secret, const QString&
         return true;
     }
     if (!kept.parts.mayTake(network)) {
-        sweepLocked(kept, network);
+        sweep(kept, lock, network);
         if (!kept.parts.mayTake(network))
             return false;
     }
@@ -149,7 +154,7 @@ bool mayNoteCallerSecrets(const QList<QString>& names)
     };
     if (kept.parts.mayTake(network, fresh()))
         return true;
-    sweepLocked(kept, network);
+    sweep(kept, lock, network);
     return kept.parts.mayTake(network, fresh());
 }
 

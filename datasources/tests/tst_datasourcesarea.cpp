@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "callers/secretdestination.h"
+#include "platform/net/networkparts.h"
 #include "platform/net/outsidefetch.h"
 
 #include <QTest>
@@ -142,6 +144,7 @@ private slots:
     void sourcesAndWhatTheyHoldAreBounded();
     void callersLeaveTheLastSourcesToThisComputer();
     void sourcesPerDevice();
+    void callersKeysGoWithTheirSources();
     void contentOnItsWaySharesTheBudget();
     void aRefusedFileComesOnceThereIsRoom();
     void lengthsPastAnyBudget_data();
@@ -920,6 +923,48 @@ void DataSourcesAreaTest::sourcesPerDevice()
     QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral("d0")).ok);
     QVERIFY(add(102, QStringLiteral("fd77::1")).ok);
     QVERIFY(!add(103, QStringLiteral("fd77::1")).ok);
+}
+
+// A device that gives keys to source after source, removing them as it
+// goes, never fills its part of the secret notes: each note goes once its
+// source is gone. Then the operator's key is the operator's, to be stored.
+void DataSourcesAreaTest::callersKeysGoWithTheirSources()
+{
+    platform::net::forgetCallerSecretsForTests();
+    static std::chrono::steady_clock::duration now{};
+    platform::net::setCallerNotesClockForTests([] { return now; });
+    Studio s;
+    platform::net::setProductionText([&s] { return s.engine.presetContent(); });
+    const QString device = QStringLiteral("10.77.0.2");
+    int given = 0;
+    for (int cycle = 0; given < 2 * platform::net::kCallerSecretsPerNetwork + 10; ++cycle) {
+        for (int j = 0; j < DataSourcesArea::kSourcesPerNetwork; ++j) {
+            const QString name = QStringLiteral("k%1x%2").arg(cycle).arg(j);
+            QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("JSON|%1|").arg(name), QString(),
+                           QStringLiteral("1"), true, device)
+                        .ok);
+            const FunctionResult key = s.call(QStringLiteral("DataSourceSet"),
+                                              QStringLiteral("%1|ApiKey|CALLERKEY%2").arg(name).arg(given),
+                                              QString(), QStringLiteral("1"), true, device);
+            QVERIFY2(key.ok, qPrintable(key.message));
+            ++given;
+        }
+        QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString(), QString(), QStringLiteral("1"), true, device)
+                    .ok);
+        now += std::chrono::seconds(2);
+    }
+    QVERIFY(platform::net::callerSecretsNotedFor(platform::net::callerNetwork(device))
+            < platform::net::kCallerSecretsPerNetwork);
+    // The operator's source and key.
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("JSON|mine|")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("mine|ApiKey|OPERATORKEY")).ok);
+    const DataSource* mine = s.area().find(QStringLiteral("mine"));
+    QVERIFY(mine);
+    QVERIFY(!platform::net::isCallerSecret(mine->apiKeyRef, QStringLiteral("OPERATORKEY")));
+    QVERIFY(platform::net::isOperatorSecret(mine->apiKeyRef, QStringLiteral("OPERATORKEY")));
+    platform::net::setProductionText({});
+    platform::net::setCallerNotesClockForTests(nullptr);
+    platform::net::forgetCallerSecretsForTests();
 }
 
 void DataSourcesAreaTest::sourcesAndWhatTheyHoldAreBounded()

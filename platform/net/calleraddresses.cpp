@@ -33,8 +33,9 @@ CallerAddresses& callerAddresses()
 
 // The notes of network (all, once the whole is full) that the production
 // names no more and that are older than a fetch waits go, at most once a
-// second for each. Called under the lock.
-void sweepLocked(CallerAddresses& c, const QString& network)
+// second for each. Called with the lock held; the production's text is
+// read without it (writing it asks whose addresses are whose).
+void sweep(CallerAddresses& c, QMutexLocker<QMutex>& lock, const QString& network)
 {
     const bool all = c.parts.of(network) < c.parts.part();
     if (!c.swept.due(all ? QStringLiteral("*") : network))
@@ -45,11 +46,16 @@ void sweepLocked(CallerAddresses& c, const QString& network)
         if ((all || it->network == network) && now - it->noted >= kCallerAddressYouth)
             old.append(it.key());
     }
+    lock.unlock();
     const QList<bool> named = productionNames(old);
+    lock.relock();
     for (qsizetype i = 0; i < old.size(); ++i) {
         if (named.at(i))
             continue;
         const auto it = c.notes.find(old.at(i));
+        // One named again meanwhile is young again.
+        if (it == c.notes.end() || now - it->noted < kCallerAddressYouth)
+            continue;
         c.parts.giveBack(it->network);
         c.notes.erase(it);
     }
@@ -107,7 +113,7 @@ bool mayNoteCallerAddresses(const QList<QString>& addresses)
     const qint64 asked = fresh();
     if (asked == 0 || c.parts.mayTake(network, asked))
         return true;
-    sweepLocked(c, network);
+    sweep(c, lock, network);
     return c.parts.mayTake(network, fresh());
 }
 
