@@ -173,6 +173,9 @@ CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own
         same = seen.regular && seen.changed == it->stamp && seen.size == it->bytes;
     } else if (seen.folder && it->born) {
         same = seen.born == it->stamp;
+    } else if (seen.folder && it->open) {
+        // While their session records there, what it holds is theirs.
+        same = true;
     } else if (seen.folder) {
         Entries now;
         same = entriesOf(key, &now);
@@ -340,8 +343,10 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
     const std::lock_guard guard(lock_);
     const File* own = nullptr;
     const Name name = lookLocked(key, &own);
-    if (name == Name::Own && own->folder)
+    if (name == Name::Own && own->folder) {
+        files_[key].open = true;
         return true;
+    }
     if (name != Name::Free)
         return fail(reason, folderExists());
     Name free = Name::Free;
@@ -352,8 +357,10 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
     if (::mkdir(native.constData(), 0755) != 0)
         return fail(reason, errno == EEXIST ? folderExists() : QString::fromLocal8Bit(std::strerror(errno)));
     Seen seen;
-    if (look(-1, native, &seen) && seen.folder)
+    if (look(-1, native, &seen) && seen.folder) {
         noteLocked(key, seen, 0, net::callerNetworkOnThisThread(), true);
+        files_[key].open = true;
+    }
     return true;
 }
 
@@ -372,16 +379,11 @@ bool CallerWrites::holdInFolder(const QString& path, qint64 bytes, QString* reas
     const auto it = files_.find(key);
     if (it == files_.end() || !it->folder)
         return true;
-    // Without a birth time, what their session holds now is what they wrote.
-    if (!it->born) {
-        Entries now;
-        Seen seen;
-        if (look(-1, QFile::encodeName(key), &seen) && seen.folder && seen.device == it->device
-            && seen.inode == it->inode && entriesOf(key, &now))
-            it->entries = std::move(now);
-        else
-            it->entries.clear();
-    }
+    // A session of another in the place of theirs is not counted.
+    if (!it->open && lookLocked(key, nullptr) != Name::Own)
+        return true;
+    if (it->open && !it->born)
+        takeEntriesLocked(key, *it);
     byteCount_.giveBack(it->network, it->bytes);
     it->bytes = std::max<qint64>(0, bytes);
     // What it holds counts whatever the caps say; its writer stops past them.
@@ -420,6 +422,29 @@ bool CallerWrites::keep(const QString& key, qint64 bytes, QString* reason)
     noteLocked(kept, Seen{}, bytes, net::callerNetworkOnThisThread());
     files_[kept].kept = true;
     return true;
+}
+
+void CallerWrites::takeEntriesLocked(const QString& key, File& file) const
+{
+    Entries now;
+    Seen seen;
+    if (look(-1, QFile::encodeName(key), &seen) && seen.folder && seen.device == file.device
+        && seen.inode == file.inode && entriesOf(key, &now))
+        file.entries = std::move(now);
+    else
+        file.entries.clear();
+}
+
+void CallerWrites::closeFolder(const QString& path)
+{
+    const QString key = keyOf(path);
+    const std::lock_guard guard(lock_);
+    const auto it = files_.find(key);
+    if (it == files_.end() || !it->folder || !it->open)
+        return;
+    if (!it->born)
+        takeEntriesLocked(key, *it);
+    it->open = false;
 }
 
 int CallerWrites::files() const

@@ -39,9 +39,10 @@
 // one of their files, with what it holds counted in their bytes. On a
 // volume that keeps no birth time (a folder made again in the place of
 // theirs may have its number) a folder is theirs only while it holds
-// nothing but what they wrote: what their session holds each time it tells
-// what it holds (holdInFolder), every entry the same as then (its number,
-// and a file's change time), at most kMostFolderEntries of them.
+// nothing but what they wrote: what it held when their session there
+// closed (closeFolder; while it is open, what it holds is theirs), every
+// entry the same as then (its number, and a file's change time), at most
+// kMostFolderEntries of them.
 //
 // Threads: any thread (snapshots are written on a pool); one lock guards
 // the record, and no write's bytes go to the disk while it is held.
@@ -94,11 +95,15 @@ public:
     bool makeFolder(const QString& path, QString* reason = nullptr);
     // Whether path is the very folder such a caller made in this run.
     bool madeFolder(const QString& path) const;
-    // Notes what a folder of theirs holds now (recordings growing in it),
-    // as theirs: false with the reason when that passes the byte cap, and
-    // whoever writes there stops. Their session tells it while it records
-    // there and once more when it closes.
+    // Notes what a folder of theirs holds now (recordings growing in it):
+    // false with the reason when that passes the byte cap, and whoever
+    // writes there stops. While their session is open there (since
+    // makeFolder) what it holds is what they wrote; a session of another
+    // in the same place changes nothing here.
     bool holdInFolder(const QString& path, qint64 bytes, QString* reason = nullptr);
+    // The session that records at path closes: while one of theirs was open
+    // there, what the folder holds now is what they wrote, and no more is.
+    void closeFolder(const QString& path);
 
     // What such a caller leaves inside a file the program writes for it (a
     // person in the people library, with its photo): one of its files, of
@@ -142,6 +147,7 @@ private:
         Entries entries;  // without one, what it held
         QString network;  // whose part it takes
         bool kept = false; // kept inside a file of the program's (keep)
+        bool open = false; // a folder their session records in now
     };
     struct Seen {
         bool regular = false;
@@ -167,6 +173,8 @@ private:
     // The files of network (every network's, when whole) that are no longer
     // theirs give back what they took.
     void sweepLocked(const QString& network, bool whole);
+    // What a folder of theirs without a birth time holds now is theirs.
+    void takeEntriesLocked(const QString& key, File& file) const;
     static QString keyOf(const QString& path);
     static QString keptKey(const QString& key);
 

@@ -129,8 +129,10 @@ void ReplayManager::onReplayChanged()
     if (recorder_->isRecording())
         recorder_->stop();
     // A caller's session tells what it leaves in its folder as it closes.
-    if (!folder_.isEmpty())
+    if (!folder_.isEmpty()) {
         platform::CallerWrites::shared().holdInFolder(folder_, reader_->bytesOnDisk());
+        platform::CallerWrites::shared().closeFolder(folder_);
+    }
     folder_ = folder;
     logPath_.clear();
     reportedFirstMs_ = -1;

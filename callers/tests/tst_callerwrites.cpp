@@ -371,7 +371,11 @@ private slots:
         put(session + QStringLiteral("/data/camera 1.avi"), "frames");
         QVERIFY(writes.holdInFolder(session, 12));
         QVERIFY(writes.madeFolder(session));
+        // Its session closes; opened again, it is theirs.
+        writes.closeFolder(session);
+        QVERIFY(writes.madeFolder(session));
         QVERIFY(writes.makeFolder(session));
+        writes.closeFolder(session);
         // Something it did not write makes it not theirs...
         put(session + QStringLiteral("/operator-notes.txt"), "mine");
         QVERIFY(!writes.madeFolder(session));
@@ -392,10 +396,17 @@ private slots:
         QVERIFY(writes.makeFolder(again));
         put(again + QStringLiteral("/2027-01-01 000001.log"), "events");
         QVERIFY(writes.holdInFolder(again, 6));
+        writes.closeFolder(again);
+        const qint64 held = writes.bytes();
         QVERIFY(QDir(again).removeRecursively());
         QVERIFY(QDir().mkpath(again));
         put(again + QStringLiteral("/2027-01-01 000001.log"), "operator's events");
         put(again + QStringLiteral("/operator-notes.txt"), "mine");
+        // The operator's session there tells what it holds, and closes: it
+        // is still not theirs, nor counted.
+        QVERIFY(writes.holdInFolder(again, 500));
+        writes.closeFolder(again);
+        QCOMPARE(writes.bytes(), held);
         QVERIFY(!writes.madeFolder(again));
         QVERIFY(!writes.makeFolder(again, &reason));
         QCOMPARE(QDir(again).entryList(QDir::Files).size(), 2);
