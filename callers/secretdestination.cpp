@@ -68,22 +68,19 @@ void sweep(CallerSecrets& kept, QMutexLocker<QMutex>& lock, const QString& netwo
     const bool all = kept.parts.of(network) < kept.parts.part();
     if (!kept.swept.due(all ? QStringLiteral("*") : network))
         return;
-    QList<QString> names;
-    QList<QString> holders;
+    QList<std::pair<QString, QString>> held;
     for (auto it = kept.notes.cbegin(); it != kept.notes.cend(); ++it) {
-        if (!it->holder.isEmpty() && (all || it->network == network)) {
-            names.append(it.key());
-            holders.append(it->holder);
-        }
+        if (!it->holder.isEmpty() && (all || it->network == network))
+            held.append({it.key(), it->holder});
     }
-    lock.unlock();
-    const QList<bool> named = productionNames(holders);
-    lock.relock();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (named.at(i))
-            continue;
-        const auto it = kept.notes.find(names.at(i));
-        if (it == kept.notes.end() || it->holder != holders.at(i))
+    const QList<QString> gone = notNamedAnyMore(lock, held);
+    QHash<QString, QString> holders;
+    for (const auto& [name, holder] : std::as_const(held))
+        holders.insert(name, holder);
+    for (const QString& name : gone) {
+        const auto it = kept.notes.find(name);
+        // Given again meanwhile for another holder: in force as given then.
+        if (it == kept.notes.end() || it->holder != holders.value(name))
             continue;
         kept.parts.giveBack(it->network);
         kept.notes.erase(it);

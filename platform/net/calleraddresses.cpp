@@ -41,18 +41,13 @@ void sweep(CallerAddresses& c, QMutexLocker<QMutex>& lock, const QString& networ
     if (!c.swept.due(all ? QStringLiteral("*") : network))
         return;
     const Clock::duration now = callerNotesNow();
-    QList<QString> old;
+    QList<std::pair<QString, QString>> old;
     for (auto it = c.notes.cbegin(); it != c.notes.cend(); ++it) {
         if ((all || it->network == network) && now - it->noted >= kCallerAddressYouth)
-            old.append(it.key());
+            old.append({it.key(), it.key()});
     }
-    lock.unlock();
-    const QList<bool> named = productionNames(old);
-    lock.relock();
-    for (qsizetype i = 0; i < old.size(); ++i) {
-        if (named.at(i))
-            continue;
-        const auto it = c.notes.find(old.at(i));
+    for (const QString& address : notNamedAnyMore(lock, old)) {
+        const auto it = c.notes.find(address);
         // One named again meanwhile is young again.
         if (it == c.notes.end() || now - it->noted < kCallerAddressYouth)
             continue;

@@ -122,6 +122,23 @@ QList<bool> productionNames(const QList<QString>& texts)
     return named;
 }
 
+QList<QString> notNamedAnyMore(QMutexLocker<QMutex>& lock, const QList<std::pair<QString, QString>>& candidates)
+{
+    QList<QString> texts;
+    texts.reserve(candidates.size());
+    for (const auto& candidate : candidates)
+        texts.append(candidate.second);
+    lock.unlock();
+    const QList<bool> named = productionNames(texts);
+    lock.relock();
+    QList<QString> gone;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        if (!named.at(i))
+            gone.append(candidates.at(i).first);
+    }
+    return gone;
+}
+
 std::chrono::steady_clock::duration callerNotesNow()
 {
     const auto now = g_now.load();

@@ -20,10 +20,12 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace tolv::platform::net {
 
@@ -86,6 +88,11 @@ void setProductionText(std::function<QByteArray()> text);
 // For each of texts, whether the production in force may still name it
 // (as written, or as XML writes it): true for all when it cannot tell.
 QList<bool> productionNames(const QList<QString>& texts);
+// Of candidates (a note's key, and the text the production names while the
+// note is in force), the keys of those it names no more. The lock of the
+// notes' table is let go while the production's text is read (writing it
+// asks the tables whose secrets and addresses are whose) and held again.
+QList<QString> notNamedAnyMore(QMutexLocker<QMutex>& lock, const QList<std::pair<QString, QString>>& candidates);
 
 // The clock the notes' sweeps and ages are read from: steady time, or the
 // one a test sets (null: the system's again).
