@@ -72,6 +72,13 @@ int inputsAddedBy(const QString& network, const QList<InputItem>& inputs)
     return countLocked(kept, network, inputs);
 }
 
+QString networkOfCallersInput(const QUuid& key)
+{
+    CallersInputs& kept = callersInputs();
+    QMutexLocker lock(&kept.mutex);
+    return kept.networks.value(key);
+}
+
 QString inputsPerNetworkMessage()
 {
     return QStringLiteral("Callers on the network add at most %1 inputs from one device, and this one's added as many: "

@@ -32,5 +32,7 @@ bool callerMayAddInput(const QList<InputItem>& inputs);
 QString inputsPerNetworkMessage();
 // The inputs of inputs that network (platform::net::callerNetwork) added.
 int inputsAddedBy(const QString& network, const QList<InputItem>& inputs);
+// The network of the caller that added the input; empty for another's.
+QString networkOfCallersInput(const QUuid& key);
 
 } // namespace tolv
