@@ -3,6 +3,7 @@
 #include "api/state/statexml.h"
 #include "engine/areacontext.h"
 #include "engine/engine.h"
+#include "platform/net/networkparts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,10 +49,51 @@ qint64 utf8Length(QStringView text)
 
 } // namespace
 
-CallerTextBudget::CallerTextBudget(AreaContext& context, qint64 share)
+CallerTextBudget::CallerTextBudget(AreaContext& context, qint64 share, qint64 partPerNetwork)
     : context_(context)
     , share_(share)
+    , part_(partPerNetwork)
 {
+}
+
+qint64 CallerTextBudget::sum(const Held& held)
+{
+    qint64 total = 0;
+    for (const qint64 bytes : held)
+        total += bytes;
+    return total;
+}
+
+void CallerTextBudget::change(Held& held, const QString& network, qint64 delta, qint64 most)
+{
+    if (delta > 0) {
+        held[network] += delta;
+    } else {
+        // What went is taken from the network's own first, then from the others.
+        qint64 left = -delta;
+        const auto take = [&left](qint64& bytes) {
+            const qint64 taken = std::min(left, bytes);
+            bytes -= taken;
+            left -= taken;
+        };
+        if (auto own = held.find(network); own != held.end())
+            take(*own);
+        for (auto it = held.begin(); it != held.end() && left > 0; ++it)
+            take(*it);
+    }
+    // Never more than the part of the document measured.
+    qint64 over = sum(held) - std::max<qint64>(most, 0);
+    for (auto it = held.begin(); it != held.end() && over > 0; ++it) {
+        const qint64 taken = std::min(over, *it);
+        *it -= taken;
+        over -= taken;
+    }
+    for (auto it = held.begin(); it != held.end();) {
+        if (*it <= 0)
+            it = held.erase(it);
+        else
+            ++it;
+    }
 }
 
 qint64 CallerTextBudget::escapedLength(const QString& text)
@@ -61,10 +103,27 @@ qint64 CallerTextBudget::escapedLength(const QString& text)
 
 qint64 CallerTextBudget::used() const
 {
-    qint64 sum = production_;
-    for (const qint64 bytes : inputs_)
-        sum += bytes;
-    return sum;
+    qint64 total = sum(production_);
+    for (const Held& held : inputs_)
+        total += sum(held);
+    return total;
+}
+
+qint64 CallerTextBudget::usedBy(const QString& network) const
+{
+    qint64 total = production_.value(network);
+    for (const Held& held : inputs_)
+        total += held.value(network);
+    return total;
+}
+
+QString CallerTextBudget::partMessage(const QString& network) const
+{
+    return QStringLiteral("The texts set over the network from this device fill its part of the production (%1 of %2 "
+                          "bytes as the state document writes them): this one is refused. Clear some of them, or set "
+                          "it from this computer or with an API password.")
+        .arg(usedBy(network))
+        .arg(part_);
 }
 
 QString CallerTextBudget::refusedMessage() const
@@ -91,8 +150,11 @@ void CallerTextBudget::countHeldInputs()
             continue;
         if (!values)
             values = stateDocumentValues(context_.engine());
-        qint64& held = inputs_[inputs[i].key];
-        held = std::max(held, inputBytes(*values, int(i)));
+        // A held input of a file is the callers', of no network of theirs.
+        Held& held = inputs_[inputs[i].key];
+        const qint64 bytes = inputBytes(*values, int(i));
+        if (sum(held) < bytes)
+            change(held, QString(), bytes - sum(held), bytes);
     }
 }
 
@@ -100,12 +162,16 @@ std::optional<FunctionResult> CallerTextBudget::routeCall(const FunctionCall& ca
 {
     if (call.untrustedPeer && countHeld_)
         countHeldInputs();
-    if (!call.untrustedPeer || used() < share_)
+    if (!call.untrustedPeer)
+        return std::nullopt;
+    const QString network = platform::net::callerNetwork(call.peer);
+    const bool shareFull = used() >= share_;
+    if (!shareFull && usedBy(network) < part_)
         return std::nullopt;
     // Full: no text more, nor a call of a function that added to the
     // callers' texts before without one (a copy).
     if (!call.value.isEmpty() || grew_.contains(call.function.trimmed().toLower()))
-        return FunctionResult::failure(refusedMessage());
+        return FunctionResult::failure(shareFull ? refusedMessage() : partMessage(network));
     return std::nullopt;
 }
 
@@ -194,9 +260,9 @@ void CallerTextBudget::beforeCall(const FunctionCall& call)
     }
     for (auto it = before.inputs.cbegin(); it != before.inputs.cend(); ++it) {
         if (auto held = inputs_.find(it.key()); held != inputs_.end())
-            *held = std::min(*held, it.value());
+            change(*held, QString(), 0, it.value());
     }
-    production_ = std::min(production_, before.production);
+    change(production_, QString(), 0, before.production);
 }
 
 void CallerTextBudget::afterCall(const FunctionCall& call, const FunctionResult&, const QUuid&, const QUuid&)
@@ -206,6 +272,7 @@ void CallerTextBudget::afterCall(const FunctionCall& call, const FunctionResult&
     const Look before = std::move(looks_.back());
     looks_.pop_back();
     const qint64 heldBefore = used();
+    const QString network = platform::net::callerNetwork(call.peer);
     const SwitcherState& state = context_.state();
     const StateDocumentValues values = stateDocumentValues(context_.engine());
     QHash<QUuid, int> keys; // every input now, with its index
@@ -225,20 +292,19 @@ void CallerTextBudget::afterCall(const FunctionCall& call, const FunctionResult&
         if (now == keys.cend())
             continue;
         const qint64 after = inputBytes(values, *now);
-        const qint64 held = inputs_.value(it.key()) + after - it.value();
-        if (held > 0)
-            inputs_.insert(it.key(), std::min(held, after));
-        else
+        Held& held = inputs_[it.key()];
+        change(held, network, after - it.value(), after);
+        if (held.isEmpty())
             inputs_.remove(it.key());
     }
     // ... the inputs it added, which are wholly its ...
     for (qsizetype i = 0; i < state.inputs.size(); ++i) {
         if (!before.keys.contains(state.inputs[i].key))
-            inputs_.insert(state.inputs[i].key, inputBytes(values, int(i)));
+            inputs_.insert(state.inputs[i].key, Held{{network, inputBytes(values, int(i))}});
     }
     // ... and the rest of the document.
     const qint64 after = productionBytes(values);
-    production_ = std::clamp<qint64>(production_ + after - before.production, 0, after);
+    change(production_, network, after - before.production, after);
     if (used() > heldBefore && grew_.size() < kMostFunctions)
         grew_.insert(call.function.trimmed().toLower());
 }

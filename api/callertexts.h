@@ -26,7 +26,15 @@
 // this computer (or with the password) are never refused for it, nor are
 // calls of functions that never added to the callers' texts (Cut, say).
 // Their part is what was measured last: what a window removes of it counts
-// again once an untrusted call touches that input, or the input goes. A
+// again once an untrusted call touches that input, or the input goes.
+//
+// Each network of such callers (an IPv4 address, an IPv6 /64:
+// platform::net::callerNetwork of FunctionCall::peer) holds its own part:
+// what its calls added, less what they took away (of its own first), and an
+// input it added wholly. Once a network holds kPartPerNetwork, its further
+// calls are refused as above with partMessage(), while other networks go on
+// within the share; a device with many addresses can still take a part for
+// each, up to the share. A
 // production opened from a file (by anyone, at start too) brings its held
 // inputs (InputItem::elsewhereOnly) as wholly the callers' too, as the file
 // says, counted at the next call of such a caller.
@@ -49,8 +57,10 @@ struct StateDocumentValues;
 class CallerTextBudget final : public Area {
 public:
     static constexpr qint64 kUntrustedShare = 8 * 1024 * 1024;
+    static constexpr qint64 kPartPerNetwork = 1024 * 1024;
 
-    explicit CallerTextBudget(AreaContext& context, qint64 share = kUntrustedShare);
+    explicit CallerTextBudget(AreaContext& context, qint64 share = kUntrustedShare,
+                              qint64 partPerNetwork = kPartPerNetwork);
 
     QString name() const override { return QStringLiteral("callertexts"); }
     std::optional<FunctionResult> routeCall(const FunctionCall& call) override;
@@ -59,14 +69,21 @@ public:
                    const QUuid& programBefore) override;
     void loadPreset(const PresetData& data) override;
 
-    // The bytes of the state document that untrusted callers' texts hold.
+    // The bytes of the state document that untrusted callers' texts hold;
+    // those of one network (platform::net::callerNetwork).
     qint64 used() const;
+    qint64 usedBy(const QString& network) const;
     qint64 share() const { return share_; }
     // "The texts set over the network fill their share of the production
     // (%1 of %2 bytes as the state document writes them): this one is
     // refused. Clear some of them, or set it from this computer or with an
     // API password."
     QString refusedMessage() const;
+    // "The texts set over the network from this device fill its part of the
+    // production (%1 of %2 bytes as the state document writes them): this one
+    // is refused. Clear some of them, or set it from this computer or with an
+    // API password."
+    QString partMessage(const QString& network) const;
     // The UTF-8 length of text once escaped as the state document writes it.
     static qint64 escapedLength(const QString& text);
 
@@ -84,13 +101,21 @@ private:
     qint64 inputBytes(const StateDocumentValues& values, int index) const;
     qint64 productionBytes(const StateDocumentValues& values) const;
 
+    // What each network holds of a part of the document.
+    using Held = QHash<QString, qint64>;
+    static qint64 sum(const Held& held);
+    // Sets what held sums to: growth is the network's, what goes is taken
+    // from the network's own first.
+    static void change(Held& held, const QString& network, qint64 delta, qint64 most);
+
     AreaContext& context_;
     qint64 share_;
+    qint64 part_;
     // One look per untrusted call under way (a function may dispatch
     // another).
     std::vector<Look> looks_;
-    QHash<QUuid, qint64> inputs_; // what the callers' texts hold of each input
-    qint64 production_ = 0;       // and of the rest of the document
+    QHash<QUuid, Held> inputs_; // what the callers' texts hold of each input
+    Held production_;           // and of the rest of the document
     // The functions (lower-cased) whose untrusted calls added to them.
     static constexpr qsizetype kMostFunctions = 4096;
     QSet<QString> grew_;

@@ -137,11 +137,24 @@ void CallPacer::forgetOld(qint64 now)
         else
             ++it;
     }
+    // Full: the caller served longest ago that waits for no turn goes (it
+    // would stand first again when it comes back, as it nearly does now);
+    // one that waits keeps its claim.
     while (callers_.size() >= kMostCallers) {
-        auto oldest = std::min_element(callers_.begin(), callers_.end(),
-                                       [](const Caller& a, const Caller& b) { return a.lastAsked < b.lastAsked; });
+        auto oldest = callers_.end();
+        for (auto it = callers_.begin(); it != callers_.end(); ++it) {
+            if (!it->waiting(now) && (oldest == callers_.end() || it->servedAt < oldest->servedAt))
+                oldest = it;
+        }
+        if (oldest == callers_.end())
+            break;
         callers_.erase(oldest);
     }
+}
+
+bool CallPacer::noPlaceFor(const QString& caller) const
+{
+    return callers_.size() >= kMostCallers && !callers_.contains(caller);
 }
 
 CallPacer::Place CallPacer::placeOf(const QString& caller, qint64 now) const
@@ -197,6 +210,8 @@ CallPacer::Turn CallPacer::reserve(const FunctionCall& call)
     forgetOld(now);
     const QString caller = callerOf(call);
     const qint64 spacing = spacingOf(kindOf(call));
+    if (noPlaceFor(caller))
+        return Turn{0, spacing, true};
     const Place place = placeOf(caller, now);
     if (place.ahead > 0 || place.due - now > kMaxWaitMs) {
         waitForTurn(caller, now, place.due, spacing);
@@ -264,8 +279,10 @@ std::optional<FunctionResult> CallPacer::routeCall(const FunctionCall& call)
         }
     }
     forgetOld(now);
-    const Place place = placeOf(measure.caller, now);
     const qint64 spacing = spacingOf(measure.kind);
+    if (noPlaceFor(measure.caller))
+        return FunctionResult::failure(refusedMessage(spacing, measure.kind));
+    const Place place = placeOf(measure.caller, now);
     if (place.due > now) {
         waitForTurn(measure.caller, now, place.due, spacing);
         return FunctionResult::failure(refusedMessage(place.due - now, measure.kind));

@@ -105,8 +105,14 @@ public:
     static constexpr qint64 kClaimGraceMs = kMaxWaitMs;
     // The calls over a frame that make a kind heavy.
     static constexpr int kStrikes = 2;
-    // The kinds, and the callers, remembered; past it the oldest is
-    // forgotten.
+    // The kinds, and the callers, remembered. Past kMostKinds the kind
+    // struck longest ago is forgotten; past kMostCallers the caller served
+    // longest ago that waits for no turn (it stands first again when it
+    // asks next, as it nearly does anyway). When every caller remembered
+    // waits for a turn (thousands of networks asking at once), a new
+    // caller's heavy call is refused as one that came too soon: the flood
+    // pays, the callers waiting keep their places, and callers on this
+    // computer or with the password are never paced.
     static constexpr qsizetype kMostKinds = 4096;
     static constexpr qsizetype kMostCallers = 4096;
 
@@ -178,6 +184,8 @@ private:
     // without releasing them), the kinds no longer heavy and the callers
     // neither waiting nor served within kHeavyMemoryMs.
     void forgetOld(qint64 now);
+    // The callers are full and this one is not among them (forgetOld first).
+    bool noPlaceFor(const QString& caller) const;
 
     AreaContext& context_;
     CostClock cost_;

@@ -53,6 +53,7 @@
 #include "platform/descriptors.h"
 #include "platform/framepace.h"
 #include "platform/instance.h"
+#include "platform/net/networkparts.h"
 #include "platform/secrets.h"
 #include "platform/sysinfo.h"
 #include "platform/web/webhost.h"
@@ -303,6 +304,12 @@ void Startup::build()
     clock_ = std::make_shared<SteadyClock>();
     engine_ = std::make_unique<Engine>(clock_, settings_);
     engine_->setShortcuts(settings_.shortcuts.list);
+    // What callers on the network noted of the production (their secrets,
+    // the addresses they gave) goes once the production names it no more.
+    {
+        const Engine* production = engine_.get();
+        platform::net::setProductionText([production] { return production->presetContent(); });
+    }
     // The extras make title inputs from the titles' templates
     // and choose NDI sources by number from what the NDI discovery found.
     if (auto* extrasArea = engine_->area<extras::ExtrasArea>()) {
@@ -761,6 +768,7 @@ int Startup::shutdown(int exitCode)
         render_->stop();
 
     step(QStringLiteral("clear file-open queue handler"));
+    platform::net::setProductionText({});
     openQueue_->setHandler({});
     if (guard_) {
         step(QStringLiteral("stop listening"));

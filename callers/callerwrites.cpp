@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -51,7 +52,7 @@ bool CallerWrites::Stamp::operator==(const Stamp& other) const
 
 // What the system tells of the file at a name (a link not followed), or of
 // an open descriptor (name empty): false with errno set when there is none.
-bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
+bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen) const
 {
 #if defined(Q_OS_LINUX)
     struct statx st{};
@@ -68,7 +69,8 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
     seen->changed = Stamp{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec};
     // A volume that keeps no birth time: a folder there is known by its
     // volume and number alone.
-    seen->born = (st.stx_mask & STATX_BTIME) ? Stamp{st.stx_btime.tv_sec, st.stx_btime.tv_nsec} : Stamp{};
+    seen->bornKnown = birthTimes_ && (st.stx_mask & STATX_BTIME);
+    seen->born = seen->bornKnown ? Stamp{st.stx_btime.tv_sec, st.stx_btime.tv_nsec} : Stamp{};
 #else
     struct stat st{};
     if ((fd >= 0 ? ::fstat(fd, &st) : ::lstat(name.constData(), &st)) != 0)
@@ -80,7 +82,9 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
     seen->size = qint64(st.st_size);
 #if defined(Q_OS_MACOS)
     seen->changed = Stamp{qint64(st.st_ctimespec.tv_sec), quint32(st.st_ctimespec.tv_nsec)};
-    seen->born = Stamp{qint64(st.st_birthtimespec.tv_sec), quint32(st.st_birthtimespec.tv_nsec)};
+    seen->bornKnown = birthTimes_;
+    seen->born = seen->bornKnown ? Stamp{qint64(st.st_birthtimespec.tv_sec), quint32(st.st_birthtimespec.tv_nsec)}
+                                 : Stamp{};
 #else
     seen->changed = Stamp{qint64(st.st_ctim.tv_sec), quint32(st.st_ctim.tv_nsec)};
     seen->born = Stamp{};
@@ -89,7 +93,47 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
     return true;
 }
 
-CallerWrites::CallerWrites(int mostFiles, qint64 mostBytes) : mostFiles_(mostFiles), mostBytes_(mostBytes) {}
+CallerWrites::CallerWrites(int mostFiles, qint64 mostBytes, int filesPerNetwork, qint64 bytesPerNetwork)
+    : fileCount_(filesPerNetwork, mostFiles)
+    , byteCount_(bytesPerNetwork, mostBytes)
+{
+}
+
+bool CallerWrites::Entry::operator==(const Entry& other) const
+{
+    return inode == other.inode && folder == other.folder && (folder || changed == other.changed);
+}
+
+bool CallerWrites::entriesOf(const QString& key, Entries* entries)
+{
+    entries->clear();
+    QList<QString> folders{QString()};
+    while (!folders.isEmpty()) {
+        const QString inside = folders.takeLast();
+        QDir dir(inside.isEmpty() ? key : key + u'/' + inside);
+        const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (entries->size() >= kMostFolderEntries)
+                return false;
+            const QString path = inside.isEmpty() ? name : inside + u'/' + name;
+            struct stat st{};
+            if (::lstat(QFile::encodeName(key + u'/' + path).constData(), &st) != 0)
+                return false;
+            Entry entry;
+            entry.inode = quint64(st.st_ino);
+            entry.folder = S_ISDIR(st.st_mode);
+#if defined(Q_OS_MACOS)
+            entry.changed = Stamp{qint64(st.st_ctimespec.tv_sec), quint32(st.st_ctimespec.tv_nsec)};
+#else
+            entry.changed = Stamp{qint64(st.st_ctim.tv_sec), quint32(st.st_ctim.tv_nsec)};
+#endif
+            entries->insert(path, entry);
+            if (entry.folder)
+                folders.append(path);
+        }
+    }
+    return true;
+}
 
 CallerWrites& CallerWrites::shared()
 {
@@ -104,6 +148,14 @@ QString CallerWrites::keyOf(const QString& path)
 
 CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own) const
 {
+    // What is kept inside the program's files is theirs for the run.
+    if (const auto kept = files_.constFind(key); kept != files_.constEnd() && kept->kept) {
+        if (own)
+            *own = &*kept;
+        return Name::Own;
+    }
+    if (key.startsWith(QLatin1String("kept:")))
+        return Name::Free;
     Seen seen;
     if (!look(-1, QFile::encodeName(key), &seen))
         return errno == ENOENT ? Name::Free : Name::Taken;
@@ -114,9 +166,24 @@ CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own
     // (which no one can set) and size are those their write left. A number
     // the volume gave a new file after theirs went, or bytes written into
     // theirs (a copy over it), make it someone else's. A folder changes as
-    // what they record in it is added: it is theirs by its birth.
-    const bool same = it->folder ? seen.folder && seen.born == it->stamp
-                                 : seen.regular && seen.changed == it->stamp && seen.size == it->bytes;
+    // what they record in it is added: it is theirs by its birth, or where
+    // the volume keeps none, while it holds nothing but what they wrote.
+    bool same = false;
+    if (!it->folder) {
+        same = seen.regular && seen.changed == it->stamp && seen.size == it->bytes;
+    } else if (seen.folder && it->born) {
+        same = seen.born == it->stamp;
+    } else if (seen.folder && it->open) {
+        // While their session records there, what it holds is theirs.
+        same = true;
+    } else if (seen.folder) {
+        Entries now;
+        same = entriesOf(key, &now);
+        for (auto entry = now.cbegin(); same && entry != now.cend(); ++entry) {
+            const auto was = it->entries.constFind(entry.key());
+            same = was != it->entries.constEnd() && *was == *entry;
+        }
+    }
     if (!same)
         return Name::Taken;
     if (own)
@@ -124,7 +191,7 @@ CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own
     return Name::Own;
 }
 
-bool CallerWrites::refuseLocked(const QString& key, qint64 bytes, QString* reason, Name* name) const
+bool CallerWrites::refuseLocked(const QString& key, qint64 bytes, QString* reason, Name* name)
 {
     const File* own = nullptr;
     *name = lookLocked(key, &own);
@@ -132,31 +199,75 @@ bool CallerWrites::refuseLocked(const QString& key, qint64 bytes, QString* reaso
         *name = Name::Taken;
     if (*name == Name::Taken)
         return !fail(reason, exists());
-    const int files = int(files_.size()) + writingFiles_ + (own ? 0 : 1);
-    if (files > mostFiles_)
-        return !fail(reason, QStringLiteral("callers on the network may leave at most %1 files in one run").arg(mostFiles_));
-    return pastBytesLocked(writingBytes_ - (own ? own->bytes : 0) + bytes, reason);
+    const QString network = net::callerNetworkOnThisThread();
+    const int more = own ? 0 : 1;
+    if (!fileCount_.mayTake(network, more)) {
+        sweepLocked(network, !fileCount_.partFull(network, more));
+        // What a file that went takes back may have been this one's own.
+        *name = lookLocked(key, &own);
+        if (*name == Name::Taken)
+            return !fail(reason, exists());
+    }
+    if (!fileCount_.mayTake(network, own ? 0 : 1)) {
+        if (fileCount_.partFull(network, own ? 0 : 1))
+            return !fail(reason, QStringLiteral("callers on the network may leave at most %1 files in one run, and "
+                                                "one device at most %2 of them")
+                                     .arg(fileCount_.whole())
+                                     .arg(fileCount_.part()));
+        return !fail(reason, QStringLiteral("callers on the network may leave at most %1 files in one run")
+                                 .arg(fileCount_.whole()));
+    }
+    return pastBytesLocked(network, bytes - (own && own->network == network ? own->bytes : 0), reason);
 }
 
-bool CallerWrites::pastBytesLocked(qint64 bytes, QString* reason) const
+bool CallerWrites::pastBytesLocked(const QString& network, qint64 bytes, QString* reason)
 {
-    if (total_ + bytes > mostBytes_)
-        return !fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run").arg(sizeText(mostBytes_)));
-    return false;
+    if (bytes <= 0 || byteCount_.mayTake(network, bytes))
+        return false;
+    sweepLocked(network, !byteCount_.partFull(network, bytes));
+    if (byteCount_.mayTake(network, bytes))
+        return false;
+    if (byteCount_.partFull(network, bytes))
+        return !fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run, and one device "
+                                            "at most %2 of it")
+                                 .arg(sizeText(byteCount_.whole()), sizeText(byteCount_.part())));
+    return !fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run")
+                             .arg(sizeText(byteCount_.whole())));
 }
 
-bool CallerWrites::mayWrite(const QString& path, qint64 bytes, QString* reason) const
+void CallerWrites::sweepLocked(const QString& network, bool whole)
+{
+    for (auto it = files_.begin(); it != files_.end();) {
+        if ((whole || it->network == network) && lookLocked(it.key(), nullptr) != Name::Own) {
+            fileCount_.giveBack(it->network);
+            byteCount_.giveBack(it->network, it->bytes);
+            it = files_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool CallerWrites::mayWrite(const QString& path, qint64 bytes, QString* reason)
 {
     const std::lock_guard guard(lock_);
     Name name = Name::Free;
     return !refuseLocked(keyOf(path), bytes, reason, &name);
 }
 
-void CallerWrites::noteLocked(const QString& key, const Seen& seen, qint64 bytes, bool folder)
+void CallerWrites::noteLocked(const QString& key, const Seen& seen, qint64 bytes, const QString& network,
+                              bool folder)
 {
+    const auto before = files_.constFind(key);
+    if (before != files_.constEnd()) {
+        fileCount_.giveBack(before->network);
+        byteCount_.giveBack(before->network, before->bytes);
+    }
+    fileCount_.take(network);
+    byteCount_.take(network, bytes);
     File& file = files_[key];
-    total_ += bytes - file.bytes;
-    file = File{bytes, seen.device, seen.inode, folder ? seen.born : seen.changed, folder};
+    file = File{bytes, seen.device, seen.inode, folder && seen.bornKnown ? seen.born : seen.changed, folder,
+                !folder || seen.bornKnown, Entries(), network};
 }
 
 bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* reason, int mode)
@@ -165,17 +276,19 @@ bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* 
         return fail(reason, QStringLiteral("no file named"));
     const QString key = keyOf(path);
     const QByteArray target = QFile::encodeName(key);
+    const QString network = net::callerNetworkOnThisThread();
     Name name = Name::Free;
     {
         const std::lock_guard guard(lock_);
         if (refuseLocked(key, bytes.size(), reason, &name))
             return false;
-        writingFiles_ += name == Name::Own ? 0 : 1;
-        writingBytes_ += bytes.size();
+        // The write holds its place in the caps until it is noted.
+        fileCount_.take(network, name == Name::Own ? 0 : 1);
+        byteCount_.take(network, bytes.size());
     }
-    const auto release = [this, name, &bytes] {
-        writingFiles_ -= name == Name::Own ? 0 : 1;
-        writingBytes_ -= bytes.size();
+    const auto release = [this, name, network, &bytes] {
+        fileCount_.giveBack(network, name == Name::Own ? 0 : 1);
+        byteCount_.giveBack(network, bytes.size());
     };
     const QByteArray temporary = files::temporaryBeside(key);
     int number = 0;
@@ -209,7 +322,7 @@ bool CallerWrites::write(const QString& path, const QByteArray& bytes, QString* 
         return fail(reason, number == EEXIST ? exists() : QString::fromLocal8Bit(std::strerror(number)));
     }
     if (seenNow)
-        noteLocked(key, seen, bytes.size());
+        noteLocked(key, seen, bytes.size(), network);
     return true;
 }
 
@@ -220,7 +333,7 @@ void CallerWrites::wrote(const QString& path)
     if (!look(-1, QFile::encodeName(key), &seen) || !seen.regular)
         return;
     const std::lock_guard guard(lock_);
-    noteLocked(key, seen, seen.size);
+    noteLocked(key, seen, seen.size, net::callerNetworkOnThisThread());
 }
 
 bool CallerWrites::makeFolder(const QString& path, QString* reason)
@@ -230,8 +343,10 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
     const std::lock_guard guard(lock_);
     const File* own = nullptr;
     const Name name = lookLocked(key, &own);
-    if (name == Name::Own && own->folder)
+    if (name == Name::Own && own->folder) {
+        files_[key].open = true;
         return true;
+    }
     if (name != Name::Free)
         return fail(reason, folderExists());
     Name free = Name::Free;
@@ -242,8 +357,10 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
     if (::mkdir(native.constData(), 0755) != 0)
         return fail(reason, errno == EEXIST ? folderExists() : QString::fromLocal8Bit(std::strerror(errno)));
     Seen seen;
-    if (look(-1, native, &seen) && seen.folder)
-        noteLocked(key, seen, 0, true);
+    if (look(-1, native, &seen) && seen.folder) {
+        noteLocked(key, seen, 0, net::callerNetworkOnThisThread(), true);
+        files_[key].open = true;
+    }
     return true;
 }
 
@@ -262,9 +379,72 @@ bool CallerWrites::holdInFolder(const QString& path, qint64 bytes, QString* reas
     const auto it = files_.find(key);
     if (it == files_.end() || !it->folder)
         return true;
-    total_ += bytes - it->bytes;
-    it->bytes = bytes;
-    return !pastBytesLocked(0, reason);
+    // A session of another in the place of theirs is not counted.
+    if (!it->open && lookLocked(key, nullptr) != Name::Own)
+        return true;
+    if (it->open && !it->born)
+        takeEntriesLocked(key, *it);
+    byteCount_.giveBack(it->network, it->bytes);
+    it->bytes = std::max<qint64>(0, bytes);
+    // What it holds counts whatever the caps say; its writer stops past them.
+    const bool past = !byteCount_.mayTake(it->network, it->bytes);
+    const QString network = it->network;
+    byteCount_.take(network, it->bytes);
+    if (!past)
+        return true;
+    if (byteCount_.of(network) > byteCount_.part())
+        return fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run, and one device "
+                                           "at most %2 of it")
+                                .arg(sizeText(byteCount_.whole()), sizeText(byteCount_.part())));
+    return fail(reason, QStringLiteral("callers on the network may leave at most %1 in one run")
+                            .arg(sizeText(byteCount_.whole())));
+}
+
+QString CallerWrites::keptKey(const QString& key)
+{
+    return QStringLiteral("kept:") + key;
+}
+
+bool CallerWrites::mayKeep(const QString& key, qint64 bytes, QString* reason)
+{
+    const std::lock_guard guard(lock_);
+    Name name = Name::Free;
+    return !refuseLocked(keptKey(key), bytes, reason, &name);
+}
+
+bool CallerWrites::keep(const QString& key, qint64 bytes, QString* reason)
+{
+    const QString kept = keptKey(key);
+    const std::lock_guard guard(lock_);
+    Name name = Name::Free;
+    if (refuseLocked(kept, bytes, reason, &name))
+        return false;
+    noteLocked(kept, Seen{}, bytes, net::callerNetworkOnThisThread());
+    files_[kept].kept = true;
+    return true;
+}
+
+void CallerWrites::takeEntriesLocked(const QString& key, File& file) const
+{
+    Entries now;
+    Seen seen;
+    if (look(-1, QFile::encodeName(key), &seen) && seen.folder && seen.device == file.device
+        && seen.inode == file.inode && entriesOf(key, &now))
+        file.entries = std::move(now);
+    else
+        file.entries.clear();
+}
+
+void CallerWrites::closeFolder(const QString& path)
+{
+    const QString key = keyOf(path);
+    const std::lock_guard guard(lock_);
+    const auto it = files_.find(key);
+    if (it == files_.end() || !it->folder || !it->open)
+        return;
+    if (!it->born)
+        takeEntriesLocked(key, *it);
+    it->open = false;
 }
 
 int CallerWrites::files() const
@@ -276,16 +456,23 @@ int CallerWrites::files() const
 qint64 CallerWrites::bytes() const
 {
     const std::lock_guard guard(lock_);
-    return total_;
+    return byteCount_.total();
 }
 
-void CallerWrites::reset(int mostFiles, qint64 mostBytes)
+int CallerWrites::filesOf(const QString& network) const
+{
+    const std::lock_guard guard(lock_);
+    return int(fileCount_.of(network));
+}
+
+void CallerWrites::reset(int mostFiles, qint64 mostBytes, int filesPerNetwork, qint64 bytesPerNetwork)
 {
     const std::lock_guard guard(lock_);
     files_.clear();
-    total_ = 0;
-    mostFiles_ = mostFiles;
-    mostBytes_ = mostBytes;
+    fileCount_.clear();
+    byteCount_.clear();
+    fileCount_.setBounds(filesPerNetwork, mostFiles);
+    byteCount_.setBounds(bytesPerNetwork, mostBytes);
 }
 
 } // namespace tolv::platform

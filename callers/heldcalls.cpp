@@ -240,7 +240,8 @@ QStringList fieldTexts(const QString& text, const QString& field)
     return texts;
 }
 
-std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call)
+std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call,
+                                         QStringList* addresses)
 {
     if (!call.untrustedPeer || entry.parameters.isEmpty())
         return std::nullopt;
@@ -292,15 +293,47 @@ std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const Func
         }
     }
     // Allowed: what it will fetch by http or https is the caller's.
+    QStringList fetched;
     for (const QString& text : std::as_const(noted)) {
-        forEachPiece(text, [](QStringView piece) {
+        forEachPiece(text, [&fetched](QStringView piece) {
             const QString address = schemeAddress(piece);
             const QString scheme = QUrl(address).scheme().toLower();
             if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-                platform::net::noteCallerAddress(address);
+                fetched.append(address);
         });
     }
+    if (addresses)
+        *addresses = fetched;
+    else
+        noteCallersAddressesOf(fetched);
     return std::nullopt;
+}
+
+HeldAddresses::HeldAddresses(const FunctionEntry* entry, const FunctionCall& call) : scope_(call.peer)
+{
+    if (call.untrustedPeer && entry)
+        refusal_ = heldRefusal(*entry, call, &addresses_);
+    if (!refusal_ && !addresses_.isEmpty() && !platform::net::mayNoteCallerAddresses(addresses_))
+        refusal_ = FunctionResult::failure(platform::net::callerAddressesFullMessage());
+    if (refusal_)
+        return;
+    for (const QString& address : std::as_const(addresses_)) {
+        if (platform::net::noteCallerAddress(address))
+            fresh_.append(address);
+    }
+}
+
+void HeldAddresses::carriedOut(const FunctionResult& result)
+{
+    if (!result.ok)
+        platform::net::forgetCallerAddresses(fresh_);
+    fresh_.clear();
+}
+
+void noteCallersAddressesOf(const QStringList& addresses)
+{
+    for (const QString& address : addresses)
+        platform::net::noteCallerAddress(address);
 }
 
 } // namespace tolv

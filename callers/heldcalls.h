@@ -46,6 +46,7 @@
 // the GUI thread, with the engine.
 
 #include "engine/model/functioncall.h"
+#include "platform/net/networkparts.h"
 
 #include <QStringList>
 
@@ -54,7 +55,35 @@
 namespace tolv {
 
 // The refusal of an untrusted call by the rule above; nullopt lets it run.
-std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call);
+// With addresses given, the http and https addresses the call names are put
+// there rather than noted as the caller's.
+std::optional<FunctionResult> heldRefusal(const FunctionEntry& entry, const FunctionCall& call,
+                                          QStringList* addresses = nullptr);
+// Notes these addresses as those of the caller of this thread.
+void noteCallersAddressesOf(const QStringList& addresses);
+
+// One untrusted call as the dispatch runs it: the caller's network is the
+// thread's while it lives (platform::net::CallerOnThisThread), the rule
+// above is asked, and the addresses the call names are noted as the
+// caller's before it runs, unless that network's part of the notes is full
+// (the call is then refused with platform::net::callerAddressesFullMessage()).
+// A call that was not carried out (carriedOut with a failure) takes the
+// notes it made back: an address is the caller's only for a call done.
+class HeldAddresses {
+public:
+    // entry: the function's row, null for none.
+    HeldAddresses(const FunctionEntry* entry, const FunctionCall& call);
+    HeldAddresses(const HeldAddresses&) = delete;
+    HeldAddresses& operator=(const HeldAddresses&) = delete;
+    const std::optional<FunctionResult>& refusal() const { return refusal_; }
+    void carriedOut(const FunctionResult& result);
+
+private:
+    platform::net::CallerOnThisThread scope_;
+    std::optional<FunctionResult> refusal_;
+    QStringList addresses_;
+    QStringList fresh_;
+};
 
 // The hosts, as written, of the addresses in text that connect somewhere:
 // each piece between separators ("|", ",", ";", white space, line ends)

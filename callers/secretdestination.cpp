@@ -1,6 +1,7 @@
 #include "callers/secretdestination.h"
 
 #include "platform/net/hostlookup.h"
+#include "platform/net/networkparts.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -38,17 +39,52 @@ bool sameHost(const QString& before, const QString& after)
     return before.compare(after, Qt::CaseInsensitive) == 0;
 }
 
+struct CallerNote {
+    QByteArray mark; // keyed hash of the secret
+    QString network; // whose part it takes
+    QString holder;  // what the production names while it is in force
+};
+
 struct CallerSecrets {
     QMutex mutex;
-    QHash<QString, QByteArray> marks; // name -> keyed hash of the secret
+    QHash<QString, CallerNote> notes; // by name
+    NetworkParts parts{kCallerSecretsPerNetwork, kMostCallerSecrets};
     QByteArray key;
-    bool full = false; // a name went unnoted
+    SweepPace swept; // each network's, and "*" for all
 };
 
 CallerSecrets& callerSecrets()
 {
     static CallerSecrets kept;
     return kept;
+}
+
+// The notes of network (all, once the whole is full) whose holders the
+// production no longer names go, at most once a second for each. Called
+// with the lock held; the production's text is read without it (writing it
+// asks whose secrets are whose), on its own thread only.
+void sweep(CallerSecrets& kept, QMutexLocker<QMutex>& lock, const QString& network)
+{
+    const bool all = kept.parts.of(network) < kept.parts.part();
+    if (!kept.swept.due(all ? QStringLiteral("*") : network))
+        return;
+    QList<std::pair<QString, QString>> held;
+    for (auto it = kept.notes.cbegin(); it != kept.notes.cend(); ++it) {
+        if (!it->holder.isEmpty() && (all || it->network == network))
+            held.append({it.key(), it->holder});
+    }
+    const QList<QString> gone = notNamedAnyMore(lock, held);
+    QHash<QString, QString> holders;
+    for (const auto& [name, holder] : std::as_const(held))
+        holders.insert(name, holder);
+    for (const QString& name : gone) {
+        const auto it = kept.notes.find(name);
+        // Given again meanwhile for another holder: in force as given then.
+        if (it == kept.notes.end() || it->holder != holders.value(name))
+            continue;
+        kept.parts.giveBack(it->network);
+        kept.notes.erase(it);
+    }
 }
 
 // The keyed hash of a secret, with a random key of this process: what is
@@ -75,25 +111,67 @@ bool sameDestination(const QUrl& before, const QUrl& after)
     return sameHost(before.host(), after.host()) && before.port(port) == after.port(port);
 }
 
-void noteCallerSecret(const QString& name, const QString& secret)
+bool noteCallerSecret(const QString& name, const QString& secret, const QString& holder)
 {
+    const QString network = callerNetworkOnThisThread();
     CallerSecrets& kept = callerSecrets();
     QMutexLocker lock(&kept.mutex);
-    if (!kept.marks.contains(name) && kept.marks.size() >= kMostCallerSecrets) {
-        if (!std::exchange(kept.full, true))
-            qWarning("secrets: more than %d secrets were given over the network; the stored ones are no longer "
-                     "changed by what is kept in force",
-                     kMostCallerSecrets);
-        return;
+    const auto found = kept.notes.find(name);
+    if (found != kept.notes.end() && found->network == network) {
+        found->mark = markOf(kept, secret);
+        found->holder = holder;
+        return true;
     }
-    kept.marks.insert(name, markOf(kept, secret));
+    if (!kept.parts.mayTake(network)) {
+        sweep(kept, lock, network);
+        if (!kept.parts.mayTake(network))
+            return false;
+    }
+    // A name another network gave before is this one's now.
+    const auto again = kept.notes.find(name);
+    if (again != kept.notes.end())
+        kept.parts.giveBack(again->network);
+    kept.parts.take(network);
+    kept.notes.insert(name, CallerNote{markOf(kept, secret), network, holder});
+    return true;
+}
+
+bool mayNoteCallerSecrets(const QList<QString>& names)
+{
+    const QString network = callerNetworkOnThisThread();
+    CallerSecrets& kept = callerSecrets();
+    QMutexLocker lock(&kept.mutex);
+    const auto fresh = [&] {
+        qint64 count = 0;
+        for (const QString& name : names) {
+            const auto found = kept.notes.constFind(name);
+            count += found == kept.notes.constEnd() || found->network != network ? 1 : 0;
+        }
+        return count;
+    };
+    if (kept.parts.mayTake(network, fresh()))
+        return true;
+    sweep(kept, lock, network);
+    return kept.parts.mayTake(network, fresh());
+}
+
+QString callerSecretsFullMessage()
+{
+    return QStringLiteral("A caller on the network keeps at most %1 secrets of its own (keys, passwords, "
+                          "passphrases) in the production, and this one's device keeps as many: remove some of "
+                          "its inputs or data sources, or give it from this computer or with an API password.")
+        .arg(kCallerSecretsPerNetwork);
 }
 
 void forgetCallerSecret(const QString& name)
 {
     CallerSecrets& kept = callerSecrets();
     QMutexLocker lock(&kept.mutex);
-    kept.marks.remove(name);
+    const auto found = kept.notes.find(name);
+    if (found == kept.notes.end())
+        return;
+    kept.parts.giveBack(found->network);
+    kept.notes.erase(found);
 }
 
 bool isOperatorSecret(const QString& name, const QString& secret)
@@ -102,16 +180,39 @@ bool isOperatorSecret(const QString& name, const QString& secret)
         return false;
     CallerSecrets& kept = callerSecrets();
     QMutexLocker lock(&kept.mutex);
-    const auto found = kept.marks.constFind(name);
-    return found == kept.marks.constEnd() || *found != markOf(kept, secret);
+    const auto found = kept.notes.constFind(name);
+    return found == kept.notes.constEnd() || found->mark != markOf(kept, secret);
 }
 
 bool isCallerSecret(const QString& name, const QString& secret)
 {
     CallerSecrets& kept = callerSecrets();
     QMutexLocker lock(&kept.mutex);
-    const auto found = kept.marks.constFind(name);
-    return found == kept.marks.constEnd() ? kept.full : *found == markOf(kept, secret);
+    const auto found = kept.notes.constFind(name);
+    return found != kept.notes.constEnd() && found->mark == markOf(kept, secret);
+}
+
+int callerSecretsNoted()
+{
+    CallerSecrets& kept = callerSecrets();
+    QMutexLocker lock(&kept.mutex);
+    return int(kept.notes.size());
+}
+
+int callerSecretsNotedFor(const QString& network)
+{
+    CallerSecrets& kept = callerSecrets();
+    QMutexLocker lock(&kept.mutex);
+    return int(kept.parts.of(network));
+}
+
+void forgetCallerSecretsForTests()
+{
+    CallerSecrets& kept = callerSecrets();
+    QMutexLocker lock(&kept.mutex);
+    kept.notes.clear();
+    kept.parts.clear();
+    kept.swept.clear();
 }
 
 QString withCredentials(const QString& before, const QString& after, bool* kept)

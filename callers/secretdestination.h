@@ -34,23 +34,48 @@ namespace tolv::platform::net {
 
 bool sameDestination(const QUrl& before, const QUrl& after);
 
-// At most kMostCallerSecrets names are kept; past that no new one is noted:
-// a secret under a name not noted then counts as the operator's where an
-// address would move (isOperatorSecret) and as such a caller's where it
-// would be stored (isCallerSecret), and the log says so once.
+// The notes are kept per network of the caller that gave them (the caller
+// whose call runs on this thread, platform::net::CallerOnThisThread: an
+// IPv4 address, an IPv6 /64): each network keeps at most
+// kCallerSecretsPerNetwork names, all of them together kMostCallerSecrets.
+// A note goes when a trusted caller gives what is kept under its name, and
+// once the production in force no longer names what keeps it (its holder:
+// an input's key, a data source's key reference; a note without one, a
+// stream slot's, stays), looked at when a part is full. A name not noted is
+// never a caller's: when the part of the caller's network (or the whole) is
+// full, noteCallerSecret notes nothing and answers false, and the call that
+// gives it must be refused with callerSecretsFullMessage() before anything
+// keeps the secret, so that the operator's secrets are always stored.
+inline constexpr int kCallerSecretsPerNetwork = 256;
 inline constexpr int kMostCallerSecrets = 4096;
 // Notes the secret such a caller gave under name; an empty one too (such a
-// caller left it empty).
-void noteCallerSecret(const QString& name, const QString& secret);
+// caller left it empty). holder: what the production names while the
+// secret is in force there (see above). False, and nothing noted, when the
+// caller's part or the whole is full.
+[[nodiscard]] bool noteCallerSecret(const QString& name, const QString& secret, const QString& holder = QString());
+// Whether noteCallerSecret would note these names for the caller of this
+// thread now (for a call that notes only once it has made its change).
+bool mayNoteCallerSecrets(const QList<QString>& names);
+// "A caller on the network keeps at most %1 secrets of its own (keys,
+// passwords, passphrases) in the production, and this one's device keeps
+// as many: remove some of its inputs or data sources, or give it from this
+// computer or with an API password."
+QString callerSecretsFullMessage();
 // A trusted caller gave what is kept under name: the note goes.
 void forgetCallerSecret(const QString& name);
 // Not empty, and not the secret a caller on the network without the API
 // password gave under name.
 bool isOperatorSecret(const QString& name, const QString& secret);
-// The secret (an empty one too) is what such a caller last gave under name,
-// or could be (a name not noted once the notes are full): it is kept for the
-// run only, never stored for the operator's files, and removes nothing stored.
+// The secret (an empty one too) is what such a caller last gave under name:
+// it is kept for the run only, never stored for the operator's files, and
+// removes nothing stored. A name not noted is the operator's.
 bool isCallerSecret(const QString& name, const QString& secret);
+// The names noted, and those of one network (callerNetwork), for tests and
+// the log.
+int callerSecretsNoted();
+int callerSecretsNotedFor(const QString& network);
+// Tests: forgets every note, as in a program just started.
+void forgetCallerSecretsForTests();
 
 // The address `after` with the credentials that `before` carries and it
 // leaves out: the user part's password (and user, when it names none), an

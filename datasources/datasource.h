@@ -61,6 +61,10 @@ struct DataSource {
     qint64 heldBytes = 0;      // what its tables hold (datasources::tablesBytes)
     bool overBudget = false;   // its content last read, or on its way, would have passed the sources' byte budget
     qint64 neededBytes = 0;    // while overBudget: what that content needed; it comes again once that fits
+    // The network of the caller on the network that added it in this run
+    // (platform::net::callerNetwork), whose part it takes; empty for others.
+    QString network;
+    bool addedByCaller = false;
 
     friend bool operator==(const DataSource&, const DataSource&) = default;
 };

@@ -1,6 +1,7 @@
 // The fifteen data-source functions: rows, the automatic advance, adding,
 // changing and removing sources, reading them again, and title bindings.
 #include "callers/secretdestination.h"
+#include "platform/net/networkparts.h"
 #include "datasources/datasourcesarea.h"
 #include "datasources/parse.h"
 #include "datasources/presetdatasources.h"
@@ -10,6 +11,8 @@
 #include "engine/model/switcherstate.h"
 #include "extras/extrasfunctions.h"
 #include "platform/net/thiscomputer.h"
+
+#include <algorithm>
 
 namespace tolv::datasources {
 
@@ -149,6 +152,15 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
     if (call.untrustedPeer
         && area.sources().sources.size() >= DataSourcesArea::kMaxSources - DataSourcesArea::kSourcesKeptForThisComputer)
         return FunctionResult::failure(DataSourcesArea::sourcesKeptForThisComputerText());
+    const QString network = platform::net::callerNetworkOnThisThread();
+    if (call.untrustedPeer) {
+        const auto& sources = area.sources().sources;
+        const auto own = std::count_if(sources.cbegin(), sources.cend(), [&network](const DataSource& source) {
+            return source.addedByCaller && source.network == network;
+        });
+        if (own >= DataSourcesArea::kSourcesPerNetwork)
+            return FunctionResult::failure(DataSourcesArea::sourcesPerNetworkText());
+    }
     QString name = pieces.size() > 1 ? pieces.at(1).trimmed() : QString();
     if (name.isEmpty())
         name = type;
@@ -163,6 +175,8 @@ FunctionResult addSource(DataSourcesArea& area, const FunctionCall& call)
     source.name = name;
     source.url = url;
     source.elsewhereOnly = call.untrustedPeer;
+    source.addedByCaller = call.untrustedPeer;
+    source.network = call.untrustedPeer ? network : QString();
     area.mutableSources().sources.append(source);
     area.announce();
     area.context().changed(true);
@@ -232,15 +246,21 @@ FunctionResult setProperty(DataSourcesArea& area, const FunctionCall& call)
         source->xpath = value;
         resetAfter = true;
     } else if (is("ApiKey")) {
-        source->apiKey = value;
-        if (!value.isEmpty() && !isKeyReference(source->apiKeyRef))
-            source->apiKeyRef = newKeyReference();
+        QString reference = source->apiKeyRef;
+        if (!value.isEmpty() && !isKeyReference(reference))
+            reference = newKeyReference();
         // The key a caller on the network gives is its own, kept for the
-        // run only; a trusted caller's is the operator's.
-        if (call.untrustedPeer)
-            platform::net::noteCallerSecret(source->apiKeyRef, value);
-        else
-            platform::net::forgetCallerSecret(source->apiKeyRef);
+        // run only while the source is there; a trusted caller's is the
+        // operator's. One its device's part of the notes cannot hold is
+        // refused.
+        if (call.untrustedPeer) {
+            if (!platform::net::noteCallerSecret(reference, value, reference))
+                return FunctionResult::failure(platform::net::callerSecretsFullMessage());
+        } else {
+            platform::net::forgetCallerSecret(reference);
+        }
+        source->apiKey = value;
+        source->apiKeyRef = reference;
     } else if (is("RefreshMs")) {
         int ms = 0;
         if (!readInt(value, &ms) || ms < 100)

@@ -77,6 +77,13 @@ QString DataSourcesArea::sourcesKeptForThisComputerText()
         .arg(kMaxSources);
 }
 
+QString DataSourcesArea::sourcesPerNetworkText()
+{
+    return QStringLiteral("Callers on the network add at most %1 data sources from one device, and this one's added as "
+                          "many: remove some of them, or add it from this computer or with an API password.")
+        .arg(kSourcesPerNetwork);
+}
+
 QString DataSourcesArea::localFilesText()
 {
     return QStringLiteral("Local files can be data sources over the network only with an API password.");

@@ -97,6 +97,9 @@ public:
     // the password adds a source only while the production holds fewer
     // than kMaxSources less these.
     static constexpr int kSourcesKeptForThisComputer = 4;
+    // And of what they may add, one device (an IPv4 address, an IPv6 /64)
+    // adds at most these, so that it leaves the others theirs.
+    static constexpr int kSourcesPerNetwork = 8;
     // The most the sources' tables and their content on its way hold in all.
     static constexpr qint64 kMaxHeldBytes = qint64(256) << 20;
     // What content on its way may take for each of its bytes: the body and
@@ -110,6 +113,10 @@ public:
     // fewer than 28: the last 4 of the 32 it may hold are kept for this
     // computer."
     static QString sourcesKeptForThisComputerText();
+    // "Callers on the network add at most 8 data sources from one device,
+    // and this one's added as many: remove some of them, or add it from this
+    // computer or with an API password."
+    static QString sourcesPerNetworkText();
     // "Local files can be data sources over the network only with an API
     // password.": the answer to such a caller's file, and the error of a
     // held source's (DataSource::elsewhereOnly), which is not read.

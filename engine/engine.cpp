@@ -2,6 +2,7 @@
 
 #include "engine/area.h"
 #include "engine/areacontext.h"
+#include "callers/callerinputs.h"
 #include "callers/heldcalls.h"
 #include "engine/preset/presetfiles.h"
 #include "platform/lowpriority.h"
@@ -102,25 +103,42 @@ FunctionResult Engine::execute(const FunctionCall& call)
 
     const QString key = name.toLower();
     // What a caller on the network without the password gives is judged by
-    // what the function says its parameters carry, before anything runs.
+    // what the function says its parameters carry, before anything runs;
+    // the addresses it names are its own for a call carried out, and what
+    // the call keeps counts for the caller's network.
+    HeldAddresses held(call.untrustedPeer ? findRegistryEntry(key) : nullptr, call);
+    if (held.refusal())
+        return *held.refusal();
+    QSet<QUuid> inputsBefore;
     if (call.untrustedPeer) {
-        if (const FunctionEntry* entry = findRegistryEntry(key)) {
-            if (std::optional<FunctionResult> refused = heldRefusal(*entry, call))
-                return *refused;
-        }
+        for (const InputItem& item : std::as_const(state_.inputs))
+            inputsBefore.insert(item.key);
     }
+    const auto carriedOut = [&](FunctionResult result) {
+        held.carriedOut(result);
+        // The inputs such a caller added are its network's.
+        if (call.untrustedPeer) {
+            QList<QUuid> added;
+            for (const InputItem& item : std::as_const(state_.inputs)) {
+                if (!inputsBefore.contains(item.key))
+                    added.append(item.key);
+            }
+            noteCallersInputs(added);
+        }
+        return result;
+    };
 
     // A call aimed at a Mix input, or one an area's rule refuses, is
     // answered by that area.
     if (std::optional<FunctionResult> answer = routeToAreas(call))
-        return *answer;
+        return carriedOut(*answer);
 
     if (const FunctionEntry* entry = findRegistryEntry(key)) {
         // Copy the handler: a handler may re-register functions while it runs.
         const FunctionHandler handler = entry->handler;
-        return handler(call);
+        return carriedOut(handler(call));
     }
-    return FunctionResult::failure(QStringLiteral("No suitable Function could be found."));
+    return carriedOut(FunctionResult::failure(QStringLiteral("No suitable Function could be found.")));
 }
 
 FunctionResult Engine::dispatch(const FunctionCall& call)

@@ -1,6 +1,7 @@
 // AddInput, RemoveInput and Undo: how inputs enter and leave a production,
 // and the undo list of removed inputs.
 #include "engine/engine.h"
+#include "callers/callerinputs.h"
 
 #include "engine/area.h"
 #include "callers/heldcalls.h"
@@ -157,6 +158,9 @@ FunctionResult Engine::addInput(const FunctionCall& call)
         return FunctionResult::failure(tooManyInputsMessage());
     if (call.untrustedPeer && state_.inputs.size() >= kMaxInputs - kInputsKeptForThisComputer)
         return FunctionResult::failure(inputsKeptForThisComputerMessage());
+    // And one device of theirs adds at most its part of those.
+    if (call.untrustedPeer && !callerMayAddInput(state_.inputs))
+        return FunctionResult::failure(inputsPerNetworkMessage());
     // A file of the program's own that a caller on the network without the
     // password names is refused before anything reads it (a title template,
     // a playlist, a folder of pictures); the files the input finds through

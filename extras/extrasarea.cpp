@@ -13,6 +13,7 @@
 #include "extras/ndifunctions.h"
 #include "extras/ndiinputs.h"
 #include "extras/presetextras.h"
+#include "callers/secretdestination.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
 #include "platform/textcut.h"
@@ -473,8 +474,8 @@ bool ExtrasArea::buildInput(const QString& kind, const QString& fields, InputIte
         // The passphrase and address password a caller on the network
         // without the password gives (its input is held from the start) are
         // that caller's own.
-        if (item.elsewhereOnly)
-            preset::noteCallerStreamSecrets(item);
+        if (item.elsewhereOnly && error.isEmpty() && !preset::noteCallerStreamSecrets(item))
+            error = platform::net::callerSecretsFullMessage();
         return true;
     }
     if (isAnyWord(kind, {"OMT"})) {

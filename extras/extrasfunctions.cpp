@@ -110,13 +110,17 @@ FunctionResult streamProperty(AreaContext& context, const FunctionCall& call)
         // credentials of an address it gives.
         if (!mayMoveStream(*item, params, false))
             return FunctionResult::failure(secretDestinationMessage());
+        bool noted = true;
         if (passphrase)
-            platform::net::noteCallerSecret(preset::passphraseSecretName(*item), params.srtPassphrase);
+            noted = preset::noteCallerStreamSecret(preset::passphraseSecretName(*item), params.srtPassphrase, *item);
         else if (url && !carried && params.srtPassphrase.isEmpty())
-            preset::noteCallerStreamSecrets(changed);
+            noted = preset::noteCallerStreamSecrets(changed);
         else if (url && !carried)
-            platform::net::noteCallerSecret(preset::addressPasswordSecretName(*item),
-                                            QUrl(params.url, QUrl::TolerantMode).password(QUrl::FullyDecoded));
+            noted = preset::noteCallerStreamSecret(preset::addressPasswordSecretName(*item),
+                                                   QUrl(params.url, QUrl::TolerantMode).password(QUrl::FullyDecoded),
+                                                   *item);
+        if (!noted)
+            return FunctionResult::failure(platform::net::callerSecretsFullMessage());
         item->elsewhereOnly = true;
     } else {
         if (url || property.compare(QLatin1String("Host"), Qt::CaseInsensitive) == 0)
@@ -295,11 +299,20 @@ FunctionResult changeInputSource(AreaContext& context, const FunctionCall& call)
         return FunctionResult::failure(QStringLiteral("The new source could not be read."));
     }
     InputItem* target = context.mutableInput(key);
-    takeSource(*target, taken.first());
     // The secrets of a source a caller on the network gave are its own,
-    // under the input's names now.
-    if (call.untrustedPeer)
-        preset::noteCallerStreamSecrets(*target);
+    // under the input's names now: a source whose secrets its part cannot
+    // hold is refused.
+    if (call.untrustedPeer && taken.first().type == InputType::Stream
+        && !platform::net::mayNoteCallerSecrets(
+            {preset::passphraseSecretName(*target), preset::addressPasswordSecretName(*target)})) {
+        context.inputsDirty();
+        return FunctionResult::failure(platform::net::callerSecretsFullMessage());
+    }
+    takeSource(*target, taken.first());
+    if (call.untrustedPeer && !preset::noteCallerStreamSecrets(*target)) {
+        context.inputsDirty();
+        return FunctionResult::failure(platform::net::callerSecretsFullMessage());
+    }
     context.inputsDirty();
     return FunctionResult::success();
 }

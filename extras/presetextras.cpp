@@ -565,15 +565,23 @@ QString addressPasswordSecretName(const InputItem& item)
     return inputSecretName(item.key, QLatin1StringView("url-password"));
 }
 
-void noteCallerStreamSecrets(const InputItem& item)
+bool noteCallerStreamSecret(const QString& name, const QString& secret, const InputItem& item)
+{
+    return platform::net::noteCallerSecret(name, secret, inputSecretHolder(item.key));
+}
+
+bool noteCallerStreamSecrets(const InputItem& item)
 {
     if (item.type != InputType::Stream)
-        return;
+        return true;
     const SourceParams& p = item.sourceParams;
     const SplitAddress address = splitAddress(p.url);
-    platform::net::noteCallerSecret(passphraseSecretName(item),
-                                    p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase);
-    platform::net::noteCallerSecret(addressPasswordSecretName(item), address.password);
+    const QString passphrase = passphraseSecretName(item);
+    const QString password = addressPasswordSecretName(item);
+    if (!platform::net::mayNoteCallerSecrets({passphrase, password}))
+        return false;
+    return noteCallerStreamSecret(passphrase, p.srtPassphrase.isEmpty() ? address.passphrase : p.srtPassphrase, item)
+           && noteCallerStreamSecret(password, address.password, item);
 }
 
 void writeInputExtras(QXmlStreamWriter& writer, const InputItem& item, platform::secrets::SecretStore& secrets)

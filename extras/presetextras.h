@@ -60,8 +60,12 @@ QString addressPasswordSecretName(const InputItem& item);
 // Notes the stream input's secrets as a preset keeps them (its passphrase,
 // else the one in its address; the password in its address) as those of a
 // caller on the network without the API password that gave its source
-// (callers/secretdestination.h): kept for the run only.
-void noteCallerStreamSecrets(const InputItem& item);
+// (callers/secretdestination.h): kept for the run only, while the input is
+// in the production. False, and nothing noted, when that caller's part of
+// the notes is full: the call is then refused.
+[[nodiscard]] bool noteCallerStreamSecrets(const InputItem& item);
+// Notes one secret of the stream input under name, as above.
+[[nodiscard]] bool noteCallerStreamSecret(const QString& name, const QString& secret, const InputItem& item);
 
 } // namespace preset
 } // namespace tolv

@@ -247,14 +247,23 @@ void OutputsArea::registerFunctions(FunctionTable& table)
                 destination.elsewhereOnly = call.untrustedPeer;
                 // The credentials its own address carries are that caller's;
                 // a trusted caller's are the operator's.
-                for (const auto& [name, secret] : outputs::streamSecrets(moved, slot).mid(3)) {
+                const QList<std::pair<QString, QString>> carriedSecrets = outputs::streamSecrets(moved, slot).mid(3);
+                if (call.untrustedPeer && !carried) {
+                    QList<QString> names;
+                    for (const auto& secret : carriedSecrets)
+                        names.append(secret.first);
+                    if (!platform::net::mayNoteCallerSecrets(names))
+                        return FunctionResult::failure(platform::net::callerSecretsFullMessage());
+                }
+                for (const auto& [name, secret] : carriedSecrets) {
                     if (!call.untrustedPeer)
                         platform::net::forgetCallerSecret(name);
-                    else if (!carried)
-                        platform::net::noteCallerSecret(name, secret);
+                    else if (!carried && !platform::net::noteCallerSecret(name, secret))
+                        return FunctionResult::failure(platform::net::callerSecretsFullMessage());
                 }
             } else if (call.untrustedPeer) {
-                platform::net::noteCallerSecret(secrets.at(which).first, text);
+                if (!platform::net::noteCallerSecret(secrets.at(which).first, text))
+                    return FunctionResult::failure(platform::net::callerSecretsFullMessage());
             } else {
                 platform::net::forgetCallerSecret(secrets.at(which).first);
             }

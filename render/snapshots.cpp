@@ -1,4 +1,5 @@
 #include "callers/callerwrites.h"
+#include "platform/net/networkparts.h"
 #include "platform/files.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
@@ -218,6 +219,8 @@ bool writeInBackground(const QImage& picture, const QString& path, const char* w
         // half-written or emptied file behind.
         QString reason;
         {
+            // A caller's file counts in its network's part of what callers write.
+            const platform::net::CallerOnThisThread caller(asker.caller.network);
             if (format != QImage::Format_Invalid)
                 picture = picture.convertToFormat(format);
             QByteArray bytes;

@@ -5,6 +5,7 @@
 #include "engine/replaysession.h"
 #include "media/files/filedecoder.h"
 #include "callers/callerwrites.h"
+#include "platform/net/networkparts.h"
 #include "render/outputframes.h"
 #include "render/renderengine.h"
 #include "replay/recordings/replayexporter.h"
@@ -127,6 +128,11 @@ void ReplayManager::onReplayChanged()
         return;
     if (recorder_->isRecording())
         recorder_->stop();
+    // A caller's session tells what it leaves in its folder as it closes.
+    if (!folder_.isEmpty()) {
+        platform::CallerWrites::shared().holdInFolder(folder_, reader_->bytesOnDisk());
+        platform::CallerWrites::shared().closeFolder(folder_);
+    }
     folder_ = folder;
     logPath_.clear();
     reportedFirstMs_ = -1;
@@ -147,6 +153,8 @@ void ReplayManager::onReplayChanged()
 
     reader_->refresh();
     diskBytes_ = reader_->bytesOnDisk();
+    // And what it made there to begin with.
+    platform::CallerWrites::shared().holdInFolder(folder_, diskBytes_);
     reportRange();
 }
 
@@ -313,6 +321,7 @@ bool ReplayManager::exportReplayEvents(const QList<ReplayEvent>& events, const R
     job.separate = options.separate;
     job.idDigits = state.idDigits;
     job.fromNetwork = fromNetwork;
+    job.network = platform::net::callerNetworkOnThisThread();
     const bool ok = exporter_->start(job, error);
     if (ok)
         emit message(tr("리플레이 이벤트 %1개를 내보내는 중...").arg(events.size()));

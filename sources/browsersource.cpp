@@ -1,5 +1,8 @@
 #include "sources/browsersource.h"
 
+#include "callers/callerinputs.h"
+#include "platform/net/networkparts.h"
+
 #include "engine/model/inputitem.h"
 #include "media/pageaudio.h"
 #include "platform/textcut.h"
@@ -90,6 +93,13 @@ BrowserSource::BrowserSource(const InputItem& item, const MediaContext& context,
     options.localPagesAsHttps = page == Page::Player;
     // A page a caller on the network gave reaches only addresses elsewhere.
     options.elsewhereOnly = page != Page::Player && item.elsewhereOnly;
+    // Whose held pages it counts among: the network of the caller that added
+    // it (the caller of this thread while the input is being added).
+    if (options.elsewhereOnly) {
+        options.network = networkOfCallersInput(item.key);
+        if (options.network.isEmpty())
+            options.network = platform::net::callerNetworkOnThisThread();
+    }
     if (item.audioCapture)
         qInfo("Web Browser input %s: process loopback sound is not available on Linux, using the page tap",
               qUtf8Printable(keyText(item.key)));

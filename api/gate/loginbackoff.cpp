@@ -84,7 +84,32 @@ qint64 LoginBackoff::waitFor(const Record& r)
     return std::min(kLongestWaitMs, kFirstWaitMs << std::min(std::max(r.held, 1) - 1, 6));
 }
 
-LoginBackoff::Record* LoginBackoff::recordOf(int level, const QHostAddress& network, bool make, qint64 time)
+bool LoginBackoff::makeRoom(QHash<QHostAddress, Record>& records, qint64 time)
+{
+    // Those that ran their course go first; then the one idle longest of
+    // those that hold nothing back (their free wrong logins alone). A
+    // network held back is never forgotten for room.
+    for (auto it = records.begin(); it != records.end();) {
+        if (over(*it, time))
+            it = records.erase(it);
+        else
+            ++it;
+    }
+    if (records.size() < kMaxAddresses)
+        return true;
+    auto idlest = records.end();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (it->held == 0 && it->resetAt < 0 && (idlest == records.end() || it->lastFailure < idlest->lastFailure))
+            idlest = it;
+    }
+    if (idlest == records.end())
+        return false;
+    records.erase(idlest);
+    return true;
+}
+
+LoginBackoff::Record* LoginBackoff::recordOf(int level, const QHostAddress& network, bool make, qint64 time,
+                                             bool* refused)
 {
     QHash<QHostAddress, Record>& records = records_[size_t(level)];
     auto it = records.find(network);
@@ -95,10 +120,12 @@ LoginBackoff::Record* LoginBackoff::recordOf(int level, const QHostAddress& netw
     }
     if (!make)
         return nullptr;
-    if (records.size() >= kMaxAddresses) {
-        auto oldest = std::min_element(records.begin(), records.end(),
-                                       [](const Record& a, const Record& b) { return a.lastFailure < b.lastFailure; });
-        records.erase(oldest);
+    if (records.size() >= kMaxAddresses && !makeRoom(records, time) && !plainAddress(network).isLoopback()) {
+        // Full of networks held back: this one is refused a record of its
+        // own, and its wrong login waits as long as any (failed).
+        if (refused)
+            *refused = true;
+        return nullptr;
     }
     Record& r = records[network];
     r.windowStart = time;
@@ -179,9 +206,10 @@ qint64 LoginBackoff::failed(const QHostAddress& peer, bool* answered)
     // them holds it back (in a crowd, in every one); the wider ones that
     // hold their clients back make it wait its turn there too.
     bool counted = true;
+    bool refused = false;
     for (int level = 0; level < count; ++level) {
         const QHostAddress& network = networks[size_t(level)];
-        Record* r = recordOf(level, network, counted, time);
+        Record* r = recordOf(level, network, counted, time, &refused);
         if (!r)
             continue;
         r->lastFailure = time;
@@ -221,6 +249,9 @@ qint64 LoginBackoff::failed(const QHostAddress& peer, bool* answered)
             held.waitMs = std::max(held.waitMs, waitFor(*held.records[size_t(i)]));
         wait = nextSlot(held, time);
     }
+    // A wrong login the full table could not note waits the longest.
+    if (refused)
+        wait = std::max(wait, kLongestWaitMs);
     if (!network)
         return wait;
     // Then its turn among the wrong answers of all; none when that is too far.

@@ -104,8 +104,13 @@ public:
     static constexpr qint64 kLongestWaitMs = 60000;
     static constexpr qint64 kLogIntervalMs = 60000;
     static constexpr qint64 kForgetMs = 10 * 60000;
-    // Clients (and networks of each width) remembered at once; the one idle
-    // longest makes room.
+    // Clients (and networks of each width) remembered at once. When full,
+    // those that ran their course make room, then the one idle longest of
+    // those not held back; a network held back is never forgotten for room
+    // (its guessing would start afresh). When every one is held back, a new
+    // client's wrong login is noted nowhere and waits kLongestWaitMs (and
+    // its turn in all); its right login is answered as any (at once), and
+    // loopback always gets its record.
     static constexpr int kMaxAddresses = 4096;
 
     // The answers in all take wrongAnswersPerWindow a window
@@ -156,8 +161,11 @@ private:
     static bool over(const Record& record, qint64 time);
     static qint64 waitFor(const Record& record);
     // The record of a network at a level, made when asked (a record that
-    // has run its course by time is dropped first).
-    Record* recordOf(int level, const QHostAddress& network, bool make, qint64 time);
+    // has run its course by time is dropped first); null with *refused set
+    // when the records are full of networks held back.
+    Record* recordOf(int level, const QHostAddress& network, bool make, qint64 time, bool* refused = nullptr);
+    // Room for one more record (see kMaxAddresses): false when none can go.
+    static bool makeRoom(QHash<QHostAddress, Record>& records, qint64 time);
     // The records of the address's networks that hold it back at time.
     Held heldBack(const QHostAddress& peer, qint64 time);
     // The answer's turn after every one of theirs: its delay from time.

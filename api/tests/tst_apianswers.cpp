@@ -121,6 +121,7 @@ private slots:
     void backoffCountsPerNetwork_data();
     void backoffCountsPerNetwork();
     void backoffPacesASlash64AsOneAddress();
+    void backoffTableFullForgetsNoGuesser();
     void backoffBoundsTheWrongAnswersOfAll_data();
     void backoffBoundsTheWrongAnswersOfAll();
     void backoffHoldsACrowdBackFromItsFirstWrongLogin();
@@ -776,6 +777,51 @@ void ApiAnswersTest::backoffCountsPerNetwork()
     QCOMPARE(backoff.holdsBack(peer), slowed);
     QCOMPARE(backoff.wait(peer) > 0, slowed);
     QCOMPARE(backoff.succeeded(peer) > 0, slowed);
+}
+
+// One device with thousands of addresses fills the records: a guesser held
+// back before stays held back (the records of free wrong logins make room,
+// never one held back); once all are held back, a newcomer's wrong login
+// waits the longest, while its right login, and this computer, are
+// answered at once.
+void ApiAnswersTest::backoffTableFullForgetsNoGuesser()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!.*wrong API logins)")));
+    const QHostAddress guesser(QStringLiteral("10.0.0.5"));
+    const QHostAddress device(QStringLiteral("10.9.0.1"));
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    const auto flood = [](LoginBackoff& backoff, int octet) {
+        for (int i = 0; i < LoginBackoff::kMaxAddresses + 100; ++i)
+            backoff.failed(QHostAddress(QStringLiteral("10.%1.%2.%3").arg(octet).arg(i / 250).arg(1 + i % 250)));
+    };
+    {
+        // Turns enough for all: each flood address guesses once, freely.
+        auto clock = std::make_shared<ManualClock>();
+        LoginBackoff backoff(clock, 1'000'000);
+        for (int i = 0; i <= LoginBackoff::kFreeFailures; ++i)
+            backoff.failed(guesser);
+        QVERIFY(backoff.holdsBack(guesser));
+        clock->advance(1000);
+        flood(backoff, 1);
+        QVERIFY(backoff.holdsBack(guesser));
+        QVERIFY(backoff.failed(guesser) > 0);
+        QCOMPARE(backoff.failed(device), 0);
+        QCOMPARE(backoff.succeeded(device), 0);
+        QCOMPARE(backoff.failed(loopback), 0);
+    }
+    {
+        // A crowd: each flood address is held back from its first.
+        auto clock = std::make_shared<ManualClock>();
+        LoginBackoff backoff(clock);
+        for (int i = 0; i <= LoginBackoff::kFreeFailures; ++i)
+            backoff.failed(guesser);
+        flood(backoff, 2);
+        QVERIFY(backoff.holdsBack(guesser));
+        QVERIFY(backoff.failed(device) >= LoginBackoff::kLongestWaitMs);
+        QCOMPARE(backoff.succeeded(QHostAddress(QStringLiteral("10.9.0.2"))), 0);
+        QCOMPARE(backoff.succeeded(loopback), 0);
+        QCOMPARE(backoff.failed(loopback), 0);
+    }
 }
 
 // 300 addresses of one /64, ten wrong logins each, are answered as one

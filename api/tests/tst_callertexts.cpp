@@ -71,9 +71,11 @@ struct Fixture {
     Engine* engine = nullptr;
     std::unique_ptr<Engine> owned;
 
-    Fixture()
+    explicit Fixture(qint64 part = CallerTextBudget::kPartPerNetwork)
     {
-        installAreas({[](AreaContext& c) -> std::unique_ptr<Area> { return std::make_unique<CallerTextBudget>(c, kShare); },
+        installAreas({[part](AreaContext& c) -> std::unique_ptr<Area> {
+                          return std::make_unique<CallerTextBudget>(c, kShare, part);
+                      },
                       [](AreaContext& c) -> std::unique_ptr<Area> { return std::make_unique<Notes>(c); }});
         owned = std::make_unique<Engine>(std::make_shared<ManualClock>());
         engine = owned.get();
@@ -86,8 +88,8 @@ struct Fixture {
     CallerTextBudget& budget() const { return *engine->area<CallerTextBudget>(); }
     qint64 stateBytes() const { return buildStateXml(*engine).toUtf8().size(); }
     // One call: "who Function Input Value" with who "net" (a caller on the
-    // network without the password), "local" or "window", the Value "N&" for
-    // N ampersands, "-" for none.
+    // network without the password; "net:ADDRESS" at that address),
+    // "local" or "window", the Value "N&" for N ampersands, "-" for none.
     FunctionResult call(const QString& step) const
     {
         const QStringList parts = step.split(u' ');
@@ -101,10 +103,10 @@ struct Fixture {
             c.value = value;
         if (parts.size() > 4)
             c.selectedIndex = parts.at(4);
-        c.untrustedPeer = parts.at(0) == QLatin1String("net");
+        c.untrustedPeer = parts.at(0) == QLatin1String("net") || parts.at(0).startsWith(QLatin1String("net:"));
         c.origin = parts.at(0) == QLatin1String("window") ? Origin::Operator : Origin::External;
         if (c.untrustedPeer)
-            c.peer = QStringLiteral("192.168.1.20");
+            c.peer = parts.at(0).startsWith(QLatin1String("net:")) ? parts.at(0).mid(4) : QStringLiteral("192.168.1.20");
         return engine->dispatch(c);
     }
 };
@@ -118,6 +120,7 @@ private slots:
     void calls_data();
     void calls();
     void refusalSaysWhy();
+    void partsPerNetwork();
     void heldInputsOfAnOpenedProduction_data();
     void heldInputsOfAnOpenedProduction();
     void escapedLength_data();
@@ -246,6 +249,59 @@ void CallerTextsTest::refusalSaysWhy()
     QVERIFY(refused.message.contains(QStringLiteral("from this computer or with an API password.")));
     // A call without a text still runs, unless it added to the texts before.
     QVERIFY(f.call(QStringLiteral("net NoteClear - -")).ok);
+}
+
+// Each network holds at most its part: a device that filled it is refused
+// its next text, while another device (another IPv4 address, an IPv6 /64)
+// and this computer set theirs; what it cleared it may set again. Many
+// devices together still stop at the share.
+void CallerTextsTest::partsPerNetwork()
+{
+    constexpr qint64 part = 16 * 1024;
+    Fixture f(part);
+    int given = 0;
+    FunctionResult result;
+    while ((result = f.call(QStringLiteral("net:10.77.0.2 NoteAdd - 1000&"))).ok)
+        ++given;
+    QCOMPARE(given, 4);
+    QCOMPARE(result.message, f.budget().partMessage(QStringLiteral("10.77.0.2")));
+    QVERIFY2(result.message.startsWith(QStringLiteral("The texts set over the network from this device fill its part of "
+                                                      "the production (")),
+             qPrintable(result.message));
+    QVERIFY(result.message.contains(QStringLiteral(" of 16384 bytes as the state document writes them)")));
+    QVERIFY(f.budget().usedBy(QStringLiteral("10.77.0.2")) >= part);
+    QVERIFY(f.call(QStringLiteral("net:10.77.0.30 NoteAdd - 1000&")).ok);
+    QVERIFY(f.call(QStringLiteral("net:fd77::2 NoteAdd - 1000&")).ok);
+    QVERIFY(f.call(QStringLiteral("local NoteAdd - 1000&")).ok);
+    QVERIFY(f.call(QStringLiteral("window NoteAdd - 1000&")).ok);
+    // Other addresses of that /64 are the same device; another /64 is not.
+    QVERIFY(f.call(QStringLiteral("net:fd77::9:1 NoteAdd - 1000&")).ok);
+    QVERIFY(f.call(QStringLiteral("net:fd77::9:2 NoteAdd - 1000&")).ok);
+    QVERIFY(f.call(QStringLiteral("net:fd77::9:3 NoteAdd - 1000&")).ok);
+    QVERIFY(!f.call(QStringLiteral("net:fd77::9:4 NoteAdd - 1000&")).ok);
+    QVERIFY(f.call(QStringLiteral("net:fd78::9:4 NoteAdd - 1000&")).ok);
+    // What goes gives the part back.
+    QVERIFY(f.call(QStringLiteral("window NoteClear - -")).ok);
+    QVERIFY(f.call(QStringLiteral("net:10.77.0.2 NoteAdd - 1000&")).ok);
+    QVERIFY(f.budget().usedBy(QStringLiteral("10.77.0.2")) < part);
+
+    // Many devices, each within its part, stop at the share.
+    QVERIFY(f.call(QStringLiteral("window NoteClear - -")).ok);
+    int devices = 0;
+    for (; devices < 64; ++devices) {
+        const QString who = QStringLiteral("net:10.78.0.%1").arg(devices + 1);
+        bool refused = false;
+        for (int i = 0; i < 3 && !refused; ++i) {
+            const FunctionResult r = f.call(who + QStringLiteral(" NoteAdd - 1000&"));
+            refused = !r.ok;
+            if (refused)
+                QCOMPARE(r.message, f.budget().refusedMessage());
+        }
+        if (refused)
+            break;
+    }
+    QVERIFY2(devices >= 4 && devices < 6, QByteArray::number(devices));
+    QVERIFY(f.call(QStringLiteral("window NoteAdd - 1000&")).ok);
 }
 
 void CallerTextsTest::escapedLength_data()

@@ -28,10 +28,10 @@ struct Paced {
     QHash<QString, double> costs; // what each function costs, in ms
     QHash<QString, int> runs;     // how often each ran
 
-    Paced()
+    explicit Paced(qint64 spacingMs = CallPacer::kSpacingMs)
     {
-        installAreas({[this](AreaContext& c) -> std::unique_ptr<Area> {
-            return std::make_unique<CallPacer>(c, [this] { return cpuMs; });
+        installAreas({[this, spacingMs](AreaContext& c) -> std::unique_ptr<Area> {
+            return std::make_unique<CallPacer>(c, [this] { return cpuMs; }, spacingMs);
         }});
         engine = std::make_unique<Engine>(clock);
         for (const char* name : {"Heavy", "Light", "Sometimes"}) {
@@ -125,6 +125,7 @@ private slots:
     void turnsGoRoundTheCallers_data();
     void turnsGoRoundTheCallers();
     void roadsThatWaitHandTurnsRoundTheCallers();
+    void callersFullFromOneDevice();
 };
 
 namespace {
@@ -661,6 +662,50 @@ void CallPacerTest::roadsThatWaitHandTurnsRoundTheCallers()
     const CallPacer::Turn again = p.pacer().reserve(first);
     QVERIFY(again.ticket != 0);
     QCOMPARE(again.waitMs, CallPacer::kMaxWaitMs);
+}
+
+// One device with thousands of IPv4 addresses, each a caller, fills the
+// callers remembered: the one served longest ago makes room, so a looping
+// caller keeps its last turn and a second device's call runs before the
+// loop's next; once every caller remembered waits for a turn, a newcomer
+// is told to come back and those waiting keep their places; this computer
+// is never paced.
+void CallPacerTest::callersFullFromOneDevice()
+{
+    constexpr qint64 spacing = 10;
+    Paced p(spacing);
+    const auto flood = [](int i) { return QStringLiteral("10.%1.%2.%3").arg(50 + i / 62500).arg(i / 250 % 250).arg(1 + i % 250); };
+    qint64 t = 1000;
+    for (int i = 0; i < int(CallPacer::kMostCallers); ++i) {
+        p.clock->set(t += spacing);
+        QVERIFY(p.callFrom(flood(i), QStringLiteral("NewPreset")).ok);
+    }
+    const QString looping = QStringLiteral("192.168.1.20");
+    p.clock->set(t += spacing);
+    QVERIFY(p.callFrom(looping, QStringLiteral("NewPreset")).ok);
+    // Within the spacing: the loop asks again, then the second device.
+    p.clock->set(t += 1);
+    QVERIFY(!p.callFrom(looping, QStringLiteral("NewPreset")).ok);
+    QVERIFY(!p.callFrom(QStringLiteral("192.168.1.30"), QStringLiteral("NewPreset")).ok);
+    p.clock->set(t += spacing);
+    QVERIFY(!p.callFrom(looping, QStringLiteral("NewPreset")).ok);
+    QVERIFY(p.callFrom(QStringLiteral("192.168.1.30"), QStringLiteral("NewPreset")).ok);
+    p.clock->set(t += spacing);
+    QVERIFY(p.callFrom(looping, QStringLiteral("NewPreset")).ok);
+    QVERIFY(p.call(QStringLiteral("NewPreset"), false).ok);
+
+    // All at one moment: every caller remembered waits for its turn.
+    Paced full(spacing);
+    full.clock->set(5000);
+    for (int i = 0; i < int(CallPacer::kMostCallers) + 10; ++i)
+        full.callFrom(flood(i), QStringLiteral("NewPreset"));
+    const FunctionResult refused = full.callFrom(QStringLiteral("192.168.1.30"), QStringLiteral("NewPreset"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(secondsToWait(refused), 1);
+    QVERIFY(full.call(QStringLiteral("NewPreset"), false).ok);
+    // The first that waited takes the next turn when it comes.
+    full.clock->set(5000 + spacing);
+    QVERIFY(full.callFrom(flood(1), QStringLiteral("NewPreset")).ok);
 }
 
 QTEST_GUILESS_MAIN(CallPacerTest)

@@ -1,8 +1,8 @@
 // Texts from callers on the network with the application's areas, through a
 // real TCP API listener: titles of the built-in templates whose every text
 // field a device sets to 10,000 "&" (five bytes each in the state
-// document). What such callers set stops at their share, with a clear
-// error; the state document stays under 16 MB and a caller on this
+// document). What each device sets stops at its part, and what such
+// callers set together at their share, with a clear error; the state document stays under 16 MB and a caller on this
 // computer reads it whole; the windows and callers on this computer still
 // set texts.
 #include "api/apiserver.h"
@@ -14,6 +14,7 @@
 #include "app/areas.h"
 #include "engine/engine.h"
 #include "extras/extrasarea.h"
+#include "platform/net/networkparts.h"
 #include "platform/sysinfo.h"
 #include "titles/titlespage.h"
 
@@ -22,6 +23,9 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <memory>
+#include <vector>
 
 using namespace tolv;
 
@@ -55,6 +59,37 @@ struct Session {
     }
 };
 
+// The TCP clients bound to 127.0.0.N stand for the device 192.168.1.N on
+// the network.
+QHostAddress devicesOnTheNetwork(const QTcpSocket& socket)
+{
+    const quint32 address = socket.peerAddress().toIPv4Address();
+    if ((address >> 24) == 127 && (address & 0xff) >= 2)
+        return QHostAddress(QStringLiteral("192.168.1.%1").arg(address & 0xff));
+    return socket.peerAddress();
+}
+
+// Devices on the network, one after the other: a session of each.
+struct Devices {
+    quint16 port;
+    std::vector<std::unique_ptr<Session>> sessions;
+
+    explicit Devices(quint16 p) : port(p) {}
+    // The next device's session, connected.
+    bool next()
+    {
+        const int n = int(sessions.size()) + 2;
+        sessions.push_back(std::make_unique<Session>(port, QHostAddress(QStringLiteral("127.0.0.%1").arg(n))));
+        Session& session = *sessions.back();
+        if (!QTest::qWaitFor([&] { return session.received.contains("VERSION OK"); }, 5000))
+            return false;
+        session.received.clear();
+        return true;
+    }
+    QByteArray call(const QByteArray& line) { return sessions.back()->call(line); }
+    int count() const { return int(sessions.size()); }
+};
+
 } // namespace
 
 class UntrustedTextsTest : public QObject {
@@ -77,19 +112,15 @@ void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
     extras->setTemplateLookup(app::titleTemplateLookup());
     ApiServer http(engine);
     TcpApiServer tcp(engine);
-    // The clients bound to 127.0.0.2 stand for a device on the network.
-    tcp.setPeerAddressSource([](const QTcpSocket& socket) {
-        return socket.peerAddress() == QHostAddress(QStringLiteral("127.0.0.2"))
-            ? QHostAddress(QStringLiteral("192.168.1.20"))
-            : socket.peerAddress();
-    });
+    tcp.setPeerAddressSource(devicesOnTheNetwork);
     QVERIFY(http.start(QStringLiteral("127.0.0.1"), 0));
     QVERIFY(tcp.start(QStringLiteral("127.0.0.1"), 0, true));
     const qint64 before = platform::sysinfo::residentBytes();
 
-    Session device(tcp.port(), QHostAddress(QStringLiteral("127.0.0.2")));
-    QVERIFY(QTest::qWaitFor([&] { return device.received.contains("VERSION OK"); }, 5000));
-    device.received.clear();
+    // Each device fills its part; the next device takes over, until the
+    // share of them all is full.
+    Devices devices(tcp.port());
+    QVERIFY(devices.next());
     const QByteArray value = QUrl::toPercentEncoding(QString(kMaxFreeTextLength, u'&'));
     const QList<QByteArray> fields{"Title.Text", "First.Text", "Second.Text", "Third.Text", "Fourth.Text",
                                    "Fifth.Text"};
@@ -98,10 +129,15 @@ void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
     QByteArray refusal;
     // 60 titles of six fields: 18 MB of the document, were they all kept.
     for (int i = 0; i < 60; ++i) {
-        const QByteArray added = device.call("FUNCTION AddInput Value=Title%7Czevo.event.agenda");
+        const QByteArray added = devices.call("FUNCTION AddInput Value=Title%7Czevo.event.agenda");
         for (const QByteArray& field : fields) {
-            const QByteArray reply = device.call("FUNCTION SetText Input=" + QByteArray::number(engine.state().inputs.size())
-                                                 + "&SelectedName=" + field + "&Value=" + value);
+            const QByteArray line = "FUNCTION SetText Input=" + QByteArray::number(engine.state().inputs.size())
+                                    + "&SelectedName=" + field + "&Value=" + value;
+            QByteArray reply = devices.call(line);
+            if (reply.contains("fill its part")) {
+                QVERIFY(devices.next());
+                reply = devices.call(line);
+            }
             QVERIFY2(!reply.isEmpty(), field.constData());
             if (reply == "FUNCTION OK Completed") {
                 ++kept;
@@ -111,8 +147,9 @@ void UntrustedTextsTest::titleTextsFromTheNetworkStopAtTheirShare()
             }
         }
         if (!added.startsWith("FUNCTION OK"))
-            QVERIFY2(added.contains("fill their share"), added.constData());
+            QVERIFY2(added.contains("fill their share") || added.contains("fill its part"), added.constData());
     }
+    QVERIFY2(devices.count() >= 8, QByteArray::number(devices.count()));
     QVERIFY2(kept > 100 && refused > 100, qPrintable(QStringLiteral("%1 kept, %2 refused").arg(kept).arg(refused)));
     QVERIFY2(refusal.startsWith("FUNCTION ER The texts set over the network fill their share of the production ("),
              refusal.constData());
@@ -170,18 +207,28 @@ void UntrustedTextsTest::theTitlesPageStopsAtTheSameShare()
     const CallerTextBudget* budget = engine.area<CallerTextBudget>();
     QVERIFY(budget);
 
-    const QByteArray amps = QUrl::toPercentEncoding(QString(kMaxFreeTextLength, u'&'));
+    // Devices on the network fill the share, each within its part.
     int number = 0;
     while (budget->used() < budget->share() && number < 50) {
         ++number;
         for (const QString& field : fields) {
-            const test::Reply set = test::httpRequest(http.port(),
-                                                      "/api?Function=SetText&Input=" + QByteArray::number(number)
-                                                          + "&SelectedName=" + field.toLatin1() + "&Value=" + amps);
-            QVERIFY2(set.status == 200 || set.body.contains("fill their share"), set.body.left(200).constData());
+            FunctionCall set;
+            set.function = QStringLiteral("SetText");
+            set.input = QString::number(number);
+            set.selectedName = field;
+            set.value = QString(kMaxFreeTextLength, u'&');
+            set.untrustedPeer = true;
+            set.peer = QStringLiteral("192.168.1.%1").arg(20 + number);
+            const FunctionResult result = engine.dispatch(set);
+            QVERIFY2(result.ok || result.message.contains(QLatin1String("fill their share")), qPrintable(result.message));
         }
     }
     QVERIFY2(budget->used() >= budget->share(), QByteArray::number(budget->used()));
+    // And through the API the page's own device is refused as well.
+    const QByteArray amps = QUrl::toPercentEncoding(QString(kMaxFreeTextLength, u'&'));
+    const test::Reply set = test::httpRequest(http.port(), "/api?Function=SetText&Input=1&SelectedName=Title.Text&Value="
+                                                               + amps);
+    QVERIFY2(set.body.contains("fill their share"), set.body.left(200).constData());
 
     const qint64 full = budget->used();
     QUrlQuery form;
@@ -231,12 +278,26 @@ void UntrustedTextsTest::titlePresetsCountToo()
     import.value = QStringList(7, QString(kMaxFreeTextLength, u'<')).join(u',');
     import.untrustedPeer = true;
     import.peer = QStringLiteral("192.168.1.20");
+    // Each device imports until its part is full; the next takes over, until
+    // the share of them all is.
     int kept = 0;
+    int devices = 1;
     FunctionResult result;
-    for (int i = 0; i < 200 && (result = engine.dispatch(import)).ok; ++i)
-        ++kept;
+    for (int i = 0; i < 200; ++i) {
+        result = engine.dispatch(import);
+        if (result.ok) {
+            ++kept;
+            continue;
+        }
+        if (result.message != budget->partMessage(platform::net::callerNetwork(import.peer)))
+            break;
+        QVERIFY(budget->usedBy(platform::net::callerNetwork(import.peer)) <= CallerTextBudget::kPartPerNetwork
+                                                                                 + 7 * 4 * kMaxFreeTextLength);
+        import.peer = QStringLiteral("192.168.1.%1").arg(20 + devices++);
+    }
     QVERIFY(!result.ok);
     QCOMPARE(result.message, budget->refusedMessage());
+    QVERIFY2(devices >= 8, QByteArray::number(devices));
     QVERIFY2(kept >= 25 && kept <= 31, QByteArray::number(kept));
     QVERIFY(budget->used() <= budget->share() + 7 * 4 * kMaxFreeTextLength);
     const qsizetype rows = engine.state().inputs.first().titleData.presets.size();
@@ -276,12 +337,7 @@ void UntrustedTextsTest::textsTheDocumentLeavesOutCount()
     const auto clock = std::make_shared<ManualClock>();
     Engine engine(clock);
     TcpApiServer tcp(engine);
-    // The clients bound to 127.0.0.2 stand for a device on the network.
-    tcp.setPeerAddressSource([](const QTcpSocket& socket) {
-        return socket.peerAddress() == QHostAddress(QStringLiteral("127.0.0.2"))
-            ? QHostAddress(QStringLiteral("192.168.1.20"))
-            : socket.peerAddress();
-    });
+    tcp.setPeerAddressSource(devicesOnTheNetwork);
     QVERIFY(tcp.start(QStringLiteral("127.0.0.1"), 0, true));
     QVERIFY(engine.dispatch(QStringLiteral("AddInput"), QString(), kind).ok);
     const CallerTextBudget* budget = engine.area<CallerTextBudget>();
@@ -292,19 +348,25 @@ void UntrustedTextsTest::textsTheDocumentLeavesOutCount()
             + QUrl::toPercentEncoding(value.arg(text).arg(n));
     };
 
-    Session device(tcp.port(), QHostAddress(QStringLiteral("127.0.0.2")));
-    QVERIFY(QTest::qWaitFor([&] { return device.received.contains("VERSION OK"); }, 5000));
-    device.received.clear();
-    // 400 of them: 16 MB as written, were they all kept.
+    // 400 of them: 16 MB as written, were they all kept; each device to its
+    // part, then the next.
+    Devices devices(tcp.port());
+    QVERIFY(devices.next());
     int kept = 0;
     QByteArray reply;
     for (int i = 0; i < 400; ++i) {
         clock->advance(CallPacer::kInputSpacingMs);
-        reply = device.call(line(i));
+        reply = devices.call(line(i));
+        if (reply.contains("fill its part")) {
+            QVERIFY(devices.next());
+            clock->advance(CallPacer::kInputSpacingMs);
+            reply = devices.call(line(i));
+        }
         if (reply != "FUNCTION OK Completed")
             break;
         ++kept;
     }
+    QVERIFY2(devices.count() >= 8, QByteArray::number(devices.count()));
     QVERIFY2(reply.startsWith("FUNCTION ER The texts set over the network fill their share of the production ("),
              reply.constData());
     const qint64 each = 4 * kMaxFreeTextLength;

@@ -9,6 +9,7 @@
 #include "engine/functiontable.h"
 #include "callers/heldinputs.h"
 #include "engine/model/inputitem.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/valuetext.h"
 #include "callers/secretdestination.h"
 
@@ -140,8 +141,10 @@ FunctionResult connect(const AreaContext& context, const FunctionCall& call)
                 return FunctionResult::failure(thisComputerMessage());
         }
         // The password such a caller gives is its own, wherever it goes.
-        if (call.untrustedPeer)
-            platform::net::noteCallerSecret(preset::callPasswordSecretName(item), password);
+        if (call.untrustedPeer
+            && !platform::net::noteCallerSecret(preset::callPasswordSecretName(item), password,
+                                                preset::inputSecretHolder(item.key)))
+            return FunctionResult::failure(platform::net::callerSecretsFullMessage());
         item.call.connectName = parts.at(0).trimmed();
         item.call.password = password;
         if (!address.isEmpty()) {

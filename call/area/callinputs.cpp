@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"
 #include "engine/model/inputitem.h"
+#include "engine/preset/presetsecrets.h"
 #include "engine/valuetext.h"
 #include "callers/secretdestination.h"
 #include "platform/textcut.h"
@@ -190,6 +191,16 @@ bool addPlainCall(const AreaContext& context, const QString& value, InputItem& i
         } while (callPasswordInUse(inputs, settings.password));
     }
 
+    // The password a caller on the network without the API password gives
+    // (its input is held from the start) is that caller's own, while the
+    // input is there; one its device's part of the notes cannot hold is
+    // refused.
+    if (settings.mode && item.elsewhereOnly
+        && !platform::net::noteCallerSecret(preset::callPasswordSecretName(item), settings.password,
+                                            preset::inputSecretHolder(item.key))) {
+        error = platform::net::callerSecretsFullMessage();
+        return true;
+    }
     if (bandwidthGiven) {
         QList<QUuid> plain;
         for (const InputItem& other : inputs) {
@@ -199,10 +210,6 @@ bool addPlainCall(const AreaContext& context, const QString& value, InputItem& i
         for (const QUuid& key : plain)
             context.mutableInput(key)->call.bandwidth = settings.bandwidth;
     }
-    // The password a caller on the network without the API password gives
-    // (its input is held from the start) is that caller's own.
-    if (settings.mode && item.elsewhereOnly)
-        platform::net::noteCallerSecret(preset::callPasswordSecretName(item), settings.password);
     fillItem(item, std::move(settings), connectBrand());
     return true;
 }

@@ -5,6 +5,7 @@
 // they leave hold also for writers at once.
 #include "callers/callerwrites.h"
 #include "platform/files.h"
+#include "platform/net/networkparts.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,6 +303,113 @@ private slots:
         // A folder that is not theirs is not counted.
         QVERIFY(writes.holdInFolder(show, 5000));
         QCOMPARE(writes.bytes(), qint64(1001));
+    }
+
+    // Each network leaves at most its part: a device that filled its part
+    // is refused its next file, while another device writes; what one of
+    // its files took comes back once the file is gone.
+    void partsPerNetwork()
+    {
+        QTemporaryDir dir;
+        CallerWrites writes(10, 1'000'000, 3, 400);
+        QString reason;
+        {
+            const net::CallerOnThisThread deviceA(QStringLiteral("10.77.0.2"));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(writes.write(dir.filePath(QStringLiteral("a%1.zevo").arg(i)), QByteArray(10, 'a')));
+            QVERIFY(!writes.write(dir.filePath(QStringLiteral("a3.zevo")), "a", &reason));
+            QCOMPARE(reason, QStringLiteral("callers on the network may leave at most 10 files in one run, and one "
+                                            "device at most 3 of them"));
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a3.zevo"))));
+            // Its own file again, as before.
+            QVERIFY(writes.write(dir.filePath(QStringLiteral("a0.zevo")), QByteArray(20, 'b')));
+        }
+        {
+            // Another device of the same LAN, and another address of A's
+            // /64 is A's: one IPv6 device is its /64.
+            const net::CallerOnThisThread deviceB(QStringLiteral("10.77.0.30"));
+            QVERIFY(writes.write(dir.filePath(QStringLiteral("b0.zevo")), "b"));
+            QVERIFY(!writes.write(dir.filePath(QStringLiteral("b1.zevo")), QByteArray(401, 'b'), &reason));
+            QCOMPARE(reason, QStringLiteral("callers on the network may leave at most 1 MB in one run, and one device "
+                                            "at most 400 bytes of it"));
+        }
+        {
+            const net::CallerOnThisThread first(QStringLiteral("fd77::2"));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(writes.write(dir.filePath(QStringLiteral("v%1.zevo").arg(i)), "v"));
+        }
+        {
+            const net::CallerOnThisThread sameSlash64(QStringLiteral("fd77::7:1"));
+            QVERIFY(!writes.mayWrite(dir.filePath(QStringLiteral("v3.zevo")), 1));
+        }
+        QCOMPARE(writes.filesOf(net::callerNetwork(QStringLiteral("10.77.0.2"))), 3);
+        // Gone: removed by the operator, or saved over by the operator.
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("a1.zevo"))));
+        passChangeTime(dir.filePath(QStringLiteral("a2.zevo")));
+        put(dir.filePath(QStringLiteral("a2.zevo")), "the operator's own");
+        const net::CallerOnThisThread deviceA(QStringLiteral("10.77.0.2"));
+        QVERIFY(writes.write(dir.filePath(QStringLiteral("a3.zevo")), "a"));
+        QVERIFY(writes.write(dir.filePath(QStringLiteral("a4.zevo")), "a"));
+        QVERIFY(!writes.write(dir.filePath(QStringLiteral("a5.zevo")), "a"));
+        QCOMPARE(contentOf(dir.filePath(QStringLiteral("a2.zevo"))), QByteArray("the operator's own"));
+        QCOMPARE(writes.filesOf(net::callerNetwork(QStringLiteral("10.77.0.2"))), 3);
+    }
+
+    // On a volume that keeps no birth time, a folder made again where
+    // theirs was (the volume may give it their number) is theirs only while
+    // it holds nothing but what their session told it holds.
+    void foldersWithoutBirthTimes()
+    {
+        QTemporaryDir dir;
+        CallerWrites writes(5, 1'000'000);
+        writes.ignoreBirthTimesForTests();
+        const QString session = dir.filePath(QStringLiteral("Replay/s1"));
+        QVERIFY(writes.makeFolder(session));
+        // Their session makes its files and tells what it holds.
+        QVERIFY(QDir().mkpath(session + QStringLiteral("/data")));
+        put(session + QStringLiteral("/2027-01-01 000000.log"), "events");
+        put(session + QStringLiteral("/data/camera 1.avi"), "frames");
+        QVERIFY(writes.holdInFolder(session, 12));
+        QVERIFY(writes.madeFolder(session));
+        // Its session closes; opened again, it is theirs.
+        writes.closeFolder(session);
+        QVERIFY(writes.madeFolder(session));
+        QVERIFY(writes.makeFolder(session));
+        writes.closeFolder(session);
+        // Something it did not write makes it not theirs...
+        put(session + QStringLiteral("/operator-notes.txt"), "mine");
+        QVERIFY(!writes.madeFolder(session));
+        QString reason;
+        QVERIFY(!writes.makeFolder(session, &reason));
+        QCOMPARE(reason, QStringLiteral("the folder exists, and a caller on the network records only in folders it made "
+                                        "itself"));
+        QVERIFY(QFile::remove(session + QStringLiteral("/operator-notes.txt")));
+        QVERIFY(writes.madeFolder(session));
+        // ... and so does a file of theirs the operator wrote over.
+        passChangeTime(session + QStringLiteral("/data/camera 1.avi"));
+        put(session + QStringLiteral("/data/camera 1.avi"), "other frames");
+        QVERIFY(!writes.madeFolder(session));
+
+        // The folder deleted and made again, by the operator, for its own
+        // session: the same number or not, it is not theirs.
+        const QString again = dir.filePath(QStringLiteral("Replay/s2"));
+        QVERIFY(writes.makeFolder(again));
+        put(again + QStringLiteral("/2027-01-01 000001.log"), "events");
+        QVERIFY(writes.holdInFolder(again, 6));
+        writes.closeFolder(again);
+        const qint64 held = writes.bytes();
+        QVERIFY(QDir(again).removeRecursively());
+        QVERIFY(QDir().mkpath(again));
+        put(again + QStringLiteral("/2027-01-01 000001.log"), "operator's events");
+        put(again + QStringLiteral("/operator-notes.txt"), "mine");
+        // The operator's session there tells what it holds, and closes: it
+        // is still not theirs, nor counted.
+        QVERIFY(writes.holdInFolder(again, 500));
+        writes.closeFolder(again);
+        QCOMPARE(writes.bytes(), held);
+        QVERIFY(!writes.madeFolder(again));
+        QVERIFY(!writes.makeFolder(again, &reason));
+        QCOMPARE(QDir(again).entryList(QDir::Files).size(), 2);
     }
 
     // Writers on several threads at once pass the caps no more than one.

@@ -3,6 +3,7 @@
 // rule for a caller on the network without the API password that moves an
 // address keeping them.
 #include "callers/secretdestination.h"
+#include "platform/net/networkparts.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -18,6 +19,13 @@ QString freshName()
     return QStringLiteral("test-%1-key").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
+// The notes' clock, moved by hand.
+std::chrono::steady_clock::duration g_now{};
+std::chrono::steady_clock::duration manualNow()
+{
+    return g_now;
+}
+
 } // namespace
 
 class SecretDestinationTest : public QObject {
@@ -31,8 +39,8 @@ private slots:
     void credentialsKept();
     void movingSecrets_data();
     void movingSecrets();
-    // Last: it fills the notes of this process.
-    void notesFull();
+    void partsPerNetwork();
+    void wholeFull();
 };
 
 void SecretDestinationTest::destinations_data()
@@ -78,25 +86,25 @@ void SecretDestinationTest::callersOwnSecrets()
     const QString other = freshName();
     QVERIFY(!isOperatorSecret(name, QString()));
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-1")));
-    noteCallerSecret(name, QStringLiteral("k-1"));
+    QVERIFY(noteCallerSecret(name, QStringLiteral("k-1")));
     QVERIFY(!isOperatorSecret(name, QStringLiteral("k-1")));
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-2")));
     QVERIFY(isOperatorSecret(other, QStringLiteral("k-1")));
     // The caller's next secret under the name replaces its first; an empty
     // one leaves it none, and is that caller's too: kept for the run only.
-    noteCallerSecret(name, QStringLiteral("k-2"));
+    QVERIFY(noteCallerSecret(name, QStringLiteral("k-2")));
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-1")));
     QVERIFY(!isOperatorSecret(name, QStringLiteral("k-2")));
     QVERIFY(isCallerSecret(name, QStringLiteral("k-2")));
     QVERIFY(!isCallerSecret(name, QStringLiteral("k-1")));
-    noteCallerSecret(name, QString());
+    QVERIFY(noteCallerSecret(name, QString()));
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-2")));
     QVERIFY(isCallerSecret(name, QString()));
     QVERIFY(!isCallerSecret(name, QStringLiteral("k-2")));
     QVERIFY(!isCallerSecret(other, QString()));
     // A trusted caller's secret under the name is the operator's again,
     // even the text that caller gave.
-    noteCallerSecret(name, QStringLiteral("k-3"));
+    QVERIFY(noteCallerSecret(name, QStringLiteral("k-3")));
     forgetCallerSecret(name);
     QVERIFY(!isCallerSecret(name, QStringLiteral("k-3")));
     QVERIFY(isOperatorSecret(name, QStringLiteral("k-3")));
@@ -162,7 +170,7 @@ void SecretDestinationTest::movingSecrets()
     QFETCH(bool, may);
     const QString name = freshName();
     if (!callers.isEmpty())
-        noteCallerSecret(name, callers);
+        QVERIFY(noteCallerSecret(name, callers));
     const QUrl before(QStringLiteral("rtmp://live.example/live"));
     QCOMPARE(mayMoveSecrets(before, QUrl(after, QUrl::TolerantMode), {{name, secret}}), may);
     // One secret of the operator's among the caller's is enough to hold it.
@@ -171,24 +179,92 @@ void SecretDestinationTest::movingSecrets()
              may && (after.isEmpty() || after.contains(QLatin1String("live.example"))));
 }
 
-// Once the notes are full a secret under a name not noted counts as the
-// operator's where an address would move and as such a caller's where it
-// would be stored: neither leads anywhere new; the names noted keep theirs.
-void SecretDestinationTest::notesFull()
+// Each network keeps its own part of the notes: a device that fills its
+// part is refused its next secret (nothing is noted), while another device
+// and the operator go on; a name never noted is never a caller's, however
+// full the notes are, so the operator's secrets are stored. A note whose
+// holder the production no longer names goes when a part is full, and a
+// note of a holder still named stays.
+void SecretDestinationTest::partsPerNetwork()
 {
-    const QString first = freshName();
-    noteCallerSecret(first, QStringLiteral("first"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^secrets: more than 4096 secrets were given")));
-    for (int i = 0; i <= kMostCallerSecrets; ++i)
-        noteCallerSecret(freshName(), QStringLiteral("k"));
-    const QString late = freshName();
-    noteCallerSecret(late, QStringLiteral("late"));
-    QVERIFY(isOperatorSecret(late, QStringLiteral("late")));
-    QVERIFY(isCallerSecret(late, QStringLiteral("late")));
-    QVERIFY(isCallerSecret(freshName(), QStringLiteral("never given")));
-    QVERIFY(!isOperatorSecret(first, QStringLiteral("first")));
-    QVERIFY(isCallerSecret(first, QStringLiteral("first")));
-    QVERIFY(!isCallerSecret(first, QStringLiteral("another")));
+    forgetCallerSecretsForTests();
+    setCallerNotesClockForTests(&manualNow);
+    QByteArray production;
+    setProductionText([&production] { return production; });
+    const QString deviceA = QStringLiteral("10.77.0.2");
+    {
+        const CallerOnThisThread caller(deviceA);
+        for (int i = 0; i < kCallerSecretsPerNetwork; ++i) {
+            const QString holder = QStringLiteral("{holder-%1}").arg(i);
+            production += holder.toUtf8() + ' ';
+            QVERIFY(noteCallerSecret(freshName(), QStringLiteral("k"), holder));
+        }
+        const QString refused = freshName();
+        QVERIFY(!mayNoteCallerSecrets({refused}));
+        QVERIFY(!noteCallerSecret(refused, QStringLiteral("k"), QStringLiteral("late")));
+        QVERIFY(!isCallerSecret(refused, QStringLiteral("k")));
+        QVERIFY(isOperatorSecret(refused, QStringLiteral("k")));
+        QCOMPARE(callerSecretsNotedFor(callerNetwork(deviceA)), kCallerSecretsPerNetwork);
+    }
+    // Another device on the same LAN, and another address of an IPv6 /64
+    // counted apart from the first /64's.
+    {
+        const CallerOnThisThread caller(QStringLiteral("10.77.0.30"));
+        const QString name = freshName();
+        QVERIFY(noteCallerSecret(name, QStringLiteral("b")));
+        QVERIFY(isCallerSecret(name, QStringLiteral("b")));
+    }
+    {
+        const CallerOnThisThread first(QStringLiteral("fd77::2"));
+        QVERIFY(noteCallerSecret(freshName(), QStringLiteral("c")));
+    }
+    {
+        const CallerOnThisThread sameSlash64(QStringLiteral("fd77::9:1"));
+        QCOMPARE(callerSecretsNotedFor(callerNetwork(QStringLiteral("fd77::9:1"))), 1);
+    }
+    // The operator's secret under any name is the operator's.
+    QVERIFY(!isCallerSecret(freshName(), QStringLiteral("operator's")));
+    QVERIFY(isOperatorSecret(freshName(), QStringLiteral("operator's")));
+    // What the production no longer names goes once the part is full: half
+    // of A's holders leave it, and A may note as many again, no more.
+    production.clear();
+    g_now += std::chrono::seconds(2);
+    for (int i = 0; i < kCallerSecretsPerNetwork; i += 2)
+        production += QStringLiteral("{holder-%1} ").arg(i).toUtf8();
+    {
+        const CallerOnThisThread caller(deviceA);
+        for (int i = 0; i < kCallerSecretsPerNetwork / 2; ++i)
+            QVERIFY2(noteCallerSecret(freshName(), QStringLiteral("again")), qPrintable(QString::number(i)));
+        QVERIFY(!noteCallerSecret(freshName(), QStringLiteral("again")));
+    }
+    setProductionText({});
+    setCallerNotesClockForTests(nullptr);
+    forgetCallerSecretsForTests();
+}
+
+// The whole bounds a flood of many networks: past it a newcomer network is
+// refused, and the networks that noted keep their notes.
+void SecretDestinationTest::wholeFull()
+{
+    forgetCallerSecretsForTests();
+    QString kept;
+    for (int n = 0; n < kMostCallerSecrets / kCallerSecretsPerNetwork; ++n) {
+        const CallerOnThisThread caller(QStringLiteral("10.78.%1.1").arg(n));
+        for (int i = 0; i < kCallerSecretsPerNetwork; ++i) {
+            const QString name = freshName();
+            QVERIFY(noteCallerSecret(name, QStringLiteral("k")));
+            if (n == 0 && i == 0)
+                kept = name;
+        }
+    }
+    QCOMPARE(callerSecretsNoted(), kMostCallerSecrets);
+    {
+        const CallerOnThisThread newcomer(QStringLiteral("10.79.0.1"));
+        QVERIFY(!noteCallerSecret(freshName(), QStringLiteral("k")));
+    }
+    QVERIFY(isCallerSecret(kept, QStringLiteral("k")));
+    QVERIFY(!isCallerSecret(freshName(), QStringLiteral("k")));
+    forgetCallerSecretsForTests();
 }
 
 QTEST_GUILESS_MAIN(SecretDestinationTest)

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "callers/secretdestination.h"
+#include "platform/net/networkparts.h"
 #include "platform/net/outsidefetch.h"
 
 #include <QTest>
@@ -64,7 +66,8 @@ struct Studio : test::Rig {
     }
 
     FunctionResult call(const QString& function, const QString& value, const QString& selectedName = QString(),
-                        const QString& input = QStringLiteral("1"), bool untrusted = false)
+                        const QString& input = QStringLiteral("1"), bool untrusted = false,
+                        const QString& peer = QString())
     {
         FunctionCall c;
         c.function = function;
@@ -72,6 +75,7 @@ struct Studio : test::Rig {
         c.selectedName = selectedName;
         c.input = input;
         c.untrustedPeer = untrusted;
+        c.peer = peer;
         return engine.dispatch(c);
     }
 
@@ -139,6 +143,8 @@ private slots:
     void presetReadingRules();
     void sourcesAndWhatTheyHoldAreBounded();
     void callersLeaveTheLastSourcesToThisComputer();
+    void sourcesPerDevice();
+    void callersKeysGoWithTheirSources();
     void contentOnItsWaySharesTheBudget();
     void aRefusedFileComesOnceThereIsRoom();
     void lengthsPastAnyBudget_data();
@@ -876,10 +882,11 @@ void DataSourcesAreaTest::callersLeaveTheLastSourcesToThisComputer()
 {
     Studio s;
     const int theirs = DataSourcesArea::kMaxSources - DataSourcesArea::kSourcesKeptForThisComputer;
+    // Callers of many devices, each within its part.
     for (int i = 1; i <= theirs + 1; ++i) {
         const FunctionResult r
             = s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i),
-                     QString(), QStringLiteral("1"), true);
+                     QString(), QStringLiteral("1"), true, QStringLiteral("10.77.0.%1").arg(10 + i));
         QCOMPARE(r.ok, i <= theirs);
         if (!r.ok)
             QCOMPARE(r.message,
@@ -892,6 +899,72 @@ void DataSourcesAreaTest::callersLeaveTheLastSourcesToThisComputer()
         QVERIFY(
             s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|s%1|http://example.invalid/%1").arg(i)).ok);
     QCOMPARE(s.area().sources().sources.size(), qsizetype(DataSourcesArea::kMaxSources));
+}
+
+// One device adds at most its part of the sources callers may add: past it
+// it is refused with a clear refusal, another device and the operator add
+// theirs, and a source of its that goes gives its place back.
+void DataSourcesAreaTest::sourcesPerDevice()
+{
+    Studio s;
+    const auto add = [&s](int i, const QString& peer) {
+        return s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|d%1|http://example.invalid/%1").arg(i),
+                      QString(), QStringLiteral("1"), true, peer);
+    };
+    for (int i = 0; i < DataSourcesArea::kSourcesPerNetwork; ++i)
+        QVERIFY(add(i, QStringLiteral("fd77::%1").arg(i + 1)).ok);
+    const FunctionResult refused = add(100, QStringLiteral("fd77::ff"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, QStringLiteral("Callers on the network add at most 8 data sources from one device, and "
+                                             "this one's added as many: remove some of them, or add it from this "
+                                             "computer or with an API password."));
+    QVERIFY(add(101, QStringLiteral("10.77.0.30")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("Text|mine|http://example.invalid/mine")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceRemove"), QStringLiteral("d0")).ok);
+    QVERIFY(add(102, QStringLiteral("fd77::1")).ok);
+    QVERIFY(!add(103, QStringLiteral("fd77::1")).ok);
+}
+
+// A device that gives keys to source after source, removing them as it
+// goes, never fills its part of the secret notes: each note goes once its
+// source is gone. Then the operator's key is the operator's, to be stored.
+void DataSourcesAreaTest::callersKeysGoWithTheirSources()
+{
+    platform::net::forgetCallerSecretsForTests();
+    static std::chrono::steady_clock::duration now{};
+    platform::net::setCallerNotesClockForTests([] { return now; });
+    Studio s;
+    platform::net::setProductionText([&s] { return s.engine.presetContent(); });
+    const QString device = QStringLiteral("10.77.0.2");
+    int given = 0;
+    for (int cycle = 0; given < 2 * platform::net::kCallerSecretsPerNetwork + 10; ++cycle) {
+        for (int j = 0; j < DataSourcesArea::kSourcesPerNetwork; ++j) {
+            const QString name = QStringLiteral("k%1x%2").arg(cycle).arg(j);
+            QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("JSON|%1|").arg(name), QString(),
+                           QStringLiteral("1"), true, device)
+                        .ok);
+            const FunctionResult key = s.call(QStringLiteral("DataSourceSet"),
+                                              QStringLiteral("%1|ApiKey|CALLERKEY%2").arg(name).arg(given),
+                                              QString(), QStringLiteral("1"), true, device);
+            QVERIFY2(key.ok, qPrintable(key.message));
+            ++given;
+        }
+        QVERIFY(s.call(QStringLiteral("DataSourceRemoveAll"), QString(), QString(), QStringLiteral("1"), true, device)
+                    .ok);
+        now += std::chrono::seconds(2);
+    }
+    QVERIFY(platform::net::callerSecretsNotedFor(platform::net::callerNetwork(device))
+            < platform::net::kCallerSecretsPerNetwork);
+    // The operator's source and key.
+    QVERIFY(s.call(QStringLiteral("DataSourceAdd"), QStringLiteral("JSON|mine|")).ok);
+    QVERIFY(s.call(QStringLiteral("DataSourceSet"), QStringLiteral("mine|ApiKey|OPERATORKEY")).ok);
+    const DataSource* mine = s.area().find(QStringLiteral("mine"));
+    QVERIFY(mine);
+    QVERIFY(!platform::net::isCallerSecret(mine->apiKeyRef, QStringLiteral("OPERATORKEY")));
+    QVERIFY(platform::net::isOperatorSecret(mine->apiKeyRef, QStringLiteral("OPERATORKEY")));
+    platform::net::setProductionText({});
+    platform::net::setCallerNotesClockForTests(nullptr);
+    platform::net::forgetCallerSecretsForTests();
 }
 
 void DataSourcesAreaTest::sourcesAndWhatTheyHoldAreBounded()

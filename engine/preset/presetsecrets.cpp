@@ -56,6 +56,11 @@ QString inputSecretName(const QUuid& key, QLatin1StringView what)
     return QStringLiteral("input-%1-%2").arg(key.toString(QUuid::WithoutBraces), what);
 }
 
+QString inputSecretHolder(const QUuid& key)
+{
+    return key.toString(QUuid::WithoutBraces);
+}
+
 QString inputForLog(const InputItem& item)
 {
     return QStringLiteral("input \"%1\" (%2)").arg(item.title, item.key.toString(QUuid::WithoutBraces));

@@ -44,6 +44,10 @@ namespace preset {
 // "input-<key without braces>-<what>"; what is lower-case letters, digits
 // and hyphens, so that the name is a valid secret name.
 QString inputSecretName(const QUuid& key, QLatin1StringView what);
+// What a preset writes of the input while it is in the production (its key
+// as text): what keeps a caller's note of the input's secrets in force
+// (callers/secretdestination.h, noteCallerSecret).
+QString inputSecretHolder(const QUuid& key);
 
 // How the log names an input whose stored secret is left out: its title and key.
 QString inputForLog(const InputItem& item);

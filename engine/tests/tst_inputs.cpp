@@ -1,6 +1,7 @@
 // AddInput, RemoveInput and Undo through the function table, and the on-air
 // test of inputs.
 #include "engine/tests/enginefixture.h"
+#include "callers/callerinputs.h"
 
 #include <QColor>
 #include <QFile>
@@ -68,6 +69,7 @@ private slots:
     void undoListKeepsTwenty();
     void inputsAreBounded();
     void inputsKeptForThisComputer();
+    void inputsPerDevice();
     void removingSwitchedInputs();
     void removingTheTargetOfARunningTransition();
     void removeFailures_data();
@@ -489,6 +491,42 @@ void InputsTest::inputsKeptForThisComputer()
     for (int i = 0; i < kInputsKeptForThisComputer; ++i)
         QVERIFY(addInput(rig.engine, QStringLiteral("Blank")).ok);
     QCOMPARE(rig.engine.state().inputs.size(), kMaxInputs);
+}
+
+// One device of the network adds at most its part of the inputs callers
+// may add: past it that device is refused with a clear refusal, another
+// device and the operator add theirs, and an input of its that goes gives
+// its place back.
+void InputsTest::inputsPerDevice()
+{
+    Rig rig;
+    const auto fromNetwork = [&rig](const QString& peer) {
+        FunctionCall call;
+        call.function = QStringLiteral("AddInput");
+        call.value = QStringLiteral("Colour|#00ff00");
+        call.untrustedPeer = true;
+        call.peer = peer;
+        return rig.engine.dispatch(call);
+    };
+    for (int i = 0; i < kInputsPerNetwork; ++i)
+        QVERIFY(fromNetwork(QStringLiteral("10.77.0.2")).ok);
+    const FunctionResult refused = fromNetwork(QStringLiteral("10.77.0.2"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, QStringLiteral("Callers on the network add at most 200 inputs from one device, and this "
+                                             "one's added as many: remove some of them, or add it from this computer or "
+                                             "with an API password."));
+    QVERIFY(fromNetwork(QStringLiteral("10.77.0.30")).ok);
+    QVERIFY(addInput(rig.engine, QStringLiteral("Blank")).ok);
+    // Every address of one /64 is one device.
+    for (int i = 0; i < kInputsPerNetwork; ++i)
+        QVERIFY(fromNetwork(QStringLiteral("fd77::%1").arg(i + 1, 0, 16)).ok);
+    QVERIFY(!fromNetwork(QStringLiteral("fd77::1:1")).ok);
+    QVERIFY(fromNetwork(QStringLiteral("fd78::1")).ok);
+    QCOMPARE(rig.engine.state().inputs.size(), 2 * kInputsPerNetwork + 3);
+    // The operator removes one of the first device's: it adds one again.
+    QVERIFY(removeInput(rig.engine, QStringLiteral("1")).ok);
+    QVERIFY(fromNetwork(QStringLiteral("10.77.0.2")).ok);
+    QVERIFY(!fromNetwork(QStringLiteral("10.77.0.2")).ok);
 }
 
 void InputsTest::undoListKeepsTwenty()

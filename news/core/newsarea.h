@@ -95,6 +95,15 @@ public:
     // The settings to change; mark every change with newsDirty(false).
     ProductionNews& mutableProduction() { return production_; }
     Runtime& runtime() const { return *runtime_; }
+    // The people callers on the network without the API password added or
+    // changed in this run, by id, with the network of each (what they keep
+    // in the people library counts among what such callers leave,
+    // callers/callerwrites.h).
+    void noteCallersPerson(const QString& id, const QString& network) { callersPeople_.insert(id, network); }
+    const QHash<QString, QString>& callersPeople() const { return callersPeople_; }
+    // The key under which a person such a caller gave is kept in the people
+    // library (platform::CallerWrites::keep).
+    static QString keptPersonKey(const QString& id) { return QStringLiteral("people library/") + id; }
 
     // Raises the news revision, marks the engine (inputs true: its inputs
     // dirty, else changed with the state), then emits newsChanged.
@@ -128,6 +137,7 @@ signals:
 
 private:
     class PresetSection;
+    QHash<QString, QString> callersPeople_;
 
     // The production's element and one input's child of the state document.
     QString productionXml() const;

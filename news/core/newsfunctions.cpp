@@ -6,6 +6,8 @@
 #include "engine/model/inputitem.h"
 #include "engine/model/switcherstate.h"
 #include "news/core/newsarea.h"
+#include "callers/callerwrites.h"
+#include "platform/net/networkparts.h"
 
 #include <QJsonDocument>
 
@@ -208,6 +210,20 @@ QString noPerson(const QString& id)
     return QStringLiteral("No person with id %1.").arg(id);
 }
 
+// A person a caller on the network without the API password gives is kept
+// in the people library as one of the files such callers leave, of its
+// photo's bytes: its device's part of them must hold it (else the refusal
+// says why). Noted as that network's.
+std::optional<FunctionResult> callersPersonRefused(NewsArea& area, const Person& person)
+{
+    QString reason;
+    if (!platform::CallerWrites::shared().mayKeep(NewsArea::keptPersonKey(person.id), person.photo.size(), &reason))
+        return FunctionResult::failure(
+            QStringLiteral("Person %1 cannot be kept in the people library: %2").arg(person.id, reason));
+    area.noteCallersPerson(person.id, platform::net::callerNetworkOnThisThread());
+    return std::nullopt;
+}
+
 FunctionResult personAdd(NewsArea& area, const FunctionCall& call)
 {
     FunctionResult failure;
@@ -222,6 +238,10 @@ FunctionResult personAdd(NewsArea& area, const FunctionCall& call)
     const QString invalid = validatePerson(person);
     if (!invalid.isEmpty())
         return FunctionResult::failure(invalid);
+    if (call.untrustedPeer) {
+        if (std::optional<FunctionResult> refused = callersPersonRefused(area, person))
+            return *refused;
+    }
     area.mutableProduction().people.append(person);
     return done(area, Change::Production, person.id);
 }
@@ -244,6 +264,10 @@ FunctionResult personUpdate(NewsArea& area, const FunctionCall& call)
     error = validatePerson(person);
     if (!error.isEmpty())
         return FunctionResult::failure(error);
+    if (call.untrustedPeer) {
+        if (std::optional<FunctionResult> refused = callersPersonRefused(area, person))
+            return *refused;
+    }
     QList<Person>& people = area.mutableProduction().people;
     for (Person& p : people) {
         if (p.id == person.id) {

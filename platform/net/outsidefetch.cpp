@@ -952,64 +952,6 @@ bool isOutsideUrl(const QUrl& url)
            && !url.host().isEmpty();
 }
 
-namespace {
-
-struct CallerAddresses {
-    QMutex mutex;
-    QSet<QString> addresses;
-    bool full = false;
-};
-
-CallerAddresses& callerAddresses()
-{
-    static CallerAddresses held;
-    return held;
-}
-
-} // namespace
-
-void noteCallerAddress(const QString& written)
-{
-    // White space around an address is no part of it (QUrl reads one with a
-    // space after as an address with a "%20" at its end), and a value that
-    // keeps it is asked for with it.
-    const QString address = written.trimmed();
-    CallerAddresses& c = callerAddresses();
-    QMutexLocker lock(&c.mutex);
-    if (c.full || c.addresses.contains(address))
-        return;
-    if (c.addresses.size() >= kMostCallerAddresses) {
-        // Told apart no more: from now on every address is held.
-        c.full = true;
-        c.addresses.clear();
-        return;
-    }
-    c.addresses.insert(address);
-}
-
-bool isCallerAddress(const QString& address)
-{
-    CallerAddresses& c = callerAddresses();
-    QMutexLocker lock(&c.mutex);
-    return c.full || c.addresses.contains(address.trimmed());
-}
-
-FreshCallerAddressesForTests::FreshCallerAddressesForTests()
-{
-    CallerAddresses& c = callerAddresses();
-    QMutexLocker lock(&c.mutex);
-    kept_ = std::exchange(c.addresses, QSet<QString>());
-    full_ = std::exchange(c.full, false);
-}
-
-FreshCallerAddressesForTests::~FreshCallerAddressesForTests()
-{
-    CallerAddresses& c = callerAddresses();
-    QMutexLocker lock(&c.mutex);
-    c.addresses = std::move(kept_);
-    c.full = full_;
-}
-
 bool refusedAsWritten(const QUrl& url)
 {
     if (!isOutsideUrl(url))

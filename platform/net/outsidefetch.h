@@ -34,6 +34,8 @@
 // (with its body, or, after a read step, without it and with the read's
 // value) and what a body will hold (mayHold).
 
+#include "platform/net/calleraddresses.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -235,28 +237,7 @@ OutsideFetch fetchOwnAddressRead(const OutsideGet& get, const OutsideLimits& lim
 {
     return detail::startRead<Value>(get, limits, true, context, std::move(read), std::move(done));
 }
-// The addresses callers on the network without the API password gave for
-// fetching later (a picture of a title, a cell of their data source): a
-// fetch of one is held to OutsideLimits::elsewhereOnly, whoever asks for it,
-// with or without white space around it.
-// At most kMostCallerAddresses are told apart; past that every address
-// counts as one. Any thread.
-inline constexpr int kMostCallerAddresses = 4096;
-void noteCallerAddress(const QString& address);
-bool isCallerAddress(const QString& address);
-// Tests: while one lives, no address is noted yet, as in a program just
-// started; those noted before are noted again when it goes.
-class FreshCallerAddressesForTests {
-public:
-    FreshCallerAddressesForTests();
-    ~FreshCallerAddressesForTests();
-    FreshCallerAddressesForTests(const FreshCallerAddressesForTests&) = delete;
-    FreshCallerAddressesForTests& operator=(const FreshCallerAddressesForTests&) = delete;
-
-private:
-    QSet<QString> kept_;
-    bool full_ = false;
-};
+// The addresses callers on the network gave for fetching later: calleraddresses.h.
 
 // Whether the address can be refused as written, before any resolving: not
 // an http or https address with a host, a literal address that

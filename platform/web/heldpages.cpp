@@ -187,6 +187,9 @@ struct HeldPageState {
     WebHost* deliverTo = nullptr; // while alive, for the link's thread
 
     // What the process is told again when it starts anew; under lock.
+    // The network of the caller that gave it (WebHostOptions::network),
+    // set once when it is made.
+    QString network;
     mutable QMutex lock;
     bool alive = true;
     WebHostOptions options;
@@ -289,8 +292,9 @@ private:
             if (!pages_.contains(page->id))
                 return; // gone before it came to this
         }
-        if (open_.size() < heldPageLimits().mostPages) {
+        if (fits(*page)) {
             open_.append(page->id);
+            openNetworks_.insert(page->id, page->network);
             open(*page);
             return;
         }
@@ -304,22 +308,46 @@ private:
         waiting_.removeAll(id);
         renderers_.remove(id);
         renderEnds_.remove(id);
+        openNetworks_.remove(id);
         if (open_.removeAll(id) > 0)
             openWaiting();
     }
 
+    // A place for the page: within the whole, and within its network's
+    // part when it has one.
+    bool fits(const HeldPageState& page) const
+    {
+        const HeldPageLimits limits = heldPageLimits();
+        if (open_.size() >= limits.mostPages)
+            return false;
+        if (page.network.isEmpty())
+            return true;
+        int same = 0;
+        for (const QString& network : openNetworks_)
+            same += network == page.network ? 1 : 0;
+        return same < limits.pagesPerNetwork;
+    }
+
+    // The pages that wait, in order, each that fits now.
     void openWaiting()
     {
-        while (!waiting_.isEmpty() && open_.size() < heldPageLimits().mostPages) {
-            const qint32 id = waiting_.takeFirst();
+        for (qsizetype i = 0; i < waiting_.size() && open_.size() < heldPageLimits().mostPages;) {
             std::shared_ptr<HeldPageState> page;
             {
                 QMutexLocker lock(&pagesLock_);
-                page = pages_.value(id);
+                page = pages_.value(waiting_.at(i));
             }
-            if (!page)
+            if (!page) {
+                waiting_.removeAt(i);
                 continue;
-            open_.append(id);
+            }
+            if (!fits(*page)) {
+                ++i;
+                continue;
+            }
+            waiting_.removeAt(i);
+            open_.append(page->id);
+            openNetworks_.insert(page->id, page->network);
             open(*page);
         }
     }
@@ -584,6 +612,7 @@ private:
         if (page)
             page->closed = true;
         open_.removeAll(id);
+        openNetworks_.remove(id);
         const qint64 renderer = renderers_.take(id);
         renderEnds_.remove(id);
         send(message(HeldType::Close, id));
@@ -766,6 +795,7 @@ private:
     // The pages open in the process, oldest first, and those waiting for a
     // place, first come first.
     QList<qint32> open_;
+    QHash<qint32, QString> openNetworks_; // the network of each page open
     QList<qint32> waiting_;
     // Each open page's content process, as the process told, and the most
     // each held at a reading.
@@ -812,6 +842,7 @@ HeldPage::HeldPage(WebHost* host, const WebHostOptions& options)
     state_->host = host;
     state_->deliverTo = host;
     state_->options = options;
+    state_->network = options.network;
 }
 
 HeldPage::~HeldPage()

@@ -18,8 +18,9 @@
 //
 // HeldPageLink starts the process with the first held page and talks to it
 // over a socket pair (heldchannel.h). The held pages share what they may
-// take (HeldPageLimits): so many open at once (a page past that waits,
-// its host's `failed` saying so, and opens when another closes) and so much
+// take (HeldPageLimits): so many open at once, and so many of one network
+// of callers (a page past either waits, its host's `failed` saying so, and
+// opens when another closes that makes room for it) and so much
 // memory, counted ten times a second from the process and every process it
 // started (processMemory, platform/processtable.h): past that, the page
 // that takes the most is closed, its host's `failed` saying why, and does
@@ -51,6 +52,10 @@ struct HeldPageState;
 struct HeldPageLimits {
     int mostPages = 8;
     qint64 mostBytes = qint64(1) << 30;
+    // Of those pages, the most one network's (WebHostOptions::network) open
+    // at once: a page past its network's part waits as one past mostPages
+    // does, and opens when one of its network's closes.
+    int pagesPerNetwork = 2;
 };
 // Any thread. New limits hold from the next page and the next reading on
 // (tests lower them).

@@ -66,6 +66,12 @@ struct WebHostOptions {
     // proxy, so nothing else they send (real-time connections) reaches
     // this computer either (platform/web/heldpages.h).
     bool elsewhereOnly = false;
+    // With elsewhereOnly: the network of the caller that gave the page (an
+    // IPv4 address, an IPv6 /64, as platform::net::callerNetwork writes
+    // it), whose held pages open at most HeldPageLimits::pagesPerNetwork at
+    // once; empty when none is known (a page of a production opened from a
+    // file), bounded by the held pages' whole only.
+    QString network;
 };
 
 // The native desktop key code that WebHost::sendKey takes for a Qt key (the

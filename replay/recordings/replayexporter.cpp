@@ -5,6 +5,7 @@
 #include "media/encode/libavoutput.h"
 #include "media/libav.h"
 #include "callers/callerwrites.h"
+#include "platform/net/networkparts.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
 #include "replay/recordings/aviwriter.h"
@@ -461,6 +462,8 @@ bool ReplayExporter::start(const Job& job, QString* error)
 
 void ReplayExporter::run(Job job)
 {
+    // The files of a caller's export count in its network's part.
+    const platform::net::CallerOnThisThread caller(job.network);
     // An export is off air: it yields to the frame clock and the programme
     // when the machine is short, and every thread it starts (the encoder's
     // too) inherits that.

@@ -66,6 +66,8 @@ public:
         // counts among what such callers leave, and one past their caps is
         // not begun (callers/callerwrites.h).
         bool fromNetwork = false;
+        // Its network (platform::net::callerNetwork), whose part the files take.
+        QString network;
     };
 
     explicit ReplayExporter(QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 // messages, number steps, colours checked before the input, pictures
 // (addresses, files, folders and pipes), ticker speeds, every countdown
 // transition, numbers too large for the clock, and SetTitleProperty's table.
+#include "platform/net/networkparts.h"
 #include "platform/net/outsidefetch.h"
 #include "titles/tests/titlesrig.h"
 
@@ -80,6 +81,7 @@ private slots:
     void setTextSteps();
     void setTextCountdownAndTicker();
     void pictures();
+    void callersAddressesPerDevice();
     void tickerSpeed_data();
     void tickerSpeed();
     void countdowns_data();
@@ -284,6 +286,58 @@ void TitleFunctionsTest::pictures()
     const QUuid t2 = rig.addTitle(rig.templateFile(QStringLiteral("t2.json"), R"({"id":"t2","elements":[
         {"type":"text","field":"Headline.Text","text":"10"}]})"));
     QCOMPARE(rig.call(QStringLiteral("SetImage"), t2.toString()).message, QStringLiteral("Title has no image field 0."));
+}
+
+// An address is the caller's only for a call that is carried out: a
+// picture for an input that is not there notes nothing. One device that
+// names as many addresses as its part holds is refused its next with a
+// clear refusal, while another device and the operator go on, and the
+// operator's picture is never marked as a caller's.
+void TitleFunctionsTest::callersAddressesPerDevice()
+{
+    const platform::net::FreshCallerAddressesForTests fresh;
+    Desk desk;
+    const QString logo = QStringLiteral("Logo.Source");
+    FunctionCall call;
+    call.function = QStringLiteral("SetImage");
+    call.selectedName = logo;
+    call.untrustedPeer = true;
+    call.peer = QStringLiteral("10.77.0.2");
+    const QString deviceA = platform::net::callerNetwork(call.peer);
+    call.input = QStringLiteral("9999");
+    for (int i = 0; i < 3 * platform::net::kCallerAddressesPerNetwork; ++i) {
+        call.value = QStringLiteral("http://pictures.example/missing%1.png").arg(i);
+        QVERIFY(!desk.engine.dispatch(call).ok);
+    }
+    QCOMPARE(platform::net::callerAddressesNotedFor(deviceA), 0);
+    QVERIFY(!platform::net::isCallerAddress(QStringLiteral("http://pictures.example/missing0.png")));
+
+    call.input = QStringLiteral("1");
+    for (int i = 0; i < platform::net::kCallerAddressesPerNetwork; ++i) {
+        call.value = QStringLiteral("http://pictures.example/a%1.png").arg(i);
+        QVERIFY2(desk.engine.dispatch(call).ok, qPrintable(call.value));
+    }
+    QCOMPARE(platform::net::callerAddressesNotedFor(deviceA), platform::net::kCallerAddressesPerNetwork);
+    call.value = QStringLiteral("http://pictures.example/one-more.png");
+    const FunctionResult refused = desk.engine.dispatch(call);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, platform::net::callerAddressesFullMessage());
+    QCOMPARE(desk.f(logo).text, QStringLiteral("http://pictures.example/a%1.png")
+                                    .arg(platform::net::kCallerAddressesPerNetwork - 1));
+    QVERIFY(!platform::net::isCallerAddress(call.value));
+    // An address it noted already is no new note.
+    call.value = QStringLiteral("http://pictures.example/a0.png");
+    QVERIFY(desk.engine.dispatch(call).ok);
+
+    // Another device of the LAN, and the operator.
+    call.peer = QStringLiteral("10.77.0.30");
+    call.value = QStringLiteral("http://pictures.example/device-b.png");
+    QVERIFY(desk.engine.dispatch(call).ok);
+    QVERIFY(platform::net::isCallerAddress(call.value));
+    const QString own = QStringLiteral("http://10.77.0.1:8081/logo2.png");
+    QVERIFY(desk.call(QStringLiteral("SetImage"), QStringLiteral("1"), own, logo).ok);
+    QCOMPARE(desk.f(logo).text, own);
+    QVERIFY(!platform::net::isCallerAddress(own));
 }
 
 void TitleFunctionsTest::tickerSpeed_data()

@@ -1,10 +1,12 @@
 #include "ui/news/newsui.h"
 
+#include "callers/callerwrites.h"
 #include "engine/engine.h"
 #include "news/core/library/people.h"
 #include "news/core/newsarea.h"
 #include "news/core/newsgrid.h"
 #include "news/core/sourcelabel.h"
+#include "platform/net/networkparts.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/news/newsgraphicswindow.h"
 #include "ui/news/newspeopledialog.h"
@@ -61,9 +63,24 @@ int newsui::mergePeople(const Engine& engine, news::PeopleLibrary& library)
     const news::NewsArea* area = news::newsAreaOf(engine);
     if (!area)
         return 0;
-    const int added = library.merge(area->production().people, false);
+    // A person a caller on the network gave is kept as one of the files such
+    // callers leave, in its device's part of them; one past that part stays
+    // in the production only.
+    QList<news::Person> people;
+    for (const news::Person& person : area->production().people) {
+        const auto caller = area->callersPeople().constFind(person.id);
+        if (caller != area->callersPeople().constEnd() && !library.find(person.id)) {
+            const platform::net::CallerOnThisThread asked(*caller);
+            if (!platform::CallerWrites::shared().keep(news::NewsArea::keptPersonKey(person.id), person.photo.size()))
+                continue;
+        }
+        people.append(person);
+    }
+    const int added = library.merge(people, false);
+    // Written off the GUI thread: a library of many people and photos takes
+    // a while.
     if (added > 0)
-        library.save(nullptr);
+        library.saveInBackground();
     return added;
 }
 

@@ -133,12 +133,12 @@ void TestPresetSecrets::keptForTheRunOnly()
     SecretStore store(home_.filePath(QStringLiteral("run")));
     const QString name = freshName();
     QVERIFY(preset::keepSecret(store, name, QStringLiteral("operator-phrase-1"), kOurs, false));
-    platform::net::noteCallerSecret(name, QStringLiteral("caller-phrase-1"));
+    QVERIFY(platform::net::noteCallerSecret(name, QStringLiteral("caller-phrase-1")));
     QVERIFY(preset::keepSecret(store, name, QStringLiteral("caller-phrase-1"), QStringLiteral("srt://10.0.0.9:9000"),
                                true));
     QCOMPARE(store.read(name), QByteArray("operator-phrase-1"));
     QCOMPARE(store.destinationOf(name), QStringLiteral("srt://10.0.0.5:9000"));
-    platform::net::noteCallerSecret(name, QString());
+    QVERIFY(platform::net::noteCallerSecret(name, QString()));
     QVERIFY(preset::keepSecret(store, name, QString(), kOurs, false));
     QCOMPARE(store.read(name), QByteArray("operator-phrase-1"));
 
@@ -222,8 +222,8 @@ void TestPresetSecrets::outputSecretsByDestination()
 
     // A caller on the network gives its own key and SRT passphrase: kept for
     // the run only, and the file opens with the operator's still.
-    platform::net::noteCallerSecret(OutputConfig::streamKeySecret(1), QStringLiteral("caller-key-1"));
-    platform::net::noteCallerSecret(OutputConfig::srtPassphraseSecret(1), QString());
+    QVERIFY(platform::net::noteCallerSecret(OutputConfig::streamKeySecret(1), QStringLiteral("caller-key-1")));
+    QVERIFY(platform::net::noteCallerSecret(OutputConfig::srtPassphraseSecret(1), QString()));
     PresetData callers = d;
     callers.outputConfig.streaming.streamSlots[0].key = QStringLiteral("caller-key-1");
     callers.outputConfig.net[0].srtPassphrase.clear();

@@ -11,8 +11,10 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 
 namespace tolv::news {
@@ -344,7 +346,62 @@ bool PeopleLibrary::load(QString* error)
     return true;
 }
 
+namespace {
+
+struct Saves {
+    std::mutex lock;
+    quint64 generation = 0; // raised by every save asked
+    QThreadPool writer;
+    Saves() { writer.setMaxThreadCount(1); }
+};
+
+Saves& saves()
+{
+    static Saves kept;
+    return kept;
+}
+
+} // namespace
+
+QString PeopleLibrary::photoPath(const Person& person) const
+{
+    // Only an id of the id pattern names a file, so none lands outside the photo folder.
+    if (person.photo.isEmpty() || !library::validId(person.id))
+        return QString();
+    return folder + QLatin1Char('/') + kPhotoFolder + QLatin1Char('/') + person.id
+           + (isPng(person.photo) ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+}
+
 bool PeopleLibrary::save(QString* error) const
+{
+    Saves& all = saves();
+    const std::lock_guard guard(all.lock);
+    ++all.generation;
+    return saveLocked(error);
+}
+
+void PeopleLibrary::saveInBackground() const
+{
+    Saves& all = saves();
+    quint64 mine = 0;
+    {
+        const std::lock_guard guard(all.lock);
+        mine = ++all.generation;
+    }
+    all.writer.start([copy = *this, mine] {
+        Saves& all = saves();
+        const std::lock_guard guard(all.lock);
+        if (all.generation == mine)
+            copy.saveLocked(nullptr);
+    });
+}
+
+void PeopleLibrary::waitForSaves()
+{
+    saves().writer.waitForDone();
+}
+
+bool PeopleLibrary::saveLocked(QString* error) const
 {
     if (!unreadable_.isEmpty()) {
         if (error)
@@ -357,13 +414,9 @@ bool PeopleLibrary::save(QString* error) const
     QJsonArray list;
     for (const Person& person : people) {
         QJsonObject json = personToJson(person, false);
-        // Only an id of the id pattern names a file, so none lands outside the photo folder.
-        if (!person.photo.isEmpty() && library::validId(person.id)) {
-            const QString relative
-                = kPhotoFolder + QLatin1Char('/') + person.id + (isPng(person.photo) ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-            if (platform::files::writeAtomic(folder + QLatin1Char('/') + relative, person.photo))
-                json.insert(QStringLiteral("photo"), relative);
-        }
+        const QString path = photoPath(person);
+        if (!path.isEmpty() && platform::files::writeAtomic(path, person.photo))
+            json.insert(QStringLiteral("photo"), path.mid(folder.size() + 1));
         list.append(json);
     }
     return library::writeLibraryFile(folder, kPeopleFile, "people", list, error);

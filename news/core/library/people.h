@@ -5,8 +5,10 @@
 // at most 512 pixels, PNG or JPEG); and the people library, a folder with
 // "people.json" and the photos as files under "people/".
 //
-// Threads: GUI thread (a library is not locked). Every file is replaced
-// atomically, so a crash never leaves half a "people.json" or photo.
+// Threads: GUI thread (a library is not locked); saveInBackground writes a
+// copy on the library writer's thread, and every save of any library holds
+// one lock while it writes. Every file is replaced atomically, so a crash
+// never leaves half a "people.json" or photo.
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -101,11 +103,21 @@ public:
     // that is there, so the operator's file is never replaced by the few
     // people added since.
     bool save(QString* error) const;
+    // The same with a copy of the library, on the library writer's thread,
+    // so that the GUI thread waits for no file; left out when any library is
+    // saved again before it starts (that save holds what it would have).
+    void saveInBackground() const;
+    // Waits until the saves in the background are done.
+    static void waitForSaves();
+    // The file save writes the person's photo to: empty without a photo or
+    // for an id that names no file.
+    QString photoPath(const Person& person) const;
 
     QString folder;
     QList<Person> people;
 
 private:
+    bool saveLocked(QString* error) const;
     // The path of the people file the last load could not read; empty
     // after a load that read it or found none.
     QString unreadable_;

@@ -7,7 +7,9 @@
 #include "news/core/newsarea.h"
 #include "news/core/tests/newsareas.h"
 
+#include "callers/callerwrites.h"
 #include "platform/files.h"
+#include "platform/net/networkparts.h"
 #include "platform/tests/folderwatch.h"
 
 #include <QDir>
@@ -63,6 +65,7 @@ private slots:
     void people();
     void photoFilesOfCallersOnTheNetwork_data();
     void photoFilesOfCallersOnTheNetwork();
+    void callersPeopleCountAmongTheirFiles();
     void sources();
     void guidesAndDay();
     void settings();
@@ -398,6 +401,46 @@ void NewsFunctionsTest::photoFilesOfCallersOnTheNetwork()
         QVERIFY(!own.production().person(QStringLiteral("own"))->photo.isEmpty());
     else
         QCOMPARE(operators.message, photoFileRefusal().arg(file));
+}
+
+// The people one device on the network gives are kept in the people
+// library as files such callers leave, in that device's part: past it the
+// device is refused with the reason, while another device and the
+// operator add theirs; the production notes whose each person is.
+void NewsFunctionsTest::callersPeopleCountAmongTheirFiles()
+{
+    platform::CallerWrites& writes = platform::CallerWrites::shared();
+    writes.reset(platform::CallerWrites::kMostFiles, platform::CallerWrites::kMostBytes, 3, 1'000'000);
+    Desk desk;
+    const auto add = [&desk](const QString& id, const QString& peer, bool untrusted = true) {
+        FunctionCall call;
+        call.function = QStringLiteral("PersonAdd");
+        call.value = QStringLiteral("{\"id\":\"%1\",\"name\":\"E\"}").arg(id);
+        call.untrustedPeer = untrusted;
+        call.peer = peer;
+        return desk.engine.dispatch(call);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString id = QStringLiteral("a%1").arg(i);
+        QVERIFY(add(id, QStringLiteral("10.77.0.2")).ok);
+        {
+            const platform::net::CallerOnThisThread caller(QStringLiteral("10.77.0.2"));
+            QVERIFY(writes.keep(NewsArea::keptPersonKey(id), 0));
+        }
+    }
+    const FunctionResult refused = add(QStringLiteral("a3"), QStringLiteral("10.77.0.2"));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message, QStringLiteral("Person a3 cannot be kept in the people library: callers on the network "
+                                             "may leave at most 200 files in one run, and one device at most 3 of "
+                                             "them"));
+    QVERIFY(!desk.production().person(QStringLiteral("a3")));
+    QVERIFY(add(QStringLiteral("b0"), QStringLiteral("10.77.0.30")).ok);
+    QVERIFY(add(QStringLiteral("mine"), QStringLiteral("127.0.0.1"), false).ok);
+    const NewsArea* area = newsAreaOf(desk.engine);
+    QCOMPARE(area->callersPeople().value(QStringLiteral("a0")), QStringLiteral("10.77.0.2"));
+    QCOMPARE(area->callersPeople().value(QStringLiteral("b0")), QStringLiteral("10.77.0.30"));
+    QVERIFY(!area->callersPeople().contains(QStringLiteral("mine")));
+    writes.reset();
 }
 
 void NewsFunctionsTest::sources()

@@ -1209,6 +1209,53 @@ private slots:
         QVERIFY(ownFailed.isEmpty());
     }
 
+    // One network's held pages open at most its part at once: its next
+    // waits (its host fails with the waiting text) while another network's
+    // page opens, and opens once one of its network's closes.
+    void heldPagesOfOneNetworkLeaveRoomForAnother()
+    {
+        const QHostAddress lan = tolv::test::lanAddress();
+        if (lan.isNull())
+            QSKIP("this machine has no address besides loopback");
+        PageServer outside(QHostAddress::Any);
+        QVERIFY(outside.server.isListening());
+        const tolv::platform::net::HostTableForTests names({{QStringLiteral("outside.test"), {lan}}});
+        const tolv::platform::net::OwnAddressesForTests otherComputer({});
+        outside.pages.insert("/still", "<body><p>still</p></body>");
+        const auto address = [&](const QString& query) {
+            return QStringLiteral("http://outside.test:%1/still?%2").arg(outside.server.serverPort()).arg(query);
+        };
+        const tolv::platform::web::HeldPageLimits before = tolv::platform::web::heldPageLimits();
+        const auto restore = qScopeGuard([&] { tolv::platform::web::setHeldPageLimits(before); });
+        tolv::platform::web::setHeldPageLimits({8, qint64(1) << 30, 2});
+
+        tolv::platform::WebHostOptions deviceA;
+        deviceA.elsewhereOnly = true;
+        deviceA.network = QStringLiteral("10.77.0.2");
+        auto first = started(address(QStringLiteral("a1")), QSize(120, 60), deviceA);
+        auto second = started(address(QStringLiteral("a2")), QSize(120, 60), deviceA);
+        QVERIFY(first && second);
+        WebEngineHost third;
+        third.setOptions(deviceA);
+        QSignalSpy thirdFailed(&third, &WebHost::failed);
+        QSignalSpy thirdLoaded(&third, &WebHost::loadFinished);
+        third.start(QSize(120, 60), address(QStringLiteral("a3")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(thirdFailed.size(), 1, kWait);
+        QCOMPARE(thirdFailed.first().at(0).toString(), tolv::platform::web::heldPageWaitingText());
+
+        tolv::platform::WebHostOptions deviceB = deviceA;
+        deviceB.network = QStringLiteral("10.77.0.30");
+        auto other = started(address(QStringLiteral("b1")), QSize(120, 60), deviceB);
+        QVERIFY(other);
+        QVERIFY(thirdLoaded.isEmpty());
+
+        first.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!thirdLoaded.isEmpty(), kWait);
+        QVERIFY(thirdLoaded.first().at(0).toBool());
+        QCOMPARE(eval(&third, QStringLiteral("6*7")), QStringLiteral("42"));
+        QCOMPARE(eval(other.get(), QStringLiteral("6*7")), QStringLiteral("42"));
+    }
+
     // A held page that held more than half of the held pages' memory is
     // closed when its content process ends (killed here, as a page that
     // runs out of its data limit crashes), and not loaded again; one that

@@ -4,6 +4,7 @@
 // into the shared library on disk (written only when someone was added, an
 // unreadable file left alone), the Tools menu entries and the typography
 // tidying of a field when typing ends.
+#include "callers/callerwrites.h"
 #include "engine/tests/enginefixture.h"
 #include "news/core/library/people.h"
 #include "news/core/newsarea.h"
@@ -94,6 +95,7 @@ private slots:
     void switchedOnWhileOnProgram();
     void mergeWritesOnlyWhenSomeoneWasAdded();
     void mergeLeavesAnUnreadableFileAlone();
+    void mergeKeepsCallersPeopleInTheirPart();
     void toolsMenuEntries();
     void typography();
 };
@@ -228,6 +230,8 @@ void NewsEntriesTest::mergeWritesOnlyWhenSomeoneWasAdded()
     QVERIFY(main.call(QStringLiteral("NewsSettings"), R"({"typography":false})").ok);
     QVERIFY(!QFile::exists(file));
     QVERIFY(main.call(QStringLiteral("PersonAdd"), R"({"id":"han","name":"한기자","title":"기자"})").ok);
+    // Written off the GUI thread.
+    news::PeopleLibrary::waitForSaves();
     QVERIFY(QFile::exists(file));
     const news::Person* kept = ui::newsui::library().find(QStringLiteral("han"));
     QVERIFY(kept);
@@ -243,11 +247,13 @@ void NewsEntriesTest::mergeWritesOnlyWhenSomeoneWasAdded()
     // nothing added, nothing written, the library's copy kept.
     QVERIFY(main.call(QStringLiteral("PersonUpdate"), R"({"id":"han","title":"앵커"})").ok);
     QVERIFY(main.call(QStringLiteral("NewsSettings"), R"({"typography":true})").ok);
+    news::PeopleLibrary::waitForSaves();
     QCOMPARE(contents(file), marked);
     QCOMPARE(ui::newsui::library().find(QStringLiteral("han"))->title, QStringLiteral("기자"));
 
     // Someone new: written with both.
     QVERIFY(main.call(QStringLiteral("PersonAdd"), R"({"id":"yoo","name":"유기자"})").ok);
+    news::PeopleLibrary::waitForSaves();
     QVERIFY(contents(file) != marked);
     QVERIFY(onDisk.load(nullptr));
     QCOMPARE(onDisk.find(QStringLiteral("han"))->title, QStringLiteral("기자"));
@@ -271,6 +277,34 @@ void NewsEntriesTest::mergeLeavesAnUnreadableFileAlone()
     QVERIFY(library.find(QStringLiteral("kim")));
     QCOMPARE(contents(file), broken);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("people"))));
+}
+
+// The people a device on the network gave go to the library only within
+// that device's part of the files such callers leave; the operator's go
+// as before, and the library is written in the background.
+void NewsEntriesTest::mergeKeepsCallersPeopleInTheirPart()
+{
+    platform::CallerWrites& writes = platform::CallerWrites::shared();
+    writes.reset(platform::CallerWrites::kMostFiles, platform::CallerWrites::kMostBytes, 2, 1'000'000);
+    QTemporaryDir dir;
+    news::PeopleLibrary library(dir.path());
+    Main main;
+    main.production().people = {person(QStringLiteral("c1"), QStringLiteral("가")),
+                                 person(QStringLiteral("c2"), QStringLiteral("나")),
+                                 person(QStringLiteral("c3"), QStringLiteral("다")),
+                                 person(QStringLiteral("mine"), QStringLiteral("라"))};
+    news::NewsArea* area = news::newsAreaOf(main.rig.engine);
+    for (const char* id : {"c1", "c2", "c3"})
+        area->noteCallersPerson(QLatin1String(id), QStringLiteral("10.77.0.2"));
+    QCOMPARE(ui::newsui::mergePeople(main.rig.engine, library), 3);
+    QVERIFY(library.find(QStringLiteral("c2")));
+    QVERIFY(!library.find(QStringLiteral("c3")));
+    QVERIFY(library.find(QStringLiteral("mine")));
+    QCOMPARE(writes.filesOf(QStringLiteral("10.77.0.2")), 2);
+    news::PeopleLibrary::waitForSaves();
+    const QByteArray saved = contents(dir.filePath(QStringLiteral("people.json")));
+    QVERIFY2(saved.contains("\"c2\"") && saved.contains("\"mine\"") && !saved.contains("\"c3\""), saved.constData());
+    writes.reset();
 }
 
 void NewsEntriesTest::toolsMenuEntries()
