@@ -481,7 +481,7 @@ void CallServiceTest::wrongPasswordsOfManyAddressesAnsweredInTurn()
     });
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
-    const int perWindow = WrongLoginsInAll::kPerWindow;
+    const int perWindow = CallService::kTurnsOfOthers;
     const int turns = perWindow * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
     std::vector<std::unique_ptr<BoundGuest>> guests;
     for (int i = 0; i <= turns; ++i) {
@@ -643,8 +643,9 @@ void CallServiceTest::siteWithFailuresPaced()
     // An address of the site with ten failures of its own is blocked at
     // once, without waiting for a turn. (Its tries begin in a window of the
     // wrong answers of all guests that the site's guesses left free: in a
-    // full one, its first refusal would block it.)
-    rig.advance(CallService::kRefusalDelayMs);
+    // full one, its first refusal would block it.) The site's guesses past
+    // the turns of their window are answered at the next one's start.
+    rig.advance(WrongLoginsInAll::kWindowMs);
     QCOMPARE(rig.service->pendingRefusals(), 0);
     rig.clock().advance(WrongLoginsInAll::kWindowMs);
     BoundGuest& repeat = guestFrom(20);
@@ -826,60 +827,147 @@ void CallServiceTest::oneDevicesWrongJoinsKeepNoOtherDeviceOut()
     QVERIFY(blocked(once));
 }
 
+namespace {
+
+// Guests of three IPv6 /64s of the network for the held-back turns:
+// 127.0.j.h stands for fd9j::h (j from 6 to 8), 127.0.j.k for 10.0.j.k (j
+// from 1 to 5: IPv4 devices of a crowd).
+QHostAddress threeSlash64s(const QTcpSocket& socket)
+{
+    const quint32 v4 = socket.peerAddress().toIPv4Address();
+    const quint32 third = (v4 >> 8) & 0xff;
+    if (third >= 6 && third <= 8)
+        return QHostAddress(QStringLiteral("fd9%1::%2").arg(third).arg(v4 & 0xff, 0, 16));
+    if (third >= 1 && third <= 5)
+        return QHostAddress((10u << 24) | (v4 & 0xffff));
+    return socket.peerAddress();
+}
+
+// Sockets of the /64 127.0.j.* stands for, one from each of the hosts
+// (a host may come twice), all upgraded (empty when one was not), and the
+// wrong passwords of the first kManyAddresses of them, answered: the /64 is
+// held back then. (Every socket of it is open before: the guest server
+// gives a held-back /64 one new connection a second.)
+std::vector<std::unique_ptr<BoundGuest>> heldBackSlash64(Rig& rig, int j, const QList<int>& hosts)
+{
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    for (int h : hosts) {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.%1.%2").arg(j).arg(h)));
+        if (!guests.back()->waitConnected())
+            return {};
+    }
+    const qsizetype before = rig.service->pendingRefusals();
+    for (int i = 0; i < CallService::kManyAddresses; ++i) {
+        guests[size_t(i)]->join(QStringLiteral("wrong"));
+        if (!QTest::qWaitFor([&] { return rig.service->pendingRefusals() == before + i + 1; }, 5000))
+            return {};
+    }
+    // Their answers, in this window's turns or the next one's.
+    rig.advance(WrongLoginsInAll::kWindowMs);
+    for (int i = 0; i < CallService::kManyAddresses; ++i) {
+        if (!QTest::qWaitFor([&] { return !guests[size_t(i)]->received.isEmpty(); }, 5000))
+            return {};
+    }
+    return guests;
+}
+
+bool joinedNow(BoundGuest& guest)
+{
+    return QTest::qWaitFor([&] { return guest.kinds().contains(QLatin1String("joined")); }, 5000) && !guest.gone;
+}
+
+} // namespace
+
 // Once four addresses of one /64 guessed wrong, every join of it waits for
-// a turn among the wrong answers of all guests and is judged then: a right
-// one is let in when a wrong one beside it is answered, no sooner; another
-// /64 joins at once; and while a crowd holds every turn, the /64's right
-// join is closed unjudged.
+// the held-back networks' turn, one every kHeldBackTurnMs and at least
+// kRefusalDelayMs after it came, and is judged then, a right one as a wrong
+// one; the guest server holds the /64 back too. The turn goes round the
+// /64's addresses (one with no turn yet before one that had one, of those
+// alike the one that came last), an address blocked meanwhile is refused at
+// once and takes no turn, another /64 joins at once, and a crowd of IPv4
+// guesses that holds every turn of the others leaves the /64 its own.
 void CallServiceTest::slash64OfManyGuessingAddressesJudgedInTurn()
 {
     Rig rig(false);
-    rig.buildOnTheLan(oneSlash64);
+    rig.buildOnTheLan(threeSlash64s);
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
-    std::vector<std::unique_ptr<BoundGuest>> guessers;
-    for (int h = 1; h <= CallService::kManyAddresses; ++h) {
-        guessers.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.7.%1").arg(h)));
-        QVERIFY(guessers.back()->waitConnected());
-        guessers.back()->join(QStringLiteral("wrong"));
-        QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(h));
-    }
-    rig.advance(CallService::kRefusalDelayMs);
-    for (const auto& guesser : guessers)
-        QTRY_COMPARE(guesser->last().value("code").toString(), QStringLiteral("password"));
-    QCOMPARE(rig.service->pendingRefusals(), 0);
 
-    BoundGuest right(rig.port(), QStringLiteral("127.0.7.5"));
-    BoundGuest wrong(rig.port(), QStringLiteral("127.0.7.6"));
-    QVERIFY(right.waitConnected() && wrong.waitConnected());
+    auto a = heldBackSlash64(rig, 6, {1, 2, 3, 4, 5, 6, 7});
+    QVERIFY(!a.empty());
+    QVERIFY(rig.service->guestServer().heldBack(QHostAddress(QStringLiteral("fd96::1"))));
+    QVERIFY(!rig.service->guestServer().heldBack(QHostAddress(QStringLiteral("fd97::1"))));
+    BoundGuest& right = *a[4];
+    BoundGuest& wrong = *a[5];
     right.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
     wrong.join(QStringLiteral("wrong"));
-    QTRY_COMPARE(rig.service->pendingRefusals(), 2);
-    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.8.1"), QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 2);
+    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.7.9"), QStringLiteral("abcd1234"));
     QVERIFY(elsewhere);
     QCOMPARE(elsewhere->kinds(), QStringList{QStringLiteral("joined")});
     elsewhere->abort();
     rig.advance(CallService::kRefusalDelayMs - 1);
     QTest::qWait(50);
     QVERIFY(right.received.isEmpty() && wrong.received.isEmpty());
+    // The one that came last first, the other a turn later.
     rig.advance(1);
-    QTRY_COMPARE(right.kinds(), QStringList{QStringLiteral("joined")});
     QTRY_COMPARE(wrong.last().value("code").toString(), QStringLiteral("password"));
-    QCOMPARE(rig.service->pendingRefusals(), 0);
-    right.abort();
+    QCOMPARE(rig.service->heldJoins(), 1);
+    rig.advance(CallService::kHeldBackTurnMs - 1);
+    QTest::qWait(50);
+    QVERIFY(right.received.isEmpty());
+    rig.advance(1);
+    QVERIFY(joinedNow(right));
 
-    // A crowd that holds every turn there is: the /64's join gets none.
-    const int turns
-        = WrongLoginsInAll::kPerWindow * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
-    const auto guests = crowd(rig, turns);
-    QCOMPARE(int(guests.size()), turns);
-    BoundGuest late(rig.port(), QStringLiteral("127.0.7.7"));
-    QVERIFY(late.waitConnected());
-    late.join(QStringLiteral("abcd1234"));
-    QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(turns + 1));
+    // fd96::6 guessed wrong once: its next join is refused at once, and the
+    // next turn is fd96::7's when it would have been.
+    wrong.join(QStringLiteral("abcd1234"));
+    QVERIFY(wrong.waitGone());
+    QCOMPARE(wrong.last().value("code").toString(), QStringLiteral("blocked"));
+    BoundGuest& next = *a[6];
+    next.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
+    rig.advance(CallService::kHeldBackTurnMs - 1);
+    QTest::qWait(50);
+    QVERIFY(next.received.isEmpty());
+    rig.advance(1);
+    QVERIFY(joinedNow(next));
+    a.clear();
+
+    // Round the addresses of another /64: fd97::5 had a turn, so fd97::6
+    // goes before fd97::5's second socket, which came after it.
+    auto b = heldBackSlash64(rig, 7, {1, 2, 3, 4, 5, 6, 5});
+    QVERIFY(!b.empty());
+    b[4]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
     rig.advance(CallService::kRefusalDelayMs);
-    QVERIFY(late.waitGone());
-    QVERIFY(late.received.isEmpty());
+    QVERIFY(joinedNow(*b[4]));
+    b[5]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
+    b[6]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 2);
+    rig.advance(CallService::kHeldBackTurnMs);
+    QVERIFY(joinedNow(*b[5]));
+    QVERIFY(b[6]->received.isEmpty());
+    rig.advance(CallService::kHeldBackTurnMs);
+    QVERIFY(joinedNow(*b[6]));
+    b.clear();
+
+    // A crowd that holds every turn of the others, and one past them: the
+    // /64's right join is judged in its own turn all the same.
+    auto c = heldBackSlash64(rig, 8, {1, 2, 3, 4, 5});
+    QVERIFY(!c.empty());
+    const int turns = CallService::kTurnsOfOthers * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
+    const auto guests = crowd(rig, turns + 1);
+    QCOMPARE(int(guests.size()), turns + 1);
+    c[4]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
+    rig.advance(CallService::kRefusalDelayMs);
+    QVERIFY(joinedNow(*c[4]));
+    BoundGuest& past = *guests.back();
+    QVERIFY(past.waitGone());
+    QVERIFY(past.received.isEmpty());
 }
 
 void CallServiceTest::joinedAndReplaced()
