@@ -548,7 +548,7 @@ CallServer::Asking* CallServer::askingRecord(const QHostAddress& address, qint64
     }
     if (asking_.size() >= kAskingAddresses) {
         // The /64 holding most gives the address of it that asked least
-        // lately, of those not blocked.
+        // lately: what it then may do takes only its own /64's turns.
         QHostAddress most;
         int held = 0;
         for (auto it = askingOf_.cbegin(); it != askingOf_.cend(); ++it) {
@@ -559,7 +559,7 @@ CallServer::Asking* CallServer::askingRecord(const QHostAddress& address, qint64
         }
         auto giver = asking_.end();
         for (auto it = asking_.begin(); it != asking_.end(); ++it) {
-            if (now < it->blockedUntil || clientNetwork(it.key()) != most)
+            if (clientNetwork(it.key()) != most)
                 continue;
             if (giver == asking_.end() || it->lastAsked < giver->lastAsked)
                 giver = it;

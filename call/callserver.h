@@ -63,7 +63,7 @@
 // asks now and then, a guest's. The addresses so remembered are at most
 // kAskingPerNetwork of one /64 and kAskingAddresses in all: a newcomer of a
 // /64 whose part is full is refused; when all are taken, the /64 holding
-// most gives the address of it that asked least lately and is not blocked.
+// most gives the address of it that asked least lately.
 // An IPv4 address is a network of its own and needs no such turns.
 //
 // Over TLS (https on the local network) it uses the operator's certificate

@@ -232,6 +232,8 @@ private slots:
     void cleanNetworkOfAPacedSiteJudgedNext();
     void oneDevicesWrongJoinsKeepNoOtherDeviceOut();
     void slash64OfManyGuessingAddressesJudgedInTurn();
+    void callersResetsNamingAPasswordTakeTurns();
+    void refusedNetworksKeptPerSite();
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
@@ -968,6 +970,162 @@ void CallServiceTest::slash64OfManyGuessingAddressesJudgedInTurn()
     BoundGuest& past = *guests.back();
     QVERIFY(past.waitGone());
     QVERIFY(past.received.isEmpty());
+}
+
+namespace {
+
+// A call of a caller on the network without the API password from peer.
+FunctionResult fromNetwork(Rig& rig, const QString& peer, const QString& function, const QString& input,
+                           const QString& value)
+{
+    FunctionCall call;
+    call.function = function;
+    call.input = input;
+    call.value = value;
+    call.untrustedPeer = true;
+    call.peer = peer;
+    return rig.desk.engine.dispatch(call);
+}
+
+const QString kTriedHere = QStringLiteral("Too many passwords were tried from this address: try again in a minute.");
+const QString kTriedAtOnce = QStringLiteral("Too many passwords are being tried at once: try again later.");
+
+} // namespace
+
+// A caller on the network that resets its own room's password to one it
+// names is answered in a turn of the wrong passwords, no sooner than a
+// wrong join's delay, whether another room uses the password (the
+// operator's) or not. Each such reset counts as a wrong join of its
+// address: past ten in the window the next is refused at once, and the
+// address's joins are blocked. Another device's resets count for it alone
+// but share the turns of all, which bound the resets of many addresses;
+// the operator's resets and guests are never paced.
+void CallServiceTest::callersResetsNamingAPasswordTakeTurns()
+{
+    Rig rig(false);
+    rig.buildOnTheLan(oneSlash64);
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    QVERIFY(fromNetwork(rig, QStringLiteral("10.0.1.1"), QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("VideoCall|Host|Password=Caller1234"))
+                .ok);
+    const QUuid ownKey = rig.desk.engine.state().inputs.last().key;
+    const QString own = ownKey.toString(QUuid::WithoutBraces);
+    const auto reset = [&](const QString& peer, const QString& value) {
+        return fromNetwork(rig, peer, QStringLiteral("VideoCallResetPassword"), own, value);
+    };
+
+    const FunctionResult taken = reset(QStringLiteral("10.0.1.1"), QStringLiteral("abcd1234"));
+    const FunctionResult fresh = reset(QStringLiteral("10.0.1.1"), QStringLiteral("Fresh1234"));
+    QVERIFY(taken.pending && fresh.pending);
+    rig.advance(CallService::kRefusalDelayMs - 1);
+    QVERIFY(!taken.pending->finished() && !fresh.pending->finished());
+    QCOMPARE(rig.desk.of(ownKey).call.password, QStringLiteral("Caller1234"));
+    rig.advance(1);
+    QVERIFY(taken.pending->finished() && fresh.pending->finished());
+    QVERIFY(!taken.pending->result().ok);
+    QCOMPARE(taken.pending->result().message, QStringLiteral("Another call input already uses this password."));
+    QVERIFY(fresh.pending->result().ok);
+    QCOMPARE(rig.desk.of(ownKey).call.password, QStringLiteral("Fresh1234"));
+
+    for (int i = 2; i < CallService::kMaxFailedJoins; ++i)
+        QVERIFY(reset(QStringLiteral("10.0.1.1"), QStringLiteral("Next%1abcd").arg(i)).pending);
+    const FunctionResult past = reset(QStringLiteral("10.0.1.1"), QStringLiteral("Again1234"));
+    QVERIFY(!past.ok && !past.pending);
+    QCOMPARE(past.message, kTriedHere);
+    // 127.0.1.1 stands for 10.0.1.1: its join is blocked; this computer's
+    // guest joins at once.
+    BoundGuest device(rig.port(), QStringLiteral("127.0.1.1"));
+    QVERIFY(device.waitConnected());
+    device.join(QStringLiteral("abcd1234"));
+    QVERIFY(device.waitGone());
+    QCOMPARE(device.last().value("code").toString(), QStringLiteral("blocked"));
+    auto local = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(local);
+    QCOMPARE(local->last().value("t").toString(), QStringLiteral("joined"));
+
+    // The window's turns are taken: another device's reset waits for the
+    // next window's; more devices' take the later ones, and past them a
+    // reset is refused without being run.
+    const FunctionResult other = reset(QStringLiteral("10.0.1.2"), QStringLiteral("Other1234"));
+    QVERIFY(other.pending);
+    rig.advance(CallService::kRefusalDelayMs);
+    QVERIFY(!other.pending->finished());
+    int queued = 0;
+    FunctionResult last;
+    for (int i = 3; i < 200; ++i) {
+        last = reset(QStringLiteral("10.0.1.%1").arg(i), QStringLiteral("Crowd%1abc").arg(i));
+        if (!last.pending)
+            break;
+        ++queued;
+    }
+    QVERIFY(!last.ok);
+    QCOMPARE(last.message, kTriedAtOnce);
+    const int turns = CallService::kTurnsOfOthers * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
+    QVERIFY2(queued + 1 <= turns, qPrintable(QString::number(queued)));
+    QVERIFY(queued + 1 >= turns - CallService::kTurnsOfOthers);
+    // The operator's reset is not paced.
+    QVERIFY(rig.desk.run(QStringLiteral("VideoCallResetPassword"), own, QStringLiteral("Oper12345")).ok);
+    QCOMPARE(rig.desk.of(ownKey).call.password, QStringLiteral("Oper12345"));
+    rig.advance(WrongLoginsInAll::kWindowMs);
+    QVERIFY(other.pending->finished());
+    QVERIFY(other.pending->result().ok);
+}
+
+// The networks whose refusals order a paced site are kept per site: one
+// device's guesses (resets that name a password, counted as wrong joins)
+// from more /64s of its site than a site keeps fill only that site's part,
+// another site's network is noted beside it, IPv4 callers are not noted,
+// and when every place is taken a newcomer site is left out while the
+// notes there stay, until the failure window has passed. This computer's
+// guest and a guest of another site join at once throughout.
+void CallServiceTest::refusedNetworksKeptPerSite()
+{
+    Rig rig(false);
+    rig.buildOnTheLan(oneSlash64);
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    QVERIFY(fromNetwork(rig, QStringLiteral("10.0.1.1"), QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("VideoCall|Host|Password=Caller1234"))
+                .ok);
+    const QString own = rig.desk.engine.state().inputs.last().key.toString(QUuid::WithoutBraces);
+    const auto guess = [&](const QString& peer) {
+        return fromNetwork(rig, peer, QStringLiteral("VideoCallResetPassword"), own, QStringLiteral("Guess1234"));
+    };
+    const auto ofSite = [](int site, int network) {
+        return QStringLiteral("fd12:%1:0:%2::1").arg(site, 0, 16).arg(network, 0, 16);
+    };
+
+    for (int n = 1; n <= CallService::kRefusedPerSite + 50; ++n)
+        guess(ofSite(1, n));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedPerSite);
+    guess(ofSite(2, 1));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedPerSite + 1);
+    for (int i = 1; i <= 50; ++i)
+        guess(QStringLiteral("10.0.2.%1").arg(i));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedPerSite + 1);
+    auto local = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(local);
+    QCOMPARE(local->last().value("t").toString(), QStringLiteral("joined"));
+
+    // Every place taken: a newcomer site is not noted, the others keep
+    // theirs; once the failure window has passed, old notes make room.
+    const qsizetype sites = CallService::kRefusedNetworks / CallService::kRefusedPerSite;
+    for (int site = 3; rig.service->refusedNetworks() < CallService::kRefusedNetworks && site < 3 + sites; ++site) {
+        for (int n = 1; n <= CallService::kRefusedPerSite; ++n)
+            guess(ofSite(site, n));
+    }
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedNetworks);
+    guess(ofSite(0x100, 1));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedNetworks);
+    guess(ofSite(2, 2));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedNetworks);
+    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.8.1"), QStringLiteral("abcd1234"));
+    QVERIFY(elsewhere);
+    QCOMPARE(elsewhere->last().value("t").toString(), QStringLiteral("joined"));
+    rig.advance(CallService::kFailureWindowMs + 1);
+    guess(ofSite(0x100, 1));
+    QCOMPARE(rig.service->refusedNetworks(), 1);
 }
 
 void CallServiceTest::joinedAndReplaced()
