@@ -28,8 +28,10 @@ namespace {
 
 constexpr qint64 kNsPerSecond = 1'000'000'000;
 
-// The delay sources there are, for their shares of the budget of all.
+// The delay sources there are, for their shares of the budget of all: the
+// operator's, and those a caller on the network gave (held).
 std::atomic<int> g_delays{0};
+std::atomic<int> g_heldDelays{0};
 
 // Starts the video delays' jobs on the global thread pool from a thread of
 // its own, so that the frame tick only queues them. Starting a pool job wakes
@@ -157,14 +159,29 @@ qint64 VideoDelaySource::budgetOfOne()
     return budgetOfAll() / 4;
 }
 
-int VideoDelaySource::delayCount()
+int VideoDelaySource::delayCount(bool held)
 {
-    return g_delays.load();
+    return (held ? g_heldDelays : g_delays).load();
 }
 
-qint64 VideoDelaySource::budgetNow()
+qint64 VideoDelaySource::budgetNow(bool held)
 {
-    return std::min(budgetOfOne(), budgetOfAll() / std::max(1, g_delays.load()));
+    const qint64 one = budgetOfOne();
+    const qint64 all = budgetOfAll();
+    const int heldCount = g_heldDelays.load();
+    const qint64 heldPart = std::min(all / 2, qint64(heldCount) * one);
+    if (held)
+        return std::min(one, heldPart / std::max(1, heldCount));
+    return std::min(one, (all - heldPart) / std::max(1, g_delays.load()));
+}
+
+void VideoDelaySource::countAs(bool held)
+{
+    if (state_->held.load() == held)
+        return;
+    state_->held.store(held);
+    (held ? g_delays : g_heldDelays).fetch_sub(1);
+    (held ? g_heldDelays : g_delays).fetch_add(1);
 }
 
 VideoDelaySource::VideoDelaySource(const InputItem& item, const MediaContext& context, RenderEngine* renderEngine,
@@ -177,7 +194,8 @@ VideoDelaySource::VideoDelaySource(const InputItem& item, const MediaContext& co
 {
     state_->cache = context.cache;
     state_->key = item.key;
-    g_delays.fetch_add(1);
+    state_->held.store(item.elsewhereOnly);
+    (item.elsewhereOnly ? g_heldDelays : g_delays).fetch_add(1);
     JobStarter::instance().attach();
     if (!renderEngine_) {
         reportError(tr("렌더러가 없어 비디오 지연을 시작할 수 없습니다"));
@@ -199,7 +217,7 @@ VideoDelaySource::~VideoDelaySource()
         state->frames.clear();
         state->bytes = 0;
     }
-    g_delays.fetch_sub(1);
+    (state_->held.load() ? g_heldDelays : g_delays).fetch_sub(1);
     JobStarter::instance().detach();
     // The allocator keeps the heap the pictures held for later use: it goes
     // back to the system (off the GUI thread; pictures of jobs still
@@ -216,7 +234,7 @@ void VideoDelaySource::reportStep()
     if (thinned > reportedThinned_ && (reportedThinned_ == 0 || framesSinceThinnedLog_ >= kThinnedLogFrames)) {
         qInfo("Video delay %s: %llu older pictures dropped in all to keep within its memory budget of %lld MB",
               qPrintable(state_->key.toString(QUuid::WithoutBraces)), static_cast<unsigned long long>(thinned),
-              budgetNow() >> 20);
+              budgetNow(state_->held.load()) >> 20);
         reportedThinned_ = thinned;
         framesSinceThinnedLog_ = 0;
     }
@@ -224,7 +242,7 @@ void VideoDelaySource::reportStep()
     if (step == reportedStep_)
         return;
     reportedStep_ = step;
-    const qint64 megabytes = budgetNow() >> 20;
+    const qint64 megabytes = budgetNow(state_->held.load()) >> 20;
     const QByteArray input = state_->key.toString(QUuid::WithoutBraces).toLatin1();
     if (step == 0) {
         reportError(QString());
@@ -244,6 +262,7 @@ void VideoDelaySource::reportStep()
 
 void VideoDelaySource::apply(const InputItem& item)
 {
+    countAs(item.elsewhereOnly);
     const qint64 delay = qint64(item.delaySeconds) * kNsPerSecond;
     recording_ = item.delayRecording;
     if (delay == delayNs_)
@@ -355,7 +374,7 @@ void VideoDelaySource::compress(State& state, const QImage& picture, qint64 time
         state.bytes -= state.frames.begin()->second.size();
         state.frames.erase(state.frames.begin());
     }
-    const qint64 budget = state.budget > 0 ? state.budget : budgetNow();
+    const qint64 budget = state.budget > 0 ? state.budget : budgetNow(state.held.load());
     if (!bytes.isEmpty()) {
         thinTo(state, budget - bytes.size());
         if (state.bytes + bytes.size() <= budget) {

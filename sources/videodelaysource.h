@@ -17,7 +17,9 @@
 // What the pictures hold is bounded in bytes (budgetNow): over all delays
 // an eighth of this machine's memory (budgetOfAll), each delay a quarter of
 // that at most (budgetOfOne), an equal share of it while more than four
-// run. A delay is never shorter than set: where its pictures would not fit,
+// run; the delays a caller on the network without the API password gave
+// (held, InputItem::elsewhereOnly) share at most half of it, so that theirs
+// leave the operator's delays at least the other half. A delay is never shorter than set: where its pictures would not fit,
 // it keeps them smaller, a step at a time (kSteps: a lower JPEG quality,
 // then half, a quarter and an eighth of the size, each shown scaled to the
 // input again), from what the pictures stored at the step in force and
@@ -88,11 +90,13 @@ public:
     static constexpr qint64 kMostBudgetOfAll = 16ll << 30;
     static qint64 budgetOfAll();
     static qint64 budgetOfOne();
-    // Each delay's budget now: budgetOfOne, or an equal share of
-    // budgetOfAll among the delays there are. Any thread.
-    static qint64 budgetNow();
-    // The delays there are now. Any thread.
-    static int delayCount();
+    // A delay's budget now (a held one's with held): budgetOfOne, or an
+    // equal share among the delays of its kind of what their kind may take
+    // (the held ones at most half of budgetOfAll, the operator's the rest).
+    // Any thread.
+    static qint64 budgetNow(bool held = false);
+    // The delays of the operator (or held ones) there are now. Any thread.
+    static int delayCount(bool held = false);
 
     struct State {
         QMutex lock;
@@ -106,9 +110,10 @@ public:
         // The next compression makes its picture at the step above too, to
         // see whether it would fit.
         std::atomic<bool> probeUp{false};
-        // The budget a compression is held to; budgetNow() when 0 (tests
-        // give one).
+        // The budget a compression is held to; budgetNow(held) when 0
+        // (tests give one).
         qint64 budget = 0;
+        std::atomic<bool> held{false}; // a caller on the network gave the delay
         std::atomic<quint64> thinned{0}; // pictures dropped to keep within the budget
         std::atomic<int> pendingEncodes{0};
         std::atomic<bool> alive{true};
@@ -157,6 +162,8 @@ private:
     std::shared_ptr<State> state_;
     // Tells the operator at which step the pictures are kept, once it moved.
     void reportStep();
+    // Counts the delay among the held ones or the operator's.
+    void countAs(bool held);
 
     static constexpr int kThinnedLogFrames = 600;
 

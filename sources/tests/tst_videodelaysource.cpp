@@ -218,27 +218,53 @@ void VideoDelaySourceTest::aSmallerBudgetDropsEveryOtherOlderPicture()
 
 // Each delay may hold a quarter of the budget of all, an eighth of the
 // machine's memory; more than four share it equally, and a delay's removal
-// gives its share back.
+// gives its share back. Delays a caller on the network gave share at most
+// half of it: however many there are, the operator's keep theirs; one the
+// operator takes over counts as the operator's.
 void VideoDelaySourceTest::theDelaysShareTheBudgetOfAll()
 {
     const qint64 memory = platform::sysinfo::physicalMemoryBytes();
     QVERIFY(memory > 0);
-    QCOMPARE(VideoDelaySource::budgetOfAll(),
-             std::clamp(memory / 8, VideoDelaySource::kLeastBudgetOfAll, VideoDelaySource::kMostBudgetOfAll));
-    QCOMPARE(VideoDelaySource::budgetOfOne(), VideoDelaySource::budgetOfAll() / 4);
+    const qint64 all = VideoDelaySource::budgetOfAll();
+    const qint64 one = VideoDelaySource::budgetOfOne();
+    QCOMPARE(all, std::clamp(memory / 8, VideoDelaySource::kLeastBudgetOfAll, VideoDelaySource::kMostBudgetOfAll));
+    QCOMPARE(one, all / 4);
     const int before = VideoDelaySource::delayCount();
+    QCOMPARE(VideoDelaySource::delayCount(true), 0);
     std::vector<std::unique_ptr<Desk>> desks;
+    const auto add = [&](bool held) {
+        desks.push_back(std::make_unique<Desk>(5, nullptr, false));
+        Desk& desk = *desks.back();
+        desk.rig.item(desk.key).elsewhereOnly = held;
+        desk.source = std::make_unique<VideoDelaySource>(desk.rig.item(desk.key), desk.context(), nullptr);
+    };
     for (int i = 0; i < 8; ++i) {
-        desks.push_back(std::make_unique<Desk>(5));
+        add(false);
         const int count = before + i + 1;
         QCOMPARE(VideoDelaySource::delayCount(), count);
-        QCOMPARE(VideoDelaySource::budgetNow(),
-                 std::min(VideoDelaySource::budgetOfOne(), VideoDelaySource::budgetOfAll() / count));
+        QCOMPARE(VideoDelaySource::budgetNow(), std::min(one, all / count));
     }
-    QVERIFY(VideoDelaySource::budgetNow() < VideoDelaySource::budgetOfOne());
+    QVERIFY(VideoDelaySource::budgetNow() < one);
     desks.clear();
     QCOMPARE(VideoDelaySource::delayCount(), before);
-    QCOMPARE(VideoDelaySource::budgetNow(), VideoDelaySource::budgetOfOne());
+    QCOMPARE(VideoDelaySource::budgetNow(), one);
+
+    add(false);
+    for (int i = 0; i < 12; ++i)
+        add(true);
+    QCOMPARE(VideoDelaySource::delayCount(true), 12);
+    QCOMPARE(VideoDelaySource::budgetNow(), one);
+    QCOMPARE(VideoDelaySource::budgetNow(true), all / 2 / 12);
+    QVERIFY(one * VideoDelaySource::delayCount() + VideoDelaySource::budgetNow(true) * 12 <= all);
+    Desk& taken = *desks.back();
+    taken.rig.item(taken.key).elsewhereOnly = false;
+    taken.source->apply(taken.rig.item(taken.key));
+    QCOMPARE(VideoDelaySource::delayCount(true), 11);
+    QCOMPARE(VideoDelaySource::delayCount(), before + 2);
+    QCOMPARE(VideoDelaySource::budgetNow(true), all / 2 / 11);
+    desks.clear();
+    QCOMPARE(VideoDelaySource::delayCount(true), 0);
+    QCOMPARE(VideoDelaySource::delayCount(), before);
 }
 
 // Pictures kept smaller are said in the input's message at the next
