@@ -201,14 +201,11 @@ FunctionResult resetPassword(const AreaContext& context, const FunctionCall& cal
     if (!call.untrustedPeer)
         return reset();
     // Such a caller's own rooms only; which input is meant is no secret.
-    Engine& engine = context.engine();
-    QString error;
-    const QUuid key = engine.resolveOrPreview(call.input, &error);
+    FunctionResult refused;
+    const QUuid key = serviceInput(context, call, false, refused);
     if (key.isNull())
-        return FunctionResult::failure(error);
-    const InputItem* item = engine.input(key);
-    if (!item || item->type != InputType::VideoCall)
-        return FunctionResult::failure(notACall(engine, key));
+        return refused;
+    const InputItem* item = context.input(key);
     if (!item->call.mode && !callers.addedInputs.contains(key))
         return FunctionResult::failure(operatorsRoomMessage());
     // A new password of the program's own choice tells nothing of another
