@@ -363,6 +363,8 @@ void CallServer::stop()
 {
     const QHash<int, Guest> guests = std::exchange(guests_, {});
     waiting_.clear();
+    asking_.clear();
+    askingOf_.clear();
     for (const Guest& guest : guests) {
         disconnect(guest.socket, nullptr, this, nullptr);
         guest.socket->abort();
@@ -476,9 +478,14 @@ bool CallServer::takeConnectionFrom(const QHostAddress& address)
     if (listener_ && listener_->connectionsFrom(address) >= kMaxConnectionsPerClient)
         return false;
     const QHostAddress network = clientNetwork(address);
+    const qint64 now = clock_->now();
+    // Refused before anything counts against the network: a blocked or a
+    // knocking address of a held-back /64 takes no turn of the others'.
+    if (network.protocol() == QAbstractSocket::IPv6Protocol && now < arrivals_.value(network).heldBackUntil
+        && !askingInTurn(plainAddress(address), now))
+        return false;
     if (waitingFrom(network) >= kMaxWaitingPerNetwork)
         return false;
-    const qint64 now = clock_->now();
     if (arrivals_.size() >= kArrivalNetworks && !arrivals_.contains(network)) {
         arrivals_.removeIf([now](const QHash<QHostAddress, Arrivals>::iterator& it) {
             return now >= it->heldBackUntil && (it->recent.isEmpty() || now - it->recent.last() >= kBurstMs);
@@ -503,6 +510,80 @@ void CallServer::holdBack(const QHostAddress& network)
 {
     if (!network.isLoopback())
         arrivals_[network].heldBackUntil = clock_->now() + kHeldBackMs;
+}
+
+void CallServer::holdBackNetworkOf(const QHostAddress& address)
+{
+    holdBack(clientNetwork(address));
+}
+
+void CallServer::blockAddress(const QHostAddress& address)
+{
+    const QHostAddress plain = plainAddress(address);
+    if (plain.protocol() != QAbstractSocket::IPv6Protocol || plain.isLoopback())
+        return;
+    const qint64 now = clock_->now();
+    if (Asking* record = askingRecord(plain, now))
+        record->blockedUntil = now + kHeldBackMs;
+}
+
+CallServer::Asking* CallServer::askingRecord(const QHostAddress& address, qint64 now)
+{
+    const auto found = asking_.find(address);
+    if (found != asking_.end())
+        return &found.value();
+    const QHostAddress network = clientNetwork(address);
+    if (askingOf_.value(network) >= kAskingPerNetwork)
+        return nullptr;
+    if (asking_.size() >= kAskingAddresses) {
+        // Those with nothing to remember go first.
+        asking_.removeIf([this, now](const QHash<QHostAddress, Asking>::iterator& it) {
+            if (now - it->lastAsked < kQuietMs || now < it->blockedUntil)
+                return false;
+            const auto held = askingOf_.find(clientNetwork(it.key()));
+            if (--held.value() == 0)
+                askingOf_.erase(held);
+            return true;
+        });
+    }
+    if (asking_.size() >= kAskingAddresses) {
+        // The /64 holding most gives the address of it that asked least
+        // lately: what it then may do takes only its own /64's turns.
+        QHostAddress most;
+        int held = 0;
+        for (auto it = askingOf_.cbegin(); it != askingOf_.cend(); ++it) {
+            if (it.value() > held) {
+                most = it.key();
+                held = it.value();
+            }
+        }
+        auto giver = asking_.end();
+        for (auto it = asking_.begin(); it != asking_.end(); ++it) {
+            if (clientNetwork(it.key()) != most)
+                continue;
+            if (giver == asking_.end() || it->lastAsked < giver->lastAsked)
+                giver = it;
+        }
+        if (giver == asking_.end() || most == network)
+            return nullptr;
+        asking_.erase(giver);
+        if (--askingOf_[most] == 0)
+            askingOf_.remove(most);
+    }
+    ++askingOf_[network];
+    Asking& made = asking_[address];
+    made.lastAsked = now - kQuietMs;
+    return &made;
+}
+
+bool CallServer::askingInTurn(const QHostAddress& address, qint64 now)
+{
+    Asking* record = askingRecord(address, now);
+    if (!record)
+        return false;
+    const bool turn = now - record->lastAsked >= kQuietMs && now >= record->blockedUntil;
+    record->lastAsked = now;
+    return turn;
 }
 
 void CallServer::makeRoomToWait(const QHostAddress& address)

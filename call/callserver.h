@@ -50,8 +50,21 @@
 // held back, one within the last kBurstMs. A network is held back for
 // kHeldBackMs after the server closed one of its sockets that had not
 // joined: for too many waiting, for its join time-out when it had sent
-// nothing, or at its owner's asking (closeGuest: a blocked caller). This
+// nothing, or at its owner's asking (closeGuest: a blocked caller;
+// holdBackNetworkOf: a network many of whose addresses guessed). This
 // computer's own clients are not refused so.
+//
+// While an IPv6 /64 is held back, its one connection a second goes round
+// its addresses: an address the owner blocked (blockAddress) is refused as
+// it comes, and so is one that asked for a connection within the last
+// kQuietMs (taken or refused: a refusal starts that wait again), neither
+// of them counting in the network's arrivals, so that a device that keeps
+// knocking from many addresses of a /64 leaves its turn to an address that
+// asks now and then, a guest's. The addresses so remembered are at most
+// kAskingPerNetwork of one /64 and kAskingAddresses in all: a newcomer of a
+// /64 whose part is full is refused; when all are taken, the /64 holding
+// most gives the address of it that asked least lately.
+// An IPv4 address is a network of its own and needs no such turns.
 //
 // Over TLS (https on the local network) it uses the operator's certificate
 // or its own self-signed one, kept as "selfsigned-cert.pem" and
@@ -128,6 +141,10 @@ public:
     static constexpr int kConnectionBurst = 8;
     static constexpr qint64 kBurstMs = 1000;
     static constexpr qint64 kHeldBackMs = 60000;
+    // The turns of a held-back /64's addresses (see above).
+    static constexpr qint64 kQuietMs = 1000;
+    static constexpr int kAskingPerNetwork = 1024;
+    static constexpr int kAskingAddresses = 4096;
 
     // A stopped server; the connection gate's time-outs run on `clock` (a
     // steady clock when none is given), and its answers are charged to
@@ -158,6 +175,15 @@ public:
     int waitingFrom(const QHostAddress& address) const;
     // The address's network is held back now.
     bool heldBack(const QHostAddress& address) const;
+    // The owner holds the address's network back from now on, as the
+    // server does after closing one of its sockets that had not joined.
+    void holdBackNetworkOf(const QHostAddress& address);
+    // The owner refuses the address's joins for now (too many wrong
+    // passwords): while its /64 is held back, its new connections are
+    // refused as they come, for kHeldBackMs; nothing for an IPv4 address.
+    void blockAddress(const QHostAddress& address);
+    // The addresses of held-back /64s remembered for their turns.
+    int askingAddresses() const { return int(asking_.size()); }
 
     // Gives the guest a place: true when it has one (also when it had one
     // already); false, and the guest closed with 1001 "busy" (and
@@ -228,6 +254,13 @@ private:
     // Whether the listener takes a new connection from the client address
     // (see above); a taken one counts in its network's arrivals.
     bool takeConnectionFrom(const QHostAddress& address);
+    // An address of a held-back /64 asks for a connection now: whether it
+    // is its turn (not blocked, quiet for kQuietMs); notes the asking.
+    bool askingInTurn(const QHostAddress& address, qint64 now);
+    // The record of an address of a /64, made when there is room (see
+    // above); null when there is none.
+    struct Asking;
+    Asking* askingRecord(const QHostAddress& address, qint64 now);
 
     struct Guest {
         QWebSocket* socket = nullptr;
@@ -260,6 +293,15 @@ private:
     QHash<QHostAddress, Arrivals> arrivals_;
     // Past this many networks, those with nothing to remember are forgotten.
     static constexpr qsizetype kArrivalNetworks = 1024;
+    // The addresses of held-back /64s: when each last asked for a
+    // connection and until when the owner blocked it (on the clock); and
+    // how many each /64 holds.
+    struct Asking {
+        qint64 lastAsked = 0;
+        qint64 blockedUntil = 0;
+    };
+    QHash<QHostAddress, Asking> asking_;
+    QHash<QHostAddress, int> askingOf_;
     int nextGuest_ = 1;
     QTimer* joinTimer_ = nullptr;
     QHostAddress lanListenAddress_{QHostAddress::Any};

@@ -4,6 +4,7 @@
 #include "call/callservice.h"
 
 #include "call/area/callchoices.h"
+#include "call/area/callsarea.h"
 #include "call/callhostprotocol.h"
 #include "call/callsession.h"
 #include "call/devicedirectory.h"
@@ -100,6 +101,13 @@ CallService::CallService(Engine& engine, MediaCache* cache, media::AudioEngine* 
     connect(relay_, &RelayClient::pinsChanged, this, &CallService::storeRelayPins, Qt::QueuedConnection);
 
     engine_.setCallControl(this);
+    // A caller's reset that names a password waits for the turns of the
+    // wrong passwords, as a join does.
+    if (CallsArea* area = engine_.area<CallsArea>()) {
+        area->networkCallers().guessTurn = [this](const QString& peer, std::function<FunctionResult()> reset) {
+            return resetInTurn(peer, std::move(reset));
+        };
+    }
 
     refusalTimer_.setSingleShot(true);
     refusalTimer_.setTimerType(Qt::PreciseTimer);
@@ -117,6 +125,8 @@ CallService::~CallService()
 {
     if (engine_.callControl() == this)
         engine_.setCallControl(nullptr);
+    if (CallsArea* area = engine_.area<CallsArea>())
+        area->networkCallers().guessTurn = nullptr;
     server_->disconnect(this);
     relay_->disconnect(this);
     // The relay's stop below empties its device table, which the directory

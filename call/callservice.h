@@ -118,20 +118,44 @@ public:
     // failure window has its joins judged one at a time, this far apart:
     // the join of its network (an IPv6 /64) refused least lately first.
     static constexpr qint64 kPacedJoinMs = 1000;
-    // Networks whose last refused join is kept for that order.
+    // The networks (IPv6 /64s) whose last refused join is kept for that
+    // order: at most kRefusedPerSite of one site and kRefusedNetworks in
+    // all. A network of a site whose part is full is not noted and counts
+    // as refused when the site's part last overflowed; when all are taken,
+    // notes older than the failure window go, and a site with none noted
+    // yet keeps none (its order is by the joins waiting alone). So a
+    // device's many networks fill only their own site's part: another
+    // site's order, and this computer (never paced), are as before. IPv4
+    // callers are no site's and are not noted.
     static constexpr qsizetype kRefusedNetworks = 4096;
+    static constexpr qsizetype kRefusedPerSite = 256;
     // A guest's wrong passwords hold back its own address: kMaxFailedJoins
     // of them in the failure window (one while guests off this computer
-    // guess together) and its joins are refused "blocked". An IPv6 /64
-    // (one device picks any address of it, and on an ordinary LAN every
-    // device shares it) is held back only once this many of its addresses
-    // guessed wrong in the window: from then on each join of it waits for
-    // a turn among the wrong answers of all guests (WrongLoginsInAll), at
-    // least kRefusalDelayMs, and is judged then, a right password as a
-    // wrong one, so that the guesses of all stay within those turns and
-    // none is told by how soon it is let in; one with no turn within them
-    // is closed unjudged.
+    // guess together, or while its /64 is held back) and its joins are
+    // refused "blocked", at once, taking no turn. An IPv6 /64 (one device
+    // picks any address of it, and on an ordinary LAN every device shares
+    // it) is held back only once this many of its addresses guessed wrong
+    // in the window: from then on each join of it waits for a turn and is
+    // judged then, a right password as a wrong one, so that none is told by
+    // how soon it is let in. The guest server then holds the /64 back too
+    // (CallServer::holdBackNetworkOf), and an address blocked here is
+    // blocked there (CallServer::blockAddress).
     static constexpr int kManyAddresses = 4;
+    // The turns of the wrong answers of all guests off this computer are
+    // WrongLoginsInAll's kPerWindow in each window. Held-back /64s keep a
+    // part of their own that no other caller can take: one join every
+    // kHeldBackTurnMs (at least kRefusalDelayMs after it came), going round
+    // the held-back networks (the one whose last turn is earliest first)
+    // and, within one, round its addresses (the address with the fewest
+    // turns in the failure window first, of those alike the one that came
+    // last); every other wrong answer, and every reset of a room's password
+    // that a caller on the network names (resetInTurn), takes one of the
+    // kTurnsOfOthers left. A join of a held-back /64 that gets no turn
+    // before the guest server's join time-out is closed there unjudged.
+    static constexpr qint64 kHeldBackTurnMs = 2000;
+    static constexpr int kTurnsOfOthers
+        = WrongLoginsInAll::kPerWindow - int(WrongLoginsInAll::kWindowMs / kHeldBackTurnMs);
+    static_assert(kTurnsOfOthers >= 1);
 
     CallService(Engine& engine, MediaCache* cache, media::AudioEngine* audio, OutputFrames* frames,
                 QObject* parent = nullptr, ServiceParts parts = {});
@@ -146,6 +170,18 @@ public:
 
     // "call/iceServers" when it is a JSON array; else empty.
     QJsonArray iceServers() const;
+
+    // A reset of a room's password that a caller on the network without
+    // the API password names (VideoCallResetPassword, call/area/
+    // callfunctions.h), from the caller's address peer: counted as a wrong
+    // join of that address is (blocked as its joins are, and holding back
+    // its /64 and site as theirs do) and run in a turn of kTurnsOfOthers, at
+    // least kRefusalDelayMs on, whatever it answers. Refused at once with
+    // "Too many passwords were tried from this address: try again in a
+    // minute." while the address is blocked, and with "Too many passwords
+    // are being tried at once: try again later." when no turn is left
+    // within WrongLoginsInAll::kMostWaitMs.
+    FunctionResult resetInTurn(const QString& peer, std::function<FunctionResult()> reset);
 
     // CallControl.
     bool reconnect(const QUuid& input, QString& error) override;
@@ -298,6 +334,11 @@ public:
     // until the next one is due on the engine's clock), and those joins.
     QTimer& pacedJoinTimer() { return pacedJoinTimer_; }
     qsizetype waitingJoins() const;
+    // The joins of held-back /64s waiting for their turn (they are judged
+    // from the timer of the wrong-password answers).
+    qsizetype heldJoins() const;
+    // The networks noted for the order of the paced sites.
+    qsizetype refusedNetworks() const { return refusedCount_; }
 
 public slots:
     void sync();
@@ -326,8 +367,23 @@ private:
     void schedulePacedJoins();
     // Empties the failed-join counts once their window has passed.
     void startFailureWindowWhenDue(qint64 now);
-    // Notes that a join of the caller network was refused now.
-    void noteRefused(const QString& network, qint64 now);
+    // Notes that a join of the caller network was refused now (see
+    // kRefusedNetworks).
+    void noteRefused(const QString& network, const QString& site, qint64 now);
+    // When a join of the network of the site was last refused: -1 for
+    // never.
+    qint64 lastRefused(const QString& network, const QString& site) const;
+    // Puts the join of a held-back /64 in the queue of its turns.
+    void holdJoin(int guest, const QJsonObject& message, const QString& network, qint64 now);
+    // Judges the held joins whose turn has come.
+    void judgeHeldJoins(qint64 now);
+    // When the next held join may be judged; -1 when none waits.
+    qint64 nextHeldJoin() const;
+    // The refusal timer for the next answer or held join due.
+    void scheduleRefusals(qint64 now);
+    // Whether a /64 is held back now: kManyAddresses of its addresses
+    // guessed wrong in the failure window.
+    bool heldBackNetwork(const QString& device, const QString& network) const;
     // Forgets the guest's held join (0: every held join).
     void dropWaitingJoins(int guest);
     void guestChat(int guest, const QUuid& input, const QJsonObject& message);
@@ -383,13 +439,27 @@ private:
         int guest = 0;
         qint64 dueMs = 0; // on the engine's clock
         bool closes = false; // no answer: the guest is closed
-        QJsonObject join; // a join of a /64 held back, judged when due
+        // A caller's reset of a room's password, run when due (no guest).
+        std::function<void()> reset;
     };
     QList<Refusal> refusals_; // in the order they fall due
-    // The turns of the wrong-password answers of guests off this computer,
-    // all together.
-    WrongLoginsInAll wrongInAll_;
+    // The turns of the wrong-password answers of guests off this computer
+    // but those of held-back /64s, all together.
+    WrongLoginsInAll wrongInAll_{kTurnsOfOthers};
     QTimer refusalTimer_;
+    // The joins of held-back /64s waiting for their turn, by network.
+    struct HeldJoin {
+        int guest = 0;
+        QJsonObject message;
+        qint64 since = 0; // on the engine's clock
+    };
+    QHash<QString, QList<HeldJoin>> heldJoins_;
+    // When each held-back network last had a turn, and the turns each
+    // address of them had in the failure window: both kept only for the
+    // turns given, at most one every kHeldBackTurnMs.
+    QHash<QString, qint64> heldTurnOf_;
+    QHash<QString, int> heldTurnsOfAddress_;
+    qint64 nextHeldTurn_ = 0; // on the engine's clock
     // Joins from a paced site, held until its next one may be judged.
     struct WaitingJoin {
         int guest = 0;
@@ -400,8 +470,15 @@ private:
         QList<WaitingJoin> waiting;
     };
     QHash<QString, Site> sites_;
-    // When a join of each caller network was last refused (engine's clock).
-    QHash<QString, qint64> lastRefused_;
+    // When a join of each caller network was last refused (engine's
+    // clock), by site; and when a network of the site last went unnoted
+    // for want of room (0: never).
+    struct RefusedOfSite {
+        QHash<QString, qint64> networks;
+        qint64 overflowed = 0;
+    };
+    QHash<QString, RefusedOfSite> refused_;
+    qsizetype refusedCount_ = 0;
     QTimer pacedJoinTimer_;
     QList<ChatLine> chat_;
     // The chat lines of each guest network (callerNetwork) in the current

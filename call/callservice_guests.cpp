@@ -241,9 +241,11 @@ void CallService::join(int guest, const QJsonObject& message)
                 return;
         }
     }
-    for (const Refusal& refusal : std::as_const(refusals_)) {
-        if (refusal.guest == guest && !refusal.join.isEmpty())
-            return;
+    for (const QList<HeldJoin>& held : std::as_const(heldJoins_)) {
+        for (const HeldJoin& waiting : held) {
+            if (waiting.guest == guest)
+                return;
+        }
     }
     const QString address = guestAddress(guest);
     const qint64 now = engine_.clock()->now();
@@ -277,13 +279,17 @@ void CallService::judgeJoin(int guest, const QJsonObject& message, bool inTurn)
     const qint64 now = engine_.clock()->now();
     startFailureWindowWhenDue(now);
     const bool loopback = loopbackGuest(address);
+    const bool heldBack = !loopback && heldBackNetwork(device, caller);
     // While guests off this computer guess together (the turns of their
-    // wrong answers are taken), one refused join blocks an address: the
-    // crowd learns no more of its guesses from how soon a right one would
-    // have been let in.
-    const bool crowded = !loopback && wrongInAll_.crowded(now);
+    // wrong answers are taken), or many addresses of its /64 do, one
+    // refused join blocks an address: the crowd learns no more of its
+    // guesses from how soon a right one would have been let in. A blocked
+    // address takes no turn, here nor at the guest server.
+    const bool crowded = !loopback && (heldBack || wrongInAll_.crowded(now));
     if (failedJoins_.value(device) >= (crowded ? 1 : kMaxFailedJoins)) {
-        noteRefused(caller, now);
+        noteRefused(caller, callerSite(address), now);
+        if (guest > 0)
+            server_->blockAddress(QHostAddress(address));
         closeGuest(guest, QJsonObject{{QStringLiteral("t"), QStringLiteral("error")},
                                       {QStringLiteral("code"), QStringLiteral("blocked")},
                                       {QStringLiteral("message"),
@@ -291,20 +297,9 @@ void CallService::judgeJoin(int guest, const QJsonObject& message, bool inTurn)
         return;
     }
     // Another address of a /64 many of whose addresses guessed: judged in
-    // its turn among the wrong answers of all guests, right or wrong alike.
-    if (!inTurn && !loopback && device != caller && guessingAddresses_.value(caller).size() >= kManyAddresses) {
-        Refusal turn{guest, now + kRefusalDelayMs, false, message};
-        const qint64 due = wrongInAll_.schedule(now, turn.dueMs);
-        if (due < 0) {
-            turn.closes = true;
-            turn.join = QJsonObject();
-        } else {
-            turn.dueMs = due;
-        }
-        const auto later = std::upper_bound(refusals_.begin(), refusals_.end(), turn.dueMs,
-                                            [](qint64 at, const Refusal& r) { return at < r.dueMs; });
-        refusals_.insert(later, turn);
-        sendDueRefusals();
+    // the held-back networks' turn, right or wrong alike.
+    if (!inTurn && heldBack) {
+        holdJoin(guest, message, caller, now);
         return;
     }
     const QString password = message.value(QLatin1String("password")).toString().trimmed();
@@ -331,7 +326,7 @@ void CallService::judgeJoin(int guest, const QJsonObject& message, bool inTurn)
         return;
     }
     countFailure(address);
-    noteRefused(caller, now);
+    noteRefused(caller, callerSite(address), now);
     // A join judged in its turn took the turn of its answer already.
     if (inTurn)
         sendGuest(guest, wrongPasswordMessage());
@@ -354,6 +349,9 @@ void CallService::countFailure(const QString& address)
                       "from now on",
                       kManyAddresses, qPrintable(caller));
         }
+        // The guest server gives the /64's connections in turns as well.
+        if (guessing.size() >= kManyAddresses)
+            server_->holdBackNetworkOf(QHostAddress(address));
     }
     const QString site = callerSite(address);
     if (!site.isEmpty() && ++failedJoins_[site] == kMaxFailedJoins)
@@ -361,18 +359,150 @@ void CallService::countFailure(const QString& address)
               kMaxFailedJoins, qPrintable(site));
 }
 
-void CallService::noteRefused(const QString& network, qint64 now)
+void CallService::noteRefused(const QString& network, const QString& site, qint64 now)
 {
-    // Kept for a failure window at least; past kRefusedNetworks the older
-    // ones go.
-    if (lastRefused_.size() >= kRefusedNetworks && !lastRefused_.contains(network)) {
-        lastRefused_.removeIf([now](const QHash<QString, qint64>::iterator& it) {
-            return now - it.value() > kFailureWindowMs;
-        });
-        if (lastRefused_.size() >= kRefusedNetworks)
-            lastRefused_.clear();
+    // Only a site's networks are ever paced in its order.
+    if (site.isEmpty())
+        return;
+    const auto known = refused_.find(site);
+    if (known != refused_.end() && known->networks.contains(network)) {
+        known->networks[network] = now;
+        return;
     }
-    lastRefused_.insert(network, now);
+    if (known != refused_.end() && known->networks.size() >= kRefusedPerSite) {
+        known->overflowed = now;
+        return;
+    }
+    if (refusedCount_ >= kRefusedNetworks) {
+        // Notes kept past the failure window go first.
+        for (auto it = refused_.begin(); it != refused_.end();) {
+            const qsizetype before = it->networks.size();
+            it->networks.removeIf([now](const QHash<QString, qint64>::iterator& note) {
+                return now - note.value() > kFailureWindowMs;
+            });
+            refusedCount_ -= before - it->networks.size();
+            if (it->networks.isEmpty() && now - it->overflowed > kFailureWindowMs)
+                it = refused_.erase(it);
+            else
+                ++it;
+        }
+        if (refusedCount_ >= kRefusedNetworks) {
+            // The site holds its part already, or it is a newcomer that
+            // is kept out: no other site's notes go for it.
+            const auto site_ = refused_.find(site);
+            if (site_ != refused_.end())
+                site_->overflowed = now;
+            return;
+        }
+    }
+    refused_[site].networks.insert(network, now);
+    ++refusedCount_;
+}
+
+qint64 CallService::lastRefused(const QString& network, const QString& site) const
+{
+    const auto known = refused_.constFind(site);
+    if (known == refused_.cend())
+        return -1;
+    const auto noted = known->networks.constFind(network);
+    if (noted != known->networks.cend())
+        return noted.value();
+    return known->overflowed > 0 ? known->overflowed : -1;
+}
+
+bool CallService::heldBackNetwork(const QString& device, const QString& network) const
+{
+    return device != network && guessingAddresses_.value(network).size() >= kManyAddresses;
+}
+
+void CallService::holdJoin(int guest, const QJsonObject& message, const QString& network, qint64 now)
+{
+    heldJoins_[network].append(HeldJoin{guest, message, now});
+    scheduleRefusals(now);
+}
+
+qint64 CallService::nextHeldJoin() const
+{
+    qint64 first = -1;
+    for (const QList<HeldJoin>& held : heldJoins_) {
+        for (const HeldJoin& join : held) {
+            if (first < 0 || join.since < first)
+                first = join.since;
+        }
+    }
+    return first < 0 ? -1 : std::max(nextHeldTurn_, first + kRefusalDelayMs);
+}
+
+qsizetype CallService::heldJoins() const
+{
+    qsizetype count = 0;
+    for (const QList<HeldJoin>& held : heldJoins_)
+        count += held.size();
+    return count;
+}
+
+void CallService::judgeHeldJoins(qint64 now)
+{
+    // A held join of an address blocked since it came takes no turn: it is
+    // refused at once.
+    QList<HeldJoin> blocked;
+    for (QList<HeldJoin>& held : heldJoins_) {
+        for (qsizetype i = held.size() - 1; i >= 0; --i) {
+            if (failedJoins_.value(callerDevice(guestAddress(held[i].guest))) >= 1)
+                blocked.append(held.takeAt(i));
+        }
+    }
+    heldJoins_.removeIf([](const QHash<QString, QList<HeldJoin>>::iterator& it) { return it->isEmpty(); });
+    for (const HeldJoin& join : std::as_const(blocked))
+        judgeJoin(join.guest, join.message, true);
+    while (now >= nextHeldTurn_) {
+        // The network whose last turn is earliest (never, first), of those
+        // with a join that has waited its delay; of those alike, the one
+        // whose join waited longest.
+        QString network;
+        qint64 networkTurn = 0;
+        qint64 networkSince = 0;
+        for (auto it = heldJoins_.cbegin(); it != heldJoins_.cend(); ++it) {
+            qint64 since = -1;
+            for (const HeldJoin& join : it.value()) {
+                if (now - join.since >= kRefusalDelayMs && (since < 0 || join.since < since))
+                    since = join.since;
+            }
+            if (since < 0)
+                continue;
+            const qint64 turn = heldTurnOf_.value(it.key(), -1);
+            if (network.isEmpty() || turn < networkTurn || (turn == networkTurn && since < networkSince)) {
+                network = it.key();
+                networkTurn = turn;
+                networkSince = since;
+            }
+        }
+        if (network.isEmpty())
+            return;
+        // Within it, round its addresses: the fewest turns first, then the
+        // join that came last (one that waits longest is likeliest one of
+        // a crowd that keeps many sockets waiting).
+        QList<HeldJoin>& held = heldJoins_[network];
+        qsizetype pick = -1;
+        int pickTurns = 0;
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            if (now - held[i].since < kRefusalDelayMs)
+                continue;
+            const int turns = heldTurnsOfAddress_.value(callerDevice(guestAddress(held[i].guest)));
+            if (pick < 0 || turns < pickTurns || (turns == pickTurns && held[i].since >= held[pick].since)) {
+                pick = i;
+                pickTurns = turns;
+            }
+        }
+        const HeldJoin next = held.takeAt(pick);
+        if (held.isEmpty())
+            heldJoins_.remove(network);
+        heldTurnOf_.insert(network, now);
+        ++heldTurnsOfAddress_[callerDevice(guestAddress(next.guest))];
+        nextHeldTurn_ = now + kHeldBackTurnMs;
+        // May end guests, and so change the held joins.
+        judgeJoin(next.guest, next.message, true);
+    }
 }
 
 void CallService::startFailureWindowWhenDue(qint64 now)
@@ -382,6 +512,10 @@ void CallService::startFailureWindowWhenDue(qint64 now)
     if (now - failureWindowStart_ > kFailureWindowMs) {
         failedJoins_.clear();
         guessingAddresses_.clear();
+        heldTurnsOfAddress_.clear();
+        heldTurnOf_.removeIf([this](const QHash<QString, qint64>::iterator& it) {
+            return !heldJoins_.contains(it.key());
+        });
         failureWindowStart_ = now;
     }
 }
@@ -429,8 +563,8 @@ void CallService::judgePacedJoins()
         }
         qsizetype pick = 0;
         for (qsizetype i = 1; i < networks.size(); ++i) {
-            const qint64 refused = lastRefused_.value(networks[i], -1);
-            const qint64 best = lastRefused_.value(networks[pick], -1);
+            const qint64 refused = lastRefused(networks[i], name);
+            const qint64 best = lastRefused(networks[pick], name);
             if (refused < best || (refused == best && waitingOf.value(networks[i]) < waitingOf.value(networks[pick])))
                 pick = i;
         }
@@ -455,8 +589,13 @@ void CallService::dropWaitingJoins(int guest)
 {
     for (Site& site : sites_)
         site.waiting.removeIf([guest](const WaitingJoin& waiting) { return guest == 0 || waiting.guest == guest; });
-    refusals_.removeIf(
-        [guest](const Refusal& refusal) { return !refusal.join.isEmpty() && (guest == 0 || refusal.guest == guest); });
+    for (auto it = heldJoins_.begin(); it != heldJoins_.end();) {
+        it->removeIf([guest](const HeldJoin& held) { return guest == 0 || held.guest == guest; });
+        if (it->isEmpty())
+            it = heldJoins_.erase(it);
+        else
+            ++it;
+    }
 }
 
 // The answer waits, so that passwords cannot be tried quickly; the
@@ -492,21 +631,55 @@ void CallService::sendDueRefusals()
     while (!refusals_.isEmpty() && refusals_.first().dueMs <= now) {
         const Refusal refusal = refusals_.takeFirst();
         const int guest = refusal.guest;
+        if (refusal.reset) {
+            refusal.reset();
+            continue;
+        }
         if (refusal.closes) {
             dropWaitingJoins(guest);
             closeGuest(guest, QJsonObject());
             continue;
         }
-        if (!refusal.join.isEmpty()) {
-            judgeJoin(guest, refusal.join, true);
-            continue;
-        }
         sendGuest(guest, wrongPasswordMessage());
     }
-    if (refusals_.isEmpty())
+    judgeHeldJoins(now);
+    scheduleRefusals(now);
+}
+
+void CallService::scheduleRefusals(qint64 now)
+{
+    qint64 due = refusals_.isEmpty() ? -1 : refusals_.first().dueMs;
+    const qint64 held = nextHeldJoin();
+    if (held >= 0 && (due < 0 || held < due))
+        due = held;
+    if (due < 0)
         refusalTimer_.stop();
     else
-        refusalTimer_.start(int(qMax<qint64>(0, refusals_.first().dueMs - now)));
+        refusalTimer_.start(int(qMax<qint64>(0, due - now)));
+}
+
+FunctionResult CallService::resetInTurn(const QString& peer, std::function<FunctionResult()> reset)
+{
+    const qint64 now = engine_.clock()->now();
+    startFailureWindowWhenDue(now);
+    const QString device = callerDevice(peer);
+    const QString caller = callerNetwork(peer);
+    const bool crowded = heldBackNetwork(device, caller) || wrongInAll_.crowded(now);
+    if (failedJoins_.value(device) >= (crowded ? 1 : kMaxFailedJoins))
+        return FunctionResult::failure(
+            QStringLiteral("Too many passwords were tried from this address: try again in a minute."));
+    countFailure(peer);
+    noteRefused(caller, callerSite(peer), now);
+    const qint64 due = wrongInAll_.schedule(now, now + kRefusalDelayMs);
+    if (due < 0)
+        return FunctionResult::failure(QStringLiteral("Too many passwords are being tried at once: try again later."));
+    auto pending = std::make_shared<PendingResult>();
+    Refusal turn{0, due, false, [pending, reset = std::move(reset)] { pending->finish(reset()); }};
+    const auto later = std::upper_bound(refusals_.begin(), refusals_.end(), turn.dueMs,
+                                        [](qint64 at, const Refusal& r) { return at < r.dueMs; });
+    refusals_.insert(later, std::move(turn));
+    scheduleRefusals(now);
+    return FunctionResult::pendingOn(pending, QStringLiteral("The password is changed in its turn."));
 }
 
 void CallService::onRelayGuest(const RelayGuest& guest)

@@ -5128,6 +5128,10 @@
         <source>렌더러가 없어 비디오 지연을 시작할 수 없습니다</source>
         <translation>No renderer, so the video delay cannot start</translation>
     </message>
+    <message>
+        <source>메모리 한도 %1 MB에 맞추어 지연 화면을 작게 저장합니다 (화질 %2, 크기 1/%3).</source>
+        <translation>The delayed pictures are kept smaller to fit the memory budget of %1 MB (quality %2, 1/%3 of the size).</translation>
+    </message>
 </context>
 <context>
     <name>tolv::media::YouTubePlayerLink</name>
@@ -18602,6 +18606,10 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
         <source>새 프로필 이름</source>
         <translation>New profile name</translation>
     </message>
+    <message>
+        <source>네트워크의 호출자가 이 스트림 키를 바꾸었습니다. 이번 실행에만 쓰고 저장하지 않습니다. 저장하려면 키를 직접 입력하세요.</source>
+        <translation>A caller on the network changed this stream key: it is used for this run only and is not saved. Type the key here to save it.</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::StreamingStatusDialog</name>
@@ -19495,8 +19503,8 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
         <translation>Seconds:</translation>
     </message>
     <message>
-        <source>%1프레임, %2초 @ %3 FPS (약 %4 MB)</source>
-        <translation>%1 frames, %2 s @ %3 FPS (about %4 MB)</translation>
+        <source>%1프레임, %2초 @ %3 FPS (메모리 한도 %4 MB, 모든 지연 입력 %5 MB)</source>
+        <translation>%1 frames, %2 s @ %3 FPS (memory budget %4 MB, all delay inputs %5 MB)</translation>
     </message>
 </context>
 <context>

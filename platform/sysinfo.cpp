@@ -394,6 +394,13 @@ qint64 residentBytes()
     return pages < 0 || pageSize <= 0 ? -1 : pages * qint64(pageSize);
 }
 
+qint64 physicalMemoryBytes()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages <= 0 || pageSize <= 0 ? -1 : qint64(pages) * qint64(pageSize);
+}
+
 double threadCpuMs()
 {
     timespec t{};

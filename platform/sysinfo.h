@@ -136,6 +136,9 @@ bool isSoftwareRasterizer(const QString& deviceName);
 // cannot be read.
 qint64 residentBytes();
 
+// The machine's physical memory in bytes; -1 when it cannot be read.
+qint64 physicalMemoryBytes();
+
 // User plus system CPU time of the calling thread in ms; -1 when it cannot
 // be read. Any thread, for itself.
 double threadCpuMs();

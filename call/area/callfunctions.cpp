@@ -180,24 +180,44 @@ FunctionResult requestFor(const AreaContext& context, const FunctionCall& call, 
                       [&key, request](CallControl& service, QString& error) { return (service.*request)(key, error); });
 }
 
-FunctionResult resetPassword(const AreaContext& context, const FunctionCall& call)
+FunctionResult resetPassword(const AreaContext& context, const FunctionCall& call, NetworkCallers& callers)
 {
     const QString given = call.value.trimmed();
     if (!given.isEmpty() && !validPassword(given))
         return FunctionResult::failure(kPasswordRule);
-    const QList<InputItem>& inputs = context.state().inputs;
-    return withCallInput(context, call, [&](InputItem& item) {
-        if (item.call.mode)
-            return FunctionResult::failure(
-                QStringLiteral("Connect to Call inputs use the host's password (VideoCallConnect)."));
-        if (!given.isEmpty() && callPasswordInUse(inputs, given, item.key))
-            return FunctionResult::failure(QStringLiteral("Another call input already uses this password."));
-        QString candidate = given;
-        while (candidate.isEmpty() || callPasswordInUse(inputs, candidate, item.key) || candidate == item.call.password)
-            candidate = isRemote(item) ? newToken() : newPassword();
-        item.call.password = candidate;
-        return FunctionResult::success();
-    });
+    const auto reset = [&context, call, given] {
+        const QList<InputItem>& inputs = context.state().inputs;
+        return withCallInput(context, call, [&](InputItem& item) {
+            if (item.call.mode)
+                return FunctionResult::failure(
+                    QStringLiteral("Connect to Call inputs use the host's password (VideoCallConnect)."));
+            if (!given.isEmpty() && callPasswordInUse(inputs, given, item.key))
+                return FunctionResult::failure(QStringLiteral("Another call input already uses this password."));
+            QString candidate = given;
+            while (candidate.isEmpty() || callPasswordInUse(inputs, candidate, item.key)
+                   || candidate == item.call.password)
+                candidate = isRemote(item) ? newToken() : newPassword();
+            item.call.password = candidate;
+            return FunctionResult::success();
+        });
+    };
+    if (!call.untrustedPeer)
+        return reset();
+    // Such a caller's own rooms only; which input is meant is no secret.
+    FunctionResult refused;
+    const QUuid key = serviceInput(context, call, false, refused);
+    if (key.isNull())
+        return refused;
+    const InputItem* item = context.input(key);
+    if (!item->call.mode && !callers.addedInputs.contains(key))
+        return FunctionResult::failure(operatorsRoomMessage());
+    // A new password of the program's own choice tells nothing of another
+    // room's; one the caller names is a guess.
+    if (given.isEmpty() || item->call.mode)
+        return reset();
+    if (!callers.guessTurn)
+        return FunctionResult::failure(kNoService);
+    return callers.guessTurn(call.peer, reset);
 }
 
 FunctionResult resetCode(const AreaContext& context, const FunctionCall& call)
@@ -373,9 +393,15 @@ bool mayMoveConnect(const InputItem& item, const QString& address, const QString
             && !platform::net::isOperatorSecret(name, password));
 }
 
-void registerCallFunctions(FunctionTable& table, const AreaContext& context)
+QString operatorsRoomMessage()
 {
-    using Handler = FunctionResult (*)(const AreaContext&, const FunctionCall&);
+    return QStringLiteral("This call input's password can be changed over the network only with an API password.");
+}
+
+void registerCallFunctions(FunctionTable& table, const AreaContext& context, NetworkCallers& callers)
+{
+    using Handler = std::function<FunctionResult(const AreaContext&, const FunctionCall&)>;
+    NetworkCallers* kept = &callers;
     struct Function {
         const char* name;
         Handler handler;
@@ -399,7 +425,8 @@ void registerCallFunctions(FunctionTable& table, const AreaContext& context)
              emit c.engine().callManagerToggleRequested();
              return FunctionResult::success();
          }},
-        {"VideoCallResetPassword", resetPassword},
+        {"VideoCallResetPassword",
+         [kept](const AreaContext& c, const FunctionCall& call) { return resetPassword(c, call, *kept); }},
         {"VideoCallResetCode", resetCode},
         {"VideoCallBandwidth", bandwidth},
         {"VideoCallSendChat", sendChat, CarriesText},
@@ -409,7 +436,7 @@ void registerCallFunctions(FunctionTable& table, const AreaContext& context)
     };
     const AreaContext* ctx = &context;
     for (const Function& function : functions) {
-        const Handler handler = function.handler;
+        const Handler& handler = function.handler;
         FunctionTable::Declaration declared
             = table.add(FunctionGroup::Calls, QLatin1String(function.name),
                         [ctx, handler](const FunctionCall& call) { return handler(*ctx, call); });

@@ -89,7 +89,49 @@ bool PresetSection::readElement(QXmlStreamReader& reader, InputItem* item, Prese
 
 void CallsArea::registerFunctions(FunctionTable& table)
 {
-    registerCallFunctions(table, context_);
+    registerCallFunctions(table, context_, callers_);
+}
+
+namespace {
+
+bool isAddInput(const FunctionCall& call)
+{
+    return call.function.compare(QLatin1String("AddInput"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void CallsArea::beforeCall(const FunctionCall& call)
+{
+    addingForCaller_ = call.untrustedPeer && isAddInput(call);
+    if (!addingForCaller_)
+        return;
+    callInputsBefore_.clear();
+    for (const InputItem& input : context_.state().inputs) {
+        if (input.type == InputType::VideoCall)
+            callInputsBefore_.insert(input.key);
+    }
+}
+
+void CallsArea::afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid&, const QUuid&)
+{
+    if (!addingForCaller_ || !isAddInput(call))
+        return;
+    addingForCaller_ = false;
+    if (!result.ok)
+        return;
+    // What the production no longer holds is forgotten with the note, so
+    // the set stays within the inputs there are.
+    QSet<QUuid> present;
+    for (const InputItem& input : context_.state().inputs) {
+        if (input.type != InputType::VideoCall)
+            continue;
+        present.insert(input.key);
+        if (!callInputsBefore_.contains(input.key))
+            callers_.addedInputs.insert(input.key);
+    }
+    callers_.addedInputs.intersect(present);
+    callInputsBefore_.clear();
 }
 
 bool CallsArea::buildInput(const QString& kind, const QString& fields, InputItem& item, QString& error)

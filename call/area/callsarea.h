@@ -9,6 +9,7 @@
 //
 // Threads: GUI thread only, like its engine.
 
+#include "call/area/callfunctions.h"
 #include "engine/area.h"
 #include "engine/preset/presetsection.h"
 
@@ -53,10 +54,23 @@ public:
     // system (connectaddress.h).
     int keepSecretDestinations(PresetData& data) const override;
     void writeState(StatePlace place, const InputItem* item, QString& out) const override;
+    // Notes the call inputs that an AddInput of a caller on the network
+    // without the API password added (NetworkCallers::addedInputs).
+    void beforeCall(const FunctionCall& call) override;
+    void afterCall(const FunctionCall& call, const FunctionResult& result, const QUuid& previewBefore,
+                   const QUuid& programBefore) override;
+
+    // What the call functions keep of such callers; the call service sets
+    // its turns there.
+    NetworkCallers& networkCallers() { return callers_; }
 
 private:
     AreaContext& context_;
     PresetSection presetSection_;
+    NetworkCallers callers_;
+    // The call inputs before such a caller's AddInput that runs now.
+    QSet<QUuid> callInputsBefore_;
+    bool addingForCaller_ = false;
 };
 
 } // namespace call

@@ -59,6 +59,7 @@ private slots:
     void functions_data();
     void functions();
     void resetPasswordMakesNewOnes();
+    void callersResetOnlyTheirOwnRooms();
     void connectWithoutAddress();
     void addressesFromTheNetwork_data();
     void addressesFromTheNetwork();
@@ -250,6 +251,70 @@ void CallFunctionsTest::resetPasswordMakesNewOnes()
     reset(QStringLiteral("4"), QString());
     QCOMPARE(d.at(4).call.password.size(), 26);
     QVERIFY(d.at(4).call.password != token);
+}
+
+// A caller on the network without the API password resets the password
+// only of a call input such a caller added (its host room and its remote
+// input), with a password of the program's choice or, given the call
+// service's turns, one it names; the operator's rooms, remote inputs and
+// inputs of this computer's callers are refused with the same text and
+// keep theirs, and the operator resets them all as before. Without the
+// call service a named password is refused.
+void CallFunctionsTest::callersResetOnlyTheirOwnRooms()
+{
+    FunctionDesk d;
+    const auto fromNetwork = [&](const QString& function, const QString& input, const QString& value) {
+        FunctionCall call;
+        call.function = function;
+        call.input = input;
+        call.value = value;
+        call.untrustedPeer = true;
+        call.peer = QStringLiteral("10.0.0.9");
+        return d.engine.dispatch(call);
+    };
+    const int operators = int(d.engine.state().inputs.size());
+    QVERIFY(fromNetwork(QStringLiteral("AddInput"), QString(), QStringLiteral("VideoCall|Host|Password=Caller1234")).ok);
+    QVERIFY(fromNetwork(QStringLiteral("AddInput"), QString(), QStringLiteral("RemoteCamera|Token=callertoken")).ok);
+    const QString room = QString::number(operators + 1);
+    const QString camera = QString::number(operators + 2);
+    QCOMPARE(d.of(d.engine.state().inputs.at(operators).key).call.password, QStringLiteral("Caller1234"));
+
+    const QList<CallSettings> before = [&] {
+        QList<CallSettings> all;
+        for (const InputItem& item : d.engine.state().inputs)
+            all.append(item.call);
+        return all;
+    }();
+    // The operator's host room (2), remote inputs (4, 5) and a room added by
+    // a caller of this computer.
+    QVERIFY(!d.add(QStringLiteral("VideoCall|Password=Local12345")).isNull());
+    const QString local = QString::number(operators + 3);
+    for (const QString& input : {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), local}) {
+        for (const QString& value : {QString(), QStringLiteral("Mine88888")}) {
+            const FunctionResult r = fromNetwork(QStringLiteral("VideoCallResetPassword"), input, value);
+            QVERIFY2(!r.ok, qPrintable(input));
+            QCOMPARE(r.message, call::operatorsRoomMessage());
+        }
+    }
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(d.engine.state().inputs.at(i).call.password, before.at(i).password);
+    QCOMPARE(d.at(operators + 3).call.password, QStringLiteral("Local12345"));
+
+    // The caller's own: a new password of the program's own choice.
+    QVERIFY(fromNetwork(QStringLiteral("VideoCallResetPassword"), room, QString()).ok);
+    QVERIFY(fromNetwork(QStringLiteral("VideoCallResetPassword"), camera, QString()).ok);
+    QVERIFY(d.at(operators + 1).call.password != QStringLiteral("Caller1234"));
+    QVERIFY(d.at(operators + 2).call.password != QStringLiteral("callertoken"));
+    // One it names needs the call service's turns.
+    const FunctionResult named = fromNetwork(QStringLiteral("VideoCallResetPassword"), room, QStringLiteral("Named12345"));
+    QVERIFY(!named.ok);
+    QCOMPARE(named.message, QStringLiteral("Video calls are not available (no call service)."));
+
+    // The operator resets any of them.
+    QVERIFY(d.run(QStringLiteral("VideoCallResetPassword"), QStringLiteral("2"), QStringLiteral("Oper12345")).ok);
+    QCOMPARE(d.at(2).call.password, QStringLiteral("Oper12345"));
+    QVERIFY(d.run(QStringLiteral("VideoCallResetPassword"), room, QStringLiteral("Oper67890")).ok);
+    QCOMPARE(d.at(operators + 1).call.password, QStringLiteral("Oper67890"));
 }
 
 void CallFunctionsTest::connectWithoutAddress()

@@ -188,6 +188,7 @@ private slots:
     void guessedSiteLeavesACleanNetworkWaiting();
     void siteOfKeptConnectionsLeavesRoomForAGuest();
     void newConnectionsPaced();
+    void heldBackSlash64TakesItsAddressesInTurn();
     void clientAddresses();
     void clientNetworks_data();
     void clientNetworks();
@@ -1017,6 +1018,110 @@ void CallServerTest::newConnectionsPaced()
     server.closeGuest(guestId);
     QVERIFY(server.heldBack(QHostAddress(QStringLiteral("10.0.0.11"))));
     QVERIFY(!server.heldBack(QHostAddress(QStringLiteral("10.0.0.12"))));
+}
+
+namespace {
+
+// Clients of the network for the turns of held-back /64s: 127.0.j.h stands
+// for fd9j::h (j from 5 to 9: five /64s); 127.0.0.1 stays this computer.
+QHostAddress slash64StandIn(const QTcpSocket& socket)
+{
+    const quint32 v4 = socket.peerAddress().toIPv4Address();
+    const quint32 third = (v4 >> 8) & 0xff;
+    if (third >= 5 && third <= 9)
+        return QHostAddress(QStringLiteral("fd9%1::%2").arg(third).arg(v4 & 0xff, 0, 16));
+    return socket.peerAddress();
+}
+
+QHostAddress ofSlash64(int j, int host)
+{
+    return QHostAddress(QStringLiteral("fd9%1::%2").arg(j).arg(host, 0, 16));
+}
+
+} // namespace
+
+// While a /64 is held back its one new connection a second goes round its
+// addresses: an address that asks again within kQuietMs is refused as it
+// comes and its wait starts again, so a knocking address stays out and a
+// quiet one takes the turn; an address its owner blocked is refused without
+// taking the turn. The addresses so remembered fill only their /64's part:
+// a newcomer of a full part is refused while another /64's is taken, and
+// when all are taken the /64 holding most makes room. A /64 not held back
+// and this computer are not refused so.
+void CallServerTest::heldBackSlash64TakesItsAddressesInTurn()
+{
+    auto clock = std::make_shared<ManualClock>(1000);
+    CallServer server(nullptr, clock);
+    server.setPeerAddressSource(slash64StandIn);
+    QVERIFY(server.start(loopback()));
+    std::vector<std::unique_ptr<BoundGuest>> opened;
+    // Whether a connection from the address is kept (the server closes one
+    // it refuses at once).
+    const auto asks = [&](const QString& from) {
+        opened.push_back(std::make_unique<BoundGuest>(server.port(), from));
+        BoundGuest& guest = *opened.back();
+        return guest.waitConnected() && !guest.gone;
+    };
+
+    QVERIFY(asks(QStringLiteral("127.0.5.1")) && asks(QStringLiteral("127.0.5.1")));
+    server.holdBackNetworkOf(ofSlash64(5, 1));
+    QVERIFY(server.heldBack(ofSlash64(5, 9)));
+    QVERIFY(!server.heldBack(ofSlash64(6, 1)));
+    clock->advance(CallServer::kBurstMs);
+
+    // fd95::2 takes the turn; fd95::3 a second later, but its second ask at
+    // once is refused, and so is each of its next knocks, which start its
+    // wait again; fd95::4, quiet, takes the next turn.
+    QVERIFY(asks(QStringLiteral("127.0.5.2")));
+    clock->advance(CallServer::kBurstMs);
+    QVERIFY(asks(QStringLiteral("127.0.5.3")));
+    QVERIFY(!asks(QStringLiteral("127.0.5.3")));
+    clock->advance(CallServer::kQuietMs * 6 / 10);
+    QVERIFY(!asks(QStringLiteral("127.0.5.3")));
+    clock->advance(CallServer::kQuietMs * 6 / 10);
+    QVERIFY(!asks(QStringLiteral("127.0.5.3")));
+    QVERIFY(asks(QStringLiteral("127.0.5.4")));
+
+    // A blocked address is refused and leaves the turn to another.
+    clock->advance(CallServer::kBurstMs);
+    server.blockAddress(ofSlash64(5, 5));
+    QVERIFY(!asks(QStringLiteral("127.0.5.5")));
+    QVERIFY(asks(QStringLiteral("127.0.5.6")));
+    clock->advance(CallServer::kHeldBackMs);
+    QVERIFY(!server.heldBack(ofSlash64(5, 1)));
+    QVERIFY(asks(QStringLiteral("127.0.5.5")));
+
+    // Not held back, and this computer: kept as before.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(asks(QStringLiteral("127.0.6.1")) && asks(QStringLiteral("127.0.0.1")));
+
+    // One /64's blocked addresses fill only its part (a server of its own,
+    // so that nothing else is remembered).
+    CallServer fresh(nullptr, clock);
+    fresh.setPeerAddressSource(slash64StandIn);
+    QVERIFY(fresh.start(loopback()));
+    const auto asksFresh = [&](const QString& from) {
+        opened.push_back(std::make_unique<BoundGuest>(fresh.port(), from));
+        BoundGuest& guest = *opened.back();
+        return guest.waitConnected() && !guest.gone;
+    };
+    for (int j = 5; j <= 9; ++j)
+        fresh.holdBackNetworkOf(ofSlash64(j, 1));
+    for (int i = 0; i <= CallServer::kAskingPerNetwork; ++i)
+        fresh.blockAddress(ofSlash64(5, 0x1000 + i));
+    QCOMPARE(fresh.askingAddresses(), CallServer::kAskingPerNetwork);
+    QVERIFY(!asksFresh(QStringLiteral("127.0.5.7")));
+    QVERIFY(asksFresh(QStringLiteral("127.0.6.2")));
+    QCOMPARE(fresh.askingAddresses(), CallServer::kAskingPerNetwork + 1);
+    // All taken: the /64 holding most makes room for another's newcomer.
+    for (int j = 6; j <= 8; ++j) {
+        for (int i = 0; i < CallServer::kAskingPerNetwork; ++i)
+            fresh.blockAddress(ofSlash64(j, 0x1000 + i));
+    }
+    QCOMPARE(fresh.askingAddresses(), CallServer::kAskingAddresses);
+    QVERIFY(asksFresh(QStringLiteral("127.0.9.1")));
+    QCOMPARE(fresh.askingAddresses(), CallServer::kAskingAddresses);
+    QVERIFY(asksFresh(QStringLiteral("127.0.0.1")));
 }
 
 // A guest's address is the one the listener took its connection with (here

@@ -232,6 +232,8 @@ private slots:
     void cleanNetworkOfAPacedSiteJudgedNext();
     void oneDevicesWrongJoinsKeepNoOtherDeviceOut();
     void slash64OfManyGuessingAddressesJudgedInTurn();
+    void callersResetsNamingAPasswordTakeTurns();
+    void refusedNetworksKeptPerSite();
     void joinedAndReplaced();
     void guestNames_data();
     void guestNames();
@@ -481,7 +483,7 @@ void CallServiceTest::wrongPasswordsOfManyAddressesAnsweredInTurn()
     });
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
-    const int perWindow = WrongLoginsInAll::kPerWindow;
+    const int perWindow = CallService::kTurnsOfOthers;
     const int turns = perWindow * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
     std::vector<std::unique_ptr<BoundGuest>> guests;
     for (int i = 0; i <= turns; ++i) {
@@ -643,8 +645,9 @@ void CallServiceTest::siteWithFailuresPaced()
     // An address of the site with ten failures of its own is blocked at
     // once, without waiting for a turn. (Its tries begin in a window of the
     // wrong answers of all guests that the site's guesses left free: in a
-    // full one, its first refusal would block it.)
-    rig.advance(CallService::kRefusalDelayMs);
+    // full one, its first refusal would block it.) The site's guesses past
+    // the turns of their window are answered at the next one's start.
+    rig.advance(WrongLoginsInAll::kWindowMs);
     QCOMPARE(rig.service->pendingRefusals(), 0);
     rig.clock().advance(WrongLoginsInAll::kWindowMs);
     BoundGuest& repeat = guestFrom(20);
@@ -826,60 +829,303 @@ void CallServiceTest::oneDevicesWrongJoinsKeepNoOtherDeviceOut()
     QVERIFY(blocked(once));
 }
 
+namespace {
+
+// Guests of three IPv6 /64s of the network for the held-back turns:
+// 127.0.j.h stands for fd9j::h (j from 6 to 8), 127.0.j.k for 10.0.j.k (j
+// from 1 to 5: IPv4 devices of a crowd).
+QHostAddress threeSlash64s(const QTcpSocket& socket)
+{
+    const quint32 v4 = socket.peerAddress().toIPv4Address();
+    const quint32 third = (v4 >> 8) & 0xff;
+    if (third >= 6 && third <= 8)
+        return QHostAddress(QStringLiteral("fd9%1::%2").arg(third).arg(v4 & 0xff, 0, 16));
+    if (third >= 1 && third <= 5)
+        return QHostAddress((10u << 24) | (v4 & 0xffff));
+    return socket.peerAddress();
+}
+
+// Sockets of the /64 127.0.j.* stands for, one from each of the hosts
+// (a host may come twice), all upgraded (empty when one was not), and the
+// wrong passwords of the first kManyAddresses of them, answered: the /64 is
+// held back then. (Every socket of it is open before: the guest server
+// gives a held-back /64 one new connection a second.)
+std::vector<std::unique_ptr<BoundGuest>> heldBackSlash64(Rig& rig, int j, const QList<int>& hosts)
+{
+    std::vector<std::unique_ptr<BoundGuest>> guests;
+    for (int h : hosts) {
+        guests.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.%1.%2").arg(j).arg(h)));
+        if (!guests.back()->waitConnected())
+            return {};
+    }
+    const qsizetype before = rig.service->pendingRefusals();
+    for (int i = 0; i < CallService::kManyAddresses; ++i) {
+        guests[size_t(i)]->join(QStringLiteral("wrong"));
+        if (!QTest::qWaitFor([&] { return rig.service->pendingRefusals() == before + i + 1; }, 5000))
+            return {};
+    }
+    // Their answers, in this window's turns or the next one's.
+    rig.advance(WrongLoginsInAll::kWindowMs);
+    for (int i = 0; i < CallService::kManyAddresses; ++i) {
+        if (!QTest::qWaitFor([&] { return !guests[size_t(i)]->received.isEmpty(); }, 5000))
+            return {};
+    }
+    return guests;
+}
+
+bool joinedNow(BoundGuest& guest)
+{
+    return QTest::qWaitFor([&] { return guest.kinds().contains(QLatin1String("joined")); }, 5000) && !guest.gone;
+}
+
+} // namespace
+
 // Once four addresses of one /64 guessed wrong, every join of it waits for
-// a turn among the wrong answers of all guests and is judged then: a right
-// one is let in when a wrong one beside it is answered, no sooner; another
-// /64 joins at once; and while a crowd holds every turn, the /64's right
-// join is closed unjudged.
+// the held-back networks' turn, one every kHeldBackTurnMs and at least
+// kRefusalDelayMs after it came, and is judged then, a right one as a wrong
+// one; the guest server holds the /64 back too. The turn goes round the
+// /64's addresses (one with no turn yet before one that had one, of those
+// alike the one that came last), an address blocked meanwhile is refused at
+// once and takes no turn, another /64 joins at once, and a crowd of IPv4
+// guesses that holds every turn of the others leaves the /64 its own.
 void CallServiceTest::slash64OfManyGuessingAddressesJudgedInTurn()
 {
     Rig rig(false);
-    rig.buildOnTheLan(oneSlash64);
+    rig.buildOnTheLan(threeSlash64s);
     rig.addCall(QStringLiteral("abcd1234"));
     QVERIFY(rig.service->start());
-    std::vector<std::unique_ptr<BoundGuest>> guessers;
-    for (int h = 1; h <= CallService::kManyAddresses; ++h) {
-        guessers.push_back(std::make_unique<BoundGuest>(rig.port(), QStringLiteral("127.0.7.%1").arg(h)));
-        QVERIFY(guessers.back()->waitConnected());
-        guessers.back()->join(QStringLiteral("wrong"));
-        QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(h));
-    }
-    rig.advance(CallService::kRefusalDelayMs);
-    for (const auto& guesser : guessers)
-        QTRY_COMPARE(guesser->last().value("code").toString(), QStringLiteral("password"));
-    QCOMPARE(rig.service->pendingRefusals(), 0);
 
-    BoundGuest right(rig.port(), QStringLiteral("127.0.7.5"));
-    BoundGuest wrong(rig.port(), QStringLiteral("127.0.7.6"));
-    QVERIFY(right.waitConnected() && wrong.waitConnected());
+    auto a = heldBackSlash64(rig, 6, {1, 2, 3, 4, 5, 6, 7});
+    QVERIFY(!a.empty());
+    QVERIFY(rig.service->guestServer().heldBack(QHostAddress(QStringLiteral("fd96::1"))));
+    QVERIFY(!rig.service->guestServer().heldBack(QHostAddress(QStringLiteral("fd97::1"))));
+    BoundGuest& right = *a[4];
+    BoundGuest& wrong = *a[5];
     right.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
     wrong.join(QStringLiteral("wrong"));
-    QTRY_COMPARE(rig.service->pendingRefusals(), 2);
-    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.8.1"), QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 2);
+    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.7.9"), QStringLiteral("abcd1234"));
     QVERIFY(elsewhere);
     QCOMPARE(elsewhere->kinds(), QStringList{QStringLiteral("joined")});
     elsewhere->abort();
     rig.advance(CallService::kRefusalDelayMs - 1);
     QTest::qWait(50);
     QVERIFY(right.received.isEmpty() && wrong.received.isEmpty());
+    // The one that came last first, the other a turn later.
     rig.advance(1);
-    QTRY_COMPARE(right.kinds(), QStringList{QStringLiteral("joined")});
     QTRY_COMPARE(wrong.last().value("code").toString(), QStringLiteral("password"));
-    QCOMPARE(rig.service->pendingRefusals(), 0);
-    right.abort();
+    QCOMPARE(rig.service->heldJoins(), 1);
+    rig.advance(CallService::kHeldBackTurnMs - 1);
+    QTest::qWait(50);
+    QVERIFY(right.received.isEmpty());
+    rig.advance(1);
+    QVERIFY(joinedNow(right));
 
-    // A crowd that holds every turn there is: the /64's join gets none.
-    const int turns
-        = WrongLoginsInAll::kPerWindow * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
-    const auto guests = crowd(rig, turns);
-    QCOMPARE(int(guests.size()), turns);
-    BoundGuest late(rig.port(), QStringLiteral("127.0.7.7"));
-    QVERIFY(late.waitConnected());
-    late.join(QStringLiteral("abcd1234"));
-    QTRY_COMPARE(rig.service->pendingRefusals(), qsizetype(turns + 1));
+    // fd96::6 guessed wrong once: its next join is refused at once, and the
+    // next turn is fd96::7's when it would have been.
+    wrong.join(QStringLiteral("abcd1234"));
+    QVERIFY(wrong.waitGone());
+    QCOMPARE(wrong.last().value("code").toString(), QStringLiteral("blocked"));
+    BoundGuest& next = *a[6];
+    next.join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
+    rig.advance(CallService::kHeldBackTurnMs - 1);
+    QTest::qWait(50);
+    QVERIFY(next.received.isEmpty());
+    rig.advance(1);
+    QVERIFY(joinedNow(next));
+    a.clear();
+
+    // Round the addresses of another /64: fd97::5 had a turn, so fd97::6
+    // goes before fd97::5's second socket, which came after it.
+    auto b = heldBackSlash64(rig, 7, {1, 2, 3, 4, 5, 6, 5});
+    QVERIFY(!b.empty());
+    b[4]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
     rig.advance(CallService::kRefusalDelayMs);
-    QVERIFY(late.waitGone());
-    QVERIFY(late.received.isEmpty());
+    QVERIFY(joinedNow(*b[4]));
+    b[5]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
+    b[6]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 2);
+    rig.advance(CallService::kHeldBackTurnMs);
+    QVERIFY(joinedNow(*b[5]));
+    QVERIFY(b[6]->received.isEmpty());
+    rig.advance(CallService::kHeldBackTurnMs);
+    QVERIFY(joinedNow(*b[6]));
+    b.clear();
+
+    // A crowd that holds every turn of the others, and one past them: the
+    // /64's right join is judged in its own turn all the same.
+    auto c = heldBackSlash64(rig, 8, {1, 2, 3, 4, 5});
+    QVERIFY(!c.empty());
+    const int turns = CallService::kTurnsOfOthers * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
+    const auto guests = crowd(rig, turns + 1);
+    QCOMPARE(int(guests.size()), turns + 1);
+    c[4]->join(QStringLiteral("abcd1234"));
+    QTRY_COMPARE(rig.service->heldJoins(), 1);
+    rig.advance(CallService::kRefusalDelayMs);
+    QVERIFY(joinedNow(*c[4]));
+    BoundGuest& past = *guests.back();
+    QVERIFY(past.waitGone());
+    QVERIFY(past.received.isEmpty());
+}
+
+namespace {
+
+// A call of a caller on the network without the API password from peer.
+FunctionResult fromNetwork(Rig& rig, const QString& peer, const QString& function, const QString& input,
+                           const QString& value)
+{
+    FunctionCall call;
+    call.function = function;
+    call.input = input;
+    call.value = value;
+    call.untrustedPeer = true;
+    call.peer = peer;
+    return rig.desk.engine.dispatch(call);
+}
+
+const QString kTriedHere = QStringLiteral("Too many passwords were tried from this address: try again in a minute.");
+const QString kTriedAtOnce = QStringLiteral("Too many passwords are being tried at once: try again later.");
+
+} // namespace
+
+// A caller on the network that resets its own room's password to one it
+// names is answered in a turn of the wrong passwords, no sooner than a
+// wrong join's delay, whether another room uses the password (the
+// operator's) or not. Each such reset counts as a wrong join of its
+// address: past ten in the window the next is refused at once, and the
+// address's joins are blocked. Another device's resets count for it alone
+// but share the turns of all, which bound the resets of many addresses;
+// the operator's resets and guests are never paced.
+void CallServiceTest::callersResetsNamingAPasswordTakeTurns()
+{
+    Rig rig(false);
+    rig.buildOnTheLan(oneSlash64);
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    QVERIFY(fromNetwork(rig, QStringLiteral("10.0.1.1"), QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("VideoCall|Host|Password=Caller1234"))
+                .ok);
+    const QUuid ownKey = rig.desk.engine.state().inputs.last().key;
+    const QString own = ownKey.toString(QUuid::WithoutBraces);
+    const auto reset = [&](const QString& peer, const QString& value) {
+        return fromNetwork(rig, peer, QStringLiteral("VideoCallResetPassword"), own, value);
+    };
+
+    const FunctionResult taken = reset(QStringLiteral("10.0.1.1"), QStringLiteral("abcd1234"));
+    const FunctionResult fresh = reset(QStringLiteral("10.0.1.1"), QStringLiteral("Fresh1234"));
+    QVERIFY(taken.pending && fresh.pending);
+    rig.advance(CallService::kRefusalDelayMs - 1);
+    QVERIFY(!taken.pending->finished() && !fresh.pending->finished());
+    QCOMPARE(rig.desk.of(ownKey).call.password, QStringLiteral("Caller1234"));
+    rig.advance(1);
+    QVERIFY(taken.pending->finished() && fresh.pending->finished());
+    QVERIFY(!taken.pending->result().ok);
+    QCOMPARE(taken.pending->result().message, QStringLiteral("Another call input already uses this password."));
+    QVERIFY(fresh.pending->result().ok);
+    QCOMPARE(rig.desk.of(ownKey).call.password, QStringLiteral("Fresh1234"));
+
+    for (int i = 2; i < CallService::kMaxFailedJoins; ++i)
+        QVERIFY(reset(QStringLiteral("10.0.1.1"), QStringLiteral("Next%1abcd").arg(i)).pending);
+    const FunctionResult past = reset(QStringLiteral("10.0.1.1"), QStringLiteral("Again1234"));
+    QVERIFY(!past.ok && !past.pending);
+    QCOMPARE(past.message, kTriedHere);
+    // 127.0.1.1 stands for 10.0.1.1: its join is blocked; this computer's
+    // guest joins at once.
+    BoundGuest device(rig.port(), QStringLiteral("127.0.1.1"));
+    QVERIFY(device.waitConnected());
+    device.join(QStringLiteral("abcd1234"));
+    QVERIFY(device.waitGone());
+    QCOMPARE(device.last().value("code").toString(), QStringLiteral("blocked"));
+    auto local = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(local);
+    QCOMPARE(local->last().value("t").toString(), QStringLiteral("joined"));
+
+    // The window's turns are taken: another device's reset waits for the
+    // next window's; more devices' take the later ones, and past them a
+    // reset is refused without being run.
+    const FunctionResult other = reset(QStringLiteral("10.0.1.2"), QStringLiteral("Other1234"));
+    QVERIFY(other.pending);
+    rig.advance(CallService::kRefusalDelayMs);
+    QVERIFY(!other.pending->finished());
+    int queued = 0;
+    FunctionResult last;
+    for (int i = 3; i < 200; ++i) {
+        last = reset(QStringLiteral("10.0.1.%1").arg(i), QStringLiteral("Crowd%1abc").arg(i));
+        if (!last.pending)
+            break;
+        ++queued;
+    }
+    QVERIFY(!last.ok);
+    QCOMPARE(last.message, kTriedAtOnce);
+    const int turns = CallService::kTurnsOfOthers * int(1 + WrongLoginsInAll::kMostWaitMs / WrongLoginsInAll::kWindowMs);
+    QVERIFY2(queued + 1 <= turns, qPrintable(QString::number(queued)));
+    QVERIFY(queued + 1 >= turns - CallService::kTurnsOfOthers);
+    // The operator's reset is not paced.
+    QVERIFY(rig.desk.run(QStringLiteral("VideoCallResetPassword"), own, QStringLiteral("Oper12345")).ok);
+    QCOMPARE(rig.desk.of(ownKey).call.password, QStringLiteral("Oper12345"));
+    rig.advance(WrongLoginsInAll::kWindowMs);
+    QVERIFY(other.pending->finished());
+    QVERIFY(other.pending->result().ok);
+}
+
+// The networks whose refusals order a paced site are kept per site: one
+// device's guesses (resets that name a password, counted as wrong joins)
+// from more /64s of its site than a site keeps fill only that site's part,
+// another site's network is noted beside it, IPv4 callers are not noted,
+// and when every place is taken a newcomer site is left out while the
+// notes there stay, until the failure window has passed. This computer's
+// guest and a guest of another site join at once throughout.
+void CallServiceTest::refusedNetworksKeptPerSite()
+{
+    Rig rig(false);
+    rig.buildOnTheLan(oneSlash64);
+    rig.addCall(QStringLiteral("abcd1234"));
+    QVERIFY(rig.service->start());
+    QVERIFY(fromNetwork(rig, QStringLiteral("10.0.1.1"), QStringLiteral("AddInput"), QString(),
+                        QStringLiteral("VideoCall|Host|Password=Caller1234"))
+                .ok);
+    const QString own = rig.desk.engine.state().inputs.last().key.toString(QUuid::WithoutBraces);
+    const auto guess = [&](const QString& peer) {
+        return fromNetwork(rig, peer, QStringLiteral("VideoCallResetPassword"), own, QStringLiteral("Guess1234"));
+    };
+    const auto ofSite = [](int site, int network) {
+        return QStringLiteral("fd12:%1:0:%2::1").arg(site, 0, 16).arg(network, 0, 16);
+    };
+
+    for (int n = 1; n <= CallService::kRefusedPerSite + 50; ++n)
+        guess(ofSite(1, n));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedPerSite);
+    guess(ofSite(2, 1));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedPerSite + 1);
+    for (int i = 1; i <= 50; ++i)
+        guess(QStringLiteral("10.0.2.%1").arg(i));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedPerSite + 1);
+    auto local = rig.admitted(QStringLiteral("abcd1234"));
+    QVERIFY(local);
+    QCOMPARE(local->last().value("t").toString(), QStringLiteral("joined"));
+
+    // Every place taken: a newcomer site is not noted, the others keep
+    // theirs; once the failure window has passed, old notes make room.
+    const qsizetype sites = CallService::kRefusedNetworks / CallService::kRefusedPerSite;
+    for (int site = 3; rig.service->refusedNetworks() < CallService::kRefusedNetworks && site < 3 + sites; ++site) {
+        for (int n = 1; n <= CallService::kRefusedPerSite; ++n)
+            guess(ofSite(site, n));
+    }
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedNetworks);
+    guess(ofSite(0x100, 1));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedNetworks);
+    guess(ofSite(2, 2));
+    QCOMPARE(rig.service->refusedNetworks(), CallService::kRefusedNetworks);
+    auto elsewhere = rig.admittedFrom(QStringLiteral("127.0.8.1"), QStringLiteral("abcd1234"));
+    QVERIFY(elsewhere);
+    QCOMPARE(elsewhere->last().value("t").toString(), QStringLiteral("joined"));
+    rig.advance(CallService::kFailureWindowMs + 1);
+    guess(ofSite(0x100, 1));
+    QCOMPARE(rig.service->refusedNetworks(), 1);
 }
 
 void CallServiceTest::joinedAndReplaced()

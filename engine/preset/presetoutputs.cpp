@@ -22,16 +22,8 @@ OutputConfig::SecretKeeper presetKeeper()
 {
     OutputConfig::SecretKeeper keeper;
     keeper.keep = [](const QString& name, const QString& secret, const QString& address, bool held) {
-        // The credentials inside an address: such a caller's when the
-        // address it gave carried them (outputs::streamSecrets names them).
-        if (name.endsWith(QLatin1String("-address"))) {
-            const QJsonObject parts = QJsonDocument::fromJson(secret.toUtf8()).object();
-            if (platform::net::isCallerSecret(name + QLatin1String("-password"),
-                                              parts.value(QLatin1String("password")).toString())
-                && platform::net::isCallerSecret(name + QLatin1String("-passphrase"),
-                                                 parts.value(QLatin1String("passphrase")).toString()))
-                return QString();
-        }
+        if (isCallersOutputSecret(name, secret))
+            return QString();
         platform::secrets::SecretStore store;
         keepSecret(store, name, secret, address, held);
         return secretMark(secret);
@@ -84,6 +76,20 @@ void readRoute(const QXmlStreamAttributes& a, PresetData* data)
 }
 
 } // namespace
+
+bool isCallersOutputSecret(const QString& name, const QString& secret)
+{
+    // The credentials inside an address: such a caller's when the address
+    // it gave carried them (outputs::streamSecrets names them).
+    if (name.endsWith(QLatin1String("-address"))) {
+        const QJsonObject parts = QJsonDocument::fromJson(secret.toUtf8()).object();
+        return platform::net::isCallerSecret(name + QLatin1String("-password"),
+                                             parts.value(QLatin1String("password")).toString())
+            && platform::net::isCallerSecret(name + QLatin1String("-passphrase"),
+                                             parts.value(QLatin1String("passphrase")).toString());
+    }
+    return platform::net::isCallerSecret(name, secret);
+}
 
 void writeOutputs(QXmlStreamWriter& w, const PresetData& data)
 {

@@ -8,6 +8,7 @@
 //
 // Threads: functions without state; any thread.
 
+class QString;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -16,6 +17,14 @@ namespace tolv {
 struct PresetData;
 
 namespace preset {
+
+// Whether a secret of the output configuration, under the name its keeper
+// is given it (OutputConfig::SecretKeeper), is one a caller on the network
+// without the API password gave (isCallerSecret): such a secret is kept for
+// the run only, and the store keeps what it held. The credentials inside a
+// stream's address are such a caller's when it gave them with its address.
+// The presets and the windows that store the output configuration ask it.
+bool isCallersOutputSecret(const QString& name, const QString& secret);
 
 // Writes "outputs" with six "route" elements when `hasRoutes` and a "config"
 // text element when `hasOutputConfig`; nothing when neither is set.

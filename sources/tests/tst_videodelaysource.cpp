@@ -5,17 +5,26 @@
 // for compression keep their own pixels; lowering and
 // raising the delay; a delay of 0; no pictures for a deleted input; a
 // decompression that finishes late never steps the picture back; without a
-// render engine the source reports that it cannot start.
+// render engine the source reports that it cannot start. What the pictures
+// hold stays within the budget however long it runs, pictures kept smaller
+// where they would not fit and as before once they fit again, never
+// shorter than the delay; a smaller budget drops every other older picture;
+// the delays share the budget of all; the operator is told at which step
+// the pictures are kept.
 #include "engine/tests/enginefixture.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
 #include "render/renderengine.h"
 #include "sources/tests/poolhold.h"
+#include "platform/sysinfo.h"
 #include "sources/videodelaysource.h"
 
 #include <QBuffer>
 #include <QTest>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <functional>
 
 using namespace tolv;
 
@@ -76,6 +85,57 @@ struct Desk {
 };
 
 
+using media::VideoDelaySource;
+
+// A picture that JPEG cannot make small: every pixel drawn at random.
+QImage noise(QSize size, quint32 seed)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    quint32 x = seed * 2654435761u + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int i = 0; i < size.width(); ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            line[i] = 0xff000000u | (x & 0xffffffu);
+        }
+    }
+    return picture;
+}
+
+QImage flat(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(90, 120, 150));
+    return picture;
+}
+
+// What the state's pictures hold, counted anew.
+qint64 heldBytes(const VideoDelaySource::State& state)
+{
+    qint64 bytes = 0;
+    for (const auto& [time, picture] : state.frames)
+        bytes += picture.size();
+    return bytes;
+}
+
+// Compressions at 30 pictures a second from frame n on, each a job of its
+// own as onProgram starts them; the most the pictures held after any of
+// them.
+qint64 feed(VideoDelaySource::State& state, int& n, int count, qint64 retentionNs,
+            const std::function<QImage(int)>& picture)
+{
+    qint64 most = 0;
+    for (int i = 0; i < count; ++i, ++n) {
+        state.pendingEncodes.fetch_add(1);
+        VideoDelaySource::compress(state, picture(n), n * 33'333'333ll, retentionNs);
+        QMutexLocker lock(&state.lock);
+        most = std::max(most, state.bytes);
+    }
+    return most;
+}
+
 } // namespace
 
 class VideoDelaySourceTest : public QObject {
@@ -90,7 +150,139 @@ private slots:
     void aDeletedInputGetsNoFurtherPictures();
     void aLateDecompressionNeverStepsBack();
     void itNeedsTheRenderEngine();
+    void picturesStayWithinTheBudgetForAnyLength();
+    void aSmallerBudgetDropsEveryOtherOlderPicture();
+    void theDelaysShareTheBudgetOfAll();
+    void theOperatorIsToldHowPicturesAreKept();
 };
+
+// Noise that would need ten times the budget: the pictures step down until
+// they fit and stay within it for a minute and more of pictures, the
+// oldest always the delay old, each stored as its step's size; flat
+// pictures afterwards step back to the programme's own.
+void VideoDelaySourceTest::picturesStayWithinTheBudgetForAnyLength()
+{
+    const QSize size(320, 180);
+    const qint64 delayNs = 10 * 1'000'000'000ll;
+    const qint64 retentionNs = delayNs + VideoDelaySource::kExtraRetentionNs;
+    VideoDelaySource::State state;
+    state.budget = 1 << 20;
+    const qint64 full = VideoDelaySource::encodeAt(noise(size, 1), VideoDelaySource::kSteps[0]).size();
+    QVERIFY(full * 30 * 12 > 10 * state.budget);
+    int n = 0;
+    const auto noisy = [&](int i) { return noise(size, quint32(i)); };
+    for (int minute = 0; minute < 2; ++minute) {
+        QVERIFY(feed(state, n, 30 * 40, retentionNs, noisy) <= state.budget);
+        QMutexLocker lock(&state.lock);
+        QCOMPARE(state.bytes, heldBytes(state));
+        QVERIFY(state.frames.begin()->first <= (n - 1) * 33'333'333ll - delayNs);
+        QVERIFY(state.step.load() > 0);
+        const VideoDelaySource::Step& step = VideoDelaySource::kSteps[state.step.load()];
+        QImage kept;
+        QVERIFY(kept.loadFromData(state.frames.rbegin()->second, "JPEG"));
+        QCOMPARE(kept.size(), QSize(size.width() / step.divisor, size.height() / step.divisor));
+    }
+    // Still a good part of the pictures a second.
+    QVERIFY2(state.frames.size() > 30 * 12 / 4, qPrintable(QString::number(state.frames.size())));
+    QVERIFY(feed(state, n, 30 * 12 * VideoDelaySource::kStepCount, retentionNs, [&](int) { return flat(size); })
+            <= state.budget);
+    QCOMPARE(state.step.load(), 0);
+}
+
+// A budget lowered under the pictures (another delay came): the next one
+// drops every other older picture, the oldest kept, until all fit.
+void VideoDelaySourceTest::aSmallerBudgetDropsEveryOtherOlderPicture()
+{
+    const QSize size(160, 90);
+    const qint64 retentionNs = 60 * 1'000'000'000ll;
+    VideoDelaySource::State state;
+    state.budget = 64ll << 20;
+    int n = 0;
+    feed(state, n, 300, retentionNs, [&](int i) { return noise(size, quint32(i)); });
+    QCOMPARE(state.thinned.load(), quint64(0));
+    const qint64 oldest = state.frames.begin()->first;
+    const qint64 held = state.bytes;
+    state.budget = held * 6 / 10;
+    feed(state, n, 1, retentionNs, [&](int i) { return noise(size, quint32(i)); });
+    QVERIFY(state.bytes <= state.budget);
+    QCOMPARE(state.bytes, heldBytes(state));
+    QCOMPARE(state.frames.begin()->first, oldest);
+    QVERIFY(state.thinned.load() >= 100);
+    QVERIFY(state.frames.size() >= 150);
+    // Older pictures two apart at most where they were dropped.
+    qint64 widest = 0;
+    for (auto it = std::next(state.frames.begin()); it != state.frames.end(); ++it)
+        widest = std::max(widest, it->first - std::prev(it)->first);
+    QVERIFY2(widest <= 2 * 33'333'334ll, qPrintable(QString::number(widest)));
+}
+
+// Each delay may hold a quarter of the budget of all, an eighth of the
+// machine's memory; more than four share it equally, and a delay's removal
+// gives its share back. Delays a caller on the network gave share at most
+// half of it: however many there are, the operator's keep theirs; one the
+// operator takes over counts as the operator's.
+void VideoDelaySourceTest::theDelaysShareTheBudgetOfAll()
+{
+    const qint64 memory = platform::sysinfo::physicalMemoryBytes();
+    QVERIFY(memory > 0);
+    const qint64 all = VideoDelaySource::budgetOfAll();
+    const qint64 one = VideoDelaySource::budgetOfOne();
+    QCOMPARE(all, std::clamp(memory / 8, VideoDelaySource::kLeastBudgetOfAll, VideoDelaySource::kMostBudgetOfAll));
+    QCOMPARE(one, all / 4);
+    const int before = VideoDelaySource::delayCount();
+    QCOMPARE(VideoDelaySource::delayCount(true), 0);
+    std::vector<std::unique_ptr<Desk>> desks;
+    const auto add = [&](bool held) {
+        desks.push_back(std::make_unique<Desk>(5, nullptr, false));
+        Desk& desk = *desks.back();
+        desk.rig.item(desk.key).elsewhereOnly = held;
+        desk.source = std::make_unique<VideoDelaySource>(desk.rig.item(desk.key), desk.context(), nullptr);
+    };
+    for (int i = 0; i < 8; ++i) {
+        add(false);
+        const int count = before + i + 1;
+        QCOMPARE(VideoDelaySource::delayCount(), count);
+        QCOMPARE(VideoDelaySource::budgetNow(), std::min(one, all / count));
+    }
+    QVERIFY(VideoDelaySource::budgetNow() < one);
+    desks.clear();
+    QCOMPARE(VideoDelaySource::delayCount(), before);
+    QCOMPARE(VideoDelaySource::budgetNow(), one);
+
+    add(false);
+    for (int i = 0; i < 12; ++i)
+        add(true);
+    QCOMPARE(VideoDelaySource::delayCount(true), 12);
+    QCOMPARE(VideoDelaySource::budgetNow(), one);
+    QCOMPARE(VideoDelaySource::budgetNow(true), all / 2 / 12);
+    QVERIFY(one * VideoDelaySource::delayCount() + VideoDelaySource::budgetNow(true) * 12 <= all);
+    Desk& taken = *desks.back();
+    taken.rig.item(taken.key).elsewhereOnly = false;
+    taken.source->apply(taken.rig.item(taken.key));
+    QCOMPARE(VideoDelaySource::delayCount(true), 11);
+    QCOMPARE(VideoDelaySource::delayCount(), before + 2);
+    QCOMPARE(VideoDelaySource::budgetNow(true), all / 2 / 11);
+    desks.clear();
+    QCOMPARE(VideoDelaySource::delayCount(true), 0);
+    QCOMPARE(VideoDelaySource::delayCount(), before);
+}
+
+// Pictures kept smaller are said in the input's message at the next
+// programme frame, with the budget; kept as the programme shows them again,
+// the message goes.
+void VideoDelaySourceTest::theOperatorIsToldHowPicturesAreKept()
+{
+    Desk desk(1);
+    desk.frame();
+    desk.source->state()->step = 3;
+    desk.frame();
+    const QString told = desk.rig.item(desk.key).mediaError;
+    QVERIFY2(told.contains(QString::number(VideoDelaySource::budgetNow() >> 20)), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("1/2")), qPrintable(told));
+    desk.source->state()->step = 0;
+    desk.frame();
+    QVERIFY(desk.rig.item(desk.key).mediaError.isEmpty());
+}
 
 void VideoDelaySourceTest::showsTheProgrammeTheDelayLate()
 {

@@ -5,6 +5,7 @@
 #include "ndi/ndibackend.h"
 #include "platform/web/webhost.h"
 #include "sources/desktopcapturesource.h"
+#include "sources/videodelaysource.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourcepages.h"
 #include "ui/kit/streamrows.h"
@@ -389,11 +390,14 @@ void VideoDelayForm::updateInfo()
 {
     const int seconds = seconds_->value();
     const double frames = frameRate_ * seconds;
-    info_->setText(tr("%1프레임, %2초 @ %3 FPS (약 %4 MB)")
+    // What the pictures may hold: the delay's budget while it would be the
+    // only one (budgetOfOne), that of all delays together.
+    info_->setText(tr("%1프레임, %2초 @ %3 FPS (메모리 한도 %4 MB, 모든 지연 입력 %5 MB)")
                        .arg(QString::number(frames, 'f', 1))
                        .arg(seconds)
                        .arg(QString::number(frameRate_, 'f', 2))
-                       .arg(std::lround(frames * 0.3)));
+                       .arg(media::VideoDelaySource::budgetOfOne() >> 20)
+                       .arg(media::VideoDelaySource::budgetOfAll() >> 20));
 }
 
 QString VideoDelayForm::addInputValue() const

@@ -11,18 +11,26 @@
 //
 // Threads: GUI thread only.
 
+#include "engine/settings/outputconfig.h"
+
 #include <functional>
 
 namespace tolv {
 
 class Engine;
-struct OutputConfig;
 
 namespace ui {
 
+// The secret store under the naming's names, as OutputConfig::storeKeeper
+// keeps it, but a secret a caller on the network without the API password
+// gave (kept for the run only, preset::isCallersOutputSecret) leaves what
+// the store holds under its name as it is: the windows store only the
+// operator's secrets.
+OutputConfig::SecretKeeper operatorsKeeper(const OutputConfig::SecretNaming& naming);
+
 // Writes config's JSON text under "outputs/config" of the application's
-// settings store. Changes nothing in the engine. A store that cannot be
-// written keeps what it held.
+// settings store, its secrets by operatorsKeeper. Changes nothing in the
+// engine. A store that cannot be written keeps what it held.
 void saveOutputConfig(const OutputConfig& config);
 
 // replacePart puts the caller's part into the configuration it is given;

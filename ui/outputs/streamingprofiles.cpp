@@ -1,6 +1,7 @@
 #include "ui/outputs/streamingprofiles.h"
 
 #include "platform/secrets.h"
+#include "ui/outputs/outputconfigstore.h"
 
 #include <QCryptographicHash>
 #include <QSettings>
@@ -56,7 +57,7 @@ void write(const QString& name, const StreamingConfig& streaming)
     OutputConfig config;
     config.streaming = streaming;
     config.streaming.profile = name;
-    QSettings().setValue(keyOf(name), config.toJson(namingOf(name)));
+    QSettings().setValue(keyOf(name), config.toJson(operatorsKeeper(namingOf(name))));
 }
 
 bool read(const QString& name, StreamingConfig* streaming)

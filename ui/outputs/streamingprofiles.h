@@ -22,7 +22,8 @@ namespace tolv::ui::streamingprofiles {
 QString keyOf(const QString& name);
 // The stored names, in the settings store's order.
 QStringList names();
-// Writes the profile (its secrets included), replacing one of the same name.
+// Writes the profile (its secrets included, but none a caller on the
+// network gave: operatorsKeeper), replacing one of the same name.
 void write(const QString& name, const StreamingConfig& streaming);
 // Whether a text is stored under the name; *streaming takes it (with its
 // secrets) when it is. A stored text that cannot be read gives the defaults.

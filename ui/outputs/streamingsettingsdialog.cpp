@@ -1,5 +1,6 @@
 #include "ui/outputs/streamingsettingsdialog.h"
 
+#include "callers/secretdestination.h"
 #include "engine/engine.h"
 #include "engine/settings/outputchoices.h"
 #include "ui/kit/callfunction.h"
@@ -201,6 +202,14 @@ StreamingSettingsDialog::StreamingSettingsDialog(Engine& engine, media::OutputMa
     followStream1_ = new QCheckBox(tr("스트림 1 품질 사용"), body);
     followStream1_->setObjectName(QStringLiteral("followStream1"));
     grid->addWidget(followStream1_, 7, 1, 1, 3);
+    callerKey_ = new QLabel(tr("네트워크의 호출자가 이 스트림 키를 바꾸었습니다. 이번 실행에만 쓰고 저장하지 않습니다. "
+                               "저장하려면 키를 직접 입력하세요."),
+                            body);
+    callerKey_->setObjectName(QStringLiteral("callerKey"));
+    callerKey_->setWordWrap(true);
+    callerKey_->setStyleSheet(QStringLiteral("color: #e08a1a"));
+    callerKey_->hide();
+    grid->addWidget(callerKey_, 8, 1, 1, 5);
     grid->setRowStretch(8, 1);
 
     grid->addWidget(rowLabel(tr("품질"), body), 9, 0);
@@ -311,6 +320,8 @@ void StreamingSettingsDialog::load(int n)
     url_->setText(slot.url);
     url_->setPlaceholderText(srt ? QStringLiteral("srt://host:port?latency=200") : outputs::defaultUrl(slot.destination));
     key_->setText(slot.key);
+    callerKey_->setVisible(!off && !typedKey_[size_t(shown_)]
+                           && platform::net::isCallerSecret(OutputConfig::streamKeySecret(shown_ + 1), slot.key));
     if (outputs::needsLogin(slot.destination))
         note_->setText(tr("서비스 로그인형 목적지는 아직 지원하지 않습니다. 서비스가 주는 RTMP 주소와 키로 Custom RTMP "
                           "Server를 쓰세요."));
@@ -342,7 +353,9 @@ void StreamingSettingsDialog::store()
         return;
     StreamDestination& slot = working_.streamSlots[size_t(shown_)];
     slot.destination = destination_->currentText();
-    // An address the operator gives is the operator's own.
+    // What the operator typed is the operator's own.
+    typedKey_[size_t(shown_)] = typedKey_[size_t(shown_)] || key_->isModified();
+    typedUrl_[size_t(shown_)] = typedUrl_[size_t(shown_)] || url_->isModified();
     if (url_->text().trimmed() != slot.url)
         slot.elsewhereOnly = false;
     slot.url = url_->text().trimmed();
@@ -359,8 +372,26 @@ void StreamingSettingsDialog::store()
     working_.application = application_->currentText();
 }
 
+void StreamingSettingsDialog::takeTypedSecrets()
+{
+    for (int k = 0; k < kSlots; ++k) {
+        const auto secrets = outputs::streamSecrets(working_.streamSlots[size_t(k)], k);
+        if (typedKey_[size_t(k)])
+            platform::net::forgetCallerSecret(secrets.at(0).first);
+        if (typedLogin_[size_t(k)]) {
+            platform::net::forgetCallerSecret(secrets.at(1).first);
+            platform::net::forgetCallerSecret(secrets.at(2).first);
+        }
+        if (typedUrl_[size_t(k)]) {
+            platform::net::forgetCallerSecret(secrets.at(3).first);
+            platform::net::forgetCallerSecret(secrets.at(4).first);
+        }
+    }
+}
+
 void StreamingSettingsDialog::apply()
 {
+    takeTypedSecrets();
     const StreamingConfig streaming = working_;
     storeOutputPart(engine_, [&streaming](OutputConfig& config) { config.streaming = streaming; });
 }
@@ -425,6 +456,7 @@ void StreamingSettingsDialog::editAdvanced()
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    typedLogin_[size_t(shown_)] = typedLogin_[size_t(shown_)] || username->isModified() || password->isModified();
     slot.username = username->text();
     slot.password = password->text();
     slot.userAgent = userAgent->currentText();
@@ -518,6 +550,7 @@ void StreamingSettingsDialog::addProfile()
     if (!ok || text.isEmpty())
         return;
     working_.profile = text;
+    takeTypedSecrets();
     streamingprofiles::write(text, working_);
     loadProfiles();
 }
@@ -537,10 +570,16 @@ void StreamingSettingsDialog::switchProfile(int index)
     if (index < 0 || chosen == working_.profile)
         return;
     store();
+    takeTypedSecrets();
     streamingprofiles::write(working_.profile, working_);
     StreamingConfig stored;
-    if (streamingprofiles::read(chosen, &stored))
+    if (streamingprofiles::read(chosen, &stored)) {
         working_ = stored;
+        // What the profile brings is stored already.
+        typedKey_ = {};
+        typedLogin_ = {};
+        typedUrl_ = {};
+    }
     working_.profile = chosen;
     load(shown_);
 }

@@ -15,6 +15,13 @@
 // only their own keys (ui/outputs/streamingprofiles.h). The stream key line
 // shows its text only while it has the focus.
 //
+// The window stores only the secrets the operator typed in it or the store
+// held: a key, login or address credentials a caller on the network without
+// the API password gave (StreamingSetKey and the others, kept for the run
+// only) stay out of the secret store (operatorsKeeper) unless the operator
+// types them here, and while the shown slot's key is such a caller's a
+// note under it ("callerKey") says so.
+//
 // Threads: GUI thread only. The stream states are read from the engine at
 // each refresh.
 
@@ -78,12 +85,20 @@ private:
     // is on.
     bool stopAllowed();
     bool active(int slot) const;
+    // The secrets of the slots the operator typed in this window become the
+    // operator's (no longer a caller's, so that they are stored).
+    void takeTypedSecrets();
 
     Engine& engine_;
     QPointer<media::OutputManager> outputs_;
     StreamingConfig working_;
     int shown_ = 0;
     bool loading_ = false;
+    // What the operator typed for each slot: its key, its login (user name
+    // and password), its address.
+    std::array<bool, 5> typedKey_{};
+    std::array<bool, 5> typedLogin_{};
+    std::array<bool, 5> typedUrl_{};
 
     QComboBox* profiles_;
     std::array<QPushButton*, 5> slotButtons_{};
@@ -95,6 +110,7 @@ private:
     QLabel* keyLabel_;
     QLineEdit* key_;
     QLabel* note_;
+    QLabel* callerKey_;
     QPushButton* advanced_;
     QCheckBox* followStream1_;
     QComboBox* quality_;

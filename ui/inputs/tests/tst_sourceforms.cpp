@@ -4,6 +4,7 @@
 // information, setValue, the listed screens and windows, and the network
 // page kept in the settings store.
 #include "engine/engine.h"
+#include "sources/videodelaysource.h"
 #include "ui/inputs/inputforms.h"
 #include "ui/inputs/inputselectdialog.h"
 #include "ui/inputs/sourceforms.h"
@@ -317,13 +318,17 @@ private slots:
                 info = label;
         }
         QVERIFY(info);
-        QCOMPARE(info->text(), QStringLiteral("1198.8프레임, 20초 @ 59.94 FPS (약 360 MB)"));
+        // The budget of one delay and of all, in MB.
+        const QString budget = QStringLiteral("메모리 한도 %1 MB, 모든 지연 입력 %2 MB)")
+                                   .arg(media::VideoDelaySource::budgetOfOne() >> 20)
+                                   .arg(media::VideoDelaySource::budgetOfAll() >> 20);
+        QCOMPARE(info->text(), QStringLiteral("1198.8프레임, 20초 @ 59.94 FPS (") + budget);
         QCOMPARE(form.addInputValue(), QStringLiteral("VideoDelay|20"));
         QCOMPARE(nth<QComboBox>(&form, 1)->currentText(), QStringLiteral("1920x1080"));
         QSignalSpy changed(&form, &ui::InputForm::changed);
         form.setValue(QStringLiteral("seconds"));
         QCOMPARE(form.addInputValue(), QStringLiteral("VideoDelay|1"));
-        QCOMPARE(info->text(), QStringLiteral("59.9프레임, 1초 @ 59.94 FPS (약 18 MB)"));
+        QCOMPARE(info->text(), QStringLiteral("59.9프레임, 1초 @ 59.94 FPS (") + budget);
         QCOMPARE(changed.count(), 1);
         form.setValue(QStringLiteral("500"));
         QCOMPARE(form.addInputValue(), QStringLiteral("VideoDelay|120"));

@@ -222,6 +222,7 @@ private slots:
     void settingsStartStopButtons();
     void settingsStatesAndColours();
     void settingsAdvancedAndSaveKeepsKeyOutOfText();
+    void settingsStoreNoKeyACallerGave();
     void settingsLockRefusesStop();
     void profiles();
     void profileKeepsSecretsOfItsOwn();
@@ -888,6 +889,78 @@ void OutputsUiTest::settingsAdvancedAndSaveKeepsKeyOutOfText()
     QCOMPARE(SecretStore().read(OutputConfig::streamKeySecret(1)), QByteArray("sk-live-123"));
     QCOMPARE(storedConfig().streaming.streamSlots[0].key, QStringLiteral("sk-live-123"));
     QCOMPARE(rig.engine.settings().outputs.config.streaming.streamSlots[0].password, QStringLiteral("pw-secret"));
+}
+
+// The operator stores slot 1's key; a caller on the network then gives the
+// slot a key of its own. The window says so under the key, on that slot
+// only; "저장 후 닫기" without typing keeps the caller's key for the run
+// and the operator's in the store, and so does a profile added from the
+// window; a key the operator types is stored, and the note is gone.
+void OutputsUiTest::settingsStoreNoKeyACallerGave()
+{
+    Rig rig;
+    const auto open = [&rig] {
+        auto dialog = std::make_unique<StreamingSettingsDialog>(rig.engine, rig.manager.get());
+        dialog->show();
+        dialog->activateWindow();
+        return dialog;
+    };
+    const auto noted = [](const QWidget& dialog) { return child<QLabel>(dialog, "callerKey")->isVisible(); };
+    const SecretStore vault;
+    {
+        auto dialog = open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        type(child<QLineEdit>(*dialog, "url"), QStringLiteral("rtmp://live.example/app"));
+        type(child<QLineEdit>(*dialog, "streamKey"), QStringLiteral("OPERATORKEY1"));
+        QVERIFY(!noted(*dialog));
+        click(*dialog, "saveClose");
+    }
+    QCOMPARE(vault.read(OutputConfig::streamKeySecret(1)), QByteArray("OPERATORKEY1"));
+
+    FunctionCall call;
+    call.function = QStringLiteral("StreamingSetKey");
+    call.value = QStringLiteral("0,CALLERKEY8");
+    call.untrustedPeer = true;
+    call.peer = QStringLiteral("10.0.0.8");
+    QVERIFY(rig.engine.dispatch(call).ok);
+    QCOMPARE(rig.engine.settings().outputs.config.streaming.streamSlots[0].key, QStringLiteral("CALLERKEY8"));
+    {
+        auto dialog = open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(noted(*dialog));
+        QCOMPARE(child<QLineEdit>(*dialog, "streamKey")->echoMode(), QLineEdit::Password);
+        click(*dialog, "slot2");
+        QVERIFY(!noted(*dialog));
+        click(*dialog, "slot1");
+        QVERIFY(noted(*dialog));
+        onNextModal([](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            QVERIFY(input);
+            input->setTextValue(QStringLiteral("Late show"));
+            input->accept();
+        });
+        click(*dialog, "addProfile");
+        click(*dialog, "saveClose");
+    }
+    QCOMPARE(vault.read(OutputConfig::streamKeySecret(1)), QByteArray("OPERATORKEY1"));
+    QCOMPARE(storedConfig().streaming.streamSlots[0].key, QStringLiteral("OPERATORKEY1"));
+    QVERIFY(!storedText().contains(QLatin1String("CALLERKEY8")));
+    QCOMPARE(rig.engine.settings().outputs.config.streaming.streamSlots[0].key, QStringLiteral("CALLERKEY8"));
+    QVERIFY(vault.read(ui::streamingprofiles::secretName(QStringLiteral("Late show"), OutputConfig::streamKeySecret(1)))
+            != QByteArray("CALLERKEY8"));
+
+    {
+        auto dialog = open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(noted(*dialog));
+        type(child<QLineEdit>(*dialog, "streamKey"), QStringLiteral("OPERATORKEY2"));
+        click(*dialog, "saveClose");
+    }
+    QCOMPARE(vault.read(OutputConfig::streamKeySecret(1)), QByteArray("OPERATORKEY2"));
+    QCOMPARE(rig.engine.settings().outputs.config.streaming.streamSlots[0].key, QStringLiteral("OPERATORKEY2"));
+    auto again = open();
+    QVERIFY(QTest::qWaitForWindowActive(again.get()));
+    QVERIFY(!noted(*again));
 }
 
 // With the lock on, a stop from the dialog is refused with an information
