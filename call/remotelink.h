@@ -65,8 +65,9 @@ public:
 
     struct Options {
         QUrl url;
-        // The proxy the socket connects through; none by default.
-        QNetworkProxy proxy{QNetworkProxy::NoProxy};
+        // The proxy the socket connects through; the application's by
+        // default.
+        QNetworkProxy proxy{QNetworkProxy::DefaultProxy};
         // Take the other side's certificate whatever its errors.
         bool anyCertificate = false;
         // The largest message read (UTF-8 bytes).

@@ -592,6 +592,7 @@
     c.onicegatheringstatechange = function () {
       if (pc !== c || c.iceGatheringState !== 'complete' || localCandidates > 0) return;
       setCard('connecting');
+      el('status').textContent = T_NOADDRESS;
       send({ t: 'state', state: 'failed', message: T_NOADDRESS });
     };
     pending = [];
@@ -756,14 +757,6 @@
   // they were presented). The interval is the median of the last gaps; gaps
   // that are not steady (a screen that sends only when it changes) count
   // nothing. A gap of more than 10 s is a new stream of the guest's.
-  var presented = null;
-  var watchingVideo = false;
-
-  function resetPresented() {
-    presented = { last: -1, gaps: [], lost: 0 };
-  }
-  resetPresented();
-
   function steadyInterval(gaps) {
     if (gaps.length < 15) return 0;
     var sorted = gaps.slice().sort(function (a, b) {
@@ -775,31 +768,43 @@
     return q1 >= 0.75 * median && q3 <= 1.25 * median ? median : 0;
   }
 
-  function notePresented(rtp) {
+  // Counts the pictures missing between the RTP times of presented ones.
+  function PresentedPictures() {
+    this.last = -1;
+    this.gaps = [];
+    this.lost = 0;
+  }
+  PresentedPictures.prototype.note = function (rtp) {
     if (typeof rtp !== 'number' || !isFinite(rtp)) return;
-    var p = presented;
     var now = rtp >>> 0;
-    if (p.last < 0) {
-      p.last = now;
+    if (this.last < 0) {
+      this.last = now;
       return;
     }
-    var ticks = (now - p.last) >>> 0;
-    p.last = now;
+    var ticks = (now - this.last) >>> 0;
     // The same picture again, or an older one.
     if (ticks === 0 || ticks >= 0x80000000) return;
+    this.last = now;
     var ms = ticks / 90;
     if (ms > 10000) return;
-    var interval = steadyInterval(p.gaps);
-    p.gaps.push(ms);
-    if (p.gaps.length > 60) p.gaps.shift();
-    if (interval > 0 && ms >= 1.5 * interval) p.lost += Math.round(ms / interval) - 1;
+    var interval = steadyInterval(this.gaps);
+    this.gaps.push(ms);
+    if (this.gaps.length > 60) this.gaps.shift();
+    if (interval > 0 && ms >= 1.5 * interval) this.lost += Math.round(ms / interval) - 1;
+  };
+
+  var presented = new PresentedPictures();
+  var watchingVideo = false;
+
+  function resetPresented() {
+    presented = new PresentedPictures();
   }
 
   function watchPresented(video) {
     if (watchingVideo || typeof video.requestVideoFrameCallback !== 'function') return;
     watchingVideo = true;
     var step = function (now, metadata) {
-      notePresented(metadata ? metadata.rtpTimestamp : undefined);
+      presented.note(metadata ? metadata.rtpTimestamp : undefined);
       video.requestVideoFrameCallback(step);
     };
     video.requestVideoFrameCallback(step);
@@ -941,6 +946,9 @@
         break;
     }
   });
+
+  // The page's rules, for the tests.
+  window.zevoHost = { PresentedPictures: PresentedPictures };
 
   send({ t: 'ready' });
 })();

@@ -47,6 +47,7 @@ class RemoteLinkTest : public QObject {
 private slots:
     void readsSignallingOnly_data();
     void readsSignallingOnly();
+    void readsUpToItsSize();
     void budget();
     void linkToOtherSide();
     void readsWhileTheGuiThreadIsHeld();
@@ -82,11 +83,16 @@ void RemoteLinkTest::readsSignallingOnly()
     if (read)
         QCOMPARE(QJsonDocument(*message).toJson(QJsonDocument::Compact),
                  QJsonDocument::fromJson(text.toUtf8()).toJson(QJsonDocument::Compact));
+}
 
-    // The size is counted in UTF-8 bytes: three a Korean letter.
+// The size is counted in UTF-8 bytes: three a Korean letter.
+void RemoteLinkTest::readsUpToItsSize()
+{
     const QString chat = QStringLiteral(R"({"t":"chat","text":"%1"})").arg(QString(100, QChar(0xD55C)));
-    QVERIFY(readRemoteMessage(chat, 320));
-    QVERIFY(!readRemoteMessage(chat, 319));
+    QCOMPARE(chat.toUtf8().size(), 322);
+    QVERIFY(readRemoteMessage(chat, 322));
+    QVERIFY(!readRemoteMessage(chat, 321));
+    QVERIFY(!readRemoteMessage(chat, 121));
 }
 
 void RemoteLinkTest::budget()
