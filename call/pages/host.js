@@ -749,12 +749,14 @@
 
   // --- the guest's pictures the page never showed --------------------------------
 
-  // Every picture the video element presents carries the guest's RTP time
-  // (90 kHz, from its camera's clock). A camera's pictures come at a steady
-  // interval, so a gap between two presented pictures holds as many of the
-  // guest's pictures as intervals fit in it: those in between never reached
-  // this page (lost on the network, in the receiver, or replaced before
-  // they were presented). The interval is the median of the last gaps; gaps
+  // The video element tells, once a pass of the page's rendering, the RTP
+  // time (90 kHz, from the guest's camera clock) of the newest picture it
+  // presented and how many it has presented in all (the compositor
+  // presents pictures between two such passes too). A camera's pictures
+  // come at a steady interval, so the time between two passes holds as many
+  // of the guest's pictures as intervals fit in it: those beyond the ones
+  // presented meanwhile never reached this page (lost on the network or in
+  // the receiver). The interval is the median of the last ones; intervals
   // that are not steady (a screen that sends only when it changes) count
   // nothing. A gap of more than 10 s is a new stream of the guest's.
   function steadyInterval(gaps) {
@@ -771,12 +773,18 @@
   // Counts the pictures missing between the RTP times of presented ones.
   function PresentedPictures() {
     this.last = -1;
+    this.presented = -1;
     this.gaps = [];
     this.lost = 0;
   }
-  PresentedPictures.prototype.note = function (rtp) {
+  // rtp: the newest presented picture's RTP time; presented: the pictures
+  // presented in all (one more than the last time when not known).
+  PresentedPictures.prototype.note = function (rtp, presented) {
     if (typeof rtp !== 'number' || !isFinite(rtp)) return;
     var now = rtp >>> 0;
+    var known = typeof presented === 'number' && isFinite(presented);
+    var shown = known && this.presented >= 0 ? presented - this.presented : 1;
+    if (known) this.presented = presented;
     if (this.last < 0) {
       this.last = now;
       return;
@@ -786,11 +794,11 @@
     if (ticks === 0 || ticks >= 0x80000000) return;
     this.last = now;
     var ms = ticks / 90;
-    if (ms > 10000) return;
+    if (ms > 10000 || !(shown >= 1)) return;
     var interval = steadyInterval(this.gaps);
-    this.gaps.push(ms);
+    this.gaps.push(ms / shown);
     if (this.gaps.length > 60) this.gaps.shift();
-    if (interval > 0 && ms >= 1.5 * interval) this.lost += Math.round(ms / interval) - 1;
+    if (interval > 0 && ms >= (shown + 0.5) * interval) this.lost += Math.round(ms / interval) - shown;
   };
 
   var presented = new PresentedPictures();
@@ -804,7 +812,7 @@
     if (watchingVideo || typeof video.requestVideoFrameCallback !== 'function') return;
     watchingVideo = true;
     var step = function (now, metadata) {
-      presented.note(metadata ? metadata.rtpTimestamp : undefined);
+      if (metadata) presented.note(metadata.rtpTimestamp, metadata.presentedFrames);
       video.requestVideoFrameCallback(step);
     };
     video.requestVideoFrameCallback(step);

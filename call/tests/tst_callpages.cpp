@@ -650,8 +650,9 @@ void CallPagesTest::hostileGuestReachesNothingHere()
 // without return sound, receive-only audio); "blank" shows black instead of
 // the card.
 // The guest's pictures the page never showed, from the RTP times of those
-// it presented: a steady camera's missing pictures are counted across the
-// 32-bit wrap, a picture again or an older one counts nothing, nor does a
+// it presented and how many it presented: a steady camera's missing
+// pictures are counted across the 32-bit wrap, a picture again or an older
+// one counts nothing, nor do pictures presented between two passes, a
 // stream whose gaps are not steady or a gap of a new stream.
 void CallPagesTest::hostCountsPicturesItNeverShowed()
 {
@@ -685,6 +686,13 @@ void CallPagesTest::hostCountsPicturesItNeverShowed()
     // that sends when it changes): nothing.
     QCOMPARE(lost(QStringLiteral("Array(10).fill(3000).concat([9000])")), QStringLiteral("0"));
     QCOMPARE(lost(QStringLiteral("Array(10).fill([3000, 9000, 27000]).flat().concat([90000])")), QStringLiteral("0"));
+    // Pictures the compositor presented between two passes of the page are
+    // no loss: four intervals with three presented leave one.
+    QCOMPARE(call.eval(QStringLiteral("(function () { var p = new window.zevoHost.PresentedPictures(), t = 0, n = 100;"
+                                      " for (var i = 0; i < 30; ++i) { t += 3000; p.note(t, ++n); }"
+                                      " t += 9000; n += 3; p.note(t, n); t += 12000; n += 3; p.note(t, n);"
+                                      " return p.lost; })()")),
+             QStringLiteral("1"));
     // Not a number: nothing.
     QCOMPARE(call.eval(QStringLiteral("(function () { var p = new window.zevoHost.PresentedPictures();"
                                       " p.note(undefined); p.note('x'); p.note(NaN); return p.last; })()")),
