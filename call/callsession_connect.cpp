@@ -9,9 +9,8 @@
 #include "call/callserver.h"
 #include "call/callsession.h"
 #include "call/candidatefilter.h"
-#include "platform/net/guardproxy.h"
-
 #include "call/remotelink.h"
+#include "platform/net/guardproxy.h"
 
 #include <QCoreApplication>
 #include <QNetworkProxy>
@@ -162,7 +161,10 @@ void CallSession::dropRemoteSocket()
     remote_ = nullptr;
     candidates_->reset();
     disconnect(link, nullptr, this, nullptr);
-    delete link;
+    // Not at once: this may run inside one of the link's own signals. The
+    // link aborts its socket when it goes (with this session at the
+    // latest, as its child).
+    link->deleteLater();
 }
 
 void CallSession::hangUpRemote()
