@@ -29,6 +29,15 @@ int intOf(const QJsonValue& value, int fallback = 0)
                           double(std::numeric_limits<int>::max())));
 }
 
+// A count of a page's statistics: a whole number of at least 0, or 0.
+qint64 countOf(const QJsonValue& value)
+{
+    const double x = value.toDouble(0.0);
+    if (!std::isfinite(x) || x <= 0.0)
+        return 0;
+    return x >= 9.0e15 ? qint64(9.0e15) : qint64(x);
+}
+
 double realOf(const QJsonValue& value)
 {
     const double x = value.toDouble(0.0);
@@ -125,6 +134,15 @@ void applyStats(const QJsonObject& stats, CallRuntime& runtime)
                                                        intOf(audio.value(QLatin1String("jitterMs"))));
     runtime.rttMs = stats.contains(QLatin1String("rttMs")) ? intOf(stats.value(QLatin1String("rttMs"))) : -1;
     runtime.route = stats.value(QLatin1String("route")).toString();
+    // What the page's receiver took in of the guest's pictures, counted
+    // since its connection began.
+    runtime.framesReceived = countOf(video.value(QLatin1String("received")));
+    runtime.framesDecoded = countOf(video.value(QLatin1String("decoded")));
+    runtime.framesDropped = countOf(video.value(QLatin1String("dropped")));
+    runtime.packetsLost = countOf(video.value(QLatin1String("packetsLost")));
+    runtime.picturesLost = countOf(video.value(QLatin1String("lost")));
+    runtime.freezes = qint32(std::min<qint64>(countOf(video.value(QLatin1String("freezes"))), 1 << 30));
+    runtime.freezeMs = countOf(video.value(QLatin1String("freezeMs")));
 
     if (runtime.state != CallState::Connected) {
         runtime.quality = CallQuality::Red;

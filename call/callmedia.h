@@ -48,7 +48,10 @@ QString formatVideoStats(int w, int h, int kbps, double fps, int jitterMs);
 QString formatAudioStats(int rate, int kbps, int jitterMs);
 // Takes a page's statistics into the runtime: the video and audio texts
 // (empty when the page sent no such object), the round-trip time (-1 when
-// not sent), the route and the quality light: Red while the call is not
+// not sent), the route, the receiver's counts of the guest's pictures
+// ("video": "received", "decoded", "dropped", "packetsLost", "lost",
+// "freezes", "freezeMs"; whole numbers of at least 0, 0 when missing) and
+// the quality light: Red while the call is not
 // connected or when it carries neither pictures nor sound; Amber for
 // concealed sound above 5 %, loss above 3 %, pictures at fewer than 12 fps,
 // a video report without pictures or an audio report without bit rate;

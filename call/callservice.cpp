@@ -381,13 +381,20 @@ void CallService::logDiagnostics()
         if (!input || runtime.state == CallState::Idle || !(input->call.debugLogging || stamp_))
             continue;
         const CallSession::PagePictures pictures = session->pagePictures();
+        // The guest's pictures from its sender to the programme: what the
+        // page's receiver took in, those the page never showed (lost), the
+        // freezes, and those the page showed that no frame took in (not
+        // shown).
         qInfo("Call %d %s: %s | page %.1f fps | guest audio %lld frames | latency guest->here %d ms | %s | %s | "
-              "%s rtt %d | replaced: page %lld, return %lld | not shown %lld of %lld",
+              "%s rtt %d | replaced: page %lld, return %lld | guest pictures: received %lld, decoded %lld, "
+              "dropped %lld, lost %lld, packet loss %lld, freezes %d (%lld ms) | not shown %lld of %lld",
               engine_.numberOf(it.key()), qPrintable(stateName(runtime.state)), qPrintable(runtime.guest),
               session->pageFps(), qlonglong(session->framesReceived()), session->latencyMs(),
               qPrintable(runtime.video), qPrintable(runtime.audio), qPrintable(runtime.route),
               runtime.rttMs, qlonglong(session->pagePicturesReplaced()), qlonglong(session->returnPicturesReplaced()),
-              qlonglong(pictures.notShown), qlonglong(pictures.drawn));
+              qlonglong(runtime.framesReceived), qlonglong(runtime.framesDecoded), qlonglong(runtime.framesDropped),
+              qlonglong(runtime.picturesLost), qlonglong(runtime.packetsLost), runtime.freezes,
+              qlonglong(runtime.freezeMs), qlonglong(pictures.notShown), qlonglong(pictures.drawn));
     }
 }
 

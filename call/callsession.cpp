@@ -131,6 +131,10 @@ void CallSession::startPage()
     options.disabledFeatures = QStringList{QStringLiteral("WebRtcHideLocalIpsWithMdns")};
     options.muted = true;
     options.mediaDevices = false;
+    // The page offers the computer's own addresses whatever the routes: a
+    // studio network without a gateway has no default route, and the
+    // engine would then offer none.
+    options.localAddresses = true;
     webHost_->setOptions(options);
     webHost_->setLocalContent(callPageHost(), &hostPageResource);
 
@@ -387,6 +391,17 @@ void CallSession::setState(CallState state, const QString& text)
         runtime_.audio.clear();
         runtime_.route.clear();
         runtime_.rttMs = -1;
+        runtime_.framesReceived = 0;
+        runtime_.framesDecoded = 0;
+        runtime_.framesDropped = 0;
+        runtime_.packetsLost = 0;
+        runtime_.picturesLost = 0;
+        runtime_.picturesNotShown = 0;
+        runtime_.freezes = 0;
+        runtime_.freezeMs = 0;
+        runtime_.recentLost = 0;
+        runtime_.recentFreezes = 0;
+        lossHistory_.clear();
         runtime_.quality = state == CallState::Idle || state == CallState::Waiting ? CallQuality::Unrated
                                                                                     : CallQuality::Red;
     }
@@ -458,10 +473,7 @@ void CallSession::onPageMessage(const QString& text)
         if (runtime_.state != CallState::Connected)
             break;
         applyStats(message.body, runtime_);
-        // The guest's pictures that never reached a frame, beside the
-        // picture's figures wherever they are shown.
-        if (const qint64 notShown = pagePictures().notShown; notShown > 0 && !runtime_.video.isEmpty())
-            runtime_.video += QStringLiteral(" %1 not shown").arg(notShown);
+        noteLosses();
         returnReplaced_ = qint64(message.body.value(QLatin1String("out")).toObject().value(QLatin1String("replaced"))
                                      .toDouble(double(returnReplaced_)));
         scheduleReport();
@@ -476,6 +488,30 @@ void CallSession::onPageMessage(const QString& text)
             qInfo("Call %s: %s", keyText(key_).constData(), qUtf8Printable(message.text));
         break;
     }
+}
+
+void CallSession::noteLosses()
+{
+    // The guest's pictures that the page showed and no frame took in (not
+    // shown) and those the page never showed (lost), beside the picture's
+    // figures wherever they are shown.
+    runtime_.picturesNotShown = pagePictures().notShown;
+    if (!runtime_.video.isEmpty()) {
+        if (runtime_.picturesNotShown > 0)
+            runtime_.video += QStringLiteral(" %1 not shown").arg(runtime_.picturesNotShown);
+        if (runtime_.picturesLost > 0)
+            runtime_.video += QStringLiteral(" %1 lost").arg(runtime_.picturesLost);
+    }
+    // Those of the last ten statistics, about 10 s: the page sends one a
+    // second. A count that went back (a new connection of the page) counts
+    // from where it is.
+    lossHistory_.push_back({runtime_.picturesLost + runtime_.picturesNotShown, runtime_.freezes});
+    while (lossHistory_.size() > std::size_t(kLossWindow) + 1)
+        lossHistory_.pop_front();
+    const LossSample& oldest = lossHistory_.front();
+    const LossSample& newest = lossHistory_.back();
+    runtime_.recentLost = newest.pictures >= oldest.pictures ? newest.pictures - oldest.pictures : newest.pictures;
+    runtime_.recentFreezes = newest.freezes >= oldest.freezes ? newest.freezes - oldest.freezes : newest.freezes;
 }
 
 void CallSession::logRemoteStats(const QJsonObject& stats)

@@ -31,7 +31,10 @@
 // A disconnection that is neither a hang-up nor an Error retries after 5 s.
 //
 // Threads: the session lives on the GUI thread; every member, signal, timer
-// and page message runs there. Three paths come from other threads: the
+// and page message runs there. Connect mode's WebSocket to the other system
+// is received and read on its link's thread (remotelink.h): only the other
+// system's signalling messages, parsed and within the link's budget, reach
+// the session here. Three paths come from other threads: the
 // frame sink (the web host's picture thread) writes to the media cache and
 // the atomic latency; the mix-minus tap (the audio thread) writes the
 // return-audio ring under the audio target's mutex; the hub's pool threads
@@ -50,11 +53,10 @@
 #include <QUuid>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QWebSocket;
 
 namespace tolv {
 
@@ -76,6 +78,7 @@ class WebHost;
 namespace call {
 
 class CandidateFilter;
+class RemoteLink;
 class ReturnVideoHub;
 struct AudioTarget;
 struct VideoTarget;
@@ -203,10 +206,10 @@ public:
     quint64 framesReceived() const { return framesReceived_; }
     // The measured delay from the guest's camera in ms; -1 until measured.
     int latencyMs() const { return latency_->load(); }
-    // Connect mode: the other system's name from its "joined", the socket
-    // (null when none) and the retry timer's state.
+    // Connect mode: the other system's name from its "joined", the link to
+    // it (null when none) and the retry timer's state.
     const QString& remoteHost() const { return remoteHost_; }
-    QWebSocket* remoteSocket() const { return socket_; }
+    RemoteLink* remoteLink() const { return remote_; }
     bool retryPending() const { return retryTimer_.isActive(); }
     int retryInterval() const { return retryTimer_.interval(); }
     // What the call service last sent the guest; the session only clears
@@ -237,6 +240,9 @@ private:
     bool connectMode() const { return settings_.mode; }
     QString peerName() const;
     void report();
+    // The losses' texts and the counts of the last ten statistics, after
+    // each of the page's statistics.
+    void noteLosses();
     void logRemoteStats(const QJsonObject& stats);
     // Connect mode (callsession_connect.cpp).
     bool remoteSocketExists() const;
@@ -287,12 +293,21 @@ private:
     qint64 returnReplaced_ = 0;
     std::shared_ptr<std::atomic_int> latency_;
 
+    // The guest's pictures lost and not shown, and the freezes, at each of
+    // the last statistics while connected.
+    struct LossSample {
+        qint64 pictures = 0;
+        qint32 freezes = 0;
+    };
+    static constexpr int kLossWindow = 10;
+    std::deque<LossSample> lossHistory_;
+
     QTimer reportTimer_;
     bool reportScheduled_ = false;
     QElapsedTimer statsLogTimer_;
 
     // Connect mode.
-    QWebSocket* socket_ = nullptr; // a child; null when there is none
+    RemoteLink* remote_ = nullptr; // a child; null when there is none
     QTimer retryTimer_;
     QString remoteHost_;
     bool closing_ = false;

@@ -1,28 +1,21 @@
 // Connect mode of a call session: the input joins another system's call as
 // a guest. The session opens a WebSocket to the other system's guest server
-// (or to the relay that carries its room), joins in the "remote" role and
-// relays the signalling between that socket and its own host page, which
-// answers the other host page's offers.
+// (or to the relay that carries its room) on a link of its own thread
+// (remotelink.h), joins in the "remote" role and relays the signalling
+// between that link and its own host page, which answers the other host
+// page's offers.
 #include "call/callhostprotocol.h"
 #include "call/calllinks.h"
 #include "call/callserver.h"
 #include "call/callsession.h"
 #include "call/candidatefilter.h"
+#include "call/remotelink.h"
 #include "platform/net/guardproxy.h"
 
 #include <QCoreApplication>
 #include <QNetworkProxy>
-#include <QJsonDocument>
-#include <QSslError>
-#include <QtWebSockets/QWebSocket>
 
 namespace tolv::call {
-
-namespace {
-
-constexpr auto kNormalClose = QWebSocketProtocol::CloseCodeNormal;
-
-} // namespace
 
 void CallSession::connectRemote()
 {
@@ -48,23 +41,23 @@ void CallSession::connectRemote()
         setState(CallState::Error, tr("네트워크의 호출자가 준 주소에 연결할 수 없습니다"));
         return;
     }
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket_ = socket;
+    // The other system's certificate: its guest server shows one of its
+    // own making, so it is taken at whatever address or name it is reached
+    // by (the room's password is what admits the caller). A relay's must
+    // hold unless the relay is on a loopback or private-use address (one
+    // run on this network); elsewhere its errors stand and the attempt
+    // fails. The socket and the reading of what comes back run on the
+    // link's thread (remotelink.h); the other system's messages are as
+    // small as a guest's.
+    RemoteLink::Options options;
+    options.url = url;
     if (held_)
-        socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host(), quint16(proxy.port())));
-    // The other system's messages are as small as a guest's.
-    socket->setMaxAllowedIncomingMessageSize(quint64(CallServer::kMaxMessageBytes));
-    // The other system's guest server shows a certificate of its own making,
-    // so its certificate is taken at whatever address or name it is reached
-    // by: the room's password is what admits the caller. A relay's
-    // certificate must hold unless the relay is on a loopback or private-use
-    // address (one run on this network); elsewhere its errors stand and the
-    // attempt fails.
-    connect(socket, &QWebSocket::sslErrors, this, [socket, url, viaRelay = relay.valid](const QList<QSslError>&) {
-        if (!viaRelay || relayAllowsSelfSigned(url))
-            socket->ignoreSslErrors();
-    });
-    connect(socket, &QWebSocket::connected, this, [this, socket, room = relay.room] {
+        options.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host(), quint16(proxy.port()));
+    options.anyCertificate = !relay.valid || relayAllowsSelfSigned(url);
+    options.maxMessageBytes = CallServer::kMaxMessageBytes;
+    auto* link = new RemoteLink(options, this);
+    remote_ = link;
+    connect(link, &RemoteLink::connected, this, [this, link, room = relay.room] {
         const QString name = settings_.connectName.trimmed();
         QJsonObject join{{QStringLiteral("t"), QStringLiteral("join")},
                          {QStringLiteral("name"), name.isEmpty() ? QCoreApplication::applicationName() : name},
@@ -72,24 +65,21 @@ void CallSession::connectRemote()
                          {QStringLiteral("role"), QStringLiteral("remote")}};
         if (!room.isEmpty())
             join.insert(QStringLiteral("room"), room);
-        socket->sendTextMessage(messageText(join));
+        link->sendText(messageText(join));
     });
-    connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
-        onRemoteMessage(QJsonDocument::fromJson(text.toUtf8()).object());
-    });
+    connect(link, &RemoteLink::messageReceived, this, &CallSession::onRemoteMessage);
     // A failed attempt never connects, so the end of every attempt is the
-    // socket's return to the unconnected state.
-    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
-        if (state == QAbstractSocket::UnconnectedState && socket == socket_)
+    // link's one disconnection.
+    connect(link, &RemoteLink::disconnected, this, [this, link] {
+        if (link == remote_)
             onRemoteDisconnected();
     });
     setState(CallState::Connecting, QString());
-    socket->open(url);
 }
 
 void CallSession::onRemoteDisconnected()
 {
-    const QString reason = socket_ ? socket_->closeReason() : QString();
+    const QString reason = remote_ ? remote_->closeReason() : QString();
     postToPage(hangupMessage());
     if (runtime_.state == CallState::Error || closing_)
         return;
@@ -128,59 +118,62 @@ void CallSession::onRemoteMessage(const QJsonObject& message)
             retryTimer_.stop();
             setState(CallState::Error, text);
         }
-        if (socket_)
-            socket_->close(kNormalClose, QString());
+        if (remote_)
+            remote_->close();
     } else if (type == QLatin1String("ended") || type == QLatin1String("replaced")) {
         retryTimer_.stop();
         postToPage(hangupMessage());
         setState(CallState::Disconnected, type == QLatin1String("ended")
                                               ? tr("상대가 통화를 끝냈습니다")
                                               : tr("같은 비밀번호로 다른 참가자가 들어왔습니다"));
-        if (socket_) {
-            QWebSocket* socket = socket_;
-            socket_ = nullptr;
-            disconnect(socket, nullptr, this, nullptr);
-            socket->close(kNormalClose, QString());
-            socket->deleteLater();
+        if (remote_) {
+            RemoteLink* link = remote_;
+            remote_ = nullptr;
+            disconnect(link, nullptr, this, nullptr);
+            link->close();
+            // The close goes out on the link's thread before the link ends.
+            link->deleteLater();
         }
     }
 }
 
 bool CallSession::remoteSocketExists() const
 {
-    return socket_ != nullptr;
+    return remote_ != nullptr;
 }
 
 bool CallSession::remoteSocketConnected() const
 {
-    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+    return remote_ && remote_->isConnected();
 }
 
 void CallSession::sendToRemote(const QJsonObject& data)
 {
     if (remoteSocketConnected())
-        socket_->sendTextMessage(messageText(data));
+        remote_->sendText(messageText(data));
 }
 
 void CallSession::dropRemoteSocket()
 {
-    if (!socket_)
+    if (!remote_)
         return;
-    QWebSocket* socket = socket_;
-    socket_ = nullptr;
+    RemoteLink* link = remote_;
+    remote_ = nullptr;
     candidates_->reset();
-    disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    socket->deleteLater();
+    disconnect(link, nullptr, this, nullptr);
+    // Not at once: this may run inside one of the link's own signals. The
+    // link aborts its socket when it goes (with this session at the
+    // latest, as its child).
+    link->deleteLater();
 }
 
 void CallSession::hangUpRemote()
 {
     retryTimer_.stop();
     closing_ = true;
-    if (socket_) {
-        socket_->sendTextMessage(QStringLiteral("{\"t\":\"bye\"}"));
-        socket_->close(kNormalClose, QString());
+    if (remote_) {
+        remote_->sendText(QStringLiteral("{\"t\":\"bye\"}"));
+        remote_->close();
     }
     postToPage(hangupMessage());
     setState(CallState::Disconnected, QString());

@@ -38,6 +38,10 @@
         <source>연결하지 못했습니다 (방화벽이 UDP를 막고 있을 수 있습니다)</source>
         <translation>Could not connect (a firewall may be blocking UDP)</translation>
     </message>
+    <message>
+        <source>이 컴퓨터에서 통화에 쓸 네트워크 주소를 찾지 못했습니다 (네트워크 연결을 확인하세요)</source>
+        <translation>This computer found no network address to use for the call (check the network connection)</translation>
+    </message>
 </context>
 <context>
     <name>CommentCards</name>
@@ -17697,6 +17701,10 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
         <source>AI 비전: %1 · CPU %2 · %3 %4 % · 프레임당 %5 ms · 드롭 %6</source>
         <translation>AI vision: %1 · CPU %2 · %3 %4 % · %5 ms a frame · dropped %6</translation>
     </message>
+    <message>
+        <source>받은 그림 %1 · 디코딩 %2 · 버림 %3 · 잃은 패킷 %4 · 멈춤 %5번 (%6 ms)</source>
+        <translation>received %1 · decoded %2 · dropped %3 · packets lost %4 · %5 freezes (%6 ms)</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::StatusBarView</name>
@@ -17893,6 +17901,24 @@ Last error: %3</translation>
     <message>
         <source>이 컴퓨터가 영상을 만드는 속도를 못 따라갑니다</source>
         <translation>This computer cannot keep up with encoding the stream</translation>
+    </message>
+    <message>
+        <source>통화 그림이 끊기고 있습니다 · %1</source>
+        <translation>Call pictures are breaking up · %1</translation>
+    </message>
+    <message>
+        <source>최근 10초 잃은 그림 %1</source>
+        <translation>Pictures lost in the last 10 s: %1</translation>
+    </message>
+    <message>
+        <source>최근 10초 멈춤 %1번</source>
+        <translation>Freezes in the last 10 s: %1</translation>
+    </message>
+    <message>
+        <source>통화 · %1
+게스트가 보낸 그림 가운데 방송 화면에 오지 못한 것</source>
+        <translation>Call · %1
+The guest's pictures that did not reach the programme</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,17 @@ QString callXmlAttributes(const InputItem& item)
         appendAttribute(out, QLatin1StringView("callVideo"), xmlEscape(r.video));
         appendAttribute(out, QLatin1StringView("callAudio"), xmlEscape(r.audio));
         appendAttribute(out, QLatin1StringView("callQuality"), call::qualityName(r.quality));
+        // The guest's pictures on their way here: what the receiver took in,
+        // those lost before the call's page showed them and those it showed
+        // that the programme never took in, the freezes and their length.
+        appendAttribute(out, QLatin1StringView("callFramesReceived"), QString::number(r.framesReceived));
+        appendAttribute(out, QLatin1StringView("callFramesDecoded"), QString::number(r.framesDecoded));
+        appendAttribute(out, QLatin1StringView("callFramesDropped"), QString::number(r.framesDropped));
+        appendAttribute(out, QLatin1StringView("callPacketsLost"), QString::number(r.packetsLost));
+        appendAttribute(out, QLatin1StringView("callPicturesLost"), QString::number(r.picturesLost));
+        appendAttribute(out, QLatin1StringView("callPicturesNotShown"), QString::number(r.picturesNotShown));
+        appendAttribute(out, QLatin1StringView("callFreezes"), QString::number(r.freezes));
+        appendAttribute(out, QLatin1StringView("callFreezeMs"), QString::number(r.freezeMs));
     }
     if (!s.remote.isEmpty()) {
         appendAttribute(out, QLatin1StringView("remoteSource"), s.remote);

@@ -15,6 +15,7 @@
   var T_GUEST = '{{trjs:게스트를 기다리는 중}}';
   var T_CONNECTING = '{{trjs:연결하는 중}}';
   var T_FAILED = '{{trjs:연결하지 못했습니다 (방화벽이 UDP를 막고 있을 수 있습니다)}}';
+  var T_NOADDRESS = '{{trjs:이 컴퓨터에서 통화에 쓸 네트워크 주소를 찾지 못했습니다 (네트워크 연결을 확인하세요)}}';
 
   var FRAMES = 960; // frames the return sound's pump catches up to after a stall (20 ms)
   var TAP_FRAMES = 480; // frames of one PCM message of the guest's sound (10 ms)
@@ -48,6 +49,7 @@
   var waitingFrame = null;
   var replacedFrames = 0; // return frames a newer one replaced before they were read
 
+  var localCandidates = 0; // of the current connection
   var statsTimer = 0;
   var prevStats = null;
   var netRoute = null;
@@ -544,6 +546,7 @@
     if (video.srcObject !== remoteStream) video.srcObject = remoteStream;
     video.play().catch(function () {});
     if (track.kind === 'audio') attachTap(track);
+    else watchPresented(video);
     if (cfg && cfg.lowLatency && e.receiver) {
       try {
         e.receiver.jitterBufferTarget = 0;
@@ -572,15 +575,26 @@
 
   function createPc(callNumber) {
     var c = new RTCPeerConnection(rtcConfig());
+    localCandidates = 0;
+    resetPresented();
     pages.watchPeer(c, function () {
       return pc === c;
     }, {
       candidate: function (candidate) {
+        localCandidates += 1;
         send({ t: 'signal', data: { t: 'ice', sid: callNumber, candidate: candidate } });
       },
       track: onTrack,
       state: onConnectionState
     });
+    // A connection that found no address of its own to offer can never
+    // connect: it says so rather than waiting.
+    c.onicegatheringstatechange = function () {
+      if (pc !== c || c.iceGatheringState !== 'complete' || localCandidates > 0) return;
+      setCard('connecting');
+      el('status').textContent = T_NOADDRESS;
+      send({ t: 'state', state: 'failed', message: T_NOADDRESS });
+    };
     pending = [];
     outStream = new MediaStream();
     return c;
@@ -719,6 +733,7 @@
   function hangUp() {
     closePc();
     pending = [];
+    resetPresented();
     prevStats = null;
     netRoute = null;
     if (statsTimer) clearInterval(statsTimer);
@@ -730,6 +745,77 @@
     tapSource = null;
     guestName = '';
     setCard('waiting');
+  }
+
+  // --- the guest's pictures the page never showed --------------------------------
+
+  // The video element tells, once a pass of the page's rendering, the RTP
+  // time (90 kHz, from the guest's camera clock) of the newest picture it
+  // presented and how many it has presented in all (the compositor
+  // presents pictures between two such passes too). A camera's pictures
+  // come at a steady interval, so the time between two passes holds as many
+  // of the guest's pictures as intervals fit in it: those beyond the ones
+  // presented meanwhile never reached this page (lost on the network or in
+  // the receiver). The interval is the median of the last ones; intervals
+  // that are not steady (a screen that sends only when it changes) count
+  // nothing. A gap of more than 10 s is a new stream of the guest's.
+  function steadyInterval(gaps) {
+    if (gaps.length < 15) return 0;
+    var sorted = gaps.slice().sort(function (a, b) {
+      return a - b;
+    });
+    var q1 = sorted[Math.floor(sorted.length / 4)];
+    var median = sorted[Math.floor(sorted.length / 2)];
+    var q3 = sorted[Math.floor((3 * sorted.length) / 4)];
+    return q1 >= 0.75 * median && q3 <= 1.25 * median ? median : 0;
+  }
+
+  // Counts the pictures missing between the RTP times of presented ones.
+  function PresentedPictures() {
+    this.last = -1;
+    this.presented = -1;
+    this.gaps = [];
+    this.lost = 0;
+  }
+  // rtp: the newest presented picture's RTP time; presented: the pictures
+  // presented in all (one more than the last time when not known).
+  PresentedPictures.prototype.note = function (rtp, presented) {
+    if (typeof rtp !== 'number' || !isFinite(rtp)) return;
+    var now = rtp >>> 0;
+    var known = typeof presented === 'number' && isFinite(presented);
+    var shown = known && this.presented >= 0 ? presented - this.presented : 1;
+    if (known) this.presented = presented;
+    if (this.last < 0) {
+      this.last = now;
+      return;
+    }
+    var ticks = (now - this.last) >>> 0;
+    // The same picture again, or an older one.
+    if (ticks === 0 || ticks >= 0x80000000) return;
+    this.last = now;
+    var ms = ticks / 90;
+    if (ms > 10000 || !(shown >= 1)) return;
+    var interval = steadyInterval(this.gaps);
+    this.gaps.push(ms / shown);
+    if (this.gaps.length > 60) this.gaps.shift();
+    if (interval > 0 && ms >= (shown + 0.5) * interval) this.lost += Math.round(ms / interval) - shown;
+  };
+
+  var presented = new PresentedPictures();
+  var watchingVideo = false;
+
+  function resetPresented() {
+    presented = new PresentedPictures();
+  }
+
+  function watchPresented(video) {
+    if (watchingVideo || typeof video.requestVideoFrameCallback !== 'function') return;
+    watchingVideo = true;
+    var step = function (now, metadata) {
+      if (metadata) presented.note(metadata.rtpTimestamp, metadata.presentedFrames);
+      video.requestVideoFrameCallback(step);
+    };
+    video.requestVideoFrameCallback(step);
   }
 
   // --- statistics ----------------------------------------------------------------
@@ -784,7 +870,12 @@
           frames: diff(v, p.video, 'framesDecoded'),
           lossPct: lossPct(v, p.video),
           freezes: v.freezeCount || 0,
-          dropped: v.framesDropped || 0
+          freezeMs: Math.round((Number(v.totalFreezesDuration) || 0) * 1000),
+          dropped: v.framesDropped || 0,
+          received: v.framesReceived || 0,
+          decoded: v.framesDecoded || 0,
+          packetsLost: Math.max(0, Number(v.packetsLost) || 0),
+          lost: presented.lost
         };
       }
       if (s.audio && p.audio) {
@@ -863,6 +954,9 @@
         break;
     }
   });
+
+  // The page's rules, for the tests.
+  window.zevoHost = { PresentedPictures: PresentedPictures };
 
   send({ t: 'ready' });
 })();

@@ -339,6 +339,14 @@ void CallInputsTest::stateDocument()
     cam.call.runtime.route = QStringLiteral("relay");
     cam.call.runtime.joinCode = QStringLiteral("abc<12");
     cam.call.runtime.joinCodeExpires = 1700000000000;
+    cam.call.runtime.framesReceived = 1350;
+    cam.call.runtime.framesDecoded = 1340;
+    cam.call.runtime.framesDropped = 6;
+    cam.call.runtime.packetsLost = 212;
+    cam.call.runtime.picturesLost = 97;
+    cam.call.runtime.picturesNotShown = 5;
+    cam.call.runtime.freezes = 4;
+    cam.call.runtime.freezeMs = 3750;
     cam.call.remoteDevice = QStringLiteral("pd_abcdefgh");
     cam.call.remoteDeviceName = QStringLiteral("Mina's phone");
     cam.call.remoteReturn = QStringLiteral("Input");
@@ -347,7 +355,10 @@ void CallInputsTest::stateDocument()
              QStringLiteral(" callConnected=\"True\" callVideoSource=\"None\" callAudioSource=\"Master\" "
                             "callBandwidth=\"Default\" callState=\"Connected\" callGuest=\"Lee &amp; &quot;Co&quot;\" "
                             "callVideo=\"1920x1080 4000 kbps 30fps 12 ms\" callAudio=\"48000hz 64 kbps 10 ms\" "
-                            "callQuality=\"Amber\" remoteSource=\"Camera\" remoteNetwork=\"Auto\" "
+                            "callQuality=\"Amber\" callFramesReceived=\"1350\" callFramesDecoded=\"1340\" "
+                            "callFramesDropped=\"6\" callPacketsLost=\"212\" callPicturesLost=\"97\" "
+                            "callPicturesNotShown=\"5\" callFreezes=\"4\" callFreezeMs=\"3750\" "
+                            "remoteSource=\"Camera\" remoteNetwork=\"Auto\" "
                             "remoteQuality=\"1080p\" remoteAudio=\"True\" remoteReturn=\"Input:%1\" "
                             "remoteRoute=\"relay\" remoteDevice=\"pd_abcdefgh\" remoteDeviceName=\"Mina&apos;s phone\" "
                             "joinCode=\"abc&lt;12\" joinCodeExpires=\"2023-11-14T22:13:20Z\"")

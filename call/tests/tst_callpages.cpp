@@ -411,6 +411,8 @@ private slots:
 
     void hostOffersAndCandidates();
     void hostileGuestReachesNothingHere();
+    void hostCountsPicturesItNeverShowed();
+    void hostSaysWhenItHasNoAddress();
     void hostWithoutReturnAndBlank();
     void hostInTheRemoteRole();
     void guestFunctions_data();
@@ -647,6 +649,75 @@ void CallPagesTest::hostileGuestReachesNothingHere()
 // A call without return video offers a receive-only video transceiver (and,
 // without return sound, receive-only audio); "blank" shows black instead of
 // the card.
+// The guest's pictures the page never showed, from the RTP times of those
+// it presented and how many it presented: a steady camera's missing
+// pictures are counted across the 32-bit wrap, a picture again or an older
+// one counts nothing, nor do pictures presented between two passes, a
+// stream whose gaps are not steady or a gap of a new stream.
+void CallPagesTest::hostCountsPicturesItNeverShowed()
+{
+    Studio studio;
+    const QUuid key = studio.desk.add(QStringLiteral("VideoCall|Password=abcd1234|VideoSource=None"));
+    HostCall call(studio, key);
+    QTRY_VERIFY_WITH_TIMEOUT(call.session->pageReady(), kWait);
+    // lost(steps): the counter's lost pictures after RTP times in steps of
+    // 90 kHz ticks, from one 20 pictures before the wrap on.
+    const auto lost = [&call](const QString& steps) {
+        return call.eval(QStringLiteral("(function () { var p = new window.zevoHost.PresentedPictures(),"
+                                        " t = 4294967295 - 20 * 3000; p.note(t);"
+                                        " %1.forEach(function (d) { t = (t + d) >>> 0; p.note(t); });"
+                                        " return p.lost; })()")
+                             .arg(steps));
+    };
+    const QString steady = QStringLiteral("Array(30).fill(3000)");
+    QCOMPARE(lost(steady), QStringLiteral("0"));
+    // One picture missing, then three, across the wrap of the RTP time.
+    QCOMPARE(lost(QStringLiteral("%1.concat([6000], Array(5).fill(3000), [12000])").arg(steady)), QStringLiteral("4"));
+    // A capture a little late is no loss; a gap of one and a half is one.
+    QCOMPARE(lost(QStringLiteral("%1.concat([4000, 2000, 4499, 4600])").arg(steady)), QStringLiteral("1"));
+    // The same picture again and an older one count nothing and leave the
+    // next gap as it is.
+    QCOMPARE(lost(QStringLiteral("%1.concat([0, 4294964296, 9000])").arg(steady)), QStringLiteral("1"));
+    // A three-second stop of a 30 fps camera: 89 pictures.
+    QCOMPARE(lost(QStringLiteral("%1.concat([270000])").arg(steady)), QStringLiteral("89"));
+    // A new stream's first picture far away counts nothing.
+    QCOMPARE(lost(QStringLiteral("%1.concat([90000 * 11])").arg(steady)), QStringLiteral("0"));
+    // Too few gaps yet, and a stream whose gaps are not steady (a screen
+    // that sends when it changes): nothing.
+    QCOMPARE(lost(QStringLiteral("Array(10).fill(3000).concat([9000])")), QStringLiteral("0"));
+    QCOMPARE(lost(QStringLiteral("Array(10).fill([3000, 9000, 27000]).flat().concat([90000])")), QStringLiteral("0"));
+    // Pictures the compositor presented between two passes of the page are
+    // no loss: four intervals with three presented leave one.
+    QCOMPARE(call.eval(QStringLiteral("(function () { var p = new window.zevoHost.PresentedPictures(), t = 0, n = 100;"
+                                      " for (var i = 0; i < 30; ++i) { t += 3000; p.note(t, ++n); }"
+                                      " t += 9000; n += 3; p.note(t, n); t += 12000; n += 3; p.note(t, n);"
+                                      " return p.lost; })()")),
+             QStringLiteral("1"));
+    // Not a number: nothing.
+    QCOMPARE(call.eval(QStringLiteral("(function () { var p = new window.zevoHost.PresentedPictures();"
+                                      " p.note(undefined); p.note('x'); p.note(NaN); return p.last; })()")),
+             QStringLiteral("-1"));
+}
+
+// A connection that finds no address of its own to offer (here: relayed
+// connections only, and no relay) says so in plain words, and the call
+// shows them instead of connecting for ever.
+void CallPagesTest::hostSaysWhenItHasNoAddress()
+{
+    Studio studio;
+    studio.context.forceRelay = true;
+    studio.context.iceServers = QJsonArray();
+    const QUuid key = studio.desk.add(QStringLiteral("VideoCall|Password=abcd1234|VideoSource=None"));
+    HostCall call(studio, key);
+    QTRY_VERIFY_WITH_TIMEOUT(call.session->pageReady(), kWait);
+    call.session->guestJoined(5, QStringLiteral("Ana"));
+    QTRY_COMPARE_WITH_TIMEOUT(call.offers().size(), 1, kWait);
+    const QString noAddress = QStringLiteral("이 컴퓨터에서 통화에 쓸 네트워크 주소를 찾지 못했습니다 (네트워크 연결을 확인하세요)");
+    QTRY_COMPARE_WITH_TIMEOUT(call.session->runtime().statusText, noAddress, kWait);
+    QCOMPARE(call.session->runtime().state, CallState::Disconnected);
+    QCOMPARE(call.eval(QStringLiteral("document.getElementById('status').textContent")), quoted(noAddress));
+}
+
 void CallPagesTest::hostWithoutReturnAndBlank()
 {
     Studio studio;

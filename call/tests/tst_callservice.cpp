@@ -2256,7 +2256,9 @@ void CallServiceTest::statisticsLines()
         QVERIFY2(catcher.lines.first().contains(
                      QStringLiteral("| page 0.0 fps | guest audio 0 frames | latency guest->here -1 ms |")),
                  qPrintable(catcher.lines.first()));
-        QVERIFY2(catcher.lines.first().endsWith(QStringLiteral("| replaced: page 0, return 0 | not shown 0 of 0")),
+        QVERIFY2(catcher.lines.first().endsWith(QStringLiteral("| replaced: page 0, return 0 | guest pictures: received 0, decoded 0, "
+                                                                   "dropped 0, lost 0, packet loss 0, freezes 0 (0 ms) "
+                                                                   "| not shown 0 of 0")),
                  qPrintable(catcher.lines.first()));
     }
 }

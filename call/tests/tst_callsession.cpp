@@ -9,6 +9,7 @@
 #include "call/callreturn.h"
 #include "call/candidatefilter.h"
 #include "call/callserver.h"
+#include "call/remotelink.h"
 #include "call/tests/callstudio.h"
 #include "call/tests/fakewebhost.h"
 #include "call/tests/othercomputer.h"
@@ -247,6 +248,7 @@ private slots:
     void guestSoundDelay();
     void replacedPictures();
     void picturesNotShown();
+    void lossesOnTheWay();
     void nativeMessages();
     void guestCandidates_data();
     void guestCandidates();
@@ -522,6 +524,71 @@ void CallSessionTest::picturesNotShown()
     QCOMPARE(rig.session->pagePictures().notShown, qint64(3));
     rig.host->page(QStringLiteral(R"({"t":"stats","video":{"w":1280,"h":720,"fps":30,"kbps":900,"jitterMs":21}})"));
     QCOMPARE(rig.session->runtime().video, QStringLiteral("1280x720 900 kbps 30fps 21 ms 3 not shown"));
+}
+
+// The guest's pictures on their way: the receiver's counts as the page
+// sends them, the pictures lost before the page showed them beside those
+// not shown, and the losses and freezes of the last ten statistics, which
+// a new connection of the page counts from where it is; all of it gone once
+// the call is down.
+void CallSessionTest::lossesOnTheWay()
+{
+    Rig rig;
+    QVERIFY(rig.open(QStringLiteral("VideoCall|Password=abcd1234")));
+    rig.run(R"(ready; join 5 Ana; page {"t":"state","state":"connected"})");
+    const auto stats = [&](int lost, int freezes) {
+        rig.host->page(QStringLiteral(R"({"t":"stats","video":{"w":1280,"h":720,"fps":30,"kbps":900,"jitterMs":21,)"
+                                      R"("received":1300,"decoded":1290,"dropped":4,"packetsLost":120,"lost":%1,)"
+                                      R"("freezes":%2,"freezeMs":%3}})")
+                           .arg(lost)
+                           .arg(freezes)
+                           .arg(freezes * 150));
+        return rig.session->runtime();
+    };
+    CallRuntime r = stats(0, 0);
+    QCOMPARE(r.video, QStringLiteral("1280x720 900 kbps 30fps 21 ms"));
+    QCOMPARE(r.recentLost, qint64(0));
+    r = stats(12, 1);
+    QCOMPARE(r.framesReceived, qint64(1300));
+    QCOMPARE(r.framesDecoded, qint64(1290));
+    QCOMPARE(r.framesDropped, qint64(4));
+    QCOMPARE(r.packetsLost, qint64(120));
+    QCOMPARE(r.picturesLost, qint64(12));
+    QCOMPARE(r.freezes, 1);
+    QCOMPARE(r.freezeMs, qint64(150));
+    QCOMPARE(r.video, QStringLiteral("1280x720 900 kbps 30fps 21 ms 12 lost"));
+    QCOMPARE(r.recentLost, qint64(12));
+    QCOMPARE(r.recentFreezes, 1);
+    // Two pictures the page showed that no frame took in: not shown, and
+    // counted with the lost ones.
+    rig.host->replaced = 2;
+    r = stats(20, 1);
+    QCOMPARE(r.picturesNotShown, qint64(2));
+    QCOMPARE(r.video, QStringLiteral("1280x720 900 kbps 30fps 21 ms 2 not shown 20 lost"));
+    QCOMPARE(r.recentLost, qint64(22));
+    // Ten more statistics without a loss: the last ten hold none.
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(stats(20, 1).recentLost > 0);
+    r = stats(20, 1);
+    QCOMPARE(r.recentLost, qint64(0));
+    QCOMPARE(r.recentFreezes, 0);
+    // A new connection of the page starts its counts again.
+    r = stats(3, 0);
+    QCOMPARE(r.recentLost, qint64(5));
+    QCOMPARE(r.recentFreezes, 0);
+    // Counts that make no sense read as none.
+    rig.host->page(QStringLiteral(R"({"t":"stats","video":{"w":1280,"h":720,"lost":-4,"received":"many","freezes":1e300}})"));
+    r = rig.session->runtime();
+    QCOMPARE(r.picturesLost, qint64(0));
+    QCOMPARE(r.framesReceived, qint64(0));
+    QCOMPARE(r.freezes, 1 << 30);
+
+    rig.run(R"(page {"t":"state","state":"failed","message":"x"})");
+    r = rig.session->runtime();
+    QCOMPARE(r.picturesLost + r.picturesNotShown + r.framesReceived + r.recentLost + r.freezes, qint64(0));
+    // Connected again: the window starts empty.
+    rig.run(R"(page {"t":"state","state":"connected"})");
+    QCOMPARE(stats(25, 2).recentLost, qint64(0));
 }
 
 void CallSessionTest::nativeMessages()
@@ -1398,9 +1465,9 @@ void CallSessionTest::connectMode()
     connect(session, &CallSession::chatFromHost, this, [&](const QUuid& input, const QString& from, const QString& text) {
         chats << (input == rig.key ? QString() : QStringLiteral("? ")) + from + QLatin1Char(' ') + text;
     });
-    QVERIFY(!session->remoteSocket());
+    QVERIFY(!session->remoteLink());
     rig.host->ready();
-    QVERIFY(session->remoteSocket());
+    QVERIFY(session->remoteLink());
     QCOMPARE(rig.runtime(), QStringLiteral("Connecting|||Red"));
     // A signal of the page while the socket still connects is dropped.
     rig.host->page(QStringLiteral(R"({"t":"signal","data":{"t":"ice","sid":3,"candidate":{"candidate":"c"}}})"));
@@ -1445,7 +1512,7 @@ void CallSessionTest::connectMode()
     QCOMPARE(session->runtime().statusText, QString());
     QTRY_COMPARE(other.received.size(), 3);
     QCOMPARE(other.received.at(2), QStringLiteral(R"({"t":"bye"})"));
-    QTRY_VERIFY(session->remoteSocket()->state() == QAbstractSocket::UnconnectedState);
+    QTRY_VERIFY(session->remoteLink()->state() == RemoteLink::State::Closed);
     rig.pass();
     QCOMPARE(stateName(session->runtime().state), QStringLiteral("Disconnected"));
     QCOMPARE(session->runtime().statusText, QString());
@@ -1852,13 +1919,13 @@ void CallSessionTest::connectEnds()
     else
         other.send(message);
     QTRY_VERIFY(!other.newestOpen());
-    QTRY_VERIFY(!session->remoteSocket()
-                || session->remoteSocket()->state() == QAbstractSocket::UnconnectedState);
+    QTRY_VERIFY(!session->remoteLink()
+                || session->remoteLink()->state() == RemoteLink::State::Closed);
     rig.pass();
     const CallRuntime& runtime = session->runtime();
     QCOMPARE(stateName(runtime.state) + QLatin1Char('|') + runtime.statusText, expect);
     QCOMPARE(session->retryPending(), retry);
-    QCOMPARE(session->remoteSocket() != nullptr, socketKept);
+    QCOMPARE(session->remoteLink() != nullptr, socketKept);
     if (!retry)
         return;
     // The retry timer's slot connects anew and joins again.
@@ -1907,7 +1974,7 @@ void CallSessionTest::connectTargets()
     rig.change([&](CallSettings& call) { call.connectAddress = QStringLiteral("  "); });
     rig.pass();
     QCOMPARE(rig.runtime(), QStringLiteral("Error|연결할 주소가 없습니다|A|Red"));
-    QVERIFY(!session->remoteSocket());
+    QVERIFY(!session->remoteLink());
     QVERIFY(!session->retryPending());
     QTRY_VERIFY(!second.newestOpen());
 }

@@ -45,6 +45,24 @@ struct CallRuntime {
     qint32 rttMs = -1; // -1 = not measured
     QString joinCode;
     qint64 joinCodeExpires = 0; // ms since the epoch; 0 = no code
+    // The guest's pictures on their way to the programme, while connected
+    // (0 otherwise): what the host page's receiver took in (whole pictures,
+    // decoded, dropped before or after decoding, packets lost), the
+    // pictures the guest sent that the page never showed (lost on the
+    // network or in its receiver), those it showed that no frame of the
+    // programme took in (not shown), the receiver's freezes and their
+    // length, and of the pictures lost and not shown and the freezes, those
+    // of the last ten statistics (about 10 s).
+    qint64 framesReceived = 0;
+    qint64 framesDecoded = 0;
+    qint64 framesDropped = 0;
+    qint64 packetsLost = 0;
+    qint64 picturesLost = 0;
+    qint64 picturesNotShown = 0;
+    qint32 freezes = 0;
+    qint64 freezeMs = 0;
+    qint64 recentLost = 0;
+    qint32 recentFreezes = 0;
 
     bool operator==(const CallRuntime&) const = default;
 };

@@ -697,6 +697,19 @@ void WebEngineHost::loadingChanged(const QWebEngineLoadingInfo& info)
 {
     const auto status = info.status();
     if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
+        // The engine lets a page's real-time connections offer every
+        // address of the computer once the page's origin holds the
+        // microphone's permission, which it keeps for its origin ahead of
+        // any request; the program's own pages that get it ask for no
+        // device. Without it the engine offers only the address it would
+        // reach the internet from.
+        if (options_.localAddresses && isOwnUrl(info.url())) {
+            QUrl origin;
+            origin.setScheme(info.url().scheme());
+            origin.setHost(info.url().host());
+            page_->setFeaturePermission(origin, QWebEnginePage::MediaAudioCapture,
+                                        QWebEnginePage::PermissionGrantedByUser);
+        }
         emit loadStarted();
         return;
     }

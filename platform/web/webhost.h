@@ -43,6 +43,13 @@ struct WebHostOptions {
     QStringList disabledFeatures;
     // The page may use camera and microphone.
     bool mediaDevices = false;
+    // The host's own local pages (setLocalContent) offer every address of
+    // this computer in their real-time connections, as the engine does for a
+    // page allowed a microphone, whatever the routes; otherwise the engine
+    // offers only the address of the default route (none on a network
+    // without one). Pages from elsewhere never get it, and it gives no
+    // access to any device.
+    bool localAddresses = false;
     // The page's own sound output is muted.
     bool muted = false;
     // Scripts run at document start in every frame, after the host's own.

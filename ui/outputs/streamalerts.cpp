@@ -96,6 +96,14 @@ void StreamAlerts::setRecording(const RecordingAlert& recording)
     evaluate();
 }
 
+void StreamAlerts::setCalls(const QList<CallAlert>& calls)
+{
+    if (calls == calls_)
+        return;
+    calls_ = calls;
+    evaluate();
+}
+
 void StreamAlerts::evaluate()
 {
     const qint64 now = monitor_.lastRefreshAt();
@@ -119,10 +127,13 @@ void StreamAlerts::evaluate()
     }
 
     // A stream that is down comes first; then a recording that loses what
-    // it records; then an unstable stream.
+    // it records; then a call that loses its guest's pictures; then an
+    // unstable stream.
     AlertBand next;
     if (best < 2)
         next = composeRecording(recording_);
+    if (best < 2 && next.kind == Kind::None)
+        next = composeCalls(calls_);
     if (chosen >= 0 && next.kind == Kind::None) {
         int others = 0;
         for (int n : active)
@@ -253,6 +264,34 @@ AlertBand StreamAlerts::composeRecording(const RecordingAlert& recording)
     return band;
 }
 
+AlertBand StreamAlerts::composeCalls(const QList<CallAlert>& calls)
+{
+    AlertBand band;
+    const CallAlert* worst = nullptr;
+    int alerting = 0;
+    for (const CallAlert& call : calls) {
+        if (call.lostPictures < CallAlert::kLostPictures && call.freezes <= 0)
+            continue;
+        ++alerting;
+        if (!worst || call.lostPictures > worst->lostPictures
+            || (call.lostPictures == worst->lostPictures && call.freezes > worst->freezes))
+            worst = &call;
+    }
+    if (!worst)
+        return band;
+    band.kind = Kind::Call;
+    band.others = alerting - 1;
+    const QString name = band.others > 0 ? tr("%1 외 %2곳").arg(worst->name, QString::number(band.others)) : worst->name;
+    band.title = tr("통화 그림이 끊기고 있습니다 · %1").arg(name);
+    QStringList parts;
+    parts << tr("최근 10초 잃은 그림 %1").arg(worst->lostPictures);
+    if (worst->freezes > 0)
+        parts << tr("최근 10초 멈춤 %1번").arg(worst->freezes);
+    band.detail = parts.join(dot());
+    band.tooltip = tr("통화 · %1\n게스트가 보낸 그림 가운데 방송 화면에 오지 못한 것").arg(worst->name);
+    return band;
+}
+
 int StreamAlerts::lowerKbps(int videoKbps)
 {
     const long steps = std::lround(videoKbps * 0.75 / 500.0);
@@ -349,7 +388,7 @@ void StreamAlertBand::sync()
 {
     const AlertBand& band = alerts_.band();
     lower_->setVisible(band.kind == Kind::Unstable);
-    details_->setVisible(band.kind != Kind::None);
+    details_->setVisible(band.kind != Kind::None && band.kind != Kind::Call);
     stop_->setVisible(band.kind == Kind::Down);
     close_->setVisible(band.kind == Kind::Unstable);
     if (int(band.kind) != styledKind_) {

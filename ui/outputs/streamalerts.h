@@ -4,7 +4,9 @@
 //   monitor and every word of the recording which single alert is current:
 //   a stream that is down, else a recording that lost pictures or sound in
 //   the last 10 s or is falling behind, else the worst unstable stream (the
-//   lower slot winning ties unless the slot already shown keeps the band).
+//   lower slot winning ties unless the slot already shown keeps the band);
+//   a call losing its guest's pictures on the way comes after the
+//   recording and before an unstable stream.
 //   It remembers the warnings the operator hid, and turns the monitor's
 //   recoveries into short texts.
 // - tolv::ui::StreamAlertBand is the band under the top bar: icon, title,
@@ -23,6 +25,7 @@
 #include "ui/outputs/streammonitor.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -37,9 +40,9 @@ namespace tolv::ui {
 struct PanelKind;
 
 struct AlertBand {
-    enum class Kind : qint32 { None = 0, Unstable = 1, Down = 2, Recording = 3 };
+    enum class Kind : qint32 { None = 0, Unstable = 1, Down = 2, Recording = 3, Call = 4 };
     Kind kind = Kind::None;
-    int slot = -1;             // the stream slot; -1 for the recording
+    int slot = -1;             // the stream slot; -1 for the recording and a call
     int others = 0;            // other slots of the same severity
     QString title;
     QString detail;
@@ -62,6 +65,18 @@ struct RecordingAlert {
     bool operator==(const RecordingAlert&) const = default;
 };
 
+// What a call's alert is made of: the guest's pictures lost on their way
+// to the programme and the freezes, in the last 10 s (the call's runtime
+// record counts them); the main window hands them over for every call.
+struct CallAlert {
+    QString name; // "<number> <title>"
+    qint64 lostPictures = 0;
+    int freezes = 0;
+    static constexpr qint64 kLostPictures = 3; // this many make an alert, or one freeze
+
+    bool operator==(const CallAlert&) const = default;
+};
+
 class StreamAlerts : public QObject {
     Q_OBJECT
 
@@ -71,6 +86,9 @@ public:
     // The recording's state; evaluates when it changed.
     void setRecording(const RecordingAlert& recording);
     const RecordingAlert& recording() const { return recording_; }
+    // The calls' losses; evaluates when they changed.
+    void setCalls(const QList<CallAlert>& calls);
+    const QList<CallAlert>& calls() const { return calls_; }
     void evaluate();
     // Hides the current unstable warning until its slot turns Off or its
     // health changes; down alerts cannot be hidden.
@@ -82,6 +100,10 @@ public:
     // The recording's band: empty unless it records and lost pictures or
     // sound or holds more than kBehindSeconds of pictures for the encoder.
     static AlertBand composeRecording(const RecordingAlert& recording);
+    // The calls' band: empty unless a call lost at least
+    // CallAlert::kLostPictures pictures or froze in the last 10 s; the one
+    // that lost most is named, with the number of the others.
+    static AlertBand composeCalls(const QList<CallAlert>& calls);
     // 0 Off or fine, 1 a warning other than connecting, 2 down.
     static int severity(const StreamMonitor::Slot& slot);
     // 75% of the video rate in steps of 500 kb/s, at least 500.
@@ -102,6 +124,7 @@ private:
 
     StreamMonitor& monitor_;
     RecordingAlert recording_;
+    QList<CallAlert> calls_;
     AlertBand band_;
     qint64 bandSince_ = -1;
     std::array<Dismissal, StreamMonitor::kSlots> dismissed_{};

@@ -198,6 +198,11 @@ void StatisticsDialog::refresh()
                         input.playing ? tr("재생 중") : tr("일시정지"),
                         audioCell};
     }
+    // The calls: the guest's pictures lost on the way.
+    for (int i = 0; i < inputs.size(); ++i) {
+        if (inputs.at(i).type == InputType::VideoCall)
+            overview << callRow(i + 1, inputs.at(i));
+    }
 
     QList<Row> encoders;
     if (recorder) {
@@ -275,6 +280,26 @@ void StatisticsDialog::refreshOutputs(QList<Row>& encoderRows, QList<Row>& srtRo
         if (engine.state().outputs.srtOutputs[size_t(i)].on)
             srtOutputRows(i + 1, config.net[size_t(i)], master, encoderRows, srtRows);
     }
+}
+
+StatisticsDialog::Row StatisticsDialog::callRow(int number, const InputItem& input)
+{
+    const CallRuntime& r = input.call.runtime;
+    const bool connected = r.state == CallState::Connected;
+    return Row{QStringLiteral("%1 %2").arg(QString::number(number), input.title),
+               QString::number(r.picturesLost),
+               QString::number(r.picturesNotShown),
+               QStringLiteral("0"),
+               QStringLiteral("0"),
+               connected ? tr("받은 그림 %1 · 디코딩 %2 · 버림 %3 · 잃은 패킷 %4 · 멈춤 %5번 (%6 ms)")
+                               .arg(r.framesReceived)
+                               .arg(r.framesDecoded)
+                               .arg(r.framesDropped)
+                               .arg(r.packetsLost)
+                               .arg(r.freezes)
+                               .arg(r.freezeMs)
+                         : QString(),
+               connected ? r.audio : QString()};
 }
 
 StatisticsDialog::Row StatisticsDialog::recordingRow(const media::Recorder::Stats& stats, const QSize& outputSize)

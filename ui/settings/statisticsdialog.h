@@ -10,6 +10,9 @@
 // the pictures of the file the frame clock never showed ("소스 드롭") and
 // the ticks that had no new picture of it ("렌더러 드롭"), both beyond what
 // a rate conversion makes, and the pictures waiting in its queue ("대기열").
+// A call input's row counts the guest's pictures lost on the way: those the
+// call's page never showed ("소스 드롭") and those it showed that the frame
+// clock never took in ("렌더러 드롭").
 // "초기화" only rebases the audio drop counters the window shows.
 //
 // What it reads are snapshots the services take under their own locks
@@ -37,6 +40,7 @@ class QTableWidget;
 
 namespace tolv {
 
+struct InputItem;
 struct OutputNetConfig;
 struct StreamQuality;
 
@@ -78,6 +82,11 @@ public:
 
     // The programme recording's encoder row from its figures.
     static Row recordingRow(const media::Recorder::Stats& stats, const QSize& outputSize);
+    // The overview row of a call input (number is 1-based): the guest's
+    // pictures lost before the call's page showed them, those it showed
+    // that no frame took in, and while connected what the page's receiver
+    // took in with the freezes, and the sound's figures.
+    static Row callRow(int number, const InputItem& input);
     // An output's dropped pictures: the total, and when there are any, by
     // cause (the render engine's read-back and timing, the encoder queue
     // the rest).

@@ -216,6 +216,18 @@ void MainWindow::updateRecordingUi()
     if (streamAlerts_) {
         streamAlerts_->setRecording({recording && health.recording, health.file, health.lostPictures, health.soundGaps,
                                      health.queuedSeconds});
+        // Each connected call's losses of the last 10 s, as its runtime
+        // record counts them.
+        QList<CallAlert> calls;
+        const QList<InputItem>& inputs = engine.state().inputs;
+        for (int i = 0; i < inputs.size(); ++i) {
+            const InputItem& input = inputs.at(i);
+            if (input.type != InputType::VideoCall || input.call.runtime.state != CallState::Connected)
+                continue;
+            calls << CallAlert{QStringLiteral("%1 %2").arg(i + 1).arg(input.title), input.call.runtime.recentLost,
+                               input.call.runtime.recentFreezes};
+        }
+        streamAlerts_->setCalls(calls);
     }
     // A close that waited for the files goes on once they are written.
     if (closeWaiting_ && !(recorder && recorder->isRecording()) && !finishing.any()) {

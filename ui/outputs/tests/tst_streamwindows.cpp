@@ -3,6 +3,7 @@
 // fake information source, the network monitor over links built here (its
 // probes aimed at a closed loopback port; the machine's links are never read).
 #include "i18n/fonts.h"
+#include "i18n/languages.h"
 #include "platform/net/networkmonitor.h"
 #include "platform/net/slotmap.h"
 #include "ui/outputs/networkwindow.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@ using namespace tolv;
 using streamhealth::Health;
 using streamhealth::Issue;
 using ui::AlertBand;
+using ui::CallAlert;
 using ui::StreamAlertBand;
 using ui::StreamAlerts;
 using ui::StreamHealthWindow;
@@ -121,6 +124,7 @@ private slots:
     void recordingBand();
     void recordingBandRanksBetweenDownAndUnstable();
 
+    void callBandRanksAfterTheRecording();
     void bandButtonsAndGeometry();
     void bandStylesAndTint();
     void toastTimesOutAndClosesOnClick();
@@ -462,6 +466,50 @@ void StreamWindowsTest::recordingBandRanksBetweenDownAndUnstable()
     alerts.setRecording({true, QStringLiteral("a.mp4"), 0, 0, 0.0});
     QCOMPARE(alerts.band().kind, Kind::Unstable);
     QCOMPARE(alerts.band().slot, 0);
+}
+
+// A call that lost three of its guest's pictures or froze in the last
+// 10 s raises the band after the recording and before an unstable stream;
+// the call that lost most is named, with the others counted; fewer losses
+// without a freeze raise nothing.
+void StreamWindowsTest::callBandRanksAfterTheRecording()
+{
+    Rig r;
+    StreamAlerts alerts(r.monitor);
+    unstable(r, 0, 2000);
+    QCOMPARE(alerts.band().kind, Kind::Unstable);
+    alerts.setCalls({CallAlert{QStringLiteral("3 Call - Ana"), 2, 0}});
+    QCOMPARE(alerts.band().kind, Kind::Unstable);
+    alerts.setCalls({CallAlert{QStringLiteral("3 Call - Ana"), 3, 0}, CallAlert{QStringLiteral("4 Call - Bo"), 0, 0}});
+    QCOMPARE(alerts.band().kind, Kind::Call);
+    QCOMPARE(alerts.band().slot, -1);
+    QCOMPARE(alerts.band().title, QStringLiteral("통화 그림이 끊기고 있습니다 · 3 Call - Ana"));
+    QCOMPARE(alerts.band().detail, QStringLiteral("최근 10초 잃은 그림 3"));
+    alerts.setCalls({CallAlert{QStringLiteral("3 Call - Ana"), 5, 0}, CallAlert{QStringLiteral("4 Call - Bo"), 0, 1},
+                     CallAlert{QStringLiteral("5 Call - Cy"), 40, 2}});
+    QCOMPARE(alerts.band().title, QStringLiteral("통화 그림이 끊기고 있습니다 · 5 Call - Cy 외 2곳"));
+    QCOMPARE(alerts.band().detail, QStringLiteral("최근 10초 잃은 그림 40 · 최근 10초 멈춤 2번"));
+    QCOMPARE(alerts.band().others, 2);
+    alerts.setRecording({true, QStringLiteral("a.mp4"), 3, 0, 0.0});
+    QCOMPARE(alerts.band().kind, Kind::Recording);
+    alerts.setRecording({true, QStringLiteral("a.mp4"), 0, 0, 0.0});
+    QCOMPARE(alerts.band().kind, Kind::Call);
+    down(r, 2, 3000);
+    QCOMPARE(alerts.band().kind, Kind::Down);
+    r.infos[2] = test::liveInfo(2500);
+    r.status(2, StreamStatus::Live, 4000);
+    r.refresh(4000);
+    QCOMPARE(alerts.band().kind, Kind::Call);
+    // In English.
+    {
+        QVERIFY(i18n::install(QStringLiteral("en")));
+        const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+        const AlertBand band = StreamAlerts::composeCalls({CallAlert{QStringLiteral("3 Call - Ana"), 12, 1}});
+        QCOMPARE(band.title, QStringLiteral("Call pictures are breaking up · 3 Call - Ana"));
+        QCOMPARE(band.detail, QStringLiteral("Pictures lost in the last 10 s: 12 · Freezes in the last 10 s: 1"));
+    }
+    alerts.setCalls({});
+    QCOMPARE(alerts.band().kind, Kind::Unstable);
 }
 
 void StreamWindowsTest::bandButtonsAndGeometry()

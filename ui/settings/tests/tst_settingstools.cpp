@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/preset/presetdata.h"
 #include "i18n/fonts.h"
+#include "i18n/languages.h"
 #include "platform/sysinfo.h"
 #include "render/cpucompositor.h"
 #include "render/mediacache.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -129,6 +131,52 @@ private slots:
         window.refresh();
         QCOMPARE(window.srtRowCount(), 0);
         QCOMPARE(window.encoderRowCount(), 0);
+    }
+
+    // A call input's row: the guest's pictures lost before the call's page
+    // showed them and those it showed that no frame took in, and while
+    // connected the receiver's counts and freezes and the sound's figures,
+    // in Korean and in English; a call that is down shows no figures.
+    void aCallsRow()
+    {
+        Rig rig;
+        const QUuid call = rig.add(InputType::VideoCall, QStringLiteral("Call - Ana"));
+        StatisticsDialog window(rig.context);
+        QCOMPARE(window.overviewRowCount(), 2);
+        const QString number = QString::number(rig.engine.numberOf(call));
+        QCOMPARE(window.cellText(Overview, 1, 0), number + QStringLiteral(" Call - Ana"));
+        QCOMPARE(window.cellText(Overview, 1, 1), QStringLiteral("0"));
+        QCOMPARE(window.cellText(Overview, 1, 5), QString());
+
+        CallRuntime& r = rig.engine.mutableInput(call)->call.runtime;
+        r.state = CallState::Connected;
+        r.audio = QStringLiteral("48000hz 64 kbps 10 ms");
+        r.framesReceived = 1350;
+        r.framesDecoded = 1340;
+        r.framesDropped = 6;
+        r.packetsLost = 212;
+        r.picturesLost = 97;
+        r.picturesNotShown = 5;
+        r.freezes = 4;
+        r.freezeMs = 3750;
+        window.refresh();
+        QCOMPARE(window.cellText(Overview, 1, 1), QStringLiteral("97"));
+        QCOMPARE(window.cellText(Overview, 1, 2), QStringLiteral("5"));
+        QCOMPARE(window.cellText(Overview, 1, 5),
+                 QStringLiteral("받은 그림 1350 · 디코딩 1340 · 버림 6 · 잃은 패킷 212 · 멈춤 4번 (3750 ms)"));
+        QCOMPARE(window.cellText(Overview, 1, 6), r.audio);
+        {
+            QVERIFY(i18n::install(QStringLiteral("en")));
+            const auto korean = qScopeGuard([] { i18n::install(QStringLiteral("ko")); });
+            window.refresh();
+            QCOMPARE(window.cellText(Overview, 1, 5),
+                     QStringLiteral("received 1350 · decoded 1340 · dropped 6 · packets lost 212 · "
+                                    "4 freezes (3750 ms)"));
+        }
+        rig.engine.mutableInput(call)->call.runtime = CallRuntime();
+        window.refresh();
+        QCOMPARE(window.cellText(Overview, 1, 5), QString());
+        QCOMPARE(window.cellText(Overview, 1, 6), QString());
     }
 
     // The audio cell shows the mixer's totals until "초기화", then 0/0, then
