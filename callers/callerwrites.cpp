@@ -28,6 +28,11 @@ QString exists()
     return QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
 }
 
+QString isLink()
+{
+    return QStringLiteral("the name is a link, and a caller on the network writes no file through a link");
+}
+
 QString folderExists()
 {
     return QStringLiteral("the folder exists, and a caller on the network records only in folders it made itself");
@@ -62,6 +67,7 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
         return false;
     seen->regular = S_ISREG(st.stx_mode);
     seen->folder = S_ISDIR(st.stx_mode);
+    seen->link = S_ISLNK(st.stx_mode);
     seen->device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
     seen->inode = st.stx_ino;
     seen->size = qint64(st.stx_size);
@@ -75,6 +81,7 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen)
         return false;
     seen->regular = S_ISREG(st.st_mode);
     seen->folder = S_ISDIR(st.st_mode);
+    seen->link = S_ISLNK(st.st_mode);
     seen->device = quint64(st.st_dev);
     seen->inode = quint64(st.st_ino);
     seen->size = qint64(st.st_size);
@@ -107,6 +114,8 @@ CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own
     Seen seen;
     if (!look(-1, QFile::encodeName(key), &seen))
         return errno == ENOENT ? Name::Free : Name::Taken;
+    if (seen.link)
+        return Name::Link;
     const auto it = files_.constFind(key);
     if (it == files_.constEnd() || it->device != seen.device || it->inode != seen.inode)
         return Name::Taken;
@@ -130,6 +139,8 @@ bool CallerWrites::refuseLocked(const QString& key, qint64 bytes, QString* reaso
     *name = lookLocked(key, &own);
     if (*name == Name::Own && own->folder)
         *name = Name::Taken;
+    if (*name == Name::Link)
+        return !fail(reason, isLink());
     if (*name == Name::Taken)
         return !fail(reason, exists());
     const int files = int(files_.size()) + writingFiles_ + (own ? 0 : 1);
@@ -232,6 +243,8 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
     const Name name = lookLocked(key, &own);
     if (name == Name::Own && own->folder)
         return true;
+    if (name == Name::Link)
+        return fail(reason, isLink());
     if (name != Name::Free)
         return fail(reason, folderExists());
     Name free = Name::Free;
