@@ -24,6 +24,9 @@
 #include <QtTest>
 #include <QtWebSockets/QWebSocket>
 
+#include <memory>
+#include <vector>
+
 using namespace tolv;
 using namespace tolv::test;
 using tolv::call::CallService;
@@ -233,6 +236,7 @@ private slots:
     void oneDevicesWrongJoinsKeepNoOtherDeviceOut();
     void slash64OfManyGuessingAddressesJudgedInTurn();
     void joinedAndReplaced();
+    void fullServerKeepsTheSessionsGuest();
     void guestNames_data();
     void guestNames();
     void confusableSkeletons_data();
@@ -915,6 +919,47 @@ void CallServiceTest::joinedAndReplaced()
     // The replaced guest's disconnection adds no leave notice.
     QTest::qWait(50);
     QCOMPARE(chatTexts(*rig.service), QStringLiteral("*Kim: Kim 님이 들어왔습니다|*Lee: Lee 님이 들어왔습니다"));
+}
+
+// With every place of the guest server taken, a newcomer to a session whose
+// guest holds no place there (a relay guest) is turned away and the
+// session keeps its guest; one replacing a guest of the server takes the
+// place that guest gives over.
+void CallServiceTest::fullServerKeepsTheSessionsGuest()
+{
+    Rig rig;
+    const QUuid relayed = rig.addCall(QStringLiteral("relay123"));
+    QList<QUuid> calls;
+    for (int i = 0; i < call::CallServer::kMaxGuests; ++i)
+        calls << rig.addCall(QStringLiteral("full%1").arg(i, 4, 10, QLatin1Char('0')));
+    QVERIFY(rig.service->start());
+    std::vector<std::unique_ptr<Guest>> guests;
+    for (int i = 0; i < call::CallServer::kMaxGuests; ++i) {
+        guests.push_back(rig.admitted(QStringLiteral("full%1").arg(i, 4, 10, QLatin1Char('0'))));
+        QVERIFY(guests.back());
+        QCOMPARE(guests.back()->last().value("t").toString(), QStringLiteral("joined"));
+    }
+    QCOMPARE(rig.service->guestServer().admittedCount(), call::CallServer::kMaxGuests);
+    rig.service->acceptGuest(-7, relayed, QStringLiteral("Park"), {}, {});
+    QCOMPARE(rig.service->session(relayed)->guestId(), -7);
+
+    auto newcomer = rig.admittedFrom(QStringLiteral("127.0.0.2"), QStringLiteral("relay123"), QStringLiteral("Lee"));
+    QVERIFY(newcomer);
+    QVERIFY(newcomer->waitGone());
+    QCOMPARE(newcomer->closeReason, QStringLiteral("busy"));
+    QCOMPARE(rig.service->session(relayed)->guestId(), -7);
+    QCOMPARE(rig.service->guestName(-7), QStringLiteral("Park"));
+    QVERIFY(rig.relay->kicked.isEmpty());
+    QCOMPARE(rig.service->guestServer().admittedCount(), call::CallServer::kMaxGuests);
+
+    // The guest of a full server's session is replaced: its place goes to the newcomer.
+    auto next = rig.admittedFrom(QStringLiteral("127.0.0.3"), QStringLiteral("full0000"), QStringLiteral("Choi"));
+    QVERIFY(next);
+    QCOMPARE(next->last().value("t").toString(), QStringLiteral("joined"));
+    QTRY_VERIFY(guests.front()->gone);
+    QCOMPARE(guests.front()->last().value("t").toString(), QStringLiteral("replaced"));
+    QCOMPARE(rig.service->guestName(rig.service->session(calls.first())->guestId()), QStringLiteral("Choi"));
+    QCOMPARE(rig.service->guestServer().admittedCount(), call::CallServer::kMaxGuests);
 }
 
 void CallServiceTest::guestNames_data()
