@@ -262,8 +262,9 @@ private slots:
             if (!source.contains(korean))
                 continue;
             ++filters;
-            const QString shown = QCoreApplication::translate(entry.context.constData(), entry.source.constData(),
-                                                              entry.comment.isEmpty() ? nullptr : entry.comment.constData());
+            const QString shown
+                = QCoreApplication::translate(entry.context.constData(), entry.source.constData(),
+                                              entry.comment.isEmpty() ? nullptr : entry.comment.constData());
             if (shown.count(english) != source.count(korean))
                 other << QStringLiteral("%1 | %2").arg(QString::fromUtf8(entry.context), shown);
         }

@@ -210,7 +210,8 @@ void TestSnapshots::longTitlesAreCut()
     const QString path = snapshots::inputPath(QStringLiteral("/f"), title, when);
     QVERIFY(path.startsWith(QStringLiteral("/f/")));
     const QString name = path.mid(3);
-    QVERIFY2(name.toUtf8().size() <= platform::files::kMostNameBytes, qPrintable(QString::number(name.toUtf8().size())));
+    QVERIFY2(name.toUtf8().size() <= platform::files::kMostNameBytes,
+             qPrintable(QString::number(name.toUtf8().size())));
     QVERIFY(name.endsWith(stamp));
     const QString kept = name.chopped(stamp.size());
     QString safe = title;

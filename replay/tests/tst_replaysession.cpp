@@ -308,7 +308,8 @@ void ReplaySessionTest::roomForBothInputs()
     const quint64 revision = rig.engine.stateRevision();
     FunctionCall call;
     call.function = QStringLiteral("AddInput");
-    call.value = network ? QStringLiteral("Replay|rs") : QStringLiteral("Replay|") + recordings.filePath(QStringLiteral("rs"));
+    call.value
+        = network ? QStringLiteral("Replay|rs") : QStringLiteral("Replay|") + recordings.filePath(QStringLiteral("rs"));
     call.untrustedPeer = network;
     const FunctionResult r = rig.engine.dispatch(call);
     if (message.isEmpty()) {

@@ -193,7 +193,8 @@ void ScriptEditDialog::exportCode()
 {
     const QString title = translate("스크립트 내보내기");
     const QString path = withSaveSuffix(
-        this, title, fileAsk_.save(this, title, name_->text() + QStringLiteral(".txt"), translate("텍스트 파일 (*.txt *.js)")),
+        this, title,
+        fileAsk_.save(this, title, name_->text() + QStringLiteral(".txt"), translate("텍스트 파일 (*.txt *.js)")),
         {".txt", ".js"});
     if (path.isEmpty())
         return;

@@ -34,7 +34,10 @@ QString withSaveSuffix(QWidget* parent, const QString& title, const QString& cho
             return chosen;
     }
     const QString path = chosen + suffixes.first();
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    // Only a file would be replaced: a folder of that name makes the write
+    // fail with its own reason.
+    const QFileInfo info(path);
+    if ((!info.exists() && !info.isSymLink()) || info.isDir())
         return path;
     QMessageBox box(QMessageBox::Question, title,
                     QCoreApplication::translate("tolv::ui::Dialog", "%1 파일이 이미 있습니다. 바꿀까요?")

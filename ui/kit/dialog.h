@@ -60,7 +60,8 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog);
 // when its name ends in one of `suffixes` (".json"; any case), else
 // `chosen` followed by the first of them. The dialog itself asked before a
 // file of the name it returned is replaced; a name that takes its suffix
-// only here names another file, and when that one exists this asks
+// only here names another file, and when a file of that name exists (not a
+// folder, whose write fails with its own reason) this asks
 // ("%1 파일이 이미 있습니다. 바꿀까요?", under `title`, No the default) before
 // it may be replaced. Empty when `chosen` is empty or the answer is No.
 QString withSaveSuffix(QWidget* parent, const QString& title, const QString& chosen, const QStringList& suffixes);

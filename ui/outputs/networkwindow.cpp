@@ -354,9 +354,11 @@ void NetworkWindow::refresh()
     QStringList lines;
     const QString target = platform::net::probeTarget();
     if (target.isEmpty())
-        lines << tr("지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. 각 연결의 상태와 속도만 보입니다.");
+        lines << tr(
+            "지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. 각 연결의 상태와 속도만 보입니다.");
     else
-        lines << tr("지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 잽니다 (연결만 "
+        lines << tr("지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 "
+                    "잽니다 (연결만 "
                     "하고 바로 닫음, 다른 데이터는 보내지 않음). 실패하면 \"인터넷 안 됨\".")
                      .arg(target);
     if (!monitor_.notice.isEmpty())

@@ -658,8 +658,8 @@ void DevicesSettingsPage::rebuild()
     // among them) never has.
     const bool signedIn = directory_ && directory_->accountRequest && directory_->loaded();
     newPin_->setEnabled(signedIn && directory_->pendingRequests == 0);
-    newPin_->setToolTip(signedIn ? QString()
-                                 : trs("새 PIN은 이 컴퓨터가 ZEVO 계정에 로그인해 기기 PIN을 받은 뒤에 만들 수 있습니다."));
+    newPin_->setToolTip(
+        signedIn ? QString() : trs("새 PIN은 이 컴퓨터가 ZEVO 계정에 로그인해 기기 PIN을 받은 뒤에 만들 수 있습니다."));
     QString status;
     if (!directory_)
         status = trs("통화 서버 없음");

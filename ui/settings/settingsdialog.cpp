@@ -532,7 +532,8 @@ void SettingsDialog::exportSettings()
     const QString title = tr("설정 내보내기");
     // The export adds ".ini" to a name without it.
     const QString path = withSaveSuffix(
-        this, title, QFileDialog::getSaveFileName(this, title, QStringLiteral("ZEVO-settings.ini"), tr("ZEVO 설정 (*.ini)")),
+        this, title,
+        QFileDialog::getSaveFileName(this, title, QStringLiteral("ZEVO-settings.ini"), tr("ZEVO 설정 (*.ini)")),
         {".ini"});
     if (path.isEmpty())
         return;

@@ -294,11 +294,13 @@ void TestPresetFiles::savedThroughALink()
     QVERIFY2(preset::writeFile(link, richPreset(), &error), qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(fileBytes(show), preset::write(richPreset()));
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files), QStringList{QStringLiteral("show.zevo")});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("show.zevo")});
 
     platform::CallerWrites caller;
     QVERIFY(!preset::writeFile(link, PresetData(), &error, {}, &caller));
-    QVERIFY2(error.endsWith(QStringLiteral("(the name is a link, and a caller on the network writes no file through a link)")),
+    QVERIFY2(error.endsWith(
+                 QStringLiteral("(the name is a link, and a caller on the network writes no file through a link)")),
              qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(fileBytes(show), preset::write(richPreset()));

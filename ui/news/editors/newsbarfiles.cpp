@@ -78,8 +78,8 @@ void NewsBarEditor::saveListFile()
     if (!canSaveList())
         return;
     const QString title = tr("헤드라인 목록 저장");
-    const QString name = withSaveSuffix(this, title, (fileAsk_ ? fileAsk_ : askFile)(this, true, title, listFileFilter()),
-                                        {kListSuffix});
+    const QString name = withSaveSuffix(
+        this, title, (fileAsk_ ? fileAsk_ : askFile)(this, true, title, listFileFilter()), {kListSuffix});
     if (name.isEmpty())
         return;
     exportList(name);

@@ -550,7 +550,8 @@ void QuoteEditor::choosePoster(const QString& data)
         id = data.mid(4);
         const news::Person* known = newsui::library().find(id);
         if (!newsui::production(engine).person(id) && known)
-            callFunction(engine, QStringLiteral("PersonAdd"), QString(), QString::fromUtf8(news::personJsonText(*known, true)));
+            callFunction(engine, QStringLiteral("PersonAdd"), QString(),
+                         QString::fromUtf8(news::personJsonText(*known, true)));
     }
     const news::Person* person = newsui::production(engine).person(id);
     if (!person)

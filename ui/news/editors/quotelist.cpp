@@ -89,9 +89,10 @@ void QuoteEditor::saveList()
 {
     const QString caption = tr("인용 목록 저장");
     const QString filter = listFilter();
-    const QString path = withSaveSuffix(
-        this, caption, saveAsk_ ? saveAsk_(this, caption, filter) : QFileDialog::getSaveFileName(this, caption, QString(), filter),
-        {".zevoquotes"});
+    const QString path = withSaveSuffix(this, caption,
+                                        saveAsk_ ? saveAsk_(this, caption, filter)
+                                                 : QFileDialog::getSaveFileName(this, caption, QString(), filter),
+                                        {".zevoquotes"});
     if (path.isEmpty())
         return;
     exportList(path);

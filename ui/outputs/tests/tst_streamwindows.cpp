@@ -912,8 +912,9 @@ void StreamWindowsTest::noProbeTargetJudgesNoLink()
     ui::netui::NetworkWindow window(*network);
     window.show();
     QVERIFY(network->demanded(net::NetworkMonitor::Demand::Probes));
-    QCOMPARE(window.note()->text(), QStringLiteral("지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. "
-                                                   "각 연결의 상태와 속도만 보입니다."));
+    QCOMPARE(window.note()->text(),
+             QStringLiteral("지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. "
+                            "각 연결의 상태와 속도만 보입니다."));
     QColor colour;
     QCOMPARE(ui::netui::latencyText(*network, up, &colour), QStringLiteral("지연: 확인 안 함"));
     QCOMPARE(colour, theme::palette().textDim);
