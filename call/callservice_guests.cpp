@@ -703,14 +703,20 @@ void CallService::acceptGuest(int guest, const QUuid& input, const QString& name
     if (!session)
         return;
     const int previous = session->guestId();
-    if (previous != 0 && previous != guest) {
+    const bool replacing = previous != 0 && previous != guest;
+    // A guest of the guest server takes one of its places; with none left
+    // the server has closed it, and the session keeps the guest it has. A
+    // guest of that server it replaces gives its place over: that one is
+    // closed first.
+    const bool placeGivenOver = replacing && previous > 0;
+    if (guest > 0 && !placeGivenOver && !server_->admit(guest))
+        return;
+    if (replacing) {
         admitted_.remove(previous);
         closeGuest(previous, typed("replaced"));
         session->guestLeft(previous);
     }
-    // A guest of the guest server takes one of its places; with none left
-    // the server has closed it.
-    if (guest > 0 && !server_->admit(guest))
+    if (guest > 0 && placeGivenOver && !server_->admit(guest))
         return;
     admitted_.insert(guest, input);
     guestNames_.insert(guest, name);

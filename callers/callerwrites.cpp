@@ -29,6 +29,11 @@ QString exists()
     return QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
 }
 
+QString isLink()
+{
+    return QStringLiteral("the name is a link, and a caller on the network writes no file through a link");
+}
+
 QString folderExists()
 {
     return QStringLiteral("the folder exists, and a caller on the network records only in folders it made itself");
@@ -63,6 +68,7 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen) const
         return false;
     seen->regular = S_ISREG(st.stx_mode);
     seen->folder = S_ISDIR(st.stx_mode);
+    seen->link = S_ISLNK(st.stx_mode);
     seen->device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
     seen->inode = st.stx_ino;
     seen->size = qint64(st.stx_size);
@@ -77,6 +83,7 @@ bool CallerWrites::look(int fd, const QByteArray& name, Seen* seen) const
         return false;
     seen->regular = S_ISREG(st.st_mode);
     seen->folder = S_ISDIR(st.st_mode);
+    seen->link = S_ISLNK(st.st_mode);
     seen->device = quint64(st.st_dev);
     seen->inode = quint64(st.st_ino);
     seen->size = qint64(st.st_size);
@@ -159,6 +166,8 @@ CallerWrites::Name CallerWrites::lookLocked(const QString& key, const File** own
     Seen seen;
     if (!look(-1, QFile::encodeName(key), &seen))
         return errno == ENOENT ? Name::Free : Name::Taken;
+    if (seen.link)
+        return Name::Link;
     const auto it = files_.constFind(key);
     if (it == files_.constEnd() || it->device != seen.device || it->inode != seen.inode)
         return Name::Taken;
@@ -197,6 +206,8 @@ bool CallerWrites::refuseLocked(const QString& key, qint64 bytes, QString* reaso
     *name = lookLocked(key, &own);
     if (*name == Name::Own && own->folder)
         *name = Name::Taken;
+    if (*name == Name::Link)
+        return !fail(reason, isLink());
     if (*name == Name::Taken)
         return !fail(reason, exists());
     const QString network = net::callerNetworkOnThisThread();
@@ -347,6 +358,8 @@ bool CallerWrites::makeFolder(const QString& path, QString* reason)
         files_[key].open = true;
         return true;
     }
+    if (name == Name::Link)
+        return fail(reason, isLink());
     if (name != Name::Free)
         return fail(reason, folderExists());
     Name free = Name::Free;

@@ -30,6 +30,10 @@
 // holds its place in the caps, so writers at once cannot pass them
 // together.
 //
+// A name that is a symbolic link is refused, whatever it leads to: such a
+// caller writes no file through a link (the operator's show saved under a
+// second name, which an operator's own save writes through).
+//
 // The refusals are reasons for a writer's own message ("Preset file cannot
 // be written: %1 (%2)"): what the file is, and why.
 //
@@ -152,6 +156,7 @@ private:
     struct Seen {
         bool regular = false;
         bool folder = false;
+        bool link = false;
         quint64 device = 0;
         quint64 inode = 0;
         qint64 size = 0;
@@ -163,9 +168,9 @@ private:
     // What the folder at key holds, or false when it holds more than
     // kMostFolderEntries or cannot be read.
     static bool entriesOf(const QString& key, Entries* entries);
-    // What has the name now: none, a file of theirs (*own set), or
+    // What has the name now: none, a file of theirs (*own set), a link, or
     // something else.
-    enum class Name { Free, Own, Taken };
+    enum class Name { Free, Own, Link, Taken };
     Name lookLocked(const QString& key, const File** own) const;
     bool refuseLocked(const QString& key, qint64 bytes, QString* reason, Name* name);
     void noteLocked(const QString& key, const Seen& seen, qint64 bytes, const QString& network, bool folder = false);

@@ -494,7 +494,7 @@
     <name>ExternalOutput</name>
     <message>
         <source>가상 출력 장치 (공유 메모리)</source>
-        <translation>Virtual output device (shared memory)</translation>
+        <translation>Virtual Output Device (Shared Memory)</translation>
     </message>
 </context>
 <context>
@@ -2914,6 +2914,14 @@
             <numerusform>%2 of %n connection in use · %3</numerusform>
             <numerusform>%2 of %n connections in use · %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>지연: 확인 안 함</source>
+        <translation>Latency: not checked</translation>
+    </message>
+    <message>
+        <source>대상 없음</source>
+        <translation>No target</translation>
     </message>
 </context>
 <context>
@@ -8137,7 +8145,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>PEM 인증서 (*.pem *.crt *.cer);;모든 파일 (*)</source>
-        <translation>PEM certificates (*.pem *.crt *.cer);;All files (*)</translation>
+        <translation>PEM certificates (*.pem *.crt *.cer);;All Files (*)</translation>
     </message>
     <message>
         <source>개인 키 (PEM):</source>
@@ -8145,7 +8153,7 @@ Guests on the same network (LAN) always connect directly.</translation>
     </message>
     <message>
         <source>PEM 키 (*.pem *.key);;모든 파일 (*)</source>
-        <translation>PEM keys (*.pem *.key);;All files (*)</translation>
+        <translation>PEM keys (*.pem *.key);;All Files (*)</translation>
     </message>
     <message>
         <source>통화 입력 그림의 크기. 새로 추가하는 통화 입력부터 적용됩니다.</source>
@@ -9201,15 +9209,15 @@ Guests on the same network (LAN) always connect directly.</translation>
     <name>tolv::ui::DataSourcesDialog</name>
     <message>
         <source>XML (*.xml *.rss);;모든 파일 (*)</source>
-        <translation>XML (*.xml *.rss);;All files (*)</translation>
+        <translation>XML (*.xml *.rss);;All Files (*)</translation>
     </message>
     <message>
         <source>JSON (*.json);;모든 파일 (*)</source>
-        <translation>JSON (*.json);;All files (*)</translation>
+        <translation>JSON (*.json);;All Files (*)</translation>
     </message>
     <message>
         <source>표 (*.xlsx *.xlsm *.ods *.csv *.tsv);;모든 파일 (*)</source>
-        <translation>Tables (*.xlsx *.xlsm *.ods *.csv *.tsv);;All files (*)</translation>
+        <translation>Tables (*.xlsx *.xlsm *.ods *.csv *.tsv);;All Files (*)</translation>
     </message>
     <message>
         <source>텍스트 (*.txt);;모든 파일 (*)</source>
@@ -9581,6 +9589,14 @@ Guests on the same network (LAN) always connect directly.</translation>
         <source>%1을(를) 이 계정에서 해제할까요? 그 기기는 바로 끊기고, 다시 쓰려면 기기 PIN을 다시 넣어야 합니다.</source>
         <translation>Remove %1 from this account? That device disconnects at once, and to use it again you have to enter the device PIN again.</translation>
     </message>
+    <message>
+        <source>새 PIN은 이 컴퓨터가 ZEVO 계정에 로그인해 기기 PIN을 받은 뒤에 만들 수 있습니다.</source>
+        <translation>A new PIN can be made once this computer is signed in to a ZEVO account and has its device PIN.</translation>
+    </message>
+    <message>
+        <source>통화 서버 없음</source>
+        <translation>No call server</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::DiagnosticsDialog</name>
@@ -9644,6 +9660,13 @@ Graphics adapter: %1</translation>
             <numerusform>%n item found.</numerusform>
             <numerusform>%n items found.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>tolv::ui::Dialog</name>
+    <message>
+        <source>%1 파일이 이미 있습니다. 바꿀까요?</source>
+        <translation>%1 already exists. Do you want to replace it?</translation>
     </message>
 </context>
 <context>
@@ -10148,7 +10171,7 @@ Graphics adapter: %1</translation>
     <name>tolv::ui::ImageSequenceForm</name>
     <message>
         <source>이미지 (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;모든 파일 (*)</source>
-        <translation>Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;All files (*)</translation>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp);;All Files (*)</translation>
     </message>
     <message>
         <source>시퀀스의 첫 이미지 (예: image0001.png)</source>
@@ -10325,7 +10348,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>비디오 (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;모든 파일 (*)</source>
-        <translation>Video (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;All files (*)</translation>
+        <translation>Video (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;All Files (*)</translation>
     </message>
     <message>
         <source>JPEG·PNG·BMP 같은 이미지 한 장을 입력으로 씁니다.</source>
@@ -10341,7 +10364,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>오디오 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;모든 파일 (*)</source>
-        <translation>Audio (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;All files (*)</translation>
+        <translation>Audio (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;All Files (*)</translation>
     </message>
     <message>
         <source>%1: 준비 중</source>
@@ -11209,7 +11232,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>미디어 (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts *.mp3 *.wav *.m4a *.aac *.flac *.png *.jpg *.m3u *.m3u8);;모든 파일 (*)</source>
-        <translation>Media (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts *.mp3 *.wav *.m4a *.aac *.flac *.png *.jpg *.m3u *.m3u8);;All files (*)</translation>
+        <translation>Media (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts *.mp3 *.wav *.m4a *.aac *.flac *.png *.jpg *.m3u *.m3u8);;All Files (*)</translation>
     </message>
 </context>
 <context>
@@ -11373,7 +11396,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>오디오 (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;모든 파일 (*)</source>
-        <translation>Audio (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;All files (*)</translation>
+        <translation>Audio (*.mp3 *.wav *.m4a *.aac *.flac *.ogg *.wma);;All Files (*)</translation>
     </message>
     <message>
         <source>비디오 입력 추가</source>
@@ -11381,7 +11404,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>비디오 (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;모든 파일 (*)</source>
-        <translation>Video (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;All files (*)</translation>
+        <translation>Video (*.mp4 *.mov *.m4v *.mkv *.avi *.wmv *.mpg *.mpeg *.mxf *.ts);;All Files (*)</translation>
     </message>
     <message>
         <source>단색 입력 추가</source>
@@ -11429,7 +11452,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>ZEVO 프리셋 (*.zevo *.tolv);;모든 파일 (*)</source>
-        <translation>ZEVO presets (*.zevo *.tolv);;All files (*)</translation>
+        <translation>ZEVO presets (*.zevo *.tolv);;All Files (*)</translation>
     </message>
     <message>
         <source>잠금 상태에서는 마지막 프리셋을 열 수 없습니다</source>
@@ -11756,7 +11779,7 @@ Graphics adapter: %1</translation>
     </message>
     <message>
         <source>%1;;모든 파일 (*)</source>
-        <translation>%1;;All files (*)</translation>
+        <translation>%1;;All Files (*)</translation>
     </message>
     <message>
         <source>파일이 있는 폴더</source>
@@ -15087,7 +15110,7 @@ Automatic lines: time|{clock}  today|{date}  weather|{weather}  news|{feed:https
     <name>tolv::ui::PowerPointForm</name>
     <message>
         <source>프레젠테이션 (*.pptx *.ppt *.pps *.ppsx *.key);;모든 파일 (*)</source>
-        <translation>Presentations (*.pptx *.ppt *.pps *.ppsx *.key);;All files (*)</translation>
+        <translation>Presentations (*.pptx *.ppt *.pps *.ppsx *.key);;All Files (*)</translation>
     </message>
     <message>
         <source>파일을 고르기 전에 열려 있는 PowerPoint 문서를 저장하고 닫으세요.</source>
@@ -19058,7 +19081,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>CSV (*.csv);;모든 파일 (*)</source>
-        <translation>CSV (*.csv);;All files (*)</translation>
+        <translation>CSV (*.csv);;All Files (*)</translation>
     </message>
     <message>
         <source>프리셋 파일을 읽지 못했습니다: %1</source>
@@ -19207,7 +19230,7 @@ When the FFmpeg libraries cannot be loaded, streams other than SRT open in the b
     </message>
     <message>
         <source>타이틀 템플릿 (*.tolvtitle *.json);;모든 파일 (*)</source>
-        <translation>Title templates (*.tolvtitle *.json);;All files (*)</translation>
+        <translation>Title templates (*.tolvtitle *.json);;All Files (*)</translation>
     </message>
     <message>
         <source>타이틀</source>
@@ -20167,6 +20190,10 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
         <source>지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 잽니다 (연결만 하고 바로 닫음, 다른 데이터는 보내지 않음). 실패하면 &quot;인터넷 안 됨&quot;.</source>
         <translation>Latency: the time taken to connect over TCP to %1 — from each connection&apos;s address, every 5 seconds, only while this window is open (it only connects and closes at once, sending no other data). &quot;No internet&quot; when it fails.</translation>
     </message>
+    <message>
+        <source>지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. 각 연결의 상태와 속도만 보입니다.</source>
+        <translation>No latency target is set, so the internet connection is not checked. Each link shows only its state and rates.</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::positiontool::Tool</name>
@@ -20615,7 +20642,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>PEM 인증서 (*.pem *.crt *.cer);;모든 파일 (*)</source>
-        <translation>PEM certificates (*.pem *.crt *.cer);;All files (*)</translation>
+        <translation>PEM certificates (*.pem *.crt *.cer);;All Files (*)</translation>
     </message>
     <message>
         <source>개인 키 (PEM):</source>
@@ -20623,7 +20650,7 @@ The data on YouTube (channels, comments, Super Chats) does not change.</translat
     </message>
     <message>
         <source>PEM 키 (*.pem *.key);;모든 파일 (*)</source>
-        <translation>PEM keys (*.pem *.key);;All files (*)</translation>
+        <translation>PEM keys (*.pem *.key);;All Files (*)</translation>
     </message>
     <message>
         <source>통화 입력 그림의 크기. 새로 추가하는 통화 입력부터 적용됩니다.</source>

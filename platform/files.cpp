@@ -144,20 +144,70 @@ bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to, int* n
     return true;
 }
 
-QByteArray temporaryBeside(const QString& path)
+namespace {
+
+// The temporary name beside a native absolute name, taken as it is written.
+QByteArray besideName(QByteArray name)
 {
     static std::atomic<quint64> serial{0};
     // Process id and a serial keep concurrent writers off one temporary file.
-    return QFile::encodeName(QFileInfo(path).absoluteFilePath()) + ".tmp-" + QByteArray::number(qint64(::getpid()))
-        + '-' + QByteArray::number(serial.fetch_add(1));
+    const QByteArray suffix = ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(serial.fetch_add(1));
+    const qsizetype slash = name.lastIndexOf('/');
+    const qsizetype room = kMostNameBytes - suffix.size();
+    if (name.size() - slash - 1 > room) {
+        // A name near the limit: the temporary file's keeps its start, cut
+        // before a character's continuation bytes (10xxxxxx).
+        qsizetype end = slash + 1 + room;
+        while (end > slash + 1 && (uchar(name.at(end)) & 0xC0) == 0x80)
+            --end;
+        name.truncate(end);
+    }
+    return name + suffix;
+}
+
+} // namespace
+
+QByteArray temporaryBeside(const QString& path)
+{
+    return besideName(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+}
+
+QString writtenName(const QString& path)
+{
+    QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // As many links as the system itself follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st{};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return QFile::decodeName(name);
+        QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return QString();
+        // A link changed while it was read (longer now): read again.
+        if (length >= target.size())
+            continue;
+        target.truncate(length);
+        // A relative link names a file in the link's folder; the folder is
+        // kept as written, so that ".." in the link is read from there as
+        // the system reads it.
+        name = target.startsWith('/') ? target : name.left(name.lastIndexOf('/') + 1) + target;
+    }
+    errno = ELOOP;
+    return QString();
 }
 
 bool writeAtomic(const QString& path, const QByteArray& bytes, QString* error, int mode)
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no file named"));
-    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const QByteArray temporary = temporaryBeside(path);
+    const QString written = writtenName(path);
+    if (written.isEmpty())
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    const QByteArray target = QFile::encodeName(written);
+    // Beside the file the name leads to, in its folder as the link names it.
+    const QByteArray temporary = besideName(target);
     int number = 0;
     if (!writeThenRename(temporary, target, bytes, mode, nullptr, &number))
         return fail(error, QString::fromLocal8Bit(std::strerror(number)));

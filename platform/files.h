@@ -8,6 +8,10 @@
 // folder that cannot be written) the temporary file goes, the target stays
 // byte for byte as it was, and the caller gets the system's reason.
 //
+// A target that is a symbolic link (the operator's show saved under a second
+// name) is written through: the file the link leads to gets the bytes, its
+// temporary file beside it in its own folder, and the link stays a link.
+//
 // Reading files that a caller named (a preset, a picture, a LUT or mask
 // file, a settings export). Only a regular file is read, and the check is made
 // on the file actually opened: it is opened without waiting (so a named pipe
@@ -48,8 +52,19 @@ bool writeThenRename(const QByteArray& temporary, const QByteArray& target, cons
 bool writeTemporary(const QByteArray& temporary, const QByteArray& bytes, int mode, WriteStep* step = nullptr,
                     int* number = nullptr);
 // A name for the temporary file of a write of path, beside it: the process
-// id and a serial keep concurrent writers off one name.
+// id and a serial keep concurrent writers off one name. The name is kept
+// within what a file system takes (kMostNameBytes): for a long file name its
+// start is cut, at a character's end.
 QByteArray temporaryBeside(const QString& path);
+// The longest file name (one folder entry, in UTF-8 bytes) the file systems
+// the program writes to take: 255 on Linux and macOS volumes.
+inline constexpr qsizetype kMostNameBytes = 255;
+// The name a write of path replaces: path made absolute, or, where its last
+// name is a symbolic link, the name that link leads to, followed link after
+// link (a relative link read in its own folder) up to the system's limit.
+// Empty, with errno set, when the links go round (ELOOP) or a link cannot
+// be read.
+QString writtenName(const QString& path);
 // Gives the file `from` the name `to` only while nothing has that name (a
 // file, a folder, a link): atomically, so a file that took the name
 // meanwhile stays (false with EEXIST in *number). Where the volume cannot

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/lowpriority.h"
 #include "platform/sysinfo.h"
+#include "platform/textcut.h"
 #include "render/snapshots.h"
 
 #include "engine/clock.h"
@@ -51,7 +52,15 @@ QString inputPath(const QString& folder, const QString& name, const QDateTime& w
         if (QStringView(u"\\/:*?\"<>|").contains(c))
             c = QLatin1Char('_');
     }
-    return folder + QLatin1Char('/') + safe + QLatin1Char(' ') + timeStamp(when) + QStringLiteral(".png");
+    // A title may be far longer than a file name can be: it is cut to what
+    // is left beside the time stamp, at the end of a character (a letter
+    // with its marks whole), so the name stays one the volume takes.
+    const QString end = QLatin1Char(' ') + timeStamp(when) + QStringLiteral(".png");
+    const qsizetype room = platform::files::kMostNameBytes - end.toUtf8().size();
+    const QString fits = QString::fromUtf8(platform::cutUtf8(safe, room));
+    if (fits.size() < safe.size())
+        safe = platform::cutShownText(safe, fits.size());
+    return folder + QLatin1Char('/') + safe + end;
 }
 
 QString imagePath(const QString& path)

@@ -54,7 +54,8 @@ QString timeStamp(const QDateTime& when);
 // folder + "/Snapshot " + time stamp + ".png".
 QString programmePath(const QString& folder, const QDateTime& when);
 // folder + "/" + the name with each of \ / : * ? " < > | made "_" + " " +
-// time stamp + ".png".
+// time stamp + ".png", the name cut at the end of a character so that the
+// file name takes at most platform::files::kMostNameBytes bytes of UTF-8.
 QString inputPath(const QString& folder, const QString& name, const QDateTime& when);
 // A path whose suffix (any case) names a format Qt's image writers write
 // here stays and is written in that format (".png", ".jpg", ".jpeg",

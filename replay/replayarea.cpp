@@ -15,6 +15,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+
 namespace tolv::replay {
 
 namespace {
@@ -41,6 +43,21 @@ InputItem replayInput(InputType type, const QString& title)
     item.position = 0;
     item.duration = kUnknownDurationMs;
     return item;
+}
+
+// Why a replay session was not added: it needs two input places and the
+// production has fewer free.
+QString replayPlacesMessage(int places, bool held)
+{
+    const QString room = held ? QStringLiteral("callers on the network have room for %1 more (the last %2 of the %3 "
+                                               "inputs are kept for this computer)")
+                                    .arg(places)
+                                    .arg(kInputsKeptForThisComputer)
+                                    .arg(kMaxInputs)
+                              : QStringLiteral("the production has room for %1 more (it holds at most %2 inputs)")
+                                    .arg(places)
+                                    .arg(kMaxInputs);
+    return QStringLiteral("An Instant Replay adds two inputs, A and B, and %1.").arg(room);
 }
 
 } // namespace
@@ -167,6 +184,14 @@ FunctionResult ReplayArea::addReplayInput(const QString& value, bool held)
 {
     if (state().active)
         return FunctionResult::failure(QStringLiteral("An Instant Replay input already exists."));
+    // The session is its two inputs: refused before anything is made (its
+    // folder, its session file, input A) when the production has no room
+    // for both, counting the places kept for this computer for a caller on
+    // the network.
+    const qsizetype most = held ? kMaxInputs - kInputsKeptForThisComputer : kMaxInputs;
+    const qsizetype places = std::max<qsizetype>(most - context_.state().inputs.size(), 0);
+    if (places < 2)
+        return FunctionResult::failure(replayPlacesMessage(int(places), held));
 
     const QString recordings = context_.settings().recordingDirectory();
     ReplayState fresh;

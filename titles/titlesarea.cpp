@@ -62,6 +62,44 @@ bool stepSlides(InputItem& item, qint64 nowMs)
     return true;
 }
 
+// Whether a field of that kind serves where `wanted` is asked for (a
+// colour function also sets a text's colour).
+bool servesAs(TitleFieldKind actual, TitleFieldKind wanted)
+{
+    return actual == wanted || (wanted == TitleFieldKind::Colour && actual == TitleFieldKind::Text);
+}
+
+// "Title field not found: %1", with a hint that names one of the title's
+// own fields: the one the name starts ("Headline.Text" for "Headline"),
+// else the first of the kind asked for, else the first that serves for it
+// (a text for a colour), else the first; without fields, that the title has
+// none.
+QString fieldNotFound(const QList<TitleField>& fields, const QString& name, TitleFieldKind kind)
+{
+    const QString message = QStringLiteral("Title field not found: %1").arg(name);
+    if (fields.isEmpty())
+        return message + QStringLiteral(" (this title has no fields).");
+    const TitleField* hint = nullptr;
+    const QString stem = name + QLatin1Char('.');
+    for (const TitleField& field : fields) {
+        if (field.name.startsWith(stem, Qt::CaseInsensitive) && servesAs(field.kind, kind)) {
+            hint = &field;
+            break;
+        }
+    }
+    for (qsizetype i = 0; !hint && i < fields.size(); ++i) {
+        if (fields.at(i).kind == kind)
+            hint = &fields.at(i);
+    }
+    for (qsizetype i = 0; !hint && i < fields.size(); ++i) {
+        if (servesAs(fields.at(i).kind, kind))
+            hint = &fields.at(i);
+    }
+    if (!hint)
+        hint = &fields.first();
+    return message + QStringLiteral(" (use the full name, e.g. %1).").arg(hint->name);
+}
+
 } // namespace
 
 void TitlesArea::registerFunctions(FunctionTable& table)
@@ -121,10 +159,8 @@ FunctionResult TitlesArea::withTitleField(const FunctionCall& call, TitleFieldKi
                 found = i;
         }
         if (found < 0)
-            return FunctionResult::failure(
-                QStringLiteral("Title field not found: %1 (use the full name, e.g. Headline.Text).").arg(name));
-        const TitleFieldKind actual = fields.at(found).kind;
-        if (actual != kind && !(kind == TitleFieldKind::Colour && actual == TitleFieldKind::Text))
+            return FunctionResult::failure(fieldNotFound(fields, name, kind));
+        if (!servesAs(fields.at(found).kind, kind))
             return FunctionResult::failure(QStringLiteral("Title field %1 is not a %2 field.").arg(name, kindWord(kind)));
     } else {
         const QString indexText = call.selectedIndex.trimmed();

@@ -24,6 +24,9 @@
 #include <QtTest>
 #include <QtWebSockets/QWebSocket>
 
+#include <memory>
+#include <vector>
+
 using namespace tolv;
 using namespace tolv::test;
 using tolv::call::CallService;
@@ -235,6 +238,7 @@ private slots:
     void callersResetsNamingAPasswordTakeTurns();
     void refusedNetworksKeptPerSite();
     void joinedAndReplaced();
+    void fullServerKeepsTheSessionsGuest();
     void guestNames_data();
     void guestNames();
     void confusableSkeletons_data();
@@ -1161,6 +1165,56 @@ void CallServiceTest::joinedAndReplaced()
     // The replaced guest's disconnection adds no leave notice.
     QTest::qWait(50);
     QCOMPARE(chatTexts(*rig.service), QStringLiteral("*Kim: Kim 님이 들어왔습니다|*Lee: Lee 님이 들어왔습니다"));
+}
+
+// With every place of the guest server taken, a newcomer to a session whose
+// guest holds no place there (a relay guest) is turned away and the
+// session keeps its guest; one replacing a guest of the server takes the
+// place that guest gives over. (The newcomers connect while places are
+// free; a socket that comes once all are taken is closed before it joins.)
+void CallServiceTest::fullServerKeepsTheSessionsGuest()
+{
+    Rig rig;
+    const QUuid relayed = rig.addCall(QStringLiteral("relay123"));
+    const QUuid served = rig.addCall(QStringLiteral("served12"));
+    QVERIFY(rig.service->start());
+    auto first = rig.admitted(QStringLiteral("served12"), QStringLiteral("Kim"));
+    QVERIFY(first);
+    QCOMPARE(first->last().value("t").toString(), QStringLiteral("joined"));
+    BoundGuest lee(quint16(rig.port()), QStringLiteral("127.0.0.2"));
+    BoundGuest choi(quint16(rig.port()), QStringLiteral("127.0.0.3"));
+    QVERIFY(lee.waitConnected() && choi.waitConnected());
+
+    // The other places are taken as the server takes them for admitted
+    // guests (no production holds inputs enough to fill them by joins).
+    QSignalSpy connected(&rig.service->guestServer(), &call::CallServer::guestConnected);
+    std::vector<std::unique_ptr<Guest>> others;
+    auto& server = const_cast<call::CallServer&>(rig.service->guestServer());
+    while (server.admittedCount() < call::CallServer::kMaxGuests) {
+        others.push_back(std::make_unique<Guest>(rig.port()));
+        QVERIFY(others.back()->waitConnected());
+        QTRY_VERIFY(!connected.isEmpty());
+        QVERIFY(server.admit(connected.takeFirst().at(0).toInt()));
+    }
+    rig.service->acceptGuest(-7, relayed, QStringLiteral("Park"), {}, {});
+    QCOMPARE(rig.service->session(relayed)->guestId(), -7);
+
+    lee.join(QStringLiteral("relay123"), QStringLiteral("Lee"));
+    QVERIFY(lee.waitGone());
+    QCOMPARE(lee.closeReason, QStringLiteral("busy"));
+    QCOMPARE(rig.service->session(relayed)->guestId(), -7);
+    QCOMPARE(rig.service->guestName(-7), QStringLiteral("Park"));
+    QVERIFY(rig.relay->kicked.isEmpty());
+    QCOMPARE(server.admittedCount(), call::CallServer::kMaxGuests);
+
+    // The guest of the server is replaced: its place goes to the newcomer.
+    choi.join(QStringLiteral("served12"), QStringLiteral("Choi"));
+    QTRY_VERIFY(!choi.received.isEmpty() || choi.gone);
+    QCOMPARE(choi.last().value("t").toString(), QStringLiteral("joined"));
+    QTRY_VERIFY(first->gone);
+    QCOMPARE(first->last().value("t").toString(), QStringLiteral("replaced"));
+    QCOMPARE(rig.service->guestName(rig.service->session(served)->guestId()), QStringLiteral("Choi"));
+    QCOMPARE(server.admittedCount(), call::CallServer::kMaxGuests);
 }
 
 void CallServiceTest::guestNames_data()

@@ -64,6 +64,7 @@ void passChangeTime(const QString& path)
 }
 
 const QString kExists = QStringLiteral("the file exists, and a caller on the network replaces only files it wrote itself");
+const QString kIsLink = QStringLiteral("the name is a link, and a caller on the network writes no file through a link");
 
 } // namespace
 
@@ -74,14 +75,17 @@ private slots:
     void replacesOnlyItsOwn_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::newRow("the operator's file") << "operator";
-        QTest::newRow("the operator saved over theirs") << "operator over theirs";
-        QTest::newRow("a link to the operator's file") << "link";
-        QTest::newRow("a folder") << "folder";
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the operator's file") << "operator" << kExists;
+        QTest::newRow("the operator saved over theirs") << "operator over theirs" << kExists;
+        QTest::newRow("a link to the operator's file") << "link" << kIsLink;
+        QTest::newRow("a link to no file yet") << "dangling link" << kIsLink;
+        QTest::newRow("a folder") << "folder" << kExists;
     }
     void replacesOnlyItsOwn()
     {
         QFETCH(QString, before);
+        QFETCH(QString, refusal);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("base.zevo"));
@@ -96,19 +100,26 @@ private slots:
             QVERIFY(files::writeAtomic(path, "the operator's show"));
         } else if (before == QLatin1String("link")) {
             QCOMPARE(::symlink(QFile::encodeName(show).constData(), QFile::encodeName(path).constData()), 0);
+        } else if (before == QLatin1String("dangling link")) {
+            // Where the operator's next show is to go: a caller's write would make it.
+            QCOMPARE(::symlink("next.zevo", QFile::encodeName(path).constData()), 0);
         } else {
             QVERIFY(QDir().mkpath(path));
         }
 
         QString reason;
         QVERIFY(!writes.mayWrite(path, 5, &reason));
-        QCOMPARE(reason, kExists);
+        QCOMPARE(reason, refusal);
         reason.clear();
         QVERIFY(!writes.write(path, "empty", &reason));
-        QCOMPARE(reason, kExists);
+        QCOMPARE(reason, refusal);
         QCOMPARE(contentOf(show), QByteArray("the operator's show"));
-        if (before != QLatin1String("folder"))
+        if (before == QLatin1String("dangling link")) {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("next.zevo"))));
+        } else if (before != QLatin1String("folder")) {
             QCOMPARE(contentOf(path), QByteArray("the operator's show"));
+        }
         // Nothing of the refused write stays beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
                  before == QLatin1String("folder") ? 1 : 2);
@@ -279,6 +290,15 @@ private slots:
         QVERIFY(!writes.madeFolder(show));
         QVERIFY(!writes.write(session, "x", &reason));
         QCOMPARE(reason, kExists);
+        // A name that is a link to a folder, the operator's or none yet: never recorded into.
+        for (const char* to : {"show", "later"}) {
+            const QString linked = dir.filePath(QStringLiteral("Replay/linked-") + QLatin1String(to));
+            QCOMPARE(::symlink(to, QFile::encodeName(linked).constData()), 0);
+            QVERIFY(!writes.makeFolder(linked, &reason));
+            QCOMPARE(reason, kIsLink);
+            QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Replay/later"))));
+        }
+        QCOMPARE(writes.files(), 1);
 
         // What their recording adds changes the folder's times: still theirs.
         put(session + QStringLiteral("/camera 1.avi"), "frames");

@@ -10,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+
 namespace tolv::preset {
 namespace {
 
@@ -116,6 +118,14 @@ QList<MissingFile> missingFiles(const PresetData& data)
     return missing;
 }
 
+QString storedFileName(const QString& stored)
+{
+    // A preset made on another system keeps that system's separators, which
+    // this one's own path functions may not take for any.
+    const qsizetype last = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
+    return stored.mid(last + 1);
+}
+
 int locateInFolder(QList<MissingFile>& files, const QString& folder)
 {
     int located = 0;
@@ -123,7 +133,7 @@ int locateInFolder(QList<MissingFile>& files, const QString& folder)
     for (MissingFile& entry : files) {
         if (!entry.found.isEmpty())
             continue;
-        const QString name = QFileInfo(QDir::fromNativeSeparators(entry.file)).fileName();
+        const QString name = storedFileName(entry.file);
         if (name.isEmpty())
             continue;
         const QString candidate = dir.filePath(name);

@@ -81,9 +81,15 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
 // existing regular file (missing, a folder, or empty).
 QList<MissingFile> missingFiles(const PresetData& data);
 
+// The file name of a path as a preset stores it: its last segment after
+// either separator, a slash or a backslash, whatever computer wrote it
+// (D:\show\media\pic.png gives "pic.png"). Empty when the path ends in a
+// separator or is empty.
+QString storedFileName(const QString& stored);
+
 // For every entry not yet found: when `folder` holds a regular file of the
-// entry's file name, stores its cleaned path in `found`. Answers how many
-// entries it located. Sub-folders are not searched.
+// entry's file name (storedFileName), stores its cleaned path in `found`.
+// Answers how many entries it located. Sub-folders are not searched.
 int locateInFolder(QList<MissingFile>& files, const QString& folder);
 
 } // namespace tolv::preset

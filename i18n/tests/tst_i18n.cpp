@@ -32,6 +32,49 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// One message of the English catalogue.
+struct Entry {
+    QByteArray context, source, comment;
+    bool numerus = false;
+};
+
+// Every message of the English catalogue's source file, in file order;
+// empty with *error set when it cannot be read.
+QList<Entry> englishEntries(QString* error)
+{
+    QFile file(QStringLiteral(ZEVO_EN_CATALOGUE));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.fileName();
+        return {};
+    }
+    QList<Entry> entries;
+    QXmlStreamReader xml(&file);
+    QByteArray context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText().toUtf8();
+        } else if (xml.name() == QLatin1String("message")) {
+            Entry entry{context, {}, {}, xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("source"))
+                    entry.source = xml.readElementText().toUtf8();
+                else if (xml.name() == QLatin1String("comment"))
+                    entry.comment = xml.readElementText().toUtf8();
+                else
+                    xml.skipCurrentElement();
+            }
+            entries.append(entry);
+        }
+    }
+    if (xml.hasError()) {
+        *error = xml.errorString();
+        return {};
+    }
+    return entries;
+}
+
 } // namespace
 
 class TstI18n : public QObject
@@ -164,34 +207,9 @@ private slots:
     // of its own. A text with a count is checked in each of its forms.
     void englishKeepsTheSourceBlanks()
     {
-        QFile file(QStringLiteral(ZEVO_EN_CATALOGUE));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        struct Entry {
-            QByteArray context, source, comment;
-            bool numerus = false;
-        };
-        QList<Entry> entries;
-        QXmlStreamReader xml(&file);
-        QByteArray context;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("name")) {
-                context = xml.readElementText().toUtf8();
-            } else if (xml.name() == QLatin1String("message")) {
-                Entry entry{context, {}, {}, xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("source"))
-                        entry.source = xml.readElementText().toUtf8();
-                    else if (xml.name() == QLatin1String("comment"))
-                        entry.comment = xml.readElementText().toUtf8();
-                    else
-                        xml.skipCurrentElement();
-                }
-                entries.append(entry);
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QString error;
+        const QList<Entry> entries = englishEntries(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(entries.size() > 1000);
         QVERIFY(i18n::install(QStringLiteral("en")));
         const auto blanks = [](const QString& text, bool leading) {
@@ -225,6 +243,33 @@ private slots:
         }
         QVERIFY(withBlanks > 0);
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
+    }
+
+    // The file windows' filter for any file reads one way in English, as
+    // often as its source holds it.
+    void allFilesFilterReadsOneWay()
+    {
+        QString error;
+        const QList<Entry> entries = englishEntries(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(i18n::install(QStringLiteral("en")));
+        const QString korean = QStringLiteral("모든 파일 (*)");
+        const QString english = QStringLiteral("All Files (*)");
+        int filters = 0;
+        QStringList other;
+        for (const Entry& entry : entries) {
+            const QString source = QString::fromUtf8(entry.source);
+            if (!source.contains(korean))
+                continue;
+            ++filters;
+            const QString shown
+                = QCoreApplication::translate(entry.context.constData(), entry.source.constData(),
+                                              entry.comment.isEmpty() ? nullptr : entry.comment.constData());
+            if (shown.count(english) != source.count(korean))
+                other << QStringLiteral("%1 | %2").arg(QString::fromUtf8(entry.context), shown);
+        }
+        QVERIFY(filters >= 10);
+        QVERIFY2(other.isEmpty(), qPrintable(other.join(QLatin1Char('\n'))));
     }
 
     void unknownCodeInstallsEnglish()

@@ -62,7 +62,7 @@
       else if (m.t === "state") setState(m);
       else if (m.t === "draw") applyDraw(m);
       else if (m.t === "result") { if (m.ok === false) toast(m.message, 3000); }
-      else if (m.t === "error") toast(m.message, 3000);
+      else if (m.t === "error") dropped(m);
       else if (m.t === "bye") { alive = false; retry = 0; toast(T.removed, 60000); }
     };
     sock.onclose = function () {
@@ -78,6 +78,17 @@
       retry = Math.min(retry * 2, 5000);
       setTimeout(connect, wait);
     };
+  }
+
+  // The server dropped something for pace: a stroke it names was refused
+  // at its start, so what the page drew of it goes.
+  function dropped(m) {
+    if (typeof m.sid === "string" && local[m.sid]) {
+      delete local[m.sid];
+      if (drawing && drawing.sid === m.sid) { drawing = null; batch = []; ring = null; }
+      redraw();
+    }
+    if (m.message) toast(m.message, 3000);
   }
 
   function hello(m) {

@@ -514,12 +514,19 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
     return true;
 }
 
-void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now)
+void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now, const QString& sid)
 {
-    if (client.toldAt >= 0 && now - client.toldAt < 1000)
+    const bool told = client.toldAt >= 0 && now - client.toldAt < 1000;
+    if (told && sid.isEmpty())
         return;
-    client.toldAt = now;
-    answer(client, compact(QJsonObject{{QLatin1String("t"), QLatin1String("error")}, {QLatin1String("message"), why}}));
+    QJsonObject message{{QLatin1String("t"), QLatin1String("error")}};
+    if (!told) {
+        client.toldAt = now;
+        message.insert(QLatin1String("message"), why);
+    }
+    if (!sid.isEmpty())
+        message.insert(QLatin1String("sid"), sid);
+    answer(client, compact(message));
 }
 
 void LivePenWeb::accept(WebSocketLink* socket)
@@ -619,7 +626,7 @@ void LivePenWeb::receive(int id, const QString& text)
                             finiteOr(message.value(QLatin1String("y")), 0));
         const double pressure = finiteOr(message.value(QLatin1String("p")), -1);
         if (bounds.allow(client.peer, 1, now) < 1)
-            return tellDropped(client, livepen::InkBounds::tooFastText(), now);
+            return tellDropped(client, livepen::InkBounds::tooFastText(), now, sid);
         // An eraser tests the strokes it passes within the pace of that work.
         const qint64 tests = bounds.eraserTests(client.peer, now);
         qint64 work = tests;

@@ -232,8 +232,10 @@ private:
     // Whether drawing the page made within kDrawingMs stays (see above).
     bool drawing(Client& client, qint64 now) const;
     QHostAddress peerOf(const WebSocketLink& socket) const;
-    // Tells the page why points were dropped, at most once a second.
-    void tellDropped(Client& client, const QString& why, qint64 now);
+    // Tells the page why points were dropped, at most once a second; with
+    // sid, a stroke refused at its start, named at every refusal so that
+    // the page takes back what it drew of it.
+    void tellDropped(Client& client, const QString& why, qint64 now, const QString& sid = QString());
     // More than kMaxUnsent bytes wait to be sent to the client.
     static bool backlogged(const Client& client);
     // Sends an answer unless the client is backlogged.

@@ -3,6 +3,7 @@
 #include "engine/model/inputitem.h"
 #include "engine/preset/presetdata.h"
 #include "news/core/layout/layoutmodel.h"
+#include "news/core/library/libraryfiles.h"
 #include "news/core/sourcelabel.h"
 #include "platform/files.h"
 
@@ -303,7 +304,9 @@ void writeProductionNews(QXmlStreamWriter& writer, const PresetData& data)
     QJsonArray people;
     for (const news::Person& person : news->people)
         people.append(news::personToJson(person, true));
-    writeCdataElement(writer, QStringLiteral("people"), compact(people));
+    // Each person's keys in the order of the person form.
+    writeCdataElement(writer, QStringLiteral("people"),
+                      QString::fromUtf8(news::library::jsonText(people, news::personKeys(), false)));
     if (!news->outlets.isEmpty()) {
         QJsonArray outlets;
         for (const news::Outlet& outlet : news->outlets)

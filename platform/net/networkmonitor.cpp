@@ -307,13 +307,17 @@ void NetworkMonitor::startProbeRound()
             probes.insert(link.id, none);
         }
     }
-    if (sources.isEmpty()) {
+    const QString target = probeTarget();
+    // Without a target nothing is measured, and no link is said to lack
+    // the internet: the results stay empty.
+    if (target.isEmpty())
+        probes.clear();
+    if (sources.isEmpty() || target.isEmpty()) {
         emit probesUpdated();
         return;
     }
 
     d->probing = true;
-    const QString target = probeTarget();
     const quint64 round = d->probeRound;
     QMetaObject::invokeMethod(d->probeContext, [this, target, sources, round] {
         const QList<ProbeResult> results =

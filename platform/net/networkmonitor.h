@@ -3,8 +3,10 @@
 // While somebody asks (setDemand), a low-priority status thread takes a
 // snapshot every second and the GUI thread feeds it into the rate tracker and
 // the slot map; while probes are asked for, a second low-priority thread
-// measures each link's connect time every five seconds. Both threads run only
-// while their work is wanted and stop when it no longer is.
+// measures each link's connect time to the probe target every five seconds
+// (without a target, probeTarget() empty, nothing is measured and the
+// results stay empty). Both threads run only while their work is wanted and
+// stop when it no longer is.
 //
 // Threads: every public member function, the public fields and both signals
 // belong to the thread that created the monitor (the GUI thread). The backend

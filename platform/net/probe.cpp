@@ -288,7 +288,8 @@ QList<ProbeResult> probeLinks(const QString& target, const QList<ProbeSource>& s
         port = ok ? quint16(value & 0xFFFF) : 0;
     }
 
-    const Resolution resolved = resolve(host, port);
+    // No target: no lookup of an empty name, no connection anywhere.
+    const Resolution resolved = host.isEmpty() ? Resolution() : resolve(host, port);
 
     std::vector<Entry> entries(size_t(sources.size()));
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -297,7 +298,10 @@ QList<ProbeResult> probeLinks(const QString& target, const QList<ProbeSource>& s
         e.result.ok = false;
         e.result.latencyMs = -1;
         e.result.measuredAt = monotonicMsecs();
-        start(e, sources[i], resolved);
+        if (host.isEmpty())
+            e.result.error = trQ("대상 없음");
+        else
+            start(e, sources[i], resolved);
     }
 
     waitForPending(entries, budgetMs, stop);

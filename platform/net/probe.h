@@ -11,11 +11,14 @@
 
 namespace tolv::platform::net {
 
-// TOLV_NET_PROBE_TARGET trimmed, else the default target "host:443".
+// TOLV_NET_PROBE_TARGET trimmed, else the default target "host:443"; empty
+// when neither names one (a build without a probe host): then no link is
+// probed and nothing says a link has no internet.
 QString probeTarget();
 
 // One result per source, in source order. `stop` (may be null) ends the wait
-// within 100 ms; pending links then read "중단".
+// within 100 ms; pending links then read "중단". An empty target looks no
+// name up and connects nowhere: every link reads "대상 없음".
 QList<ProbeResult> probeLinks(const QString& target, const QList<ProbeSource>& sources,
                               int budgetMs, const std::atomic<bool>* stop);
 

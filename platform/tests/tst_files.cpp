@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QResource>
 #include <QTemporaryDir>
@@ -37,6 +38,9 @@ private slots:
     void programFiles_data();
     void programFiles();
     void writesWholeFilesOrNothing();
+    void writesThroughLinks_data();
+    void writesThroughLinks();
+    void longNamesKeepTheirTemporaryWithinTheLimit();
     void fullDiskKeepsTheEarlierFile();
     void builtinFiles();
 
@@ -210,6 +214,85 @@ void FilesTest::writesWholeFilesOrNothing()
     // A folder that does not exist: the system's reason.
     QVERIFY(!files::writeAtomic(dir_.filePath(QStringLiteral("none/x.bin")), "x", &error));
     QCOMPARE(error, QStringLiteral("No such file or directory"));
+}
+
+// A name that is a symbolic link is written through: the file it leads to
+// gets the bytes (its temporary file in that file's folder, so another
+// volume's folder works too), and the link stays. Links are followed link
+// after link; a relative one is read in its own folder.
+void FilesTest::writesThroughLinks_data()
+{
+    QTest::addColumn<QString>("target"); // the file the link chain ends in, in the scratch folder
+    QTest::addColumn<QStringList>("links"); // "name>points-to", made in order
+    QTest::addColumn<QString>("written");   // the name written
+    QTest::addColumn<bool>("existing");     // the target exists before the write
+    QTest::newRow("a relative link to a file in a sub-folder")
+        << "real/show.zevo" << QStringList{"link.zevo>real/show.zevo"} << "link.zevo" << true;
+    QTest::newRow("a link to a file that is not there yet")
+        << "real/new.zevo" << QStringList{"new.zevo>real/new.zevo"} << "new.zevo" << false;
+    QTest::newRow("a link climbing out of a linked folder")
+        << "real/show.zevo" << QStringList{"shows>real", "up.zevo>shows/../real/show.zevo"} << "up.zevo" << true;
+    QTest::newRow("a link to a link") << "real/show.zevo"
+                                      << QStringList{"inner/one.zevo>../real/show.zevo", "two.zevo>inner/one.zevo"}
+                                      << "two.zevo" << true;
+    QTest::newRow("an absolute link") << "real/show.zevo" << QStringList{"abs.zevo>@real/show.zevo"} << "abs.zevo"
+                                      << true;
+}
+
+void FilesTest::writesThroughLinks()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, links);
+    QFETCH(QString, written);
+    QFETCH(bool, existing);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir root(scratch.path());
+    QVERIFY(root.mkpath(QStringLiteral("real")));
+    QVERIFY(root.mkpath(QStringLiteral("inner")));
+    if (existing)
+        QVERIFY(files::writeAtomic(root.filePath(target), "old"));
+    for (const QString& link : links) {
+        QString to = link.section(QLatin1Char('>'), 1);
+        if (to.startsWith(QLatin1Char('@')))
+            to = root.filePath(to.mid(1));
+        QCOMPARE(::symlink(QFile::encodeName(to).constData(),
+                           QFile::encodeName(root.filePath(link.section(QLatin1Char('>'), 0, 0))).constData()),
+                 0);
+    }
+
+    QString error;
+    QVERIFY2(files::writeAtomic(root.filePath(written), "new production", &error), qPrintable(error));
+    QVERIFY(QFileInfo(root.filePath(written)).isSymLink());
+    QByteArray back;
+    QVERIFY(files::readRegular(root.filePath(target), 1000, &back));
+    QCOMPARE(back, QByteArray("new production"));
+    QVERIFY(!QFileInfo(root.filePath(target)).isSymLink());
+    // No temporary file is left beside either name.
+    QCOMPARE(root.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::System), QStringList());
+    QCOMPARE(QDir(root.filePath(QStringLiteral("real"))).entryList({QStringLiteral("*.tmp-*")}, QDir::Files),
+             QStringList());
+}
+
+// A name near the file system's limit (a long title in a generated name)
+// is written: the temporary file beside it gets a shorter name of its own.
+void FilesTest::longNamesKeepTheirTemporaryWithinTheLimit()
+{
+    for (const QString& name : {QString(files::kMostNameBytes - 4, QLatin1Char('T')) + QStringLiteral(".png"),
+                                QString(83, QChar(0xAC00)) + QStringLiteral(".png")}) {
+        QCOMPARE(name.toUtf8().size() <= files::kMostNameBytes, true);
+        const QString path = dir_.filePath(name);
+        QString error;
+        QVERIFY2(files::writeAtomic(path, "picture", &error), qPrintable(error));
+        QByteArray back;
+        QVERIFY(files::readRegular(path, 100, &back));
+        QCOMPARE(back, QByteArray("picture"));
+        const QByteArray temporary = files::temporaryBeside(path);
+        const QByteArray base = temporary.mid(temporary.lastIndexOf('/') + 1);
+        QVERIFY(base.size() <= files::kMostNameBytes);
+        // Cut at a character's end: the name reads back as UTF-8 whole.
+        QCOMPARE(QString::fromUtf8(base).toUtf8(), base);
+    }
 }
 
 // On a small disk that fills up, a small write (one that fits every buffer)

@@ -7,6 +7,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "callers/callerwrites.h"
+#include "platform/files.h"
 #include "platform/lowpriority.h"
 #include "platform/tests/filesizelimit.h"
 #include "render/cpucompositor.h"
@@ -21,6 +22,7 @@
 #include <QImageWriter>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTextBoundaryFinder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -120,6 +122,9 @@ private slots:
     void imagePath_data();
     void imagePath();
     void defaultNames();
+    void longTitlesAreCut_data();
+    void longTitlesAreCut();
+    void longTitleSnapshotIsWritten();
     void programmeSnapshotIsThePicture_data();
     void programmeSnapshotIsThePicture();
     void firstFrameOnlyAndAlphaDropped();
@@ -172,6 +177,94 @@ void TestSnapshots::defaultNames()
     QCOMPARE(snapshots::inputPath("/f", "a\\b*c\"d<e>f|g", when),
              QStringLiteral("/f/a_b_c_d_e_f_g 2024-03-05 06-07-08-009.png"));
     QVERIFY(snapshots::defaultFolder().endsWith("/ZEVO/Snapshots"));
+}
+
+// An input's title may be far longer than a file name: the generated name
+// keeps its time stamp and as much of the title as fits in the file
+// system's name limit, cut at the end of a character.
+void TestSnapshots::longTitlesAreCut_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "Cam 1" << false;
+    QTest::newRow("just fits") << QString(227, QLatin1Char('T')) << false;
+    QTest::newRow("300 letters") << QString(300, QLatin1Char('T')) << true;
+    QTest::newRow("80 Hangul syllables") << QString(80, QChar(0xAC00)) << true;
+    QString marked;
+    for (int i = 0; i < 120; ++i)
+        marked += QStringLiteral("e\u0301");
+    QTest::newRow("letters with marks") << marked << true;
+    QString toned;
+    for (int i = 0; i < 40; ++i)
+        toned += QStringLiteral("\U0001F44D\U0001F3FD");
+    QTest::newRow("emoji with skin tones") << toned << true;
+    QTest::newRow("slashes made safe") << QString(150, QLatin1Char('/')) + QString(100, QChar(0xAC00)) << true;
+}
+
+void TestSnapshots::longTitlesAreCut()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, cut);
+    const QDateTime when(QDate(2024, 3, 5), QTime(6, 7, 8, 9));
+    const QString stamp = QStringLiteral(" 2024-03-05 06-07-08-009.png");
+    const QString path = snapshots::inputPath(QStringLiteral("/f"), title, when);
+    QVERIFY(path.startsWith(QStringLiteral("/f/")));
+    const QString name = path.mid(3);
+    QVERIFY2(name.toUtf8().size() <= platform::files::kMostNameBytes,
+             qPrintable(QString::number(name.toUtf8().size())));
+    QVERIFY(name.endsWith(stamp));
+    const QString kept = name.chopped(stamp.size());
+    QString safe = title;
+    safe.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QVERIFY(safe.startsWith(kept));
+    QCOMPARE(kept.size() < safe.size(), cut);
+    if (!cut)
+        return;
+    // Whole characters, and as many as fit: the next one would not.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, safe);
+    graphemes.setPosition(kept.size());
+    QVERIFY(graphemes.isAtBoundary());
+    const qsizetype next = graphemes.toNextBoundary();
+    QVERIFY((safe.left(next) + stamp).toUtf8().size() > platform::files::kMostNameBytes);
+}
+
+// SnapshotInput without a path, of an input titled with 300 letters: the
+// file goes into the default folder under the cut name and the answer is
+// success.
+void TestSnapshots::longTitleSnapshotIsWritten()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    QVERIFY(snapshots::defaultFolder().startsWith(home.path()));
+
+    QImage source(16, 9, QImage::Format_RGB32);
+    source.fill(Qt::green);
+    const QString image = home.filePath(QStringLiteral("green.png"));
+    QVERIFY(source.save(image));
+    Rig<test::RecordingCompositor> rig;
+    QVERIFY(rig.call("AddInput", QString(), "Image|" + image).ok);
+    for (const QString& title : {QString(300, QLatin1Char('T')), QString(80, QChar(0xAC00))}) {
+        QVERIFY(rig.call("SetInputName", "1", title).ok);
+        const auto answer = std::make_shared<PendingResult>();
+        rig.render.saveInputSnapshot(rig.engine.resolveInput(QStringLiteral("1")), QString(), false, answer);
+        waitForWrites();
+        QVERIFY(answer->finished());
+        QVERIFY2(answer->result().ok, qPrintable(answer->result().message));
+        const QStringList written = QDir(snapshots::defaultFolder()).entryList({title.left(20) + QStringLiteral("*")},
+                                                                               QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(QImage(snapshots::defaultFolder() + QLatin1Char('/') + written.first()).size(), kMaster);
+    }
 }
 
 void TestSnapshots::programmeSnapshotIsThePicture_data()

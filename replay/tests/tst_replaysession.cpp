@@ -97,6 +97,8 @@ private slots:
     void folderAndSettings();
     void refusals_data();
     void refusals();
+    void roomForBothInputs_data();
+    void roomForBothInputs();
     void aCallerOnTheNetworkWritesOnlyInTheReplayFolder_data();
     void aCallerOnTheNetworkWritesOnlyInTheReplayFolder();
     void aLinkInTheReplayFolderIsNoPlainName_data();
@@ -271,6 +273,59 @@ void ReplaySessionTest::refusals()
     QCOMPARE(rig.state().inputs.size(), 2);
     QVERIFY(rig.replay() == first);
     QVERIFY(!QFile::exists(rig.folder(QStringLiteral("second"))));
+}
+
+// A session is two inputs: with one place left (of the production's, or
+// of what callers on the network may fill) it is refused before anything
+// changes: no input, no session, no folder, no session file.
+void ReplaySessionTest::roomForBothInputs_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<int>("held");    // inputs in the production before
+    QTest::addColumn<QString>("message"); // empty: added
+    QTest::newRow("two places left") << false << kMaxInputs - 2 << "";
+    QTest::newRow("one place left")
+        << false << kMaxInputs - 1
+        << "An Instant Replay adds two inputs, A and B, and the production has room for 1 more (it holds at most "
+           "1000 inputs).";
+    QTest::newRow("a caller on the network, two places left") << true << kMaxInputs - kInputsKeptForThisComputer - 2
+                                                              << "";
+    QTest::newRow("a caller on the network, one place left")
+        << true << kMaxInputs - kInputsKeptForThisComputer - 1
+        << "An Instant Replay adds two inputs, A and B, and callers on the network have room for 1 more (the last 50 "
+           "of the 1000 inputs are kept for this computer).";
+}
+
+void ReplaySessionTest::roomForBothInputs()
+{
+    QFETCH(bool, network);
+    QFETCH(int, held);
+    QFETCH(QString, message);
+    QTemporaryDir recordings;
+    test::Rig rig(settingsIn(recordings.path()));
+    while (rig.state().inputs.size() < held)
+        rig.add(QStringLiteral("filler"));
+    const quint64 revision = rig.engine.stateRevision();
+    FunctionCall call;
+    call.function = QStringLiteral("AddInput");
+    call.value
+        = network ? QStringLiteral("Replay|rs") : QStringLiteral("Replay|") + recordings.filePath(QStringLiteral("rs"));
+    call.untrustedPeer = network;
+    const FunctionResult r = rig.engine.dispatch(call);
+    if (message.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(rig.state().inputs.size(), held + 2);
+        QVERIFY(rig.state().replay.active);
+        QVERIFY(rig.engine.dispatch(QStringLiteral("ReplayPlay"), QString(), QString()).ok);
+        return;
+    }
+    QCOMPARE(r.message, message);
+    QCOMPARE(rig.state().inputs.size(), held);
+    QCOMPARE(rig.state().inputs.last().title, QStringLiteral("filler"));
+    QVERIFY(rig.state().replay == ReplayState());
+    QCOMPARE(rig.engine.stateRevision(), revision);
+    QCOMPARE(QDir(recordings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!rig.engine.dispatch(QStringLiteral("ReplayPlay"), QString(), QString()).ok);
 }
 
 void ReplaySessionTest::aCallerOnTheNetworkWritesOnlyInTheReplayFolder_data()

@@ -110,6 +110,17 @@ void TitleFunctionsTest::targeting_data()
     row("name without its suffix") << "SetText" << "1" << " Headline " << "" << "x"
                                    << "Title field not found: Headline (use the full name, e.g. Headline.Text)."
                                    << "" << "" << "";
+    // The hint names one of this title's own fields, of the kind asked for.
+    row("a name the title lacks") << "SetText" << "1" << "Ticker.Text" << "" << "x"
+                                  << "Title field not found: Ticker.Text (use the full name, e.g. Headline.Text)."
+                                  << "" << "" << "";
+    row("a picture name the title lacks") << "SetImageVisible" << "1" << "Headline.Source" << "" << ""
+                                          << "Title field not found: Headline.Source (use the full name, e.g. "
+                                             "Logo.Source)."
+                                          << "" << "" << "";
+    row("a colour name the title lacks") << "SetColour" << "1" << "Frame" << "" << "red"
+                                         << "Title field not found: Frame (use the full name, e.g. Bg.Fill)." << ""
+                                         << "" << "";
     row("name of another kind") << "SetImageVisibleOff" << "1" << "Headline.Text" << "" << ""
                                 << "Title field Headline.Text is not a image field." << "" << "" << "";
     row("colour function names a text") << "SetColor" << "1" << "Name.Text" << "" << "red" << "" << "Name.Text"

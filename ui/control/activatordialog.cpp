@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/files.h"
 #include "ui/control/controlui.h"
+#include "ui/kit/dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -393,12 +394,13 @@ void ControlSettingsPages::findActivator()
 
 void ControlSettingsPages::exportActivators()
 {
-    QString path = fileAsk_.save(activatorTable_->window(), translate("액티베이터 내보내기"),
-                                 QStringLiteral("activators.json"), translate("JSON (*.json)"));
+    const QString title = translate("액티베이터 내보내기");
+    QWidget* window = activatorTable_->window();
+    const QString path = withSaveSuffix(
+        window, title, fileAsk_.save(window, title, QStringLiteral("activators.json"), translate("JSON (*.json)")),
+        {".json"});
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
-        path += QLatin1String(".json");
     QList<ActivatorDef> rules = activators_;
     for (ActivatorDef& rule : rules)
         rule.fromPreset = false;

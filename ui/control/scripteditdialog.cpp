@@ -5,6 +5,7 @@
 #include "control/scriptrunner.h"
 #include "platform/files.h"
 #include "ui/control/controlui.h"
+#include "ui/kit/dialog.h"
 #include "ui/theme/theme.h"
 
 #include <QCheckBox>
@@ -190,13 +191,13 @@ void ScriptEditDialog::importCode()
 
 void ScriptEditDialog::exportCode()
 {
-    QString path = fileAsk_.save(this, translate("스크립트 내보내기"), name_->text() + QStringLiteral(".txt"),
-                                 translate("텍스트 파일 (*.txt *.js)"));
+    const QString title = translate("스크립트 내보내기");
+    const QString path = withSaveSuffix(
+        this, title,
+        fileAsk_.save(this, title, name_->text() + QStringLiteral(".txt"), translate("텍스트 파일 (*.txt *.js)")),
+        {".txt", ".js"});
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
-        && !path.endsWith(QLatin1String(".js"), Qt::CaseInsensitive))
-        path += QLatin1String(".txt");
     if (!platform::files::writeAtomic(path, code_->toPlainText().toUtf8()))
         refuse(translate("파일을 쓸 수 없습니다."));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "platform/files.h"
+#include "ui/kit/dialog.h"
 
 #include <QConicalGradient>
 #include <QHBoxLayout>
@@ -441,14 +442,14 @@ QByteArray ColourCorrectionTab::presetJson(const ColourCorrection& cc)
 
 void ColourCorrectionTab::savePreset()
 {
-    QString path = chooseFile(this, tr("색 보정 프리셋 저장"), QString(), tr("색 보정 프리셋 (*.json)"), true);
+    const QString title = tr("색 보정 프리셋 저장");
+    const QString path = withSaveSuffix(
+        this, title, chooseFile(this, title, QString(), tr("색 보정 프리셋 (*.json)"), true), {".json"});
     if (path.isEmpty())
         return;
     const InputItem* input = engine().input(key());
     if (!input)
         return;
-    if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
-        path += QLatin1String(".json");
     QString error;
     if (!platform::files::writeAtomic(path, presetJson(input->video.colourCorrection), &error))
         setToolTip(error);

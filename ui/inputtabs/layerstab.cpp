@@ -4,6 +4,7 @@
 #include "news/core/layout/layoutpresets.h"
 #include "platform/files.h"
 #include "ui/inputtabs/layerdesigner.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/inputkeydrag.h"
 #include "ui/kit/parts/inputsettingsparts.h"
 #include "ui/kit/layoutgrid.h"
@@ -626,15 +627,15 @@ void LayersTab::importPositions()
 
 void LayersTab::exportPositions()
 {
-    QString path
-        = QFileDialog::getSaveFileName(this, tr("레이어 위치 내보내기"), QString(), tr("레이어 위치 (*.json)"));
+    const QString title = tr("레이어 위치 내보내기");
+    // ".json" added to a name without it is asked about like the name itself.
+    const QString path = withSaveSuffix(
+        this, title, QFileDialog::getSaveFileName(this, title, QString(), tr("레이어 위치 (*.json)")), {".json"});
     if (path.isEmpty())
         return;
     const InputItem* input = engine().input(key());
     if (!input)
         return;
-    if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
-        path += QLatin1String(".json");
     video::NumberedPositions pairs;
     for (int n = 1; n <= 10; ++n)
         pairs.append({n, input->video.layers.at(n - 1).position});

@@ -2,11 +2,15 @@
 
 #include "ui/kit/picturejobs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,6 +23,30 @@ Dialog::Dialog(PanelContext& context, QWidget* parent)
     , context_(context)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QString withSaveSuffix(QWidget* parent, const QString& title, const QString& chosen, const QStringList& suffixes)
+{
+    if (chosen.isEmpty() || suffixes.isEmpty())
+        return chosen;
+    for (const QString& suffix : suffixes) {
+        if (chosen.endsWith(suffix, Qt::CaseInsensitive))
+            return chosen;
+    }
+    const QString path = chosen + suffixes.first();
+    // Only a file would be replaced: a folder of that name makes the write
+    // fail with its own reason.
+    const QFileInfo info(path);
+    if ((!info.exists() && !info.isSymLink()) || info.isDir())
+        return path;
+    QMessageBox box(QMessageBox::Question, title,
+                    QCoreApplication::translate("tolv::ui::Dialog", "%1 파일이 이미 있습니다. 바꿀까요?")
+                        .arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    // A file name is never rich text.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? path : QString();
 }
 
 QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& make)

@@ -19,11 +19,12 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QDialogButtonBox;
-class QString;
 
 namespace tolv::ui {
 
@@ -54,6 +55,16 @@ QWidget* showOnce(QPointer<QWidget>& guard, const std::function<QWidget*()>& mak
 // reject(). OK is the default button; Cancel never takes Return, so Return
 // does nothing while OK is disabled.
 QDialogButtonBox* okCancelButtons(QDialog* dialog);
+
+// The file a save dialog's choice names once its suffix is added: `chosen`
+// when its name ends in one of `suffixes` (".json"; any case), else
+// `chosen` followed by the first of them. The dialog itself asked before a
+// file of the name it returned is replaced; a name that takes its suffix
+// only here names another file, and when a file of that name exists (not a
+// folder, whose write fails with its own reason) this asks
+// ("%1 파일이 이미 있습니다. 바꿀까요?", under `title`, No the default) before
+// it may be replaced. Empty when `chosen` is empty or the answer is No.
+QString withSaveSuffix(QWidget* parent, const QString& title, const QString& chosen, const QStringList& suffixes);
 
 // The run is ending (a termination signal, the end of a timed run, the
 // event loop no longer running): long waits of the windows stop.

@@ -47,7 +47,7 @@ const QPointF kDefaultFocus(0.5, 0.36);
 // The person as PersonAdd and PersonUpdate take it, photo included.
 QString personValue(const Person& person)
 {
-    return QString::fromUtf8(QJsonDocument(news::personToJson(person, true)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(news::personJsonText(person, true));
 }
 
 QString previewText(const Person& person)

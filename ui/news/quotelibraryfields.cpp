@@ -529,7 +529,8 @@ QString QuoteLibraryFields::usePerson(QComboBox* box)
         return data;
     const QString id = data.mid(4);
     if (const news::Person* person = newsui::library().find(id))
-        callFunction(engine_, QStringLiteral("PersonAdd"), QString(), compactJson(news::personToJson(*person, true)));
+        callFunction(engine_, QStringLiteral("PersonAdd"), QString(),
+                     QString::fromUtf8(news::personJsonText(*person, true)));
     return newsui::production(engine_).person(id) ? id : QString();
 }
 

@@ -112,6 +112,10 @@ QString latencyText(const NetworkMonitor& monitor, const Link& link, QColor* col
         return QObject::tr("지연: -");
     if (!link.present || link.state != LinkState::Up)
         return QObject::tr("지연: - (연결 안 됨)");
+    // A build without a probe target measures nothing: the link is not
+    // judged, neither measuring nor without internet.
+    if (platform::net::probeTarget().isEmpty())
+        return QObject::tr("지연: 확인 안 함");
     const auto it = monitor.probes.constFind(link.id);
     if (it == monitor.probes.constEnd())
         return QObject::tr("지연: 측정 중…");
@@ -348,9 +352,15 @@ void NetworkWindow::refresh()
 {
     cards_->rebuild();
     QStringList lines;
-    lines << tr("지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 잽니다 (연결만 하고 "
-                "바로 닫음, 다른 데이터는 보내지 않음). 실패하면 \"인터넷 안 됨\".")
-                 .arg(platform::net::probeTarget());
+    const QString target = platform::net::probeTarget();
+    if (target.isEmpty())
+        lines << tr(
+            "지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. 각 연결의 상태와 속도만 보입니다.");
+    else
+        lines << tr("지연: %1에 TCP로 연결하는 데 걸린 시간 — 각 연결의 주소에서, 5초마다, 이 창이 열려 있을 때만 "
+                    "잽니다 (연결만 "
+                    "하고 바로 닫음, 다른 데이터는 보내지 않음). 실패하면 \"인터넷 안 됨\".")
+                     .arg(target);
     if (!monitor_.notice.isEmpty())
         lines << monitor_.notice;
     if (!monitor_.message.isEmpty())

@@ -653,10 +653,16 @@ void DevicesSettingsPage::rebuild()
     }
     table_->blockSignals(blocked);
     revoke_->setEnabled(table_->currentItem() != nullptr);
-    newPin_->setEnabled(directory_ && directory_->accountRequest && directory_->pendingRequests == 0);
+    // A new PIN replaces the account's PIN: it needs an account that
+    // answered, which a computer not signed in (a build without sign-in
+    // among them) never has.
+    const bool signedIn = directory_ && directory_->accountRequest && directory_->loaded();
+    newPin_->setEnabled(signedIn && directory_->pendingRequests == 0);
+    newPin_->setToolTip(
+        signedIn ? QString() : trs("새 PIN은 이 컴퓨터가 ZEVO 계정에 로그인해 기기 PIN을 받은 뒤에 만들 수 있습니다."));
     QString status;
     if (!directory_)
-        status = tru("통화 서버 없음");
+        status = trs("통화 서버 없음");
     else
         status = directory_->accountMessage.isEmpty() ? operatorKeyNote() : directory_->accountMessage;
     setStatus(status_, status);

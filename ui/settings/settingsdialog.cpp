@@ -1,6 +1,7 @@
 #include "ui/settings/settingsdialog.h"
 
 #include "engine/engine.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/liveoutputs.h"
 #include "ui/kit/pagestack.h"
 #include "ui/settings/aboutpage.h"
@@ -528,8 +529,12 @@ void SettingsDialog::importSettings()
 
 void SettingsDialog::exportSettings()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("설정 내보내기"), QStringLiteral("ZEVO-settings.ini"),
-                                                      tr("ZEVO 설정 (*.ini)"));
+    const QString title = tr("설정 내보내기");
+    // The export adds ".ini" to a name without it.
+    const QString path = withSaveSuffix(
+        this, title,
+        QFileDialog::getSaveFileName(this, title, QStringLiteral("ZEVO-settings.ini"), tr("ZEVO 설정 (*.ini)")),
+        {".ini"});
     if (path.isEmpty())
         return;
     QString error;

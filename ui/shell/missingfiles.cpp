@@ -77,9 +77,14 @@ void MissingFilesDialog::locateRow(int row)
 {
     if (row < 0 || row >= table_->rowCount() || row >= files_.size())
         return;
-    const QFileInfo stored(QDir::fromNativeSeparators(files_.at(row).file));
-    const QString name = stored.fileName();
-    const QString chosen = QFileDialog::getOpenFileName(this, tr("%1 찾기").arg(name), stored.absolutePath(),
+    // The name after the stored path's last separator, whichever computer
+    // wrote it; the dialog opens in the stored folder only where this
+    // computer has it.
+    const QString stored = files_.at(row).file;
+    const QString name = preset::storedFileName(stored);
+    const QString folder = stored.left(stored.size() - name.size());
+    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("%1 찾기").arg(name), start,
                                                         tr("%1;;모든 파일 (*)").arg(name));
     if (chosen.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "ui/fileopen/fileopen.h"
 #include "ui/kit/callfunction.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/display.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panelcontext.h"
@@ -204,7 +205,10 @@ bool MainWindow::savePresetAs()
     const QString place = current.isEmpty() ? documentsFolder() + QStringLiteral("/ZEVOStorage") : current;
     const QFileInfo info(place);
     QDir().mkpath(current.isEmpty() || info.isDir() ? place : info.absolutePath());
-    const QString path = dialogs.saveFile(this, tr("다른 이름으로 저장"), place, tr("ZEVO 프리셋 (*.zevo)"));
+    const QString title = tr("다른 이름으로 저장");
+    // SavePreset adds ".zevo" to a name that ends in neither ".zevo" nor ".xml".
+    const QString path = withSaveSuffix(this, title, dialogs.saveFile(this, title, place, tr("ZEVO 프리셋 (*.zevo)")),
+                                        {QString::fromLatin1(preset::kPresetSuffix), QStringLiteral(".xml")});
     if (path.isEmpty())
         return false;
     const bool saved = callFunction(context_.engine(), QStringLiteral("SavePreset"), QString(), path).ok;

@@ -4,6 +4,7 @@
 #include "datasources/parse.h"
 #include "engine/engine.h"
 #include "platform/files.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/panelcontext.h"
 #include "ui/theme/celltextdelegate.h"
 #include "ui/theme/theme.h"
@@ -528,8 +529,11 @@ void DataSourcesDialog::importFrom(const QString& path)
 
 void DataSourcesDialog::exportSources()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("데이터 소스 내보내기"), platform::files::documentsFolder(),
-                                                      tr("데이터 소스 (*.json)"));
+    const QString title = tr("데이터 소스 내보내기");
+    const QString path = withSaveSuffix(
+        this, title,
+        QFileDialog::getSaveFileName(this, title, platform::files::documentsFolder(), tr("데이터 소스 (*.json)")),
+        {".json"});
     if (!path.isEmpty())
         exportTo(path);
 }

@@ -191,9 +191,14 @@ private:
 
     void exportList()
     {
-        const QString file = QFileDialog::getSaveFileName(
-            this, tr("목록 내보내기"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-            tr("재생목록 (*.m3u)"));
+        const QString title = tr("목록 내보내기");
+        // The list's export adds ".m3u" to a name without a list suffix.
+        const QString file = withSaveSuffix(
+            this, title,
+            QFileDialog::getSaveFileName(this, title,
+                                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                         tr("재생목록 (*.m3u)")),
+            {".m3u", ".m3u8"});
         if (!file.isEmpty())
             send(QStringLiteral("ListExport"), file);
     }

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "platform/files.h"
 #include "titles/titlepresets.h"
+#include "ui/kit/dialog.h"
 #include "ui/titles/titleeditor.h"
 
 #include <QFileDialog>
@@ -23,12 +24,12 @@ void TitleEditor::exportPresets()
     const InputItem* item = input();
     if (!item || item->titleData.presets.isEmpty())
         return;
-    QString path = QFileDialog::getSaveFileName(this, tr("프리셋 내보내기"), platform::files::documentsFolder(),
-                                                tr("CSV (*.csv)"));
+    const QString title = tr("프리셋 내보내기");
+    const QString path = withSaveSuffix(
+        this, title, QFileDialog::getSaveFileName(this, title, platform::files::documentsFolder(), tr("CSV (*.csv)")),
+        {".csv"});
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        path += QLatin1String(".csv");
     item = input();
     if (!item)
         return;

@@ -2,6 +2,7 @@
 // owner's only, refused names, the size cap, missing media files and
 // locating them in a folder.
 
+#include "callers/callerwrites.h"
 #include "engine/preset/presetfiles.h"
 #include "engine/preset/presetxml.h"
 #include "presetfixture.h"
@@ -45,6 +46,7 @@ private slots:
     void missingFoldersAreCreated();
     void failedWriteKeepsEarlierFile();
     void writtenForTheOwnerOnly();
+    void savedThroughALink();
     void readOnlyFolderKeepsEarlierFile();
     void unwritablePathReportsWhy();
     void readRefusesWhatIsNoRegularFile();
@@ -52,6 +54,8 @@ private slots:
     void readFailureLeavesValueUntouched();
     void missingFiles();
     void locateInFolder();
+    void storedFileNames_data();
+    void storedFileNames();
 
 private:
     QTemporaryDir home_;
@@ -274,6 +278,34 @@ void TestPresetFiles::missingFiles()
     QCOMPARE(missing, expected);
 }
 
+// The operator's show saved under a second name, a link to it: the show
+// file gets the production and the link stays. A caller on the network is
+// refused that name.
+void TestPresetFiles::savedThroughALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString show = dir.filePath(QStringLiteral("real/show.zevo"));
+    const QString link = dir.filePath(QStringLiteral("link.zevo"));
+    QString error;
+    QVERIFY2(preset::writeFile(show, PresetData(), &error), qPrintable(error));
+    QCOMPARE(::symlink("real/show.zevo", QFile::encodeName(link).constData()), 0);
+
+    QVERIFY2(preset::writeFile(link, richPreset(), &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(show), preset::write(richPreset()));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("show.zevo")});
+
+    platform::CallerWrites caller;
+    QVERIFY(!preset::writeFile(link, PresetData(), &error, {}, &caller));
+    QVERIFY2(error.endsWith(
+                 QStringLiteral("(the name is a link, and a caller on the network writes no file through a link)")),
+             qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(show), preset::write(richPreset()));
+}
+
 void TestPresetFiles::locateInFolder()
 {
     QTemporaryDir moved;
@@ -299,6 +331,38 @@ void TestPresetFiles::locateInFolder()
     QCOMPARE(files[4].found, QStringLiteral("/chosen/clip.mp4"));  // untouched
 
     QCOMPARE(preset::locateInFolder(files, folder), 0);
+
+    // Paths stored on another computer, with its separators.
+    touch(moved.filePath(QStringLiteral("pic.png")));
+    QList<preset::MissingFile> windows = {
+        {0, QStringLiteral("pic"), QStringLiteral("D:\\show\\media\\pic.png"), QString()},
+        {1, QStringLiteral("share"), QStringLiteral("\\\\studio\\media/clip.mp4"), QString()},
+        {2, QStringLiteral("folder"), QStringLiteral("D:\\show\\"), QString()},
+    };
+    QCOMPARE(preset::locateInFolder(windows, moved.path()), 2);
+    QCOMPARE(windows[0].found, moved.path() + QStringLiteral("/pic.png"));
+    QCOMPARE(windows[1].found, clean);
+    QVERIFY(windows[2].found.isEmpty());
+}
+
+void TestPresetFiles::storedFileNames_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("this computer's") << "/media/show/pic.png" << "pic.png";
+    QTest::newRow("a drive letter") << "D:\\show\\media\\pic.png" << "pic.png";
+    QTest::newRow("both separators") << "D:\\show/media\\pic.png" << "pic.png";
+    QTest::newRow("a share") << "\\\\studio\\clips\\open.mov" << "open.mov";
+    QTest::newRow("a bare name") << "pic.png" << "pic.png";
+    QTest::newRow("a folder") << "D:\\show\\" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPresetFiles::storedFileNames()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    QCOMPARE(preset::storedFileName(stored), name);
 }
 
 QTEST_GUILESS_MAIN(TestPresetFiles)

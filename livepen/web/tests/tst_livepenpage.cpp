@@ -220,6 +220,7 @@ private slots:
     void connectsAndDraws();
     void tapPinchAndPen();
     void rightButtonErases();
+    void strokeRefusedForPaceIsTakenBack();
     void noReconnectAfterBye();
     void frameWidthFromStageAndRatio_data();
     void frameWidthFromStageAndRatio();
@@ -328,6 +329,46 @@ void LivePenPageTest::rightButtonErases()
     QTRY_COMPARE_WITH_TIMEOUT(s.doc()->strokeCount(), 0, kBrowserWaitMs);
     QCOMPARE(s.pen().tool, livepen::Tool::Pen); // the input's tool is left alone
     QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("window.__livePen.order().length")).toInt(), 0, kBrowserWaitMs);
+}
+
+// Another socket of the same address has drawn the pace empty (the
+// engine's clock stands still): the page's stroke is refused at its start,
+// and the page takes back what it drew of it instead of keeping it until it
+// reconnects.
+void LivePenPageTest::strokeRefusedForPaceIsTakenBack()
+{
+    Served s;
+    Browser browser;
+    QVERIFY(browser.start());
+    browser.open(s.pageUrl());
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
+
+    QWebSocket other;
+    other.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/livepen/ws?key=%2")
+                        .arg(s.server.port())
+                        .arg(s.board.toString(QUuid::WithoutBraces))));
+    QTRY_COMPARE(other.state(), QAbstractSocket::ConnectedState);
+    QJsonArray pts;
+    for (int i = 1; i <= 4000; ++i) {
+        pts.append(double(i % 2) * 0.005);
+        pts.append(double(i) / 20000.0);
+        pts.append(-1);
+    }
+    const auto sendOther = [&other](const QJsonObject& message) {
+        other.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    };
+    sendOther({{"t", "down"}, {"sid", "a"}, {"x", 0.0}, {"y", 0.0}});
+    sendOther({{"t", "move"}, {"sid", "a"}, {"pts", pts}});
+    QTRY_VERIFY(s.doc() && !s.doc()->strokes.isEmpty() && s.doc()->strokes.first().points.size() >= 2000);
+
+    const QRectF stage = browser.stage();
+    browser.drag(stage.topLeft() + QPointF(stage.width() * 0.3, stage.height() * 0.3),
+                 stage.topLeft() + QPointF(stage.width() * 0.6, stage.height() * 0.7));
+    QTRY_COMPARE_WITH_TIMEOUT(browser.eval(QStringLiteral("Object.keys(window.__livePen.local()).length")).toInt(), 0,
+                              kBrowserWaitMs);
+    QCOMPARE(s.doc()->strokes.size(), 1);
+    QCOMPARE(browser.eval(QStringLiteral("document.getElementById('toast').textContent")).toString(),
+             QStringLiteral("Too many points: at most 2000 a second."));
 }
 
 void LivePenPageTest::noReconnectAfterBye()

@@ -167,6 +167,7 @@ private slots:
     void pagesTakeTurnsPastTheBytesOfATick();
     void moveLimits();
     void pointBounds();
+    void strokeRefusedAtItsStartIsNamed();
     void pointBoundsInAll();
     void onePaceWithLivePenDraw();
     void messagesArePacedBeforeTheyAreRead();
@@ -1140,6 +1141,53 @@ void LivePenWebTest::pointBounds()
 
 // The pace of all pages together: three peers drawing at once get 4,000
 // points after a pause and 8,000 a second between them.
+// A stroke the pace refuses at its start is named to its page each time,
+// also within the second in which the page was last told why (then without
+// the text again), so that the page takes back what it drew of it.
+void LivePenWebTest::strokeRefusedAtItsStartIsNamed()
+{
+    Served s;
+    Page page;
+    QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
+    page.waitFor(QStringLiteral("state"));
+    QJsonArray pts;
+    for (int i = 1; i <= 4000; ++i) {
+        pts.append(double(i % 2) * 0.005);
+        pts.append(double(i) / 20000.0);
+        pts.append(-1);
+    }
+    const auto errors = [&page] { return page.ofType(QStringLiteral("error")); };
+    page.send({{"t", "down"}, {"sid", "a"}, {"x", 0.0}, {"y", 0.0}});
+    page.send({{"t", "move"}, {"sid", "a"}, {"pts", pts}});
+    QTRY_COMPARE(errors().size(), 1);
+    QVERIFY(!errors().first().contains(QLatin1String("sid")));
+
+    for (const char* sid : {"x", "y"}) {
+        page.send({{"t", "down"}, {"sid", sid}, {"x", 0.5}, {"y", 0.5}});
+        QTRY_COMPARE(errors().last().value("sid").toString(), QString::fromLatin1(sid));
+        QVERIFY(!errors().last().contains(QLatin1String("message")));
+    }
+    QCOMPARE(errors().size(), 3);
+    QCOMPARE(s.doc().strokes.size(), 1);
+
+    // Another page of the address, not told yet: the text and the name.
+    Page other;
+    QVERIFY(other.open(s.socketUrl("key=" + id(s.board))));
+    other.waitFor(QStringLiteral("state"));
+    other.send({{"t", "down"}, {"sid", "b"}, {"x", 0.5}, {"y", 0.5}});
+    const QJsonObject told = other.waitFor(QStringLiteral("error"));
+    QCOMPARE(told.value("sid").toString(), QStringLiteral("b"));
+    QCOMPARE(told.value("message").toString(), QStringLiteral("Too many points: at most 2000 a second."));
+
+    // Once the pace has room again, a stroke begins and nothing is named.
+    s.clock->advance(3000);
+    page.send({{"t", "down"}, {"sid", "z"}, {"x", 0.2}, {"y", 0.2}});
+    page.send({{"t", "ping"}});
+    QTRY_VERIFY(page.texts.contains(QStringLiteral("{\"t\":\"pong\"}")));
+    QCOMPARE(errors().size(), 3);
+    QTRY_COMPARE(s.doc().strokes.size(), 2);
+}
+
 void LivePenWebTest::pointBoundsInAll()
 {
     Served s;

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -56,13 +57,67 @@ bool readLibraryFile(const QString& folder, const QString& name, const char* key
 }
 
 bool writeLibraryFile(const QString& folder, const QString& name, const char* key, const QJsonArray& list,
-                      QString* error)
+                      QString* error, const QStringList& order)
 {
     QJsonObject root;
     root.insert(QStringLiteral("version"), 1);
     root.insert(QLatin1String(key), list);
-    return platform::files::writeAtomic(folder + QLatin1Char('/') + name,
-                                        QJsonDocument(root).toJson(QJsonDocument::Indented), error);
+    const QStringList keys = QStringList{QStringLiteral("version"), QLatin1String(key)} + order;
+    return platform::files::writeAtomic(folder + QLatin1Char('/') + name, jsonText(root, keys, true) + '\n', error);
+}
+
+namespace {
+
+QByteArray jsonTextAt(const QJsonValue& value, const QStringList& order, bool indented, int depth)
+{
+    const QByteArray inner = indented ? QByteArray(4 * (depth + 1), ' ') : QByteArray();
+    const QByteArray outer = indented ? QByteArray(4 * depth, ' ') : QByteArray();
+    const QByteArray line = indented ? QByteArrayLiteral("\n") : QByteArray();
+    const auto scalar = [](const QJsonValue& v) {
+        // The one element of an array, as Qt writes it.
+        const QByteArray text = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        return text.mid(1, text.size() - 2);
+    };
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        QStringList keys;
+        for (const QString& key : order) {
+            if (object.contains(key) && !keys.contains(key))
+                keys.append(key);
+        }
+        for (const QString& key : object.keys()) {
+            if (!keys.contains(key))
+                keys.append(key);
+        }
+        if (keys.isEmpty())
+            return QByteArrayLiteral("{}");
+        QByteArray out = '{' + line;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            out += inner + scalar(keys.at(i)) + (indented ? ": " : ":")
+                + jsonTextAt(object.value(keys.at(i)), order, indented, depth + 1);
+            out += (i + 1 < keys.size() ? "," : "") + line;
+        }
+        return out + outer + '}';
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        if (array.isEmpty())
+            return QByteArrayLiteral("[]");
+        QByteArray out = '[' + line;
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            out += inner + jsonTextAt(array.at(i), order, indented, depth + 1);
+            out += (i + 1 < array.size() ? "," : "") + line;
+        }
+        return out + outer + ']';
+    }
+    return scalar(value);
+}
+
+} // namespace
+
+QByteArray jsonText(const QJsonValue& value, const QStringList& order, bool indented)
+{
+    return jsonTextAt(value, order, indented, 0);
 }
 
 QString picturePathIn(const QString& folder, const QString& pictures, const QString& relative)

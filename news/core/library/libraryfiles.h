@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -73,9 +74,15 @@ bool validId(const QString& id);
 // cannot be read or holds no JSON object answers false with the system's or
 // the parser's reason.
 bool readLibraryFile(const QString& folder, const QString& name, const char* key, QJsonArray* out, QString* error);
-// Writes {"version": 1, key: list} indented to folder/name, atomically.
+// Writes {"version": 1, key: list} indented to folder/name, atomically,
+// "version" first and the keys of the list's records in `order` (jsonText).
 bool writeLibraryFile(const QString& folder, const QString& name, const char* key, const QJsonArray& list,
-                      QString* error);
+                      QString* error, const QStringList& order = {});
+// The JSON text of value with the keys of every object in the order the
+// record's form lists them: those in `order` first, in that order, then any
+// other in Qt's order (QJsonDocument writes every object's keys sorted).
+// Indented as QJsonDocument::Indented writes, or compact.
+QByteArray jsonText(const QJsonValue& value, const QStringList& order, bool indented);
 // The path of the picture file a library entry names: only
 // "<pictures>/<file>" as the library writes it, so a library file cannot
 // make the program read any other file into a production; empty otherwise.

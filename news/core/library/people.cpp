@@ -205,6 +205,22 @@ QJsonObject personToJson(const Person& p, bool withPhoto)
     return json;
 }
 
+const QStringList& personKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("id"),         QStringLiteral("name"),        QStringLiteral("affiliation"),
+        QStringLiteral("title"),      QStringLiteral("display"),     QStringLiteral("shortDisplay"),
+        QStringLiteral("focus"),      QStringLiteral("vocab"),       QStringLiteral("sns"),
+        QStringLiteral("snsPlatform"), QStringLiteral("snsAccount"), QStringLiteral("snsHandle"),
+        QStringLiteral("snsVerified"), QStringLiteral("snsPosted"),  QStringLiteral("photoData")};
+    return keys;
+}
+
+QByteArray personJsonText(const Person& person, bool withPhoto)
+{
+    return library::jsonText(personToJson(person, withPhoto), personKeys(), false);
+}
+
 bool personFromJson(const QJsonObject& json, Person* out, const Person& defaults, QString* error)
 {
     auto fail = [error](const QString& message) {
@@ -419,7 +435,8 @@ bool PeopleLibrary::saveLocked(QString* error) const
             json.insert(QStringLiteral("photo"), path.mid(folder.size() + 1));
         list.append(json);
     }
-    return library::writeLibraryFile(folder, kPeopleFile, "people", list, error);
+    // Each person's keys in the order of the person form, "photo" after them.
+    return library::writeLibraryFile(folder, kPeopleFile, "people", list, error, personKeys());
 }
 
 } // namespace tolv::news

@@ -56,6 +56,13 @@ QString newPersonId();
 QString validatePerson(const Person& person);
 
 QJsonObject personToJson(const Person& person, bool withPhoto);
+// The keys of the person form in its order: "id", "name", "affiliation",
+// "title", "display", "shortDisplay", "focus", "vocab", "sns", "snsPlatform",
+// "snsAccount", "snsHandle", "snsVerified", "snsPosted", "photoData".
+const QStringList& personKeys();
+// personToJson as compact JSON text, its keys in that order (a value of
+// PersonAdd, a preset's people).
+QByteArray personJsonText(const Person& person, bool withPhoto);
 // Reads a person over defaults; false with the first problem in *error (when
 // given) and out untouched. "photoData" is normalised; "photoFile" is a
 // file on this machine, read and normalised, or the problem

@@ -564,7 +564,9 @@ void NewsSettingsTest::aPresetOpenedAndSavedAgain()
     const QString third = folder.filePath(QStringLiteral("third.zevo"));
     QVERIFY(other.engine.savePreset(third).ok);
     const QString saved = QString::fromUtf8(readFile(third));
-    QVERIFY2(saved.contains(QLatin1String(R"(<people><![CDATA[[{"affiliation":"",)")), qPrintable(saved));
+    // Each person's keys in the order of the person form.
+    QVERIFY2(saved.contains(QLatin1String(R"(<people><![CDATA[[{"id":"a","name":"Kim","affiliation":"",)")),
+             qPrintable(saved));
     const QString people = saved.section(QLatin1String("<people><![CDATA["), 1).section(QLatin1String("]]></people>"), 0, 0);
     const QJsonArray list = QJsonDocument::fromJson(people.toUtf8()).array();
     QCOMPARE(list.size(), 1);

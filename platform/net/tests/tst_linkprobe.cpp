@@ -54,6 +54,7 @@ private slots:
     void stopEndsTheWait();
     void oneResultPerSourceInOrder();
     void probeTargetFromEnvironment();
+    void noTargetProbesNothing();
 };
 
 void TestLinkProbe::listeningPortSucceeds_data()
@@ -229,6 +230,23 @@ void TestLinkProbe::probeTargetFromEnvironment()
     QVERIFY(fallback.isEmpty() || (fallback.endsWith(QLatin1String(":443")) && fallback.size() > 4));
     qunsetenv("TOLV_NET_PROBE_TARGET");
     QCOMPARE(probeTarget(), fallback);
+}
+
+// Without a target no name is looked up and no connection is made, even to
+// a port that listens: every link reads "대상 없음", none a lookup failure.
+void TestLinkProbe::noTargetProbesNothing()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QList<ProbeResult> results = probeLinks(QString(), {loopbackSource(), loopbackSource()}, 3000, nullptr);
+    QCOMPARE(results.size(), 2);
+    for (const ProbeResult& result : results) {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QStringLiteral("대상 없음"));
+        QCOMPARE(result.latencyMs, -1.0);
+    }
+    QVERIFY(!server.hasPendingConnections());
+    QVERIFY(!server.waitForNewConnection(0));
 }
 
 QTEST_GUILESS_MAIN(TestLinkProbe)

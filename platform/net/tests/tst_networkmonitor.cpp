@@ -2,6 +2,7 @@
 // feeding, stored slots and probe rounds against listeners on 127.0.0.1.
 
 #include "platform/net/networkmonitor.h"
+#include "platform/net/probe.h"
 
 #include <QDir>
 #include <QMutex>
@@ -164,6 +165,7 @@ private slots:
     void probeRoundAfterFirstFeed();
     void probeRoundAtOnceWhenLinksAreKnown();
     void probesOfClosedPortAndMissingAddress();
+    void noProbeTargetLeavesNoResults();
     void stoppingProbesDiscardsTheRunningRound();
     void destroyWhileRoundRuns();
 
@@ -404,6 +406,25 @@ void TestNetworkMonitor::probesOfClosedPortAndMissingAddress()
     QVERIFY(!monitor.probes.value("test0").ok);
     QCOMPARE(monitor.probes.value("auto0").error, QStringLiteral("주소 없음"));
     QCOMPARE(probed.count(), 1);
+}
+
+// Without a probe target a round measures nothing and leaves no result,
+// not even for a link without a usable address: nothing can read as a link
+// without internet.
+void TestNetworkMonitor::noProbeTargetLeavesNoResults()
+{
+    qputenv("TOLV_NET_PROBE_TARGET", " ");
+    if (!probeTarget().isEmpty())
+        QSKIP("this build names a default probe host");
+    NetworkMonitor monitor(noBackend());
+    QSignalSpy probed(&monitor, &NetworkMonitor::probesUpdated);
+    monitor.setDemand(Demand::Links, true);
+    monitor.setDemand(Demand::Probes, true);
+    monitor.feed(snapshotOf({link("test0"), link("auto0", Kind::Wired, "169.254.9.9")}, 1000));
+    QTRY_VERIFY(probed.count() >= 1);
+    QVERIFY(monitor.probes.isEmpty());
+    monitor.startProbeRound();
+    QVERIFY(monitor.probes.isEmpty());
 }
 
 void TestNetworkMonitor::stoppingProbesDiscardsTheRunningRound()

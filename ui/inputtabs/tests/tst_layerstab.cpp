@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QFileDialog>
@@ -33,6 +35,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -159,6 +162,22 @@ void answerFile(const QString& path, QString* title)
         *title = dialog->windowTitle();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+// Answers the next question box (polled on zero-time timers for up to 5 s)
+// with its Yes or No button, noting its text.
+void answerQuestion(bool yes, QString* text, QDeadlineTimer deadline = QDeadlineTimer(5000))
+{
+    QTimer::singleShot(0, [yes, text, deadline] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (!deadline.hasExpired())
+                answerQuestion(yes, text, deadline);
+            return;
+        }
+        *text = box->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
     });
 }
 
@@ -427,6 +446,32 @@ private slots:
         answerFile(bad.fileName(), &title);
         QTest::mouseClick(r.button(QStringLiteral("가져오기")), Qt::LeftButton);
         QVERIFY(r.tab->toolTip().contains(QStringLiteral("JSON array")));
+    }
+
+    // A name given without ".json" whose ".json" file exists: asked first,
+    // kept on No, replaced on Yes.
+    void exportOverAnExistingFileAsks()
+    {
+        QTemporaryDir folder;
+        Rig r;
+        const QString written = folder.filePath("layers.json");
+        QFile kept(written);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("{\"kept\": \"the operator positions\"}");
+        kept.close();
+        for (const bool yes : {false, true}) {
+            QString title;
+            QString question;
+            answerFile(folder.filePath("layers"), &title);
+            answerQuestion(yes, &question);
+            QTest::mouseClick(r.button(QStringLiteral("내보내기")), Qt::LeftButton);
+            QCOMPARE(title, QStringLiteral("레이어 위치 내보내기"));
+            QCOMPARE(question, QStringLiteral("layers.json 파일이 이미 있습니다. 바꿀까요?"));
+            video::NumberedPositions pairs;
+            QCOMPARE(video::positionsFromJson(QString::fromUtf8(readAll(written)), &pairs), yes);
+            QCOMPARE(readAll(written).contains("the operator positions"), !yes);
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("layers.json")});
     }
 
     void failedTemplateWriteShowsReason()

@@ -19,9 +19,11 @@
 #include "ui/kit/picturejobs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,6 +122,8 @@ private slots:
     void aDialogKeepsItsContextAndGoesWhenClosed();
     void runningOutputsInListOrder();
     void picturesWaitABoundedTime();
+    void saveSuffixes_data();
+    void saveSuffixes();
     // Last: the run's end cannot be taken back in this process.
     void picturesStopOnceTheRunEnds();
 };
@@ -390,6 +394,55 @@ void KitTest::picturesWaitABoundedTime()
 
 // A termination that comes while a picture waits ends the wait at once, and
 // no picture is taken after it, so the event loop can return.
+// A save dialog's choice with its suffix: kept when it has one of them,
+// else the first added; a file of the suffixed name asks (answered here),
+// a folder of it or no file does not.
+void KitTest::saveSuffixes_data()
+{
+    QTest::addColumn<QString>("chosen");  // in the scratch folder; empty: nothing chosen
+    QTest::addColumn<QString>("existing"); // made there first: "name" a file, "name/" a folder
+    QTest::addColumn<int>("answer");      // the question's answer; 0: no question may come
+    QTest::addColumn<QString>("path");     // the answer, in the scratch folder; "-": empty
+    QTest::newRow("nothing chosen") << "" << "" << 0 << "-";
+    QTest::newRow("with the suffix") << "list.m3u" << "list.m3u" << 0 << "list.m3u";
+    QTest::newRow("with the second suffix, in capitals") << "list.M3U8" << "" << 0 << "list.M3U8";
+    QTest::newRow("added, no such file") << "list" << "" << 0 << "list.m3u";
+    QTest::newRow("added over a file, Yes") << "list" << "list.m3u" << int(QMessageBox::Yes) << "list.m3u";
+    QTest::newRow("added over a file, No") << "list" << "list.m3u" << int(QMessageBox::No) << "-";
+    QTest::newRow("added over a folder") << "list" << "list.m3u/" << 0 << "list.m3u";
+    QTest::newRow("another suffix gets the first") << "list.txt" << "" << 0 << "list.txt.m3u";
+}
+
+void KitTest::saveSuffixes()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, path);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    if (existing.endsWith(QLatin1Char('/'))) {
+        QVERIFY(dir.mkdir(existing.chopped(1)));
+    } else if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QString asked;
+    QTimer::singleShot(0, [&asked, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->windowTitle() + QLatin1Char('|') + box->text();
+        box->button(answer == int(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    const QString result = ui::withSaveSuffix(nullptr, QStringLiteral("목록 내보내기"),
+                                              chosen.isEmpty() ? QString() : dir.filePath(chosen),
+                                              {QStringLiteral(".m3u"), QStringLiteral(".m3u8")});
+    QCOMPARE(result, path == QLatin1String("-") ? QString() : dir.filePath(path));
+    QCOMPARE(asked, answer ? QStringLiteral("목록 내보내기|list.m3u 파일이 이미 있습니다. 바꿀까요?") : QString());
+    QCoreApplication::processEvents();
+}
+
 void KitTest::picturesStopOnceTheRunEnds()
 {
     QTemporaryDir folder;

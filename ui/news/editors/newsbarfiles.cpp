@@ -6,6 +6,7 @@
 #include "news/bars/headlines.h"
 #include "news/core/newssettings.h"
 #include "platform/files.h"
+#include "ui/kit/dialog.h"
 #include "ui/news/editorframe.h"
 #include "ui/news/editors/newsbareditor.h"
 #include "ui/news/newsui.h"
@@ -76,11 +77,11 @@ void NewsBarEditor::saveListFile()
     // A list that no file may hold is refused before a file is asked for.
     if (!canSaveList())
         return;
-    QString name = (fileAsk_ ? fileAsk_ : askFile)(this, true, tr("헤드라인 목록 저장"), listFileFilter());
+    const QString title = tr("헤드라인 목록 저장");
+    const QString name = withSaveSuffix(
+        this, title, (fileAsk_ ? fileAsk_ : askFile)(this, true, title, listFileFilter()), {kListSuffix});
     if (name.isEmpty())
         return;
-    if (!name.endsWith(kListSuffix, Qt::CaseInsensitive))
-        name += kListSuffix;
     exportList(name);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/news/quotecardsui.h"
 #include "ui/news/quotelibraryfields.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -158,6 +159,25 @@ QWidget* QuoteEditor::buildArticlePage()
     libraryFields = new QuoteLibraryFields(engine, page);
     libraryFields->setObjectName(QStringLiteral("quoteLibraryFields"));
     connect(libraryFields, &QuoteLibraryFields::patch, this, [this](const QJsonObject& change, bool) { patch(change); });
+    // The form's fields are typed into like the window's own: Apply and its
+    // shortcuts commit the one being typed into, and Apply is enabled while
+    // one holds typed text. Its one-line fields commit on editingFinished;
+    // its points wait for commitPending (commitNow), or for leaving them.
+    for (QLineEdit* edit : libraryFields->findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(edit->parent()) && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
+            stagedBand->watch(edit);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QPlainTextEdit* points = libraryFields->findChild<QPlainTextEdit*>(QStringLiteral("p40_points%1").arg(i));
+        libraryPoints[i] = points;
+        if (!points)
+            continue;
+        connect(points, &QPlainTextEdit::textChanged, this, [this, points] {
+            if (!updating && points->hasFocus())
+                stagedBand->noteTyped(points);
+        });
+        points->installEventFilter(this);
+    }
     articleLayout->addWidget(libraryFields, 1);
     articleLayout->addWidget(bodyGroup = buildBodyGroup(page), 1);
     articleLayout->addStretch(0);
@@ -530,7 +550,8 @@ void QuoteEditor::choosePoster(const QString& data)
         id = data.mid(4);
         const news::Person* known = newsui::library().find(id);
         if (!newsui::production(engine).person(id) && known)
-            callFunction(engine, QStringLiteral("PersonAdd"), QString(), compactJson(news::personToJson(*known, true)));
+            callFunction(engine, QStringLiteral("PersonAdd"), QString(),
+                         QString::fromUtf8(news::personJsonText(*known, true)));
     }
     const news::Person* person = newsui::production(engine).person(id);
     if (!person)

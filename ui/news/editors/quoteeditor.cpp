@@ -23,6 +23,7 @@
 #include "ui/news/pickers/backdroppicker.h"
 #include "ui/news/pickers/quotetemplatebutton.h"
 #include "ui/news/quotecardsui.h"
+#include "ui/news/quotelibraryfields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -413,10 +414,13 @@ void QuoteEditor::scheduleCommit(QPlainTextEdit* edit)
 void QuoteEditor::commitNow()
 {
     commitTimer.stop();
-    for (QPlainTextEdit* edit : {quoteBody, headlineCardText, speech[0], speech[1]})
+    for (QPlainTextEdit* edit : {quoteBody, headlineCardText, speech[0], speech[1], libraryPoints[0], libraryPoints[1]})
         stagedBand->noteCommitted(edit);
     if (!exists())
         return;
+    // The data card form's points typed and not sent yet go with the rest.
+    if (libraryFields && libraryFields->isVisibleTo(this))
+        libraryFields->commitPending();
     const news::QuoteSettings s = shown();
     QJsonObject object;
     const QString body = quoteBody->toPlainText();
@@ -617,6 +621,9 @@ void QuoteEditor::reject()
 
 bool QuoteEditor::eventFilter(QObject* object, QEvent* event)
 {
+    // The form sends the points when they lose the focus: no longer typed.
+    if (event->type() == QEvent::FocusOut && (object == libraryPoints[0] || object == libraryPoints[1]))
+        stagedBand->noteCommitted(static_cast<QWidget*>(object));
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

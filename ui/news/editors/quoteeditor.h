@@ -17,8 +17,9 @@
 // together 450 ms after the last key (commitTimer), as one patch holding
 // only the changed keys. Apply (Ctrl+Enter), Revert, Discard, Add to list
 // and Air now finish the work; closing with an unlisted new quote asks.
-// Apply and its shortcuts first commit the field being typed into, and
-// Apply is enabled on air while one holds typed text.
+// Apply and its shortcuts first commit the field being typed into (the
+// data card form's fields and points too), and Apply is enabled on air
+// while one holds typed text.
 //
 // refresh fills every field of the shown card without fighting typing (a
 // focused line edit, or a multi-line text that is focused or waits for its
@@ -411,6 +412,7 @@ private:
     QGroupBox* bodyGroup = nullptr;
     QVBoxLayout* articleLayout = nullptr;
     QuoteLibraryFields* libraryFields = nullptr;
+    QPlainTextEdit* libraryPoints[2] = {}; // the form's points editors, sides A and B
     QComboBox* headlineOutletList = nullptr;
     QComboBox* headlineWidth = nullptr;
     QComboBox* headlineVAlign = nullptr;

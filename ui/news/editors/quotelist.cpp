@@ -11,6 +11,7 @@
 #include "news/quotes/quoterenderer.h"
 #include "platform/files.h"
 #include "platform/textcut.h"
+#include "ui/kit/dialog.h"
 #include "ui/news/editors/editorcalls.h"
 #include "ui/news/newsui.h"
 #include "ui/news/pickers/quotetemplatebutton.h"
@@ -88,13 +89,12 @@ void QuoteEditor::saveList()
 {
     const QString caption = tr("인용 목록 저장");
     const QString filter = listFilter();
-    QString path = saveAsk_ ? saveAsk_(this, caption, filter)
-                            : QFileDialog::getSaveFileName(this, caption, QString(), filter);
+    const QString path = withSaveSuffix(this, caption,
+                                        saveAsk_ ? saveAsk_(this, caption, filter)
+                                                 : QFileDialog::getSaveFileName(this, caption, QString(), filter),
+                                        {".zevoquotes"});
     if (path.isEmpty())
         return;
-    const QString suffix = QStringLiteral(".zevoquotes");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
     exportList(path);
 }
 

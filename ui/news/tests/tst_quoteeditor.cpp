@@ -973,7 +973,9 @@ void TestQuoteEditor::typedTextApplies_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("how"); // 0 Ctrl+Return, 1 Ctrl+Enter on the keypad, 2 a click on Apply
-    for (const char* field : {"section", "reporter", "quoteBody"}) {
+    // The last three are the data card form's of an "A vs B" card: its
+    // topic line, side A's name and side A's points.
+    for (const char* field : {"section", "reporter", "quoteBody", "p40_title", "p40_a.name", "p40_points0"}) {
         QTest::newRow(QByteArray(field) + " Ctrl+Return") << QString::fromLatin1(field) << 0;
         QTest::newRow(QByteArray(field) + " Ctrl+Enter") << QString::fromLatin1(field) << 1;
         QTest::newRow(QByteArray(field) + " Apply") << QString::fromLatin1(field) << 2;
@@ -987,8 +989,9 @@ void TestQuoteEditor::typedTextApplies()
     // while it is typed.
     QFETCH(QString, field);
     QFETCH(int, how);
+    const bool card = field.startsWith(QLatin1String("p40_"));
     Desk desk;
-    setTemplate(desk, news::QuoteTemplate::Article);
+    setTemplate(desk, card ? news::QuoteTemplate::Versus : news::QuoteTemplate::Article);
     desk.onAir();
     QuoteEditor* editor = desk.open();
     QPushButton* apply = editor->stagedBandWidget()->apply;
@@ -1011,6 +1014,12 @@ void TestQuoteEditor::typedTextApplies()
         QCOMPARE(desk.quote().section, QStringLiteral("Politics"));
     else if (field == QLatin1String("reporter"))
         QCOMPARE(desk.quote().source.author, QStringLiteral("Politics"));
+    else if (field == QLatin1String("p40_title"))
+        QCOMPARE(desk.quote().headline, QStringLiteral("Politics"));
+    else if (field == QLatin1String("p40_a.name"))
+        QCOMPARE(desk.quote().speakers.value(0).name, QStringLiteral("Politics"));
+    else if (field == QLatin1String("p40_points0"))
+        QCOMPARE(desk.quote().speakers.value(0).text, QStringLiteral("Politics"));
     else
         QCOMPARE(desk.quote().text, QStringLiteral("Politics"));
     QVERIFY(!editor->commitTimer.isActive());

@@ -5,6 +5,7 @@
 #include "i18n/fonts.h"
 #include "i18n/languages.h"
 #include "platform/net/networkmonitor.h"
+#include "platform/net/probe.h"
 #include "platform/net/slotmap.h"
 #include "ui/outputs/networkwindow.h"
 #include "ui/outputs/streamalerts.h"
@@ -141,6 +142,7 @@ private slots:
 
     void networkCardOrderAndHeights();
     void latencyTexts();
+    void noProbeTargetJudgesNoLink();
     void downLinkAndWifiOff();
     void virtualCheckBoxStoresTheChoice();
     void monitorGoesBeforeTheWindow();
@@ -938,6 +940,42 @@ void StreamWindowsTest::latencyTexts()
     QCOMPARE(ui::netui::byteText(2500000), QStringLiteral("2.5 MB"));
     QCOMPARE(ui::netui::byteText(1234567890), QStringLiteral("1.23 GB"));
     QCOMPARE(ui::netui::byteText(5000000000000ULL), QStringLiteral("5.00 TB"));
+}
+
+// A build without a probe target: the note says the internet is not
+// checked, a link that is up reads "not checked" in the secondary colour,
+// and no red "no internet" is drawn on its card.
+void StreamWindowsTest::noProbeTargetJudgesNoLink()
+{
+    qputenv("TOLV_NET_PROBE_TARGET", "  ");
+    const auto restore = qScopeGuard([] { qputenv("TOLV_NET_PROBE_TARGET", "127.0.0.1:1"); });
+    if (!platform::net::probeTarget().isEmpty())
+        QSKIP("this build names a default probe host");
+    auto network = fakeNetwork();
+    net::Link up = link(QStringLiteral("eth0"), net::Kind::Wired);
+    up.isDefaultRoute = true;
+    network->tracker.links = {up};
+    network->slotMap.assign(network->tracker.links);
+    ui::netui::NetworkWindow window(*network);
+    window.show();
+    QVERIFY(network->demanded(net::NetworkMonitor::Demand::Probes));
+    QCOMPARE(window.note()->text(),
+             QStringLiteral("지연을 잴 대상이 설정되어 있지 않아 인터넷 연결은 확인하지 않습니다. "
+                            "각 연결의 상태와 속도만 보입니다."));
+    QColor colour;
+    QCOMPARE(ui::netui::latencyText(*network, up, &colour), QStringLiteral("지연: 확인 안 함"));
+    QCOMPARE(colour, theme::palette().textDim);
+    // Even a failed result left from elsewhere is not shown as no internet.
+    network->probes[up.id] = net::ProbeResult{up.id, false, -1, QStringLiteral("이름 확인 실패"), 0};
+    QCOMPARE(ui::netui::latencyText(*network, up, &colour), QStringLiteral("지연: 확인 안 함"));
+    window.refresh();
+    const QImage shown = grab(window);
+    const QColor problem(0xff, 0x45, 0x3a);
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == problem ? 1 : 0;
+    QCOMPARE(red, 0);
 }
 
 void StreamWindowsTest::downLinkAndWifiOff()

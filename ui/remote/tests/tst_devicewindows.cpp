@@ -246,6 +246,7 @@ private slots:
     void settingsRows();
     void settingsCurrentAndRevoke();
     void settingsNewPinAndNotes();
+    void settingsNewPinWithoutSignIn();
 };
 
 // ---------------------------------------------------------------------------
@@ -970,6 +971,31 @@ void TestDeviceWindows::settingsNewPinAndNotes()
     d.relay->auth = QStringLiteral("account");
     page.rebuild();
     QVERIFY(!shownLabels(&page).contains(note));
+}
+
+// A computer not signed in (as every start of a build without sign-in
+// answers the account): no PIN to replace, so "새 PIN 만들기" is disabled and
+// says why, and no request is sent for it.
+void TestDeviceWindows::settingsNewPinWithoutSignIn()
+{
+    Devices d;
+    d.start(true);
+    d.directory = d.service->deviceDirectory();
+    d.directory->accountRequest = [&d](const QString& path, const QJsonObject&, DeviceDirectory::AccountDone done) {
+        d.requests << path;
+        done(401, QStringLiteral("not_signed_in"), QJsonObject());
+    };
+    ui::DevicesSettingsPage page;
+    page.show();
+    auto* newPin = named<QPushButton>(&page, QStringLiteral("newPin"));
+    QVERIFY(d.requests.contains(QStringLiteral("/api/app/pairing")));
+    const QStringList asked = d.requests;
+    QVERIFY(!newPin->isEnabled());
+    QCOMPARE(newPin->toolTip(),
+             QStringLiteral("새 PIN은 이 컴퓨터가 ZEVO 계정에 로그인해 기기 PIN을 받은 뒤에 만들 수 있습니다."));
+    QVERIFY(shownLabels(&page).contains(QStringLiteral("ZEVO 계정 로그인이 필요합니다.")));
+    QTest::mouseClick(newPin, Qt::LeftButton);
+    QCOMPARE(d.requests, asked);
 }
 
 QTEST_MAIN(TestDeviceWindows)

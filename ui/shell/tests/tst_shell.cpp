@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace tolv;
 
 namespace {
@@ -217,6 +219,7 @@ private slots:
     void splashStaysAtLeast900ms();
     void missingFilesDialog();
     void missingFilesInAFolder();
+    void missingFilesFromAnotherComputer();
     void saveQuestion_data();
     void saveQuestion();
     void splashOnADisplay();
@@ -445,6 +448,60 @@ void ShellTest::missingFilesInAFolder()
     dialog.hide();
     whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+}
+
+// A production saved on another computer keeps its paths with backslashes:
+// the file of a row is looked for by the name after the last one, in a
+// folder and by "파일 찾기...", whose filter is that name.
+void ShellTest::missingFilesFromAnotherComputer()
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("media/pic.png"));
+    touch(dir.filePath("media/clip.mp4"));
+    QList<preset::MissingFile> files{missing(0, "pic.png", QStringLiteral("D:\\show\\media\\pic.png")),
+                                     missing(1, "clip", QStringLiteral("\\\\studio\\share/clip.mp4"))};
+    ui::MissingFilesDialog dialog(files);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QStringList filters;
+    QString asked;
+    whenModal(
+        [&](QWidget* modal) {
+            asked = modal->windowTitle();
+            filters = qobject_cast<QFileDialog*>(modal)->nameFilters();
+            static_cast<QDialog*>(modal)->reject();
+        },
+        &dialog);
+    dialog.table()->setCurrentCell(0, 0);
+    QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("파일 찾기...")), Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("pic.png 찾기"));
+    QCOMPARE(filters, QStringList({"pic.png", "모든 파일 (*)"}));
+
+    // A box after the folder ("none found") would show before the click
+    // returns; it is noted and closed. The watch ends with the click.
+    auto watching = std::make_shared<bool>(true);
+    QString told;
+    whenModal(
+        [&, watching](QWidget* modal) {
+            choose(modal, dir.filePath("media"));
+            whenModal(
+                [&told, watching](QWidget* box) {
+                    if (!*watching)
+                        return;
+                    told = box->windowTitle();
+                    static_cast<QDialog*>(box)->accept();
+                },
+                &dialog);
+        },
+        &dialog);
+    QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("폴더에서 모두 찾기...")), Qt::LeftButton);
+    *watching = false;
+    QCOMPARE(told, QString());
+    QCOMPARE(files.at(0).found, QDir::cleanPath(dir.filePath("media/pic.png")));
+    QCOMPARE(files.at(1).found, QDir::cleanPath(dir.filePath("media/clip.mp4")));
+    QCOMPARE(dialog.table()->item(0, 2)->text(), QStringLiteral("찾음"));
+    QCOMPARE(dialog.table()->item(1, 2)->text(), QStringLiteral("찾음"));
 }
 
 void ShellTest::saveQuestion_data()

@@ -83,6 +83,7 @@ private slots:
     void validation_data();
     void validation();
     void jsonBothWays();
+    void jsonTextInTheFormsOrder();
     void jsonReading();
     void photoCropsAroundTheFocus();
     void photoFormats();
@@ -246,6 +247,37 @@ void NewsPeopleTest::jsonBothWays()
     QCOMPARE(nearly, p);
     nearly.focus.rx() *= 1.0 + 1e-9;
     QVERIFY(!(nearly == p));
+}
+
+// The person's JSON text has its keys in the order of the person form,
+// whatever Qt's own order, and reads back as the same person.
+void NewsPeopleTest::jsonTextInTheFormsOrder()
+{
+    Person p = hong();
+    p.shortDisplay = QStringLiteral("홍 소장");
+    p.vocab = {QStringLiteral("홍길동")};
+    p.sns = QStringLiteral("공식 계정");
+    p.snsPlatform = QStringLiteral("X");
+    p.snsAccount = QStringLiteral("홍길동");
+    p.snsHandle = QStringLiteral("hong");
+    p.snsVerified = true;
+    p.snsPosted = QStringLiteral("2026. 1. 15. 09:00");
+    p.photo = encoded(filled(16, 16, Qt::darkCyan), "PNG");
+    const QByteArray text = personJsonText(p, true);
+    const QJsonObject parsed = QJsonDocument::fromJson(text).object();
+    QCOMPARE(parsed, personToJson(p, true));
+    qsizetype at = -1;
+    for (const QString& key : personKeys()) {
+        const qsizetype next = text.indexOf("\"" + key.toUtf8() + "\":");
+        QVERIFY2(next > at, qPrintable(key));
+        at = next;
+    }
+    QVERIFY(!text.contains('\n'));
+    Person back;
+    QVERIFY(personFromJson(parsed, &back, Person(), nullptr));
+    QCOMPARE(back, p);
+    // Without its photo, the text has no photo key.
+    QVERIFY(!personJsonText(p, false).contains("photoData"));
 }
 
 void NewsPeopleTest::jsonReading()
@@ -466,6 +498,19 @@ void NewsPeopleTest::librarySavesAndLoads()
     QCOMPARE(list.at(1).toObject().value("photo").toString(), QStringLiteral("people/p.2.png"));
     QVERIFY(!list.at(2).toObject().contains("photo"));
     QVERIFY(!text.contains("photoData"));
+    // The file's keys in the order of its form: the version first, each
+    // person's keys as the person form lists them, the photo after them.
+    QVERIFY(text.indexOf("\"version\"") < text.indexOf("\"people\""));
+    const qsizetype first = text.indexOf('{', text.indexOf("\"people\""));
+    // The first person, up to its photo: its texts may hold braces.
+    const QByteArray person = text.mid(first, text.indexOf("\"photo\"", first) + 7 - first);
+    qsizetype at = -1;
+    for (const char* key : {"\"id\"", "\"name\"", "\"affiliation\"", "\"title\"", "\"display\"", "\"shortDisplay\"",
+                            "\"focus\"", "\"vocab\"", "\"sns\"", "\"photo\""}) {
+        const qsizetype next = person.indexOf(key);
+        QVERIFY2(next > at, key);
+        at = next;
+    }
 
     PeopleLibrary loaded(folder);
     QVERIFY(loaded.load(&error));
