@@ -7794,6 +7794,13 @@ Replay settings such as music and tags stay.</translation>
     </message>
 </context>
 <context>
+    <name>tolv::ui::Browser</name>
+    <message>
+        <source>브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1</source>
+        <translation>No browser could be started. Open this address in a browser: %1</translation>
+    </message>
+</context>
+<context>
     <name>tolv::ui::BrowserControlWindow</name>
     <message>
         <source>켜짐</source>
@@ -17310,6 +17317,10 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     <message>
         <source>아래로</source>
         <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>%1 (이 컴퓨터에서만)</source>
+        <translation>%1 (this computer only)</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,12 @@
 #include "ui/kit/display.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -14,6 +18,34 @@ bool hasDisplay()
         return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+BrowserOpening& browserOpening()
+{
+    static BrowserOpening opening{
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        [](QWidget* parent, const QString& title, const QString& text) {
+            if (!hasDisplay())
+                return;
+            QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+            box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+            box.exec();
+        }};
+    return opening;
+}
+
+bool openInBrowser(const QUrl& url, QWidget* parent, const QString& title)
+{
+    BrowserOpening& opening = browserOpening();
+    if (opening.open && opening.open(url))
+        return true;
+    if (opening.tell) {
+        opening.tell(parent, title,
+                     QCoreApplication::translate("tolv::ui::Browser",
+                                                 "브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1")
+                         .arg(url.toString()));
+    }
+    return false;
 }
 
 QList<Display> displays()
