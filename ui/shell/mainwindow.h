@@ -67,6 +67,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QShortcut;
 class QMenu;
 
 namespace tolv {
@@ -164,7 +165,8 @@ public:
     void monitorDragFinished();
 
     // The basic layout: the bars, the column, the strip and the footer in
-    // their basic forms, and no status bar.
+    // their basic forms, and no status bar. Its file menu has no New, and
+    // Ctrl+N says so beside the menu (basicNewKey_) rather than nothing.
     void setBasicMode(bool on);
     bool basicMode() const { return basicMode_; }
     // Applies the display options of settings(): the theme (only when it
@@ -498,6 +500,8 @@ private:
     bool mixerDetached_ = false;
     MixerWindow* mixerWindow_ = nullptr;
     bool basicMode_ = false;
+    // Ctrl+N in basic mode, which has no New: on only then.
+    QShortcut* basicNewKey_ = nullptr;
     replay::ReplayPanel* replayPanel_ = nullptr;
     bool replayShown_ = false;
     platform::net::NetworkMonitor* networkMonitor_ = nullptr;
