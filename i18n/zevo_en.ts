@@ -11605,6 +11605,10 @@ Graphics adapter: %1</translation>
         <source>언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?</source>
         <translation>The language changes when ZEVO restarts. Restart now?</translation>
     </message>
+    <message>
+        <source>기본 모드에는 새로 만들기가 없습니다. 고급 모드로 바꾼 뒤 ZEVO 메뉴에서 고르세요</source>
+        <translation>The basic layout has no New. Switch to Advanced, then choose it in the ZEVO menu</translation>
+    </message>
 </context>
 <context>
     <name>tolv::ui::MaterialBar</name>
