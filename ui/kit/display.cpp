@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
@@ -23,7 +25,29 @@ bool hasDisplay()
 BrowserOpening& browserOpening()
 {
     static BrowserOpening opening{
-        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        [](const QUrl& url, std::function<void(bool)> done) {
+            const QString platform = QGuiApplication::platformName();
+            if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
+                done(QDesktopServices::openUrl(url));
+                return;
+            }
+            // xdg-open answers whether the browser it chose started; the
+            // address is the program's own, one argument, no shell.
+            auto* process = new QProcess;
+            QObject::connect(process, &QProcess::finished, process,
+                             [process, done](int code, QProcess::ExitStatus status) {
+                                 done(status == QProcess::NormalExit && code == 0);
+                                 process->deleteLater();
+                             });
+            QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                done(false);
+                process->deleteLater();
+            });
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+        },
         [](QWidget* parent, const QString& title, const QString& text) {
             if (!hasDisplay())
                 return;
@@ -34,18 +58,23 @@ BrowserOpening& browserOpening()
     return opening;
 }
 
-bool openInBrowser(const QUrl& url, QWidget* parent, const QString& title)
+void openInBrowser(const QUrl& url, QWidget* parent, const QString& title)
 {
     BrowserOpening& opening = browserOpening();
-    if (opening.open && opening.open(url))
-        return true;
-    if (opening.tell) {
-        opening.tell(parent, title,
-                     QCoreApplication::translate("tolv::ui::Browser",
-                                                 "브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1")
-                         .arg(url.toString()));
-    }
-    return false;
+    const QPointer<QWidget> over(parent);
+    const auto done = [url, over, parent, title](bool started) {
+        BrowserOpening& now = browserOpening();
+        if (started || !now.tell || (parent && !over))
+            return;
+        now.tell(over, title,
+                 QCoreApplication::translate("tolv::ui::Browser",
+                                             "브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1")
+                     .arg(url.toString()));
+    };
+    if (opening.open)
+        opening.open(url, done);
+    else
+        done(false);
 }
 
 QList<Display> displays()

@@ -28,18 +28,22 @@ namespace tolv::ui {
 
 bool hasDisplay();
 
-// How addresses reach a browser: open hands the address to the system
-// (QDesktopServices, whose handlers tests may set; false when no browser
-// could be started), tell shows the operator a text in a box over a window
-// (nothing without a display, where nothing asks). Tests put their own in.
+// How addresses reach a browser: open hands the address to the system and
+// later says whether a browser started (false when none could). On X11 and
+// Wayland that is xdg-open's own answer, which the toolkit's hand-over
+// does not wait for; elsewhere the toolkit's (QDesktopServices, whose
+// handlers tests may set). tell shows the operator a text in a box over a
+// window (nothing without a display, where nothing asks). Tests put their
+// own in.
 struct BrowserOpening {
-    std::function<bool(const QUrl& url)> open;
+    std::function<void(const QUrl& url, std::function<void(bool started)> done)> open;
     std::function<void(QWidget* parent, const QString& title, const QString& text)> tell;
 };
 BrowserOpening& browserOpening();
-// Opens url; when no browser could be started, tells so under title:
-// "브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1".
-bool openInBrowser(const QUrl& url, QWidget* parent, const QString& title);
+// Opens url; when no browser could be started, tells so under title over
+// parent (while it lives): "브라우저를 열 수 없습니다. 브라우저에서 이 주소를
+// 여세요: %1".
+void openInBrowser(const QUrl& url, QWidget* parent, const QString& title);
 
 struct Display {
     int number = 0;

@@ -515,9 +515,9 @@ private slots:
         bool starts = false;
         QList<QUrl> opened;
         QStringList told;
-        opening.open = [&](const QUrl& url) {
+        opening.open = [&](const QUrl& url, const std::function<void(bool)>& done) {
             opened << url;
-            return starts;
+            done(starts);
         };
         opening.tell = [&](QWidget* parent, const QString& title, const QString& text) {
             told << (parent == &t.main ? QString() : QStringLiteral("elsewhere: ")) + title + u'|' + text;
