@@ -7829,6 +7829,13 @@ Replay settings such as music and tags stay.</translation>
     </message>
 </context>
 <context>
+    <name>tolv::ui::Browser</name>
+    <message>
+        <source>브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1</source>
+        <translation>No browser could be started. Open this address in a browser: %1</translation>
+    </message>
+</context>
+<context>
     <name>tolv::ui::BrowserControlWindow</name>
     <message>
         <source>켜짐</source>
@@ -11647,6 +11654,10 @@ Graphics adapter: %1</translation>
     <message>
         <source>언어는 ZEVO를 다시 시작하면 바뀝니다. 지금 다시 시작할까요?</source>
         <translation>The language changes when ZEVO restarts. Restart now?</translation>
+    </message>
+    <message>
+        <source>기본 모드에는 새로 만들기가 없습니다. 고급 모드로 바꾼 뒤 ZEVO 메뉴에서 고르세요</source>
+        <translation>The basic layout has no New. Switch to Advanced, then choose it in the ZEVO menu</translation>
     </message>
 </context>
 <context>
@@ -17360,6 +17371,10 @@ Audio: master  samples %12, dropped samples %13, sound gaps %14 (%15 s)</transla
     <message>
         <source>아래로</source>
         <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>%1 (이 컴퓨터에서만)</source>
+        <translation>%1 (this computer only)</translation>
     </message>
 </context>
 <context>

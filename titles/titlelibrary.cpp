@@ -103,13 +103,18 @@ FileCache& fileCache()
     return cache;
 }
 
-bool hasTextField(const TitleTemplate& tpl, QLatin1String name)
+bool hasField(const TitleTemplate& tpl, TitleElementType type, QLatin1String name)
 {
     for (const TitleElement& e : tpl.elements) {
-        if (e.type == TitleElementType::Text && e.field.compare(name, Qt::CaseInsensitive) == 0)
+        if (e.type == type && e.field.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
+}
+
+bool hasTextField(const TitleTemplate& tpl, QLatin1String name)
+{
+    return hasField(tpl, TitleElementType::Text, name);
 }
 
 } // namespace
@@ -255,6 +260,14 @@ QList<QPair<QString, QString>> guestFields(const TitleTemplate& tpl)
     if (hasTextField(tpl, QLatin1String("Title.Text")))
         fields.append({QStringLiteral("Title.Text"), affiliation ? QStringLiteral("title") : QStringLiteral("role")});
     return fields;
+}
+
+QString guestPhotoField(const TitleTemplate& tpl)
+{
+    const QLatin1String photo("Photo.Source");
+    if (!hasTextField(tpl, QLatin1String("Name.Text")) || !hasField(tpl, TitleElementType::Image, photo))
+        return QString();
+    return photo;
 }
 
 } // namespace tolv::titles

@@ -76,5 +76,8 @@ QString familyName(const QString& id);
 // or (Title.Text, "role") without an affiliation; empty without a text
 // element bound to Name.Text.
 QList<QPair<QString, QString>> guestFields(const TitleTemplate& tpl);
+// The picture field a guest's photo fills: "Photo.Source" when an image
+// element is bound to it and the template has guest fields, else empty.
+QString guestPhotoField(const TitleTemplate& tpl);
 
 } // namespace tolv::titles

@@ -10,8 +10,13 @@
 #include "titles/titlefunctions.h"
 #include "titles/titlelibrary.h"
 #include "titles/titlesarea.h"
+#include "platform/files.h"
 
 #include <QtCore/QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -66,6 +71,42 @@ std::optional<int> presetNumber(const InputItem& item, const FunctionCall& call)
     return n;
 }
 
+// The folder that keeps the guests' photos as files for the picture fields
+// they fill.
+QString guestPhotoFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/guest-photos");
+}
+
+// The person's photo as a file a picture field can name: the stored photo
+// (a PNG or JPEG the people list made) under a name taken from its bytes,
+// written once and then reused, so every guest shows their own face and a
+// changed photo is a new file. Empty for a person without a photo, and
+// when the file cannot be written (the field then shows its placeholder,
+// never another person's face).
+QString guestPhotoFile(const news::Person& person)
+{
+    const QByteArray& photo = person.photo;
+    const char* suffix = photo.startsWith("\x89PNG\r\n\x1a\n") ? ".png"
+        : photo.startsWith("\xff\xd8\xff")                    ? ".jpg"
+                                                               : nullptr;
+    if (!suffix)
+        return QString();
+    const QString folder = guestPhotoFolder();
+    const QString path = folder + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().left(32))
+        + QLatin1String(suffix);
+    const QFileInfo existing(path);
+    if (existing.isFile() && !existing.isSymLink() && existing.size() == photo.size())
+        return path;
+    QString reason;
+    if (!QDir().mkpath(folder) || !platform::files::writeAtomic(path, photo, &reason)) {
+        qWarning("ZEVO: a guest's photo cannot be kept in %s: %s", qUtf8Printable(folder), qUtf8Printable(reason));
+        return QString();
+    }
+    return path;
+}
+
 FunctionResult applyGuest(TitlesArea& area, InputItem& item, const news::Person& person)
 {
     const TitleTemplate* tpl = templateOf(item, nullptr);
@@ -85,6 +126,16 @@ FunctionResult applyGuest(TitlesArea& area, InputItem& item, const news::Person&
             field.countdown = CountdownState();
             putFieldText(field, text, now);
             break;
+        }
+    }
+    // The person's own photo, or none: a photo left from the one before
+    // would put this person's name beside another's face.
+    if (const QString photoField = guestPhotoField(*tpl); !photoField.isEmpty()) {
+        for (TitleField& field : item.titleData.fields) {
+            if (field.kind == TitleFieldKind::Image && field.name.compare(photoField, Qt::CaseInsensitive) == 0) {
+                putFieldText(field, guestPhotoFile(person), now);
+                break;
+            }
         }
     }
     item.titleData.guest = person.id;

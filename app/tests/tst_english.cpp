@@ -630,6 +630,8 @@ private slots:
             for (ui::InputTile* tile : bar->tiles()) {
                 delete tile->createCogMenu();
                 if (QMenu* menu = tile->createInputMenu()) {
+                    // What a right click on the tile shows.
+                    cutTexts_.shown.noteMenu(menu);
                     if (!menu->actions().isEmpty() && menu->actions().first()->isEnabled())
                         menu->actions().first()->trigger();
                     delete menu;

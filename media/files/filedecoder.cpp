@@ -13,6 +13,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -149,7 +150,9 @@ struct FileDecoder::State {
     AVCodecContext* openDecoder(int index)
     {
         const AVStream* stream = format->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        const AVCodec* codec = alphaDecoder(stream);
+        if (!codec)
+            codec = avcodec_find_decoder(stream->codecpar->codec_id);
         if (!codec)
             return nullptr;
         AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -165,6 +168,21 @@ struct FileDecoder::State {
         if (avcodec_open2(context, codec, nullptr) < 0)
             avcodec_free_context(&context);
         return context;
+    }
+
+    // The decoder of a VP8 or VP9 stream that carries an alpha channel (a
+    // WebM's "alpha_mode" 1): FFmpeg's own decoders leave the alpha plane
+    // (kept beside each picture) out, libvpx's decodes it with the picture.
+    // Null for any other stream, or where libvpx is missing.
+    static const AVCodec* alphaDecoder(const AVStream* stream)
+    {
+        const AVCodecID id = stream->codecpar->codec_id;
+        if (id != AV_CODEC_ID_VP8 && id != AV_CODEC_ID_VP9)
+            return nullptr;
+        const AVDictionaryEntry* mode = av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);
+        if (!mode || qstrcmp(mode->value, "1") != 0)
+            return nullptr;
+        return avcodec_find_decoder_by_name(id == AV_CODEC_ID_VP9 ? "libvpx-vp9" : "libvpx");
     }
 
     qint64 toUs(int64_t ts, int index) const
@@ -194,6 +212,18 @@ struct FileDecoder::State {
         }
         pool.push_back(Slot{std::move(image), nullptr});
         return &pool.back();
+    }
+
+    static void premultiply(QImage* image)
+    {
+        for (int y = 0; y < image->height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+            for (int x = 0; x < image->width(); ++x) {
+                const QRgb pixel = line[x];
+                if (qAlpha(pixel) != 255)
+                    line[x] = qPremultiply(pixel);
+            }
+        }
     }
 
     bool convertPicture(const AVFrame* source, Picture* picture)
@@ -229,6 +259,13 @@ struct FileDecoder::State {
         const int strides[4] = {int(image->bytesPerLine()), 0, 0, 0};
         if (sws_scale(sws, source->data, source->linesize, 0, h, planes, strides) != h)
             return false;
+        // A picture with an alpha channel comes out of the scaler with its
+        // colours as they are (straight): the picture holds them multiplied
+        // by their alpha, as it is drawn, so that a transparent pixel adds
+        // no colour of its own.
+        if (const AVPixFmtDescriptor* kind = av_pix_fmt_desc_get(pixelFormat);
+            kind && (kind->flags & AV_PIX_FMT_FLAG_ALPHA))
+            premultiply(image);
         // Planar 4:2:0 in BT.709 or BT.601 is kept beside the picture for
         // encoders that take the picture whole (yuvtwins.h).
         if ((pixelFormat == AV_PIX_FMT_YUV420P || pixelFormat == AV_PIX_FMT_YUVJ420P)

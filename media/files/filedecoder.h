@@ -9,12 +9,15 @@
 //
 // Pictures are converted once, to premultiplied ARGB pictures of the
 // stream's own size (libswscale), taken from a small pool that is reused
-// once the consumers have let go of a picture. Planar 4:2:0 pictures in
-// BT.709 or BT.601 keep their decoded frame beside them (yuvtwins.h), for
-// encoders handed the picture whole. Sound keeps its channels and
-// its sample rate; packed 8-, 16-, 32-bit and float samples come as decoded,
-// other sample formats (planar, double, 64-bit) are made packed float
-// (libswresample). Times are microseconds from the start of the file.
+// once the consumers have let go of a picture. A stream's alpha channel is
+// kept: that of a picture format with one (QuickTime RLE, say), and a
+// WebM's VP8 or VP9 alpha ("alpha_mode" 1), which libvpx's decoder reads.
+// Planar 4:2:0 pictures in BT.709 or BT.601 keep their decoded frame beside
+// them (yuvtwins.h), for encoders handed the picture whole. Sound keeps
+// its channels and its sample rate; packed 8-, 16-, 32-bit and float
+// samples come as decoded, other sample formats (planar, double, 64-bit)
+// are made packed float (libswresample). Times are microseconds from the
+// start of the file.
 //
 // Threads: one decoder is used by one thread at a time; it keeps no state
 // shared with anything else.

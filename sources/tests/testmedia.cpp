@@ -57,9 +57,10 @@ int buildGraph(Track& track, const QString& description, bool video)
     return avfilter_graph_config(track.graph, nullptr);
 }
 
-int openEncoder(Track& track, AVFormatContext* output, bool video, bool pcm)
+int openEncoder(Track& track, AVFormatContext* output, bool video, bool pcm, const QString& videoEncoder)
 {
-    const AVCodec* codec = video ? avcodec_find_encoder_by_name("libx264")
+    const QByteArray encoderName = videoEncoder.toLatin1();
+    const AVCodec* codec = video ? avcodec_find_encoder_by_name(encoderName.constData())
                                  : avcodec_find_encoder(pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
     if (!codec)
         return AVERROR_ENCODER_NOT_FOUND;
@@ -72,7 +73,13 @@ int openEncoder(Track& track, AVFormatContext* output, bool video, bool pcm)
         c->time_base = av_buffersink_get_time_base(track.sink);
         c->framerate = av_buffersink_get_frame_rate(track.sink);
         c->gop_size = 25;
-        av_opt_set(c->priv_data, "preset", "ultrafast", 0);
+        if (encoderName == "libx264") {
+            av_opt_set(c->priv_data, "preset", "ultrafast", 0);
+        } else if (encoderName == "libvpx-vp9") {
+            av_opt_set(c->priv_data, "lossless", "1", 0);
+            av_opt_set(c->priv_data, "deadline", "realtime", 0);
+            av_opt_set(c->priv_data, "cpu-used", "8", 0);
+        }
     } else {
         c->sample_fmt = AVSampleFormat(av_buffersink_get_format(track.sink));
         c->sample_rate = av_buffersink_get_sample_rate(track.sink);
@@ -157,13 +164,13 @@ bool makeMedia(const QString& path, const MediaSpec& spec, QString* error)
         auto track = std::make_unique<Track>();
         QString description = graph;
         if (video)
-            description += QStringLiteral(",format=yuv420p");
+            description += QStringLiteral(",format=") + spec.pixelFormat;
         else
             description
                 += pcm ? QStringLiteral(",aformat=sample_fmts=s16") : QStringLiteral(",aformat=sample_fmts=fltp");
         int result = buildGraph(*track, description, video);
         if (result >= 0)
-            result = openEncoder(*track, output, video, pcm);
+            result = openEncoder(*track, output, video, pcm, spec.videoEncoder);
         tracks.push_back(std::move(track));
         return result;
     };

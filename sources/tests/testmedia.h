@@ -18,6 +18,11 @@ struct MediaSpec {
     // A sound source graph (e.g. "sine=frequency=1000:duration=1,volume=4");
     // empty for none. 16-bit PCM in ".wav" files, AAC otherwise.
     QString audio;
+    // The video encoder and the pixel format it is given: "libx264" and
+    // "yuv420p", or another pair (libvpx-vp9 encodes yuva420p losslessly,
+    // its alpha beside each picture; qtrle takes argb).
+    QString videoEncoder = QStringLiteral("libx264");
+    QString pixelFormat = QStringLiteral("yuv420p");
 };
 
 // Writes the file; false with FFmpeg's reason in *error.

@@ -138,6 +138,8 @@ private slots:
     void playerErrorTexts_data();
     void playerErrorTexts();
     void probesWhatAFileHolds();
+    void picturesKeepTheirAlpha_data();
+    void picturesKeepTheirAlpha();
 
 private:
     QTemporaryDir dir_;
@@ -667,6 +669,57 @@ void FileSourceTest::probesWhatAFileHolds()
     const QString fifo = dir_.filePath(QStringLiteral("probe.fifo"));
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     QVERIFY(!media::probeMediaFile(fifo).exists);
+}
+
+void FileSourceTest::picturesKeepTheirAlpha_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<QString>("pixelFormat");
+    QTest::addColumn<bool>("alpha");
+    QTest::newRow("VP9 WebM with alpha") << "sting.webm" << "libvpx-vp9" << "yuva420p" << true;
+    QTest::newRow("QuickTime RLE with alpha") << "sting.mov" << "qtrle" << "argb" << true;
+    QTest::newRow("VP9 WebM without alpha") << "plain.webm" << "libvpx-vp9" << "yuv420p" << false;
+    QTest::newRow("H.264") << "plain.mp4" << "libx264" << "yuv420p" << false;
+}
+
+// A clip whose left half is transparent (in a yellow that must not show)
+// and whose right half is red at half alpha keeps its alpha through the
+// decoder, in whichever container and codec carries it, and its pictures
+// are premultiplied as they are drawn; a clip without alpha is opaque.
+void FileSourceTest::picturesKeepTheirAlpha()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, encoder);
+    QFETCH(QString, pixelFormat);
+    QFETCH(bool, alpha);
+    const QString path = dir_.filePath(name);
+    test::MediaSpec spec{QStringLiteral("color=c=black:s=64x48:r=25:d=0.2,format=rgba,"
+                                        "geq=r=255:g='if(lt(X,32),255,0)':b=0:a='if(lt(X,32),0,128)'"),
+                         QString()};
+    spec.videoEncoder = encoder;
+    spec.pixelFormat = pixelFormat;
+    QString error;
+    QVERIFY2(test::makeMedia(path, spec, &error), qPrintable(error));
+
+    media::FileDecoder decoder;
+    QVERIFY2(decoder.open(path, &error), qPrintable(error));
+    media::FileDecoder::Picture picture;
+    media::FileDecoder::Sound sound;
+    QCOMPARE(decoder.next(&picture, &sound), media::FileDecoder::Result::Picture);
+    QCOMPARE(picture.image.size(), QSize(64, 48));
+    QCOMPARE(picture.image.format(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb left = picture.image.pixel(8, 24);
+    const QRgb right = picture.image.pixel(56, 24);
+    const QString seen = QStringLiteral("left %1, right %2").arg(left, 8, 16).arg(right, 8, 16);
+    if (alpha) {
+        QVERIFY2(qAlpha(left) < 8 && qRed(left) < 8 && qGreen(left) < 8, qPrintable(seen));
+        QVERIFY2(std::abs(qAlpha(right) - 128) < 8 && std::abs(qRed(right) - 128) < 10 && qGreen(right) < 8,
+                 qPrintable(seen));
+    } else {
+        QVERIFY2(qAlpha(left) == 255 && qAlpha(right) == 255, qPrintable(seen));
+        QVERIFY2(qRed(left) > 240 && qGreen(left) > 240 && qRed(right) > 240 && qGreen(right) < 16, qPrintable(seen));
+    }
 }
 
 QTEST_GUILESS_MAIN(FileSourceTest)

@@ -1,8 +1,9 @@
 // The whole-title functions through the engine: title presets (add, select,
 // next and previous without wrapping, remove, clear) and the import row
 // reader, guests over a fixture people list (numbers, ids, next and previous,
-// a title without a name field, no people), pausing the redraw (seen in the
-// title source's picture), TitleBeginAnimation and TitleReload.
+// a title without a name field, no people, each guest's own photo in the
+// photo field), pausing the redraw (seen in the title source's picture),
+// TitleBeginAnimation and TitleReload.
 #include "i18n/languages.h"
 #include "news/core/newsarea.h"
 #include "render/mediacache.h"
@@ -10,7 +11,9 @@
 #include "titles/titlepresets.h"
 #include "titles/titlesource.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
@@ -85,6 +88,7 @@ private slots:
     void guests();
     void guestFailuresChangeNothing();
     void guestSwitchesOffACountdown();
+    void eachGuestBringsTheirPhoto();
     void noNewsArea();
     void pauseKeepsThePicture();
     void beginAnimation();
@@ -417,6 +421,82 @@ void TitlePresetsTest::guestSwitchesOffACountdown()
         {"type":"text","field":"Name.Text"},{"type":"text","field":"Title.Text"}]})"));
     QVERIFY(rig.call(QStringLiteral("TitleGuestSelect"), QStringLiteral("2"), QStringLiteral("p1")).ok);
     QCOMPARE(rig.field(role, QStringLiteral("Title.Text")).text, person("p1", "Lee", "MBC", "Reporter").displayText());
+}
+
+// A name tag with a photo: the person chosen puts their own photo into the
+// photo field, stepping on puts the next person's (replacing one put in by
+// hand), and a person without a photo leaves the field empty rather than
+// with the face before. Each photo becomes one file, named by its bytes.
+void TitlePresetsTest::eachGuestBringsTheirPhoto()
+{
+    // The program's data folder, where the photos' files go, is the test's.
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const auto restore = qScopeGuard([&dataHome] {
+        if (dataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    });
+    const QDir photos(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                      + QStringLiteral("/guest-photos"));
+    QVERIFY(photos.path().startsWith(data.path()));
+    const auto photo = [](Qt::GlobalColor colour, const char* format) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    TitlesRig rig;
+    QList<news::Person> people{person("p0", "Kim", "KBS", "Anchor"), person("p1", "Park", "SBS", "Editor"),
+                               person("p2", "Lee", "MBC", "Reporter")};
+    people[0].photo = photo(Qt::red, "PNG");
+    people[1].photo = photo(Qt::blue, "JPEG");
+    news::newsAreaOf(rig.engine)->mutableProduction().people = people;
+    const QUuid tag = rig.addTitle(rig.templateFile(QStringLiteral("photo.json"), R"({"id":"photo","elements":[
+        {"type":"image","field":"Photo.Source","rect":[0,0,100,100]},
+        {"type":"text","field":"Name.Text","text":"Name"},
+        {"type":"text","field":"Title.Text","text":"Role"}]})"));
+    const QString byHand = rig.templateFile(QStringLiteral("hand.png"), photo(Qt::green, "PNG"));
+    const auto shownPhoto = [&] {
+        QFile file(rig.field(tag, QStringLiteral("Photo.Source")).text);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    QVERIFY(rig.call(QStringLiteral("TitleGuestSelect"), QStringLiteral("1"), QStringLiteral("0")).ok);
+    QCOMPARE(rig.field(tag, QStringLiteral("Name.Text")).text, QStringLiteral("Kim"));
+    QCOMPARE(shownPhoto(), people[0].photo);
+    const QString kimFile = rig.field(tag, QStringLiteral("Photo.Source")).text;
+    QVERIFY2(kimFile.endsWith(QLatin1String(".png")), qPrintable(kimFile));
+
+    QVERIFY(rig.call(QStringLiteral("SetImage"), QStringLiteral("1"), byHand, QStringLiteral("Photo.Source")).ok);
+    QVERIFY(rig.call(QStringLiteral("TitleGuestNext"), QStringLiteral("1")).ok);
+    QCOMPARE(rig.field(tag, QStringLiteral("Name.Text")).text, QStringLiteral("Park"));
+    QCOMPARE(shownPhoto(), people[1].photo);
+    QVERIFY(rig.field(tag, QStringLiteral("Photo.Source")).text.endsWith(QLatin1String(".jpg")));
+
+    // No photo: the placeholder, not Park's face.
+    QVERIFY(rig.call(QStringLiteral("TitleGuestNext"), QStringLiteral("1")).ok);
+    QCOMPARE(rig.field(tag, QStringLiteral("Name.Text")).text, QStringLiteral("Lee"));
+    QCOMPARE(rig.field(tag, QStringLiteral("Photo.Source")).text, QString());
+
+    // Kim again: the same file, not a second copy.
+    QVERIFY(rig.call(QStringLiteral("TitleGuestNext"), QStringLiteral("1")).ok);
+    QCOMPARE(rig.field(tag, QStringLiteral("Photo.Source")).text, kimFile);
+    QCOMPARE(QFileInfo(kimFile).absoluteDir(), photos);
+    QCOMPARE(photos.entryList(QDir::Files).size(), 2);
+
+    // A name tag without a photo field keeps its fields as they were.
+    const QUuid plain = rig.addTitle(rig.templateFile(QStringLiteral("nophoto.json"), kNameTitle));
+    QVERIFY(rig.call(QStringLiteral("TitleGuestSelect"), QStringLiteral("2"), QStringLiteral("p1")).ok);
+    QCOMPARE(rig.field(plain, QStringLiteral("Name.Text")).text, QStringLiteral("Park"));
+    for (const TitleField& field : rig.item(plain).titleData.fields)
+        QVERIFY(field.kind != TitleFieldKind::Image);
 }
 
 void TitlePresetsTest::noNewsArea()

@@ -124,11 +124,16 @@ void TBar::mousePressEvent(QMouseEvent* event)
     update();
 }
 
+int TBar::dragValue(int x) const
+{
+    return faderValue(double(x - grabOffset_ - 13) * 255.0 / std::max(travel(), 1));
+}
+
 void TBar::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = rounded(event->position());
     if (dragging_) {
-        send(faderValue(double(pos.x() - grabOffset_ - 13) * 255.0 / std::max(travel(), 1)));
+        send(dragValue(pos.x()));
         return;
     }
     const bool over = handleRect(engine_.state().fader).contains(pos);
@@ -138,8 +143,17 @@ void TBar::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void TBar::mouseReleaseEvent(QMouseEvent*)
+void TBar::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The lever stays where it is let go, even where the moves on the way
+    // came too seldom to get there (a loaded machine delivers few); let go
+    // with the grabbed point at the programme end of the track (its last
+    // pixel, where a drag's value is still short of 255, or beyond), it
+    // finishes the transition.
+    if (dragging_ && event->button() == Qt::LeftButton) {
+        const int x = rounded(event->position()).x();
+        send(x - grabOffset_ >= trackRect().right() ? 255 : dragValue(x));
+    }
     dragging_ = false;
     update();
 }

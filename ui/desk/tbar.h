@@ -4,7 +4,9 @@
 // 0) to the programme end ("PGM", right, 255); each new handle position is
 // sent as SetFader through the window function call, and the engine runs a
 // T-bar driven transition with the first transition button's effect,
-// completing it at 255. The handle always shows the engine's fader value, so
+// completing it at 255. Let go, the lever sends the value under the
+// pointer, and 255 at the programme end of the track, however few moves
+// came on the way. The handle always shows the engine's fader value, so
 // another caller's SetFader moves it too; an automatic transition shows its
 // effect, its progress and a marker, while the handle stays where the fader
 // is.
@@ -60,6 +62,9 @@ protected:
 
 private:
     int travel() const { return width() - 26; }
+    // The fader value a drag puts under x: (x - grab offset - 13) · 255 /
+    // travel, rounded and clamped.
+    int dragValue(int x) const;
     bool automatic() const;
 
     Engine& engine_;

@@ -1,8 +1,14 @@
 #include "ui/kit/display.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -14,6 +20,61 @@ bool hasDisplay()
         return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+BrowserOpening& browserOpening()
+{
+    static BrowserOpening opening{
+        [](const QUrl& url, std::function<void(bool)> done) {
+            const QString platform = QGuiApplication::platformName();
+            if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
+                done(QDesktopServices::openUrl(url));
+                return;
+            }
+            // xdg-open answers whether the browser it chose started; the
+            // address is the program's own, one argument, no shell.
+            auto* process = new QProcess;
+            QObject::connect(process, &QProcess::finished, process,
+                             [process, done](int code, QProcess::ExitStatus status) {
+                                 done(status == QProcess::NormalExit && code == 0);
+                                 process->deleteLater();
+                             });
+            QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                done(false);
+                process->deleteLater();
+            });
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+        },
+        [](QWidget* parent, const QString& title, const QString& text) {
+            if (!hasDisplay())
+                return;
+            QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+            box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+            box.exec();
+        }};
+    return opening;
+}
+
+void openInBrowser(const QUrl& url, QWidget* parent, const QString& title)
+{
+    BrowserOpening& opening = browserOpening();
+    const QPointer<QWidget> over(parent);
+    const auto done = [url, over, parent, title](bool started) {
+        BrowserOpening& now = browserOpening();
+        if (started || !now.tell || (parent && !over))
+            return;
+        now.tell(over, title,
+                 QCoreApplication::translate("tolv::ui::Browser",
+                                             "브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1")
+                     .arg(url.toString()));
+    };
+    if (opening.open)
+        opening.open(url, done);
+    else
+        done(false);
 }
 
 QList<Display> displays()

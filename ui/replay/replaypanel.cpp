@@ -299,7 +299,11 @@ FlowRow* ReplayPanel::transportRow()
     recording->addWidget(record_);
     recordLabel_ = new QLabel(this);
     recordLabel_->setObjectName(QStringLiteral("replayRecordLabel"));
-    recordLabel_->setMinimumWidth(10);
+    // As wide as its longest text from the start: the controls after it
+    // stay where they are when the recorder starts, so a click meant for
+    // one of them never lands on another.
+    const QString longest = recordText(QDateTime(QDate(2000, 10, 20), QTime(20, 0)), 100 * 3600);
+    recordLabel_->setFixedWidth(QFontMetrics(recordLabel_->font()).horizontalAdvance(longest) + 4);
     row->addWidget(recordLabel_);
 
     QHBoxLayout* playing = row->addGroup(3);
@@ -586,17 +590,19 @@ void ReplayPanel::updateTime()
             spans.append({e.inMs, e.outMs});
     }
     scrubBar_->setEvents(spans);
-    QString record;
-    if (s.recording) {
-        const qint64 left = manager ? manager->remainingSeconds() : 0;
-        const QString remaining = QStringLiteral("%1:%2:%3")
-                                      .arg(left / 3600, 2, 10, QLatin1Char('0'))
-                                      .arg(left / 60 % 60, 2, 10, QLatin1Char('0'))
-                                      .arg(left % 60, 2, 10, QLatin1Char('0'));
-        record = QStringLiteral("%1  %2").arg(
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), tr("%1 남음").arg(remaining));
-    }
-    setTextIfChanged(recordLabel_, record);
+    setTextIfChanged(recordLabel_, s.recording ? recordText(QDateTime::currentDateTime(),
+                                                            manager ? manager->remainingSeconds() : 0)
+                                               : QString());
+}
+
+QString ReplayPanel::recordText(const QDateTime& now, qint64 left)
+{
+    const QString remaining = QStringLiteral("%1:%2:%3")
+                                  .arg(left / 3600, 2, 10, QLatin1Char('0'))
+                                  .arg(left / 60 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(left % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1  %2").arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                        tr("%1 남음").arg(remaining));
 }
 
 void ReplayPanel::wheelEvent(QWheelEvent* event)

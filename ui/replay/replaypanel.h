@@ -33,6 +33,7 @@
 //
 // Threads: GUI thread only.
 
+#include <QDateTime>
 #include <QList>
 #include <QWidget>
 
@@ -106,6 +107,10 @@ private:
     ReplayScrubBar* scrubBar();
     void connectRefresh();
 
+    // The record label's text while recording: the time now and the
+    // recording time left ("%1  %2", "%1 남음"). Its width is the label's
+    // from the start, so nothing after it moves when the recorder runs.
+    static QString recordText(const QDateTime& now, qint64 leftSeconds);
     // A button of a glyph, number or name: 24 high and width wide.
     ui::PanelButton* button(const QString& text, const QString& tooltip, int width);
     // A button of a translated word: at least width wide, wider where the

@@ -590,6 +590,17 @@ QString SettingsDialog::controllerAddress(const QList<QHostAddress>& addresses)
     return QStringLiteral("127.0.0.1");
 }
 
+QString SettingsDialog::controllerHost(const QString& bindAddress, const QList<QHostAddress>& addresses)
+{
+    const QString bound = bindAddress.trimmed();
+    const QHostAddress address(bound);
+    const bool everyAddress = address == QHostAddress(QHostAddress::AnyIPv4)
+        || address == QHostAddress(QHostAddress::AnyIPv6) || address == QHostAddress(QHostAddress::Any);
+    if (bound.isEmpty() || everyAddress)
+        return controllerAddress(addresses);
+    return address.isNull() ? bound : address.toString();
+}
+
 QString SettingsDialog::liveActivity(const SwitcherState& state)
 {
     return runningOutputNames(runningOutputKeys(state));

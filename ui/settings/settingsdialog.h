@@ -118,6 +118,10 @@ public:
     // The web controller's address: the first IPv4 address of the list that
     // is neither loopback nor link-local, else 127.0.0.1.
     static QString controllerAddress(const QList<QHostAddress>& addresses);
+    // Where this run's API is reached at: controllerAddress for an API on
+    // every address (empty, 0.0.0.0, ::), else the one address it listens
+    // on (127.0.0.1 for this computer only).
+    static QString controllerHost(const QString& bindAddress, const QList<QHostAddress>& addresses);
     // What runs on air, joined by ", " in list order (empty: nothing): the
     // About page installs no update while it is not empty.
     static QString liveActivity(const SwitcherState& state);
@@ -165,7 +169,8 @@ private:
     void loadWebController(const Settings& settings);
     void applyWebController(Settings& settings) const;
     void updateRecordingExample();
-    // The web controller's address with the port of this run's HTTP API.
+    // The web controller's address at the address and port this run's
+    // HTTP API listens on, marked when that is this computer only.
     void updateControllerAddress(int port);
 
     Engine& engine_;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -572,9 +573,14 @@ void SettingsDialog::applyWebController(Settings& settings) const
 
 void SettingsDialog::updateControllerAddress(int port)
 {
-    const QString url
-        = QStringLiteral("http://%1:%2").arg(controllerAddress(QNetworkInterface::allAddresses())).arg(port);
-    apiAddress_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url));
+    const QString host = controllerHost(engine_.settings().api.bindAddress, QNetworkInterface::allAddresses());
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host);
+    url.setPort(port);
+    const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toString().toHtmlEscaped());
+    // Nothing else on the network reaches an API that listens on loopback.
+    apiAddress_->setText(QHostAddress(host).isLoopback() ? tr("%1 (이 컴퓨터에서만)").arg(link) : link);
 }
 
 } // namespace tolv::ui

@@ -2,8 +2,8 @@
 
 #include "control/web/webcontroller.h"
 #include "engine/engine.h"
+#include "ui/kit/display.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -64,9 +64,9 @@ ShortcutPadDialog::ShortcutPadDialog(Engine& engine, QWidget* parent)
     layout->addWidget(empty_);
     layout->addLayout(row);
 
-    connect(web, &QPushButton::clicked, this, [this] {
+    connect(web, &QPushButton::clicked, this, [this, web] {
         const Settings& settings = engine_.settings();
-        QDesktopServices::openUrl(control::webControllerUrl(settings.api.bindAddress, settings.api.port));
+        openInBrowser(control::webControllerUrl(settings.api.bindAddress, settings.api.port), this, web->text());
     });
     connect(edit, &QPushButton::clicked, this, &ShortcutPadDialog::editRequested);
     connect(&engine_, &Engine::shortcutsChanged, this, &ShortcutPadDialog::rebuild);

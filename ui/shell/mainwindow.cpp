@@ -58,6 +58,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -298,6 +299,17 @@ MainWindow::MainWindow(PanelContext& context, QWidget* parent)
     // comes first (eventFilter).
     if (QGuiApplication::platformName() != QLatin1String("cocoa"))
         new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close, Qt::ApplicationShortcut);
+    // Basic mode keeps New out of the file menu, and with it its Ctrl+N;
+    // the key then says where New is, beside the menu, as the status bar
+    // that would say it is hidden too.
+    basicNewKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    basicNewKey_->setEnabled(basicMode_);
+    connect(basicNewKey_, &QShortcut::activated, this, [this] {
+        const QString text = tr("기본 모드에는 새로 만들기가 없습니다. 고급 모드로 바꾼 뒤 ZEVO 메뉴에서 고르세요");
+        showStatusMessage(text, 6000);
+        QToolTip::showText(topBar_->fileButton->mapToGlobal(QPoint(0, topBar_->fileButton->height())), text,
+                           topBar_->fileButton, QRect(), 6000);
+    });
 
     replayPanel_ = makePanel<replay::ReplayPanel>(QStringLiteral("replayPanel"));
     if (replayPanel_)
@@ -447,6 +459,8 @@ void MainWindow::monitorDragFinished()
 void MainWindow::setBasicMode(bool on)
 {
     basicMode_ = on;
+    if (basicNewKey_)
+        basicNewKey_->setEnabled(on);
     topBar_->setBasicMode(on);
     transitionColumn_->setBasicMode(on);
     if (inputBar_)

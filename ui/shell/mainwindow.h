@@ -67,6 +67,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QShortcut;
 class QMenu;
 
 namespace tolv {
@@ -164,7 +165,8 @@ public:
     void monitorDragFinished();
 
     // The basic layout: the bars, the column, the strip and the footer in
-    // their basic forms, and no status bar.
+    // their basic forms, and no status bar. Its file menu has no New, and
+    // Ctrl+N says so beside the menu (basicNewKey_) rather than nothing.
     void setBasicMode(bool on);
     bool basicMode() const { return basicMode_; }
     // Applies the display options of settings(): the theme (only when it
@@ -425,8 +427,9 @@ protected:
     // Unattended runs close at once. Otherwise refused while locked, when
     // the question about what is live (liveOutputKeys) is answered no or
     // the save question is cancelled; then the last preset is always
-    // written and the geometry stored (unless maximised). A recording still
-    // running is stopped, and while a stopped recording's file is still
+    // written and the geometry stored (unless maximised). Every stream and
+    // every other live output stops at once (stopLiveOutputs), a recording
+    // still running too, and while a stopped recording's file is still
     // being written the close waits for it (the record button shows it
     // finishing); then the event loop ends. Off macOS, whose application
     // menu has Quit, Ctrl+Q from any of the program's windows closes this
@@ -451,10 +454,15 @@ private:
     // setOutputs' output controls: the footer's lights, the stream
     // monitor's information source, the stream status panel's clicks.
     void connectOutputs(media::OutputManager* outputs);
-    // Stops the recording that runs; true while the programme recorder
-    // still records or a stopped recording's file is still being written,
-    // so the close must wait.
+    // Stops what is live (stopLiveOutputs); true while the programme
+    // recorder still records or a stopped recording's file is still being
+    // written, so the close must wait.
     bool holdCloseForRecording();
+    // Stops every output that runs, as the close question's "stop all"
+    // promises: the streams, the SRT outputs, the external output, the
+    // multicorder, the replay recorder and the recordings. Only the
+    // recordings' files go on being written; nothing waits for them here.
+    void stopLiveOutputs();
     // The stopped recordings whose files are still being written, the
     // programme recorder's (Recorder::Health) and the output manager's
     // (OutputManager::recordingsFinishing): the seconds of pictures left in
@@ -492,6 +500,8 @@ private:
     bool mixerDetached_ = false;
     MixerWindow* mixerWindow_ = nullptr;
     bool basicMode_ = false;
+    // Ctrl+N in basic mode, which has no New: on only then.
+    QShortcut* basicNewKey_ = nullptr;
     replay::ReplayPanel* replayPanel_ = nullptr;
     bool replayShown_ = false;
     platform::net::NetworkMonitor* networkMonitor_ = nullptr;

@@ -28,6 +28,7 @@
 
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolv::ui {
@@ -149,10 +150,32 @@ QString MainWindow::quitQuestion(const QStringList& keys)
                             : tr("%1이(가) 켜져 있습니다. 종료하고 모두 멈출까요?").arg(names);
 }
 
+void MainWindow::stopLiveOutputs()
+{
+    Engine& engine = context_.engine();
+    // The streams first: a recording's file that takes minutes to write
+    // must not keep the programme going out.
+    const auto& streams = engine.state().outputs.streams;
+    if (std::any_of(streams.cbegin(), streams.cend(),
+                    [](const StreamState& stream) { return stream.status != StreamStatus::Off; }))
+        callFunction(engine, QStringLiteral("StopStreaming"));
+    for (int i = 0; i < kSrtOutputs; ++i) {
+        if (engine.state().outputs.srtOutputs[std::size_t(i)].on)
+            callFunction(engine, QStringLiteral("StopSRTOutput"), QString(), QString::number(i));
+    }
+    if (engine.state().outputs.externalOn)
+        callFunction(engine, QStringLiteral("StopExternal"));
+    if (engine.state().outputs.razuzOvurovOn)
+        callFunction(engine, QStringLiteral("StopRazuzOvurov"));
+    if (engine.state().replay.active && engine.state().replay.recording)
+        callFunction(engine, QStringLiteral("ReplayStopRecording"));
+    if (engine.state().recording)
+        callFunction(engine, QStringLiteral("StopRecording"));
+}
+
 bool MainWindow::holdCloseForRecording()
 {
-    if (context_.engine().state().recording)
-        callFunction(context_.engine(), QStringLiteral("StopRecording"));
+    stopLiveOutputs();
     const media::Recorder* recorder = context_.service<media::Recorder>();
     const bool busy = (recorder && recorder->isRecording()) || finishingFiles().any();
     if (busy && !closeWaiting_) {

@@ -9,7 +9,6 @@
 #include "ui/kit/panelcontext.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
@@ -64,9 +63,8 @@ QMenu* createToolsMenu(PanelContext& context, QWidget* parent)
     QAction* web = menu->addAction(toolsMenuText("브라우저에서 웹 컨트롤러 열기"));
     web->setEnabled(settings.api.enabled);
     web->setData(control::webControllerUrl(settings.api.bindAddress, settings.api.port));
-    QObject::connect(web, &QAction::triggered, menu, [web] {
-        if (hasDisplay())
-            QDesktopServices::openUrl(web->data().toUrl());
+    QObject::connect(web, &QAction::triggered, menu, [web, parent] {
+        openInBrowser(web->data().toUrl(), parent, toolsMenuText("브라우저에서 웹 컨트롤러 열기"));
     });
     return menu;
 }

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
@@ -170,6 +172,108 @@ public:
     }
 };
 
+// The ring the keyboard's focus shows: the style draws no focus rectangle,
+// so a focus that Tab, Shift+Tab or a mnemonic moved gets this ring around
+// the widget instead, and one the mouse or the program gave gets none. The
+// ring is a child of the widget's window, above everything in it, and lets
+// every click through.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* window)
+        : QWidget(window)
+    {
+        setObjectName(QLatin1String(kFocusRingName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(focusRingColour(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+// Follows the focus for the whole application (an event filter on it).
+class KeyboardFocus : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                    || reason == Qt::ShortcutFocusReason)
+                    follow(widget);
+                else
+                    leave();
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == target_)
+                leave();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            // The widget, or a widget it lies in (a scrolled form), moved.
+            if (target_ && watched->isWidgetType() && watched != ring_
+                && (watched == target_ || static_cast<QWidget*>(watched)->isAncestorOf(target_)))
+                place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget* widget)
+    {
+        QWidget* window = widget->window();
+        if (widget == window) {
+            leave();
+            return;
+        }
+        target_ = widget;
+        if (!ring_ || ring_->parentWidget() != window) {
+            delete ring_;
+            ring_ = new FocusRing(window);
+        }
+        place();
+    }
+    void leave()
+    {
+        target_ = nullptr;
+        if (ring_)
+            ring_->hide();
+    }
+    void place()
+    {
+        if (!ring_)
+            return;
+        if (!target_ || !target_->isVisible() || target_->visibleRegion().isEmpty()) {
+            ring_->hide();
+            return;
+        }
+        const QRect shown(target_->mapTo(ring_->parentWidget(), QPoint(0, 0)), target_->size());
+        ring_->setGeometry(shown.adjusted(-3, -3, 3, 3));
+        ring_->raise();
+        ring_->show();
+        ring_->update();
+    }
+
+    QPointer<QWidget> target_;
+    QPointer<FocusRing> ring_;
+};
+
 QString styleSheetFor(const Palette& p)
 {
     const QString sheet = QStringLiteral(
@@ -216,6 +320,9 @@ QPalette applicationPalette(const Palette& p)
         palette.setColor(group, QPalette::Link, QColor(0x1f, 0x5a, 0xa3));
         palette.setColor(group, QPalette::LinkVisited, QColor(0x1f, 0x5a, 0xa3));
         palette.setColor(group, QPalette::ToolTipBase, p.menu.lighter(110));
+        // A field's hint in the secondary text colour: the toolkit's own is
+        // made from a light theme's dark text and hardly shows on these bases.
+        palette.setColor(group, QPalette::PlaceholderText, p.textDim);
     }
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
         palette.setColor(QPalette::Disabled, role, p.textDisabled);
@@ -356,6 +463,7 @@ void apply(QApplication& application)
     State& s = state();
     if (!s.styleInstalled) {
         QApplication::setStyle(new NoFocusFrameStyle); // the application takes it
+        application.installEventFilter(new KeyboardFocus); // lives as long as the application
         s.styleInstalled = true;
     }
 
@@ -375,6 +483,11 @@ void apply(QApplication& application)
                              "QRadioButton", "QToolButton", "QTabButton", "QComboMenuItem", "QComboLineEdit",
                              "QMdiSubWindowTitleBar", "QDockWidgetTitle"})
         QApplication::setFont(font, name);
+}
+
+QColor focusRingColour()
+{
+    return QColor(0x3d, 0x8b, 0xff);
 }
 
 void applyLightPane(QWidget* widget)

@@ -104,9 +104,15 @@ QFont monoFont();
 QFont::HintingPreference uiHinting(int pixelSize);
 int boldWeight(int pixelSize);
 
-// Installs the style (first call only), the font, the palette and the style
-// sheet of the current theme; call again after setTheme.
+// Installs the style and the keyboard's focus ring (first call only), the
+// font, the palette and the style sheet of the current theme; call again
+// after setTheme. The style draws no focus rectangles; a focus that the
+// keyboard moved (Tab, Shift+Tab, a mnemonic) shows the focus ring around
+// its widget instead (a child of the window named kFocusRingName, in
+// focusRingColour), one the mouse or the program gave shows none.
 void apply(QApplication& application);
+inline constexpr char kFocusRingName[] = "zevoFocusRing";
+QColor focusRingColour();
 // Gives a widget and its children the light pane look.
 void applyLightPane(QWidget* widget);
 // The pixels of painter.fillRect(rect, colour), filled in bands of at most

@@ -445,6 +445,8 @@ bool DataSourcesDialog::editSource(const QString& name)
     auto* urlRow = new QHBoxLayout;
     auto* urlEdit = new QLineEdit(source.url, &form);
     urlEdit->setObjectName(QStringLiteral("url"));
+    // Wide enough to read a file's path or a feed's address whole.
+    urlEdit->setMinimumWidth(urlEdit->fontMetrics().averageCharWidth() * 64);
     auto* browse = new QPushButton(tr("찾아보기"), &form);
     urlRow->addWidget(urlEdit, 1);
     urlRow->addWidget(browse);

@@ -71,6 +71,8 @@ private slots:
     void tbarGeometry();
     void tbarPressOnTrackAndOnHandle();
     void tbarDragPastTheEnds();
+    void tbarLetGo_data();
+    void tbarLetGo();
     void tbarLabelAndColours();
 
     void timeText_data();
@@ -158,6 +160,50 @@ void DeskTest::tbarDragPastTheEnds()
     QCOMPARE(desk.engine.state().fader, 0);
     QCOMPARE(bar.labelText(), QString());
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(100, 30));
+}
+
+void DeskTest::tbarLetGo_data()
+{
+    // The drag's moves (x positions, maybe none: a loaded machine delivers
+    // few), where the button is let go, and the fader value that leaves:
+    // 255 finishes the transition (the engine's fader is back at 0).
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<int>("release");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("moves stop at 98 %, let go at the track's last pixel")
+        << QList<int>{60, 197} << 200 << QStringList{"64", "250", "255"};
+    QTest::newRow("no move on the way, let go at the end") << QList<int>{} << 200 << QStringList{"255"};
+    QTest::newRow("let go beyond the end") << QList<int>{120} << 260 << QStringList{"145", "255"};
+    QTest::newRow("let go a pixel short of the end") << QList<int>{} << 199 << QStringList{"252"};
+    QTest::newRow("let go halfway, no move on the way") << QList<int>{} << 107 << QStringList{"128"};
+    QTest::newRow("let go where the last move was") << QList<int>{150} << 150 << QStringList{"186"};
+}
+
+// Letting go sends where the lever was let go: at the programme end of
+// its track that is the end of the transition, whatever moves came on the
+// way; anywhere else the transition stays there.
+void DeskTest::tbarLetGo()
+{
+    QFETCH(QList<int>, moves);
+    QFETCH(int, release);
+    QFETCH(QStringList, sent);
+    Lever desk;
+    ui::TBar& bar = desk.bar;
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QUuid preview = desk.engine.state().preview;
+    const QUuid program = desk.engine.state().program;
+    QVERIFY(!preview.isNull() && preview != program);
+
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(12, 30)); // the handle's centre at 0
+    for (const int x : std::as_const(moves))
+        QTest::mouseMove(&bar, QPoint(x, 30));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(release, 30));
+    QCOMPARE(test::callValues(desk.executed, "SetFader"), sent);
+    QVERIFY(!bar.dragging());
+    const bool finished = sent.last() == QLatin1String("255");
+    QCOMPARE(desk.engine.state().program, finished ? preview : program);
+    QCOMPARE(desk.engine.state().fader, finished ? 0 : sent.last().toInt());
+    QCOMPARE(desk.engine.state().transition.running, !finished);
 }
 
 void DeskTest::tbarLabelAndColours()

@@ -255,6 +255,8 @@ private slots:
     void rowsWrapWithinTheWidth_data();
     void rowsWrapWithinTheWidth();
     void wordButtonsFitTheirWords();
+    void theRecorderMovesNoControl_data();
+    void theRecorderMovesNoControl();
 };
 
 void ReplayPanelTest::cameraButtons_data()
@@ -793,6 +795,53 @@ void ReplayPanelTest::wordButtonsFitTheirWords()
     QTest::mouseClick(playEvents, Qt::LeftButton);
     QCOMPARE(rig.sent.size(), 1);
     QVERIFY(rig.sent.first().first.startsWith(QLatin1String("ReplayPlaySelectedEvent")));
+}
+
+void ReplayPanelTest::theRecorderMovesNoControl_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1200;
+    QTest::newRow("side panel") << 300;
+}
+
+// The recorder starting fills the record label with its clock and the
+// time left: no button moves for it, the label shows its whole text, and
+// a click where the play menu's arrow was before opens the play menu.
+void ReplayPanelTest::theRecorderMovesNoControl()
+{
+    QFETCH(int, width);
+    PanelRig rig;
+    rig.panel->resize(width, 700);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* scroll = rig.panel->findChild<QScrollArea*>();
+    const QList<QRect> before = buttonRects(*rig.panel, scroll->widget());
+    ui::PanelButton* menuArrow = rig.button(QStringLiteral("▾"));
+    const QPoint arrowAt = menuArrow->mapTo(rig.panel.get(), menuArrow->rect().center());
+    QLabel* record = rig.label("replayRecordLabel");
+    QVERIFY(record->text().isEmpty());
+
+    rig.state().replay.recording = true;
+    rig.panel->updateTime();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(record->text().endsWith(QStringLiteral("00:00:00 남음")), qPrintable(record->text()));
+    QVERIFY(record->fontMetrics().horizontalAdvance(record->text()) <= record->width());
+    QCOMPARE(buttonRects(*rig.panel, scroll->widget()), before);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+
+    QStringList entries;
+    QTimer::singleShot(0, rig.panel.get(), [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                entries << action->text();
+            menu->close();
+        }
+    });
+    QWidget* under = rig.panel->childAt(arrowAt);
+    QVERIFY(under);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(rig.panel.get(), arrowAt));
+    QVERIFY2(entries.contains(QStringLiteral("선택한 이벤트 재생")), qPrintable(entries.join(u',')));
 }
 
 QTEST_MAIN(ReplayPanelTest)

@@ -191,6 +191,8 @@ private slots:
     void theWebControllerTexts();
     void theAddressHasTheRunsPort();
     void theControllerAddress();
+    void theAddressIsWhereTheApiListens_data();
+    void theAddressIsWhereTheApiListens();
     void theRecordingExample();
     void cancelStoresNothing();
     void exportWritesTheEdits();
@@ -525,6 +527,44 @@ void SettingsWindowTest::theAddressHasTheRunsPort()
         QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
         QCOMPARE(dialog.result().api.port, 18080);
     }
+}
+
+void SettingsWindowTest::theAddressIsWhereTheApiListens_data()
+{
+    // The address the API is bound to; where it is reached when the
+    // machine's own address is 10.1.2.3; what the page shows on this one.
+    QTest::addColumn<QString>("bind");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("shown");
+    const QString lan = SettingsDialog::controllerAddress(QNetworkInterface::allAddresses());
+    const QString link = QStringLiteral("<a href=\"http://%1:9123\">http://%1:9123</a>");
+    QTest::newRow("every address") << "0.0.0.0" << "10.1.2.3" << link.arg(lan);
+    QTest::newRow("every IPv6 address") << "::" << "10.1.2.3" << link.arg(lan);
+    QTest::newRow("this computer only") << "127.0.0.1" << "127.0.0.1"
+                                        << link.arg("127.0.0.1") + QStringLiteral(" (이 컴퓨터에서만)");
+    QTest::newRow("one LAN address") << " 192.168.7.20 " << "192.168.7.20" << link.arg("192.168.7.20");
+    QTest::newRow("one IPv6 address") << "fd00::20" << "fd00::20" << link.arg("[fd00::20]");
+}
+
+// The address shown is where this run's API listens (a command line's
+// --api-bind): an API on loopback only is said to be for this computer,
+// not given a LAN address nothing answers at.
+void SettingsWindowTest::theAddressIsWhereTheApiListens()
+{
+    QFETCH(QString, bind);
+    QFETCH(QString, host);
+    QFETCH(QString, shown);
+    QCOMPARE(SettingsDialog::controllerHost(bind, {QHostAddress(QStringLiteral("10.1.2.3"))}), host);
+    Settings run = engine_.settings();
+    const Settings before = run;
+    run.api.port = 9123;
+    run.api.bindAddress = bind;
+    engine_.setSettings(run);
+    const auto restore = qScopeGuard([&] { engine_.setSettings(before); });
+    SettingsDialog dialog(Settings(), engine_);
+    dialog.showTab(9);
+    dialog.show();
+    QCOMPARE(child<QLabel>(dialog, "apiAddress")->text(), shown);
 }
 
 // The first IPv4 address that is neither loopback nor link-local, else

@@ -8,10 +8,12 @@
 // waits for the output manager's file recordings.
 #include "audio/audioengine.h"
 #include "audio/tests/fakeoutputs.h"
+#include "engine/area.h"
 #include "engine/engine.h"
 #include "media/encode/encodesession.h"
 #include "media/encode/tests/outputfiles.h"
 #include "outputs/outputmanager.h"
+#include "outputs/outputsarea.h"
 #include "outputs/recorder.h"
 #include "outputs/recordingrouter.h"
 #include "render/outputframes.h"
@@ -207,6 +209,13 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         QVERIFY(test::prepareShell(dir_.path()));
+        // The output functions (StopStreaming, StopExternal ...) that a
+        // close runs.
+        QList<AreaFactory> areas = installedAreas();
+        areas.append([](AreaContext& context) -> std::unique_ptr<Area> {
+            return std::make_unique<media::OutputsArea>(context);
+        });
+        installAreas(areas);
     }
     void init()
     {
@@ -308,6 +317,9 @@ private slots:
         QTest::newRow("streams and the external output, no")
             << QStringList{"stream1", "stream3", "external"} << false
             << several.arg(QStringLiteral("송출 1, 송출 3 및 외부 출력")) << false;
+        QTest::newRow("everything live, yes")
+            << QStringList{"recording", "stream1", "stream3", "external", "srt2", "multicorder"} << true
+            << several.arg(QStringLiteral("녹화, 송출 1, 송출 3, 멀티코더, 외부 출력 및 SRT 출력")) << true;
         QTest::newRow("full screen only") << QStringList{"fullscreen"} << false << QString() << true;
         QTest::newRow("nothing live") << QStringList() << false << QString() << true;
         QTest::newRow("locked") << QStringList{"recording", "lock"} << true << QString() << false;
@@ -334,6 +346,10 @@ private slots:
             engine.setStreamStatus(2, StreamStatus::Reconnecting, QString());
         if (live.contains(QStringLiteral("external")))
             engine.setExternalStatus(true);
+        if (live.contains(QStringLiteral("srt2")))
+            engine.setSrtOutputStatus(1, true, QString());
+        if (live.contains(QStringLiteral("multicorder")))
+            engine.setRazuzOvurovStatus(true);
         if (live.contains(QStringLiteral("fullscreen")))
             QVERIFY(engine.dispatch(QStringLiteral("FullscreenOn")).ok);
         ui::padlock() = live.contains(QStringLiteral("lock"));
@@ -345,9 +361,26 @@ private slots:
         // A yes stops the recording before the end; a no or the lock stops
         // nothing; an unattended run leaves it to the shutdown.
         QCOMPARE(r.count(QStringLiteral("StopRecording")), recording && closes && r.main.interactive ? 1 : 0);
+        const OutputState& outputs = engine.state().outputs;
         if (!closes) {
             QVERIFY(engine.state().recording == recording);
-            QCOMPARE(engine.state().outputs.externalOn, live.contains(QStringLiteral("external")));
+            QCOMPARE(outputs.externalOn, live.contains(QStringLiteral("external")));
+            QCOMPARE(outputs.streams[0].status == StreamStatus::Live, live.contains(QStringLiteral("stream1")));
+        } else if (r.main.interactive) {
+            // "Stop all": every stream and output, each once.
+            QVERIFY(!engine.state().recording);
+            for (const StreamState& stream : outputs.streams)
+                QCOMPARE(stream.status, StreamStatus::Off);
+            QVERIFY(!outputs.externalOn);
+            QVERIFY(!outputs.razuzOvurovOn);
+            for (const SrtOutputState& srt : outputs.srtOutputs)
+                QVERIFY(!srt.on);
+            const bool streaming = live.contains(QStringLiteral("stream1"));
+            QCOMPARE(r.count(QStringLiteral("StopStreaming")), streaming ? 1 : 0);
+            QCOMPARE(test::callValues(r.calls, QStringLiteral("StopSRTOutput")),
+                     live.contains(QStringLiteral("srt2")) ? QStringList{QStringLiteral("1")} : QStringList());
+            QCOMPARE(r.count(QStringLiteral("StopExternal")), live.contains(QStringLiteral("external")) ? 1 : 0);
+            QCOMPARE(r.count(QStringLiteral("StopRazuzOvurov")), live.contains(QStringLiteral("multicorder")) ? 1 : 0);
         }
         ui::padlock() = false;
     }
@@ -449,6 +482,43 @@ private slots:
             return;
         QVERIFY(!t.recorder.health().finishing);
         QVERIFY(!record->litColor.isValid());
+    }
+
+    // Quitting while a recording whose encoder fell behind and a stream
+    // run, answered yes: the stream is off at once, while the recording's
+    // file is still being written and the close waits for it.
+    void quittingStopsTheStreamAtOnceWhileTheFileIsWritten()
+    {
+        RecorderRig t;
+        QVERIFY(t.folder.isValid());
+        test::EncodeGate gate; // let go before the rig goes
+        QSignalSpy began(&t.recorder, &media::Recorder::statsChanged);
+        QString error;
+        QVERIFY2(t.recorder.startRecording(&error), qPrintable(error));
+        QVERIFY(began.wait(20000));
+        t.run(1);
+        QVERIFY(gate.waitHeld());
+        t.run(419);
+        QVERIFY(t.rig.engine.state().recording);
+        t.rig.engine.setStreamStatus(0, StreamStatus::Live, QString());
+        QStringList asked;
+        t.main->dialogs.quitWhileLive = [&asked](QWidget*, const QString& text) {
+            asked << text;
+            return true;
+        };
+        QVERIFY(!t.main->close());
+        QCOMPARE(asked, QStringList{QStringLiteral("녹화 및 송출 1이(가) 켜져 있습니다. 종료하고 모두 멈출까요?")});
+        QCOMPARE(t.rig.engine.state().outputs.streams[0].status, StreamStatus::Off);
+        QVERIFY(!t.rig.engine.state().recording);
+        QVERIFY(t.recorder.health().finishing);
+        QVERIFY(t.main->closeWaiting());
+        CloseCounter counter;
+        t.main->installEventFilter(&counter);
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(counter.closes, 1, 30000);
+        t.main->removeEventFilter(&counter);
+        QVERIFY(!t.recorder.health().finishing);
+        QCOMPARE(asked.size(), 1);
     }
 
     // The output manager's recordings (recording 1 in another format than

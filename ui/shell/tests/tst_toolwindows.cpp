@@ -11,6 +11,7 @@
 #include "ui/audio/audiomixerpanel.h"
 #include "ui/desk/monitorview.h"
 #include "ui/desk/tests/deskrig.h"
+#include "ui/kit/display.h"
 #include "ui/kit/padlock.h"
 #include "ui/kit/panels.h"
 #include "ui/settings/diagnosticsdialog.h"
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -498,6 +501,51 @@ private slots:
         }
         QCOMPARE(again, 1);
         deleteClosed();
+    }
+
+    // Opening the web controller where no browser can be started says so,
+    // over the window, with the address to open by hand; where one starts,
+    // nothing is said. The same from the shortcut pad's button.
+    void noBrowserIsSaid()
+    {
+        ToolRig t;
+        ui::BrowserOpening& opening = ui::browserOpening();
+        const ui::BrowserOpening before = opening;
+        const auto restore = qScopeGuard([&opening, before] { opening = before; });
+        bool starts = false;
+        QList<QUrl> opened;
+        QStringList told;
+        opening.open = [&](const QUrl& url, const std::function<void(bool)>& done) {
+            opened << url;
+            done(starts);
+        };
+        opening.tell = [&](QWidget* parent, const QString& title, const QString& text) {
+            told << (parent == &t.main ? QString() : QStringLiteral("elsewhere: ")) + title + u'|' + text;
+        };
+        const QString said = QStringLiteral("브라우저를 열 수 없습니다. 브라우저에서 이 주소를 여세요: %1");
+        {
+            MenuAnswer answer(this, QStringLiteral("브라우저에서 웹 컨트롤러 열기"));
+            t.main.showToolsMenu();
+        }
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:8088/"))});
+        QCOMPARE(told, QStringList{QStringLiteral("브라우저에서 웹 컨트롤러 열기|")
+                                   + said.arg(QStringLiteral("http://127.0.0.1:8088/"))});
+        starts = true;
+        {
+            MenuAnswer answer(this, QStringLiteral("브라우저에서 웹 컨트롤러 열기"));
+            t.main.showToolsMenu();
+        }
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(told.size(), 1);
+
+        starts = false;
+        told.clear();
+        ui::ShortcutPadDialog pad(t.rig.engine);
+        auto* web = pad.findChild<QPushButton*>(QStringLiteral("webController"));
+        QVERIFY(web);
+        QTest::mouseClick(web, Qt::LeftButton);
+        QCOMPARE(told, QStringList{QStringLiteral("elsewhere: 웹 컨트롤러|")
+                                   + said.arg(QStringLiteral("http://127.0.0.1:8088/"))});
     }
 
 private:

@@ -22,9 +22,11 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <functional>
@@ -241,6 +243,32 @@ private slots:
         QVERIFY(type(Qt::Key_Q, Qt::ControlModifier));
         QTRY_VERIFY(!main.isVisible());
         k.rig.engine.setRecordingStatus(false, QString());
+    }
+
+    // Ctrl+N typed to the main window: in the full layout it is New (a
+    // clean production is replaced at once); in the basic layout, whose
+    // file menu has no New, it changes nothing and says where New is, in
+    // the status text and beside the file menu (the status bar is hidden).
+    void ctrlNInEitherLayout()
+    {
+        KeysRig k;
+        ui::MainWindow& main = k.main;
+        QSignalSpy calls(&k.rig.engine, &Engine::functionExecuted);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), main.windowHandle());
+        const QString said = QStringLiteral("기본 모드에는 새로 만들기가 없습니다. 고급 모드로 바꾼 뒤 ZEVO 메뉴에서 고르세요");
+
+        main.setBasicMode(true);
+        QVERIFY(!main.topBar()->fileMenu->actions().contains(main.topBar()->newAction)
+                || !main.topBar()->newAction->isVisible());
+        QVERIFY(type(Qt::Key_N, Qt::ControlModifier));
+        QCOMPARE(test::callValues(calls, QStringLiteral("NewPreset")).size(), 0);
+        QCOMPARE(main.lastStatusMessage(), said);
+        QTRY_COMPARE(QToolTip::text(), said);
+        QToolTip::hideText();
+
+        main.setBasicMode(false);
+        QVERIFY(type(Qt::Key_N, Qt::ControlModifier));
+        QCOMPARE(test::callValues(calls, QStringLiteral("NewPreset")).size(), 1);
     }
 
 private:

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -67,6 +68,8 @@ private slots:
     void themeIds();
     void palettesFollowTheTheme();
     void mixerColours();
+    void placeholdersReadOnTheirFields();
+    void theKeyboardsFocusShowsARing();
     void category_data();
     void category();
     void tallyColoursAndTheirText();
@@ -151,6 +154,90 @@ void ThemeTest::mixerColours()
     QCOMPARE(theme::mixerColours().chip, QColor("#474b51"));
     theme::setTheme(QStringLiteral("navy"));
     QCOMPARE(theme::mixerColours(QString()).label, QColor("#a3b5d0"));
+}
+
+// A line edit's hint, drawn as the application palette says, stands out
+// from the field's base in every theme, as the secondary text does.
+void ThemeTest::placeholdersReadOnTheirFields()
+{
+    for (const QString& id : theme::themeIds()) {
+        theme::setTheme(id);
+        theme::apply(*qApp);
+        const QPalette palette = QApplication::palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor hint = palette.color(group, QPalette::PlaceholderText);
+            QCOMPARE(hint, theme::palette().textDim);
+            QVERIFY2(theme::contrastRatio(hint, palette.color(group, QPalette::Base)) >= 4.5, qPrintable(id));
+        }
+        // As a field draws it.
+        QLineEdit edit;
+        edit.setPlaceholderText(QStringLiteral("이름·소속 찾기"));
+        edit.resize(200, 28);
+        const QImage drawn = edit.grab().toImage();
+        int brightest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width() / 2; ++x)
+                brightest = std::max(brightest, qGray(drawn.pixel(x, y)));
+        }
+        QVERIFY2(brightest > qGray(theme::palette().textDim.rgb()) - 40,
+                 qPrintable(QStringLiteral("%1: %2").arg(id).arg(brightest)));
+    }
+    theme::setTheme(QStringLiteral("graphite"));
+    theme::apply(*qApp);
+}
+
+// Tab moves the focus with a ring around the widget it reached, drawn in
+// the window's picture; a click's focus shows none; the ring follows its
+// widget when the widget moves and goes with the focus.
+void ThemeTest::theKeyboardsFocusShowsARing()
+{
+    QWidget window;
+    window.resize(320, 160);
+    auto* first = new QLineEdit(&window);
+    first->setGeometry(20, 20, 120, 26);
+    auto* second = new QPushButton(QStringLiteral("확인"), &window);
+    second->setGeometry(20, 80, 120, 30);
+    second->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto ring = [&window] { return window.findChild<QWidget*>(QLatin1String(theme::kFocusRingName)); };
+    const auto ringPixels = [&window](const QRect& around) {
+        const QImage picture = window.grab().toImage();
+        int count = 0;
+        for (int y = around.top() - 3; y <= around.bottom() + 3; ++y) {
+            for (int x = around.left() - 3; x <= around.right() + 3; ++x) {
+                if (!around.contains(x, y) && QColor(picture.pixel(x, y)) == theme::focusRingColour())
+                    ++count;
+            }
+        }
+        return count;
+    };
+
+    QTest::mouseClick(first, Qt::LeftButton);
+    QVERIFY(first->hasFocus());
+    QVERIFY(!ring() || !ring()->isVisible());
+    QCOMPARE(ringPixels(first->geometry()), 0);
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(second->hasFocus());
+    QVERIFY(ring() && ring()->isVisible());
+    QVERIFY(ring()->geometry().contains(second->geometry()));
+    QVERIFY2(ringPixels(second->geometry()) > 200, qPrintable(QString::number(ringPixels(second->geometry()))));
+    // It lets clicks through to what lies under it.
+    QVERIFY(ring()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    second->move(160, 100);
+    QVERIFY(ring()->geometry().contains(second->geometry()));
+    QTest::keyClick(second, Qt::Key_Backtab);
+    QVERIFY(first->hasFocus());
+    QVERIFY(ring()->geometry().contains(first->geometry()));
+    QVERIFY(!ring()->geometry().intersects(second->geometry()));
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    QVERIFY(second->hasFocus());
+    QVERIFY(!ring()->isVisible());
 }
 
 void ThemeTest::category_data()

@@ -299,7 +299,12 @@ void DataSourcesDialogTest::editForm()
         auto* nameEdit = form->findChild<QLineEdit*>(QStringLiteral("name"));
         nameEdit->selectAll();
         QTest::keyClicks(nameEdit, name);
-        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("url")), QStringLiteral("  /data/a.csv "));
+        auto* url = form->findChild<QLineEdit*>(QStringLiteral("url"));
+        // A path of a usual length reads whole in the address box.
+        const QString path = QStringLiteral("/home/caster/Documents/esports/final/scoreboard-day2.json");
+        QVERIFY2(url->width() >= url->fontMetrics().horizontalAdvance(path) + 8,
+                 qPrintable(QString::number(url->width())));
+        QTest::keyClicks(url, QStringLiteral("  /data/a.csv "));
         auto* headers = form->findChild<QCheckBox*>(QStringLiteral("firstRowHeaders"));
         if (!headers->isChecked()) // on its box, wherever the row ends
             QTest::mouseClick(headers, Qt::LeftButton, Qt::NoModifier, QPoint(6, headers->height() / 2));
