@@ -115,6 +115,8 @@ DIRECTIVE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*(include_next|include|impo
                        re.M)
 DEFINE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*define[ \t\f\v]+([A-Za-z_]\w*)(?![\w(])[ \t\f\v]*(.*?)[ \t\f\v]*$",
                     re.M)
+# A line that may hold a directive, as it starts.
+DIRECTIVE_LINE = re.compile(r"^[ \t\f\v]*(?:#|%:).*$", re.M)
 HEADER_NAME = re.compile(r'"([^"\n]+)"|<([^>\n]+)>')
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".H", ".inl", ".ipp", ".tpp", ".tcc", ".inc", ".def",
                    ".cpp", ".cc", ".cp", ".cxx", ".c++", ".C", ".CPP", ".c", ".mm", ".m", ".ixx", ".cppm")
@@ -128,7 +130,12 @@ def preprocessed(text):
     start, spliced, without comments."""
     if text.startswith("\ufeff"):
         text = text[1:]
-    text = SPLICE.sub("", text)
+    if "/*" not in text and 'R"' not in text and not SPLICE.search(text):
+        # Nothing spans lines (no block comment, raw string or splice): each
+        # line reads alone, so only the lines of directives need reading.
+        text = "\n".join(DIRECTIVE_LINE.findall(text))
+    else:
+        text = SPLICE.sub("", text)
 
     def blank(match):
         if match.group("comment") is not None:
@@ -196,6 +203,9 @@ class Target:
         # The names with "::" its link lists evaluated to that name no target
         # of the graph (an alias spelt by an expression).
         self.unknown = []
+        # A test file's object library is a part of its folder's test
+        # program (zevo_test), not a library.
+        self.library = kind in LIBRARY_TYPES and not (kind == "OBJECT_LIBRARY" and "tests" in folder.split("/"))
 
     @property
     def imported(self):
@@ -206,11 +216,6 @@ class Target:
         # An imported target only its own folder sees: its links are not in the graph.
         return self.imported and self.folder != ""
 
-    @property
-    def library(self):
-        # A test file's object library is a part of its folder's test
-        # program (zevo_test), not a library.
-        return self.kind in LIBRARY_TYPES and not (self.kind == "OBJECT_LIBRARY" and "tests" in self.folder.split("/"))
 
 
 def generated_entries(path, folder, root):
@@ -347,13 +352,22 @@ def read_layers(path, root=None):
     return targets, sorted(set(faults))
 
 
+_FOLDER_SETS = {}
+
+
 def listed_folder(path, folders):
     """The longest of folders (the root-listed ones, or any others) that path lies in, or None."""
-    best = None
-    for folder in folders:
-        if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
-            best = folder
-    return best
+    known = _FOLDER_SETS.get(id(folders))
+    if known is None or known[0] is not folders:
+        known = (folders, frozenset(folders))
+        _FOLDER_SETS[id(folders)] = known
+    names = known[1]
+    while path not in names:
+        cut = path.rfind("/")
+        if cut < 0:
+            return None
+        path = path[:cut]
+    return path
 
 
 def closure(name, targets, memo):
@@ -504,6 +518,7 @@ class Owners:
         # Files no target lists (test helpers, headers left out of a list)
         # belong to the targets that list files of the nearest folder above them.
         self.by_dir = {}
+        self.libraries = None
         for source, names in self.owners.items():
             self.by_dir.setdefault(os.path.dirname(source), set()).update(names)
 
@@ -522,7 +537,12 @@ class Owners:
         """The libraries of the folder that holds the tests folder path lies in."""
         parts = path.split("/")
         folder = "/".join(parts[:len(parts) - 1 - parts[::-1].index("tests")])
-        return {t.name for t in self.targets.values() if t.library and t.folder == folder}
+        if self.libraries is None:
+            self.libraries = {}
+            for t in self.targets.values():
+                if t.library:
+                    self.libraries.setdefault(t.folder, set()).add(t.name)
+        return set(self.libraries.get(folder, ()))
 
     def of_header(self, path):
         """The targets a header stands for: a test helper of another folder
@@ -744,13 +764,21 @@ def widgets_what(module):
     return "Qt Widgets" if module == "QtWidgets" else "%s, which builds on Qt Widgets" % module
 
 
+_TREE_PATHS = {}
+
+
 def tree_path(root, real_root, relative):
     """The path below root of the file relative names, symlinks followed
     (a link out of the tree stays the link), or None when there is none."""
-    if relative.startswith("..") or not os.path.isfile(os.path.join(root, relative)):
-        return None
-    real = os.path.relpath(os.path.realpath(os.path.join(root, relative)), real_root)
-    return relative if real.startswith("..") else real.replace(os.sep, "/")
+    key = (root, relative)
+    if key not in _TREE_PATHS:
+        if relative.startswith("..") or not os.path.isfile(os.path.join(root, relative)):
+            found = None
+        else:
+            real = os.path.relpath(os.path.realpath(os.path.join(root, relative)), real_root)
+            found = relative if real.startswith("..") else real.replace(os.sep, "/")
+        _TREE_PATHS[key] = found
+    return _TREE_PATHS[key]
 
 
 def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
