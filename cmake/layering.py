@@ -220,6 +220,8 @@ class Target:
         self.features = []
         # How a link read for what it is was named (a file, an option).
         self.spelled = {}
+        # The targets it is built after without linking them (add_dependencies).
+        self.after = []
 
     @property
     def imported(self):
@@ -350,8 +352,8 @@ def read_layers(path, root=None, model=None):
             if line.startswith("#run "):
                 targets.run = line[5:]
                 continue
-            fields = line.split("|") + ["", "", ""]
-            name, kind, folder, sources, links, generated, resolved, handed = fields[:8]
+            fields = line.split("|") + ["", "", "", ""]
+            name, kind, folder, sources, links, generated, resolved, handed, after = fields[:9]
             sources = [s for s in sources.split(",") if s]
             links = [l for l in links.split(",") if l]
             if kind == "ALIAS":
@@ -374,6 +376,7 @@ def read_layers(path, root=None, model=None):
                                   "them out, is missing: configure again" % (name, generated))
             targets[name] = Target(name, kind, folder, sources, links)
             targets[name].handed_file = handed
+            targets[name].after = [a for a in after.split(",") if a]
             if root is not None and resolved:
                 resolved_of[name] = [r for r in resolved.split(",") if r]
     if files is not None:
@@ -414,6 +417,9 @@ DEFAULT_LIBRARY_DIRS = ["/usr/local/lib", "/usr/lib", "/lib"]
 # A file read for what it is (a linker script, a response file) is read up to this size.
 READ_CAP = 1 << 20
 RECEIVING_TYPES = {"EXECUTABLE", "SHARED_LIBRARY", "MODULE_LIBRARY"}
+# The link features CMake itself defines ($<LINK_LIBRARY:WHOLE_ARCHIVE,...>).
+CMAKE_LINK_FEATURES = {"DEFAULT", "WHOLE_ARCHIVE", "FRAMEWORK", "NEEDED_FRAMEWORK", "REEXPORT_FRAMEWORK",
+                       "WEAK_FRAMEWORK", "NEEDED_LIBRARY", "REEXPORT_LIBRARY", "WEAK_LIBRARY", "RESCAN"}
 
 
 class ModelTarget:
@@ -428,7 +434,6 @@ class ModelTarget:
         self.defines = set()
         self.forced = []          # files compiled in first (-include, the precompiled header)
         self.link = []            # the link command's fragments, as arguments
-        self.dependencies = []    # the names of the targets it is built after
         self.artifacts = []       # absolute paths
 
 
@@ -516,10 +521,6 @@ class CodeModel:
                         target.forced.append(forced)
         for fragment in data.get("link", {}).get("commandFragments", []):
             target.link += split_arguments(fragment.get("fragment", ""))
-        for dependency in data.get("dependencies", []):
-            dependency = dependency["id"].split("::@", 1)[0]
-            if dependency not in target.dependencies:
-                target.dependencies.append(dependency)
         for artifact in data.get("artifacts", []):
             path = os.path.normpath(os.path.join(self.build, artifact["path"]))
             if path not in target.artifacts:
@@ -1294,9 +1295,12 @@ def received_faults(targets, model, files, folders, order, windows, kits, shell,
                     covered.add(QT_WIDGETS)
             # Something of a library the graph cannot follow: a link feature
             # its lists use, an imported target no one read.
-            givers = sorted(l for l in reached if l in targets and not targets[l].imported
-                            and (targets[l].features or any(targets[i].unread for i in targets[l].links
-                                                            if i in targets)))
+            candidates = [l for l in reached if l != name and l in targets and targets[l].library]
+            givers = sorted(l for l in candidates if set(targets[l].features) - CMAKE_LINK_FEATURES
+                            or any(targets[i].unread for i in targets[l].links if i in targets))
+            if not givers:
+                # (a feature CMake defines, whose definition a folder may still change)
+                givers = sorted(l for l in candidates if targets[l].features)
             for giver in givers:
                 why = may_reach(giver, what, targets, folders, order, windows, kits, shell, rules, allowed, qt)
                 if why:
@@ -1343,27 +1347,20 @@ def folder_may_receive(target, what, targets, folders, order, windows, kits, she
 
 
 def order_faults(targets, model, folders, order):
-    """A library, or a target of a folder that is no program, built after a
-    target of a folder later in the build order that it does not link (an
-    order edge, add_dependencies)."""
+    """A library built after a target of a folder later in the build order
+    (add_dependencies), which it does not link: an order edge upward."""
     faults = []
-    memo = {}
-    for name in sorted(model.targets):
-        built = model.targets[name]
-        if built.kind in RECEIVING_TYPES or (name in targets and not targets[name].library):
+    for name in sorted(targets):
+        target = targets[name]
+        own = listed_folder(target.folder, folders)
+        if not target.library or own is None:
             continue
-        own = listed_folder(built.folder, folders)
-        if own is None:
-            continue
-        reached = closure(name, targets, memo) if name in targets else {name}
-        for dependency in built.dependencies:
-            other = model.targets.get(dependency)
-            if other is None or dependency in reached:
-                continue
-            theirs = listed_folder(other.folder, folders)
+        for dependency in target.after:
+            other = targets.get(dependency) or model.targets.get(dependency)
+            theirs = listed_folder(other.folder, folders) if other is not None else None
             if theirs is not None and order[theirs] > order[own]:
                 faults.append("  %s (%s) is built after %s (%s), a folder later in the build order"
-                              % (name, built.folder, dependency, other.folder))
+                              % (name, target.folder, dependency, other.folder))
     return faults
 
 
