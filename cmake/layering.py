@@ -44,7 +44,22 @@ link; nothing else of the project. The check also fails when
   list leaves out), but for the build's own helpers and vendored code named
   with --outside and build trees (folders holding a CMakeCache.txt);
 - an include names its header through a macro the file does not define as
-  a quoted or angled name.
+  a quoted or angled name;
+- with --build (the build folder, whose CMake file API code model the check
+  reads): a library is built after a target of a later folder it does not
+  link (add_dependencies); a file a library compiles every source with
+  first (its precompiled header, a forced -include) includes what the
+  library's own files may not; a program or shared library receives a
+  library of the tree or Qt Widgets that no link of the graph accounts for
+  (its link command's fragments, each read for what it is: a library file
+  of the tree by its real path, Qt's by its file's name, a linker script or
+  response file by what it names), judged as a link of the library that
+  hands it on as CMake evaluates that library's lists for the program, or
+  of the program's folder where none does.
+
+With --build, a graph that is not the last configure's (its run stamp not
+the one the file API's cache holds, a target of the code model missing) or
+a missing layers.txt is never judged: the check says so and fails.
 
 Every include is read as the compiler reads it: lines joined at a
 backslash-newline and comments taken out first, quoted or angled, with or
@@ -71,12 +86,17 @@ yet); a build of another generator, which leaves no dependency files,
 is skipped with a message (exit code 77).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
-one line per target, "name|type|folder|sources|links[|generated[|resolved]]"
-with comma-joined lists, one "name|IMPORTED|||links||" per imported target
-the root sees, one "name|IMPORTED|folder||||" per imported target only its
-folder sees (its links unknown: a Qt module among them counts as its
-headers' folder says) and one "alias|ALIAS|||target||" per alias the link
-lists name; "generated" names the file CMake wrote at generate time with
+a first line "#run <stamp>" of the configure that wrote it, one line per
+target, "name|type|folder|sources|links[|generated[|resolved[|handed[|after]]]]"
+with comma-joined lists, one "name|IMPORTED|folder|files|links||" per
+imported target (the folder empty for one the root sees; files its library
+files and link options), one "name|IMPORTED|folder|||unread|" per imported
+target only its folder sees and no one read there (its links unknown: a Qt
+module among them counts as its headers' folder says) and one
+"alias|ALIAS|||target||" per alias the link lists name; "handed" names the
+file of what the libraries whose lists hold an expression hand a program
+or shared library, evaluated for it, "after" the targets it is built after
+by add_dependencies; "generated" names the file CMake wrote at generate time with
 the target's sources listed through generator expressions, evaluated (the
 objects of another target among them count as a link to it), "resolved"
 the files (one a configuration) of what CMake resolved of each target when
