@@ -575,63 +575,61 @@ class LinkFiles:
         self.read = {}
         self.files = {}
 
+    @staticmethod
+    def _walk(arguments, step):
+        """What a list of arguments names, each read by step(argument, the
+        one after it or None) -> (how many after it it took, what it names)."""
+        found = []
+        i = 0
+        while i < len(arguments):
+            taken, more = step(arguments[i], arguments[i + 1] if i + 1 < len(arguments) else None)
+            found += more
+            i += 1 + taken
+        return found
+
     def named(self, arguments, base=None, dirs=(), depth=0):
         """The targets the arguments of a link command (the compiler's, as
         CMake gives them) name: [(target, spelling)]."""
         base = base or self.build
         dirs = list(dirs)
-        found = []
-        i = 0
-        while i < len(arguments):
-            argument = arguments[i]
-            i += 1
-            following = arguments[i] if i < len(arguments) else None
+
+        def step(argument, following):
             if argument.startswith("LINKER:"):
-                found += self.linker(argument[7:].split(","), base, dirs, depth)
-            elif argument.startswith("SHELL:"):
-                found += self.named(split_arguments(argument[6:]), base, dirs, depth)
-            elif argument.startswith("-Wl,"):
-                found += self.linker(argument[4:].split(","), base, dirs, depth)
-            elif argument == "-Xlinker" and following is not None:
-                found += self.linker([following], base, dirs, depth)
-                i += 1
-            else:
-                taken, more = self._argument(argument, following, base, dirs, depth)
-                found += more
-                i += taken
-        return found
+                return 0, self.linker(argument[7:].split(","), base, dirs, depth)
+            if argument.startswith("SHELL:"):
+                return 0, self.named(split_arguments(argument[6:]), base, dirs, depth)
+            if argument.startswith("-Wl,"):
+                return 0, self.linker(argument[4:].split(","), base, dirs, depth)
+            if argument == "-Xlinker" and following is not None:
+                return 1, self.linker([following], base, dirs, depth)
+            return self._argument(argument, following, base, dirs, depth)
+
+        return self._walk(arguments, step)
 
     def linker(self, arguments, base, dirs, depth):
         """What the linker's own arguments name."""
-        found = []
-        i = 0
-        while i < len(arguments):
-            argument = arguments[i]
-            i += 1
-            following = arguments[i] if i < len(arguments) else None
+
+        def step(argument, following):
             if argument.startswith("--library="):
-                found += self.library(argument[10:], dirs, argument)
-            elif argument == "--library" and following is not None:
-                found += self.library(following, dirs, argument + " " + following)
-                i += 1
-            elif argument.startswith("--library-path="):
+                return 0, self.library(argument[10:], dirs, argument)
+            if argument == "--library" and following is not None:
+                return 1, self.library(following, dirs, argument + " " + following)
+            if argument.startswith("--library-path="):
                 dirs.append(os.path.join(base, argument[15:]))
-            elif argument == "--library-path" and following is not None:
+                return 0, []
+            if argument == "--library-path" and following is not None:
                 dirs.append(os.path.join(base, following))
-                i += 1
-            elif argument.startswith("--script="):
-                found += self.file(argument[9:], base, dirs, depth, script=True)
-            elif argument in ("--script", "-T") and following is not None:
-                found += self.file(following, base, dirs, depth, script=True)
-                i += 1
-            elif argument in ("-rpath", "-rpath-link", "-soname", "-o", "-e", "--entry", "-z", "-m",
-                              "--dynamic-linker", "--version-script", "--sysroot") and following is not None:
-                i += 1  # an argument of its own that names no input
-            else:
-                taken, more = self._argument(argument, following, base, dirs, depth)
-                found += more
-                i += taken
-        return found
+                return 1, []
+            if argument.startswith("--script="):
+                return 0, self.file(argument[9:], base, dirs, depth, script=True)
+            if argument in ("--script", "-T") and following is not None:
+                return 1, self.file(following, base, dirs, depth, script=True)
+            if argument in ("-rpath", "-rpath-link", "-soname", "-o", "-e", "--entry", "-z", "-m",
+                            "--dynamic-linker", "--version-script", "--sysroot") and following is not None:
+                return 1, []  # an argument of its own that names no input
+            return self._argument(argument, following, base, dirs, depth)
+
+        return self._walk(arguments, step)
 
     def _argument(self, argument, following, base, dirs, depth):
         """(how many following arguments it took, what it names) for one
