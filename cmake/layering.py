@@ -233,9 +233,10 @@ class Target:
         self.unread = False
         # An imported target's files and link options, read for what they are.
         self.files = []
-        # A program's or shared library's: the file of what the libraries
-        # whose lists hold an expression hand it, evaluated for it.
-        self.handed_file = ""
+        # A program's or shared library's: the files (one a configuration)
+        # of what the libraries whose lists hold an expression hand it,
+        # evaluated for it.
+        self.handed_files = []
         # The link features its lists name ($<LINK_LIBRARY:feature,...>).
         self.features = []
         # How a link read for what it is was named (a file, an option).
@@ -395,7 +396,10 @@ def read_layers(path, root=None, model=None):
                     faults.append("  %s lists sources through generator expressions, and %s, where CMake writes "
                                   "them out, is missing: configure again" % (name, generated))
             targets[name] = Target(name, kind, folder, sources, links)
-            targets[name].handed_file = handed
+            targets[name].handed_files = [h for h in handed.split(",") if h]
+            if root is not None:
+                faults += ["  %s, where CMake writes what the libraries %s links hand it, is missing: configure again"
+                           % (h, name) for h in targets[name].handed_files if not os.path.isfile(h)]
             targets[name].after = [a for a in after.split(",") if a]
             if root is not None and resolved:
                 resolved_of[name] = [r for r in resolved.split(",") if r]
@@ -1238,16 +1242,18 @@ def handed_to(target, targets, files, aliases=None):
     """What the libraries whose lists hold an expression hand a program or
     shared library, evaluated for it: {library: [targets]}."""
     handed = {}
-    if not target.handed_file or not os.path.isfile(target.handed_file):
-        return handed
-    with open(target.handed_file, encoding="utf-8") as f:
-        for line in f:
-            name, _, items = line.rstrip("\n").partition("|")
-            if name not in targets:
-                continue
-            entries = [e for e in items.split(";") if e]
-            found, _ = resolved_links(entries, [], targets, aliases or {}, files)
-            handed[name] = [l for l in dict.fromkeys(found) if l != name]
+    for path in target.handed_files:
+        if not os.path.isfile(path):
+            continue  # (reported where the graph is read)
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                name, _, items = line.rstrip("\n").partition("|")
+                if name not in targets:
+                    continue
+                entries = [e for e in items.split(";") if e]
+                found, _ = resolved_links(entries, [], targets, aliases or {}, files)
+                given = handed.setdefault(name, [])
+                given += [l for l in dict.fromkeys(found) if l != name and l not in given]
     return handed
 
 
@@ -1418,7 +1424,9 @@ def forced_faults(root, real_root, targets, model, folders, allowed, rules, qt, 
                     continue
                 module = judged and qt.widgets_header(found)
                 if module:
-                    widgets.setdefault((shown, included, module), []).append("%s (%s)" % (name, target.folder))
+                    named = widgets.setdefault((shown, included, module), [])
+                    if "%s (%s)" % (name, target.folder) not in named:
+                        named.append("%s (%s)" % (name, target.folder))
                     continue
                 relative = tree_relative(found, real_root)
                 if relative is not None and not any(under(relative, o) for o in outside) \
@@ -1433,7 +1441,7 @@ def forced_faults(root, real_root, targets, model, folders, allowed, rules, qt, 
 
 def precompiled_name(path, model):
     """"the precompiled header of <target>" for CMake's generated one, else None."""
-    match = re.search(r"(?:^|/)CMakeFiles/([^/]+)\.dir/cmake_pch\.hxx$", path.replace(os.sep, "/"))
+    match = re.search(r"(?:^|/)CMakeFiles/([^/]+)\.dir/(?:[^/]+/)?cmake_pch\.hxx$", path.replace(os.sep, "/"))
     return "the precompiled header of %s" % match.group(1) if match else None
 
 
