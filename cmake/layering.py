@@ -44,7 +44,22 @@ link; nothing else of the project. The check also fails when
   list leaves out), but for the build's own helpers and vendored code named
   with --outside and build trees (folders holding a CMakeCache.txt);
 - an include names its header through a macro the file does not define as
-  a quoted or angled name.
+  a quoted or angled name;
+- with --build (the build folder, whose CMake file API code model the check
+  reads): a library is built after a target of a later folder it does not
+  link (add_dependencies); a file a library compiles every source with
+  first (its precompiled header, a forced -include) includes what the
+  library's own files may not; a program or shared library receives a
+  library of the tree or Qt Widgets that no link of the graph accounts for
+  (its link command's fragments, each read for what it is: a library file
+  of the tree by its real path, Qt's by its file's name, a linker script or
+  response file by what it names), judged as a link of the library that
+  hands it on as CMake evaluates that library's lists for the program, or
+  of the program's folder where none does.
+
+With --build, a graph that is not the last configure's (its run stamp not
+the one the file API's cache holds, a target of the code model missing) or
+a missing layers.txt is never judged: the check says so and fails.
 
 Every include is read as the compiler reads it: lines joined at a
 backslash-newline and comments taken out first, quoted or angled, with or
@@ -71,12 +86,17 @@ yet); a build of another generator, which leaves no dependency files,
 is skipped with a message (exit code 77).
 
 It reads the link graph that CMake wrote at configure time (cmake/layers.cmake):
-one line per target, "name|type|folder|sources|links[|generated[|resolved]]"
-with comma-joined lists, one "name|IMPORTED|||links||" per imported target
-the root sees, one "name|IMPORTED|folder||||" per imported target only its
-folder sees (its links unknown: a Qt module among them counts as its
-headers' folder says) and one "alias|ALIAS|||target||" per alias the link
-lists name; "generated" names the file CMake wrote at generate time with
+a first line "#run <stamp>" of the configure that wrote it, one line per
+target, "name|type|folder|sources|links[|generated[|resolved[|handed[|after]]]]"
+with comma-joined lists, one "name|IMPORTED|folder|files|links||" per
+imported target (the folder empty for one the root sees; files its library
+files and link options), one "name|IMPORTED|folder|||unread|" per imported
+target only its folder sees and no one read there (its links unknown: a Qt
+module among them counts as its headers' folder says) and one
+"alias|ALIAS|||target||" per alias the link lists name; "handed" names the
+file of what the libraries whose lists hold an expression hand a program
+or shared library, evaluated for it, "after" the targets it is built after
+by add_dependencies; "generated" names the file CMake wrote at generate time with
 the target's sources listed through generator expressions, evaluated (the
 objects of another target among them count as a link to it), "resolved"
 the files (one a configuration) of what CMake resolved of each target when
@@ -91,8 +111,10 @@ the window folders read a header of Qt Widgets.
 """
 
 import argparse
+import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 
@@ -115,6 +137,8 @@ DIRECTIVE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*(include_next|include|impo
                        re.M)
 DEFINE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*define[ \t\f\v]+([A-Za-z_]\w*)(?![\w(])[ \t\f\v]*(.*?)[ \t\f\v]*$",
                     re.M)
+# A line that may hold a directive, as it starts.
+DIRECTIVE_LINE = re.compile(r"^[ \t\f\v]*(?:#|%:).*$", re.M)
 HEADER_NAME = re.compile(r'"([^"\n]+)"|<([^>\n]+)>')
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".H", ".inl", ".ipp", ".tpp", ".tcc", ".inc", ".def",
                    ".cpp", ".cc", ".cp", ".cxx", ".c++", ".C", ".CPP", ".c", ".mm", ".m", ".ixx", ".cppm")
@@ -128,7 +152,12 @@ def preprocessed(text):
     start, spliced, without comments."""
     if text.startswith("\ufeff"):
         text = text[1:]
-    text = SPLICE.sub("", text)
+    if "/*" not in text and 'R"' not in text and not SPLICE.search(text):
+        # Nothing spans lines (no block comment, raw string or splice): each
+        # line reads alone, so only the lines of directives need reading.
+        text = "\n".join(DIRECTIVE_LINE.findall(text))
+    else:
+        text = SPLICE.sub("", text)
 
     def blank(match):
         if match.group("comment") is not None:
@@ -196,21 +225,29 @@ class Target:
         # The names with "::" its link lists evaluated to that name no target
         # of the graph (an alias spelt by an expression).
         self.unknown = []
+        # A test file's object library is a part of its folder's test
+        # program (zevo_test), not a library.
+        self.library = kind in LIBRARY_TYPES and not (kind == "OBJECT_LIBRARY" and "tests" in folder.split("/"))
+        # An imported target only its own folder sees, which no one read
+        # there: its links are not in the graph.
+        self.unread = False
+        # An imported target's files and link options, read for what they are.
+        self.files = []
+        # A program's or shared library's: the files (one a configuration)
+        # of what the libraries whose lists hold an expression hand it,
+        # evaluated for it.
+        self.handed_files = []
+        # The link features its lists name ($<LINK_LIBRARY:feature,...>).
+        self.features = []
+        # How a link read for what it is was named (a file, an option).
+        self.spelled = {}
+        # The targets it is built after without linking them (add_dependencies).
+        self.after = []
 
     @property
     def imported(self):
         return self.kind == "IMPORTED"
 
-    @property
-    def unread(self):
-        # An imported target only its own folder sees: its links are not in the graph.
-        return self.imported and self.folder != ""
-
-    @property
-    def library(self):
-        # A test file's object library is a part of its folder's test
-        # program (zevo_test), not a library.
-        return self.kind in LIBRARY_TYPES and not (self.kind == "OBJECT_LIBRARY" and "tests" in self.folder.split("/"))
 
 
 def generated_entries(path, folder, root):
@@ -243,9 +280,12 @@ def read_resolved(path):
     line a target (cmake/layers.cmake): name -> (whether its code compiles with
     Qt Widgets, the items its link lists evaluated to, its link options with
     those of what it links, the folders searched for its includes)."""
-    resolved = {}
+    resolved = Layers()
     with open(path, encoding="utf-8") as f:
         for line in f:
+            if line.startswith("#run "):
+                resolved.run = line[5:].rstrip("\n")
+                continue
             fields = line.rstrip("\n").split("|")
             if len(fields) < 5:
                 continue
@@ -262,14 +302,17 @@ QT_LIBRARY = re.compile(r"(?<![A-Za-z0-9_])(?:-l:?)?(?:lib)?Qt[56]?([A-Z][A-Za-z
 OWN_LIBRARY = re.compile(r"(?<![A-Za-z0-9_])(?:-l:?)?(?:lib)?(zevo_[A-Za-z0-9_]+)(?![A-Za-z0-9_/])")
 
 
-def resolved_links(items, options, targets, aliases):
+def resolved_links(items, options, targets, aliases, files=None, spelled=None):
     """The targets a target's evaluated link items and options name, and the
     names with "::" among them that name no target: an object file of
     another target as that target, an alias as the target it names, a Qt
-    module's library or a project library named by its file as its target."""
+    module's library or a project library named by its file as its target;
+    with the build's files (LinkFiles), every other item and option read for
+    what it is (spelled: how each found so was named)."""
     found = []
     unknown = []
     text = list(options)
+    names = []  # the items CMake hands the linker by name or path
     for item in items:
         if item.startswith("::@"):
             continue  # where a link list was added from another folder
@@ -286,35 +329,63 @@ def resolved_links(items, options, targets, aliases):
                 unknown.append(piece)
             else:
                 text.append(piece)
+                names.append(piece)
     for entry in text:
         found += ["Qt6::" + m.group(1) for m in QT_LIBRARY.finditer(entry)]
         found += [m.group(1) for m in OWN_LIBRARY.finditer(entry)
                   if m.group(1) in targets and not targets[m.group(1)].imported]
+    if files is not None:
+        # (a plain name is a library the linker searches for, -lname)
+        named = [n if "/" in n or n.startswith("-") else ("-l:" if "." in n else "-l") + n for n in names]
+        for name, spelling in files.named(list(options) + named):
+            found.append(name)
+            if spelled is not None and spelling != name:
+                spelled.setdefault(name, spelling)
     return found, unknown
 
 
-def read_layers(path, root=None):
+class Layers(dict):
+    """The targets of layers.txt by name, with the run of the configure that
+    wrote it (None where it names none) and the aliases its lists name."""
+    run = None
+    aliases = {}
+    files = None
+
+
+def read_layers(path, root=None, model=None):
     """The link graph of layers.txt; with root, each target's sources listed
     through generator expressions too, from the file CMake generated, and
     what CMake resolved of each target when it generated the build (its
     evaluated links and link options, whether a library's code compiles with
-    Qt Widgets, the folders searched for its includes)."""
-    targets = {}
-    aliases = {}
+    Qt Widgets, the folders searched for its includes); with the build's code
+    model too, the files and options among those read for what they are."""
+    targets = Layers()
+    aliases = targets.aliases = {}
     faults = []
     resolved_files = {}
     resolved_of = {}
+    files = targets.files = LinkFiles(targets, model) if model is not None and model.error is None else None
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line:
                 continue
-            fields = line.split("|") + ["", ""]
-            name, kind, folder, sources, links, generated, resolved = fields[:7]
+            if line.startswith("#run "):
+                targets.run = line[5:]
+                continue
+            fields = line.split("|") + ["", "", "", ""]
+            name, kind, folder, sources, links, generated, resolved, handed, after = fields[:9]
             sources = [s for s in sources.split(",") if s]
             links = [l for l in links.split(",") if l]
             if kind == "ALIAS":
                 aliases[name] = links[0] if links else name
+                continue
+            if kind == "IMPORTED":
+                # (its files and link options in place of sources; "unread"
+                # where only its folder saw it)
+                target = targets[name] = Target(name, kind, folder, [], links)
+                target.files = sources
+                target.unread = generated == "unread"
                 continue
             if root is not None and generated:
                 if os.path.isfile(generated):
@@ -325,19 +396,33 @@ def read_layers(path, root=None):
                     faults.append("  %s lists sources through generator expressions, and %s, where CMake writes "
                                   "them out, is missing: configure again" % (name, generated))
             targets[name] = Target(name, kind, folder, sources, links)
+            targets[name].handed_files = [h for h in handed.split(",") if h]
+            if root is not None:
+                faults += ["  %s, where CMake writes what the libraries %s links hand it, is missing: configure again"
+                           % (h, name) for h in targets[name].handed_files if not os.path.isfile(h)]
+            targets[name].after = [a for a in after.split(",") if a]
             if root is not None and resolved:
                 resolved_of[name] = [r for r in resolved.split(",") if r]
-    for name, files in resolved_of.items():
+    if files is not None:
+        for target in targets.values():
+            if target.imported and target.files:
+                found = [t for t, _ in files.named(target.files)]
+                target.links += [l for l in dict.fromkeys(found) if l not in target.links and l != target.name]
+    for name, resolved_list in resolved_of.items():
         target = targets[name]
-        for resolved in files:
+        for resolved in resolved_list:
             if resolved not in resolved_files:
                 resolved_files[resolved] = read_resolved(resolved) if os.path.isfile(resolved) else None
             if resolved_files[resolved] is None:
                 faults.append("  %s, where CMake writes what it resolves of each target, is missing: configure again"
                               % resolved)
                 continue
+            if targets.run is not None and resolved_files[resolved].run != targets.run:
+                faults.append("  %s is not from the configure that wrote %s: configure again" % (resolved, path))
             widgets, items, options, includes = resolved_files[resolved].get(name, (False, [], [], []))
-            found, unknown = resolved_links(items, options, targets, aliases)
+            found, unknown = resolved_links(items, options, targets, aliases, files, target.spelled)
+            target.features += [i.split(",", 1)[0] for i in items if "," in i and i.split(",", 1)[0] not in targets
+                                and i.split(",", 1)[0] not in target.features]
             target.links += [l for l in dict.fromkeys(found) if l not in target.links and l != name]
             target.unknown += [u for u in dict.fromkeys(unknown) if u not in target.unknown]
             target.widgets = target.widgets or widgets
@@ -347,13 +432,338 @@ def read_layers(path, root=None):
     return targets, sorted(set(faults))
 
 
+# ---------------------------------------------------------------------------
+# The build as CMake generated it: its file API's code model and cache.
+
+FILE_API_CLIENT = "client-zevo-layering"
+# Where the linker looks for a library named by name when no -L names it.
+DEFAULT_LIBRARY_DIRS = ["/usr/local/lib", "/usr/lib", "/lib"]
+# A file read for what it is (a linker script, a response file) is read up to this size.
+READ_CAP = 1 << 20
+RECEIVING_TYPES = {"EXECUTABLE", "SHARED_LIBRARY", "MODULE_LIBRARY"}
+# The link features CMake itself defines ($<LINK_LIBRARY:WHOLE_ARCHIVE,...>).
+CMAKE_LINK_FEATURES = {"DEFAULT", "WHOLE_ARCHIVE", "FRAMEWORK", "NEEDED_FRAMEWORK", "REEXPORT_FRAMEWORK",
+                       "WEAK_FRAMEWORK", "NEEDED_LIBRARY", "REEXPORT_LIBRARY", "WEAK_LIBRARY", "RESCAN"}
+
+
+class ModelTarget:
+    """One target of the code model, every configuration's data together."""
+
+    def __init__(self, name, kind, folder):
+        self.name = name
+        self.kind = kind
+        self.folder = folder
+        self.sources = []         # below the source root, not generated
+        self.include_dirs = []    # absolute, in order
+        self.defines = set()
+        self.forced = []          # files compiled in first (-include, the precompiled header)
+        self.link = []            # the link command's fragments, as arguments
+        self.artifacts = []       # absolute paths
+
+
+class CodeModel:
+    """What CMake's file API answered the check's query in a build folder
+    (cmake/layers.cmake writes the query): the run stamp of the configure
+    that answered (the cache's ZEVO_LAYERS_RUN) and, read when first asked,
+    every target of the code model. `error` says why there is none."""
+
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.error = None
+        self.run = None
+        self._targets = None
+        self._codemodel = None
+        reply = os.path.join(self.build, ".cmake", "api", "v1", "reply")
+        try:
+            indexes = sorted(n for n in os.listdir(reply) if n.startswith("index-") and n.endswith(".json"))
+        except OSError:
+            indexes = []
+        answers = {}
+        if indexes:
+            with open(os.path.join(reply, indexes[-1]), encoding="utf-8") as f:
+                answers = json.load(f).get("reply", {}).get(FILE_API_CLIENT, {})
+        codemodel = answers.get("codemodel-v2", {}).get("jsonFile")
+        cache = answers.get("cache-v2", {}).get("jsonFile")
+        if not codemodel or not cache:
+            self.error = ("CMake's file API has not answered the layering check's query in %s (its code model is "
+                          "what the build really is): configure it again (cmake %s)" % (self.build, self.build))
+            return
+        self.reply = reply
+        self._codemodel = os.path.join(reply, codemodel)
+        with open(os.path.join(reply, cache), encoding="utf-8") as f:
+            for entry in json.load(f).get("entries", []):
+                if entry.get("name") == "ZEVO_LAYERS_RUN":
+                    self.run = entry.get("value")
+        with open(self._codemodel, encoding="utf-8") as f:
+            model = json.load(f)
+        self.source = model.get("paths", {}).get("source", "")
+        self._model = model
+
+    @property
+    def targets(self):
+        if self._targets is None:
+            self._targets = {}
+            for configuration in self._model.get("configurations", []):
+                for entry in configuration.get("targets", []):
+                    with open(os.path.join(self.reply, entry["jsonFile"]), encoding="utf-8") as f:
+                        self._add(json.load(f))
+        return self._targets
+
+    def _add(self, data):
+        name = data["name"]
+        folder = data.get("paths", {}).get("source", "")
+        folder = "" if folder == "." else folder.replace(os.sep, "/")
+        target = self._targets.get(name)
+        if target is None:
+            target = self._targets[name] = ModelTarget(name, data.get("type", ""), folder)
+        for source in data.get("sources", []):
+            path = source.get("path", "")
+            if source.get("isGenerated") or os.path.isabs(path):
+                continue  # generated, or outside the tree
+            path = path.replace(os.sep, "/")
+            if path not in target.sources:
+                target.sources.append(path)
+        build_dir = os.path.join(self.build, data.get("paths", {}).get("build", "."))
+        for group in data.get("compileGroups", []):
+            for include in group.get("includes", []):
+                if include["path"] not in target.include_dirs:
+                    target.include_dirs.append(include["path"])
+            for define in group.get("defines", []):
+                target.defines.add(define["define"].split("=", 1)[0])
+            arguments = []
+            for fragment in group.get("compileCommandFragments", []):
+                arguments += split_arguments(fragment.get("fragment", ""))
+            for i, argument in enumerate(arguments):
+                forced = None
+                if argument in ("-include", "-imacros", "--include", "--imacros") and i + 1 < len(arguments):
+                    forced = arguments[i + 1]
+                elif argument.startswith(("--include=", "--imacros=")):
+                    forced = argument.split("=", 1)[1]
+                if forced:
+                    forced = os.path.normpath(os.path.join(build_dir, forced))
+                    if forced not in target.forced:
+                        target.forced.append(forced)
+        for fragment in data.get("link", {}).get("commandFragments", []):
+            target.link += split_arguments(fragment.get("fragment", ""))
+        for artifact in data.get("artifacts", []):
+            path = os.path.normpath(os.path.join(self.build, artifact["path"]))
+            if path not in target.artifacts:
+                target.artifacts.append(path)
+
+
+def split_arguments(text):
+    """A command fragment's arguments, as a shell splits them."""
+    if not any(c in text for c in "\"'\\"):
+        return text.split()
+    try:
+        return shlex.split(text)
+    except ValueError:
+        return text.split()
+
+
+class LinkFiles:
+    """What a link command's arguments name, each read for what it is: a
+    library file of the tree by its real path (whatever it is called, a
+    link to it too), an object file of a target as that target, a Qt
+    module's library by its file's name (-lQt6Widgets, libQt6Widgets.so.6),
+    a library named by name where the folders searched hold it, a linker
+    script and a response file by what they name in turn."""
+
+    def __init__(self, targets, model):
+        self.targets = targets
+        self.by_file = {}
+        for target in model.targets.values():
+            for artifact in target.artifacts:
+                self.by_file[os.path.realpath(artifact)] = target.name
+        self.build = model.build
+        self.read = {}
+        self.files = {}
+
+    @staticmethod
+    def _walk(arguments, step):
+        """What a list of arguments names, each read by step(argument, the
+        one after it or None) -> (how many after it it took, what it names)."""
+        found = []
+        i = 0
+        while i < len(arguments):
+            taken, more = step(arguments[i], arguments[i + 1] if i + 1 < len(arguments) else None)
+            found += more
+            i += 1 + taken
+        return found
+
+    def named(self, arguments, base=None, dirs=(), depth=0):
+        """The targets the arguments of a link command (the compiler's, as
+        CMake gives them) name: [(target, spelling)]."""
+        base = base or self.build
+        dirs = list(dirs)
+
+        def step(argument, following):
+            if argument.startswith("LINKER:"):
+                return 0, self.linker(argument[7:].split(","), base, dirs, depth)
+            if argument.startswith("SHELL:"):
+                return 0, self.named(split_arguments(argument[6:]), base, dirs, depth)
+            if argument.startswith("-Wl,"):
+                return 0, self.linker(argument[4:].split(","), base, dirs, depth)
+            if argument == "-Xlinker" and following is not None:
+                return 1, self.linker([following], base, dirs, depth)
+            return self._argument(argument, following, base, dirs, depth)
+
+        return self._walk(arguments, step)
+
+    def linker(self, arguments, base, dirs, depth):
+        """What the linker's own arguments name."""
+
+        def step(argument, following):
+            if argument.startswith("--library="):
+                return 0, self.library(argument[10:], dirs, argument)
+            if argument == "--library" and following is not None:
+                return 1, self.library(following, dirs, argument + " " + following)
+            if argument.startswith("--library-path="):
+                dirs.append(os.path.join(base, argument[15:]))
+                return 0, []
+            if argument == "--library-path" and following is not None:
+                dirs.append(os.path.join(base, following))
+                return 1, []
+            if argument.startswith("--script="):
+                return 0, self.file(argument[9:], base, dirs, depth, script=True)
+            if argument in ("--script", "-T") and following is not None:
+                return 1, self.file(following, base, dirs, depth, script=True)
+            if argument in ("-rpath", "-rpath-link", "-soname", "-o", "-e", "--entry", "-z", "-m",
+                            "--dynamic-linker", "--version-script", "--sysroot") and following is not None:
+                return 1, []  # an argument of its own that names no input
+            return self._argument(argument, following, base, dirs, depth)
+
+        return self._walk(arguments, step)
+
+    def _argument(self, argument, following, base, dirs, depth):
+        """(how many following arguments it took, what it names) for one
+        argument the compiler and the linker read alike."""
+        if argument == "-L" and following is not None:
+            dirs.append(os.path.join(base, following))
+            return 1, []
+        if argument.startswith("-L"):
+            dirs.append(os.path.join(base, argument[2:]))
+            return 0, []
+        if argument == "-l" and following is not None:
+            return 1, self.library(following, dirs, "-l" + following)
+        if argument.startswith("-l"):
+            return 0, self.library(argument[2:], dirs, argument)
+        if argument.startswith("-T") and len(argument) > 2:
+            return 0, self.file(argument[2:], base, dirs, depth, script=True)
+        if argument == "-framework" and following is not None:
+            return 1, self.by_name(following + ".framework", following + ".framework")
+        if argument.startswith("@"):
+            return 0, self.response(argument[1:], base, dirs, depth)
+        if argument.startswith("-") or not argument:
+            return 0, []
+        return 0, self.file(argument, base, dirs, depth)
+
+    def library(self, name, dirs, spelling):
+        """A library named by name (-lX, -l:libX.so.6): the file the folders
+        searched hold, else the name."""
+        names = [name[1:]] if name.startswith(":") else ["lib%s.so" % name, "lib%s.a" % name]
+        for directory in list(dirs) + DEFAULT_LIBRARY_DIRS:
+            for candidate in names:
+                path = os.path.join(directory, candidate)
+                real = os.path.realpath(path)
+                if real in self.by_file:
+                    return [(self.by_file[real], spelling)]
+                if os.path.isfile(real):
+                    return self.file(path, directory, dirs, 0, spelling=spelling)
+        return self.by_name(names[0], spelling)
+
+    def by_name(self, name, spelling):
+        """A library known by its file's name alone: a Qt module's, a project library's."""
+        found = [("Qt6::" + m.group(1), spelling) for m in QT_LIBRARY.finditer(os.path.basename(name))]
+        found += [(m.group(1), spelling) for m in OWN_LIBRARY.finditer(os.path.basename(name))
+                  if m.group(1) in self.targets and not self.targets[m.group(1)].imported]
+        return found
+
+    def file(self, path, base, dirs, depth, script=False, spelling=None):
+        """A file on the link command: a library or object file, a linker script."""
+        key = (path, base, tuple(dirs), depth, script, spelling)
+        if key not in self.files:
+            self.files[key] = self._file(path, base, dirs, depth, script, spelling)
+        return self.files[key]
+
+    def _file(self, path, base, dirs, depth, script, spelling):
+        full = os.path.normpath(os.path.join(base, path))
+        real = os.path.realpath(full)
+        spelling = spelling or path
+        if real in self.by_file:
+            return [(self.by_file[real], spelling)]
+        built = OBJECT_TARGET.search(full.replace(os.sep, "/"))
+        if built and built.group(1) in self.targets:
+            return [(built.group(1), spelling)]
+        found = self.by_name(real, spelling)
+        if depth < 8 and (script or not found):
+            text = self.text_of(real)
+            if text is not None:
+                found += [(t, "%s in %s" % (s, spelling)) for t, s in
+                          self.script(text, os.path.dirname(real), dirs, depth + 1)]
+        return found
+
+    def text_of(self, path):
+        """The text of a regular file of at most READ_CAP bytes that is no
+        library or object file, or None."""
+        if path not in self.read:
+            text = None
+            try:
+                if os.path.isfile(path) and os.path.getsize(path) <= READ_CAP:
+                    with open(path, "rb") as f:
+                        data = f.read()
+                    if not data.startswith((b"\x7fELF", b"!<arch>", b"\xfe\xed", b"\xcf\xfa", b"MZ")) \
+                            and b"\0" not in data:
+                        text = data.decode("utf-8", "replace")
+            except OSError:
+                text = None
+            self.read[path] = text
+        return self.read[path]
+
+    SCRIPT_COMMAND = re.compile(r"\b(INPUT|GROUP|AS_NEEDED|INCLUDE)\b\s*(\()?", re.S)
+
+    def script(self, text, base, dirs, depth):
+        """What a linker script names: the files and -l names of its INPUT,
+        GROUP and AS_NEEDED lists and of the scripts it includes."""
+        text = re.sub(r"/\*.*?(?:\*/|\Z)", " ", text, flags=re.S)
+        found = []
+        for match in re.finditer(r"\b(INPUT|GROUP)\s*\(((?:[^()]|\([^()]*\))*)\)", text):
+            for token in re.split(r"[\s,()]+", match.group(2)):
+                if not token or token == "AS_NEEDED":
+                    continue
+                if token.startswith("-l"):
+                    found += self.library(token[2:], dirs, token)
+                else:
+                    found += self.file(token, base, dirs, depth)
+        for match in re.finditer(r"\bINCLUDE\s+(\S+)", text):
+            found += self.file(match.group(1), base, dirs, depth, script=True)
+        return found
+
+    def response(self, path, base, dirs, depth):
+        """What a response file's arguments name."""
+        full = os.path.normpath(os.path.join(base, path))
+        text = self.text_of(os.path.realpath(full)) if depth < 8 else None
+        if text is None:
+            return []
+        return [(t, "%s in @%s" % (s, path)) for t, s in self.named(split_arguments(text), base, dirs, depth + 1)]
+
+
+_FOLDER_SETS = {}
+
+
 def listed_folder(path, folders):
     """The longest of folders (the root-listed ones, or any others) that path lies in, or None."""
-    best = None
-    for folder in folders:
-        if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
-            best = folder
-    return best
+    known = _FOLDER_SETS.get(id(folders))
+    if known is None or known[0] is not folders:
+        known = (folders, frozenset(folders))
+        _FOLDER_SETS[id(folders)] = known
+    names = known[1]
+    while path not in names:
+        cut = path.rfind("/")
+        if cut < 0:
+            return None
+        path = path[:cut]
+    return path
 
 
 def closure(name, targets, memo):
@@ -504,6 +914,7 @@ class Owners:
         # Files no target lists (test helpers, headers left out of a list)
         # belong to the targets that list files of the nearest folder above them.
         self.by_dir = {}
+        self.libraries = None
         for source, names in self.owners.items():
             self.by_dir.setdefault(os.path.dirname(source), set()).update(names)
 
@@ -522,7 +933,12 @@ class Owners:
         """The libraries of the folder that holds the tests folder path lies in."""
         parts = path.split("/")
         folder = "/".join(parts[:len(parts) - 1 - parts[::-1].index("tests")])
-        return {t.name for t in self.targets.values() if t.library and t.folder == folder}
+        if self.libraries is None:
+            self.libraries = {}
+            for t in self.targets.values():
+                if t.library:
+                    self.libraries.setdefault(t.folder, set()).add(t.name)
+        return set(self.libraries.get(folder, ()))
 
     def of_header(self, path):
         """The targets a header stands for: a test helper of another folder
@@ -599,6 +1015,11 @@ def links_through(name, targets, folders):
         else:
             queue += [(l, between + [link]) for l in linked.links]
     return found
+
+
+def spelled(target, link):
+    """" (by <file or option>)" where a link was read from one, else ""."""
+    return " (by %s)" % target.spelled[link] if link in target.spelled else ""
 
 
 def through(between):
@@ -744,17 +1165,311 @@ def widgets_what(module):
     return "Qt Widgets" if module == "QtWidgets" else "%s, which builds on Qt Widgets" % module
 
 
+_TREE_PATHS = {}
+
+
 def tree_path(root, real_root, relative):
     """The path below root of the file relative names, symlinks followed
     (a link out of the tree stays the link), or None when there is none."""
-    if relative.startswith("..") or not os.path.isfile(os.path.join(root, relative)):
+    key = (root, relative)
+    if key not in _TREE_PATHS:
+        if relative.startswith("..") or not os.path.isfile(os.path.join(root, relative)):
+            found = None
+        else:
+            real = os.path.relpath(os.path.realpath(os.path.join(root, relative)), real_root)
+            found = relative if real.startswith("..") else real.replace(os.sep, "/")
+        _TREE_PATHS[key] = found
+    return _TREE_PATHS[key]
+
+
+def apply_model(targets, model):
+    """Adds to the graph what the code model knows of its targets: their
+    sources as CMake lists them in the end (file sets too), the folders
+    searched for their includes and whether they compile with Qt Widgets'
+    definitions, as CMake gives them to the compiler."""
+    for name, built in model.targets.items():
+        target = targets.get(name)
+        if target is None or target.imported:
+            continue
+        target.sources += [s for s in built.sources if s not in target.sources and s.endswith(SOURCE_SUFFIXES)]
+        target.include_dirs = built.include_dirs + [d for d in target.include_dirs if d not in built.include_dirs]
+        target.widgets = target.widgets or "QT_WIDGETS_LIB" in built.defines
+
+
+def stale_faults(targets, model, layers, whole=True):
+    """Why the graph of layers.txt is not the build's (an earlier configure's,
+    or none), or []; whole: each target of the code model in it too."""
+    if model.error:
+        return ["  " + model.error]
+    if targets.run is None or targets.run != model.run:
+        return ["  %s is not the link graph of the last configure of %s (it is run %s's, the build run %s's): "
+                "its writer did not run (a deferred call cancelled?), so nothing is judged from it; configure again"
+                % (layers, model.build, targets.run or "of none", model.run or "of none")]
+    if not whole:
+        return []
+    missing = sorted(n for n, t in model.targets.items() if t.kind != "UTILITY" and n not in targets)
+    if missing:
+        return ["  %s does not name %s, which the build has: configure again" % (layers, ", ".join(missing[:5]))]
+    return []
+
+
+def may_reach(frm, to, targets, folders, order, windows, kits, shell, rules, allowed, qt):
+    """Why a library of folder frm (its name) may not be handed to (a
+    library named to, or Qt Widgets), or None."""
+    source = targets[frm]
+    own = listed_folder(source.folder, folders)
+    if own is None:
         return None
-    real = os.path.relpath(os.path.realpath(os.path.join(root, relative)), real_root)
-    return relative if real.startswith("..") else real.replace(os.sep, "/")
+    if to == QT_WIDGETS:
+        return None if frm in allowed else "outside the window folders"
+    linked = targets[to]
+    theirs = listed_folder(linked.folder, folders)
+    if theirs is None:
+        return None
+    if order[theirs] > order[own]:
+        return "a folder later in the build order"
+    mine_window = window_folder(source.folder, windows, kits, shell)
+    their_window = window_folder(linked.folder, windows, kits, shell)
+    if mine_window and their_window and mine_window != their_window:
+        return "window folders meet only through %s" % " and ".join(kits)
+    for a, b, why in rules.rules:
+        if under(source.folder, a) and under(linked.folder, b):
+            return why
+    return None
+
+
+def handed_to(target, targets, files, aliases=None):
+    """What the libraries whose lists hold an expression hand a program or
+    shared library, evaluated for it: {library: [targets]}."""
+    handed = {}
+    for path in target.handed_files:
+        if not os.path.isfile(path):
+            continue  # (reported where the graph is read)
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                name, _, items = line.rstrip("\n").partition("|")
+                if name not in targets:
+                    continue
+                entries = [e for e in items.split(";") if e]
+                found, _ = resolved_links(entries, [], targets, aliases or {}, files)
+                given = handed.setdefault(name, [])
+                given += [l for l in dict.fromkeys(found) if l != name and l not in given]
+    return handed
+
+
+def received_faults(targets, model, files, folders, order, windows, kits, shell, rules, allowed, qt):
+    """Every library file and Qt module a program or shared library really
+    links (the fragments of its link command, read for what they are),
+    traced to the library that hands it on: what no link of the graph
+    accounts for is judged as a link of the library that hands it on as
+    CMake evaluates its lists for this program (or, where the graph cannot
+    tell which, of those that use a link feature or an imported target no
+    one read), else as a link of the program's own folder (a link option or
+    variable of it). Each road is reported once, with the programs it
+    reaches."""
+    memo = {}
+    widgets_memo = {}
+    roads = {}  # (who, what it gives, why) -> [programs]
+
+    def widgets(name):
+        return widgets_chain(name, targets, set(), widgets_memo, qt) is not None
+
+    for name in sorted(model.targets):
+        built = model.targets[name]
+        target = targets.get(name)
+        if built.kind not in RECEIVING_TYPES or target is None:
+            continue
+        reached = closure(name, targets, memo)
+        hidden = []
+        for got, spelling in dict.fromkeys(files.named(built.link)):
+            if got in reached or got == name:
+                continue
+            if got in targets and not targets[got].imported:
+                hidden.append((got, spelling))
+            elif qt.module_builds_on_widgets(got) and not widgets(name):
+                hidden.append((QT_WIDGETS, spelling))
+        # The roads the graph does not hold: what a library of the program's
+        # hands it, evaluated for it, that the graph does not reach.
+        covered = set()
+        for library, given in sorted(handed_to(target, targets, files, targets.aliases).items()):
+            if library not in reached:
+                continue
+            for entry in given:
+                if entry in reached:
+                    continue
+                if entry in targets and not targets[entry].imported:
+                    what = entry
+                elif widgets(entry) or qt.module_builds_on_widgets(entry):
+                    what = QT_WIDGETS
+                else:
+                    continue
+                covered |= closure(entry, targets, memo) if entry in targets else {entry}
+                if what == QT_WIDGETS or widgets(entry):
+                    covered.add(QT_WIDGETS)
+                why = may_reach(library, what, targets, folders, order, windows, kits, shell, rules, allowed, qt)
+                if why:
+                    roads.setdefault((library, what, why, ""), []).append(name)
+        # (a library first: what it links in turn comes with it)
+        for what, spelling in sorted(hidden, key=lambda h: h[0] == QT_WIDGETS):
+            if what in covered:
+                continue
+            if what != QT_WIDGETS:
+                covered |= closure(what, targets, memo)
+                if widgets(what):
+                    covered.add(QT_WIDGETS)
+            # Something of a library the graph cannot follow: a link feature
+            # its lists use, an imported target no one read.
+            candidates = [l for l in reached if l != name and l in targets and targets[l].library]
+            givers = sorted(l for l in candidates if set(targets[l].features) - CMAKE_LINK_FEATURES
+                            or any(targets[i].unread for i in targets[l].links if i in targets))
+            if not givers:
+                # (a feature CMake defines, whose definition a folder may still change)
+                givers = sorted(l for l in candidates if targets[l].features)
+            for giver in givers:
+                why = may_reach(giver, what, targets, folders, order, windows, kits, shell, rules, allowed, qt)
+                if why:
+                    roads.setdefault((giver, what, why, spelling), []).append(name)
+            if not givers:
+                why = folder_may_receive(target, what, targets, folders, order, windows, kits, shell, rules, allowed)
+                if why:
+                    roads.setdefault((name, what, why, spelling), []).append(name)
+    faults = []
+    for (who, what, why, spelling), programs in sorted(roads.items()):
+        shown = "Qt Widgets" if what == QT_WIDGETS else "%s (%s)" % (what, targets[what].folder)
+        if programs == [who]:
+            faults.append("  %s (%s) receives %s (%s) from no library it links (a link option or variable of its "
+                          "folder): %s" % (who, targets[who].folder or "the root", shown, spelling, why))
+            continue
+        named = ", ".join(programs[:3]) + (" and %d more" % (len(programs) - 3) if len(programs) > 3 else "")
+        faults.append("  %s (%s) hands %s%s to what links it (%s): %s"
+                      % (who, targets[who].folder or "the root", shown, " (%s)" % spelling if spelling else "", named,
+                         why))
+    return faults
+
+
+def folder_may_receive(target, what, targets, folders, order, windows, kits, shell, rules, allowed):
+    """Why a program or shared library may not receive what no link of its
+    own names (a library of the tree, or Qt Widgets), as its folder's
+    libraries would not, or None."""
+    own = listed_folder(target.folder, folders)
+    if own is None:
+        return None
+    if what == QT_WIDGETS:
+        window = own == "app" or under(own, windows) or any(targets[a].folder == own for a in allowed)
+        return None if window else "outside the window folders"
+    theirs = listed_folder(targets[what].folder, folders)
+    if theirs is not None and order[theirs] > order[own]:
+        return "a folder later in the build order"
+    mine_window = window_folder(target.folder, windows, kits, shell)
+    their_window = window_folder(targets[what].folder, windows, kits, shell)
+    if mine_window and their_window and mine_window != their_window:
+        return "window folders meet only through %s" % " and ".join(kits)
+    for a, b, why in rules.rules:
+        if under(target.folder, a) and under(targets[what].folder, b):
+            return why
+    return None
+
+
+def order_faults(targets, model, folders, order):
+    """A library built after a target of a folder later in the build order
+    (add_dependencies), which it does not link: an order edge upward."""
+    faults = []
+    for name in sorted(targets):
+        target = targets[name]
+        own = listed_folder(target.folder, folders)
+        if not target.library or own is None:
+            continue
+        for dependency in target.after:
+            other = targets.get(dependency) or model.targets.get(dependency)
+            theirs = listed_folder(other.folder, folders) if other is not None else None
+            if theirs is not None and order[theirs] > order[own]:
+                faults.append("  %s (%s) is built after %s (%s), a folder later in the build order"
+                              % (name, target.folder, dependency, other.folder))
+    return faults
+
+
+def forced_faults(root, real_root, targets, model, folders, allowed, rules, qt, outside, only=None):
+    """The files a library compiles every source with first (its precompiled
+    header, a forced -include), read as its own includes: their headers are
+    held to the library's rules (Qt Widgets' outside the window folders
+    too), found as the compiler finds them."""
+    faults = []
+    widgets = {}  # (the file, the header, its module) -> the libraries
+    for name in sorted(model.targets):
+        built = model.targets[name]
+        target = targets.get(name)
+        if target is None or not target.library or listed_folder(target.folder, folders) is None \
+                or (only is not None and name not in only):
+            continue
+        judged = judged_for_widgets([name], targets, allowed, folders)
+        for forced in built.forced:
+            shown = precompiled_name(forced, model) or display_path(forced, root, model)
+            inside = tree_relative(forced, real_root)
+            if inside is not None and not any(under(inside, o) for o in outside) and not in_build_tree(root, inside):
+                faults += rules.faults(target.folder or "the root", {name}, True, inside, inside,
+                                       verb="compiles every file with")
+            text = read_text(forced)
+            if text is None:
+                continue
+            for quoted, angled, _ in includes(text):
+                included = quoted or angled
+                found = None
+                if quoted and os.path.isabs(quoted):
+                    found = quoted if os.path.isfile(quoted) else None
+                elif quoted and os.path.isfile(os.path.join(os.path.dirname(forced), quoted)):
+                    found = os.path.join(os.path.dirname(forced), quoted)
+                if found is None:
+                    found = qt.include(target, included)
+                if found is None:
+                    continue
+                module = judged and qt.widgets_header(found)
+                if module:
+                    named = widgets.setdefault((shown, included, module), [])
+                    if "%s (%s)" % (name, target.folder) not in named:
+                        named.append("%s (%s)" % (name, target.folder))
+                    continue
+                relative = tree_relative(found, real_root)
+                if relative is not None and not any(under(relative, o) for o in outside) \
+                        and not in_build_tree(root, relative):
+                    faults += rules.faults(shown, {name}, True, relative, included)
+    for (shown, included, module), libraries in sorted(widgets.items()):
+        named = ", ".join(libraries[:3]) + (" and %d more" % (len(libraries) - 3) if len(libraries) > 3 else "")
+        faults.append("  %s includes %s, a header of %s, and %s compile%s with it first: outside the window folders"
+                      % (shown, included, widgets_what(module), named, "s" if len(libraries) == 1 else ""))
+    return faults
+
+
+def precompiled_name(path, model):
+    """"the precompiled header of <target>" for CMake's generated one, else None."""
+    match = re.search(r"(?:^|/)CMakeFiles/([^/]+)\.dir/(?:[^/]+/)?cmake_pch\.hxx$", path.replace(os.sep, "/"))
+    return "the precompiled header of %s" % match.group(1) if match else None
+
+
+def display_path(path, root, model):
+    for base in (root, model.build):
+        relative = os.path.relpath(path, base)
+        if not relative.startswith(".."):
+            return relative.replace(os.sep, "/")
+    return path
+
+
+def tree_relative(path, real_root):
+    relative = os.path.relpath(os.path.realpath(path), real_root)
+    return None if relative.startswith("..") else relative.replace(os.sep, "/")
+
+
+def read_text(path):
+    try:
+        if os.path.isfile(path) and os.path.getsize(path) <= READ_CAP:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+    except OSError:
+        pass
+    return None
 
 
 def check(root, targets, folders, widgets_allowed, windows, kits, shell, features=(), nevers=(),
-          private_headers=False, outside=()):
+          private_headers=False, outside=(), model=None):
     faults = foreign_sources(targets, folders) + shared_folders(targets, folders)
     owners = Owners(targets)
     rules = Rules(targets, owners, windows, kits, shell, forbidden_reaches(kits, features, nevers))
@@ -843,7 +1558,8 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
             theirs = listed_folder(linked.folder, folders)
             if target.library and own is not None and order[theirs] > order[own]:
                 faults.append("  %s (%s) links %s (%s), a folder later in the build order%s"
-                              % (target.name, target.folder, link, linked.folder, through(between)))
+                              % (target.name, target.folder, link, linked.folder,
+                                 through(between) or spelled(target, link)))
             mine_window = window_folder(target.folder, windows, kits, shell)
             their_window = window_folder(linked.folder, windows, kits, shell)
             if mine_window and their_window and mine_window != their_window:
@@ -871,8 +1587,19 @@ def check(root, targets, folders, widgets_allowed, windows, kits, shell, feature
                     how = " (through what it links, as CMake resolves it)"
                 elif chain[1:] != [QT_WIDGETS]:
                     how = " (%s)" % " -> ".join(chain)
+                else:
+                    how = spelled(target, chain[1])
                 faults.append("  %s (%s) links Qt Widgets outside the window folders%s"
                               % (target.name, target.folder, how))
+
+    # What CMake made of it all, from its code model: the order the targets
+    # are built in, the files compiled in first, what each program and
+    # shared library really links.
+    if model is not None:
+        files = targets.files or LinkFiles(targets, model)
+        faults += order_faults(targets, model, folders, order)
+        faults += forced_faults(root, real_root, targets, model, folders, allowed, rules, qt, outside)
+        faults += received_faults(targets, model, files, folders, order, windows, kits, shell, rules, allowed, qt)
     return faults
 
 
@@ -927,10 +1654,13 @@ def read_depfiles(build):
 
 
 def check_deps(root, build, units, targets, folders, windows, kits, shell, features=(), nevers=(), outside=(),
-               widgets_allowed=()):
+               widgets_allowed=(), model=None):
     """Every header each built unit read, held to the rules of its target's
     includes; a unit of a library that may not use Qt Widgets reads none of
-    their headers."""
+    their headers. With the build's code model, what the files compiled in
+    first (a precompiled header, a forced -include) include too, which the
+    compiler's dependency files do not list where a precompiled header
+    stands for them."""
     owners = Owners(targets)
     rules = Rules(targets, owners, windows, kits, shell, forbidden_reaches(kits, features, nevers))
     real_root = os.path.realpath(root)
@@ -938,6 +1668,11 @@ def check_deps(root, build, units, targets, folders, windows, kits, shell, featu
     allowed = widgets_allowed_libraries(targets, windows, widgets_allowed)
     qt = QtHeaders()
     faults = []
+    # What each header is, once: (the module of Qt building on Qt Widgets
+    # it belongs to, or None; its path below the root when the rules judge
+    # it, or None; whether it lies in a folder the list leaves out).
+    kinds = {}
+    fine = set()  # (target, header) that the rules let be
     for target, source, headers in units:
         if target not in targets:
             continue
@@ -946,24 +1681,39 @@ def check_deps(root, build, units, targets, folders, windows, kits, shell, featu
         unit = "/".join(p for p in (targets[target].folder, source) if p)
         judged = judged_for_widgets([target], targets, allowed, folders)
         for header in headers:
-            real = os.path.realpath(os.path.join(build, header))
-            module = judged and qt.widgets_header(real)
-            if module:
+            kind = kinds.get(header)
+            if kind is None:
+                real = os.path.realpath(os.path.join(build, header))
+                module = qt.widgets_header(real)
+                relative = None
+                if not (real == real_build or real.startswith(real_build + os.sep)):
+                    # (not generated: unity batches, moc output, the precompiled header)
+                    relative = os.path.relpath(real, real_root).replace(os.sep, "/")
+                    if relative.startswith("..") or any(under(relative, o) for o in outside) \
+                            or in_build_tree(root, relative):
+                        relative = None  # the system's, vendored or the build's own helpers
+                kind = kinds[header] = (module, relative, relative is not None and listed_folder(relative, folders) is None)
+            module, relative, unlisted = kind
+            if module and judged:
                 # (once a unit: one such header brings in many)
                 faults.append("  %s (%s) read %s, a header of %s, outside the window folders"
                               % (unit, target, header, widgets_what(module)))
                 judged = []
                 continue
-            if real == real_build or real.startswith(real_build + os.sep):
-                continue  # generated: unity batches, moc output, the precompiled header
-            relative = os.path.relpath(real, real_root).replace(os.sep, "/")
-            if relative.startswith("..") or any(under(relative, o) for o in outside) or in_build_tree(root, relative):
-                continue  # the system's, vendored or the build's own helpers
-            if listed_folder(relative, folders) is None:
+            if relative is None or (target, relative) in fine:
+                continue
+            if unlisted:
                 faults.append("  %s (%s) read %s, which lies in %s, a folder the folder list does not name"
                               % (unit, target, relative, relative.split("/")[0] + "/"))
                 continue
-            faults += rules.faults(unit, {target}, True, relative, relative, verb="read")
+            found = rules.faults(unit, {target}, True, relative, relative, verb="read")
+            if found:
+                faults += found
+            else:
+                fine.add((target, relative))
+    if model is not None:
+        faults += forced_faults(root, real_root, targets, model, folders, allowed, rules, qt, outside,
+                                only={target for target, _, _ in units})
     return faults
 
 
@@ -990,6 +1740,9 @@ def main():
     parser.add_argument("--deps", metavar="BUILD",
                         help="check the headers the build's units read (ninja -t deps) instead of the includes")
     parser.add_argument("--deps-file", metavar="FILE", help="with --deps: the output of ninja -t deps, read from FILE")
+    parser.add_argument("--build", metavar="BUILD",
+                        help="the build folder whose CMake file API code model (and configure run) the graph is "
+                             "judged with; a graph that is not the last configure's is not judged")
     parser.add_argument("--ninja", default="ninja",
                         help="with --deps: the ninja that built BUILD (CMAKE_MAKE_PROGRAM), when not the one on the PATH")
     args = parser.parse_args()
@@ -1000,7 +1753,23 @@ def main():
         if not sep or not a or not b:
             parser.error("--never takes FROM>TO, not %r" % rule)
         nevers.append((a, b))
-    targets, faults = read_layers(args.layers, args.root)
+    model = CodeModel(args.build) if args.build else None
+    if not os.path.isfile(args.layers):
+        print("The layering cannot be judged:\n  %s is missing: the configure did not write the link graph (a "
+              "deferred call cancelled?); configure again" % args.layers)
+        return 1
+    if model is not None and not model.error and not args.deps:
+        # (the code model's sources, include folders and definitions, before
+        # the graph's links are read)
+        model.targets
+    targets, faults = read_layers(args.layers, args.root, model if model is not None and not args.deps else None)
+    if model is not None:
+        stale = stale_faults(targets, model, args.layers, whole=not args.deps)
+        if stale:
+            print("The layering cannot be judged:\n" + "\n".join(stale))
+            return 1
+        if not args.deps:
+            apply_model(targets, model)
     kits = [k for k in args.kit.split("|") if k]
     features = [f for f in args.features.split("|") if f]
     outside = [f for f in args.outside.split("|") if f]
@@ -1022,11 +1791,13 @@ def main():
             print("No unit of %s has been compiled, so no header it reads can be checked: build it first." % args.deps)
             return 1
         faults += check_deps(args.root, args.deps, units, targets, folders, args.windows, kits, args.shell, features,
-                             nevers, outside, [f for f in args.widgets_allowed.split("|") if f])
+                             nevers, outside, [f for f in args.widgets_allowed.split("|") if f],
+                             model if model is not None and not model.error else None)
         what = "the headers %d units read" % len(units)
     else:
         faults += check(args.root, targets, folders, [f for f in args.widgets_allowed.split("|") if f],
-                        args.windows, kits, args.shell, features, nevers, args.private_headers, outside)
+                        args.windows, kits, args.shell, features, nevers, args.private_headers, outside,
+                        model if model is not None and not model.error else None)
         what = "%d targets" % len(targets)
     if faults:
         print("The layering does not hold:\n" + "\n".join(sorted(set(faults))))

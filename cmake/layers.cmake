@@ -39,6 +39,39 @@
 # this one: they count as a link to it, as do the objects the evaluated
 # list names.
 
+# What CMake makes of all this when it generates the build, after every
+# evaluation, comes from CMake's file API: its code model gives every
+# target's final sources (file sets included), compile groups (include
+# folders, definitions, the precompiled header and other files forced in
+# first), the targets it is built after, and for programs and shared
+# libraries the fragments of their link command. The query is written
+# here (and by the tree's scripts before a first configure); CMake reads it
+# when a configure starts, so the first configure of a fresh build folder
+# answers none, and the check's setup test (cmake/layering_model.cmake)
+# configures once more there. Each configure
+# is a run of its own: its stamp (ZEVO_LAYERS_RUN, in the cache the file
+# API answers too) heads layers.txt and layers.txt.resolved, so that the
+# check never judges from a graph an earlier configure wrote.
+#
+# A program receives what the libraries it links hand on as CMake
+# evaluates their lists for the program itself ($<TARGET_PROPERTY:TYPE>
+# is EXECUTABLE there): for each program and shared library,
+# <file>.handed/<target>.txt holds, a line a library whose lists hold an
+# expression, what that library hands it.
+#
+# An imported target only its folder sees is read there when the folder
+# has been read (zevo_layers_folder(), which the helpers of cmake/Zevo.cmake
+# call): its links and its files (IMPORTED_LOCATION and the like), as the
+# root reads its own imported targets.
+
+include(${CMAKE_CURRENT_LIST_DIR}/layering_model.cmake)
+zevo_layering_query(${CMAKE_BINARY_DIR})
+string(RANDOM LENGTH 12 ALPHABET 0123456789abcdef _zevo_run)
+string(TIMESTAMP _zevo_time "%Y%m%dT%H%M%S%f" UTC)
+set(ZEVO_LAYERS_RUN "${_zevo_time}-${_zevo_run}" CACHE INTERNAL "The configure run whose link graph layers.txt holds")
+unset(_zevo_run)
+unset(_zevo_time)
+
 # The files the check holds to a layer: C and C++ sources and headers in
 # every spelling CMake compiles or a unit includes.
 set(ZEVO_LAYER_SOURCE_SUFFIXES
@@ -51,6 +84,11 @@ set(ZEVO_LAYER_LINK_PROPERTIES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INTERFACE
 # An imported target's, in every configuration it was imported for.
 set(ZEVO_LAYER_IMPORTED_LINK_PROPERTIES INTERFACE_LINK_LIBRARIES INTERFACE_LINK_LIBRARIES_DIRECT
     INTERFACE_LINK_OPTIONS IMPORTED_LINK_INTERFACE_LIBRARIES IMPORTED_LINK_DEPENDENT_LIBRARIES)
+# The files an imported target stands for, and its link options, which the
+# check reads for what they are (a library file of the tree by its real
+# path, Qt's by its name, a linker script or response file by what it names).
+set(ZEVO_LAYER_IMPORTED_FILE_PROPERTIES IMPORTED_LOCATION IMPORTED_IMPLIB IMPORTED_OBJECTS IMPORTED_LIBNAME
+    INTERFACE_LINK_OPTIONS)
 
 # The text of a target's link properties, each configuration's too.
 function(_zevo_link_text target properties out)
@@ -145,19 +183,43 @@ function(_zevo_object_names expression out)
 endfunction()
 
 # The line of an imported target a project target reaches, and of those it
-# reaches in turn, once each.
+# reaches in turn, once each: its links and its files. The root's are
+# collected under ZEVO_LAYER_IMPORTED, a folder's own under
+# ZEVO_LAYER_FOLDER_IMPORTED (with the folder on its line).
 function(_zevo_collect_imported target)
-  get_property(done GLOBAL PROPERTY ZEVO_LAYER_IMPORTED)
+  set(collected ZEVO_LAYER_IMPORTED)
+  if(ARGC GREATER 1)
+    set(collected ${ARGV1})
+  endif()
+  get_property(done GLOBAL PROPERTY ${collected})
   if(target IN_LIST done OR NOT TARGET ${target})
     return()
   endif()
-  set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_IMPORTED ${target})
+  set_property(GLOBAL APPEND PROPERTY ${collected} ${target})
   _zevo_link_text(${target} "${ZEVO_LAYER_IMPORTED_LINK_PROPERTIES}" text)
   _zevo_linked_names("${text}" links)
   list(REMOVE_ITEM links ${target})
   list(JOIN links "," linkText)
-  set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_IMPORTED_TEXT "${target}|IMPORTED|||${linkText}||\n")
-  _zevo_follow_imported("${links}")
+  _zevo_link_text(${target} "${ZEVO_LAYER_IMPORTED_FILE_PROPERTIES}" files)
+  list(REMOVE_ITEM files "")
+  list(JOIN files "," fileText)
+  if(collected STREQUAL "ZEVO_LAYER_FOLDER_IMPORTED")
+    # A folder's own: the names its folder cannot see yet (a library of a
+    # later folder) are looked for again when the graph is written.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    get_property(count GLOBAL PROPERTY ZEVO_LAYER_FOLDER_COUNT)
+    if(NOT count)
+      set(count 0)
+    endif()
+    set_property(GLOBAL PROPERTY ZEVO_LAYER_FOLDER_${count} "${target}|IMPORTED|${folder}|${fileText}|")
+    set_property(GLOBAL PROPERTY ZEVO_LAYER_FOLDER_${count}_LINKS "${links}")
+    set_property(GLOBAL PROPERTY ZEVO_LAYER_FOLDER_${count}_TEXT "${text}")
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY ZEVO_LAYER_FOLDER_COUNT ${count})
+  else()
+    set_property(GLOBAL APPEND_STRING PROPERTY ${collected}_TEXT "${target}|IMPORTED||${fileText}|${linkText}||\n")
+  endif()
+  _zevo_follow_imported("${links}" ${collected})
 endfunction()
 
 function(_zevo_follow_imported links)
@@ -165,8 +227,30 @@ function(_zevo_follow_imported links)
     if(TARGET ${link})
       get_target_property(imported ${link} IMPORTED)
       if(imported)
-        _zevo_collect_imported(${link})
+        _zevo_collect_imported(${link} ${ARGN})
       endif()
+    endif()
+  endforeach()
+endfunction()
+
+# zevo_layers_folder()   in a folder's CMakeLists (the helpers of
+#                        cmake/Zevo.cmake call it): once the folder has been
+#                        read, its imported targets that the root cannot see
+#                        are read here, with their links and files
+function(zevo_layers_folder)
+  get_property(scheduled DIRECTORY PROPERTY ZEVO_LAYERS_FOLDER)
+  if(NOT scheduled)
+    set_property(DIRECTORY PROPERTY ZEVO_LAYERS_FOLDER ON)
+    cmake_language(DEFER CALL _zevo_layers_folder_imported)
+  endif()
+endfunction()
+
+function(_zevo_layers_folder_imported)
+  get_property(imported DIRECTORY PROPERTY IMPORTED_TARGETS)
+  foreach(target IN LISTS imported)
+    get_target_property(global ${target} IMPORTED_GLOBAL)
+    if(NOT global)
+      _zevo_collect_imported(${target} ZEVO_LAYER_FOLDER_IMPORTED)
     endif()
   endforeach()
 endfunction()
@@ -190,15 +274,16 @@ function(zevo_collect_directory dir file out)
   # Every imported target of the folder: with its links when the root sees
   # it, by its name and folder when only the folder does.
   get_property(imported DIRECTORY ${dir} PROPERTY IMPORTED_TARGETS)
+  get_property(folderRead GLOBAL PROPERTY ZEVO_LAYER_FOLDER_IMPORTED)
   foreach(target IN LISTS imported)
     if(TARGET ${target})
       _zevo_collect_imported(${target})
-    else()
+    elseif(NOT target IN_LIST folderRead)
       get_property(done GLOBAL PROPERTY ZEVO_LAYER_IMPORTED)
       if(NOT target IN_LIST done)
         set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_IMPORTED ${target})
         file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
-        set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_IMPORTED_TEXT "${target}|IMPORTED|${folder}||||\n")
+        set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_IMPORTED_TEXT "${target}|IMPORTED|${folder}|||unread|\n")
       endif()
     endif()
   endforeach()
@@ -284,16 +369,52 @@ function(zevo_collect_directory dir file out)
                      STATIC_LIBRARY_FLAGS_$<UPPER_CASE:$<CONFIG>>)
       string(APPEND line ";$<TARGET_GENEX_EVAL:${target},$<TARGET_PROPERTY:${target},${property}>>")
     endforeach()
+    # The folders it searches for libraries named by name, as options.
+    foreach(property ${own}LINK_DIRECTORIES INTERFACE_LINK_DIRECTORIES)
+      if(NOT (property STREQUAL "INTERFACE_LINK_DIRECTORIES" AND own))
+        set(value "$<TARGET_PROPERTY:${target},${property}>")
+        string(APPEND line ";$<$<BOOL:${value}>:-L$<JOIN:${value},;-L>>")
+      endif()
+    endforeach()
     string(APPEND line "|")
     if(library)
       set(searched "$<TARGET_PROPERTY:${target},${own}INCLUDE_DIRECTORIES>;${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES}")
       string(APPEND line "$<REMOVE_DUPLICATES:${searched}>")
     endif()
     set_property(GLOBAL APPEND_STRING PROPERTY ZEVO_LAYER_RESOLVED_TEXT "${line}\n")
+    # What it hands to what links it, when an expression decides that: what
+    # each program and shared library gets of it is evaluated for that one.
+    _zevo_link_text(${target} "INTERFACE_LINK_LIBRARIES;INTERFACE_LINK_LIBRARIES_DIRECT;INTERFACE_LINK_OPTIONS" handed)
+    string(REGEX REPLACE "\\$<LINK_ONLY:[A-Za-z0-9_.+:-]+>" "" plain "${handed}")
+    if(plain MATCHES "\\$<")
+      _zevo_evaluable("${handed}" handed)
+      set_property(TARGET ${target} PROPERTY ZEVO_LAYER_HANDED "${handed}")
+      set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_HANDING ${target})
+    endif()
+    set(handedFile "")
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      set(handedFile ${file}.handed/${target}.txt)
+      if(ZEVO_LAYER_HANDED_SUFFIXES)
+        # (one file a configuration with a generator of several)
+        set(handedFile "")
+        foreach(suffix IN LISTS ZEVO_LAYER_HANDED_SUFFIXES)
+          list(APPEND handedFile ${file}.handed/${target}${suffix}.txt)
+        endforeach()
+        list(JOIN handedFile "," handedFile)
+      endif()
+      set_property(GLOBAL APPEND PROPERTY ZEVO_LAYER_RECEIVING ${target})
+    endif()
+    # The targets it is built after without linking them (add_dependencies).
+    get_target_property(after ${target} MANUALLY_ADDED_DEPENDENCIES)
+    if(NOT after)
+      set(after "")
+    endif()
+    list(JOIN after "," afterText)
     list(JOIN sources "," sourceText)
     list(JOIN links "," linkText)
     list(JOIN ZEVO_LAYER_RESOLVED_FILES "," resolvedText)
-    string(APPEND text "${target}|${type}|${folder}|${sourceText}|${linkText}|${evaluated}|${resolvedText}\n")
+    string(APPEND text
+      "${target}|${type}|${folder}|${sourceText}|${linkText}|${evaluated}|${resolvedText}|${handedFile}|${afterText}\n")
   endforeach()
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirectories)
@@ -323,6 +444,8 @@ function(_zevo_write_layers_last file)
   set_property(GLOBAL PROPERTY ZEVO_LAYER_IMPORTED_TEXT "")
   set_property(GLOBAL PROPERTY ZEVO_LAYER_RESOLVED_TEXT "")
   set_property(GLOBAL PROPERTY ZEVO_LAYER_ALIASES "")
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_HANDING "")
+  set_property(GLOBAL PROPERTY ZEVO_LAYER_RECEIVING "")
   # One file of what CMake resolves per configuration it generates.
   get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
   if(multi)
@@ -331,21 +454,53 @@ function(_zevo_write_layers_last file)
       list(APPEND ZEVO_LAYER_RESOLVED_FILES ${file}.resolved-${configuration})
     endforeach()
     set(output ${file}.resolved-$<CONFIG>)
+    set(ZEVO_LAYER_HANDED_SUFFIXES "")
+    foreach(configuration IN LISTS CMAKE_CONFIGURATION_TYPES)
+      list(APPEND ZEVO_LAYER_HANDED_SUFFIXES -${configuration})
+    endforeach()
+    set(handedSuffix -$<CONFIG>)
   else()
     set(ZEVO_LAYER_RESOLVED_FILES ${file}.resolved)
     set(output ${file}.resolved)
+    set(ZEVO_LAYER_HANDED_SUFFIXES "")
+    set(handedSuffix "")
   endif()
   zevo_collect_directory(${PROJECT_SOURCE_DIR} ${file} text)
   get_property(imported GLOBAL PROPERTY ZEVO_LAYER_IMPORTED_TEXT)
+  get_property(count GLOBAL PROPERTY ZEVO_LAYER_FOLDER_COUNT)
+  if(count)
+    math(EXPR last "${count} - 1")
+    foreach(n RANGE ${last})
+      get_property(line GLOBAL PROPERTY ZEVO_LAYER_FOLDER_${n})
+      get_property(links GLOBAL PROPERTY ZEVO_LAYER_FOLDER_${n}_LINKS)
+      get_property(linkText GLOBAL PROPERTY ZEVO_LAYER_FOLDER_${n}_TEXT)
+      _zevo_linked_names("${linkText}" later)
+      list(APPEND links ${later})
+      list(REMOVE_DUPLICATES links)
+      list(JOIN links "," links)
+      string(APPEND imported "${line}${links}||\n")
+    endforeach()
+  endif()
   get_property(resolved GLOBAL PROPERTY ZEVO_LAYER_RESOLVED_TEXT)
-  file(GENERATE OUTPUT ${output} CONTENT "${resolved}")
+  file(GENERATE OUTPUT ${output} CONTENT "#run ${ZEVO_LAYERS_RUN}\n${resolved}")
+  # What the libraries whose lists hold an expression hand each program and
+  # shared library, evaluated for it.
+  get_property(handing GLOBAL PROPERTY ZEVO_LAYER_HANDING)
+  get_property(receiving GLOBAL PROPERTY ZEVO_LAYER_RECEIVING)
+  set(handed "")
+  foreach(target IN LISTS handing)
+    string(APPEND handed "${target}|$<GENEX_EVAL:$<TARGET_PROPERTY:${target},ZEVO_LAYER_HANDED>>\n")
+  endforeach()
+  foreach(target IN LISTS receiving)
+    file(GENERATE OUTPUT ${file}.handed/${target}${handedSuffix}.txt CONTENT "${handed}" TARGET ${target})
+  endforeach()
   get_property(aliases GLOBAL PROPERTY ZEVO_LAYER_ALIASES)
   list(REMOVE_DUPLICATES aliases)
   list(JOIN aliases "\n" aliases)
   if(aliases)
     string(APPEND imported "${aliases}\n")
   endif()
-  file(WRITE ${file}.new "${text}${imported}")
+  file(WRITE ${file}.new "#run ${ZEVO_LAYERS_RUN}\n${text}${imported}")
   file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
   file(REMOVE ${file}.new)
 endfunction()

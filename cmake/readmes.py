@@ -41,6 +41,13 @@ holds docs/architecture.md to the build:
   parenthesis, the folders below the README's that the row's libraries
   link ("none" for none).
 
+It fails too when a README.md, or a page of docs/, names in backticks an
+identifier (`kName`, `Class::member`, `function()`: a name with a capital,
+an underscore, "::" or "()") that no file of the tree holds: code that is
+gone, which would send a newcomer nowhere. Qt's names (`QAudioBufferOutput`,
+a first part "Q" and a capital) are the toolkit's, and the build's library
+and program names (`zevo_*`) are held to the build by the checks above.
+
 Words are what white space separates. Run by CTest as the test "readmes".
 """
 
@@ -475,6 +482,67 @@ def architecture_problems(root, layers):
     return problems + library_table_problems(root, libraries, every_folder) + thread_problems(root, doc)
 
 
+# An identifier a guide names in backticks: parts joined by "::", a call's "()".
+NAMED_IDENTIFIER = re.compile(r"`(~?[A-Za-z_][A-Za-z0-9_]*(?:::~?[A-Za-z_][A-Za-z0-9_]*)*)(?:\(\))?`")
+WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# Files too large to be code the tree's identifiers are read from.
+WORDS_CAP = 2_000_000
+
+
+def tree_files(root):
+    """The files of the tree: (path below root, full path), without hidden
+    folders, third-party code and build trees."""
+    for path, names, files in os.walk(root):
+        names[:] = sorted(n for n in names if not n.startswith(".") and n not in ("third_party", "node_modules")
+                          and not os.path.exists(os.path.join(path, n, "CMakeCache.txt")))
+        for name in sorted(files):
+            full = os.path.join(path, name)
+            yield os.path.relpath(full, root).replace(os.sep, "/"), full
+
+
+def identifier_problems(root):
+    """The identifiers the guides name that no file of the tree holds."""
+    words = set()
+    guides = []
+    for relative, full in tree_files(root):
+        if relative.endswith(".md"):
+            # (the guides of test trees are fixtures, not guides)
+            if (os.path.basename(relative) == "README.md" or relative.startswith("docs/")) \
+                    and "tests" not in relative.split("/"):
+                guides.append((relative, full))
+            continue
+        try:
+            if os.path.getsize(full) > WORDS_CAP or os.path.islink(full):
+                continue
+            with open(full, "rb") as f:
+                data = f.read()
+        except OSError:
+            continue
+        if b"\0" in data[:4096]:
+            continue  # no text
+        words.update(WORD.findall(data.decode("utf-8", "replace")))
+    problems = []
+    for relative, full in guides:
+        with open(full, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        gone = []
+        for match in NAMED_IDENTIFIER.finditer(text):
+            named = match.group(1)
+            parts = [p.lstrip("~") for p in named.split("::")]
+            if re.match(r"Q[A-Z]", parts[0]):
+                continue  # the toolkit's
+            if not re.search(r"[A-Z_:]", named) and not match.group(0).endswith("()`"):
+                continue  # a plain word: a folder, a program, a command
+            if named.startswith("zevo_"):
+                continue  # a library or program of the build, which the tables above hold to it
+            if any(p not in words for p in parts) and named not in gone:
+                gone.append(named)
+        for named in gone:
+            problems.append("%s names `%s`, which no file of the tree holds: name what the code has now, or take it "
+                            "out" % (relative, named))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True)
@@ -490,6 +558,7 @@ def main():
     problems += heap_problems(root, args.max_files, [f for f in args.heaps_allowed.split("|") if f])
     if args.layers:
         problems += architecture_problems(root, args.layers)
+    problems += identifier_problems(root)
     if problems:
         print("The guides do not hold:")
         for problem in problems:

@@ -17,6 +17,8 @@ source "$ROOT/scripts/phases.sh"
 # only the configure step: it runs before anything compiles, so a broken
 # rule fails in seconds rather than after the build.
 BUILD="${ZEVO_BUILD_DIR:-$ROOT/build}"
+# (the layering check's query to CMake's file API, before the first configure)
+cmake -DBUILD="$BUILD" -DQUERY=ON -P "$ROOT/cmake/layering_model.cmake"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DZEVO_WERROR=ON ${ZEVO_CMAKE_ARGS:-} >/dev/null
 (cd "$BUILD" && ctest --output-on-failure -L '^layering$')
 phase_done build

@@ -11,14 +11,19 @@
 #include "replay/tests/replaynames.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace tolv;
 
@@ -495,51 +500,65 @@ void FunctionTableTest::jsonFieldsThatNameFilesOrAddresses()
 
 namespace {
 
-// Names of fields that name a file, for the walk below.
-QStringList fileFieldNames()
+// The names the tree's JSON code gives its fields: every name-shaped string
+// literal of the production sources that use Qt's JSON classes, the readers
+// of the functions' JSON Values among them (tests, vendored code, the fuzz
+// targets, the benchmarks and build trees left out). A field a reader comes
+// to read is named there, so the walk below probes it under its own name.
+QStringList jsonNamesOfTheTree()
 {
-    QStringList names{"file", "path", "filename", "fileName", "filePath", "src", "image", "picture", "photo",
-                      "logo", "icon", "background", "audio", "video", "font"};
-    for (const char* stem : {"image", "photo", "picture", "logo", "icon", "background", "backdrop", "thumbnail",
-                             "poster", "avatar", "cover", "banner", "frame", "overlay", "still", "audio", "sound",
-                             "video", "clip", "media", "font", "document", "slide", "attachment", "art"}) {
-        for (const char* suffix : {"File", "Path"})
-            names.append(QLatin1String(stem) + QLatin1String(suffix));
+    static const QRegularExpression literal(QStringLiteral("\"([A-Za-z_][A-Za-z0-9_]{0,39})\""));
+    const QDir root(QStringLiteral(ZEVO_SOURCE_ROOT));
+    QSet<QString> names;
+    QDirIterator files(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QStringList parts = root.relativeFilePath(path).split(u'/');
+        if (parts.contains(QLatin1String("tests")) || parts.first().startsWith(u'.')
+            || QStringList{"third_party", "fuzz", "bench", "cmake"}.contains(parts.first())
+            || QFile::exists(root.filePath(parts.first() + QStringLiteral("/CMakeCache.txt"))))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.contains(QLatin1String("QJson")))
+            continue;
+        for (const QRegularExpressionMatch& match : literal.globalMatch(text))
+            names.insert(match.captured(1));
     }
-    return names;
-}
-
-// Names of fields that may hold an object, or a list of objects, with such
-// fields inside.
-QStringList containerNames()
-{
-    return {"backdrop", "background", "source", "person", "people", "outlet", "outlets", "item", "items",
-            "articles", "article", "quote", "quotes", "card", "style", "look", "logo", "image", "sign", "layout",
-            "ticker", "entries", "rows", "slides", "media", "data", "weather", "settings", "options", "guest"};
+    QStringList sorted(names.begin(), names.end());
+    sorted.sort();
+    return sorted;
 }
 
 } // namespace
 
 // Every function the catalogue gives a JSON Value is called as the operator
-// would, on a production of the inputs such functions work on, with objects
-// of one field naming a picture of a watched folder: each name of a field
-// that names a file, at the top and, under each field the function reads
-// (its answer changes with what the field holds), in an object and in a
-// list of one object. A field whose file the function opens must be
-// declared (carriesField) and so listed above: a new function that opens
-// a file a field of its JSON names, undeclared, fails here by that field.
+// would, on a production of the inputs such functions work on, with each
+// field name of the tree's JSON code naming a picture of a watched folder:
+// at the top and, under each field the function reads (its answer changes
+// with what the field holds), in an object and in a list of one object. A
+// field whose file the function opens must be declared (carriesField) and
+// so listed above: a function that comes to open a file a field of its
+// JSON names, undeclared, fails here by that field, whatever it calls it.
+// The names go in together and are parted in halves where that tells more:
+// the fields that change an answer are found half by half, and a call the
+// function refuses where the plain value is not refused is tried again in
+// halves, so that a reader that refuses a name it does not know (or a value
+// too long) still gets each of the others.
 void FunctionTableTest::jsonFieldsOpenedAreDeclared()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QStringList keys = fileFieldNames();
-    const QStringList containers = containerNames();
-    QStringList fields = keys;
-    for (const QString& container : containers) {
-        for (const QString& key : keys)
-            fields << container + u'.' + key << container + QStringLiteral("[].") + key;
-    }
-    // Each field's own picture, named by the field.
+    const QStringList keys = jsonNamesOfTheTree();
+    // (the names of the readers' file fields are among them: the walk reads the tree)
+    QVERIFY2(keys.size() > 200, qPrintable(QString::number(keys.size())));
+    for (const char* known : {"photoFile", "logoFile", "imageFile", "backdrop", "articles", "source"})
+        QVERIFY2(keys.contains(QLatin1String(known)), known);
+    // Each name's own picture, named by it (the same file wherever the name
+    // stands in a probe).
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QByteArray png;
@@ -547,11 +566,11 @@ void FunctionTableTest::jsonFieldsOpenedAreDeclared()
         QBuffer buffer(&png);
         QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
     }
-    for (const QString& field : std::as_const(fields)) {
-        QFile file(folder.filePath(field + QStringLiteral(".png")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    for (const QString& key : keys) {
+        QFile file(folder.filePath(key + QStringLiteral(".png")));
+        QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(png) == png.size(), qPrintable(file.errorString()));
     }
-    const auto pathOf = [&folder](const QString& field) { return folder.filePath(field + QStringLiteral(".png")); };
+    const auto pathOf = [&folder](const QString& key) { return QJsonValue(folder.filePath(key + QStringLiteral(".png"))); };
     tolv::testing::FolderWatch watch(folder.path());
     QVERIFY(watch.ok());
 
@@ -579,13 +598,17 @@ void FunctionTableTest::jsonFieldsOpenedAreDeclared()
     QVERIFY(functions.size() >= 10);
     QStringList undeclared;
     int calls = 0;
+    using Make = std::function<QJsonValue(const QStringList&)>;
     for (const QString& name : functions) {
         const FunctionEntry* entry = engine.findRegistryEntry(name.toLower());
         QVERIFY2(entry, qPrintable(name));
         QString target;
         // The answer to a value, the production put back after a call that
-        // went through; the fields whose pictures it opened noted.
+        // went through; the fields whose pictures it opened noted, under the
+        // field the probe puts them in (each name's picture is the same
+        // file at every depth).
         QSet<QString> opened;
+        QString under;
         const auto answer = [&](const QJsonValue& value) {
             FunctionCall call;
             call.function = name;
@@ -598,9 +621,19 @@ void FunctionTableTest::jsonFieldsOpenedAreDeclared()
                 engine.loadPresetData(production, QString());
             for (const QString& file : watch.take()) {
                 if (file.endsWith(QLatin1String(".png")))
-                    opened.insert(file.chopped(4));
+                    opened.insert(under + file.chopped(4));
             }
             return QString::number(result.ok) + result.message;
+        };
+        // Every name of `names` offered the function together; again in
+        // halves where it refused them but not the value without them.
+        std::function<void(const QStringList&, const Make&, const QString&)> offer;
+        offer = [&](const QStringList& names, const Make& make, const QString& plain) {
+            const QString got = answer(make(names));
+            if (names.size() > 1 && !got.startsWith(u'1') && got != plain) {
+                offer(names.mid(0, names.size() / 2), make, plain);
+                offer(names.mid(names.size() / 2), make, plain);
+            }
         };
         // One target of each way of answering, and the probes with the id
         // of what is there too where it changes the answer.
@@ -616,28 +649,84 @@ void FunctionTableTest::jsonFieldsOpenedAreDeclared()
             if (answer(QJsonObject{{"id", id}}) != empty)
                 bases.append(QJsonObject{{"id", id}});
             for (const QJsonObject& base : std::as_const(bases)) {
-                const auto with = [&base](const QString& key, const QJsonValue& value) {
+                const auto with = [&base](const QStringList& names, const std::function<QJsonValue(const QString&)>& of) {
                     QJsonObject object = base;
-                    object.insert(key, value);
-                    return object;
+                    for (const QString& key : names)
+                        object.insert(key, of(key));
+                    return QJsonValue(object);
                 };
                 const QString plain = answer(base);
-                for (const QString& key : keys)
-                    answer(with(key, pathOf(key)));
-                for (const QString& container : containers) {
-                    bool read = false;
-                    for (const QJsonValue& held : {QJsonValue(12345), QJsonValue(QStringLiteral("x")),
-                                                   QJsonValue(QJsonObject()), QJsonValue(QJsonArray())})
-                        read = read || answer(with(container, held)) != plain;
-                    if (!read)
-                        continue;
-                    for (const QString& key : keys) {
-                        answer(with(container, QJsonObject{{key, pathOf(container + u'.' + key)}}));
-                        answer(with(container, QJsonArray{QJsonObject{
-                                                   {key, pathOf(container + QStringLiteral("[].") + key)}}}));
+                const QStringList free = [&] {
+                    QStringList left = keys;
+                    for (const QString& key : base.keys())
+                        left.removeAll(key);
+                    return left;
+                }();
+                const auto holding = [&](const QJsonValue& held) {
+                    return Make([&with, held](const QStringList& names) {
+                        return with(names, [&held](const QString&) { return held; });
+                    });
+                };
+                // A refusal that no field changes (an input of another kind) reads none.
+                if (!plain.startsWith(u'1') && answer(holding(12345)(free)) == plain
+                    && answer(holding(QStringLiteral("x"))(free)) == plain && answer(holding(QJsonObject())(free)) == plain)
+                    continue;
+                // The names it takes: a reader that refuses a name it does not
+                // know answers each such name as it answers one no reader has.
+                const QString nobody = QStringLiteral("zzNoReaderReadsThis");
+                const QString unknown = answer(holding(12345)({nobody}));
+                QStringList taken = free;
+                if (unknown != plain) {
+                    const QString refusal = QString(unknown).replace(nobody, QStringLiteral("%1"));
+                    taken.clear();
+                    for (const QString& key : free) {
+                        if (answer(holding(12345)({key})).replace(key, QStringLiteral("%1")) != refusal)
+                            taken.append(key);
+                    }
+                }
+                offer(taken, [&](const QStringList& names) { return with(names, pathOf); }, plain);
+                // The fields it reads: the answer changes with what they hold,
+                // found half by half.
+                std::function<void(const QStringList&, const Make&, QSet<QString>*)> changing;
+                changing = [&](const QStringList& names, const Make& make, QSet<QString>* found) {
+                    if (names.isEmpty() || answer(make(names)) == plain)
+                        return;
+                    if (names.size() == 1) {
+                        found->insert(names.first());
+                        return;
+                    }
+                    changing(names.mid(0, names.size() / 2), make, found);
+                    changing(names.mid(names.size() / 2), make, found);
+                };
+                QSet<QString> read;
+                for (const QJsonValue& held : {QJsonValue(12345), QJsonValue(QStringLiteral("x")),
+                                               QJsonValue(QJsonObject()), QJsonValue(QJsonArray())})
+                    changing(taken, holding(held), &read);
+                QStringList containers(read.begin(), read.end());
+                containers.sort();
+                // Under each, the names in an object and in a list of one
+                // object, against the answer to an empty one.
+                for (const QString& container : std::as_const(containers)) {
+                    for (const bool list : {false, true}) {
+                        const Make inside = [&](const QStringList& names) {
+                            QJsonObject inner;
+                            for (const QString& key : names)
+                                inner.insert(key, pathOf(key));
+                            const QJsonValue held = list ? QJsonValue(QJsonArray{inner}) : QJsonValue(inner);
+                            return with({container}, [&held](const QString&) { return held; });
+                        };
+                        under = container + (list ? QStringLiteral("[].") : QStringLiteral("."));
+                        offer(keys, inside, answer(inside({})));
+                        under.clear();
                     }
                 }
             }
+        }
+        // (the walk reaches the readers: a picture a field at the top names
+        // is opened, as the function opens it for the operator)
+        for (const ParameterKind& kind : entry->parameters) {
+            if (kind.parameter == Parameter::Value && (kind.carries & CarriesPicture) && !kind.field.contains(u'.'))
+                QVERIFY2(opened.contains(kind.field), qPrintable(name + u' ' + kind.field + QStringLiteral(" not opened")));
         }
         for (const QString& field : std::as_const(opened)) {
             const bool declared = std::any_of(entry->parameters.cbegin(), entry->parameters.cend(), [&](const ParameterKind& kind) {
@@ -647,7 +736,7 @@ void FunctionTableTest::jsonFieldsOpenedAreDeclared()
                 undeclared.append(name + u' ' + field);
         }
     }
-    qInfo("%d calls", calls);
+    qInfo("%d calls over %lld names", calls, qlonglong(keys.size()));
     QVERIFY2(undeclared.isEmpty(), qPrintable(QStringLiteral("a file its JSON names opened, the field not declared: ")
                                               + undeclared.join(QStringLiteral(", "))));
 }

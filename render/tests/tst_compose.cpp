@@ -172,12 +172,21 @@ private slots:
 // function that draws nothing, or only one side, is a missing one).
 void TestCompose::everyEffectHasADrawFunction()
 {
-    QStringList drawn = tolv::fx::drawnEffects();
-    QStringList listed = tolv::effects::all();
-    drawn.sort();
-    listed.sort();
-    QCOMPARE(drawn, listed);
-    QCOMPARE(drawn.count(), QSet<QString>(drawn.begin(), drawn.end()).size());
+    const QStringList drawn = tolv::fx::drawnEffects();
+    const QStringList listed = tolv::effects::all();
+    const QSet<QString> drawnNames(drawn.begin(), drawn.end());
+    const QSet<QString> listedNames(listed.begin(), listed.end());
+    // By name: the effect a new row of the table left without its draw
+    // function, or a draw function whose effect is gone.
+    QStringList withoutDraw = (listedNames - drawnNames).values();
+    withoutDraw.sort();
+    QVERIFY2(withoutDraw.isEmpty(), qPrintable(QStringLiteral("no draw function in kDraws for the effect: ")
+                                               + withoutDraw.join(QStringLiteral(", "))));
+    QStringList withoutEffect = (drawnNames - listedNames).values();
+    withoutEffect.sort();
+    QVERIFY2(withoutEffect.isEmpty(), qPrintable(QStringLiteral("a draw function of no effect of the table: ")
+                                                 + withoutEffect.join(QStringLiteral(", "))));
+    QCOMPARE(drawn.count(), drawnNames.size());
 
     for (const QString& name : tolv::effects::all()) {
         bool from = false, to = false;

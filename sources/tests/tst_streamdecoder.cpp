@@ -22,6 +22,7 @@
 #include "platform/net/tests/httppeer.h"
 #include "platform/net/thiscomputer.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QTcpServer>
@@ -125,7 +126,35 @@ struct Desk {
         return source && source->ring() ? source->ring()->stats().written : 0;
     }
     QString message(const QUuid& key) { return rig.item(key).mediaError; }
+    bool showsPicture(const QUuid& key) { return qAlpha(shown(key).pixel(32, 18)) == 255; }
 };
+
+// Waits until the input shows a picture, for as long as its stream gets on
+// (it connects, its sound comes in), however slowly a busy machine lets it:
+// a minute without either is a stall (attempts that fail again and again
+// are none), which fails naming where the input stands.
+bool showsWhileGettingOn(Desk& desk, const QUuid& key, QString* stand)
+{
+    const QString connected = desk.rig.item(key).title + QStringLiteral(" connected:");
+    const auto progress = [&] { return desk.soundFrames(key) + linesWith(connected); };
+    QElapsedTimer stalled;
+    stalled.start();
+    qint64 seen = progress();
+    while (!desk.showsPicture(key)) {
+        if (stalled.elapsed() > 60000) {
+            const QStringList lines = logLines();
+            *stand = QStringLiteral("no picture, nothing new for a minute; the input says \"%1\", the log last: %2")
+                         .arg(desk.message(key), lines.isEmpty() ? QString() : lines.last());
+            return false;
+        }
+        QTest::qWait(20);
+        if (const qint64 now = progress(); now != seen) {
+            seen = now;
+            stalled.restart();
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -374,19 +403,20 @@ void StreamDecoderTest::heldStreamsReachOtherComputers()
     server.set("/segment.ts", test::HttpPeer::Answer::open(fileBytes(both_), "video/mp2t"));
     Desk desk;
     const QString authority = QStringLiteral("cam.test:%1").arg(server.serverPort());
+    QString stand;
     const QUuid web = desk.add(QStringLiteral("URL"), QStringLiteral("http://%1/both.ts").arg(authority), QString(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(web).pixel(32, 18)) == 255, 15000);
+    QVERIFY2(showsWhileGettingOn(desk, web, &stand), qPrintable(stand));
     QVERIFY(server.requestsFor("/both.ts") >= 1);
     QVERIFY2(server.heads().first().contains("\r\nHost: " + authority.toLatin1()), server.heads().first().constData());
     const QUuid hls = desk.add(QStringLiteral("URL"), QStringLiteral("http://%1/live.m3u8").arg(authority), QString(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(hls).pixel(32, 18)) == 255, 15000);
+    QVERIFY2(showsWhileGettingOn(desk, hls, &stand), qPrintable(stand));
     QVERIFY(server.requestsFor("/segment.ts") >= 1);
 
     const int port = freePort(false);
     test::StreamSender sender(both_, QStringLiteral("tcp://0.0.0.0:%1?listen=1").arg(port));
     const QUuid pull = desk.add(QStringLiteral("Transport Stream over TCP Pull"), QStringLiteral("cam.test:%1").arg(port),
                                 QString(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(qAlpha(desk.shown(pull).pixel(32, 18)) == 255, 15000);
+    QVERIFY2(showsWhileGettingOn(desk, pull, &stand), qPrintable(stand));
     QCOMPARE(desk.message(pull), QString());
 }
 

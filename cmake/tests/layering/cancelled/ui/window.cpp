@@ -1,0 +1,1 @@
+int window() { return 2; }

@@ -1,0 +1,1 @@
+int media() { return 3; }

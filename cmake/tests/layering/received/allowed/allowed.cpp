@@ -1,0 +1,1 @@
+int allowed() { return 3; }

@@ -1,0 +1,1 @@
+int dependencies() { return 3; }

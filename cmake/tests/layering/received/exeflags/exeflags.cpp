@@ -1,0 +1,1 @@
+int exeflags() { return 3; }

@@ -1,0 +1,1 @@
+int fileset() { return 3; }

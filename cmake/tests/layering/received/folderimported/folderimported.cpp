@@ -1,0 +1,1 @@
+int folderimported() { return 3; }

@@ -1,0 +1,1 @@
+int folderunread() { return 3; }

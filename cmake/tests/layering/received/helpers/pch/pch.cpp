@@ -1,0 +1,1 @@
+int fixturePch() { return 0; }

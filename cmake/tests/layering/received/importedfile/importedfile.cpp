@@ -1,0 +1,1 @@
+int importedfile() { return 3; }

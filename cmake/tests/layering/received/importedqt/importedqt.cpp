@@ -1,0 +1,1 @@
+int importedqt() { return 3; }

@@ -1,0 +1,1 @@
+int linkerscript() { return 3; }

@@ -1,0 +1,1 @@
+int linkfeature() { return 3; }

@@ -1,0 +1,1 @@
+int outputname() { return 3; }

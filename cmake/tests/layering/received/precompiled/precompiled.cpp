@@ -1,0 +1,1 @@
+int precompiled() { return 3; }

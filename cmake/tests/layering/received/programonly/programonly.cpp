@@ -1,0 +1,1 @@
+int programonly() { return 3; }

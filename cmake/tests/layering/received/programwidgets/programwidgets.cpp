@@ -1,0 +1,1 @@
+int programwidgets() { return 3; }

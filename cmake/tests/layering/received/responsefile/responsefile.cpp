@@ -1,0 +1,1 @@
+int responsefile() { return 3; }

@@ -1,0 +1,1 @@
+int stdlibs() { return 3; }

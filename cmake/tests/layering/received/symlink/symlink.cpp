@@ -1,0 +1,1 @@
+int symlink() { return 3; }

@@ -1,0 +1,1 @@
+int panel() { return 2; }

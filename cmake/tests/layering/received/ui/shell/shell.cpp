@@ -1,0 +1,2 @@
+#include "ui/shell/shell.h"
+int shell() { return 1; }
