@@ -8,7 +8,7 @@
 #include "api/state/statecache.h"
 #include "api/state/statexml.h"
 #include "api/state/xpath.h"
-#include "api/tcpreplay.h"
+#include "api/state/tcpreplay.h"
 #include "engine/engine.h"
 #include "platform/descriptors.h"
 

@@ -509,6 +509,15 @@ class CodeModel:
                         self._add(json.load(f))
         return self._targets
 
+    def _in_build(self, path):
+        """Whether a source path relative to the source root lies in this
+        build's folder (a build folder inside the tree, as the default one)."""
+        root = getattr(self, "source", "")
+        if not root:
+            return False
+        absolute = os.path.abspath(os.path.join(root, path))
+        return absolute == self.build or absolute.startswith(self.build + os.sep)
+
     def _add(self, data):
         name = data["name"]
         folder = data.get("paths", {}).get("source", "")
@@ -520,6 +529,8 @@ class CodeModel:
             path = source.get("path", "")
             if source.get("isGenerated") or os.path.isabs(path):
                 continue  # generated, or outside the tree
+            if self._in_build(path):
+                continue  # written by the build (unity batches) in a build folder below the tree
             path = path.replace(os.sep, "/")
             if path not in target.sources:
                 target.sources.append(path)

@@ -4,11 +4,11 @@
 // (api/gate/networkthread.h); what a call needs of the engine (a function
 // run, a page made, a tally read) is posted here as work, and the queue
 // runs it on the GUI thread, where the engine lives, in passes of the GUI
-// thread's event loop: at most kPassMs of work or kJobsPerPass pieces of
+// thread's event loop: at most kPassMs of work or kWeightPerPass calls of
 // work a pass, so that the frame clock and the windows come between
 // however many callers wait. The work of callers on this computer goes
 // first; that of callers on the network after it, in turns of at most
-// kJobsPerTurn pieces per caller (an IPv4 address, an IPv6 /64: the
+// kWeightPerTurn calls per caller (an IPv4 address, an IPv6 /64: the
 // holder), the callers in turn, so that one looping caller does not take
 // every pass from a second. A piece of work sends its own answer back to
 // the thread it came from.

@@ -24,7 +24,11 @@ QThread* NetworkThread::shared(int n)
     std::unique_ptr<QThread>& thread = sharedThread(n);
     if (!thread) {
         thread = std::make_unique<QThread>();
-        thread->setObjectName(n <= 0 ? QStringLiteral("network") : QStringLiteral("network %1").arg(n + 1));
+        // The HTTP API's thread and the TCP API's, by name in a thread list.
+        if (n <= 0)
+            thread->setObjectName(QStringLiteral("ZEVO network HTTP"));
+        else
+            thread->setObjectName(QStringLiteral("ZEVO network TCP"));
         // A loop that asks the system only about the sockets that are ready:
         // Qt's own asks about every one it holds each time it waits.
         if (QAbstractEventDispatcher* dispatcher = platform::net::eventDispatcherForManySockets())

@@ -1,7 +1,7 @@
 #include "api/state/tallyevents.h"
 
 #include "api/state/statexml.h"
-#include "api/tcpreplay.h"
+#include "api/state/tcpreplay.h"
 #include "engine/engine.h"
 #include "engine/model/audio/audiotypes.h"
 

@@ -112,6 +112,7 @@ private slots:
     void slowReadersOfTheStateLeaveAnotherDeviceItsAnswers();
     void sharedBodiesAreChargedOnce_data();
     void sharedBodiesAreChargedOnce();
+    void readerHoldingNothingGetsOneWholeDocument();
     void idleTimeOutFollowsWhatTheClientTakes();
     void pipelinedRequestsWaitForTheAnswerBeforeThem();
     void backoffWaitsLongerForEachWrongLogin();
@@ -132,6 +133,26 @@ private slots:
     void rightLoginOfAHeldBackAddressWaitsItsTurn();
     void wrongLoginWithABodyRefusedLater();
 };
+
+// Many readers each holding a different document of its moment leave each
+// one's fair share smaller than one document: a reader that holds nothing
+// still gets one whole, never more than a quarter, and one that holds some
+// no more than its share.
+void ApiAnswersTest::readerHoldingNothingGetsOneWholeDocument()
+{
+    ReplyBudget budget(1000);
+    for (int i = 1; i <= 200; ++i)
+        QVERIFY(budget.change(QHostAddress(QStringLiteral("10.0.1.%1").arg(i)), 3));
+    const QHostAddress third(QStringLiteral("10.0.2.1"));
+    QVERIFY(!budget.fits(third, 100));
+    QVERIFY(budget.fits(third, 100, true));
+    QVERIFY(budget.makeRoom(third, 100, true));
+    QVERIFY(!budget.fits(third, 251, true));
+    // One of the readers, holding its own, gets no second whole one.
+    QVERIFY(!budget.fits(QHostAddress(QStringLiteral("10.0.1.1")), 100, true));
+    // The last quarter stays for this computer whatever the allowance.
+    QVERIFY(budget.fits(QHostAddress::LocalHost, 250));
+}
 
 void ApiAnswersTest::answerWaitsInPiecesAndArrivesWhole()
 {

@@ -2,7 +2,7 @@
 // replay commands and activators of the TCP API.
 #include "api/state/replayxml.h"
 #include "api/state/statexml.h"
-#include "api/tcpreplay.h"
+#include "api/state/tcpreplay.h"
 #include "engine/tests/enginefixture.h"
 
 #include <QDateTime>

@@ -164,7 +164,7 @@ private slots:
             "clear replay control, script runner and control devices", "finish pending update",
             "media output shutting down", "destroy live pen web", "destroy ai camera manager",
             "destroy vision service", "destroy web controller", "destroy control hub", "destroy script runner",
-            "destroy tcp api server", "destroy http api server", "destroy ticker sources", "destroy comment service", "destroy call service",
+            "destroy tcp api server", "destroy http api server", "stop network thread", "destroy ticker sources", "destroy comment service", "destroy call service",
             "destroy replay manager", "destroy output manager", "destroy output frames", "destroy recorder",
             "destroy layout layers", "destroy news layers", "destroy input source manager",
             "destroy media manager", "destroy audio engine", "destroy render engine", "destroy compositor",

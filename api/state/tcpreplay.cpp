@@ -1,4 +1,4 @@
-#include "api/tcpreplay.h"
+#include "api/state/tcpreplay.h"
 
 #include "api/state/replayxml.h"
 #include "api/state/xpath.h"
