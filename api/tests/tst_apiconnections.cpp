@@ -237,6 +237,7 @@ private slots:
     void freshDeviceAnsweredBesideUnfinishedRequestsOfManyAddresses();
     void sendBufferAsSet_data();
     void sendBufferAsSet();
+    void waitingTcpClientKeepsItsPlaceBesideACrowdOfIdleConnections();
 };
 
 void ApiConnectionsTest::sendBufferAsSet_data()
@@ -540,6 +541,35 @@ void ApiConnectionsTest::freshDeviceAnsweredBesideUnfinishedRequestsOfManyAddres
     }
     QCOMPARE(probed.calls, 8);
     QVERIFY(held() <= networkRoom + 1);
+}
+
+// Without a password, a control client that connected and waits without
+// sending anything was there before 600 devices that each send a whole
+// line and then idle, more than the network's places: the crowd's newest
+// make room among themselves, and the client keeps its connection.
+void ApiConnectionsTest::waitingTcpClientKeepsItsPlaceBesideACrowdOfIdleConnections()
+{
+    FileLimit lowered(kLowLimit);
+    if (!lowered.ok())
+        QSKIP("the file limit cannot be lowered here");
+    LanServers servers(true);
+    QVERIFY(servers.start());
+    const quint16 port = servers.port();
+    StalledClient waiting(port, "127.0.8.1");
+    QTRY_COMPARE(servers.held(), 1);
+    Flood flood;
+    QVERIFY(flood.start(port, 600, 2, 1, QByteArray("FUNCTION Probe\n")));
+    const char up = flooded(flood);
+    if (up == 'E')
+        QSKIP("the child cannot hold that many connections here");
+    QCOMPARE(up, 'R');
+    const int networkRoom = ApiListener::connectionBudget() - ApiListener::loopbackReserve();
+    QTRY_COMPARE(servers.held(), networkRoom);
+    // Every connection of the crowd that is held has had its line answered.
+    QTRY_VERIFY2(servers.probed.calls >= networkRoom - 1, QByteArray::number(servers.probed.calls));
+    // Still connected: its first line is answered on the same connection.
+    QVERIFY(waiting.send("FUNCTION Probe\n"));
+    QVERIFY(waiting.readUntilContains("FUNCTION OK"));
 }
 
 QTEST_GUILESS_MAIN(ApiConnectionsTest)
