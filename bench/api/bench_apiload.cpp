@@ -9,7 +9,7 @@
 // timed by the GUI-thread watchdog (every job, no frame clock), memory is
 // the process's resident size (the clients' own is a few buffers).
 //
-//   bench_apiload [texts] [lines] [readers] [httpreaders] [flood]   (default: all)
+//   bench_apiload [texts] [lines] [readers] [httpreaders] [flood] [bigdoc]   (default: all)
 //
 //   texts: 300 AddInput Title|zevo.event.agenda over the TCP API from 14
 //     devices, each with its 6 text fields set to 10,000 "&" (5 bytes each
@@ -50,6 +50,15 @@
 //     Run it with four cores (taskset -c 0-3): the GUI and network threads
 //     are kept on the first two, the flood's child and the probes on the
 //     others.
+//   bigdoc: the servers on the network threads; the devices' texts of
+//     10,000 "&" (as in texts, until the callers' share refuses them: about
+//     168 texts, an 8.4 MB state document); then for 40 s (BENCH_SECONDS)
+//     one device polls /api on one keep-alive connection as fast as the
+//     answers come, while this computer changes a title's text over the
+//     TCP API every 0.5 s: "big state document of <MB> MB ...: <n> polls
+//     answered ..., answer median <ms> ms, longest <ms> ms; GUI thread held
+//     over 50 ms <n> times (over 16 ms <n>), longest <ms> ms"
+//     goal: at most 3 holds over 50 ms. Cores as in flood (taskset -c 0-3).
 //
 // The exit code is 1 when a goal is missed.
 #include "api/apiserver.h"
@@ -81,6 +90,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -332,6 +342,56 @@ void makeLargeState(quint16 tcpPort)
     ::close(fd);
 }
 
+// What the devices' texts made of a production: title inputs added and
+// texts of 10,000 "&" kept and refused.
+struct FilledTexts {
+    int inputs = 0;
+    int kept = 0;
+    int refused = 0;
+};
+
+// Up to maxInputs AddInput Title|zevo.event.agenda over the TCP API from
+// the 14 devices in turn, each with its 6 text fields set to 10,000 "&";
+// with untilFull, it stops after the first input whose texts were all
+// refused (the callers' share is full).
+FilledTexts fillCallerTexts(quint16 tcpPort, int maxInputs, bool untilFull)
+{
+    FilledTexts filled;
+    std::vector<int> sessions;
+    for (int k = 0; k < kDevices; ++k) {
+        sessions.push_back(connectFrom(device(k), tcpPort));
+        readLine(sessions.back());
+    }
+    const std::string value = percentEncoded(std::string(10000, '&'));
+    const char* fields[] = {"Title.Text", "First.Text", "Second.Text", "Third.Text", "Fourth.Text", "Fifth.Text"};
+    for (int i = 0; i < maxInputs; ++i) {
+        const int fd = sessions[size_t(i % kDevices)];
+        const std::string added = tcpCall(fd, "FUNCTION AddInput Value=Title%7Czevo.event.agenda");
+        if (added.rfind("FUNCTION OK", 0) == 0)
+            ++filled.inputs;
+        else if (getenv("BENCH_VERBOSE"))
+            std::fprintf(stderr, "AddInput: %s", added.c_str());
+        int keptHere = 0;
+        for (const char* field : fields) {
+            const std::string reply = tcpCall(fd, "FUNCTION SetText Input=" + std::to_string(filled.inputs)
+                                                      + "&SelectedName=" + field + "&Value=" + value);
+            if (reply.rfind("FUNCTION OK", 0) == 0) {
+                ++filled.kept;
+                ++keptHere;
+            } else {
+                ++filled.refused;
+            }
+            if (getenv("BENCH_VERBOSE") && (filled.kept + filled.refused) % 100 == 1)
+                std::fprintf(stderr, "%s", reply.c_str());
+        }
+        if (untilFull && keptHere == 0)
+            break;
+    }
+    for (const int fd : sessions)
+        ::close(fd);
+    return filled;
+}
+
 bool texts(ui::GuiWatchdog& watchdog)
 {
     Rig rig;
@@ -340,45 +400,15 @@ bool texts(ui::GuiWatchdog& watchdog)
     const quint16 tcpPort = rig.tcp.port();
     const qint64 before = residentBytes();
     watchdog.resetLongest();
-    std::atomic<int> kept{0};
-    std::atomic<int> refused{0};
-    runBeside([&] {
-        std::vector<int> sessions;
-        for (int k = 0; k < kDevices; ++k) {
-            sessions.push_back(connectFrom(device(k), tcpPort));
-            readLine(sessions.back());
-        }
-        const std::string value = percentEncoded(std::string(10000, '&'));
-        const char* fields[] = {"Title.Text", "First.Text", "Second.Text", "Third.Text", "Fourth.Text", "Fifth.Text"};
-        int inputs = 0;
-        for (int i = 0; i < 300; ++i) {
-            const int fd = sessions[size_t(i % kDevices)];
-            const std::string added = tcpCall(fd, "FUNCTION AddInput Value=Title%7Czevo.event.agenda");
-            if (added.rfind("FUNCTION OK", 0) == 0)
-                ++inputs;
-            else if (getenv("BENCH_VERBOSE"))
-                std::fprintf(stderr, "AddInput: %s", added.c_str());
-            for (const char* field : fields) {
-                const std::string reply = tcpCall(fd, "FUNCTION SetText Input=" + std::to_string(inputs)
-                                                          + "&SelectedName=" + field + "&Value=" + value);
-                if (reply.rfind("FUNCTION OK", 0) == 0)
-                    ++kept;
-                else
-                    ++refused;
-                if (getenv("BENCH_VERBOSE") && (kept + refused) % 100 == 1)
-                    std::fprintf(stderr, "%s", reply.c_str());
-            }
-        }
-        for (const int fd : sessions)
-            ::close(fd);
-    });
+    FilledTexts filled;
+    runBeside([&] { filled = fillCallerTexts(tcpPort, 300, false); });
     printBuild(rig.engine);
     Fetched state;
     runBeside([&] { state = fetch(rig.http.port(), "/api"); });
     const qint64 grown = residentBytes() - before;
     std::printf("untrusted texts: %d texts kept, %d refused; state %.1f MB; loopback /api %d in %.0f ms; RSS +%.0f "
                 "MB; longest GUI job %.1f ms\n",
-                kept.load(), refused.load(), mb(qint64(state.bytes)), state.status, state.ms, mb(grown),
+                filled.kept, filled.refused, mb(qint64(state.bytes)), state.status, state.ms, mb(grown),
                 watchdog.longestMs());
     return state.status == 200 && state.bytes < 16000000 && state.ms <= 1000;
 }
@@ -680,6 +710,33 @@ double threadCpuSeconds(pid_t tid)
     return double(user + system) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The system ids of the network threads, by their number.
+std::vector<pid_t> networkThreadIds()
+{
+    std::vector<pid_t> ids(NetworkThread::kThreads, 0);
+    for (int n = 0; n < NetworkThread::kThreads; ++n) {
+        pid_t* id = &ids[size_t(n)];
+        QMetaObject::invokeMethod(
+            QAbstractEventDispatcher::instance(NetworkThread::shared(n)), [id] { *id = pid_t(::gettid()); },
+            Qt::BlockingQueuedConnection);
+    }
+    return ids;
+}
+
+// Every core the program was given, for the threads pinned before.
+void unpin(const Cores& cores, const std::vector<pid_t>& tids)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &cores.serving) || CPU_ISSET(cpu, &cores.others))
+            CPU_SET(cpu, &all);
+    }
+    Cores::pin(0, all);
+    for (const pid_t tid : tids)
+        Cores::pin(tid, all);
+}
+
 bool floodOf(ui::GuiWatchdog& watchdog, bool tcpPort)
 {
     // 5,000 places a server, as the trial's machine gives.
@@ -695,12 +752,7 @@ bool floodOf(ui::GuiWatchdog& watchdog, bool tcpPort)
             return false;
         runBeside([&] { makeLargeState(rig.tcp.port()); });
         // The network threads: the flooded port's is the one measured.
-        pid_t networkTids[NetworkThread::kThreads] = {};
-        for (int n = 0; n < NetworkThread::kThreads; ++n) {
-            QMetaObject::invokeMethod(
-                QAbstractEventDispatcher::instance(NetworkThread::shared(n)),
-                [&networkTids, n] { networkTids[n] = pid_t(::gettid()); }, Qt::BlockingQueuedConnection);
-        }
+        const std::vector<pid_t> networkTids = networkThreadIds();
         const pid_t networkTid = networkTids[tcpPort ? 1 : 0];
         const double cpuBefore = threadCpuSeconds(networkTid);
         const Cores cores;
@@ -789,18 +841,248 @@ bool floodOf(ui::GuiWatchdog& watchdog, bool tcpPort)
                     threadCpuSeconds(networkTid) - cpuBefore);
         met = over50 <= 3 && over100 == 0 && local <= 100 && fresh <= 1000;
         // The rest of the program's work on every core again.
-        cpu_set_t all;
-        CPU_ZERO(&all);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &cores.serving) || CPU_ISSET(cpu, &cores.others))
-                CPU_SET(cpu, &all);
-        }
-        Cores::pin(0, all);
-        for (const pid_t tid : networkTids)
-            Cores::pin(tid, all);
+        unpin(cores, networkTids);
     }
     ::setrlimit(RLIMIT_NOFILE, &before);
     return met;
+}
+
+// --- bigdoc ---------------------------------------------------------------
+
+// One device's keep-alive connection to the HTTP API: GETs one after
+// another on it, a new connection when the server closed the last.
+class KeepAliveClient {
+public:
+    KeepAliveClient(quint16 port, std::string from)
+        : port_(port)
+        , from_(std::move(from))
+    {
+    }
+    ~KeepAliveClient() { drop(); }
+
+    // One GET of target: the status (0 without a whole answer), the bytes
+    // of its body and the milliseconds until all of it was in.
+    Fetched get(const std::string& target, int ms = 30000)
+    {
+        Fetched fetched;
+        QElapsedTimer clock;
+        clock.start();
+        if (fd_ < 0) {
+            fd_ = connectFrom(from_, port_);
+            if (fd_ < 0)
+                return fetched;
+            ++connections_;
+            buffered_.clear();
+        }
+        if (!sendAll(fd_, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n\r\n")) {
+            drop();
+            return fetched;
+        }
+        char buffer[65536];
+        while (clock.elapsed() < ms) {
+            const Answer answer = whole();
+            if (answer.length > 0) {
+                fetched.status = answer.status;
+                fetched.bytes = answer.body;
+                buffered_.erase(0, answer.length);
+                if (answer.closes)
+                    drop();
+                break;
+            }
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                buffered_.append(buffer, size_t(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                drop();
+                break;
+            }
+            waitFor(fd_, POLLIN, 100);
+        }
+        if (fetched.status == 0)
+            drop();
+        fetched.ms = double(clock.nsecsElapsed()) / 1e6;
+        return fetched;
+    }
+
+    int connections() const { return connections_; }
+
+private:
+    // The first answer in the buffer once it is whole: its length there
+    // (0: not yet), status, body bytes and whether the server closes after.
+    struct Answer {
+        size_t length = 0;
+        int status = 0;
+        size_t body = 0;
+        bool closes = false;
+    };
+
+    Answer whole() const
+    {
+        Answer answer;
+        const size_t headEnd = buffered_.find("\r\n\r\n");
+        if (headEnd == std::string::npos || buffered_.compare(0, 9, "HTTP/1.1 ") != 0)
+            return answer;
+        std::string head = buffered_.substr(0, headEnd + 2);
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const auto header = [&head](const char* name) -> std::string {
+            const size_t at = head.find(std::string("\r\n") + name + ":");
+            if (at == std::string::npos)
+                return std::string();
+            const size_t from = head.find_first_not_of(' ', at + 3 + std::strlen(name));
+            return head.substr(from, head.find("\r\n", from) - from);
+        };
+        answer.closes = header("connection") == "close";
+        size_t at = headEnd + 4;
+        if (header("transfer-encoding") == "chunked") {
+            size_t body = 0;
+            for (;;) {
+                const size_t lineEnd = buffered_.find("\r\n", at);
+                if (lineEnd == std::string::npos)
+                    return Answer{};
+                const size_t chunk = std::strtoul(buffered_.c_str() + at, nullptr, 16);
+                at = lineEnd + 2;
+                if (chunk == 0) {
+                    // No trailers are sent: the last chunk's line ends the body.
+                    if (buffered_.size() < at + 2)
+                        return Answer{};
+                    at += 2;
+                    break;
+                }
+                if (buffered_.size() < at + chunk + 2)
+                    return Answer{};
+                at += chunk + 2;
+                body += chunk;
+            }
+            answer.body = body;
+        } else {
+            const std::string length = header("content-length");
+            answer.body = length.empty() ? 0 : size_t(std::strtoull(length.c_str(), nullptr, 10));
+            if (buffered_.size() < at + answer.body)
+                return Answer{};
+            at += answer.body;
+        }
+        answer.length = at;
+        answer.status = std::atoi(buffered_.c_str() + 9);
+        return answer;
+    }
+
+    void drop()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        buffered_.clear();
+    }
+
+    quint16 port_;
+    std::string from_;
+    int fd_ = -1;
+    int connections_ = 0;
+    std::string buffered_;
+};
+
+// The seconds a timed mode runs: BENCH_SECONDS, else fallback.
+int benchSeconds(int fallback)
+{
+    const char* given = getenv("BENCH_SECONDS");
+    const int seconds = given ? std::atoi(given) : 0;
+    return seconds > 0 ? seconds : fallback;
+}
+
+bool bigDoc(ui::GuiWatchdog& watchdog)
+{
+    Rig rig(true);
+    if (!rig.start())
+        return false;
+    const quint16 tcpPort = rig.tcp.port();
+    const quint16 httpPort = rig.http.port();
+    FilledTexts filled;
+    int changedInput = 0;
+    Fetched first;
+    runBeside([&] {
+        filled = fillCallerTexts(tcpPort, 300, true);
+        // The text that changes is this computer's, on a title of its own.
+        const int fd = connectFrom("127.0.0.1", tcpPort);
+        readLine(fd);
+        if (tcpCall(fd, "FUNCTION AddInput Value=Title%7Czevo.event.agenda").rfind("FUNCTION OK", 0) == 0)
+            changedInput = filled.inputs + 1;
+        ::close(fd);
+        first = fetch(httpPort, "/api", device(0));
+    });
+    printBuild(rig.engine);
+    const std::vector<pid_t> networkTids = networkThreadIds();
+    const Cores cores;
+    Cores::pin(0, cores.serving);
+    for (const pid_t tid : networkTids)
+        Cores::pin(tid, cores.serving);
+
+    const int seconds = benchSeconds(40);
+    heldJobs.clear();
+    watchdog.resetLongest();
+    std::vector<double> answers;
+    int unanswered = 0;
+    int connections = 0;
+    size_t smallest = 0;
+    size_t largest = 0;
+    std::atomic<int> changes{0};
+    runBeside([&] {
+        Cores::pin(0, cores.others);
+        std::atomic<bool> polling{true};
+        std::thread changer([&] {
+            Cores::pin(0, cores.others);
+            const int fd = connectFrom("127.0.0.1", tcpPort);
+            readLine(fd);
+            QElapsedTimer clock;
+            clock.start();
+            for (qint64 next = 500; polling; next += 500) {
+                while (polling && clock.elapsed() < next)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (!polling)
+                    break;
+                const std::string reply = tcpCall(fd, "FUNCTION SetText Input=" + std::to_string(changedInput)
+                                                          + "&SelectedName=Title.Text&Value=change%20"
+                                                          + std::to_string(changes + 1));
+                if (reply.rfind("FUNCTION OK", 0) == 0)
+                    ++changes;
+            }
+            ::close(fd);
+        });
+        KeepAliveClient client(httpPort, device(0));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < qint64(seconds) * 1000) {
+            const Fetched answer = client.get("/api");
+            if (answer.status != 200) {
+                ++unanswered;
+                if (getenv("BENCH_VERBOSE"))
+                    std::fprintf(stderr, "%.1f s: /api %d after %.0f ms\n", double(clock.elapsed()) / 1000,
+                                 answer.status, answer.ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            answers.push_back(answer.ms);
+            smallest = smallest == 0 ? answer.bytes : std::min(smallest, answer.bytes);
+            largest = std::max(largest, answer.bytes);
+        }
+        connections = client.connections();
+        polling = false;
+        changer.join();
+    });
+    unpin(cores, networkTids);
+
+    std::sort(answers.begin(), answers.end());
+    const int over50 = int(std::count_if(heldJobs.begin(), heldJobs.end(), [](double ms) { return ms > 50; }));
+    std::printf("big state document of %.1f to %.1f MB (%d texts of 10,000 \"&\" kept over the network, %d refused): "
+                "one device polling /api for %d s on keep-alive while a text changes every 0.5 s (%d changes): %zu "
+                "polls answered (%d not, %d connections), answer median %.0f ms, longest %.0f ms; GUI thread held "
+                "over 50 ms %d times (over 16 ms %zu), longest %.1f ms\n",
+                mb(qint64(smallest ? smallest : first.bytes)), mb(qint64(largest ? largest : first.bytes)),
+                filled.kept, filled.refused, seconds, changes.load(), answers.size(), unanswered, connections,
+                answers.empty() ? 0.0 : answers[answers.size() / 2], answers.empty() ? 0.0 : answers.back(), over50,
+                heldJobs.size(), watchdog.longestMs());
+    return over50 <= 3 && !answers.empty();
 }
 
 } // namespace
@@ -825,7 +1107,7 @@ int main(int argc, char** argv)
     QStringList sections = app.arguments().mid(1);
     if (sections.isEmpty())
         sections = {QStringLiteral("texts"), QStringLiteral("lines"), QStringLiteral("readers"),
-                    QStringLiteral("httpreaders"), QStringLiteral("flood")};
+                    QStringLiteral("httpreaders"), QStringLiteral("flood"), QStringLiteral("bigdoc")};
     bool met = true;
     for (const QString& section : std::as_const(sections)) {
         if (section == QLatin1String("texts"))
@@ -836,6 +1118,8 @@ int main(int argc, char** argv)
             met = readers(watchdog) && met;
         else if (section == QLatin1String("httpreaders"))
             met = httpReaders(watchdog) && met;
+        else if (section == QLatin1String("bigdoc"))
+            met = bigDoc(watchdog) && met;
         else if (section == QLatin1String("floodhttp"))
             met = floodOf(watchdog, false) && met;
         else if (section == QLatin1String("floodtcp"))
@@ -846,7 +1130,7 @@ int main(int argc, char** argv)
             met = floodOf(watchdog, true) && http && met;
         }
         else {
-            std::fprintf(stderr, "usage: bench_apiload [texts] [lines] [readers] [httpreaders] [flood]\n");
+            std::fprintf(stderr, "usage: bench_apiload [texts] [lines] [readers] [httpreaders] [flood] [bigdoc]\n");
             return 2;
         }
     }
