@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +25,7 @@
 
 #include <QWebSocket>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -159,6 +161,8 @@ private slots:
     void socketsPerAddress();
     void drawingTabletsKeepTheirPlaces_data();
     void drawingTabletsKeepTheirPlaces();
+    void aDeviceHoldingMostGivesWay_data();
+    void aDeviceHoldingMostGivesWay();
     void refusedCallerNeverAccepted();
     void helloStateAndFullDraw();
     void strokeFromAPage();
@@ -734,6 +738,109 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces()
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY2(open[std::size_t(i)]->closed == (i == gives - 1), qPrintable(QStringLiteral("page %1").arg(i + 1)));
     QCOMPARE(newcomer.closed, gives == 0);
+}
+
+// Four devices of the network (a = 10.0.0.2 ... d = 10.0.0.5) each open
+// four pages at 0 s, pages 1-4 of a, 5-8 of b and so on, and every open
+// page draws a dot then and again every 20 s (never undone), so every
+// place is kept by drawing that stays. Then newcomers, each "<second>
+// <device><outcome>": e to h four more IPv4 devices, x and y two addresses
+// of one IPv6 /64; outcome "-" refused "busy", else the number of the page
+// of the four devices that gives way (it gets "bye" "yielded" with the
+// reason). A newcomer let in draws at once, and so on every 20 s.
+void LivePenWebTest::aDeviceHoldingMostGivesWay_data()
+{
+    QTest::addColumn<QString>("arrivals");
+    QTest::newRow("a fifth device waits until the places were held 30 s") << "29e- 30e1";
+    QTest::newRow("devices holding places push nobody out") << "31e1 32a- 33e- 62a-";
+    QTest::newRow("each device holding none takes a place of one holding most")
+        << "31e1 34f5 35g9 36h13 37x2 38y-";
+    QTest::newRow("drawing on keeps no device's every place") << "65e1 66f5";
+}
+
+void LivePenWebTest::aDeviceHoldingMostGivesWay()
+{
+    QFETCH(QString, arrivals);
+    Served s;
+    QChar next;
+    s.web.setPeerOf([&next](const WebSocketLink&) {
+        if (next >= u'x')
+            return QHostAddress(QStringLiteral("2001:db8::%1").arg(next.unicode() - 'x' + 1));
+        return QHostAddress((10u << 24) | quint32(next.unicode() - 'a' + 2));
+    });
+    std::vector<std::unique_ptr<Page>> pages;
+    std::vector<QString> devices;
+    int dots = 0;
+    // Every open page draws one dot at the engine clock's time; whether
+    // all were drawn.
+    const auto drawDots = [&] {
+        qsizetype expected = s.doc().strokes.size();
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i]->closed)
+                continue;
+            const QString sid = QStringLiteral("d%1").arg(++dots);
+            pages[i]->send({{"t", "down"}, {"sid", sid}, {"x", 0.01 * double(i + 1)}, {"y", 0.001 * dots}});
+            pages[i]->send({{"t", "up"}, {"sid", sid}});
+            ++expected;
+        }
+        return QTest::qWaitFor([&] { return s.doc().strokes.size() == expected; }, 5000);
+    };
+    const auto join = [&](QChar device) {
+        next = device;
+        pages.push_back(std::make_unique<Page>());
+        devices.push_back(QString(device));
+        Page& page = *pages.back();
+        page.socket.open(s.socketUrl("input=3"));
+        const auto hello = [&] { return !page.ofType(QStringLiteral("hello")).isEmpty(); };
+        std::ignore = QTest::qWaitFor([&] { return page.closed || hello(); }, 5000);
+        return hello();
+    };
+    for (const QChar device : QStringLiteral("aaaabbbbccccdddd"))
+        QVERIFY(join(device));
+    QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
+    QVERIFY(drawDots());
+
+    int redrawn = 0;
+    std::vector<int> gave; // the pages of the four devices expected to have given way
+    for (const QString& step : arrivals.split(u' ')) {
+        const qsizetype letter = step.indexOf(QRegularExpression(QStringLiteral("[a-z]")));
+        QVERIFY(letter > 0);
+        const int second = step.first(letter).toInt();
+        const QChar device = step.at(letter);
+        const QString outcome = step.mid(letter + 1);
+        for (; (redrawn + 1) * 20 <= second; ++redrawn) {
+            s.clock->set(qint64(redrawn + 1) * 20000);
+            QVERIFY(drawDots());
+        }
+        s.clock->set(qint64(second) * 1000);
+        const QString which = QStringLiteral("the newcomer %1").arg(step);
+        const bool in = join(device);
+        if (outcome == u'-') {
+            QVERIFY2(!in, qPrintable(which));
+            QCOMPARE(pages.back()->socket.closeReason(), QStringLiteral("busy"));
+            continue;
+        }
+        QVERIFY2(in, qPrintable(which));
+        gave.push_back(outcome.toInt());
+        Page& giver = *pages[std::size_t(gave.back() - 1)];
+        QTRY_VERIFY2_WITH_TIMEOUT(giver.closed, qPrintable(which), 5000);
+        QCOMPARE(giver.socket.closeCode(), QWebSocketProtocol::CloseCodeNormal);
+        const QJsonObject bye = giver.waitFor(QStringLiteral("bye"));
+        QCOMPARE(bye.value(QLatin1String("reason")).toString(), QStringLiteral("yielded"));
+        QCOMPARE(bye.value(QLatin1String("message")).toString(), control::LivePenWeb::gaveWayText());
+        QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
+        QVERIFY(drawDots());
+    }
+    // Nobody else went: not the drawing pages of the four devices, nor a
+    // newcomer let in.
+    QTest::qWait(50);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const bool refused = pages[i]->ofType(QStringLiteral("hello")).isEmpty();
+        const bool gaveWay = std::find(gave.begin(), gave.end(), int(i + 1)) != gave.end();
+        QVERIFY2(pages[i]->closed == (refused || gaveWay),
+                 qPrintable(QStringLiteral("page %1 (%2)").arg(i + 1).arg(devices[i])));
+    }
+    QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
 }
 
 void LivePenWebTest::refusedCallerNeverAccepted()
