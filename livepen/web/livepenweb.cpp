@@ -505,7 +505,9 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
     const bool mostHoldsTwoMore = mostHeld && mostHeld->count >= mine + 2;
     // A socket that is not drawing: of the address holding most when that
     // holds two more than the newcomer's, else of any address.
-    int giver = mostHoldsTwoMore ? idlest([&](Client& c, const QString& of) { return of == most && !drawing(c, now); }) : 0;
+    int giver = 0;
+    if (mostHoldsTwoMore)
+        giver = idlest([&](Client& c, const QString& of) { return of == most && !drawing(c, now); });
     if (giver == 0)
         giver = idlest([&](Client& c, const QString&) { return !drawing(c, now); });
     if (giver != 0) {
