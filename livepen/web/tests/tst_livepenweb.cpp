@@ -1077,50 +1077,106 @@ void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
 
 void LivePenWebTest::incrementalUpdates()
 {
+    // The page's copy of one stroke, as the page builds it from the "draw"
+    // messages after index `after` (points from "from" on replace the
+    // rest), over base. The 40 ms timer pushes beside the ticks the test
+    // runs, so what went is judged by what the page holds, never by how it
+    // was split into messages.
+    struct Copy {
+        QJsonArray pts;
+        int messages = 0;     // the messages that carried the stroke
+        qsizetype sent = 0;   // the numbers of "pts" they carried
+        bool resent = false;  // one carried points the page held already
+        bool withFrom = false; // one carried "from"
+        bool ids = false;     // a message carried "ids"
+        QString sid;
+        bool finished = false;
+    };
+    const auto copyOf = [](const Page& page, qsizetype after, quint32 strokeId, Copy copy = Copy()) {
+        copy.messages = 0;
+        copy.sent = 0;
+        copy.ids = false;
+        for (qsizetype i = after; i < page.messages.size(); ++i) {
+            const QJsonObject& m = page.messages.at(i);
+            if (m.value(QLatin1String("t")).toString() != QLatin1String("draw"))
+                continue;
+            copy.ids = copy.ids || m.contains(QLatin1String("ids"));
+            for (const QJsonValue& value : m.value(QLatin1String("strokes")).toArray()) {
+                const QJsonObject stroke = value.toObject();
+                if (quint32(stroke.value(QLatin1String("id")).toInteger()) != strokeId)
+                    continue;
+                const qsizetype from = 3 * stroke.value(QLatin1String("from")).toInteger();
+                const QJsonArray pts = stroke.value(QLatin1String("pts")).toArray();
+                copy.resent = copy.resent || (from < copy.pts.size() && !pts.isEmpty());
+                copy.withFrom = copy.withFrom || stroke.contains(QLatin1String("from"));
+                while (copy.pts.size() > from)
+                    copy.pts.removeLast();
+                for (const QJsonValue& number : pts)
+                    copy.pts.append(number);
+                ++copy.messages;
+                copy.sent += pts.size();
+                copy.sid = stroke.value(QLatin1String("sid")).toString();
+                copy.finished = stroke.value(QLatin1String("f")).toBool();
+            }
+        }
+        return copy;
+    };
     Served s;
     Page page;
     QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
     page.waitFor(QStringLiteral("state"));
+    const qsizetype start = page.messages.size();
     page.send({{"t", "down"}, {"sid", "a"}, {"x", 0.1}, {"y", 0.1}});
     page.send({{"t", "move"}, {"sid", "a"}, {"pts", points({0.2, 0.1, -1, 0.3, 0.1, -1})}});
     QTRY_COMPARE(s.doc().strokes.value(0).points.size(), 3);
-    qsizetype before = page.messages.size();
+    const quint32 pen = s.doc().strokes.value(0).id;
     tick(s.web);
-    QJsonObject draw = page.waitFor(QStringLiteral("draw"), before);
-    QCOMPARE(draw.value("strokes").toArray().first().toObject().value("pts").toArray().size(), 9);
-    QVERIFY(draw.contains("ids"));
-    // Two more points: only they are sent, from 3, and no ids.
+    QTRY_COMPARE(copyOf(page, start, pen).pts, points({0.1, 0.1, -1, 0.2, 0.1, -1, 0.3, 0.1, -1}));
+    const Copy first = copyOf(page, start, pen);
+    QVERIFY(first.ids);
+    QVERIFY(!first.resent);
+    QCOMPARE(first.sid, QStringLiteral("a"));
+    // Two more points: only they are sent, from 3 on, and no ids.
+    qsizetype mark = page.messages.size();
     page.send({{"t", "move"}, {"sid", "a"}, {"pts", points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5})}});
     QTRY_COMPARE(s.doc().strokes.value(0).points.size(), 5);
-    before = page.messages.size();
     tick(s.web);
-    draw = page.waitFor(QStringLiteral("draw"), before);
-    QJsonObject stroke = draw.value("strokes").toArray().first().toObject();
-    QCOMPARE(stroke.value("from").toInt(), 3);
-    QCOMPARE(stroke.value("pts").toArray(), points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5}));
-    QCOMPARE(stroke.value("sid").toString(), QStringLiteral("a"));
-    QVERIFY(!stroke.value("f").toBool());
-    QVERIFY(!draw.contains("ids"));
+    QTRY_COMPARE(copyOf(page, mark, pen, first).pts.size(), 15);
+    const Copy grown = copyOf(page, mark, pen, first);
+    QJsonArray added;
+    for (qsizetype i = 9; i < grown.pts.size(); ++i)
+        added.append(grown.pts.at(i));
+    QCOMPARE(added, points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5}));
+    QCOMPARE(grown.sent, qsizetype(6));
+    QVERIFY(grown.withFrom);
+    QVERIFY(!grown.resent);
+    QVERIFY(!grown.ids);
+    QCOMPARE(grown.sid, QStringLiteral("a"));
+    QVERIFY(!grown.finished);
     page.send({{"t", "up"}, {"sid", "a"}});
     QTRY_VERIFY(s.doc().strokes.value(0).finished);
+    tick(s.web);
+    QTRY_VERIFY(copyOf(page, mark, pen, first).finished);
 
     // A dragged rectangle is sent whole each time.
     s.pen().tool = livepen::Tool::Rectangle;
+    mark = page.messages.size();
     page.send({{"t", "down"}, {"sid", "b"}, {"x", 0.2}, {"y", 0.2}});
     page.send({{"t", "move"}, {"sid", "b"}, {"pts", points({0.3, 0.3, -1})}});
     QTRY_COMPARE(s.doc().strokes.size(), 2);
+    const quint32 box = s.doc().strokes.value(1).id;
+    QTRY_COMPARE(s.doc().strokes.value(1).points.value(1).x, 0.3f);
     tick(s.web);
+    QTRY_COMPARE(copyOf(page, mark, box).pts, points({0.2, 0.2, -1, 0.3, 0.3, -1}));
+    mark = page.messages.size();
     page.send({{"t", "move"}, {"sid", "b"}, {"pts", points({0.6, 0.7, -1})}});
     QTRY_COMPARE(s.doc().strokes.value(1).points.value(1).x, 0.6f);
-    before = page.messages.size();
     tick(s.web);
-    draw = page.waitFor(QStringLiteral("draw"), before);
-    const QJsonArray strokes = draw.value("strokes").toArray();
-    QCOMPARE(strokes.size(), 1); // the finished pen stroke is unchanged
-    stroke = strokes.first().toObject();
-    QCOMPARE(stroke.value("tool").toString(), QStringLiteral("Rectangle"));
-    QVERIFY(!stroke.contains("from"));
-    QCOMPARE(stroke.value("pts").toArray(), points({0.2, 0.2, -1, 0.6, 0.7, -1}));
+    QTRY_COMPARE(copyOf(page, mark, box).pts, points({0.2, 0.2, -1, 0.6, 0.7, -1}));
+    const Copy dragged = copyOf(page, mark, box);
+    QVERIFY(!dragged.withFrom);
+    QCOMPARE(dragged.sent, 6 * qsizetype(dragged.messages));
+    QCOMPARE(copyOf(page, mark, pen).messages, 0); // the finished pen stroke is unchanged
 }
 
 void LivePenWebTest::moveLimits()
