@@ -63,7 +63,11 @@
       else if (m.t === "draw") applyDraw(m);
       else if (m.t === "result") { if (m.ok === false) toast(m.message, 3000); }
       else if (m.t === "error") dropped(m);
-      else if (m.t === "bye") { alive = false; retry = 0; toast(T.removed, 60000); }
+      else if (m.t === "bye") {
+        // The server says why it ends the connection: the page stays closed.
+        alive = false; retry = 0;
+        toast(typeof m.message === "string" && m.message ? m.message : T.removed, 60000);
+      }
     };
     sock.onclose = function () {
       if (ws !== sock) return;

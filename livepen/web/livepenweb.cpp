@@ -475,15 +475,14 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
         return false;
     if (network < kMaxClients)
         return true;
-    // Of the sockets of the network that may go (not drawing) of one
-    // address, or of all with an empty one, the one idle longest (of two
-    // idle as long, the one that came first); 0 for none.
-    const auto idlest = [this, now](const QString& of) {
+    // Of the sockets of the network that may go, the one idle longest (of
+    // two idle as long, the one that came first); 0 for none.
+    const auto idlest = [this, now](const auto& mayGo) {
         int found = 0;
         qint64 since = 0;
         for (auto it = clients_.begin(); it != clients_.end(); ++it) {
             const QHostAddress at(it->peer);
-            if (at.isLoopback() || (!of.isEmpty() && clientNetwork(at).toString() != of) || drawing(*it, now))
+            if (at.isLoopback() || !mayGo(*it, clientNetwork(at).toString()))
                 continue;
             const qint64 idle = it->drewAt >= 0 ? it->drewAt : it->joinedAt;
             if (found == 0 || idle < since) {
@@ -503,15 +502,45 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
             mostHeld = &it.value();
         }
     }
-    int giver = mostHeld && mostHeld->count >= mine + 2 ? idlest(most) : 0;
+    const bool mostHoldsTwoMore = mostHeld && mostHeld->count >= mine + 2;
+    // A socket that is not drawing: of the address holding most when that
+    // holds two more than the newcomer's, else of any address.
+    int giver = 0;
+    if (mostHoldsTwoMore)
+        giver = idlest([&](Client& c, const QString& of) { return of == most && !drawing(c, now); });
     if (giver == 0)
-        giver = idlest(QString());
-    if (giver == 0)
-        return false;
-    // Closed without "bye": a page of its own reconnects, and then finds its
-    // room the same way.
-    drop(giver, QString());
-    return true;
+        giver = idlest([&](Client& c, const QString&) { return !drawing(c, now); });
+    if (giver != 0) {
+        // Closed without "bye": a page of its own reconnects, and then finds
+        // its room the same way.
+        drop(giver, QString());
+        return true;
+    }
+    // Every other socket draws. A newcomer of an address holding none still
+    // gets in, in place of a socket of an address holding the most (two or
+    // more) that has held its place kGiveWayAfterMs: so drawing that stays
+    // keeps places against the newcomer's own address, never all of them
+    // for a few addresses against everyone else. The page that gives way is
+    // told why and does not reconnect; its address, holding some, pushes
+    // nobody out in turn.
+    if (mine == 0 && mostHoldsTwoMore) {
+        const int count = mostHeld->count;
+        giver = idlest([&](const Client& c, const QString& of) {
+            return held.value(of).count == count && now - c.joinedAt >= kGiveWayAfterMs;
+        });
+        if (giver != 0) {
+            drop(giver, QStringLiteral("yielded"), gaveWayText());
+            return true;
+        }
+    }
+    return false;
+}
+
+QString LivePenWeb::gaveWayText()
+{
+    return QStringLiteral("This page was closed to give its place to another device: all %1 places for the "
+                          "network's drawing pages were taken, and this device held the most.")
+        .arg(kMaxClients);
 }
 
 void LivePenWeb::tellDropped(Client& client, const QString& why, qint64 now, const QString& sid)
@@ -944,7 +973,7 @@ void LivePenWeb::checkInputs()
     }
 }
 
-void LivePenWeb::drop(int id, const QString& reason)
+void LivePenWeb::drop(int id, const QString& reason, const QString& message)
 {
     const auto it = clients_.find(id);
     if (it == clients_.end())
@@ -962,9 +991,12 @@ void LivePenWeb::drop(int id, const QString& reason)
     }
     if (WebSocketLink* socket = client.socket.data()) {
         socket->disconnect(this);
-        if (!reason.isEmpty())
-            socket->sendTextMessage(QString::fromUtf8(
-                compact(QJsonObject{{QLatin1String("t"), QLatin1String("bye")}, {QLatin1String("reason"), reason}})));
+        if (!reason.isEmpty()) {
+            QJsonObject bye{{QLatin1String("t"), QLatin1String("bye")}, {QLatin1String("reason"), reason}};
+            if (!message.isEmpty())
+                bye.insert(QLatin1String("message"), message);
+            socket->sendTextMessage(QString::fromUtf8(compact(bye)));
+        }
         socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
         socket->deleteLater();
     }

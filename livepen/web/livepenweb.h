@@ -48,9 +48,15 @@
 // tablet whose drawing stays is never the one to go, a room of idle
 // sockets (or of sockets that draw and undo it) locks nobody out, and a
 // page closed for a newcomer, which reconnects, takes the place of the one
-// idle longest in turn. With every other socket of the network drawing,
-// the newcomer is refused "busy". A socket is never closed for being idle
-// while there is room.
+// idle longest in turn. With every other socket of the network drawing, a
+// newcomer from an address that holds none takes the place of a socket of
+// an address holding the most, when that holds at least two and the socket
+// has held its place for kGiveWayAfterMs (the one idle longest of those):
+// so a few addresses of one device that draw on never keep every place
+// from the other devices. That page gets "bye" "yielded" with the reason
+// as "message" (gaveWayText) and does not reconnect. Else, and for a
+// newcomer of an address already holding places, the newcomer is refused
+// "busy". A socket is never closed for being idle while there is room.
 //
 // The JPEG store holds the newest JPEG of every input that a page asked for
 // in the last 30 s; a 150 ms timer encodes a new one on the thread pool when
@@ -151,6 +157,9 @@ public:
     static constexpr int kMaxClientsPerPeer = 4;
     // How long a page's drawing that stays keeps its place.
     static constexpr qint64 kDrawingMs = 30000;
+    // How long a socket of the address holding the most keeps its place,
+    // drawing or not, against a newcomer of an address holding none.
+    static constexpr qint64 kGiveWayAfterMs = 30000;
     static constexpr qint64 kMaxMessage = 524288;
     static constexpr int kMaxSid = 64;
     static constexpr int kMaxFunction = 40;
@@ -200,8 +209,11 @@ public:
     void receive(int id, const QString& text);
     // The 40 ms tick: state and drawing updates of every client.
     void push();
-    // Ends one client; an empty reason sends no "bye".
-    void drop(int id, const QString& reason);
+    // Ends one client; an empty reason sends no "bye". A message goes in the
+    // "bye" beside the reason: what the page shows.
+    void drop(int id, const QString& reason, const QString& message = QString());
+    // What the page that gives its place to a newcomer is told.
+    static QString gaveWayText();
 
     const QMap<int, Client>& clients() const { return clients_; }
     // Where a socket's peer address is read from (tests: pages on loopback

@@ -398,6 +398,15 @@ void LivePenPageTest::noReconnectAfterBye()
     other.web.drop(other.web.clients().firstKey(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(other.web.clients().size(), 1, kBrowserWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot on"), kBrowserWaitMs);
+
+    // A page that gave its place to another device shows why and stays closed.
+    other.web.drop(other.web.clients().firstKey(), QStringLiteral("yielded"), control::LivePenWeb::gaveWayText());
+    QTRY_COMPARE_WITH_TIMEOUT(browser.pageState()["light"].toString(), QStringLiteral("dot off"), kBrowserWaitMs);
+    QCOMPARE(browser.pageState()["retry"].toInt(), 0);
+    QCOMPARE(browser.eval(QStringLiteral("document.getElementById('toast').textContent")).toString(),
+             control::LivePenWeb::gaveWayText());
+    QTest::qWait(1500);
+    QVERIFY(other.web.clients().isEmpty());
 }
 
 void LivePenPageTest::frameWidthFromStageAndRatio_data()

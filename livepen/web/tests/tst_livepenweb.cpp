@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +25,7 @@
 
 #include <QWebSocket>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -159,6 +161,8 @@ private slots:
     void socketsPerAddress();
     void drawingTabletsKeepTheirPlaces_data();
     void drawingTabletsKeepTheirPlaces();
+    void aDeviceHoldingMostGivesWay_data();
+    void aDeviceHoldingMostGivesWay();
     void refusedCallerNeverAccepted();
     void helloStateAndFullDraw();
     void strokeFromAPage();
@@ -736,6 +740,109 @@ void LivePenWebTest::drawingTabletsKeepTheirPlaces()
     QCOMPARE(newcomer.closed, gives == 0);
 }
 
+// Four devices of the network (a = 10.0.0.2 ... d = 10.0.0.5) each open
+// four pages at 0 s, pages 1-4 of a, 5-8 of b and so on, and every open
+// page draws a dot then and again every 20 s (never undone), so every
+// place is kept by drawing that stays. Then newcomers, each "<second>
+// <device><outcome>": e to h four more IPv4 devices, x and y two addresses
+// of one IPv6 /64; outcome "-" refused "busy", else the number of the page
+// of the four devices that gives way (it gets "bye" "yielded" with the
+// reason). A newcomer let in draws at once, and so on every 20 s.
+void LivePenWebTest::aDeviceHoldingMostGivesWay_data()
+{
+    QTest::addColumn<QString>("arrivals");
+    QTest::newRow("a fifth device waits until the places were held 30 s") << "29e- 30e1";
+    QTest::newRow("devices holding places push nobody out") << "31e1 32a- 33e- 62a-";
+    QTest::newRow("each device holding none takes a place of one holding most")
+        << "31e1 34f5 35g9 36h13 37x2 38y-";
+    QTest::newRow("drawing on keeps no device's every place") << "65e1 66f5";
+}
+
+void LivePenWebTest::aDeviceHoldingMostGivesWay()
+{
+    QFETCH(QString, arrivals);
+    Served s;
+    QChar next;
+    s.web.setPeerOf([&next](const WebSocketLink&) {
+        if (next >= u'x')
+            return QHostAddress(QStringLiteral("2001:db8::%1").arg(next.unicode() - 'x' + 1));
+        return QHostAddress((10u << 24) | quint32(next.unicode() - 'a' + 2));
+    });
+    std::vector<std::unique_ptr<Page>> pages;
+    std::vector<QString> devices;
+    int dots = 0;
+    // Every open page draws one dot at the engine clock's time; whether
+    // all were drawn.
+    const auto drawDots = [&] {
+        qsizetype expected = s.doc().strokes.size();
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i]->closed)
+                continue;
+            const QString sid = QStringLiteral("d%1").arg(++dots);
+            pages[i]->send({{"t", "down"}, {"sid", sid}, {"x", 0.01 * double(i + 1)}, {"y", 0.001 * dots}});
+            pages[i]->send({{"t", "up"}, {"sid", sid}});
+            ++expected;
+        }
+        return QTest::qWaitFor([&] { return s.doc().strokes.size() == expected; }, 5000);
+    };
+    const auto join = [&](QChar device) {
+        next = device;
+        pages.push_back(std::make_unique<Page>());
+        devices.push_back(QString(device));
+        Page& page = *pages.back();
+        page.socket.open(s.socketUrl("input=3"));
+        const auto hello = [&] { return !page.ofType(QStringLiteral("hello")).isEmpty(); };
+        std::ignore = QTest::qWaitFor([&] { return page.closed || hello(); }, 5000);
+        return hello();
+    };
+    for (const QChar device : QStringLiteral("aaaabbbbccccdddd"))
+        QVERIFY(join(device));
+    QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
+    QVERIFY(drawDots());
+
+    int redrawn = 0;
+    std::vector<int> gave; // the pages of the four devices expected to have given way
+    for (const QString& step : arrivals.split(u' ')) {
+        const qsizetype letter = step.indexOf(QRegularExpression(QStringLiteral("[a-z]")));
+        QVERIFY(letter > 0);
+        const int second = step.first(letter).toInt();
+        const QChar device = step.at(letter);
+        const QString outcome = step.mid(letter + 1);
+        for (; (redrawn + 1) * 20 <= second; ++redrawn) {
+            s.clock->set(qint64(redrawn + 1) * 20000);
+            QVERIFY(drawDots());
+        }
+        s.clock->set(qint64(second) * 1000);
+        const QString which = QStringLiteral("the newcomer %1").arg(step);
+        const bool in = join(device);
+        if (outcome == u'-') {
+            QVERIFY2(!in, qPrintable(which));
+            QCOMPARE(pages.back()->socket.closeReason(), QStringLiteral("busy"));
+            continue;
+        }
+        QVERIFY2(in, qPrintable(which));
+        gave.push_back(outcome.toInt());
+        Page& giver = *pages[std::size_t(gave.back() - 1)];
+        QTRY_VERIFY2_WITH_TIMEOUT(giver.closed, qPrintable(which), 5000);
+        QCOMPARE(giver.socket.closeCode(), QWebSocketProtocol::CloseCodeNormal);
+        const QJsonObject bye = giver.waitFor(QStringLiteral("bye"));
+        QCOMPARE(bye.value(QLatin1String("reason")).toString(), QStringLiteral("yielded"));
+        QCOMPARE(bye.value(QLatin1String("message")).toString(), control::LivePenWeb::gaveWayText());
+        QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
+        QVERIFY(drawDots());
+    }
+    // Nobody else went: not the drawing pages of the four devices, nor a
+    // newcomer let in.
+    QTest::qWait(50);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const bool refused = pages[i]->ofType(QStringLiteral("hello")).isEmpty();
+        const bool gaveWay = std::find(gave.begin(), gave.end(), int(i + 1)) != gave.end();
+        QVERIFY2(pages[i]->closed == (refused || gaveWay),
+                 qPrintable(QStringLiteral("page %1 (%2)").arg(i + 1).arg(devices[i])));
+    }
+    QCOMPARE(int(s.web.clients().size()), control::LivePenWeb::kMaxClients);
+}
+
 void LivePenWebTest::refusedCallerNeverAccepted()
 {
     Served s;
@@ -970,50 +1077,106 @@ void LivePenWebTest::pagesTakeTurnsPastTheBytesOfATick()
 
 void LivePenWebTest::incrementalUpdates()
 {
+    // The page's copy of one stroke, as the page builds it from the "draw"
+    // messages after index `after` (points from "from" on replace the
+    // rest), over base. The 40 ms timer pushes beside the ticks the test
+    // runs, so what went is judged by what the page holds, never by how it
+    // was split into messages.
+    struct Copy {
+        QJsonArray pts;
+        int messages = 0;     // the messages that carried the stroke
+        qsizetype sent = 0;   // the numbers of "pts" they carried
+        bool resent = false;  // one carried points the page held already
+        bool withFrom = false; // one carried "from"
+        bool ids = false;     // a message carried "ids"
+        QString sid;
+        bool finished = false;
+    };
+    const auto copyOf = [](const Page& page, qsizetype after, quint32 strokeId, Copy copy = Copy()) {
+        copy.messages = 0;
+        copy.sent = 0;
+        copy.ids = false;
+        for (qsizetype i = after; i < page.messages.size(); ++i) {
+            const QJsonObject& m = page.messages.at(i);
+            if (m.value(QLatin1String("t")).toString() != QLatin1String("draw"))
+                continue;
+            copy.ids = copy.ids || m.contains(QLatin1String("ids"));
+            for (const QJsonValue& value : m.value(QLatin1String("strokes")).toArray()) {
+                const QJsonObject stroke = value.toObject();
+                if (quint32(stroke.value(QLatin1String("id")).toInteger()) != strokeId)
+                    continue;
+                const qsizetype from = 3 * stroke.value(QLatin1String("from")).toInteger();
+                const QJsonArray pts = stroke.value(QLatin1String("pts")).toArray();
+                copy.resent = copy.resent || (from < copy.pts.size() && !pts.isEmpty());
+                copy.withFrom = copy.withFrom || stroke.contains(QLatin1String("from"));
+                while (copy.pts.size() > from)
+                    copy.pts.removeLast();
+                for (const QJsonValue& number : pts)
+                    copy.pts.append(number);
+                ++copy.messages;
+                copy.sent += pts.size();
+                copy.sid = stroke.value(QLatin1String("sid")).toString();
+                copy.finished = stroke.value(QLatin1String("f")).toBool();
+            }
+        }
+        return copy;
+    };
     Served s;
     Page page;
     QVERIFY(page.open(s.socketUrl("key=" + id(s.board))));
     page.waitFor(QStringLiteral("state"));
+    const qsizetype start = page.messages.size();
     page.send({{"t", "down"}, {"sid", "a"}, {"x", 0.1}, {"y", 0.1}});
     page.send({{"t", "move"}, {"sid", "a"}, {"pts", points({0.2, 0.1, -1, 0.3, 0.1, -1})}});
     QTRY_COMPARE(s.doc().strokes.value(0).points.size(), 3);
-    qsizetype before = page.messages.size();
+    const quint32 pen = s.doc().strokes.value(0).id;
     tick(s.web);
-    QJsonObject draw = page.waitFor(QStringLiteral("draw"), before);
-    QCOMPARE(draw.value("strokes").toArray().first().toObject().value("pts").toArray().size(), 9);
-    QVERIFY(draw.contains("ids"));
-    // Two more points: only they are sent, from 3, and no ids.
+    QTRY_COMPARE(copyOf(page, start, pen).pts, points({0.1, 0.1, -1, 0.2, 0.1, -1, 0.3, 0.1, -1}));
+    const Copy first = copyOf(page, start, pen);
+    QVERIFY(first.ids);
+    QVERIFY(!first.resent);
+    QCOMPARE(first.sid, QStringLiteral("a"));
+    // Two more points: only they are sent, from 3 on, and no ids.
+    qsizetype mark = page.messages.size();
     page.send({{"t", "move"}, {"sid", "a"}, {"pts", points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5})}});
     QTRY_COMPARE(s.doc().strokes.value(0).points.size(), 5);
-    before = page.messages.size();
     tick(s.web);
-    draw = page.waitFor(QStringLiteral("draw"), before);
-    QJsonObject stroke = draw.value("strokes").toArray().first().toObject();
-    QCOMPARE(stroke.value("from").toInt(), 3);
-    QCOMPARE(stroke.value("pts").toArray(), points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5}));
-    QCOMPARE(stroke.value("sid").toString(), QStringLiteral("a"));
-    QVERIFY(!stroke.value("f").toBool());
-    QVERIFY(!draw.contains("ids"));
+    QTRY_COMPARE(copyOf(page, mark, pen, first).pts.size(), 15);
+    const Copy grown = copyOf(page, mark, pen, first);
+    QJsonArray added;
+    for (qsizetype i = 9; i < grown.pts.size(); ++i)
+        added.append(grown.pts.at(i));
+    QCOMPARE(added, points({0.4, 0.1, 0.5, 0.5, 0.1, 0.5}));
+    QCOMPARE(grown.sent, qsizetype(6));
+    QVERIFY(grown.withFrom);
+    QVERIFY(!grown.resent);
+    QVERIFY(!grown.ids);
+    QCOMPARE(grown.sid, QStringLiteral("a"));
+    QVERIFY(!grown.finished);
     page.send({{"t", "up"}, {"sid", "a"}});
     QTRY_VERIFY(s.doc().strokes.value(0).finished);
+    tick(s.web);
+    QTRY_VERIFY(copyOf(page, mark, pen, first).finished);
 
     // A dragged rectangle is sent whole each time.
     s.pen().tool = livepen::Tool::Rectangle;
+    mark = page.messages.size();
     page.send({{"t", "down"}, {"sid", "b"}, {"x", 0.2}, {"y", 0.2}});
     page.send({{"t", "move"}, {"sid", "b"}, {"pts", points({0.3, 0.3, -1})}});
     QTRY_COMPARE(s.doc().strokes.size(), 2);
+    const quint32 box = s.doc().strokes.value(1).id;
+    QTRY_COMPARE(s.doc().strokes.value(1).points.value(1).x, 0.3f);
     tick(s.web);
+    QTRY_COMPARE(copyOf(page, mark, box).pts, points({0.2, 0.2, -1, 0.3, 0.3, -1}));
+    mark = page.messages.size();
     page.send({{"t", "move"}, {"sid", "b"}, {"pts", points({0.6, 0.7, -1})}});
     QTRY_COMPARE(s.doc().strokes.value(1).points.value(1).x, 0.6f);
-    before = page.messages.size();
     tick(s.web);
-    draw = page.waitFor(QStringLiteral("draw"), before);
-    const QJsonArray strokes = draw.value("strokes").toArray();
-    QCOMPARE(strokes.size(), 1); // the finished pen stroke is unchanged
-    stroke = strokes.first().toObject();
-    QCOMPARE(stroke.value("tool").toString(), QStringLiteral("Rectangle"));
-    QVERIFY(!stroke.contains("from"));
-    QCOMPARE(stroke.value("pts").toArray(), points({0.2, 0.2, -1, 0.6, 0.7, -1}));
+    QTRY_COMPARE(copyOf(page, mark, box).pts, points({0.2, 0.2, -1, 0.6, 0.7, -1}));
+    const Copy dragged = copyOf(page, mark, box);
+    QVERIFY(!dragged.withFrom);
+    QCOMPARE(dragged.sent, 6 * qsizetype(dragged.messages));
+    QCOMPARE(copyOf(page, mark, pen).messages, 0); // the finished pen stroke is unchanged
 }
 
 void LivePenWebTest::moveLimits()
