@@ -19,7 +19,7 @@
 
 namespace tolv {
 
-inline constexpr int kInputsPerNetwork = 200;
+inline constexpr int kInputsPerNetwork = 400;
 
 // Notes the inputs a call of the caller of this thread added.
 void noteCallersInputs(const QList<QUuid>& keys);

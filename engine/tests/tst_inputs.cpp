@@ -512,7 +512,7 @@ void InputsTest::inputsPerDevice()
         QVERIFY(fromNetwork(QStringLiteral("10.77.0.2")).ok);
     const FunctionResult refused = fromNetwork(QStringLiteral("10.77.0.2"));
     QVERIFY(!refused.ok);
-    QCOMPARE(refused.message, QStringLiteral("Callers on the network add at most 200 inputs from one device, and this "
+    QCOMPARE(refused.message, QStringLiteral("Callers on the network add at most 400 inputs from one device, and this "
                                              "one's added as many: remove some of them, or add it from this computer or "
                                              "with an API password."));
     QVERIFY(fromNetwork(QStringLiteral("10.77.0.30")).ok);
