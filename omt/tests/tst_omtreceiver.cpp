@@ -696,8 +696,8 @@ void OmtReceiverTest::runtimeChangesGoToTheRightConnection()
     link.options.video = true;
     link.receiver.start(link.options);
     QTRY_COMPARE(link.watch.links, (QList<bool>{true, false, true}));
+    QTRY_VERIFY(link.sender.subscribedTo(cmd::SubscribeVideo));
     omt::test::Recorded* video = link.sender.subscribedTo(cmd::SubscribeVideo);
-    QVERIFY(video);
     QTRY_COMPARE(video->texts.size(), 3);
     link.receiver.setSuggestedQuality(Quality::Low);
     link.receiver.setPreview(false);
@@ -762,8 +762,9 @@ void OmtReceiverTest::withoutLibvmx()
     Linked link;
     link.receiver.start(link.options);
     QTRY_COMPARE(link.watch.links, QList<bool>{true});
+    // The subscription may come after the link is reported.
+    QTRY_VERIFY(link.sender.subscribedTo(cmd::SubscribeVideo));
     omt::test::Recorded* video = link.sender.subscribedTo(cmd::SubscribeVideo);
-    QVERIFY(video);
     for (int i = 0; i < 3; ++i) {
         video->socket->write(videoFrame(QByteArray(256, 'v'), QSize(32, 16), i));
         video->socket->flush();

@@ -418,15 +418,23 @@ void FileRecordingsTest::stoppedRecordingsFinishTheirFiles()
         30000));
     QVERIFY(!s.manager.recordingsFinishing().any());
     QCOMPARE(finishing.size(), 0);
-    QList<qint64> queued; // the pictures each encoder holds
     for (EncodeSession* session : s.sessions()) {
         const LibavOutput::Stats stats = session->output.stats();
         QCOMPARE(stats.framesWritten, 0);
         QCOMPARE(stats.framesDropped, 0);
-        queued << stats.framesIn + stats.framesRepeated;
     }
 
     QCOMPARE(s.call(QStringLiteral("StopRecording")).status, 200);
+    // The pictures each encoder holds once stopped: a picture repeated for
+    // the time that passed before the stop is among them.
+    QList<qint64> queued;
+    const QList<EncodeSession*> stoppedSessions = s.sessions();
+    QCOMPARE(stoppedSessions.size(), 2);
+    for (EncodeSession* session : stoppedSessions) {
+        const LibavOutput::Stats stats = session->output.stats();
+        QCOMPARE(stats.framesWritten, 0);
+        queued << stats.framesIn + stats.framesRepeated;
+    }
     QVERIFY(!s.engine.state().recording);
     QVERIFY(!s.engine.state().outputs.recording2On);
     QVERIFY(!s.manager.fileRecording(1) && !s.manager.fileRecording(2));
