@@ -941,14 +941,18 @@ public:
         // for what is pushed are busy.
         if (c.waits != Connection::Waits::Nothing || c.subscribed)
             return {Kind::Busy, c.lastLine};
-        // One that has begun a line and sent none whole is unfinished,
-        // whatever of its greeting the system still holds. One that has
-        // sent nothing yet is idle since it came: a control client that
-        // connects and waits keeps its place, the newest idle going first.
-        if (!c.tookLine && c.lineBegun >= 0)
-            return {Kind::Unfinished, c.lineBegun};
-        if (!c.tookLine)
+        // One that has sent no whole line is unfinished, whatever of its
+        // greeting the system still holds, once bytes of it came (read, or
+        // waiting for room in the budget). One that has sent nothing yet is
+        // idle since it came: a control client that connects and waits
+        // keeps its place, the newest idle going first.
+        if (!c.tookLine) {
+            if (c.lineBegun >= 0)
+                return {Kind::Unfinished, c.lineBegun};
+            if (c.waitsForInputRoom || c.lines.bufferedBytes() > 0 || socket->bytesAvailable() > 0)
+                return {Kind::Unfinished, c.lastLine};
             return {Kind::Idle, c.lastLine};
+        }
         // Answers still to be taken are busy.
         if (c.paused || c.charge > 0 || !c.document.isEmpty())
             return {Kind::Busy, c.lastLine};
