@@ -477,7 +477,7 @@ bool LivePenWeb::makeRoomFor(const QHostAddress& peer)
         return true;
     // Of the sockets of the network that may go, the one idle longest (of
     // two idle as long, the one that came first); 0 for none.
-    const auto idlest = [this, now](const auto& mayGo) {
+    const auto idlest = [this](const auto& mayGo) {
         int found = 0;
         qint64 since = 0;
         for (auto it = clients_.begin(); it != clients_.end(); ++it) {
