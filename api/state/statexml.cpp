@@ -373,24 +373,22 @@ QString buildStateXml(const StateSnapshot& snapshot)
 
     // 15: dynamic slots
     out += QLatin1String("<dynamic>");
-    for (int n = 1; n <= 4; ++n) {
-        out += QLatin1String("<input");
-        appendNumber(out, n);
-        out += u'>';
-        appendXmlEscaped(out, values.dynamicInputs[size_t(n - 1)]);
-        out += QLatin1String("</input");
-        appendNumber(out, n);
-        out += u'>';
-    }
-    for (int n = 1; n <= 4; ++n) {
-        out += QLatin1String("<value");
-        appendNumber(out, n);
-        out += u'>';
-        appendXmlEscaped(out, values.dynamicValues[size_t(n - 1)]);
-        out += QLatin1String("</value");
-        appendNumber(out, n);
-        out += u'>';
-    }
+    // <input1>..<input4>, then <value1>..<value4>.
+    const auto writeSlots = [&out](QLatin1String name, const auto& texts) {
+        for (int n = 1; n <= 4; ++n) {
+            out += u'<';
+            out += name;
+            appendNumber(out, n);
+            out += u'>';
+            appendXmlEscaped(out, texts[size_t(n - 1)]);
+            out += QLatin1String("</");
+            out += name;
+            appendNumber(out, n);
+            out += u'>';
+        }
+    };
+    writeSlots(QLatin1String("input"), values.dynamicInputs);
+    writeSlots(QLatin1String("value"), values.dynamicValues);
     out += QLatin1String("</dynamic></vozi>");
 
     if (withInputs)
